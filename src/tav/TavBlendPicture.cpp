@@ -142,21 +142,6 @@ inline quint16 overWidened(quint32 s, quint16 d)
   return quint16(((sum >> 8) & 0xf800) | ((sum >> 5) & 0x07e0) | ((sum >> 3) & 0x001f));
 }
 
-// The page the painter draws on when it is a plain RGB16 picture that Qt would blend a moved
-// premultiplied picture onto pixel by pixel (no clip, full opacity, source over, no view
-// transform); null otherwise.
-QImage* plainPage(QPainter& painter)
-{
-  QPaintDevice* device = painter.device();
-  if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
-  QImage* page = static_cast<QImage*>(device);
-  if (page->format() != QImage::Format_RGB16 || page->devicePixelRatio() != 1.0) return nullptr;
-  if (painter.hasClipping() || painter.opacity() != 1.0 || painter.viewTransformEnabled() ||
-      painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-    return nullptr;
-  return page;
-}
-
 // source of the blend picture's own pixels (premultiplied) with its top left at page pixel (x, y), cut
 // to the page, pixel by pixel over the image's runs of pixels that are not 0; widened: in the
 // smooth painter's arithmetic.
@@ -184,6 +169,18 @@ void blendOnto(QImage& page, int x, int y, const TavBlendPicture& blend, QRect s
 }
 
 }  // namespace
+
+QImage* PlainPage(QPainter& painter)
+{
+  QPaintDevice* device = painter.device();
+  if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+  QImage* page = static_cast<QImage*>(device);
+  if (page->format() != QImage::Format_RGB16 || page->devicePixelRatio() != 1.0) return nullptr;
+  if (painter.hasClipping() || painter.opacity() != 1.0 || painter.viewTransformEnabled() ||
+      painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+    return nullptr;
+  return page;
+}
 
 TavBlendPicturePtr BlendPictureOf(const QImage& picture, bool premultiplied)
 {
@@ -220,7 +217,7 @@ bool DrawBlendPicture(QPainter& painter, QPointF at, const QImage& picture, bool
   // a smooth painter samples a picture between whole pixels: that is Qt's to draw
   const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
   const bool whole = at.x() + t.dx() == double(px) && at.y() + t.dy() == double(py);
-  QImage* page = !blend->own.isNull() && (whole || !smooth) ? plainPage(painter) : nullptr;
+  QImage* page = !blend->own.isNull() && (whole || !smooth) ? PlainPage(painter) : nullptr;
   // Qt's general path (a smooth painter's, an ARGB32 picture's) blends in eight bits a channel
   const bool widened = smooth || blend->general;
   if (!source.isNull() || blend->parts.empty()) {

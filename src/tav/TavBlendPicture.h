@@ -33,6 +33,11 @@ using TavBlendPicturePtr = std::shared_ptr<const TavBlendPicture>;
 // under 64 x 64, or without transparency, are one part. Thread-safe.
 TavBlendPicturePtr BlendPictureOf(const QImage& picture, bool premultiplied);
 
+// The page the painter draws on when it is a plain RGB16 picture that Qt draws a moved picture
+// or glyph onto pixel by pixel (no clip, full opacity, source over, no view transform), which
+// the frame may then blend onto itself; null otherwise.
+QImage* PlainPage(QPainter& painter);
+
 // Draws source (a rectangle of picture; the whole, by its parts, when null) with its top left at
 // `at` as painter.drawImage(QRectF(at, source.size()), picture, source) does, through the blend
 // picture: the same pixels, but for the premultiplied copy of a picture of another format, which

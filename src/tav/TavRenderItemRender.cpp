@@ -123,6 +123,12 @@ void TavRenderItem::RenderText(QPainter& painter, QRectF rect, int flags, const 
   if (!font.isNull()) painter.setFont(*font);
   // laid out once for the nine passes and every label of the text
   const std::shared_ptr<const TavTextLine> line = TavS52SymbologyAssets::instance()->TextLine(painter, text);
+  // the nine passes blended by the line onto the page where that gives Qt's pixels
+  const QPen foreground = foregroundPen.isNull() ? QPen() : *foregroundPen;
+  if (line && line->DrawOnPage(painter, rect, flags, outlinePen.isNull() ? nullptr : outlinePen.get(), foreground)) {
+    painter.setPen(foreground);
+    return;
+  }
   if (line && !outlinePen.isNull()) {
     // the eight outline passes in one drawing call where that gives their pixels
     painter.setPen(*outlinePen);

@@ -2,6 +2,13 @@
 #include "TavTextLine.h"
 
 #include <QPainter>
+#include <QRawFont>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "TavBlendPicture.h"
 
 namespace TavLib {
 
@@ -26,7 +33,58 @@ bool plainLine(const QString& text)
   return !text.isEmpty();
 }
 
+// Glyphs of more pixels than this Qt may fill as outlines rather than blend from its glyph cache.
+constexpr qreal LargestBlendedGlyph = 48;
+constexpr qsizetype MostCoverages = 64;                 // fractions of a pixel kept per line
+constexpr qsizetype KeptCoverageBytes = 16 << 20;       // and of all lines, roughly
+// the bytes the lines keep since their coverages were last let go, and how often they were
+std::atomic<qsizetype> keptBytes{0};
+std::atomic<int> keptGeneration{0};
+
+// A glyph's coverage over an RGB16 pixel in Qt's arithmetic for a solid pen's glyph there:
+// the colour and the pixel each scaled by their share, green in eight bits of the share, red
+// and blue in six, and summed; none and full coverage exact.
+inline quint16 scaled(quint16 x, quint32 a)
+{
+  a += 1;
+  quint32 t = (((x & 0x07e0u) * a) >> 8) & 0x07e0u;
+  t |= (((x & 0xf81fu) * (a >> 2)) >> 6) & 0xf81fu;
+  return quint16(t);
+}
+
+inline quint16 covered(quint32 coverage, quint16 page, quint16 colour)
+{
+  if (coverage == 255) return colour;
+  return quint16(scaled(colour, coverage) + scaled(page, 255 - coverage));
+}
+
+// A pen the line blends itself: solid and opaque.
+bool blendablePen(const QPen& pen)
+{
+  return pen.style() != Qt::NoPen && pen.brush().style() == Qt::SolidPattern && pen.color().isValid() &&
+         pen.color().rgba64().isOpaque();
+}
+
 }  // namespace
+
+// What the passes of a line at one fraction of a pixel in two colours do to each page pixel
+// they cover, in the order Qt blends them (the eight steps around, then the text; within a
+// pass the glyphs in turn, a later one over an earlier where they meet): the last full coverage
+// sets the pixel to its pen's colour, and the partial coverages after it are blended in turn,
+// over the page's own pixel where none covers it fully. Places from the page pixel the line's
+// origin falls in.
+struct TavTextLine::Coverage {
+  QRect rect;  // the pixels the passes cover
+  // row j's runs of covered pixels are runs[rowRuns[j]] up to runs[rowRuns[j + 1]], as columns
+  // from, to (past the last) within rect
+  std::vector<int> rowRuns;
+  std::vector<std::pair<int, int>> runs;
+  // for each covered pixel in turn: one covered fully, Fixed and its colour; one that shows the
+  // page, the number of blends, then each blend's colour share (its pen's colour scaled by its
+  // coverage) and in the high half the page's share (255 less the coverage)
+  std::vector<quint32> steps;
+  static constexpr quint32 Fixed = 0x80000000u;
+};
 
 std::shared_ptr<TavTextLine> TavTextLine::Create(const QString& text, const QFont& font, const QPaintDevice* device,
                                                  Qt::LayoutDirection direction)
@@ -71,6 +129,8 @@ TavTextLine::TavTextLine(const QString& text, const QFont& font, const QPaintDev
     m_around = m_runs.front();
     m_around.setGlyphIndexes(aroundGlyphs);
     m_around.setPositions(aroundPlaces);
+    m_blendable = !glyphs.isEmpty() && m_runs.front().rawFont().pixelSize() <= LargestBlendedGlyph &&
+                  std::all_of(places.begin(), places.end(), [](QPointF p) { return p.x() >= 0 && p.y() >= 0; });
   }
 }
 
@@ -123,6 +183,257 @@ bool TavTextLine::DrawAround(QPainter& painter, const QRectF& rect, int flags) c
   const QPointF at = origin(rect, flags, &clip);
   if (clip || m_runs.size() != 1 || !runsDrawn(painter)) return false;
   painter.drawGlyphRun(at, m_around);
+  return true;
+}
+
+// Qt's own glyphs: each glyph drawn alone in white onto a transparent premultiplied picture, in
+// a band of its own, at the fraction the line lands at, its alpha there being the glyph's
+// coverage; null where a glyph reaches its band's edge or is not a plain coverage (a coloured
+// glyph, one drawn with its colours' own coverage).
+std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int fy, bool outlined, quint16 outline,
+                                                                  quint16 text) const
+{
+  const QGlyphRun& run = m_runs.front();
+  const QList<quint32> glyphs = run.glyphIndexes();
+  const QList<QPointF> places = run.positions();
+  const QRawFont font = run.rawFont();
+  const int pad = int(std::ceil(font.pixelSize())) + 2;
+  // the line's box and a glyph's band, each with pad around
+  const int w = int(std::ceil(std::max(m_width, m_advance))) + 2 * pad, h = int(std::ceil(m_height)) + 2 * pad;
+  const int bandW = int(std::ceil(font.maxCharWidth())) + 2 * pad;
+  const int n = int(glyphs.size());
+  QImage bands(bandW, h * n, QImage::Format_ARGB32_Premultiplied);
+  bands.fill(0);
+  std::vector<int> shift(static_cast<size_t>(n));  // a glyph's band from the line's box, whole pixels
+  {
+    QPainter painter(&bands);
+    painter.setPen(Qt::white);
+    for (int i = 0; i < n; ++i) {
+      shift[size_t(i)] = int(std::floor(places[i].x()));
+      QGlyphRun one = run;
+      one.setGlyphIndexes({glyphs[i]});
+      one.setPositions({places[i]});
+      painter.drawGlyphRun(QPointF(pad - shift[size_t(i)] + fx / 64.0, pad + i * h + fy / 64.0), one);
+    }
+  }
+  // the glyphs in layers of glyphs that share no pixel, each w x h from the line's box's top left
+  std::vector<std::vector<uchar>> layers;
+  int x0 = w, x1 = -1, y0 = h, y1 = -1;  // the pixels they cover
+  bool meets = true;
+  std::vector<std::pair<size_t, uchar>> glyph;
+  for (int i = 0; i < n; ++i) {
+    glyph.clear();
+    for (int y = 0; y < h; ++y) {
+      const QRgb* row = reinterpret_cast<const QRgb*>(bands.constScanLine(i * h + y));
+      for (int x = 0; x < bandW; ++x) {
+        const QRgb p = row[x];
+        if (p == 0) continue;
+        const int a = qAlpha(p), lx = x + shift[size_t(i)];
+        if (qRed(p) != a || qGreen(p) != a || qBlue(p) != a || x == 0 || y == 0 || x == bandW - 1 || y == h - 1 ||
+            lx <= 0 || lx >= w - 1)
+          return {};
+        glyph.emplace_back(size_t(y) * size_t(w) + size_t(lx), uchar(a));
+        x0 = std::min(x0, lx), x1 = std::max(x1, lx), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+    }
+    if (!meets && std::any_of(glyph.begin(), glyph.end(), [&](const auto& g) { return layers.back()[g.first] != 0; }))
+      meets = true;
+    if (meets && !glyph.empty()) {
+      layers.emplace_back(size_t(w) * size_t(h), uchar(0));
+      meets = false;
+    }
+    for (const auto& [at, a] : glyph) layers.back()[at] = a;
+  }
+  auto cover = std::make_shared<Coverage>();
+  if (layers.empty()) return cover;
+  // the passes' offsets in Qt's order, the text's last
+  std::vector<QPoint> passes;
+  if (outlined)
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (dx != 0 || dy != 0) passes.emplace_back(dx, dy);
+  passes.emplace_back(0, 0);
+  const int reach = outlined ? 1 : 0;
+  cover->rect = QRect(QPoint(x0 - reach, y0 - reach), QPoint(x1 + reach, y1 + reach)).translated(-pad, -pad);
+  std::vector<std::pair<uchar, bool>> blends;
+  for (int y = y0 - reach; y <= y1 + reach; ++y) {
+    cover->rowRuns.push_back(int(cover->runs.size()));
+    bool inRun = false;
+    for (int x = x0 - reach; x <= x1 + reach; ++x) {
+      blends.clear();
+      for (size_t k = 0; k < passes.size(); ++k) {
+        const int lx = x - passes[k].x(), ly = y - passes[k].y();
+        if (lx < x0 || ly < y0 || lx > x1 || ly > y1) continue;
+        for (const std::vector<uchar>& layer : layers)
+          if (const uchar a = layer[size_t(ly) * size_t(w) + size_t(lx)]; a != 0)
+            blends.emplace_back(a, k + 1 == passes.size());
+      }
+      const int column = x - (x0 - reach);
+      if (blends.empty()) {
+        inRun = false;
+        continue;
+      }
+      if (!inRun) cover->runs.emplace_back(column, column + 1);
+      cover->runs.back().second = column + 1;
+      inRun = true;
+      // the last full coverage, and what follows it
+      size_t first = 0;
+      bool fixed = false;
+      quint16 value = 0;
+      for (size_t k = 0; k < blends.size(); ++k)
+        if (blends[k].first == 255) first = k + 1, fixed = true, value = blends[k].second ? text : outline;
+      if (fixed) {
+        for (size_t k = first; k < blends.size(); ++k)
+          value = covered(blends[k].first, value, blends[k].second ? text : outline);
+        cover->steps.push_back(Coverage::Fixed | value);
+        continue;
+      }
+      cover->steps.push_back(quint32(blends.size()));
+      for (const auto& [a, byText] : blends)
+        cover->steps.push_back(quint32(scaled(byText ? text : outline, a)) | quint32(255 - a) << 16);
+    }
+  }
+  cover->rowRuns.push_back(int(cover->runs.size()));
+  return cover;
+}
+
+// The passes' coverage onto the page with the line's origin in pixel (ox, oy), cut to the page.
+void TavTextLine::blendOnto(QImage& page, int ox, int oy, const Coverage& cover)
+{
+  const QRect onPage = cover.rect.translated(ox, oy);
+  if (onPage.isEmpty()) return;
+  const bool inside = page.rect().contains(onPage);
+  if (!inside && !page.rect().intersects(onPage)) return;
+  uchar* const bits = page.bits();
+  const qsizetype pageLine = page.bytesPerLine();
+  const quint32* step = cover.steps.data();
+  for (int j = 0; j < onPage.height(); ++j) {
+    const int y = onPage.y() + j;
+    const bool rowOn = y >= 0 && y < page.height();
+    quint16* const row = rowOn ? reinterpret_cast<quint16*>(bits + y * pageLine) : nullptr;
+    const int last = cover.rowRuns[size_t(j) + 1];
+    for (int k = cover.rowRuns[size_t(j)]; k < last; ++k)
+      for (int i = cover.runs[size_t(k)].first; i < cover.runs[size_t(k)].second; ++i) {
+        const quint32 head = *step++;
+        const bool fixed = (head & Coverage::Fixed) != 0;
+        const quint32* const end = fixed ? step : step + head;
+        const int x = onPage.x() + i;
+        if (!inside && !(rowOn && x >= 0 && x < page.width())) {
+          step = end;
+          continue;
+        }
+        if (fixed) {
+          row[x] = quint16(head);
+          continue;
+        }
+        quint16 v = row[x];
+        for (; step != end; ++step) v = quint16((*step & 0xffffu) + scaled(v, *step >> 16));
+        row[x] = v;
+      }
+  }
+}
+
+// Whether the blend gives Qt's pixels where this process draws (its glyph formats and gamma
+// are the platform's), asked once, on the first line blended: Qt's passes and the blend's of
+// the line at its fraction over a page of noise, in the outline's and the text's colours.
+bool TavTextLine::blendAgrees(int fx, int fy, const QPen* outline, const QPen& text, const Coverage& cover) const
+{
+  static std::atomic<int> agrees{-1};
+  if (const int known = agrees.load(); known >= 0) return known == 1;
+  if (cover.steps.empty()) return true;  // nothing to tell by
+  const int margin = 2 - std::min(cover.rect.left(), cover.rect.top());
+  QImage byQt(cover.rect.right() + margin + 2, cover.rect.bottom() + margin + 2, QImage::Format_RGB16);
+  quint32 state = 2463534242u;
+  for (int y = 0; y < byQt.height(); ++y) {
+    quint16* row = reinterpret_cast<quint16*>(byQt.scanLine(y));
+    for (int x = 0; x < byQt.width(); ++x) {
+      state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+      row[x] = quint16(state);
+    }
+  }
+  QImage byLine = byQt.copy();
+  {
+    QPainter painter(&byQt);
+    const QPointF at(margin + fx / 64.0, margin + fy / 64.0);
+    if (outline != nullptr) {
+      painter.setPen(*outline);
+      painter.drawGlyphRun(at, m_around);
+    }
+    painter.setPen(text);
+    painter.drawGlyphRun(at, m_runs.front());
+  }
+  blendOnto(byLine, margin, margin, cover);
+  const bool same = byQt == byLine;
+  agrees.store(same ? 1 : 0);
+  return same;
+}
+
+// The passes' coverage at the fraction for the colours, kept by the line.
+std::shared_ptr<const TavTextLine::Coverage> TavTextLine::kept(int fx, int fy, bool outlined, quint16 outlineColour,
+                                                               quint16 textColour) const
+{
+  std::shared_ptr<const Coverage> cover;
+  {
+    QMutexLocker lock(&m_mutex);
+    const quint64 key = quint64(fx * 64 + fy) << 33 | quint64(outlined) << 32 | quint64(outlineColour) << 16 |
+                        textColour;
+    // every line lets its coverages go once all together keep too many bytes
+    if (const int generation = keptGeneration.load(); generation != m_generation) {
+      m_coverage.clear();
+      m_generation = generation;
+    }
+    if (const auto found = m_coverage.constFind(key); found != m_coverage.constEnd()) {
+      cover = *found;
+    } else {
+      cover = coverage(fx, fy, outlined, outlineColour, textColour);
+      if (m_coverage.size() >= MostCoverages) m_coverage.clear();
+      m_coverage.insert(key, cover);
+      const qsizetype bytes = cover ? qsizetype(sizeof(Coverage) + cover->steps.size() * sizeof(quint32) +
+                                                cover->runs.size() * sizeof(cover->runs[0]) +
+                                                cover->rowRuns.size() * sizeof(int))
+                                    : 0;
+      if (keptBytes.fetch_add(bytes) + bytes > KeptCoverageBytes) {
+        keptBytes.store(0);
+        keptGeneration.fetch_add(1);
+      }
+    }
+  }
+  return cover;
+}
+
+bool TavTextLine::DrawOnPage(QPainter& painter, const QRectF& rect, int flags, const QPen* outline,
+                             const QPen& text) const
+{
+  if (!m_blendable || (flags & ~AlignmentFlags) != 0 || painter.layoutDirection() != m_direction ||
+      !painter.testRenderHint(QPainter::TextAntialiasing) || !blendablePen(text) ||
+      (outline != nullptr && !blendablePen(*outline)))
+    return false;
+  const QTransform t = painter.combinedTransform();
+  if (t.type() > QTransform::TxTranslate) return false;
+  QImage* page = PlainPage(painter);
+  if (page == nullptr) return false;
+  bool clip = false;
+  const QPointF at = origin(rect, flags, &clip) + QPointF(t.dx(), t.dy());
+  // Qt places a glyph by its position cut to 64ths of a pixel toward zero: left of or above the
+  // page that is not the fraction's floor (a label wholly right of or below the page is drawn
+  // as Qt draws it, not at all)
+  if (clip || !(std::abs(at.x()) < 1 << 20 && std::abs(at.y()) < 1 << 20)) return false;
+  const quint16 outlineColour = outline != nullptr ? outline->color().rgba64().toRgb16() : quint16(0);
+  const quint16 textColour = text.color().rgba64().toRgb16();
+  const double lowest = outline != nullptr ? 1 : 0;
+  if (at.x() < lowest || at.y() < lowest) {
+    // drawn by Qt unless wholly off the page: the coverage at no fraction tells where the
+    // glyphs reach, to within a pixel at any other
+    const std::shared_ptr<const Coverage> whole = kept(0, 0, outline != nullptr, outlineColour, textColour);
+    return whole && !whole->rect.adjusted(-2, -2, 2, 2)
+                         .translated(int(std::floor(at.x())), int(std::floor(at.y())))
+                         .intersects(page->rect());
+  }
+  const int ox = int(at.x()), oy = int(at.y());
+  const int fx = int((at.x() - ox) * 64), fy = int((at.y() - oy) * 64);
+  const std::shared_ptr<const Coverage> cover = kept(fx, fy, outline != nullptr, outlineColour, textColour);
+  if (!cover || !blendAgrees(fx, fy, outline, text, *cover)) return false;
+  blendOnto(*page, ox, oy, *cover);
   return true;
 }
 

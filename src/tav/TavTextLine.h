@@ -3,13 +3,17 @@
 // with the pixels drawText gives there.
 #pragma once
 
+#include <QPen>
 #include <QGlyphRun>
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QMutex>
 #include <QString>
 #include <QTextLayout>
 
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QPaintDevice;
@@ -33,11 +37,25 @@ class TavTextLine {
   // would not give the same pixels (a line of several runs, one the rectangle clips, a painter
   // that does more than move, a device other than a picture).
   bool DrawAround(QPainter& painter, const QRectF& rect, int flags) const;
+  // What DrawAround with the outline colour (where there is one) and then Draw with the text's
+  // colour draw, blended by the line itself straight onto the painter's RGB16 page in Qt's own
+  // arithmetic for a glyph's coverage there, pass by pass, from the glyphs' coverage taken once
+  // per fraction of a pixel the line lands at; false, and nothing drawn, where that would not
+  // give Qt's pixels (a clipped or turned painter, another device, a pen of a brush or not
+  // opaque, a line of several runs or reaching above or left of the page, glyphs Qt does not
+  // draw from its glyph cache, or that reach out of their bands where their coverage is taken).
+  // The painter's pen is left as it is.
+  bool DrawOnPage(QPainter& painter, const QRectF& rect, int flags, const QPen* outline, const QPen& text) const;
 
   TavTextLine(const QString& text, const QFont& font, const QPaintDevice* device, Qt::LayoutDirection direction);
 
  private:
+  struct Coverage;
   QPointF origin(const QRectF& rect, int flags, bool* clip) const;
+  std::shared_ptr<const Coverage> coverage(int fx, int fy, bool outlined, quint16 outline, quint16 text) const;
+  std::shared_ptr<const Coverage> kept(int fx, int fy, bool outlined, quint16 outline, quint16 text) const;
+  static void blendOnto(QImage& page, int ox, int oy, const Coverage& cover);
+  bool blendAgrees(int fx, int fy, const QPen* outline, const QPen& text, const Coverage& cover) const;
 
   mutable QMutex m_mutex;  // drawing the layout fills caches of its own
   QTextLayout m_layout;
@@ -45,6 +63,12 @@ class TavTextLine {
                             // a picture the painter merely moves (a turned painter, or another
                             // device, draws them otherwise than the layout does)
   QGlyphRun m_around;       // a line of one run: its glyphs at the eight steps around, in turn
+  // the passes' coverage by the fraction of a pixel, in 64ths, the line's origin lands at,
+  // whether outlined and the pens' RGB16 colours (key: fx * 64 + fy, outlined, outline colour,
+  // text colour, from the high bits; null where it cannot be blended so)
+  mutable QHash<quint64, std::shared_ptr<const Coverage>> m_coverage;
+  mutable int m_generation = 0;  // of the coverages kept (all lines let theirs go together)
+  bool m_blendable = false;  // one run of small glyphs none of which is placed left of or above the origin
   Qt::LayoutDirection m_direction;
   qreal m_height = 0;   // the line's ascent and descent
   qreal m_width = 0;    // its natural width, by which drawText decides to clip

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <array>
+#include <functional>
+
 #include "TavTextLine.h"
 #include "tav_present_fixture.h"
 
@@ -142,4 +145,112 @@ TEST(TavTextLine, RefusesWhatDrawTextLaysOutOtherwise)
   painter.setPen(Qt::black);
   painter.setLayoutDirection(Qt::LeftToRight);  // laid out for the painter's first direction
   EXPECT_FALSE(line->Drawable(painter, Qt::AlignLeft));
+}
+
+namespace {
+
+// An RGB16 page of noise, or of one colour, so that every blend of a pixel's channels is met.
+QImage Ground(int kind)
+{
+  QImage page(140, 50, QImage::Format_RGB16);
+  if (kind < 3) {
+    page.fill(std::array{QColor(255, 255, 255), QColor(10, 90, 200), QColor(0, 0, 0)}[size_t(kind)]);
+    return page;
+  }
+  quint32 state = 2463534242u * quint32(kind);
+  for (int y = 0; y < page.height(); ++y) {
+    quint16* row = reinterpret_cast<quint16*>(page.scanLine(y));
+    for (int x = 0; x < page.width(); ++x) {
+      state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+      row[x] = quint16(state);
+    }
+  }
+  return page;
+}
+
+}  // namespace
+
+// A label's nine passes blended by the line onto the RGB16 page give the pixels of Qt's own
+// drawing of them (the eight steps around in the outline pen, then the text), over grounds of
+// every colour, at fractions of a pixel, glyphs that overlap, a page edge that cuts the label or
+// leaves it wholly off the page on any side;
+// a painter or pen the blend does not stand for is refused with the page untouched.
+TEST(TavTextLine, BlendsTheNinePassesOntoThePageAsQtDraws)
+{
+  TavTest::EnsurePinnedFontsGui();
+  QFont italic("DejaVu Sans", 11);
+  italic.setItalic(true);
+  const QFont fonts[] = {QFont("DejaVu Sans", 7), QFont("DejaVu Sans", 9, QFont::Bold), italic};
+  const QString texts[] = {"Fl(3)WR 10s12m15M", "AVAWAy ffj", "Wk 23.5"};
+  const QPointF places[] = {{20.3, 20.7}, {1.0, 1.0}, {33.984375, 9.015625}, {100.61, 40.37}, {7.77, 44.2}, {150.5, 60.25},
+                            {-200.5, 20.3}, {20.3, -40.7}};
+  const QColor colours[][2] = {{QColor(255, 255, 255), QColor(0, 0, 0)}, {QColor(250, 230, 20), QColor(160, 20, 170)}};
+  int blended = 0;
+  for (const QFont& font : fonts)
+    for (const QString& text : texts)
+      for (const QPointF& at : places)
+        for (const auto& colour : colours)
+          for (const bool outlined : {true, false})
+            for (int ground = 0; ground < 5; ++ground) {
+              QImage byQt = Ground(ground), byLine = Ground(ground);
+              QPainter qt(&byQt), own(&byLine);
+              qt.setFont(font);
+              own.setFont(font);
+              const std::shared_ptr<TavTextLine> line =
+                  TavTextLine::Create(text, own.font(), &byLine, own.layoutDirection());
+              const QRectF rect(at, QSizeF(300, 80));  // holds the text: drawText does not clip
+              const int flags = Qt::AlignLeft | Qt::AlignTop;
+              const QPen outline(colour[0]), pen(colour[1]);
+              ASSERT_TRUE(line->DrawOnPage(own, rect, flags, outlined ? &outline : nullptr, pen))
+                  << text.toStdString() << " at " << at.x() << "," << at.y();
+              if (outlined) {
+                qt.setPen(outline);
+                for (int dx = -1; dx <= 1; ++dx)
+                  for (int dy = -1; dy <= 1; ++dy)
+                    if (dx != 0 || dy != 0) qt.drawText(rect.translated(dx, dy), flags | Qt::TextDontClip, text);
+              }
+              qt.setPen(pen);
+              qt.drawText(rect, flags | Qt::TextDontClip, text);
+              qt.end();
+              own.end();
+              ASSERT_EQ(byQt, byLine) << text.toStdString() << " at " << at.x() << "," << at.y() << " ground "
+                                      << ground << (outlined ? " outlined" : "");
+              ++blended;
+            }
+  EXPECT_EQ(blended, 3 * 3 * 8 * 2 * 2 * 5);
+
+  QLinearGradient gradient(0, 0, 10, 0);
+  gradient.setColorAt(0, Qt::red);
+  gradient.setColorAt(1, Qt::blue);
+  const QPen plain(Qt::black), outline(Qt::white);
+  struct Refused {
+    const char* what;
+    QImage::Format format;
+    std::function<void(QPainter&)> set;
+    QPen pen;
+    QPointF at;
+  };
+  const Refused refused[] = {
+      {"turned painter", QImage::Format_RGB16, [](QPainter& p) { p.rotate(10); }, plain, {20, 20}},
+      {"clip", QImage::Format_RGB16, [](QPainter& p) { p.setClipRect(0, 0, 50, 50); }, plain, {20, 20}},
+      {"half opacity", QImage::Format_RGB16, [](QPainter& p) { p.setOpacity(0.5); }, plain, {20, 20}},
+      {"another device", QImage::Format_ARGB32_Premultiplied, [](QPainter&) {}, plain, {20, 20}},
+      {"translucent pen", QImage::Format_RGB16, [](QPainter&) {}, QPen(QColor(0, 0, 0, 128)), {20, 20}},
+      {"gradient pen", QImage::Format_RGB16, [](QPainter&) {}, QPen(QBrush(gradient), 1), {20, 20}},
+      {"outline left of the page", QImage::Format_RGB16, [](QPainter&) {}, plain, {0.5, 20}},
+      {"above the page", QImage::Format_RGB16, [](QPainter&) {}, plain, {20, -3.25}},
+  };
+  for (const Refused& r : refused) {
+    QImage page(140, 50, r.format);
+    page.fill(Qt::gray);
+    const QImage before = page.copy();
+    QPainter painter(&page);
+    painter.setFont(fonts[1]);
+    r.set(painter);
+    const std::shared_ptr<TavTextLine> line = TavTextLine::Create("Wk 23", painter.font(), &page, painter.layoutDirection());
+    EXPECT_FALSE(line->DrawOnPage(painter, QRectF(r.at, QSizeF(1, 1)), Qt::AlignLeft | Qt::AlignTop, &outline, r.pen))
+        << r.what;
+    painter.end();
+    EXPECT_EQ(page, before) << r.what;
+  }
 }
