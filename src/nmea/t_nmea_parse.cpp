@@ -157,8 +157,8 @@ static void s_writeEPE(NMEA_PORT_INFO* pPort, float fMetres)
 
 // A position field "ddmm.mmmm" ("dddmm.mmmm" for nDegDigits 3): the last two digits before the
 // point are the minutes. FALSE for a field that is no such number (a sign, other characters,
-// more degree digits than the field has, minutes of 60 or more): a receiver never sends one,
-// and reading it as 0 would put the boat near 0 N 0 E.
+// more degree digits than the field has, minutes over 60; exactly 60 is a writer's rounding of
+// 59.99999): a receiver never sends one, and reading it as 0 would put the boat near 0 N 0 E.
 static BOOLEAN s_degreesMinutes(const char* f, int nDegDigits, double* pd)
 {
   int whole = 0;
@@ -171,7 +171,7 @@ static BOOLEAN s_degreesMinutes(const char* f, int nDegDigits, double* pd)
   int deg = 0;
   for (int i = 0; i < whole - 2; i++) deg = deg * 10 + (f[i] - '0');
   const double minutes = atof(f + whole - 2);
-  if (minutes >= 60.0) return FALSE;
+  if (minutes > 60.0) return FALSE;
   *pd = deg + minutes / 60.0;
   return TRUE;
 }

@@ -277,7 +277,7 @@ TEST_F(NmeaParser, RmcTimeOrDateOutOfRangeLeavesTheClockAndKeepsTheFix)
   EXPECT_EQ(before, Count(Journal(), "date -u -s"));
 }
 
-// A position field with a sign, other characters or minutes of 60 or more is no fix (read as
+// A position field with a sign, other characters or minutes over 60 is no fix (read as
 // 0 it put the boat near 0 N 0 E); a field without leading zeros still reads as degrees and minutes.
 TEST_F(NmeaParser, PositionFieldsThatAreNoPositionAreNoFix)
 {
@@ -285,7 +285,7 @@ TEST_F(NmeaParser, PositionFieldsThatAreNoPositionAreNoFix)
                            "GPGGA,180012.00,,N,,W,1,08,1.0,10.0,M,0.0,M,,",
                            "GPRMC,180012.00,A,xx,N,yy,W,5.0,0.0,151226,,,A",
                            "GPRMC,180012.00,A,3475.0000,N,08357.4800,W,5.0,0.0,151226,,,A",
-                           "GPRMC,180012.00,A,3419.5000,N,08360.0000,W,5.0,0.0,151226,,,A",
+                           "GPRMC,180012.00,A,3419.5000,N,08360.0001,W,5.0,0.0,151226,,,A",
                            "GPRMC,180012.00,A,34l9.5000,N,08357.4800,W,5.0,0.0,151226,,,A",
                            "GPRMC,180012.00,A,3419.50.00,N,08357.4800,W,5.0,0.0,151226,,,A",
                            "GPRMC,180012.00,A,+3419.5000,N,08357.4800,W,5.0,0.0,151226,,,A",
