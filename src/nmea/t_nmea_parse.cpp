@@ -155,13 +155,25 @@ static void s_writeEPE(NMEA_PORT_INFO* pPort, float fMetres)
 
 // ---- position ------------------------------------------------------------------------------
 
-// Degrees of nDegDigits digits, then decimal minutes.
-static double s_degreesMinutes(const char* f, int nDegDigits)
+// A position field "ddmm.mmmm" ("dddmm.mmmm" for nDegDigits 3): the last two digits before the
+// point are the minutes. FALSE for a field that is no such number (a sign, other characters,
+// more degree digits than the field has, minutes over 60; exactly 60 is a writer's rounding of
+// 59.99999): a receiver never sends one, and reading it as 0 would put the boat near 0 N 0 E.
+static BOOLEAN s_degreesMinutes(const char* f, int nDegDigits, double* pd)
 {
-  char deg[4] = {0};
-  int n = 0;
-  while (n < nDegDigits && f[n] >= '0' && f[n] <= '9') deg[n] = f[n], n++;
-  return atoi(deg) + atof(f + n) / 60.0;
+  int whole = 0;
+  while (f[whole] >= '0' && f[whole] <= '9') whole++;
+  if (whole < 2 || whole > nDegDigits + 2) return FALSE;
+  const char* end = f + whole;
+  if (*end == '.')
+    while (*++end >= '0' && *end <= '9') {}
+  if (*end != 0) return FALSE;
+  int deg = 0;
+  for (int i = 0; i < whole - 2; i++) deg = deg * 10 + (f[i] - '0');
+  const double minutes = atof(f + whole - 2);
+  if (minutes > 60.0) return FALSE;
+  *pd = deg + minutes / 60.0;
+  return TRUE;
 }
 
 static BOOLEAN s_hemisphere(const char* f, char positive, char negative, double* pd)
@@ -207,7 +219,8 @@ BOOLEAN T_NMEA_bParseLatLon(char** ppSentence, ITEM_PRIORITY GPSSourceWritePrior
   char* fLon = s_field(ppSentence);
   char* fEW = s_field(ppSentence);
   if (fLat == NULL || fLon == NULL) return FALSE;
-  double lat = s_degreesMinutes(fLat, 2), lon = s_degreesMinutes(fLon, 3);
+  double lat = 0, lon = 0;
+  if (!s_degreesMinutes(fLat, 2, &lat) || !s_degreesMinutes(fLon, 3, &lon)) return FALSE;
   if (!s_hemisphere(fNS, 'N', 'S', &lat) || !s_hemisphere(fEW, 'E', 'W', &lon)) return FALSE;
   if (pdLat) *pdLat = lat;
   if (pdLon) *pdLon = lon;
@@ -362,10 +375,16 @@ static void s_rmcSpeedAndCourse(NMEA_PORT_INFO* pPort, BOOLEAN bCourse, float fC
 }
 
 // The 3,599-second rule keeps small drifts from resetting the clock on every fix.
+// A time or date out of range (hour 25, month 99) is bad input: dropped, as the clock would be
+// set from it to some day decades away.
 static void s_rmcTime(NMEA_PORT_INFO* pPort, const char* fTime, const char* fDate)
 {
-  S64 days = s_daysFromCivil(2000 + s_twoDigits(fDate + 4), s_twoDigits(fDate + 2), s_twoDigits(fDate));
-  U32 t = (U32)(days * 86400 + s_twoDigits(fTime) * 3600 + s_twoDigits(fTime + 2) * 60 + s_twoDigits(fTime + 4));
+  static const int daysIn[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int hour = s_twoDigits(fTime), minute = s_twoDigits(fTime + 2), second = s_twoDigits(fTime + 4);
+  const int day = s_twoDigits(fDate), month = s_twoDigits(fDate + 2), year = 2000 + s_twoDigits(fDate + 4);
+  if (hour > 23 || minute > 59 || second > 60 || month < 1 || month > 12 || day < 1 || day > daysIn[month - 1]) return;
+  S64 days = s_daysFromCivil(year, month, day);
+  U32 t = (U32)(days * 86400 + hour * 3600 + minute * 60 + second);
   s_u32(FCC("ITME"), t, pPort->GPSWritePriority, D_DATETIME);
   s_u32(FCC("IDTM"), t, pPort->GPSWritePriority, D_DATETIME);
   s_u32(FCC("STDB"), STDB_VALUE, pPort->GPSWritePriority, D_DATETIME);

@@ -261,6 +261,43 @@ TEST_F(NmeaParser, RmcTimeIsUtcAndTheClockIsSetOnlyWhenAnHourOff)
   tzset();
 }
 
+// Sentences tried on the running unit's GPS port: a time of 25:61:99 on day 99 of month 99 set
+// the clock to 1971; the fix of the sentence stays good.
+TEST_F(NmeaParser, RmcTimeOrDateOutOfRangeLeavesTheClockAndKeepsTheFix)
+{
+  const int before = Count(Journal(), "date -u -s");
+  for (const char* body : {"GPRMC,256199.00,A,3419.5000,N,08357.4800,W,5.0,0.0,999999,,,A",
+                           "GPRMC,123519.00,A,3419.5000,N,08357.4800,W,5.0,0.0,000000,,,A",
+                           "GPRMC,123519.00,A,3419.5000,N,08357.4800,W,5.0,0.0,310499,,,A",
+                           "GPRMC,236000.00,A,3419.5000,N,08357.4800,W,5.0,0.0,151226,,,A"}) {
+    ParseFramed(ID_EXTERNAL_GPS, body);
+    EXPECT_FALSE(Exists("IDTM")) << body;
+    EXPECT_NEAR(34.325, Float("ILTD"), 1e-5) << body;
+  }
+  EXPECT_EQ(before, Count(Journal(), "date -u -s"));
+}
+
+// A position field with a sign, other characters or minutes over 60 is no fix (read as
+// 0 it put the boat near 0 N 0 E); a field without leading zeros still reads as degrees and minutes.
+TEST_F(NmeaParser, PositionFieldsThatAreNoPositionAreNoFix)
+{
+  for (const char* body : {"GPGGA,180012.00,-0000.1,N,-1,W,1,08,1.0,1e308,M,0.0,M,,",
+                           "GPGGA,180012.00,,N,,W,1,08,1.0,10.0,M,0.0,M,,",
+                           "GPRMC,180012.00,A,xx,N,yy,W,5.0,0.0,151226,,,A",
+                           "GPRMC,180012.00,A,3475.0000,N,08357.4800,W,5.0,0.0,151226,,,A",
+                           "GPRMC,180012.00,A,3419.5000,N,08360.0001,W,5.0,0.0,151226,,,A",
+                           "GPRMC,180012.00,A,34l9.5000,N,08357.4800,W,5.0,0.0,151226,,,A",
+                           "GPRMC,180012.00,A,3419.50.00,N,08357.4800,W,5.0,0.0,151226,,,A",
+                           "GPRMC,180012.00,A,+3419.5000,N,08357.4800,W,5.0,0.0,151226,,,A",
+                           "GPRMC,180012.00,A,343419.5000,N,08357.4800,W,5.0,0.0,151226,,,A"}) {
+    ParseFramed(ID_EXTERNAL_GPS, body);
+    EXPECT_FALSE(Exists("ILAT")) << body;
+  }
+  ParseFramed(ID_EXTERNAL_GPS, "GPRMC,180012.00,A,519.5,N,8357.48,W,5.0,0.0,151226,,,A");
+  EXPECT_NEAR(5.325, Float("ILTD"), 1e-5);
+  EXPECT_NEAR(-83.958, Float("ILND"), 1e-5);
+}
+
 TEST_F(NmeaParser, BluetoothRemoteMessagesAreConsumed)
 {
   std::vector<std::string> sentences = {"PKDV101,1,2*XY", "PKDV102,3*AB", "PKDV101,1,2", "PKDV101,1*", "PKDV100,5*12",
