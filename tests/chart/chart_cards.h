@@ -52,8 +52,9 @@ inline void AsTask(TASK task, std::function<void()> body)
   ASSERT_TRUE(lsvc_test::WaitFinished(task, before + 1));
 }
 
-// The chart task a suite left running must not react to the items a case writes (it would
-// reload the charts in its own thread while the case, or the next one, runs).
+// The chart task's registrations that earlier suites' start-ups left (they outlive the emptied
+// database) must not queue mail for the items a case writes: a case that handles M_CHART would
+// answer them, reloading the charts under it.
 inline void QuietChartTask(const std::vector<std::string>& keys)
 {
   for (const std::string& k : keys) H_DATABASE_vUnregisterMailbox(FOURCC(k[0], k[1], k[2], k[3]), M_CHART);

@@ -47,6 +47,7 @@ class ChartDecor : public ChartTest {
     g_portDirectoryAddress = 0;
     U_CHART_CACHE_vInit();
     RemoveBoardTree("/mnt/mmc0/VAVUDIZIZ");
+    T_CHART_vLoadCharts(0);  // no chart stays loaded for the suites after these
     ChartTest::TearDown();
   }
   // The pane starts in a pixel no palette entry holds, so black drawing counts too.

@@ -87,6 +87,7 @@ class ChartInfo : public ChartTest {
     g_portDirectoryAddress = 0;
     U_CHART_CACHE_vInit();
     RemoveBoardTree("/mnt/mmc0/VAVUDIZIZ");
+    T_CHART_vLoadCharts(0);  // no chart stays loaded for the suites after these
     ChartTest::TearDown();
   }
   // One chart whose port table (at 20,000) holds the sites given: qualifier, x, y.
