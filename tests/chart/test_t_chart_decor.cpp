@@ -33,7 +33,6 @@ class ChartDecor : public ChartTest {
   void SetUp() override
   {
     ChartTest::SetUp();
-    QuietChartTask({"CSL0", "CSL1", "SCSL", "SCMB", "SCLG", "CSD0"});
     U_CHART_CACHE_vInit();
     RemoveBoardTree("/mnt/mmc0/VAVUDIZIZ");
     T_CHART_vSetVendorFilesForTest(&g_fakeVendorFiles);
