@@ -52,13 +52,6 @@ inline void AsTask(TASK task, std::function<void()> body)
   ASSERT_TRUE(lsvc_test::WaitFinished(task, before + 1));
 }
 
-// The chart task a suite left running must not react to the items a case writes (it would
-// reload the charts in its own thread while the case, or the next one, runs).
-inline void QuietChartTask(const std::vector<std::string>& keys)
-{
-  for (const std::string& k : keys) H_DATABASE_vUnregisterMailbox(FOURCC(k[0], k[1], k[2], k[3]), M_CHART);
-}
-
 inline void PutLE(std::vector<unsigned char>& b, unsigned long long v, int n)
 {
   for (int i = 0; i < n; i++) b.push_back((unsigned char)(v >> (8 * i)));

@@ -346,7 +346,6 @@ class ApPicture : public ApCatalogue {
   void SetUp() override
   {
     ApCatalogue::SetUp();
-    QuietChartTask({"SCOR", "SPOT"});
     for (int i = 0; i < 3; i++) mem[i].resize(iitCacheBytes(kSizes[i], kCounts[i]));
     U8* const buffers[3] = {mem[0].data(), mem[1].data(), mem[2].data()};
     ASSERT_EQ(0, iitInitToolkit(load.data(), (U32)load.size(), 3, kSizes, kCounts, buffers));

@@ -302,8 +302,27 @@ TEST_F(ChartItems, LayerIndicesPastTheRecordsFallBack)
 
 namespace {
 
+// Ends the chart task once it idles on its mailbox and takes away what it left: its settings
+// registrations (a later write would still mail M_CHART), its mail, its mailbox's key and binding,
+// and its timers. Left running, it read the mail later suites' cases read themselves, and
+// answered their items in its own thread (a setting changed under a case dropped the saved
+// pictures its next frame was to copy back).
+void StopChartTask()
+{
+  EXPECT_TRUE(lsvc_test::EndTask(CHARTTASK, SEMA_MBOX_CHART));
+  for (char c = 'A'; c <= 'Z'; c++) {
+    MULTI_FETCH_CONTROL_STRUCTURE ctrl = {};
+    ctrl.cMatch = c;
+    while (H_DATABASE_bFetchNextBeginningWith(&ctrl)) H_DATABASE_vUnregisterMailbox(ctrl.id, M_CHART);
+  }
+  L_MBOX_DefineSema(M_CHART, 0);
+  Drain(M_CHART);
+  H_DATABASE_vDeleteEntry(FCC("TCRT"));
+  T_CHART_vResetForTest();
+}
+
 // The real task in its thread: the start-up line, its mailbox published, then it waits on its
-// list and answers mail. The task never ends, so this case runs in a process of its own.
+// list and answers mail; it is ended at the close, as the suites after it read M_CHART themselves.
 TEST(ChartTaskThread, LogsItsThreadAndWaits)
 {
   lsvc_test::InitServiceLayer();
@@ -322,6 +341,7 @@ TEST(ChartTaskThread, LogsItsThreadAndWaits)
   EXPECT_TRUE(waiting);
   EXPECT_TRUE(handled);
   EXPECT_NE(out.find("T_CHART_vMain: LWP ID "), std::string::npos);
+  StopChartTask();
 }
 
 }  // namespace

@@ -33,7 +33,6 @@ class ChartDecor : public ChartTest {
   void SetUp() override
   {
     ChartTest::SetUp();
-    QuietChartTask({"CSL0", "CSL1", "SCSL", "SCMB", "SCLG", "CSD0"});
     U_CHART_CACHE_vInit();
     RemoveBoardTree("/mnt/mmc0/VAVUDIZIZ");
     T_CHART_vSetVendorFilesForTest(&g_fakeVendorFiles);
@@ -47,6 +46,7 @@ class ChartDecor : public ChartTest {
     g_portDirectoryAddress = 0;
     U_CHART_CACHE_vInit();
     RemoveBoardTree("/mnt/mmc0/VAVUDIZIZ");
+    T_CHART_vLoadCharts(0);  // no chart stays loaded for the suites after these
     ChartTest::TearDown();
   }
   // The pane starts in a pixel no palette entry holds, so black drawing counts too.

@@ -62,7 +62,6 @@ class ChartInfo : public ChartTest {
   void SetUp() override
   {
     ChartTest::SetUp();
-    QuietChartTask({"CSL0", "CSL1", "SCSL", "SCMB", "SCLG", "CSD0"});
     U_CHART_CACHE_vInit();
     RemoveBoardTree("/mnt/mmc0/VAVUDIZIZ");
     T_CHART_vSetVendorFilesForTest(&g_fakeVendorFiles);
@@ -87,6 +86,7 @@ class ChartInfo : public ChartTest {
     g_portDirectoryAddress = 0;
     U_CHART_CACHE_vInit();
     RemoveBoardTree("/mnt/mmc0/VAVUDIZIZ");
+    T_CHART_vLoadCharts(0);  // no chart stays loaded for the suites after these
     ChartTest::TearDown();
   }
   // One chart whose port table (at 20,000) holds the sites given: qualifier, x, y.

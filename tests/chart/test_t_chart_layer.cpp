@@ -15,16 +15,7 @@ using namespace chart_test;
 
 namespace {
 
-class ChartLayer : public ChartTest {
- protected:
-  void SetUp() override
-  {
-    ChartTest::SetUp();
-    std::vector<std::string> keys = {"SLAY", "SCSL", "CSL0", "SCDL"};
-    for (int r = 0; r < CHART_LAYER_ROWS; r++) keys.push_back(std::string("JL") + char('0' + r / 10) + char('0' + r % 10));
-    QuietChartTask(keys);
-  }
-};
+class ChartLayer : public ChartTest {};
 
 std::string Row(int r) { return std::string("JL") + char('0' + r / 10) + char('0' + r % 10); }
 

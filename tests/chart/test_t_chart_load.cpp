@@ -53,7 +53,6 @@ class ChartLoad : public ChartTest {
   void SetUp() override
   {
     ChartTest::SetUp();
-    QuietChartTask({"CSL0", "CSL1", "SCSL", "SLNG", "CSD0", "CSD1", "CLMB", "CLMO", "CLRO"});
     U_CHART_CACHE_vInit();
     RemoveBoardTree("/mnt/mmc0");
     MakeBoardDir("/mnt/mmc0");

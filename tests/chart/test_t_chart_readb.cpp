@@ -24,7 +24,6 @@ class ChartScan : public ChartTest {
   void SetUp() override
   {
     ChartTest::SetUp();
-    QuietChartTask({"CSD0", "CSD1", "CSL0", "CSL1"});
     U_CHART_CACHE_vInit();
     RemoveBoardTree("/mnt/mmc0/VAVUDIZIZ");
     RemoveBoardTree("/mnt/mmc0/SPRING.TXT");

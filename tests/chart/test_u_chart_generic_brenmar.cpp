@@ -64,6 +64,7 @@ class BrenmarDataTest : public ChartTest {
     ChartTest::SetUp();
     g_files.clear();
     g_checked.clear();
+    g_search.clear();
     U_CHART_GENERIC_vSetDataEngineForTest(&g_engine);
     U_CHART_GENERIC_vResetBrenmarDataForTest();
     for (const char* d : {"/usr/korvel/Brenmar", "/mnt/mmc0", "/mnt/mmc_ext4", "/usr/korvel/Brenmar.update"})

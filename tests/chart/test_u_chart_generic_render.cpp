@@ -190,7 +190,6 @@ class TarnvaleRender : public ChartTest {
   void SetUp() override
   {
     ChartTest::SetUp();
-    QuietChartTask({"CLMO", "CLRO", "CLMB", "CSL0", "CSL1", "SCSL", "SCOC", "SCRC", "SCDC"});  // it must not answer the case's items
     InstallFakes();
     HP_MakeDirsUnder(g_root, HP_Path("/mnt/mmc0/lake/tvalemap"));
     g_layers.push_back({"/mnt/mmc0/lake", "QZA", LK_TARNVALE});
