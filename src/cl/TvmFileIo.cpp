@@ -5,6 +5,7 @@
 #include "TvmFileIo.h"
 
 #include <ctype.h>
+#include <stdint.h>
 #include <string.h>
 
 #include "ClMalloc.h"
@@ -39,6 +40,14 @@ static S32 s_FileLength[TVM_MAX_FILES + 1];
 static int s_CurrentOpenFile = -1;
 static char s_openFile[TVM_PATH_LEN];
 static TVM_FILE_STATS s_stats;
+
+// A statistic counted on, held at the ends of its range: a unit that reads for long (or a card
+// whose index sends the reader over the same bytes again and again) reaches 2 GiB read.
+static void s_count(S32& c, S64 by)
+{
+  const S64 v = (S64)c + by;
+  c = v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : (S32)v;
+}
 
 // The streams opened through the table and their slots.
 static struct {
@@ -265,7 +274,7 @@ int BufferedRead(FILE* file, int slot, int length, void* buffer)
   const unsigned h = s_hash(slot, pos, length);
   s_hashNext[s_nInBuffer] = s_hashHead[h];
   s_hashHead[h] = (S16)s_nInBuffer++;
-  s_stats.actualRead += n;
+  s_count(s_stats.actualRead, n);
   memcpy(s_pReadBuffer + s_ReadBufferLength, buffer, (size_t)n);
   s_ReadBufferLength += n;
   s_FilePos[slot] += n;
@@ -375,7 +384,7 @@ FILE* db_fopen(const char* path, const char* mode)
     s_stats.nOpenFiles++;
     snprintf(s_openFile, sizeof s_openFile, "%s", path);
   }
-  s_stats.numopen++;
+  s_count(s_stats.numopen, 1);
   const S32 elapsed = (S32)(GetClockTicks() - t0);
   if (elapsed > s_stats.maxopentime) s_stats.maxopentime = elapsed;
   return f;
@@ -400,7 +409,7 @@ int db_fseek(FILE* file, long offset, int whence)
   }
   const U32 t0 = GetClockTicks();
   const int rc = fseek(file, offset, whence);
-  s_stats.numseek++;
+  s_count(s_stats.numseek, 1);
   const S32 elapsed = (S32)(GetClockTicks() - t0);
   if (elapsed > s_stats.maxseektime) s_stats.maxseektime = elapsed;
   return rc;
@@ -409,19 +418,19 @@ int db_fseek(FILE* file, long offset, int whence)
 int db_fread(void* buffer, int tag, int length, FILE* file)
 {
   if (tag < 0 || tag >= TVM_READ_TAGS) tag = 0;
-  s_stats.readloc[tag]++;
+  s_count(s_stats.readloc[tag], 1);
   const U32 t0 = GetClockTicks();
   const int slot = s_slotOf(file);
   const int n = BufferedRead(file, slot, length, buffer);
   const int after = s_slotOf(file);  // a flush moves the file to slot 0
   const S32 elapsed = (S32)(GetClockTicks() - t0);
-  s_stats.numreads++;
-  s_stats.totread += length;
-  s_stats.totreadtime += elapsed;
-  s_stats.readtim[tag] += elapsed;
+  s_count(s_stats.numreads, 1);
+  s_count(s_stats.totread, length);
+  s_count(s_stats.totreadtime, elapsed);
+  s_count(s_stats.readtim[tag], elapsed);
   if (after >= 0) {
-    s_stats.filecnt[after] += length;
-    s_stats.filetim[after] += elapsed;
+    s_count(s_stats.filecnt[after], length);
+    s_count(s_stats.filetim[after], elapsed);
   }
   return n;
 }

@@ -25,23 +25,27 @@ static long s_length(FILE* f)
   return n;
 }
 
+// The length and the header at the end of an open cell file; false when it is cut short or its
+// index has more levels or entries than the file can hold.
+static bool s_readHeader(CELLWALK* w)
+{
+  w->fileLength = s_length(w->file);
+  U8 t[CELL_HEADER_SIZE];
+  if (w->fileLength < CELL_HEADER_SIZE || db_fseek(w->file, -CELL_HEADER_SIZE, SEEK_END) != 0 ||
+      db_fread(t, 8, CELL_HEADER_SIZE, w->file) != CELL_HEADER_SIZE)
+    return false;
+  for (int i = 0; i < 5; ++i) w->header[i] = ClGetS32(t + 4 * i);
+  const S64 block = ((S64)w->header[1] + 1) * 8, body = w->fileLength - CELL_HEADER_SIZE;
+  return !(w->header[1] > 64 || w->header[2] < 0 || w->header[3] < 0 ||
+           (w->header[1] > 0 && ((S64)w->header[3] + block > body || (S64)w->header[2] * block > body)));
+}
+
 bool TVMCellFileOpen(CELLWALK* w, const char* path)
 {
   memset(w, 0, sizeof *w);
   w->file = db_fopen2(path, "rb");
   if (!w->file) return false;
-  w->fileLength = s_length(w->file);
-  U8 t[CELL_HEADER_SIZE];
-  bool ok = w->fileLength >= CELL_HEADER_SIZE && db_fseek(w->file, -CELL_HEADER_SIZE, SEEK_END) == 0 &&
-            db_fread(t, 8, CELL_HEADER_SIZE, w->file) == CELL_HEADER_SIZE;
-  if (ok) {
-    for (int i = 0; i < 5; ++i) w->header[i] = ClGetS32(t + 4 * i);
-    const S64 block = ((S64)w->header[1] + 1) * 8, body = w->fileLength - CELL_HEADER_SIZE;
-    // an index of more levels or entries than the file can hold is refused
-    if (w->header[1] > 64 || w->header[2] < 0 || w->header[3] < 0 ||
-        (w->header[1] > 0 && ((S64)w->header[3] + block > body || (S64)w->header[2] * block > body)))
-      ok = false;
-  }
+  const bool ok = s_readHeader(w);
   w->grid = -1;
   for (int i = 0; ok && i < NumGrids && w->grid < 0; ++i)
     if (GridDefs[i].GridID == w->header[0]) w->grid = i;
@@ -66,8 +70,10 @@ int TVMCellSearch(CELLWALK* w, S32 key, S32* larger, S32* length)
   const S32 n = w->header[1];
   if (!f || db_fseek(f, w->header[3], SEEK_SET) != 0) return -1;
   S64 loc = -1;
-  for (S32 level = 0; level < w->header[2]; ++level) {
-    if (n <= 0) continue;  // the level changes nothing
+  // An index of no entries has levels that change nothing: their count (which the open checks
+  // against the file only when there are entries) is not walked.
+  const S32 levels = n > 0 ? w->header[2] : 0;
+  for (S32 level = 0; level < levels; ++level) {
     U8 b[65 * 8];
     if (db_fread(b, 9, (n + 1) * 8, f) != (n + 1) * 8) return -1;
     const S32 first = ClGetS32(b);
@@ -372,15 +378,7 @@ int GetObjectText(const POINTOBJ* p, char** out)
     memset(&s_text, 0, sizeof s_text);
     s_text.file = db_fopen2(path, "rb");
     if (!s_text.file) return 0;
-    s_text.fileLength = s_length(s_text.file);
-    U8 t[CELL_HEADER_SIZE];
-    if (s_text.fileLength < CELL_HEADER_SIZE || db_fseek(s_text.file, -CELL_HEADER_SIZE, SEEK_END) != 0 ||
-        db_fread(t, 8, CELL_HEADER_SIZE, s_text.file) != CELL_HEADER_SIZE) {
-      TVMCellFileClose(&s_text);
-      return 0;
-    }
-    for (int i = 0; i < 5; ++i) s_text.header[i] = ClGetS32(t + 4 * i);
-    if (s_text.header[1] > 64) {
+    if (!s_readHeader(&s_text)) {
       TVMCellFileClose(&s_text);
       return 0;
     }

@@ -255,8 +255,11 @@ SINT gf_GetPStrLen(GRCONTEXTPTR gc, const FONT* f, const char* text, char kind)
   size_t n;
   const char* p = text;
   if (kind == 's' || kind == 'S') n = text ? strlen(text) : 0;
-  else if (kind == 'l' || kind == 'L') n = text ? (UCHAR)*p++ : 0;
-  else return -1;
+  else if (kind == 'l' || kind == 'L') {
+    // the count byte, then as many characters, or fewer where the text ends before them
+    n = text ? strnlen(text + 1, (UCHAR)*text) : 0;
+    if (text) p++;
+  } else return -1;
   if (!s_usable(f)) return 0;
   const SINT zx = gc && gc->fntattrib.zx ? gc->fntattrib.zx : 1;
   S64 w = 0;

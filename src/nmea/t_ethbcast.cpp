@@ -69,6 +69,7 @@ BOOLEAN T_ETHBCAST_bCheckDatagram(const U8* d, U32 n, ETH_SINGLE_DATA_ITEM_PACKE
   U_CRC16_vCrc16(&crc, d + 6, (U16)(n - 10), TRUE);
   if (crc != s_le16(d + 4) || d[8] != 1 || s_le16(d + 6) != ETHBCAST_CRC_BYTES) return FALSE;
   if (s_le32(d + 24) > DI_MAX) return FALSE;
+  if (d[11] >= NUMBER_OF_DATA_TYPES) return FALSE;  // a value of no type the unit knows
   if (pPacket) {
     pPacket->crc = s_le16(d + 4);
     pPacket->len = s_le16(d + 6);

@@ -69,6 +69,13 @@ static DB_DATA_TYPE s_u32(U32 u)
   return v;
 }
 
+// A signal-to-noise ratio as the two digits of a GSV field: 0 to 99 dB, 0 for no number.
+static U8 s_snr(float f)
+{
+  if (!(f > 0)) return 0;
+  return f < 99 ? (U8)f : 99;
+}
+
 static void s_status(U32 id, U32 raw)
 {
   SATELLITE_INFO& s = s_satellite[id - DI_GNSS_PRN_1_STATUS];
@@ -112,7 +119,7 @@ void U_NMEA_Adaptor_vDataAdapt(BOOLEAN bToNMEA2k, U32 TargetDI, FOURCHARID Targe
     default:
       if (TargetDI >= DI_GNSS_PRN_1_STATUS && TargetDI <= DI_WASS_PRN_32_STATUS) s_status(TargetDI, in.u32Val);
       else if (TargetDI >= DI_GNSS_SNR_1 && TargetDI <= DI_WASS_SNR_32)
-        s_satellite[TargetDI - DI_GNSS_SNR_1].u8SNR = (U8)in.fVal;
+        s_satellite[TargetDI - DI_GNSS_SNR_1].u8SNR = s_snr(in.fVal);
       break;
   }
 }

@@ -1,6 +1,7 @@
 // Lake-map chart objects, names, texts and contour-label tiles of the generated card.
 #include "TvmCText.h"
 #include "TvmObjects.h"
+#include "hp_path.h"
 #include "lakecard_fixture.h"
 
 using namespace cl_test;
@@ -57,6 +58,27 @@ TEST_F(Objects, ChartTextsInlineAndExtended)
   EXPECT_EQ((V{"4:6:Marina dock", "4:7:"}), All(4));  // the flag makes it a chart text, without its text
   WantExtendedText = 1;
   EXPECT_EQ((V{"4:6:Marina dock", "4:7:Public boat ramp, open May to October"}), All(4));
+}
+
+// The extended texts' index as the fuzzer cut it: one entry a level, whose location is the block
+// itself, and 2^30 + 1 levels in a file of 112 bytes. The index is refused (the texts stay
+// inline) instead of being walked a billion times for every object.
+TEST_F(Objects, AnExtendedTextIndexOfMoreLevelsThanItsFileIsRefused)
+{
+  std::vector<U8> file(76, 0);
+  const auto put = [&](S32 v) {
+    for (int i = 0; i < 4; ++i) file.push_back((U8)(v >> (8 * i)));
+  };
+  for (S32 v : {0, 76, 0x7FFFFFFF, -1}) put(v);         // the block at 76: key 0 at 76, then the end
+  for (S32 v : {4, 1, 0x40000001, 76, 5}) put(v);       // grid, entries, levels, index, version
+  char path[TVM_PATH_LEN];
+  ASSERT_TRUE(TVMMakePath(path, TVMPath, "mntext.bin"));
+  FILE* f = fopen(HP_Path(path).c_str(), "wb");
+  ASSERT_NE(nullptr, f);
+  ASSERT_EQ(file.size(), fwrite(file.data(), 1, file.size(), f));
+  fclose(f);
+  WantExtendedText = 1;
+  EXPECT_EQ((V{"4:6:Marina dock", "4:7:"}), All(4));
 }
 
 TEST_F(Objects, ShieldsByScale)

@@ -32,11 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   char name[16];
   static const bool opened = TVMToQZInit(&inst, name) != 0;
   if (!opened) __builtin_trap();
-  const std::string dir = HP_Path(board);
   InitReadBuffer(1);  // the read buffer of the card's open is let go first
   const int free = ClFreeMemorySize();
   for (const char* file : {"mnpnts.bin", "mncities.bin", "mntext.bin", "mnctextA.bin"}) {
-    const std::string path = dir + file;
+    const std::string path = HP_Path((std::string(board) + file).c_str());  // HP_Path drops a trailing slash
     const std::string keep = path + ".keep";
     rename(path.c_str(), keep.c_str());
     FILE* f = fopen(path.c_str(), "wb");

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   static const char* board = "/mnt/fz/TvaleMap/";
   static const bool card = lakecard::Write(HP_Path(board), {}, nullptr);
   if (!heap || !card) __builtin_trap();
-  FILE* f = fopen((std::string(HP_Path(board)) + "mn7A.bin").c_str(), "wb");
+  FILE* f = fopen(HP_Path((std::string(board) + "mn7A.bin").c_str()).c_str(), "wb");  // HP_Path drops a trailing slash
   if (!f) return 0;
   fwrite(data, 1, size, f);
   fclose(f);

@@ -141,6 +141,9 @@ TEST_F(Text, MeasuringAText)
   EXPECT_EQ(12, gr_GetPStrLen(&c.gc, "ab", 's'));
   EXPECT_EQ(0, gr_GetPStrLen(&c.gc, "", 'S'));
   EXPECT_EQ(0, gr_GetPStrLen(&c.gc, "\x00", 'l'));
+  // A count past the end of the text (the fuzzer's "\x05llll..." read past its buffer) stops there.
+  EXPECT_EQ(12, gr_GetPStrLen(&c.gc, "\xfc" "ab", 'l'));
+  EXPECT_EQ(0, gr_GetPStrLen(&c.gc, "\x05", 'L'));
   EXPECT_EQ(27, gf_GetPStrLen(&c.gc, &g_fonts[2], "abc", 's'));
 }
 

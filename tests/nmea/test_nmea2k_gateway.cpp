@@ -74,6 +74,21 @@ TEST_F(Nmea2k, DatagramsOfAnIndependentCrcAreTakenAndEachFaultDropsOne)
   EXPECT_FLOAT_EQ(12.5f, Read(DI_SPEED_THROUGH_WATER));
 }
 
+// The type byte says how the value is read and stored: a type the unit has none of (143 came
+// from the fuzzer) drops the datagram before it makes a source or a value.
+TEST_F(Nmea2k, ADatagramOfAValueTypeTheUnitDoesNotKnowIsDropped)
+{
+  const std::string block = Block("SPD2000", 0, "1011020060");
+  for (U8 type : {(U8)NUMBER_OF_DATA_TYPES, (U8)143, (U8)255}) {
+    const std::vector<U8> d = Datagram(DI_SPEED_THROUGH_WATER, Raw(12.5f), block, type);
+    EXPECT_FALSE(T_ETHBCAST_bCheckDatagram(d.data(), (U32)d.size(), nullptr)) << (int)type;
+    EXPECT_FALSE(T_ETHBCAST_bHandleDatagram(d.data(), (U32)d.size())) << (int)type;
+  }
+  EXPECT_EQ(1u, NMEA2kSource_u32GetSourceCount(e_NMEA2kSourceSpeed)) << "only \"None\"";
+  EXPECT_TRUE(Send(DI_SPEED_THROUGH_WATER, 12.5f, block));
+  EXPECT_FLOAT_EQ(12.5f, Read(DI_SPEED_THROUGH_WATER));
+}
+
 // The receiving task in the case's own namespace: the tests' gateway sends one value, the five
 // faults of it and a heartbeat to the unit's port; tshark on the loopback sees each as the
 // bytes that left. Exits with the number of the first check that failed, 0 when all held.

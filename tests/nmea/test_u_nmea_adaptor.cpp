@@ -112,4 +112,24 @@ TEST_F(NmeaAdaptor, SatellitesBecomeGsvAndGsaBodiesAtMostEvery1500Ms)
   EXPECT_EQ("NMGSV,4,4,15,12,45,120,41,13,45,120,41,14,45,120,41*55", gsv[3]);
 }
 
+// A gateway's SNR of any float (32768.3 and 7.1e22 came from the gateway datagram fuzzer) is
+// held to the two digits of the GSV field.
+TEST_F(NmeaAdaptor, AnSnrOutOfRangeIsHeldToTheGsvField)
+{
+  const struct {
+    float snr;
+    const char* field;
+  } cases[] = {{41.7f, "41"}, {32768.3f, "99"}, {7.08968e22f, "99"}, {99.5f, "99"},
+               {-3.0f, "00"}, {__builtin_nanf(""), "00"}, {-__builtin_inff(), "00"}};
+  for (const auto& c : cases) {
+    U_NMEA_Adaptor_vResetForTest();
+    Adapt(DI_GNSS_PRN_1_STATUS, (120u << 16) | (45u << 8));
+    AdaptFloat(DI_GNSS_SNR_1, c.snr);
+    std::vector<std::string> gsv;
+    std::string gsa;
+    ASSERT_TRUE(Fetch(gsv, gsa));
+    EXPECT_EQ(std::string("NMGSV,1,1,1,00,45,120,") + c.field + "*55", gsv[0]) << c.snr;
+  }
+}
+
 }  // namespace
