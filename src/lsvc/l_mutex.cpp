@@ -1,9 +1,13 @@
-// Nested mutexes owned by task number: the service layer counts the nesting, and a plain POSIX
-// mutex is held while the row has an owner.
+// Nested mutexes: the service layer counts the nesting, and a plain POSIX mutex is held while the
+// row has an owner. The nesting belongs to the holding thread (its kernel thread id), the task
+// number is what the row reports: every thread that is no task reads as MAINTHREAD, and two of
+// them must not take one another's hold for their own.
 #include "l_mutex.h"
 
 #include <errno.h>
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 
@@ -14,6 +18,7 @@
 
 struct MUTEX_INFO {
   std::atomic<TASK> OwningTaskID;  // 0 = free
+  std::atomic<pid_t> OwningThread; // 0 = free
   U32 NestLevel;                   // touched only by the owner
   pthread_mutex_t MutexStruct;
 };
@@ -21,6 +26,12 @@ struct MUTEX_INFO {
 enum LockMode { LOCK_TRY, LOCK_WAIT, LOCK_UNTIL };
 
 static MUTEX_INFO* s_rows;  // index = number; 0 unused
+
+static pid_t s_thread(void)
+{
+  static thread_local pid_t tid = (pid_t)syscall(SYS_gettid);
+  return tid;
+}
 
 static MUTEX_INFO* s_row(MUTEX mutex)
 {
@@ -61,10 +72,11 @@ static ERC s_lock(MUTEX mutex, LockMode mode, const struct timespec* deadline)
   MUTEX_INFO* row = s_row(mutex);
   if (row == nullptr) return -lsMUTEX_INVALID;
   if (mode != LOCK_TRY) L_TASK_vEndPoint();
-  TASK me = L_TASK_GetID(0);
-  if (row->OwningTaskID.load() != me) {
+  const pid_t me = s_thread();
+  if (row->OwningThread.load() != me) {
     if (!s_take(row, mode, deadline)) return -lsMUTEX_BUSY;
-    row->OwningTaskID.store(me);
+    row->OwningThread.store(me);
+    row->OwningTaskID.store(L_TASK_GetID(0));
   }
   return row->NestLevel++ == 0 ? 0 : -lsMUTEX_NESTED;
 }
@@ -83,9 +95,10 @@ ERC L_MUTEX_Unlock(MUTEX mutex)
 {
   MUTEX_INFO* row = s_row(mutex);
   if (row == nullptr) return -lsMUTEX_INVALID;
-  if (row->OwningTaskID.load() != L_TASK_GetID(0) || row->NestLevel == 0) return -lsMUTEX_BUSY;
+  if (row->OwningThread.load() != s_thread() || row->NestLevel == 0) return -lsMUTEX_BUSY;
   if (--row->NestLevel != 0) return -lsMUTEX_NESTED;
   row->OwningTaskID.store(0);
+  row->OwningThread.store(0);
   pthread_mutex_unlock(&row->MutexStruct);
   return 0;
 }

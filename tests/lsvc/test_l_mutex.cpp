@@ -1,6 +1,7 @@
 #include "l_mutex.h"
 
 #include <string>
+#include <thread>
 
 #include "lsvc_fixture.h"
 
@@ -52,6 +53,32 @@ TEST_F(Mutex, AnotherTaskHoldingItMakesUsBusyUntilReleased)
   EXPECT_EQ(MAINTHREAD, L_MUTEX_GetOwnerTaskID(RES_DATABASE));
   EXPECT_EQ(0, L_MUTEX_Unlock(RES_DATABASE));
   ASSERT_TRUE(WaitFinished(20));
+}
+
+// Threads that are no task all read as MAINTHREAD: one of them holding a mutex is still another's
+// wait, not its nesting (the settings store is locked so by helpers' and tests' own threads).
+TEST_F(Mutex, TwoThreadsThatAreNoTaskDoNotShareAHold)
+{
+  std::atomic<int> stage{0};
+  std::thread holder([&] {
+    L_MUTEX_LockWait(RES_DATABASE);
+    stage = 1;
+    while (stage.load() != 2) L_CLOCK_Sleep(1);
+    L_MUTEX_Unlock(RES_DATABASE);
+  });
+  while (stage.load() != 1) L_CLOCK_Sleep(1);
+  std::thread other([&] {
+    EXPECT_EQ(MAINTHREAD, L_MUTEX_GetOwnerTaskID(RES_DATABASE));
+    EXPECT_EQ(-lsMUTEX_BUSY, L_MUTEX_Lock(RES_DATABASE));
+    EXPECT_EQ(-lsMUTEX_BUSY, L_MUTEX_LockTime(RES_DATABASE, 20));
+    EXPECT_EQ(-lsMUTEX_BUSY, L_MUTEX_Unlock(RES_DATABASE));
+    stage = 2;
+    EXPECT_EQ(0, L_MUTEX_LockWait(RES_DATABASE));
+    EXPECT_EQ(0, L_MUTEX_Unlock(RES_DATABASE));
+  });
+  other.join();
+  holder.join();
+  EXPECT_EQ(0, L_MUTEX_GetOwnerTaskID(RES_DATABASE));
 }
 
 TEST_F(Mutex, TimedLockGetsAMutexReleasedInTime)
