@@ -293,12 +293,12 @@ std::shared_ptr<const Turned> turnedOf(const QPainter& painter, QPointF at, cons
   return place->second;
 }
 
-// Where the painter turns, Qt's drawing of the picture onto a
-// plain RGB16 page is its drawing onto a transparent premultiplied picture under the same
-// transform less whole pixels, blended in its general path's eight-bit arithmetic (found by
-// comparing the two over thousands of random pictures, parts, angles and places): but
-// for a premultiplied picture on a painter that does not sample smoothly, which Qt's own
-// transformed blit draws otherwise.
+// Where the painter turns, Qt's drawing of the picture onto a plain RGB16 page is its drawing
+// onto a transparent premultiplied picture under the same transform less whole pixels, blended
+// in its general path's eight-bit arithmetic (found by comparing the two over thousands of
+// random pictures, parts, angles and places): but for an antialiased painter, and for a
+// premultiplied picture on a painter that does not sample smoothly, which Qt's own transformed
+// blit draws otherwise.
 bool drawTurned(QPainter& painter, QPointF at, const QImage& picture, QRect source)
 {
   const QTransform& t = painter.transform();
@@ -310,6 +310,8 @@ bool drawTurned(QPainter& painter, QPointF at, const QImage& picture, QRect sour
   const QImage::Format format = picture.format();
   const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
   if (format != QImage::Format_ARGB32 && (format != QImage::Format_ARGB32_Premultiplied || !smooth)) return false;
+  // antialiased edges at places of exact quarter pixels differed by a step at a few pixels
+  if (painter.testRenderHint(QPainter::Antialiasing)) return false;
   // a smooth painter between whole pixels, unturned, drew a part otherwise at a half pixel
   if (t.type() != QTransform::TxRotate) return false;
   QImage* page = PlainPage(painter);

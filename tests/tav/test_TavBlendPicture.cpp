@@ -140,8 +140,8 @@ TEST(TavBlendPicture, AClippedOrFadedPainterOrAnotherPageKeepsQtsPixels)
 // A turned painter draws through Qt's own drawing of the
 // picture under the same transform onto a transparent picture, kept: the pixels Qt draws straight
 // onto the page, over a ground of noise, at any angle and place, drawn once and again. A
-// premultiplied picture on a painter that does not sample smoothly, a scaled or clipped painter,
-// a picture the page's edge cuts, are Qt's to draw: nothing is drawn through the blend.
+// premultiplied picture on a painter that does not sample smoothly, an antialiased, scaled or
+// clipped painter, a picture the page's edge cuts, are Qt's to draw: nothing is drawn through it.
 TEST(TavBlendPicture, ATurnedPainterDrawsThroughQtsOwnDrawingOfThePicture)
 {
   const TavQImagePtr sector = TavS52SymbologyLights05::drawLightSector(90, 180, 65, 130, QColor(255, 0, 0), true);
@@ -157,20 +157,17 @@ TEST(TavBlendPicture, ATurnedPainterDrawsThroughQtsOwnDrawingOfThePicture)
   struct Case {
     const QImage* picture;
     QRect source;
-    bool smooth, antialiased;
+    bool smooth;
   };
   const QRect cell(3, 2, 15, 11);
   const std::vector<Case> cases = {
-      {sector.data(), QRect(), true, false},      {sector.data(), QRect(), true, true},
-      {&varied, QRect(), false, false},           {&varied, QRect(), true, true},
-      {&varied, cell, false, true},               {&variedPremultiplied, QRect(), true, false},
-      {&variedPremultiplied, cell, true, true},
+      {sector.data(), QRect(), true}, {&varied, QRect(), false},           {&varied, QRect(), true},
+      {&varied, cell, false},         {&variedPremultiplied, QRect(), true}, {&variedPremultiplied, cell, true},
   };
   const auto draw = [&](const Case& c, QPointF place, double angle, bool ours, bool& drawn) {
     QImage p = noise;
     QPainter painter(&p);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, c.smooth);
-    painter.setRenderHint(QPainter::Antialiasing, c.antialiased);
     painter.translate(place);
     painter.rotate(angle);
     const QRect from = c.source.isNull() ? c.picture->rect() : c.source;
@@ -195,12 +192,13 @@ TEST(TavBlendPicture, ATurnedPainterDrawsThroughQtsOwnDrawingOfThePicture)
       }
   // a picture the page's edge cuts is Qt's to draw: the places by the edges, and the large
   // sector's but at 90 degrees in the middle; the rest turned are drawn through the kept drawing
-  EXPECT_EQ(turned, int(cases.size()) * 2 * 4 - 2 * 7);
+  EXPECT_EQ(turned, int(cases.size()) * 2 * 4 - 7);
   // what Qt draws itself: nothing drawn here
   const auto refused = [&](const QImage& picture, bool smooth, int setting) {
     QImage p = page();
     QPainter painter(&p);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter.setRenderHint(QPainter::Antialiasing, setting == 3);
     painter.translate(200, 150);
     painter.rotate(30);
     if (setting == 1) painter.scale(1.5, 1.5);
@@ -213,6 +211,7 @@ TEST(TavBlendPicture, ATurnedPainterDrawsThroughQtsOwnDrawingOfThePicture)
   EXPECT_TRUE(refused(variedPremultiplied, false, 0)) << "premultiplied, not smooth";
   EXPECT_TRUE(refused(varied, true, 1)) << "scaled";
   EXPECT_TRUE(refused(varied, true, 2)) << "clipped";
+  EXPECT_TRUE(refused(varied, false, 3)) << "antialiased";
   {
     QImage p = page();
     QPainter painter(&p);
