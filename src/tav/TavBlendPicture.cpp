@@ -6,6 +6,9 @@
 #include <QMutex>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 #include "TavS52SymbologyAssets.h"
 
@@ -204,9 +207,135 @@ TavBlendPicturePtr BlendPictureOf(const QImage& picture, bool premultiplied)
   return blend;
 }
 
+namespace {
+
+// A picture as Qt draws it under a painter's transform, by the transform's linear part, the
+// fraction of a pixel its translation lands at, the rectangle drawn and the hints
+struct TurnKey {
+  qint64 picture;
+  double m[6];  // m11, m12, m21, m22, and the translation's fractions
+  double at[2];
+  int source[4];
+  int hints;
+  bool operator==(const TurnKey& o) const { return std::memcmp(this, &o, sizeof(TurnKey)) == 0; }
+};
+struct TurnKeyHash {
+  size_t operator()(const TurnKey& k) const
+  {
+    const auto* words = reinterpret_cast<const quint64*>(&k);
+    quint64 h = 1469598103934665603ull;
+    for (size_t i = 0; i < sizeof(TurnKey) / 8; ++i) h = (h ^ words[i]) * 1099511628211ull;
+    return size_t(h ^ (h >> 29));
+  }
+};
+struct Turned {
+  TavBlendPicturePtr blend;  // Qt's drawing onto a transparent premultiplied picture
+  QPoint offset;             // the page pixel of its top left, less the translation's whole pixels
+};
+
+// Qt's drawing of source of picture at `at` under the painter's transform and hints, onto a
+// transparent premultiplied picture placed on whole pixels of the page, kept by what makes it.
+std::shared_ptr<const Turned> turnedOf(const QPainter& painter, QPointF at, const QImage& picture, QRect source,
+                                       double wholeX, double wholeY)
+{
+  static QMutex mutex;
+  static std::unordered_map<TurnKey, std::shared_ptr<const Turned>, TurnKeyHash> kept;
+  static qsizetype bytes = 0;
+  static int clears = -1;
+  const QTransform& t = painter.transform();
+  TurnKey key;
+  std::memset(&key, 0, sizeof(key));  // the padding too: the key is compared and hashed as bytes
+  key.picture = picture.cacheKey();
+  key.m[0] = t.m11();
+  key.m[1] = t.m12();
+  key.m[2] = t.m21();
+  key.m[3] = t.m22();
+  key.m[4] = t.dx() - wholeX;
+  key.m[5] = t.dy() - wholeY;
+  key.at[0] = at.x();
+  key.at[1] = at.y();
+  key.source[0] = source.x();
+  key.source[1] = source.y();
+  key.source[2] = source.width();
+  key.source[3] = source.height();
+  key.hints = int(painter.renderHints().toInt());
+  {
+    const QMutexLocker lock(&mutex);
+    const int now = TavS52SymbologyAssets::instance()->clearCount();
+    if (now != clears || bytes > KeptBytes) {
+      kept.clear();
+      bytes = 0;
+      clears = now;
+    }
+    if (const auto found = kept.find(key); found != kept.end()) return found->second;
+  }
+  // the transform less the translation's whole pixels, which the picture's place takes back
+  const QTransform local(key.m[0], key.m[1], key.m[2], key.m[3], key.m[4], key.m[5]);
+  const QRectF target(at, QSizeF(source.size()));
+  const QRectF reach = local.mapRect(target);
+  const int x0 = int(std::floor(reach.left())) - 2, y0 = int(std::floor(reach.top())) - 2;
+  const int x1 = int(std::ceil(reach.right())) + 2, y1 = int(std::ceil(reach.bottom())) + 2;
+  QImage scratch(x1 - x0, y1 - y0, QImage::Format_ARGB32_Premultiplied);
+  scratch.fill(0);
+  {
+    QPainter drawn(&scratch);
+    drawn.setRenderHints(painter.renderHints());
+    drawn.setTransform(local * QTransform::fromTranslate(-x0, -y0));
+    drawn.drawImage(target, picture, QRectF(source));
+  }
+  auto turned = std::make_shared<Turned>();
+  turned->blend = make(scratch, true);
+  turned->offset = QPoint(x0, y0);
+  const QMutexLocker lock(&mutex);
+  // another thread may have drawn the same meanwhile: the one kept stands
+  const auto [place, added] = kept.emplace(key, turned);
+  if (added) bytes += scratch.sizeInBytes() + qsizetype(turned->blend->runs.size() * sizeof(std::pair<int, int>));
+  return place->second;
+}
+
+// Where the painter turns, Qt's drawing of the picture onto a plain RGB16 page is its drawing
+// onto a transparent premultiplied picture under the same transform less whole pixels, blended
+// in its general path's eight-bit arithmetic (found by comparing the two over thousands of
+// random pictures, parts, angles and places): but for an antialiased painter, and for a
+// premultiplied picture on a painter that does not sample smoothly, which Qt's own transformed
+// blit draws otherwise.
+bool drawTurned(QPainter& painter, QPointF at, const QImage& picture, QRect source)
+{
+  const QTransform& t = painter.transform();
+  // turned only, not scaled: Qt's smooth drawing of an enlarged picture differed by a step at a
+  // few pixels in one of the comparison's thousands of cases
+  if (t.m11() != t.m22() || t.m12() != -t.m21() ||
+      std::abs(t.m11() * t.m11() + t.m12() * t.m12() - 1.0) > 1e-9)
+    return false;
+  const QImage::Format format = picture.format();
+  const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+  if (format != QImage::Format_ARGB32 && (format != QImage::Format_ARGB32_Premultiplied || !smooth)) return false;
+  // antialiased edges at places of exact quarter pixels differed by a step at a few pixels
+  if (painter.testRenderHint(QPainter::Antialiasing)) return false;
+  // a smooth painter between whole pixels, unturned, drew a part otherwise at a half pixel
+  if (t.type() != QTransform::TxRotate) return false;
+  QImage* page = PlainPage(painter);
+  if (page == nullptr) return false;
+  if (source.isNull()) source = picture.rect();
+  if (!picture.rect().contains(source) || source.isEmpty()) return false;
+  if (!std::isfinite(t.dx()) || !std::isfinite(t.dy()) || std::abs(t.dx()) > 1e6 || std::abs(t.dy()) > 1e6)
+    return false;
+  const double wholeX = std::floor(t.dx()), wholeY = std::floor(t.dy());
+  const std::shared_ptr<const Turned> turned = turnedOf(painter, at, picture, source, wholeX, wholeY);
+  const TavBlendPicture& blend = *turned->blend;
+  const QPoint onPage(int(wholeX) + turned->offset.x(), int(wholeY) + turned->offset.y());
+  // cut by the page's edge, Qt's sampling of a row starts at the edge, not where the picture's
+  // row starts, and steps otherwise: there it draws itself
+  if (!page->rect().contains(QRect(onPage, blend.own.size()))) return false;
+  blendOnto(*page, onPage.x(), onPage.y(), blend, blend.own.rect(), true);
+  return true;
+}
+
+}  // namespace
+
 bool DrawBlendPicture(QPainter& painter, QPointF at, const QImage& picture, bool premultiplied, QRect source)
 {
-  if (painter.transform().type() > QTransform::TxTranslate) return false;
+  if (painter.transform().type() > QTransform::TxTranslate) return drawTurned(painter, at, picture, source);
   const TavBlendPicturePtr blend = BlendPictureOf(picture, premultiplied);
   const QTransform& t = painter.transform();
   // Qt rounds a picture's place half away from zero: each part goes where the whole would put

@@ -43,8 +43,11 @@ QImage* PlainPage(QPainter& painter);
 // picture: the same pixels, but for the premultiplied copy of a picture of another format, which
 // may differ by a step or two a channel (Qt's direct blend rounds otherwise than its general
 // one). An ARGB32 picture drawn as it is keeps Qt's pixels, through its general path's
-// arithmetic. False, and nothing drawn, where the painter does more than move: there the caller draws
-// the picture itself.
+// arithmetic. Under a turned painter, Qt's own drawing of the picture under the same transform
+// onto a transparent picture, kept (16 MB at most), blended in Qt's arithmetic: the same pixels.
+// False, and nothing drawn, where the painter does more than move or turn, or turns what the
+// frame leaves to Qt (an antialiased painter, a premultiplied picture on a painter that does not
+// sample smoothly, a picture the page's edge cuts): there the caller draws the picture itself.
 bool DrawBlendPicture(QPainter& painter, QPointF at, const QImage& picture, bool premultiplied,
                       QRect source = QRect());
 

@@ -2,7 +2,7 @@
 // Blend pictures: a light sector's parts hold all its paint in a fraction of it; drawn through
 // them a picture leaves the pixels of the whole drawn, wherever it lies (half-pixel places and
 // the page's edges included), an ARGB32 one drawn as it is too; its premultiplied copy stays
-// within two steps a channel of it; a turned painter draws nothing through them.
+// within two steps a channel of it; a turned painter draws Qt's own turned drawing, kept.
 #include <QPainter>
 
 #include <cstdlib>
@@ -137,16 +137,91 @@ TEST(TavBlendPicture, AClippedOrFadedPainterOrAnotherPageKeepsQtsPixels)
   EXPECT_EQ(draw(argb, -1, true), draw(argb, -1, false));
 }
 
-TEST(TavBlendPicture, ATurnedPainterDrawsNothingThroughIt)
+// A turned painter draws through Qt's own drawing of the
+// picture under the same transform onto a transparent picture, kept: the pixels Qt draws straight
+// onto the page, over a ground of noise, at any angle and place, drawn once and again. A
+// premultiplied picture on a painter that does not sample smoothly, an antialiased, scaled or
+// clipped painter, a picture the page's edge cuts, are Qt's to draw: nothing is drawn through it.
+TEST(TavBlendPicture, ATurnedPainterDrawsThroughQtsOwnDrawingOfThePicture)
 {
   const TavQImagePtr sector = TavS52SymbologyLights05::drawLightSector(90, 180, 65, 130, QColor(255, 0, 0), true);
-  QImage p = page();
-  QPainter painter(&p);
-  painter.translate(200, 150);
-  painter.rotate(30);
-  EXPECT_FALSE(DrawBlendPicture(painter, QPointF(-130, -130), *sector, true));
-  painter.end();
-  EXPECT_EQ(p, page());
+  QImage varied(23, 17, QImage::Format_ARGB32);
+  for (int y = 0; y < varied.height(); ++y)
+    for (int x = 0; x < varied.width(); ++x)
+      varied.setPixel(x, y, qRgba(x * 11, y * 15, (x * y * 7) & 255, x < 3 ? 255 * (y & 1) : (x * 37 + y * 53) & 255));
+  const QImage variedPremultiplied = varied.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage noise = page();
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x)
+      reinterpret_cast<quint16*>(noise.scanLine(y))[x] = quint16((x * 7919 + y * 104729 + x * y * 31) ^ (y << 9));
+  struct Case {
+    const QImage* picture;
+    QRect source;
+    bool smooth;
+  };
+  const QRect cell(3, 2, 15, 11);
+  const std::vector<Case> cases = {
+      {sector.data(), QRect(), true}, {&varied, QRect(), false},           {&varied, QRect(), true},
+      {&varied, cell, false},         {&variedPremultiplied, QRect(), true}, {&variedPremultiplied, cell, true},
+  };
+  const auto draw = [&](const Case& c, QPointF place, double angle, bool ours, bool& drawn) {
+    QImage p = noise;
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, c.smooth);
+    painter.translate(place);
+    painter.rotate(angle);
+    const QRect from = c.source.isNull() ? c.picture->rect() : c.source;
+    const QPointF at(-from.width() / 2, -from.height() / 2);
+    if (ours)
+      drawn = DrawBlendPicture(painter, at, *c.picture, c.picture->format() == QImage::Format_ARGB32_Premultiplied,
+                               c.source);
+    else painter.drawImage(QRectF(at, QSizeF(from.size())), *c.picture, QRectF(from));
+    return p;
+  };
+  int turned = 0;
+  for (size_t k = 0; k < cases.size(); ++k)
+    for (const QPointF place : {QPointF(200.37, 150.62), QPointF(40.5, 98.25), QPointF(3.8, 290.1), QPointF(398.6, 2.3)})
+      for (const double angle : {0.0, 30.0, 90.0, 211.7, -47.25}) {
+        bool drawn = false;
+        const QImage qt = draw(cases[k], place, angle, false, drawn);
+        const QImage once = draw(cases[k], place, angle, true, drawn);
+        if (!drawn) continue;
+        if (angle != 0.0) ++turned;
+        EXPECT_EQ(once, qt) << k << " " << place.x() << "," << place.y() << " " << angle;
+        EXPECT_EQ(draw(cases[k], place, angle, true, drawn), qt) << "kept: " << k << " " << angle;
+      }
+  // a picture the page's edge cuts is Qt's to draw: the places by the edges, and the large
+  // sector's but at 90 degrees in the middle; the rest turned are drawn through the kept drawing
+  EXPECT_EQ(turned, int(cases.size()) * 2 * 4 - 7);
+  // what Qt draws itself: nothing drawn here
+  const auto refused = [&](const QImage& picture, bool smooth, int setting) {
+    QImage p = page();
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter.setRenderHint(QPainter::Antialiasing, setting == 3);
+    painter.translate(200, 150);
+    painter.rotate(30);
+    if (setting == 1) painter.scale(1.5, 1.5);
+    if (setting == 2) painter.setClipRect(QRect(-40, -30, 90, 70));
+    const bool done = DrawBlendPicture(painter, QPointF(-10, -8), picture, true);
+    painter.end();
+    return !done && p == page();
+  };
+  EXPECT_TRUE(refused(*sector, false, 0)) << "premultiplied, not smooth";
+  EXPECT_TRUE(refused(variedPremultiplied, false, 0)) << "premultiplied, not smooth";
+  EXPECT_TRUE(refused(varied, true, 1)) << "scaled";
+  EXPECT_TRUE(refused(varied, true, 2)) << "clipped";
+  EXPECT_TRUE(refused(varied, false, 3)) << "antialiased";
+  {
+    QImage p = page();
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.translate(5.5, 150);
+    painter.rotate(30);
+    EXPECT_FALSE(DrawBlendPicture(painter, QPointF(-11, -8), varied, false)) << "cut by the page's edge";
+    painter.end();
+    EXPECT_EQ(p, page());
+  }
 }
 
 }  // namespace
