@@ -21,6 +21,18 @@ constexpr int Margin = 2;               // transparent pixels kept around paint
 constexpr qsizetype Large = 64 * 64;    // smaller pictures are one part
 constexpr qsizetype KeptBytes = 16 << 20;
 
+// What a cache of pictures keeps is let go with the symbology assets, or all of it past KeptBytes.
+template <class Kept>
+void forgetStale(Kept& kept, qsizetype& bytes, int& clears)
+{
+  const int now = TavS52SymbologyAssets::instance()->clearCount();
+  if (now != clears || bytes > KeptBytes) {
+    kept.clear();
+    bytes = 0;
+    clears = now;
+  }
+}
+
 // Which cells of the picture hold paint or lie within Margin of it, a row of cells at a time.
 std::vector<std::vector<bool>> paintedCells(const QImage& picture)
 {
@@ -192,12 +204,7 @@ TavBlendPicturePtr BlendPictureOf(const QImage& picture, bool premultiplied)
   static qsizetype bytes = 0;
   static int clears = -1;
   const QMutexLocker lock(&mutex);
-  const int now = TavS52SymbologyAssets::instance()->clearCount();
-  if (now != clears || bytes > KeptBytes) {
-    kept.clear();
-    bytes = 0;
-    clears = now;
-  }
+  forgetStale(kept, bytes, clears);
   const qint64 key = picture.cacheKey() * 2 + (premultiplied ? 1 : 0);
   if (const auto found = kept.constFind(key); found != kept.constEnd()) return *found;
   TavBlendPicturePtr blend = make(picture, premultiplied);
@@ -261,12 +268,7 @@ std::shared_ptr<const Turned> turnedOf(const QPainter& painter, QPointF at, cons
   key.hints = int(painter.renderHints().toInt());
   {
     const QMutexLocker lock(&mutex);
-    const int now = TavS52SymbologyAssets::instance()->clearCount();
-    if (now != clears || bytes > KeptBytes) {
-      kept.clear();
-      bytes = 0;
-      clears = now;
-    }
+    forgetStale(kept, bytes, clears);
     if (const auto found = kept.find(key); found != kept.end()) return found->second;
   }
   // the transform less the translation's whole pixels, which the picture's place takes back
