@@ -6,6 +6,7 @@
 #include "g_color.h"
 #include "chart_fakes.h"
 #include "chart_fixture.h"
+#include "empty_database.h"
 #include "model.h"
 #include "test_wait.h"
 #include "temp_dir.h"
@@ -310,11 +311,7 @@ namespace {
 void StopChartTask()
 {
   EXPECT_TRUE(lsvc_test::EndTask(CHARTTASK, SEMA_MBOX_CHART));
-  for (char c = 'A'; c <= 'Z'; c++) {
-    MULTI_FETCH_CONTROL_STRUCTURE ctrl = {};
-    ctrl.cMatch = c;
-    while (H_DATABASE_bFetchNextBeginningWith(&ctrl)) H_DATABASE_vUnregisterMailbox(ctrl.id, M_CHART);
-  }
+  db_test::UnregisterMailboxes({M_CHART});
   L_MBOX_DefineSema(M_CHART, 0);
   Drain(M_CHART);
   H_DATABASE_vDeleteEntry(FCC("TCRT"));

@@ -10,6 +10,7 @@
 
 #include "canvas.h"
 #include "display_fixture.h"
+#include "empty_database.h"
 #include "g_color.h"
 #include "t_menu.h"
 #include "t_menu_draw.h"
@@ -93,12 +94,7 @@ inline void StopMenus()
   EXPECT_TRUE(lsvc_test::EndTask(MENUTASK, SEMA_MBOX_MENU));
   EXPECT_TRUE(lsvc_test::EndTask(VIEWTASK, SEMA_MBOX_VIEW));
   // Their settings registrations outlive them: a later write would still mail the two mailboxes.
-  for (char c = 'A'; c <= 'Z'; c++) {
-    MULTI_FETCH_CONTROL_STRUCTURE ctrl = {};
-    ctrl.cMatch = c;
-    while (H_DATABASE_bFetchNextBeginningWith(&ctrl))
-      for (MBOX box : {M_MENU, M_VIEW}) H_DATABASE_vUnregisterMailbox(ctrl.id, box);
-  }
+  db_test::UnregisterMailboxes({M_MENU, M_VIEW});
   for (MBOX box : {M_MENU, M_VIEW})
     while (RTXCMSG* m = L_MBOX_Receive(box)) H_MEMORY_vDumpMail(m);
   for (FOURCHARID key : {FCC("TMNU"), FCC("TVUE")}) H_DATABASE_vDeleteEntry(key);
