@@ -167,7 +167,7 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEnc
     }
     const QPainterPath path = areaPath();
     const auto fill = [&](const QBrushPtr& b, const QRect& cell, bool hasCell) {
-      TavPainterStateSaver saver(painter);
+      TavPainterFillSaver saver(painter);
       painter.setBrush(*b);
       painter.setPen(Qt::NoPen);
       if (!tileRenderAssets.isNull() && hasCell) {
