@@ -69,38 +69,6 @@ DepthFill s_depthFill(const TavFeature& feature, const TavRenderAssets& assets, 
   return fill;
 }
 
-// An area's outline as Qt fills it with no pen: a single ring as its polygon, which Qt's raster
-// engine turns into the same outline as a path of that ring (the same points, one odd-even
-// contour, the same clipping), without building the path and converting it; more rings as one
-// odd-even path so that inner rings cut holes.
-class AreaOutline {
- public:
-  explicit AreaOutline(const TavAreaGeometry& area)
-  {
-    if (area.m_rings.size() == 1) {
-      m_polygon = TavGeometryPaths::paintable(area.m_rings.front().toQPolygonF());
-      // the raster engine takes a polygon of more points through a path of its own
-      m_single = m_polygon.size() <= MaxPolygonPoints;
-      if (m_single) return;
-      m_polygon.clear();
-    }
-    m_path = area.areaPath();
-  }
-  void fill(QPainter& painter) const
-  {
-    if (m_single)
-      painter.drawPolygon(m_polygon, Qt::OddEvenFill);
-    else
-      painter.drawPath(m_path);
-  }
-
- private:
-  static constexpr qsizetype MaxPolygonPoints = 0xffff;
-  bool m_single = false;
-  QPolygonF m_polygon;
-  QPainterPath m_path;
-};
-
 }  // namespace
 
 QPainterPath TavAreaGeometry::areaPath() const
@@ -164,13 +132,9 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, TavRenderAss
     if (!fill.brush.isNull()) {
       TavPainterPenBrushSaver saver(painter);
       painter.setBrush(*fill.brush);
-      if (fill.seam) {
-        painter.setPen(QPen(QBrush(fill.brush->color()), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        painter.drawPath(areaPath());
-      } else {
-        painter.setPen(QPen(Qt::NoPen));
-        AreaOutline(*this).fill(painter);
-      }
+      painter.setPen(fill.seam ? QPen(QBrush(fill.brush->color()), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin)
+                               : QPen(Qt::NoPen));
+      painter.drawPath(areaPath());
     }
   }
   const Int32 line = feature->lineDefinitionIndex();
@@ -201,7 +165,7 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEnc
       const TavDepth d = feature->tavShallowDepth() + view->offset();
       brush = enc.GetDepthBrush(d, d);
     }
-    const AreaOutline outline(*this);
+    const QPainterPath path = areaPath();
     const auto fill = [&](const QBrushPtr& b, const QRect& cell, bool hasCell) {
       TavPainterFillSaver saver(painter);
       painter.setBrush(*b);
@@ -212,7 +176,7 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEnc
         const QPointF origin(-(tileRenderAssets->m_xOffset % w) - t.dx(), -(tileRenderAssets->m_yOffset % h) - t.dy());
         painter.setBrushOrigin(b->transform().map(origin));
       }
-      outline.fill(painter);
+      painter.drawPath(path);
     };
     if (!brush.isNull()) fill(brush, enc.viewBox(), enc.hasViewBox());
     if (!overlay.isNull()) fill(overlay, enc.overlayViewBox(), enc.hasOverlayViewBox());
