@@ -89,15 +89,18 @@ void strokeChains(QPainter& painter, const TavChainList& chains, const QPen& pen
 
 }  // namespace TavGeometryPaths
 
-QPenPtr EncPen(const TavEncRenderAssets& enc, Int32 lineDefinition, double scaleFactor)
+std::optional<QPen> EncPen(const TavEncRenderAssets& enc, Int32 lineDefinition, double scaleFactor)
 {
   if (!enc.hasPen()) {
     const TavRenderAssetsPtr assets = enc.GetRenderAssets();
-    return assets.isNull() || lineDefinition < 0 ? QPenPtr() : assets->GetPen(lineDefinition, qreal(scaleFactor));
+    const QPenPtr pen =
+        assets.isNull() || lineDefinition < 0 ? QPenPtr() : assets->GetPen(lineDefinition, qreal(scaleFactor));
+    if (pen.isNull()) return std::nullopt;
+    return *pen;
   }
   // A scaled copy: the instruction's shared pen keeps its width.
-  const QPenPtr pen = QPenPtr::create(*enc.GetPen());
-  pen->setWidthF(enc.GetPen()->widthF() * scaleFactor);
+  QPen pen = *enc.GetPen();
+  pen.setWidthF(enc.GetPen()->widthF() * scaleFactor);
   return pen;
 }
 
