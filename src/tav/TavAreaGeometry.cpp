@@ -167,7 +167,7 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEnc
     }
     const QPainterPath path = areaPath();
     const auto fill = [&](const QBrushPtr& b, const QRect& cell, bool hasCell) {
-      TavPainterStateSaver saver(painter);
+      TavPainterFillSaver saver(painter);
       painter.setBrush(*b);
       painter.setPen(Qt::NoPen);
       if (!tileRenderAssets.isNull() && hasCell) {
@@ -184,8 +184,7 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEnc
   const Int32 line = feature->lineDefinitionIndex();
   if (line < 0 && !enc.hasPen() && !enc.hasLineImage()) return true;
   if (!enc.hasLineImage()) {
-    const QPenPtr pen = EncPen(enc, line, scaleFactor);
-    if (!pen.isNull()) strokeRings(painter, *pen);
+    if (const std::optional<QPen> pen = EncPen(enc, line, scaleFactor)) strokeRings(painter, *pen);
     return true;
   }
   const QPenPtr pen = EncLineImagePen(enc, scaleFactor);

@@ -72,7 +72,7 @@ void TavChain::drawLines(QPainter& painter, const TavQImagePtr& image, const QPe
   if (points.size() < 2) throw TavException("Insufficient points");
   if (image.isNull() || image->isNull()) return;
   const float imageLength = float(image->width()) * float(scaleFactor);
-  TavPainterStateSaver saver(painter);
+  TavPainterPenBrushSaver saver(painter);
   if (!pen.isNull()) painter.setPen(*pen);
   const qsizetype last = points.size() - 2;
   for (qsizetype i = 0; i <= last; ++i) {
@@ -92,7 +92,7 @@ void TavChain::drawLines(QPainter& painter, const TavQImagePtr& image, QLineF se
                          double scaleFactor) const
 {
   if (image.isNull() || image->width() <= 0) return;
-  TavPainterStateSaver saver(painter);
+  TavPainterTransformSaver saver(painter);
   painter.translate(segment.p1());
   painter.rotate(-segment.angle());
   const double width = image->width(), height = image->height();

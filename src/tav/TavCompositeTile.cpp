@@ -298,13 +298,15 @@ void TavCompositeTile::appendEncItems(const TavRenderTile& renderTile)
   m_renderItems->reserve(m_renderItems->size() + items->size());
   bool appended = false;
   for (const TavRenderItem& item : *items) {
-    TavRenderItem copy(item);
+    // copied in place and taken back when none of its places falls inside the tile
+    TavRenderItem& copy = m_renderItems->emplace_back(item);
     copy.AdjustRenderPositions(renderTile.transform());
     const auto& positions = *copy.GetRenderPositions();
     if (std::none_of(positions.begin(), positions.end(),
-                     [](const TavRenderPosition& p) { return inUnitSquare(p.location.x, p.location.y); }))
+                     [](const TavRenderPosition& p) { return inUnitSquare(p.location.x, p.location.y); })) {
+      m_renderItems->pop_back();
       continue;
-    m_renderItems->push_back(std::move(copy));
+    }
     appended = true;
   }
   // a stable sort: the ordering is not a strict weak order over every set of items

@@ -454,24 +454,24 @@ TavS52SymbologyPtr TavFeature::conditionalProcedure(const TavGeometryPtr& geomet
   const TavEncObjl objl = EncObjl();
   switch (geometry.isNull() ? TavGeometryType_None : geometry->Type()) {
     case TavGeometryType_Line:
-      if (objl == TavEncObjl_LNDARE || objl == TavEncObjl_COALNE) return TavS52SymbologyPtr(new TavS52SymbologyQualin01);
-      if (objl == TavEncObjl_SLCONS) return TavS52SymbologyPtr(new TavS52SymbologySlcons03);
+      if (objl == TavEncObjl_LNDARE || objl == TavEncObjl_COALNE) return QSharedPointer<TavS52SymbologyQualin01>::create();
+      if (objl == TavEncObjl_SLCONS) return QSharedPointer<TavS52SymbologySlcons03>::create();
       break;
     case TavGeometryType_Area:
       if (objl == TavEncObjl_RESARE && getEncSymbology().size() == 1)
-        return TavS52SymbologyPtr(new TavS52SymbologyResarea03);
-      if (objl == TavEncObjl_DEPARE || objl == TavEncObjl_DRGARE) return TavS52SymbologyPtr(new TavS52SymbologyDepare02);
-      if (objl == TavEncObjl_OBSTRN || objl == TavEncObjl_UWTROC) return TavS52SymbologyPtr(new TavS52SymbologyObstrn06);
-      if (objl == TavEncObjl_WRECKS) return TavS52SymbologyPtr(new TavS52SymbologyWrecks04);
-      if (objl == TavEncObjl_SLCONS) return TavS52SymbologyPtr(new TavS52SymbologySlcons03);
+        return QSharedPointer<TavS52SymbologyResarea03>::create();
+      if (objl == TavEncObjl_DEPARE || objl == TavEncObjl_DRGARE) return QSharedPointer<TavS52SymbologyDepare02>::create();
+      if (objl == TavEncObjl_OBSTRN || objl == TavEncObjl_UWTROC) return QSharedPointer<TavS52SymbologyObstrn06>::create();
+      if (objl == TavEncObjl_WRECKS) return QSharedPointer<TavS52SymbologyWrecks04>::create();
+      if (objl == TavEncObjl_SLCONS) return QSharedPointer<TavS52SymbologySlcons03>::create();
       break;
     case TavGeometryType_Point:
-      if (objl == TavEncObjl_TOPMAR) return TavS52SymbologyPtr(new TavS52SymbologyTopmar01);
-      if (objl == TavEncObjl_LIGHTS) return TavS52SymbologyPtr(new TavS52SymbologyLights05);
+      if (objl == TavEncObjl_TOPMAR) return QSharedPointer<TavS52SymbologyTopmar01>::create();
+      if (objl == TavEncObjl_LIGHTS) return QSharedPointer<TavS52SymbologyLights05>::create();
       if ((objl == TavEncObjl_OBSTRN || objl == TavEncObjl_UWTROC) && !getEncSymbology().empty() &&
           getEncSymbology().front().Command == TavS52SymbologyCommand_CS)
-        return TavS52SymbologyPtr(new TavS52SymbologyObstrn06);
-      if (objl == TavEncObjl_WRECKS) return TavS52SymbologyPtr(new TavS52SymbologyWrecks04);
+        return QSharedPointer<TavS52SymbologyObstrn06>::create();
+      if (objl == TavEncObjl_WRECKS) return QSharedPointer<TavS52SymbologyWrecks04>::create();
       break;
     default:
       break;
@@ -487,7 +487,7 @@ bool TavFeature::PreRender(Int32 id, TavRenderAssetsPtr renderAssets, TavGeometr
   if (categoriesHidden(renderAssets, vectorTile)) return true;
   const TavFeaturePtr me = self();
   if (featureType() == TavFeatureTypes_ENC_DEPARE) {
-    m_s52Symbology = TavS52SymbologyPtr(new TavS52SymbologyDepare02);
+    m_s52Symbology = QSharedPointer<TavS52SymbologyDepare02>::create();
     try {
       m_s52Symbology->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
     } catch (const TavException& e) {

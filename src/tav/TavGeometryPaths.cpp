@@ -38,29 +38,50 @@ List s_paintable(const List& points)
 QVector<QPointF> paintable(const QVector<QPointF>& points) { return s_paintable(points); }
 QPolygonF paintable(const QPolygonF& polygon) { return s_paintable(polygon); }
 
-QPen chainPen(const QPen& pen, const TavChain& chain)
+namespace {
+
+// The length of one repeat of a dashed pen's pattern.
+qreal s_dashPeriod(const QPen& pen)
+{
+  qreal period = 0.0;
+  for (qreal entry : pen.dashPattern()) period += entry;
+  return period;
+}
+
+QPen s_chainPen(const QPen& pen, const TavChain& chain, qreal& period)
 {
   QPen copy = pen;
-  if (pen.style() == Qt::SolidLine) return copy;
   copy.setDashOffset(chain.m_startOffset);
   if (copy.dashOffset() < 0.0) {
-    const QList<qreal> pattern = copy.dashPattern();
-    qreal period = 0.0;
-    for (qreal entry : pattern) period += entry;
+    if (period < 0.0) period = s_dashPeriod(copy);
     copy.setDashOffset(copy.dashOffset() + period);
   }
   return copy;
 }
 
-// Each chain as an open polyline in its own pen; the painter's pen is put back afterwards.
+}  // namespace
+
+QPen chainPen(const QPen& pen, const TavChain& chain)
+{
+  if (pen.style() == Qt::SolidLine) return pen;
+  qreal period = -1.0;
+  return s_chainPen(pen, chain, period);
+}
+
+// Each chain as an open polyline in its own pen; the painter's pen is put back afterwards. A
+// solid pen is the same for every chain and is set once; a dashed one starts at each chain's
+// offset, its pattern's period found once.
 void strokeChains(QPainter& painter, const TavChainList& chains, const QPen& pen)
 {
   const QPen previous = painter.pen();
+  const bool solid = pen.style() == Qt::SolidLine;
+  if (solid) painter.setPen(pen);
+  qreal period = -1.0;
   for (const TavChain& chain : chains) {
     if (chain.masked()) continue;
     const QPolygonF points(paintable(chain.m_points));
     if (points.isEmpty()) continue;
-    painter.setPen(chainPen(pen, chain));
+    if (!solid) painter.setPen(s_chainPen(pen, chain, period));
     painter.drawPolyline(points);
   }
   painter.setPen(previous);
@@ -68,15 +89,18 @@ void strokeChains(QPainter& painter, const TavChainList& chains, const QPen& pen
 
 }  // namespace TavGeometryPaths
 
-QPenPtr EncPen(const TavEncRenderAssets& enc, Int32 lineDefinition, double scaleFactor)
+std::optional<QPen> EncPen(const TavEncRenderAssets& enc, Int32 lineDefinition, double scaleFactor)
 {
   if (!enc.hasPen()) {
     const TavRenderAssetsPtr assets = enc.GetRenderAssets();
-    return assets.isNull() || lineDefinition < 0 ? QPenPtr() : assets->GetPen(lineDefinition, qreal(scaleFactor));
+    const QPenPtr pen =
+        assets.isNull() || lineDefinition < 0 ? QPenPtr() : assets->GetPen(lineDefinition, qreal(scaleFactor));
+    if (pen.isNull()) return std::nullopt;
+    return *pen;
   }
   // A scaled copy: the instruction's shared pen keeps its width.
-  const QPenPtr pen = QPenPtr::create(*enc.GetPen());
-  pen->setWidthF(enc.GetPen()->widthF() * scaleFactor);
+  QPen pen = *enc.GetPen();
+  pen.setWidthF(enc.GetPen()->widthF() * scaleFactor);
   return pen;
 }
 

@@ -6,6 +6,7 @@
 #include <QPolygonF>
 #include <QVector>
 
+#include <optional>
 #include <vector>
 
 #include "TavChain.h"
@@ -37,8 +38,9 @@ void strokeChains(QPainter& painter, const TavChainList& chains, const QPen& pen
 }  // namespace TavGeometryPaths
 
 // The outline pen of an S-52 drawing: a copy of its own pen at the scale's width, else the
-// render assets' pen of the line definition at that scale; null without either.
-QPenPtr EncPen(const TavEncRenderAssets& enc, Int32 lineDefinition, double scaleFactor);
+// render assets' pen of the line definition at that scale; none without either. A pen by value:
+// a feature's outline needs no shared one.
+std::optional<QPen> EncPen(const TavEncRenderAssets& enc, Int32 lineDefinition, double scaleFactor);
 // The pen between line pictures: its own, else a dashed (189, 62, 175) pen as wide as the scale.
 QPenPtr EncLineImagePen(const TavEncRenderAssets& enc, double scaleFactor);
 

@@ -183,8 +183,8 @@ bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, const TavEnc
   const Int32 line = feature->lineDefinitionIndex();
   if (line < 0 && !enc.hasPen() && !enc.hasLineImage()) return true;
   if (!enc.hasLineImage()) {
-    const QPenPtr pen = EncPen(enc, line, scaleFactor);
-    if (!pen.isNull()) TavGeometryPaths::strokeChains(painter, m_chains, *pen);
+    if (const std::optional<QPen> pen = EncPen(enc, line, scaleFactor))
+      TavGeometryPaths::strokeChains(painter, m_chains, *pen);
     return true;
   }
   const QPenPtr pen = EncLineImagePen(enc, scaleFactor);

@@ -38,6 +38,43 @@ class TavPainterPenBrushSaver {
   const QBrush m_brush;
 };
 
+// The same for a scope that fills with its own brush, pen and brush origin and changes nothing
+// else: a tile's area fills and the line images' segments pay this instead of a whole save.
+class TavPainterFillSaver {
+ public:
+  explicit TavPainterFillSaver(QPainter& painter)
+      : m_painter(painter), m_pen(painter.pen()), m_brush(painter.brush()), m_origin(painter.brushOrigin())
+  {
+  }
+  ~TavPainterFillSaver()
+  {
+    m_painter.setBrushOrigin(m_origin);
+    m_painter.setPen(m_pen);
+    m_painter.setBrush(m_brush);
+  }
+  TavPainterFillSaver(const TavPainterFillSaver&) = delete;
+  TavPainterFillSaver& operator=(const TavPainterFillSaver&) = delete;
+
+ private:
+  QPainter& m_painter;
+  const QPen m_pen;
+  const QBrush m_brush;
+  const QPointF m_origin;
+};
+
+// The same for a scope that only moves or turns the painter.
+class TavPainterTransformSaver {
+ public:
+  explicit TavPainterTransformSaver(QPainter& painter) : m_painter(painter), m_transform(painter.transform()) {}
+  ~TavPainterTransformSaver() { m_painter.setTransform(m_transform); }
+  TavPainterTransformSaver(const TavPainterTransformSaver&) = delete;
+  TavPainterTransformSaver& operator=(const TavPainterTransformSaver&) = delete;
+
+ private:
+  QPainter& m_painter;
+  const QTransform m_transform;
+};
+
 // The same for a scope that moves or turns the painter and may change its pen, brush, font and
 // render hints, and nothing else (a clip or composition change takes a whole state's saver): a
 // render item's position pays this for each place it draws at, a tenth of a whole save and restore.

@@ -14,7 +14,7 @@ QPolygonF TavRing::toQPolygonF() const
     if (chain.m_points.isEmpty()) continue;
     if (first) polygon.append(chain.m_points.first());
     first = false;
-    polygon.append(chain.m_points.mid(1));
+    for (qsizetype i = 1; i < chain.m_points.size(); ++i) polygon.append(chain.m_points[i]);
   }
   return polygon;
 }
