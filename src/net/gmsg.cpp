@@ -510,6 +510,7 @@ void GMSG_vDropPart(GMSG_SOCKET_NODE* sn)
   H_MEMORY_vFree(sn->pPartMsg);
   sn->pPartMsg = nullptr;
   sn->u32PartBytes = 0;
+  sn->u32PartRoom = 0;
   sn->u32PartMs = 0;
 }
 
@@ -545,16 +546,27 @@ int GMSG_nReceivePart(GMSG_SOCKET_NODE* sn, GMSG_INFO* m)
     GMSG_vDecodeHeader(sn->au8PartHeader, &h);
     if (h.u32MsgSignature != GMSG_SIGNATURE) return s_failPart(sn, "GMSG_nReceiveSocket: msg header signature error");
     if (h.u32MsgSize > GMSG_MAX_BODY_BYTES) return s_failPart(sn, "GMSG_nReceiveSocket: msg body size error");
-    // The size is the peer's: the no-wait allocator, never the fatal too-large path.
-    sn->pPartMsg = s_allocateHeader(GMSG_HEADER_BYTES + h.u32MsgSize);
+    // The size is the peer's: room for what has come only (the no-wait allocator, never the
+    // fatal too-large path), so that a peer holds no more memory than it sent.
+    const U32 total = GMSG_HEADER_BYTES + h.u32MsgSize;
+    sn->u32PartRoom = total < GMSG_COMPOSE_BYTES ? total : (U32)GMSG_COMPOSE_BYTES;
+    sn->pPartMsg = s_allocateHeader(sn->u32PartRoom);
     if (!sn->pPartMsg) return s_failPart(sn, "GMSG_nReceiveSocket: out of memory");
     *sn->pPartMsg = h;
   }
   const U32 total = GMSG_HEADER_BYTES + sn->pPartMsg->u32MsgSize;
-  U8* bytes = (U8*)sn->pPartMsg;
   while (sn->u32PartBytes < total) {
-    const U32 left = total - sn->u32PartBytes;
-    const int n = s_readSome(s, bytes + sn->u32PartBytes, left < GMSG_CHUNK_BYTES ? left : (U32)GMSG_CHUNK_BYTES);
+    if (sn->u32PartBytes == sn->u32PartRoom) {
+      const U32 room = total - sn->u32PartRoom < sn->u32PartRoom ? total : 2 * sn->u32PartRoom;
+      U8* larger = (U8*)H_MEMORY_pvMallocNoWait(room);
+      if (!larger) return s_failPart(sn, "GMSG_nReceiveSocket: out of memory");
+      memcpy(larger, sn->pPartMsg, sn->u32PartBytes);
+      H_MEMORY_vFree(sn->pPartMsg);
+      sn->pPartMsg = (GMSG_HEADER*)larger;
+      sn->u32PartRoom = room;
+    }
+    const U32 left = sn->u32PartRoom - sn->u32PartBytes;
+    const int n = s_readSome(s, (U8*)sn->pPartMsg + sn->u32PartBytes, left < GMSG_CHUNK_BYTES ? left : (U32)GMSG_CHUNK_BYTES);
     if (n == 0) return GMSG_PART_MORE;
     if (n < 0) {
       s_logShortBody(sn);

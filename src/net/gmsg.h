@@ -207,6 +207,7 @@ typedef struct GMSG_SOCKET_NODE {
   U8 au8PartHeader[GMSG_HEADER_BYTES];
   GMSG_HEADER* pPartMsg;
   U32 u32PartBytes;  // taken so far, header included
+  U32 u32PartRoom;   // bytes of pPartMsg: grown with what came, never past what the header claims
   U32 u32PartMs;     // time since its first byte, in timer ticks' milliseconds
   U32 u32LastUse;    // the registry's use count at its last message in or out
   struct GMSG_SOCKET_NODE* pNext;
