@@ -540,6 +540,7 @@ int GMSG_nReceivePart(GMSG_SOCKET_NODE* sn, GMSG_INFO* m)
       return s_failPart(sn, "GMSG_nReceiveSocket: msg header size error");
     }
     sn->u32PartBytes += (U32)n;
+    sn->u32PartMs = 0;
   }
   if (!sn->pPartMsg) {
     GMSG_HEADER h;
@@ -574,6 +575,7 @@ int GMSG_nReceivePart(GMSG_SOCKET_NODE* sn, GMSG_INFO* m)
       return GMSG_PART_FAILED;
     }
     sn->u32PartBytes += (U32)n;
+    sn->u32PartMs = 0;
   }
   m->pMsgHeader = sn->pPartMsg;
   m->pRawMsg = m->pMsgHeader->u32MsgSize ? s_body(m) : nullptr;

@@ -208,7 +208,7 @@ typedef struct GMSG_SOCKET_NODE {
   GMSG_HEADER* pPartMsg;
   U32 u32PartBytes;  // taken so far, header included
   U32 u32PartRoom;   // bytes of pPartMsg: grown with what came, never past what the header claims
-  U32 u32PartMs;     // time since its first byte, in timer ticks' milliseconds
+  U32 u32PartMs;     // time since its last bytes came, in timer ticks' milliseconds
   U32 u32LastUse;    // the registry's use count at its last message in or out
   struct GMSG_SOCKET_NODE* pNext;
 } GMSG_SOCKET_NODE;
@@ -282,8 +282,8 @@ BOOLEAN GMSG_bMsgAvailableAll(GSOCKET* pSocket, GMSG_HEADER* pHeader, BOOLEAN bU
 // between messages. On the last two the caller closes the connection.
 enum { GMSG_PART_WHOLE = 1, GMSG_PART_MORE = 0, GMSG_PART_FAILED = -1, GMSG_PART_CLOSED = -2 };
 int GMSG_nReceivePart(GMSG_SOCKET_NODE* pNode, GMSG_INFO* pMsgInfo);
-// One timer tick of u32Ms for a message coming in: TRUE (logged) once it has waited longer than
-// the body receive wait, and the connection is to go.
+// One timer tick of u32Ms for a message coming in: TRUE (logged) once no byte of it has come for
+// longer than the body receive wait, and the connection is to go.
 BOOLEAN GMSG_bPartTimedOut(GMSG_SOCKET_NODE* pNode, U32 u32Ms);
 // Frees what a connection kept of a message coming in.
 void GMSG_vDropPart(GMSG_SOCKET_NODE* pNode);

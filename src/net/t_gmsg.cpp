@@ -71,7 +71,7 @@ static void s_readTcp(GMSG_REG_MAILBOX_NODE* n, int nSocket)
     return;
   }
   // Only what has come is read: a peer that stops within a message holds nobody up, its
-  // connection goes when the message has waited too long (U_GMSG_vOnTimer).
+  // connection goes when no byte of it has come for the receive wait (U_GMSG_vOnTimer).
   for (int i = 0; i < GMSG_READS_PER_NOTICE && !mb->bMarkForDelete; ++i) {
     GMSG_INFO info;
     const int r = GMSG_nReceivePart(sn, &info);
