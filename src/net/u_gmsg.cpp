@@ -95,10 +95,12 @@ BOOLEAN U_GMSG_bMakeRoomForConnection(GMSG_MAILBOX* mb)
     }
     if (count < GMSG_MAX_CONNECTIONS) return TRUE;
     if (!oldest) return FALSE;
+    ++oldest->nWriting;  // held, so that nobody else frees it meanwhile
   }
   log_me("U_GMSG: %d connections on port %u, the least used one goes", (int)GMSG_MAX_CONNECTIONS,
          (unsigned)mb->MsgAddress.uAddr.Socket.u32Port);
-  return U_GMSG_bDeleteSocketNode(mb, oldest);
+  U_GMSG_bDeleteSocketNode(mb, oldest);
+  return U_GMSG_bReleaseSocketNode(mb, oldest, FALSE);  // the release closes it
 }
 
 GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNode(GMSG_MAILBOX* mb, const GMSG_SOCKET* pSocket)
