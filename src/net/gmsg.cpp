@@ -2,6 +2,7 @@
 #include "gmsg.h"
 
 #include <arpa/inet.h>
+#include <errno.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <string.h>
@@ -491,6 +492,106 @@ BOOLEAN GMSG_bReceiveSocket(GSOCKET* pSocket, GMSG_INFO* m)
     log_me("GMSG_nReceiveSocket: receive = %d, msg size = %d", (int)got, (int)size);
     return s_failReceive(m, nullptr);
   }
+  return TRUE;
+}
+
+// Up to n bytes that have come: their number, 0 when none has yet, -1 when the peer closed or
+// the connection failed.
+static int s_readSome(GSOCKET* s, U8* p, U32 n)
+{
+  const ssize_t r = recv(s->nSocket, p, n, MSG_DONTWAIT);
+  if (r > 0) return (int)r;
+  if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return 0;
+  return -1;
+}
+
+void GMSG_vDropPart(GMSG_SOCKET_NODE* sn)
+{
+  H_MEMORY_vFree(sn->pPartMsg);
+  sn->pPartMsg = nullptr;
+  sn->u32PartBytes = 0;
+  sn->u32PartRoom = 0;
+  sn->u32PartMs = 0;
+}
+
+static int s_failPart(GMSG_SOCKET_NODE* sn, const char* pcText)
+{
+  log_me("%s", pcText);
+  GMSG_vDropPart(sn);
+  return GMSG_PART_FAILED;
+}
+
+static void s_logShortBody(const GMSG_SOCKET_NODE* sn)
+{
+  log_me("GMSG_nReceiveSocket: msg body receive size error");
+  log_me("GMSG_nReceiveSocket: receive = %d, msg size = %d", (int)(sn->u32PartBytes - GMSG_HEADER_BYTES),
+         (int)sn->pPartMsg->u32MsgSize);
+}
+
+int GMSG_nReceivePart(GMSG_SOCKET_NODE* sn, GMSG_INFO* m)
+{
+  s_startReceived(m);
+  GSOCKET* s = &sn->MsgSocket.Socket;
+  while (sn->u32PartBytes < GMSG_HEADER_BYTES) {
+    const int n = s_readSome(s, sn->au8PartHeader + sn->u32PartBytes, GMSG_HEADER_BYTES - sn->u32PartBytes);
+    if (n == 0) return GMSG_PART_MORE;
+    if (n < 0) {
+      if (sn->u32PartBytes == 0) return GMSG_PART_CLOSED;
+      return s_failPart(sn, "GMSG_nReceiveSocket: msg header size error");
+    }
+    sn->u32PartBytes += (U32)n;
+    sn->u32PartMs = 0;
+  }
+  if (!sn->pPartMsg) {
+    GMSG_HEADER h;
+    GMSG_vDecodeHeader(sn->au8PartHeader, &h);
+    if (h.u32MsgSignature != GMSG_SIGNATURE) return s_failPart(sn, "GMSG_nReceiveSocket: msg header signature error");
+    if (h.u32MsgSize > GMSG_MAX_BODY_BYTES) return s_failPart(sn, "GMSG_nReceiveSocket: msg body size error");
+    // The size is the peer's: room for what has come only (the no-wait allocator, never the
+    // fatal too-large path), so that a peer holds no more memory than it sent.
+    const U32 total = GMSG_HEADER_BYTES + h.u32MsgSize;
+    sn->u32PartRoom = total < GMSG_COMPOSE_BYTES ? total : (U32)GMSG_COMPOSE_BYTES;
+    sn->pPartMsg = s_allocateHeader(sn->u32PartRoom);
+    if (!sn->pPartMsg) return s_failPart(sn, "GMSG_nReceiveSocket: out of memory");
+    *sn->pPartMsg = h;
+  }
+  const U32 total = GMSG_HEADER_BYTES + sn->pPartMsg->u32MsgSize;
+  while (sn->u32PartBytes < total) {
+    if (sn->u32PartBytes == sn->u32PartRoom) {
+      const U32 room = total - sn->u32PartRoom < sn->u32PartRoom ? total : 2 * sn->u32PartRoom;
+      U8* larger = (U8*)H_MEMORY_pvMallocNoWait(room);
+      if (!larger) return s_failPart(sn, "GMSG_nReceiveSocket: out of memory");
+      memcpy(larger, sn->pPartMsg, sn->u32PartBytes);
+      H_MEMORY_vFree(sn->pPartMsg);
+      sn->pPartMsg = (GMSG_HEADER*)larger;
+      sn->u32PartRoom = room;
+    }
+    const U32 left = sn->u32PartRoom - sn->u32PartBytes;
+    const int n = s_readSome(s, (U8*)sn->pPartMsg + sn->u32PartBytes, left < GMSG_CHUNK_BYTES ? left : (U32)GMSG_CHUNK_BYTES);
+    if (n == 0) return GMSG_PART_MORE;
+    if (n < 0) {
+      s_logShortBody(sn);
+      GMSG_vDropPart(sn);
+      return GMSG_PART_FAILED;
+    }
+    sn->u32PartBytes += (U32)n;
+    sn->u32PartMs = 0;
+  }
+  m->pMsgHeader = sn->pPartMsg;
+  m->pRawMsg = m->pMsgHeader->u32MsgSize ? s_body(m) : nullptr;
+  sn->pPartMsg = nullptr;  // the record's now
+  GMSG_vDropPart(sn);
+  return GMSG_PART_WHOLE;
+}
+
+BOOLEAN GMSG_bPartTimedOut(GMSG_SOCKET_NODE* sn, U32 u32Ms)
+{
+  if (sn->u32PartBytes == 0) return FALSE;
+  sn->u32PartMs += u32Ms;
+  if (sn->u32PartMs <= s_waitMsFor(0)) return FALSE;
+  log_me("GMSG_nReceiveSocket: select timeout");
+  if (sn->pPartMsg) s_logShortBody(sn);
+  else log_me("GMSG_nReceiveSocket: msg header size error");
   return TRUE;
 }
 

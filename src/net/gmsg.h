@@ -202,6 +202,14 @@ typedef struct GMSG_SOCKET_NODE {
   BOOLEAN bReadOnly;
   BOOLEAN bWriteOnly;
   BOOLEAN bMarkForDelete;
+  // A message coming in piece by piece, only ever touched by the message task: its header's
+  // bytes, then its record (header and body) once the header is known.
+  U8 au8PartHeader[GMSG_HEADER_BYTES];
+  GMSG_HEADER* pPartMsg;
+  U32 u32PartBytes;  // taken so far, header included
+  U32 u32PartRoom;   // bytes of pPartMsg: grown with what came, never past what the header claims
+  U32 u32PartMs;     // time since its last bytes came, in timer ticks' milliseconds
+  U32 u32LastUse;    // the registry's use count at its last message in or out
   struct GMSG_SOCKET_NODE* pNext;
 } GMSG_SOCKET_NODE;
 
@@ -267,8 +275,21 @@ BOOLEAN GMSG_bMsgAvailable(GSOCKET* pSocket, GMSG_HEADER* pHeader);
 BOOLEAN GMSG_bMsgAvailableUdp(GSOCKET* pSocket);
 BOOLEAN GMSG_bMsgAvailableAll(GSOCKET* pSocket, GMSG_HEADER* pHeader, BOOLEAN bUdp);
 
-// Receiving: on failure the record is left without allocations and the caller closes the
-// connection.
+// Receiving a connection's messages without waiting on the peer: what has come is read and
+// kept in the connection until its message is whole. GMSG_PART_WHOLE: the message is in
+// pMsgInfo (the caller's to free); GMSG_PART_MORE: nothing more has come yet; GMSG_PART_FAILED:
+// not a message, or the peer stopped within one (logged); GMSG_PART_CLOSED: the peer closed
+// between messages. On the last two the caller closes the connection.
+enum { GMSG_PART_WHOLE = 1, GMSG_PART_MORE = 0, GMSG_PART_FAILED = -1, GMSG_PART_CLOSED = -2 };
+int GMSG_nReceivePart(GMSG_SOCKET_NODE* pNode, GMSG_INFO* pMsgInfo);
+// One timer tick of u32Ms for a message coming in: TRUE (logged) once no byte of it has come for
+// longer than the body receive wait, and the connection is to go.
+BOOLEAN GMSG_bPartTimedOut(GMSG_SOCKET_NODE* pNode, U32 u32Ms);
+// Frees what a connection kept of a message coming in.
+void GMSG_vDropPart(GMSG_SOCKET_NODE* pNode);
+
+// Receiving with a wait for the peer: on failure the record is left without allocations and the
+// caller closes the connection.
 BOOLEAN GMSG_bReceiveSocket(GSOCKET* pSocket, GMSG_INFO* pMsgInfo);
 BOOLEAN GMSG_bReceiveMessage(GMSG_MAILBOX* pMailbox, GSOCKET* pSocket, GMSG_INFO* pMsgInfo);
 BOOLEAN GMSG_bReceiveUDPSocket(GSOCKET* pSocket, GMSG_INFO* pMsgInfo);

@@ -70,15 +70,20 @@ static void s_readTcp(GMSG_REG_MAILBOX_NODE* n, int nSocket)
     log_me("T_GMSG_vHandleNewMessage: Socket Node not found");
     return;
   }
-  for (int i = 0; i < GMSG_READS_PER_NOTICE && !mb->bMarkForDelete && GMSG_bMsgAvailable(&sn->MsgSocket.Socket, nullptr);
-       ++i) {
+  // Only what has come is read: a peer that stops within a message holds nobody up, its
+  // connection goes when no byte of it has come for the receive wait (U_GMSG_vOnTimer).
+  for (int i = 0; i < GMSG_READS_PER_NOTICE && !mb->bMarkForDelete; ++i) {
     GMSG_INFO info;
-    if (!GMSG_bReceiveMessage(mb, &sn->MsgSocket.Socket, &info)) {
+    const int r = GMSG_nReceivePart(sn, &info);
+    if (r == GMSG_PART_MORE) break;
+    if (r != GMSG_PART_WHOLE) {
       GMSG_bFree(&info);
-      log_me("T_GMSG_vHandleNewMessage: Receive Message Failure");
+      if (r == GMSG_PART_FAILED) log_me("T_GMSG_vHandleNewMessage: Receive Message Failure");
       U_GMSG_bDeleteSocketNode(mb, sn);
       break;
     }
+    U_GMSG_vTouchSocketNode(sn);
+    GMSG_bHandleReplies(mb, &info);
     s_deliver(n, sn, &info);
   }
   U_GMSG_bReleaseSocketNode(mb, sn, TRUE);
@@ -136,6 +141,8 @@ static BOOLEAN s_sendTcp(GMSG_MAILBOX* mb, GMSG_INFO* pInfo)
   } else if (!GMSG_bSendSocket(pInfo, &sn->MsgSocket.Socket, FALSE)) {
     log_me("T_GMSG_vHandleSendMessage: Send Failure");
     ok = FALSE;
+  } else {
+    U_GMSG_vTouchSocketNode(sn);
   }
   if (!ok) U_GMSG_bDeleteSocketNode(mb, sn);
   U_GMSG_bReleaseSocketNode(mb, sn, FALSE);
@@ -229,7 +236,7 @@ void T_GMSG_vInit(void)
 void T_GMSG_vHandleSemaphore(SEMA sema)
 {
   if (sema == SEMA_TIMER_GMSG) {
-    U_GMSG_vOnTimer();
+    U_GMSG_vOnTimer(TIMER_MS);
     return;
   }
   while (RTXCMSG* m = L_MBOX_Receive(M_GMSG)) {
@@ -299,11 +306,12 @@ static void s_connectionReadable(GMSG_REG_MAILBOX_NODE* n, int fd, U32 u32Closed
     U_GMSG_bReleaseMailboxNode(n, TRUE);
     return;
   }
-  if (GMSG_bMsgAvailable(&sn->MsgSocket.Socket, nullptr)) {
+  U8 byte;
+  if (GSOCKET_nDataAvailable(&sn->MsgSocket.Socket, &byte, 1) > 0) {
     s_postNewMessage(n, fd);
     return;
   }
-  // Closed, failed, or less than a header: the connection goes.
+  // Closed or failed: the connection goes.
   U_GMSG_bReleaseSocketNode(mb, sn, TRUE);
   U_GMSG_bDeleteSocketNode(mb, sn);
   U_GMSG_bReleaseMailboxNode(n, TRUE);
@@ -322,8 +330,13 @@ static void s_readable(int fd, U32 u32Closed)
     s_udpReadable(n, fd, u32Closed);
   } else if (fd == mb->MsgObject.Socket.nSocket) {
     GMSG_SOCKET s;
-    if (s_stillSame(u32Closed) && GMSG_bAcceptMessage(mb, &s) && !U_GMSG_pAddNewSocketNode(mb, &s))
-      GSOCKET_bClose(&s.Socket);
+    if (s_stillSame(u32Closed) && GMSG_bAcceptMessage(mb, &s)) {
+      // A descriptor past what a wait can watch would never be read, nor closed.
+      const bool watchable = s.Socket.nSocket < FD_SETSIZE;
+      if (!watchable) log_me("T_GMSG: connection %d refused, too many descriptors", s.Socket.nSocket);
+      if (!watchable || !U_GMSG_bMakeRoomForConnection(mb) || !U_GMSG_pAddNewSocketNode(mb, &s))
+        GSOCKET_bClose(&s.Socket);
+    }
     U_GMSG_bReleaseMailboxNode(n, TRUE);
   } else {
     s_connectionReadable(n, fd, u32Closed);

@@ -7,6 +7,7 @@
 #include "u_gmsg.h"
 
 #include <string.h>
+#include <sys/socket.h>
 
 #include <atomic>
 
@@ -19,6 +20,7 @@
 static GMSG_REG_MAILBOX_LIST s_RegMailboxList = {nullptr};
 static U_GMSG_STATUS_REPLY_FP s_pfStatusForTest = nullptr;
 static std::atomic<U32> s_u32SocketsClosed{0};  // counted before each close
+static std::atomic<U32> s_u32Uses{0};           // messages in or out of any connection
 
 namespace {
 struct RegistryLock : MUTEX_LOCKED {
@@ -56,6 +58,7 @@ static void s_destroySocketNode(GMSG_MAILBOX* mb, GMSG_SOCKET_NODE* sn, BOOLEAN 
     ++s_u32SocketsClosed;
     GSOCKET_bClose(&sn->MsgSocket.Socket);
   }
+  GMSG_vDropPart(sn);
   H_MEMORY_vFree(sn);
 }
 
@@ -76,10 +79,35 @@ BOOLEAN U_GMSG_bAddSocketNode(GMSG_MAILBOX* mb, GMSG_SOCKET_NODE* sn)
   return TRUE;
 }
 
+void U_GMSG_vTouchSocketNode(GMSG_SOCKET_NODE* sn) { sn->u32LastUse = ++s_u32Uses; }
+
+BOOLEAN U_GMSG_bMakeRoomForConnection(GMSG_MAILBOX* mb)
+{
+  GMSG_SOCKET_NODE* oldest = nullptr;
+  {
+    MUTEX_LOCKED lock(mb->MsgSocketInfo.SocketInfoMutex);
+    int count = 0;
+    for (GMSG_SOCKET_NODE* sn = mb->MsgSocketInfo.pHead; sn; sn = sn->pNext) {
+      if (sn->bMarkForDelete || s_sharesMailboxSocket(mb, sn)) continue;
+      ++count;
+      if (sn->nReading == 0 && sn->nWriting == 0 && (!oldest || (S32)(sn->u32LastUse - oldest->u32LastUse) < 0))
+        oldest = sn;
+    }
+    if (count < GMSG_MAX_CONNECTIONS) return TRUE;
+    if (!oldest) return FALSE;
+    ++oldest->nWriting;  // held, so that nobody else frees it meanwhile
+  }
+  log_me("U_GMSG: %d connections on port %u, the least used one goes", (int)GMSG_MAX_CONNECTIONS,
+         (unsigned)mb->MsgAddress.uAddr.Socket.u32Port);
+  U_GMSG_bDeleteSocketNode(mb, oldest);
+  return U_GMSG_bReleaseSocketNode(mb, oldest, FALSE);  // the release closes it
+}
+
 GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNode(GMSG_MAILBOX* mb, const GMSG_SOCKET* pSocket)
 {
   GMSG_SOCKET_NODE* sn = (GMSG_SOCKET_NODE*)H_MEMORY_pvCalloc(1, sizeof *sn);
   if (!sn) return nullptr;
+  U_GMSG_vTouchSocketNode(sn);
   sn->MsgSocket = *pSocket;
   sn->bAddressSet = pSocket->MsgAddress.uAddr.Socket.u32Port != 0;  // an opened connection
   // A connection to the mailbox itself only sends; its accepted end reads.
@@ -643,12 +671,23 @@ BOOLEAN U_GMSG_bGetMailboxAddress(GMSG_ADDRESS* pAddress, MBOX Mailbox)
 
 // Ages every mailbox's requests, then answers each newly expired one with a status 3 reply that
 // the mailbox sends to itself, so that it meets its request like any reply.
-void U_GMSG_vOnTimer(void)
+void U_GMSG_vOnTimer(U32 u32TickMs)
 {
   {
     RegistryLock lock;
-    for (GMSG_REG_MAILBOX_NODE* n = s_RegMailboxList.pHead; n; n = n->pNext)
-      if (!n->Mailbox.bMarkForDelete) GMSG_bMessageTimeout(&n->Mailbox.MsgRequestInfo);
+    for (GMSG_REG_MAILBOX_NODE* n = s_RegMailboxList.pHead; n; n = n->pNext) {
+      GMSG_MAILBOX* mb = &n->Mailbox;
+      if (mb->bMarkForDelete) continue;
+      GMSG_bMessageTimeout(&mb->MsgRequestInfo);
+      // A peer that stopped within a message loses its connection: shut down here, it reads as
+      // closed to the socket task, which takes it away as any closed one.
+      MUTEX_LOCKED sockets(mb->MsgSocketInfo.SocketInfoMutex);
+      for (GMSG_SOCKET_NODE* sn = mb->MsgSocketInfo.pHead; sn; sn = sn->pNext)
+        if (!sn->bMarkForDelete && GMSG_bPartTimedOut(sn, u32TickMs)) {
+          GMSG_vDropPart(sn);
+          shutdown(sn->MsgSocket.Socket.nSocket, SHUT_RDWR);
+        }
+    }
   }
   GMSG_REQUEST r;
   while (GMSG_REG_MAILBOX_NODE* n = U_GMSG_pAcquireMailboxNodeWithExpiredRequest(&r)) {

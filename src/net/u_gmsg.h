@@ -71,7 +71,9 @@ typedef struct {
   GMSG_ADDRESS Address;  // the peer of the closed connection
 } MSG_GMSG_DISCONNECT;
 
-enum { GMSG_LISTEN_BACKLOG = 16, GMSG_READS_PER_NOTICE = 5 };
+// GMSG_MAX_CONNECTIONS: the most connections one mailbox keeps; a peer's connection beyond
+// them takes the place of the least used one.
+enum { GMSG_LISTEN_BACKLOG = 16, GMSG_READS_PER_NOTICE = 5, GMSG_MAX_CONNECTIONS = 32 };
 
 // Registration: each waits until the message task has done it.
 BOOLEAN U_GMSG_bRegisterMailbox(MBOX Mailbox, RESOURCE Lock, SEMA Sema, const GMSG_MAP_INFO* pMap, U16 u16Port);
@@ -126,7 +128,8 @@ BOOLEAN U_GMSG_bSendUdpMsgNoReply(MBOX Mailbox, const GMSG_ADDRESS* pDestination
 
 BOOLEAN U_GMSG_bDisconnect(MBOX Mailbox, const GMSG_ADDRESS* pAddress);
 BOOLEAN U_GMSG_bGetMailboxAddress(GMSG_ADDRESS* pAddress, MBOX Mailbox);
-void U_GMSG_vOnTimer(void);
+// One tick of u32TickMs: ages the pending requests and the messages coming in.
+void U_GMSG_vOnTimer(U32 u32TickMs);
 void U_GMSG_vShutdown(void);
 
 // Registry routines of the two tasks. "Find" searches under the registry lock and sees no node
@@ -170,6 +173,11 @@ GMSG_SOCKET_NODE* U_GMSG_pAcquireSocketNodeByFd(GMSG_MAILBOX* pMailbox, int nSoc
 GMSG_SOCKET_NODE* U_GMSG_pAcquireSocketNodeByAddress(GMSG_MAILBOX* pMailbox, const GMSG_ADDRESS* pAddress);
 BOOLEAN U_GMSG_bUpdateSocketNodeAddress(GMSG_MAILBOX* pMailbox, GMSG_SOCKET_NODE* pNode, const GMSG_ADDRESS* pAddress);
 BOOLEAN U_GMSG_bReleaseSocketNode(GMSG_MAILBOX* pMailbox, GMSG_SOCKET_NODE* pNode, BOOLEAN bRead);
+// Marks a connection as the most recently used.
+void U_GMSG_vTouchSocketNode(GMSG_SOCKET_NODE* pNode);
+// Room for one more connection of the mailbox: at GMSG_MAX_CONNECTIONS the least used one that
+// nobody holds is closed. FALSE when every connection is held.
+BOOLEAN U_GMSG_bMakeRoomForConnection(GMSG_MAILBOX* pMailbox);
 
 // Tests only: catches the status answers of dispatch (null: the real send).
 typedef BOOLEAN (*U_GMSG_STATUS_REPLY_FP)(MBOX Mailbox, GMSG_INFO* pRequest, U32 u32Status);

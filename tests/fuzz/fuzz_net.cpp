@@ -1,11 +1,14 @@
 // libFuzzer target of the unit-network layer: any bytes rebuilt under descriptors covering every
-// format (a rebuilt record must write an image that rebuilds to the same image again), and the
-// same bytes taken over as a delivered message and dispatched through a map of those
-// descriptors. The program allocator and the service layer are replaced here: an allocation
-// larger than the bytes justify, or one that would reach the fatal too-large path, aborts.
+// format (a rebuilt record must write an image that rebuilds to the same image again), the same
+// bytes taken over as a delivered message and dispatched through a map of those descriptors,
+// and the same bytes again as a connection's stream coming in piece by piece. The program
+// allocator and the service layer are replaced here: an allocation larger than the bytes
+// justify, or one that would reach the fatal too-large path, aborts.
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -98,11 +101,45 @@ static void s_delivered(const U8* p, size_t n)
   GMSG_bFree(&m);
 }
 
+// The same bytes as a connection's stream, written in pieces of 1 to 128 bytes (the first byte
+// tells; longer ones where that would make more than 8) and read after each piece as far as
+// they have come, then closed. Only streams that begin with the signature: any other ends at
+// the header.
+static void s_streamed(const U8* p, size_t n)
+{
+  if (n < 5 || memcmp(p + 1, "GMSG", 4) != 0) return;
+  int fds[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return;
+  GMSG_SOCKET_NODE sn = {};
+  sn.MsgSocket.Socket.nSocket = fds[0];
+  const size_t chosen = 1 + (size_t)(p[0] % 128), piece = chosen > n / 8 ? chosen : n / 8;
+  int r = GMSG_PART_MORE;
+  auto readAll = [&] {
+    GMSG_INFO m;
+    while ((r = GMSG_nReceivePart(&sn, &m)) == GMSG_PART_WHOLE) {
+      if (m.pMsgHeader->u32MsgSignature != GMSG_SIGNATURE) abort();
+      GMSG_bFree(&m);
+    }
+    GMSG_bFree(&m);
+  };
+  for (size_t at = 1; at < n && r == GMSG_PART_MORE; at += piece) {
+    const size_t k = n - at < piece ? n - at : piece;
+    if (write(fds[1], p + at, k) != (ssize_t)k) break;
+    readAll();
+  }
+  close(fds[1]);
+  if (r == GMSG_PART_MORE) readAll();
+  if (r == GMSG_PART_MORE) abort();  // a closed stream always ends the reading
+  GMSG_vDropPart(&sn);
+  close(fds[0]);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const U8* data, size_t size)
 {
   s_inputLength = size;
   if (size == 0) return 0;
   s_rebuildAll(data, size);
   s_delivered(data, size);
+  s_streamed(data, size);
   return 0;
 }

@@ -513,3 +513,92 @@ TEST_F(MessageTasks, TheOtherTransportSendsOneDatagramRawOrComposed)
   H_MEMORY_vFree(kept);
   EXPECT_TRUE(peer.Next(300).empty());
 }
+
+namespace {
+// The next mail of the owner that is a received message (disconnects on the way are dropped).
+MSG_GMSG_RECEIVE* NextReceived(MBOX mbox)
+{
+  for (;;) {
+    GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)L_MBOX_ReceiveWaitTicks(mbox, 10000);
+    if (!m || m->Cmd == CMD_ID_GMSG_RECEIVE) return (MSG_GMSG_RECEIVE*)m;
+    H_MEMORY_vDumpMail(&m->msghdr);
+  }
+}
+// True when the unit closed the peer's end within 10 s.
+bool ClosedByTheUnit(const Raw& peer)
+{
+  pollfd p = {peer.fd, POLLIN, 0};
+  char byte;
+  return poll(&p, 1, 10000) == 1 && recv(peer.fd, &byte, 1, MSG_DONTWAIT) == 0;
+}
+}  // namespace
+
+// A peer that stops within a message: another peer's message comes meanwhile, the stopped
+// one's comes whole once the rest of its bytes do (its header came in two pieces), and a
+// message left unfinished past the receive wait closes its connection.
+TEST_F(MessageTasks, APeerThatStopsWithinAMessageHoldsNobodyUp)
+{
+  const U32 size = 100000;  // past the first room taken for it
+  GMSG_HEADER h = {GMSG_SIGNATURE, GMSG_ID_TEST, 0, size, At(PEER_IP, port + 2), Own(), 77, GMSG_TOKEN_NONE};
+  std::vector<U8> whole(GMSG_HEADER_BYTES + size);
+  for (U32 i = 0; i < size; ++i) whole[GMSG_HEADER_BYTES + i] = (U8)(i * 7);
+  GMSG_vEncodeHeader(&h, whole.data());
+  Raw slow, quick;
+  ASSERT_TRUE(slow.Connect(port));
+  ASSERT_TRUE(slow.Send({whole.begin(), whole.begin() + 30}));
+  ASSERT_TRUE(slow.Send({whole.begin() + 30, whole.begin() + 200}));
+  ASSERT_TRUE(quick.Connect(port));
+  ASSERT_TRUE(quick.Send(Message(GMSG_ID_TEST, 0, At(PEER_IP, port + 3), Own(), GMSG_TOKEN_NONE)));
+  MSG_GMSG_RECEIVE* m = NextReceived(OWNER);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->MsgInfo.pMsgHeader->u32MsgSize, 0u) << "the quick peer's message first";
+  U_GMSG_bSkipReceive(m);
+  H_MEMORY_vDumpMail(&m->GenericMessage.msghdr);
+  ASSERT_TRUE(slow.Send({whole.begin() + 200, whole.end()}));
+  m = NextReceived(OWNER);
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->MsgInfo.pMsgHeader->u32MsgSize, size);
+  EXPECT_EQ(memcmp(m->MsgInfo.pRawMsg, whole.data() + GMSG_HEADER_BYTES, size), 0);
+  U_GMSG_bSkipReceive(m);
+  H_MEMORY_vDumpMail(&m->GenericMessage.msghdr);
+
+  GMSG_vSetWaitForTest(300);
+  Raw stalled;
+  ASSERT_TRUE(stalled.Connect(port));
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(stalled.Send({whole.begin(), whole.begin() + 500}));
+  const bool closed = ClosedByTheUnit(stalled);
+  GMSG_vSetWaitForTest(0);
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(closed);
+  EXPECT_NE(log.find("GMSG_nReceiveSocket: select timeout"), std::string::npos) << log;
+  EXPECT_NE(log.find("GMSG_nReceiveSocket: receive = 428, msg size = 100000"), std::string::npos) << log;
+  ASSERT_TRUE(quick.Send(Message(GMSG_ID_TEST, 0, At(PEER_IP, port + 3), Own(), GMSG_TOKEN_NONE)));
+  m = NextReceived(OWNER);
+  ASSERT_NE(m, nullptr);
+  U_GMSG_bHandleReceive(m);
+  H_MEMORY_vDumpMail(&m->GenericMessage.msghdr);
+  EXPECT_EQ(g_seen.calls, 1);
+}
+
+// Peers that connect and never send: past the most connections of a mailbox the least used
+// one is closed, and the newest still carries its message.
+TEST_F(MessageTasks, ConnectionsPastTheMostTakeTheLeastUsedOnesPlace)
+{
+  std::vector<std::unique_ptr<Raw>> idle;
+  testing::internal::CaptureStdout();
+  for (int i = 0; i <= GMSG_MAX_CONNECTIONS; ++i) {
+    idle.push_back(std::make_unique<Raw>());
+    ASSERT_TRUE(idle.back()->Connect(port));
+  }
+  const bool closed = ClosedByTheUnit(*idle.front());
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(closed);
+  EXPECT_NE(log.find("32 connections on port"), std::string::npos) << log;
+  ASSERT_TRUE(idle.back()->Send(Message(GMSG_ID_TEST, 0, At(PEER_IP, port + 2), Own(), GMSG_TOKEN_NONE)));
+  MSG_GMSG_RECEIVE* m = NextReceived(OWNER);
+  ASSERT_NE(m, nullptr);
+  U_GMSG_bHandleReceive(m);
+  H_MEMORY_vDumpMail(&m->GenericMessage.msghdr);
+  EXPECT_EQ(g_seen.calls, 1);
+}
