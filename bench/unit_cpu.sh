@@ -18,6 +18,8 @@
 # root (screenshots a.png, b.png at the start, c.png at the end) for a look afterwards.
 # UNIT_CPU_AT=COMMAND runs "COMMAND PID before" where the resident size before simulation is read
 # and "COMMAND PID in" where it is read in simulation (e.g. to read /proc/PID/smaps there).
+# UNIT_CPU_CORES=LIST pins the unit (all its threads) to those cores (taskset -c LIST), so that
+# runs to be compared share one core nobody else times on.
 set -u
 build=$(cd "${1:?usage: unit_cpu.sh BUILD_DIR [SECONDS]}" && pwd)
 window=${2:-20}
@@ -102,9 +104,14 @@ fi
 KORVEL_HOST_ROOT=$root "$build/ornax-gen-sonarsim" >/dev/null || fail "ornax-gen-sonarsim failed"
 net=
 unshare --net true 2>/dev/null && net="unshare --net --"
-# unshare execs the unit in place: $! is the unit's pid.
+pin=
+if [ -n "${UNIT_CPU_CORES:-}" ]; then
+  taskset -c "$UNIT_CPU_CORES" true 2>/dev/null || fail "cannot pin to cores $UNIT_CPU_CORES"
+  pin="taskset -c $UNIT_CPU_CORES"
+fi
+# unshare and taskset exec the unit in place: $! is the unit's pid.
 env -u KORVEL_CWD -u DISPLAY -u WAYLAND_DISPLAY KORVEL_HOST_ROOT="$root" \
-  $net "$build/ornax" quit_sec $((window + ${view:+300} + 90)) nodisclaimer </dev/null >"$log" 2>&1 &
+  $pin $net "$build/ornax" quit_sec $((window + ${view:+300} + 90)) nodisclaimer </dev/null >"$log" 2>&1 &
 pid=$!
 
 # The options are chosen once the sonar history has set its views up, as a person would.
@@ -156,6 +163,7 @@ done
 hz=$(getconf CLK_TCK)
 for t in /proc/$pid/task/*; do echo "$(basename "$t") $(ticks "$t/stat")"; done >"$root/threads0"
 t0=$(ticks /proc/$pid/stat)
+load0=$(cut -d' ' -f1-3 /proc/loadavg)
 w0=$(date +%s.%N)
 sleep "$window"
 t1=$(ticks /proc/$pid/stat)
@@ -171,6 +179,7 @@ awk -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" 'BEGIN {
   cpu = (t1 - t0) / hz; wall = w1 - w0
   printf "unit CPU %.2f s over %.2f s: %.1f %% of one core (goal < 3 %%)\n", cpu, wall, 100 * cpu / wall
 }'
+echo "load average at the start and the end: $load0, $(cut -d' ' -f1-3 /proc/loadavg)${pin:+ (unit on cores $UNIT_CPU_CORES)}"
 echo "resident: $rss0 MB before simulation, $rss1 MB in simulation (goal: within 5 MB)"
 echo "busiest threads (tid name: % of one core):"
 awk -v hz="$hz" -v wall="$window" 'NR == FNR { before[$1] = $2; next }
