@@ -66,6 +66,9 @@ wait_log() {
 # utime + stime of the process (or one thread) in clock ticks; the name field may hold blanks.
 ticks() { sed 's/^.*) //' "$1" | awk '{print $12 + $13}'; }
 
+# The nanoseconds all the unit's threads have run (the scheduler's count, finer than the ticks).
+runns() { cat /proc/$pid/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%.0f", n}'; }
+
 # The unit's resident size in MB.
 rss() { awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' /proc/$pid/status; }
 
@@ -163,10 +166,12 @@ done
 hz=$(getconf CLK_TCK)
 for t in /proc/$pid/task/*; do echo "$(basename "$t") $(ticks "$t/stat")"; done >"$root/threads0"
 t0=$(ticks /proc/$pid/stat)
+n0=$(runns)
 load0=$(cut -d' ' -f1-3 /proc/loadavg)
 w0=$(date +%s.%N)
 sleep "$window"
 t1=$(ticks /proc/$pid/stat)
+n1=$(runns)
 w1=$(date +%s.%N)
 rss1=$(rss)
 [ -z "${UNIT_CPU_AT:-}" ] || $UNIT_CPU_AT "$pid" in
@@ -175,9 +180,10 @@ for t in /proc/$pid/task/*; do
   echo "$(basename "$t") $(ticks "$t/stat") $(cat "$t/comm" 2>/dev/null | tr ' ' '_')"
 done >"$root/threads1"
 
-awk -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" 'BEGIN {
+awk -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" -v n0="$n0" -v n1="$n1" 'BEGIN {
   cpu = (t1 - t0) / hz; wall = w1 - w0
   printf "unit CPU %.2f s over %.2f s: %.1f %% of one core (goal < 3 %%)\n", cpu, wall, 100 * cpu / wall
+  printf "run time of its threads (scheduler count): %.3f s, %.2f %% of one core\n", (n1 - n0) / 1e9, (n1 - n0) / 1e7 / wall
 }'
 echo "load average at the start and the end: $load0, $(cut -d' ' -f1-3 /proc/loadavg)${pin:+ (unit on cores $UNIT_CPU_CORES)}"
 echo "resident: $rss0 MB before simulation, $rss1 MB in simulation (goal: within 5 MB)"
