@@ -13,11 +13,14 @@
 # of ornax-gen-sonarsim), reads its resident size on the start-up options (before simulation),
 # chooses "Simulator" there with korvel-hostctl, waits until the 2-D sonar scrolls (screenshots a
 # second apart differ), then reads the process's CPU time from /proc/PID/stat at the start and the
-# end of the window and prints it with the busiest threads and the resident size at the end.
+# end of the window and prints it, with the run time the scheduler counted for all its threads
+# (nanoseconds, where the ticks are 10 ms), the busiest threads, the load average and the
+# resident size at the end.
 # Exit status 0 when measured, 1 when the unit did not get there. UNIT_CPU_KEEP=1 keeps the host
 # root (screenshots a.png, b.png at the start, c.png at the end) for a look afterwards.
 # UNIT_CPU_AT=COMMAND runs "COMMAND PID before" where the resident size before simulation is read
-# and "COMMAND PID in" where it is read in simulation (e.g. to read /proc/PID/smaps there).
+# and "COMMAND PID in" where it is read in simulation (e.g. to read /proc/PID/smaps there;
+# bench/unit_pages.py OUTDIR is one: what entering simulation made resident, array by array).
 # UNIT_CPU_CORES=LIST pins the unit (all its threads) to those cores (taskset -c LIST), so that
 # runs to be compared share one core nobody else times on.
 set -u
