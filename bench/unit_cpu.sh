@@ -13,11 +13,16 @@
 # of ornax-gen-sonarsim), reads its resident size on the start-up options (before simulation),
 # chooses "Simulator" there with korvel-hostctl, waits until the 2-D sonar scrolls (screenshots a
 # second apart differ), then reads the process's CPU time from /proc/PID/stat at the start and the
-# end of the window and prints it with the busiest threads and the resident size at the end.
+# end of the window and prints it, with the run time the scheduler counted for all its threads
+# (nanoseconds, where the ticks are 10 ms), the busiest threads, the load average and the
+# resident size at the end.
 # Exit status 0 when measured, 1 when the unit did not get there. UNIT_CPU_KEEP=1 keeps the host
 # root (screenshots a.png, b.png at the start, c.png at the end) for a look afterwards.
 # UNIT_CPU_AT=COMMAND runs "COMMAND PID before" where the resident size before simulation is read
-# and "COMMAND PID in" where it is read in simulation (e.g. to read /proc/PID/smaps there).
+# and "COMMAND PID in" where it is read in simulation (e.g. to read /proc/PID/smaps there;
+# bench/unit_pages.py OUTDIR is one: what entering simulation made resident, array by array).
+# UNIT_CPU_CORES=LIST pins the unit (all its threads) to those cores (taskset -c LIST), so that
+# runs to be compared share one core nobody else times on.
 set -u
 build=$(cd "${1:?usage: unit_cpu.sh BUILD_DIR [SECONDS]}" && pwd)
 window=${2:-20}
@@ -64,6 +69,9 @@ wait_log() {
 # utime + stime of the process (or one thread) in clock ticks; the name field may hold blanks.
 ticks() { sed 's/^.*) //' "$1" | awk '{print $12 + $13}'; }
 
+# The nanoseconds all the unit's threads have run (the scheduler's count, finer than the ticks).
+runns() { cat /proc/$pid/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%.0f", n}'; }
+
 # The unit's resident size in MB.
 rss() { awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' /proc/$pid/status; }
 
@@ -102,9 +110,14 @@ fi
 KORVEL_HOST_ROOT=$root "$build/ornax-gen-sonarsim" >/dev/null || fail "ornax-gen-sonarsim failed"
 net=
 unshare --net true 2>/dev/null && net="unshare --net --"
-# unshare execs the unit in place: $! is the unit's pid.
+pin=
+if [ -n "${UNIT_CPU_CORES:-}" ]; then
+  taskset -c "$UNIT_CPU_CORES" true 2>/dev/null || fail "cannot pin to cores $UNIT_CPU_CORES"
+  pin="taskset -c $UNIT_CPU_CORES"
+fi
+# unshare and taskset exec the unit in place: $! is the unit's pid.
 env -u KORVEL_CWD -u DISPLAY -u WAYLAND_DISPLAY KORVEL_HOST_ROOT="$root" \
-  $net "$build/ornax" quit_sec $((window + ${view:+300} + 90)) nodisclaimer </dev/null >"$log" 2>&1 &
+  $pin $net "$build/ornax" quit_sec $((window + ${view:+300} + 90)) nodisclaimer </dev/null >"$log" 2>&1 &
 pid=$!
 
 # The options are chosen once the sonar history has set its views up, as a person would.
@@ -156,9 +169,12 @@ done
 hz=$(getconf CLK_TCK)
 for t in /proc/$pid/task/*; do echo "$(basename "$t") $(ticks "$t/stat")"; done >"$root/threads0"
 t0=$(ticks /proc/$pid/stat)
+n0=$(runns)
+load0=$(cut -d' ' -f1-3 /proc/loadavg)
 w0=$(date +%s.%N)
 sleep "$window"
 t1=$(ticks /proc/$pid/stat)
+n1=$(runns)
 w1=$(date +%s.%N)
 rss1=$(rss)
 [ -z "${UNIT_CPU_AT:-}" ] || $UNIT_CPU_AT "$pid" in
@@ -167,10 +183,12 @@ for t in /proc/$pid/task/*; do
   echo "$(basename "$t") $(ticks "$t/stat") $(cat "$t/comm" 2>/dev/null | tr ' ' '_')"
 done >"$root/threads1"
 
-awk -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" 'BEGIN {
+awk -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" -v n0="$n0" -v n1="$n1" 'BEGIN {
   cpu = (t1 - t0) / hz; wall = w1 - w0
   printf "unit CPU %.2f s over %.2f s: %.1f %% of one core (goal < 3 %%)\n", cpu, wall, 100 * cpu / wall
+  printf "run time of its threads (scheduler count): %.3f s, %.2f %% of one core\n", (n1 - n0) / 1e9, (n1 - n0) / 1e7 / wall
 }'
+echo "load average at the start and the end: $load0, $(cut -d' ' -f1-3 /proc/loadavg)${pin:+ (unit on cores $UNIT_CPU_CORES)}"
 echo "resident: $rss0 MB before simulation, $rss1 MB in simulation (goal: within 5 MB)"
 echo "busiest threads (tid name: % of one core):"
 awk -v hz="$hz" -v wall="$window" 'NR == FNR { before[$1] = $2; next }

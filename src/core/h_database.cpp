@@ -49,6 +49,18 @@ struct tagDatabaseNode {
 typedef struct tagDatabaseNode DATABASE_LIST_NODE;
 
 static DATABASE_LIST_NODE* s_buckets[DB_BUCKETS];
+
+// The node last found for each of 1,024 slots of a multiplicative hash of the key, looked at
+// before the bucket's chain: keys that differ only in their last character share a bucket, and
+// the hot look-ups walked some five nodes each. The buckets and their order stay as they are;
+// nodes live until the store starts again, which empties this too. Under the store's lock.
+enum { RECENT_SLOTS = 1024 };
+static struct {
+  FOURCHARID id;
+  DATABASE_LIST_NODE* node;
+} s_recent[RECENT_SLOTS];
+
+static U32 s_recentSlot(FOURCHARID k) { return (U32)((U32)k * 0x9E3779B1u) >> 22; }
 static time_t (*s_pfnNow)(void);
 
 // ---------------------------------------------------------------------------------------
@@ -97,8 +109,13 @@ static BOOLEAN s_bBlankAttributes(const DB_ATTRIBUTES* a)
 
 static DATABASE_LIST_NODE* s_find(FOURCHARID id)
 {
+  auto& r = s_recent[s_recentSlot(id)];
+  if (r.node != NULL && r.id == id) return r.node;
   for (DATABASE_LIST_NODE* n = s_buckets[s_bucketOf(id)]; n; n = n->pNext)
-    if (n->Element.Id == id) return n;
+    if (n->Element.Id == id) {
+      r.id = id, r.node = n;
+      return n;
+    }
   return NULL;
 }
 
@@ -304,6 +321,7 @@ void H_DATABASE_vInit(void)
       H_MEMORY_vFree(n);
     }
   }
+  memset(s_recent, 0, sizeof s_recent);
   s_unlock();
 }
 

@@ -163,6 +163,11 @@ typedef struct {
   double dIGrid2BaseX, dIGrid2BaseY;    // grid position of the raster's north-west pixel
   double dScrCenterPixX, dScrCenterPixY;  // chart centre in raster pixels, Y from the southern edge
   S32 s32FrameMinX, s32FrameMaxX, s32FrameMinY, s32FrameMaxY;  // pixels drawn since placement, y from the north
+  // The raster pixels that hold their drawing, y from the north, ends excluded: the results' pixels
+  // since the raster was last emptied, with a border of one, transparent where no depth was drawn.
+  // No other pixel is read (the blit takes them as transparent), so none is filled: the pages
+  // of a raster a small map never reaches stay untouched.
+  S32 s32ReadyMinX, s32ReadyMaxX, s32ReadyMinY, s32ReadyMaxY;
   S32 m_bContours, m_bContoursInUse;
   S32 m_s32ContourLineColor, m_s32ContourLineColorInUse;  // 1 black, 2 grey, 3 blue, 4 the depth colour
   S32 m_bWaterLevelOffsetOn, m_bWaterLevelOffsetOnInUse;

@@ -377,12 +377,38 @@ void s_labels(DPL_OVERLAY& o, const Box& b)
     }
 }
 
+// ---- The raster's kept rectangle ----
+
+// The raster reads as transparent everywhere.
+void s_emptyRaster(DPL_OVERLAY& o) { o.s32ReadyMinX = o.s32ReadyMaxX = o.s32ReadyMinY = o.s32ReadyMaxY = 0; }
+
+// Grows the kept rectangle over the pixels px and a border of one, filling what it gains
+// transparent (the rest already holds its drawing).
+void s_keepRaster(DPL_OVERLAY& o, const Region& px, U8 transparent)
+{
+  if (px.x0 >= px.x1 || px.y0 >= px.y1) return;
+  const Region old{o.s32ReadyMinX, o.s32ReadyMaxX, o.s32ReadyMinY, o.s32ReadyMaxY};
+  Region now{std::max(0, px.x0 - 1), std::min(N, px.x1 + 1), std::max(0, px.y0 - 1), std::min(N, px.y1 + 1)};
+  const bool had = old.x0 < old.x1 && old.y0 < old.y1;
+  if (had) now = Region{std::min(now.x0, old.x0), std::max(now.x1, old.x1), std::min(now.y0, old.y0), std::max(now.y1, old.y1)};
+  for (S32 y = now.y0; y < now.y1; y++) {
+    U8* row = s_byte(o, 0, y);
+    if (!had || y < old.y0 || y >= old.y1) {
+      memset(row + now.x0, transparent, (size_t)(now.x1 - now.x0));
+    } else {
+      memset(row + now.x0, transparent, (size_t)(old.x0 - now.x0));
+      memset(row + old.x1, transparent, (size_t)(now.x1 - old.x1));
+    }
+  }
+  o.s32ReadyMinX = now.x0, o.s32ReadyMaxX = now.x1, o.s32ReadyMinY = now.y0, o.s32ReadyMaxY = now.y1;
+}
+
 // ---- The update's steps ----
 
 void s_clear(DPL_OVERLAY& o)
 {
   o.MapLabels.bValid = FALSE;
-  if (o.ps32DepthoraBuffer) memset(o.ps32DepthoraBuffer, (U8)o.s32DepthoraTransparentColorIndex, (size_t)N * N);
+  s_emptyRaster(o);
 }
 
 Region s_fullRebuild(DPL_OVERLAY& o)
@@ -394,7 +420,7 @@ Region s_fullRebuild(DPL_OVERLAY& o)
   const Region r = s_clampRegion(t[0], t[1], t[2], t[3]);
   s_clearCopy();
   s_copy(r);
-  memset(o.ps32DepthoraBuffer, (U8)s32DepthoraTransparentColorIndex, (size_t)N * N);
+  s_emptyRaster(o);
   s_zero(o.s16DepthAfterResampleV2, N, Region{o.s32ResampledMinX, o.s32ResampledMaxX, o.s32ResampledMinY, o.s32ResampledMaxY});
   o.s32ResampledMinX = o.s32ResampledMaxX = o.s32ResampledMinY = o.s32ResampledMaxY = 0;
   U_MAPGENERATOR_bInvalidAllLabels(&o);
@@ -471,6 +497,7 @@ BOOLEAN U_MAPGENERATOR_bUpdateDPLBufferResample_V2(DPL_OVERLAY* pOverlay, BOOLEA
   }
   const Region r = rebuild || seq > o.u32SequencyNoLast + 1 ? s_fullRebuild(o) : s_incremental(o);
   const Region px = s_pixels(o, r);
+  s_keepRaster(o, px, (U8)o.s32DepthoraTransparentColorIndex);
   const bool raw = DQShmGrid.bSurfaceIsRawData != FALSE;
   s_resample(o, px, raw);
   s_classify(o, px, raw);

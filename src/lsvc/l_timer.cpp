@@ -1,10 +1,9 @@
 // Service-layer clock and timers. Expiries arrive as SIGUSR1 from POSIX timers, sent to the
-// timer thread itself; the handler only queues the slot's address into a pipe, and the timer
-// thread signals the semaphores outside signal context.
+// timer thread itself, which keeps the signal blocked and takes each expiry with sigwaitinfo, so
+// that it signals the semaphores outside signal context with no handler, frame or pipe between.
 #include "l_timer.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
@@ -23,7 +22,6 @@ static const U64 NANOS_PER_SECOND = 1000000000ull;
 
 static TIMER_INFO* s_timers;  // NUM_TIMERS slots once TIMER_Init succeeded
 static bool s_created[NUM_TIMERS];
-static int s_pipe[2] = {-1, -1};
 static pthread_mutex_t s_allocLock = PTHREAD_MUTEX_INITIALIZER;
 static std::atomic<U32> s_firedCount{0};
 static std::atomic<U32> s_queuedCount{0};
@@ -115,21 +113,27 @@ static void s_setState(TIMER_INFO* t, U8 state) { __atomic_store_n(&t->u8TimerSt
 static SEMA s_sema(const TIMER_INFO* t) { return __atomic_load_n(&t->Semaphore, __ATOMIC_ACQUIRE); }
 static TASK s_owner(const TIMER_INFO* t) { return __atomic_load_n(&t->OwningTaskID, __ATOMIC_ACQUIRE); }
 
-// Counts the expiry; at most one entry per timer waits in the pipe, later ones are merged.
+// A timer made before the timer thread ran signals the process, and another thread may take its
+// expiry: it is passed on to the timer thread unchanged. Any other SIGUSR1 is ignored.
 static void s_onTimerSignal(int, siginfo_t* info, void*)
 {
-  if (info->si_code != SI_TIMER) return;
-  TIMER_INFO* t = (TIMER_INFO*)info->si_value.sival_ptr;
-  if (t == nullptr) return;
+  if (info->si_code != SI_TIMER || info->si_value.sival_ptr == nullptr) return;
+  const pid_t thread = s_timerThreadId.load(std::memory_order_acquire);
+  if (thread == 0) return;
   int savedErrno = errno;
+  syscall(SYS_rt_tgsigqueueinfo, getpid(), thread, SIGUSR1, info);
+  errno = savedErrno;
+}
+
+// Counts the expiry. A timer's signal is not raised again while it waits, so no expiry of one
+// timer is queued twice.
+static void s_countExpiry(TIMER_INFO* t)
+{
   s_firedCount.fetch_add(1, std::memory_order_relaxed);
   __atomic_fetch_add(&t->timer_fired_count, 1, __ATOMIC_RELAXED);
-  if (__atomic_exchange_n(&t->u8TimerSignal, 1, __ATOMIC_ACQ_REL) == 0) {
-    s_queuedCount.fetch_add(1, std::memory_order_relaxed);
-    __atomic_fetch_add(&t->timer_queue_count, 1, __ATOMIC_RELAXED);
-    if (write(s_pipe[1], &t, sizeof t) != (ssize_t)sizeof t) __atomic_store_n(&t->u8TimerSignal, 0, __ATOMIC_RELEASE);
-  }
-  errno = savedErrno;
+  s_queuedCount.fetch_add(1, std::memory_order_relaxed);
+  __atomic_fetch_add(&t->timer_queue_count, 1, __ATOMIC_RELAXED);
+  __atomic_store_n(&t->u8TimerSignal, 1, __ATOMIC_RELEASE);
 }
 
 // A one-shot timer that is still armed has not expired: the entry is an expiry of an earlier
@@ -168,28 +172,32 @@ static void s_raisePriority(void)
 static void* s_timerThread(void*)
 {
   s_raisePriority();
-  // The expiries are signalled to this thread: it takes them whatever mask it inherited.
+  // Blocked here, the expiries signalled to this thread wait for sigwaitinfo.
   sigset_t usr1;
   sigemptyset(&usr1);
   sigaddset(&usr1, SIGUSR1);
-  pthread_sigmask(SIG_UNBLOCK, &usr1, nullptr);
+  pthread_sigmask(SIG_BLOCK, &usr1, nullptr);
   s_timerThreadId.store((pid_t)syscall(SYS_gettid), std::memory_order_release);
   for (;;) {
-    TIMER_INFO* t = nullptr;
-    ssize_t n = read(s_pipe[0], &t, sizeof t);
-    if (n < 0 && errno == EINTR) continue;
-    if (n != (ssize_t)sizeof t) break;
+    siginfo_t info;
+    if (sigwaitinfo(&usr1, &info) != SIGUSR1) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    TIMER_INFO* t = (TIMER_INFO*)info.si_value.sival_ptr;
+    if (info.si_code != SI_TIMER || t == nullptr) continue;
+    s_countExpiry(t);
     s_handleExpiry(t);
   }
-  log_me("[%d]%s: timer pipe closed", __LINE__, __func__);
+  log_me("[%d]%s: timer wait failed, errno %d", __LINE__, __func__, errno);
   return nullptr;
 }
 
 // ---- slots ----
 
-// The signal goes to the timer thread, which waits on the pipe anyway: sent to the process it
-// woke whichever thread the kernel chose (mostly the idle main thread), a second wake-up for
-// every expiry, and interrupted the waits of the others. Before the thread runs, the process.
+// The signal goes to the timer thread, which waits for it: sent to the process it woke
+// whichever thread the kernel chose (mostly the idle main thread), a second wake-up for every
+// expiry, and interrupted the waits of the others. Before the thread runs, the process.
 static bool s_createPosixTimer(TIMER_INFO* t)
 {
   struct sigevent ev;
@@ -229,16 +237,8 @@ ERC TIMER_Init(void)
 {
   if (s_timers != nullptr) return 0;
   TIMER_INFO* slots = new TIMER_INFO[NUM_TIMERS]();
-  if (pipe2(s_pipe, O_CLOEXEC) != 0) {
-    delete[] slots;
-    return -lsNO_TIMER;
-  }
-  fcntl(s_pipe[1], F_SETFL, O_NONBLOCK);  // the signal handler must never block
   s_installHandler();
   if (L_UTILS_threadCreateSimpleThread("timer", s_timerThread, nullptr) == 0) {
-    close(s_pipe[0]);
-    close(s_pipe[1]);
-    s_pipe[0] = s_pipe[1] = -1;
     delete[] slots;
     return -lsNO_TIMER;
   }

@@ -37,7 +37,7 @@ enum { TIMER_IDLE = 0, TIMER_RUNNING = 1, TIMER_CYCLING = 2 };
 
 typedef struct TIMER_INFO {
   volatile U8 u8TimerState;   // TIMER_IDLE, TIMER_RUNNING (once) or TIMER_CYCLING
-  volatile U8 u8TimerSignal;  // non-zero while an expiry is queued for the timer thread
+  volatile U8 u8TimerSignal;  // non-zero while the timer thread handles an expiry
   TASK OwningTaskID;          // 0 = slot free
   SEMA Semaphore;             // signalled on expiry; 0 = none
   timer_t TimerID;
@@ -46,7 +46,7 @@ typedef struct TIMER_INFO {
 } TIMER_INFO;
 typedef TIMER_INFO CLKBLK;
 
-// Makes the 75 slots, the expiry pipe and the timer thread.
+// Makes the 75 slots and the timer thread.
 ERC TIMER_Init(void);
 // First free slot, owned by the caller and idle; none when the table is full or missing.
 TIMER_INFO* L_TIMER_Allocate(void);

@@ -22,6 +22,11 @@ struct Walk {
   S64 cs, sn;          // 16.16 steps
 };
 
+// The raster cells a loop may start its reads at: u0 <= column < u1, v0 <= row < v1.
+struct Cells {
+  S64 u0, u1, v0, v1;
+};
+
 // Clip rectangle and the centre its integer halves give.
 struct Clip {
   S32 xl, yb, w, h, xc, yc;
@@ -92,16 +97,17 @@ void s_keepInside(S64 p, S64 step, S64 end, S64* a, S64* b)
   }
 }
 
-// Calls row(dst, n, U, V) for each row's run of pixels whose cell lies inside uEnd x vEnd,
-// U and V at its first pixel; along a row U moves by the cosine step and V by dv.
+// Calls row(dst, n, U, V) for each row's run of pixels whose cell lies inside c, U and V at its
+// first pixel; along a row U moves by the cosine step and V by dv.
 template <typename F>
-void s_rows(const BITMAP* d, const Walk& w, S64 dv, S64 uEnd, S64 vEnd, F row)
+void s_rows(const BITMAP* d, const Walk& w, S64 dv, const Cells& c, F row)
 {
+  if (c.u0 >= c.u1 || c.v0 >= c.v1) return;
   S64 ur = w.u0, vr = w.v0;
   for (S32 y = w.y0; y < w.y1; y++, ur += w.sn, vr += w.cs) {
     S64 a = 0, b = w.x1 - w.x0;
-    s_keepInside(ur, w.cs, uEnd, &a, &b);
-    s_keepInside(vr, dv, vEnd, &a, &b);
+    s_keepInside(ur - c.u0 * 65536, w.cs, c.u1 - c.u0, &a, &b);
+    s_keepInside(vr - c.v0 * 65536, dv, c.v1 - c.v0, &a, &b);
     if (a < b) row(s_row(d, y) + w.x0 + a, b - a, ur + a * w.cs, vr + a * dv);
   }
 }
@@ -174,11 +180,11 @@ struct DepthPalette {
 // Nearest cell; without rotation a row reads one raster row, cell after cell when north is
 // exactly up.
 template <bool kRot>
-void s_depthNearest(const BITMAP* d, const Walk& w, const IMAGE32* img, const DepthPalette& pal)
+void s_depthNearest(const BITMAP* d, const Walk& w, const IMAGE32* img, const Cells& held, const DepthPalette& pal)
 {
   const U8* data = img->data;
   const S64 W = img->s32Width, cs = w.cs, sn = w.sn;
-  s_rows(d, w, -sn, W, img->s32Height, [&](COLOR* p, S64 n, S64 U, S64 V) {
+  s_rows(d, w, -sn, held, [&](COLOR* p, S64 n, S64 U, S64 V) {
     const U8* src = data + (V >> 16) * W;
     if (!kRot && cs == 65536) {
       src += U >> 16;
@@ -219,7 +225,7 @@ inline COLOR s_depthMix(const DepthPalette& pal, const U8* c, S64 W, U64 fx, U64
   return s_blend(r, g, b, d, (256 - a) & 0xFFFF);
 }
 
-void s_depthBilinear(const BITMAP* d, const Walk& w, const IMAGE32* img, const DepthPalette& pal)
+void s_depthBilinear(const BITMAP* d, const Walk& w, const IMAGE32* img, const Cells& held, const DepthPalette& pal)
 {
   const U8* data = img->data;
   const S64 W = img->s32Width, cs = w.cs, sn = w.sn;
@@ -231,7 +237,8 @@ void s_depthBilinear(const BITMAP* d, const Walk& w, const IMAGE32* img, const D
     const U32 four = top | (U32)bottom << 16;
     return four == (four & 0xFF) * 0x01010101u;
   };
-  s_rows(d, w, -sn, W - 1, img->s32Height - 1, [&](COLOR* p, S64 n, S64 U, S64 V) {
+  // The four cells read lie inside what the raster holds.
+  s_rows(d, w, -sn, Cells{held.u0, held.u1 - 1, held.v0, held.v1 - 1}, [&](COLOR* p, S64 n, S64 U, S64 V) {
     for (S64 i = 0; i < n;) {
       for (; i < n; i++, U += cs, V -= sn) {
         const U8* c = data + (V >> 16) * W + (U >> 16);
@@ -249,8 +256,9 @@ void s_depthBilinear(const BITMAP* d, const Walk& w, const IMAGE32* img, const D
 
 // The inverse map's start and steps about the raster cell (cx, cy) on the screen point (xc, yc),
 // then the nearest or bilinear loop.
-void s_depthDraw(const BITMAP* d, Walk w, const IMAGE32* img, double theta, double cx, double cy, S32 xc, S32 yc,
-                 S32 transparent, bool bClampSteps)
+// held: the cells that hold their drawing, every other one read as transparent.
+void s_depthDraw(const BITMAP* d, Walk w, const IMAGE32* img, const Cells& held, double theta, double cx, double cy,
+                 S32 xc, S32 yc, S32 transparent, bool bClampSteps)
 {
   const DPL_NEON_TABLES* t = T_NAV_pDPLNeonTables();
   if (t->u16Transparency == 0) return;
@@ -262,16 +270,18 @@ void s_depthDraw(const BITMAP* d, Walk w, const IMAGE32* img, double theta, doub
   if (bClampSteps) w.cs = std::clamp<S64>(w.cs, -65536, 65536), w.sn = std::clamp<S64>(w.sn, -65536, 65536);
   DepthPalette& pal = s_depthPalette();
   pal.fill(t, transparent);
-  if (fabs(theta) > NO_ROTATION) return s_depthBilinear(d, w, img, pal);
+  if (fabs(theta) > NO_ROTATION) return s_depthBilinear(d, w, img, held, pal);
   w.u0 += 0x7FFF, w.v0 += 0x7FFF;
-  if (w.sn == 0) s_depthNearest<false>(d, w, img, pal);
-  else s_depthNearest<true>(d, w, img, pal);
+  if (w.sn == 0) s_depthNearest<false>(d, w, img, held, pal);
+  else s_depthNearest<true>(d, w, img, held, pal);
 }
 
 bool s_usable(const BITMAP* d, const IMAGE32* img)
 {
   return d && d->pBuffer && img && img->data && img->s32Width > 0 && img->s32Height > 0;
 }
+
+Cells s_allOf(const IMAGE32* img) { return Cells{0, img->s32Width, 0, img->s32Height}; }
 
 // ---- bottom-hardness raster ----
 
@@ -307,7 +317,7 @@ void s_bottomNearest(const BITMAP* d, const Walk& w, S64 dv, const IMAGE32* img,
 {
   const U8* data = img->data;
   const S64 W = img->s32Width, cs = w.cs;
-  s_rows(d, w, dv, W, img->s32Height, [&](COLOR* p, S64 n, S64 U, S64 V) {
+  s_rows(d, w, dv, s_allOf(img), [&](COLOR* p, S64 n, S64 U, S64 V) {
     for (S64 i = 0; i < n; i++, U += cs, V += dv) p[i] = pal.ink[pal.nearest[data[(V >> 16) * W + (U >> 16)]]].put(p[i]);
   });
 }
@@ -316,7 +326,7 @@ void s_bottomSmooth(const BITMAP* d, const Walk& w, S64 dv, const IMAGE32* img, 
 {
   const U8* data = img->data;
   const S64 W = img->s32Width, cs = w.cs;
-  s_rows(d, w, dv, W - 1, img->s32Height - 1, [&](COLOR* p, S64 n, S64 U, S64 V) {
+  s_rows(d, w, dv, Cells{0, W - 1, 0, img->s32Height - 1}, [&](COLOR* p, S64 n, S64 U, S64 V) {
     for (S64 i = 0; i < n; i++, U += cs, V += dv) {
       const U8* c = data + (V >> 16) * W + (U >> 16);
       const U32 p00 = c[0], p01 = c[1], p10 = c[W], p11 = c[W + 1];
@@ -351,7 +361,12 @@ void vPutRotatedDPL_V2(BITMAP* pDest, const IMAGE32* pImage32, double dRotateAng
   s_corners(cos(dRotateAngle), sin(dRotateAngle), clip.xc, clip.yc, du, dv, e);
   Walk w;
   if (!s_box(pDest, clip, e[0], e[1], e[2], e[3], &w)) return;
-  s_depthDraw(pDest, w, pImage32, dRotateAngle, cx, cy, clip.xc, clip.yc, o.s32DepthoraTransparentColorIndex, false);
+  // Only the rectangle the renderer keeps is read, the rest taken as transparent; its y counts
+  // from the other edge, as the frame's.
+  const S64 W = pImage32->s32Width, H = pImage32->s32Height, N = DPL_RASTER_SIZE;
+  const Cells held{std::max<S64>(0, o.s32ReadyMinX), std::min<S64>(W, o.s32ReadyMaxX),
+                   std::max<S64>(0, N - o.s32ReadyMaxY), std::min<S64>(H, N - o.s32ReadyMinY)};
+  s_depthDraw(pDest, w, pImage32, held, dRotateAngle, cx, cy, clip.xc, clip.yc, o.s32DepthoraTransparentColorIndex, false);
 }
 
 void vPutRotatedDPL(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptAnchor, const POINT* pptRotateCenter,
@@ -367,7 +382,7 @@ void vPutRotatedDPL(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptAnch
   s_corners(cos(dRotateAngle), sin(dRotateAngle), an.x, an.y, du, dv, e);
   Walk w;
   if (!s_box(pDest, clip, e[0] - 1, e[1] + 2, e[2] - 1, e[3] + 2, &w)) return;
-  s_depthDraw(pDest, w, pImage32, dRotateAngle, rc.x, rc.y, an.x, an.y,
+  s_depthDraw(pDest, w, pImage32, s_allOf(pImage32), dRotateAngle, rc.x, rc.y, an.x, an.y,
               U_MAPGENERATOR_s32GetDepthoraTransparencyColorIndex(), true);
 }
 

@@ -298,6 +298,41 @@ TEST_F(Database, UndrainedMailboxDoesNotBlockWriters)
 // A store started again gives its items' and registrations' blocks back: the test programs
 // start it once per case, and the pool is the unit's one heap. Each round probes that room
 // is left before it fills more, so a leak fails here instead of waiting for memory for ever.
+// More keys than the look-up keeps found nodes for, many sharing a bucket (they differ in their
+// last characters): each fetch, in any order and again, gives its own item, a deleted one none,
+// and after the store starts again no key finds an item of before.
+TEST_F(Database, EveryKeyFindsItsOwnItemAmongManyThatShareBucketsAndSlots)
+{
+  std::vector<FOURCHARID> keys;
+  for (char a : {'Q', 'R', 'S'})
+    for (int b = 0; b < 26; b++)
+      for (int c = 0; c < 20; c++) keys.push_back(FOURCC('Z', a, 'a' + b, '0' + c));  // 1,560 keys
+  for (size_t i = 0; i < keys.size(); i++) H_DATABASE_bUpdateValueU32(keys[i], (U32)i, P_NORMAL);
+  H_DATABASE_vDeleteEntry(keys[7]);
+  std::vector<size_t> order(keys.size());
+  for (size_t i = 0; i < order.size(); i++) order[i] = (i * 7919) % order.size();
+  for (int pass = 0; pass < 2; pass++)
+    for (size_t i : order) {
+      U32 v = 0xFFFFFFFF;
+      const BOOLEAN found = H_DATABASE_bFetchU32(keys[i], &v, NULL, NULL);
+      if (i == 7) {
+        EXPECT_FALSE(found);
+        continue;
+      }
+      ASSERT_TRUE(found) << i;
+      ASSERT_EQ(v, (U32)i) << i;
+    }
+  H_DATABASE_vInit();
+  H_DATABASE_bUpdateValueU32(keys[3], 42, P_NORMAL);
+  for (size_t i : order) {
+    U32 v = 0;
+    EXPECT_EQ(H_DATABASE_bFetchU32(keys[i], &v, NULL, NULL), i == 3 ? TRUE : FALSE) << i;
+    if (i == 3) {
+      EXPECT_EQ(v, 42u);
+    }
+  }
+}
+
 TEST_F(Database, StartingAgainGivesTheItemsBlocksBack)
 {
   for (int round = 0; round < 200; round++) {

@@ -45,8 +45,33 @@ struct Depth {
     o.m_s32ShallowWaterColor = 1;
   }
   BOOLEAN Update(BOOLEAN bFrequent = FALSE) { return U_MAPGENERATOR_bUpdateDPLBufferResample_V2(&o, bFrequent); }
-  // Pixel (x, y), y from the northern edge.
-  U8 At(int x, int y) const { return raster[(size_t)(DPL_RASTER_SIZE - 1 - y) * DPL_RASTER_SIZE + x]; }
+  bool Kept(int x, int y) const
+  {
+    return x >= o.s32ReadyMinX && x < o.s32ReadyMaxX && y >= o.s32ReadyMinY && y < o.s32ReadyMaxY;
+  }
+  // Pixel (x, y), y from the northern edge, as the blit reads it: transparent outside the kept
+  // rectangle, whatever the buffer holds there.
+  U8 At(int x, int y) const
+  {
+    return Kept(x, y) ? raster[(size_t)(DPL_RASTER_SIZE - 1 - y) * DPL_RASTER_SIZE + x] : (U8)o.s32DepthoraTransparentColorIndex;
+  }
+  // The whole raster as the blit reads it.
+  std::vector<U8> Shown() const
+  {
+    std::vector<U8> v(kRaster);
+    for (int y = 0; y < DPL_RASTER_SIZE; y++)
+      for (int x = 0; x < DPL_RASTER_SIZE; x++) v[(size_t)(DPL_RASTER_SIZE - 1 - y) * DPL_RASTER_SIZE + x] = At(x, y);
+    return v;
+  }
+  // Bytes of the buffer outside the kept rectangle that differ from its start (0xEE).
+  long WrittenOutside() const
+  {
+    long n = 0;
+    for (int y = 0; y < DPL_RASTER_SIZE; y++)
+      for (int x = 0; x < DPL_RASTER_SIZE; x++)
+        n += !Kept(x, y) && raster[(size_t)(DPL_RASTER_SIZE - 1 - y) * DPL_RASTER_SIZE + x] != 0xEE;
+    return n;
+  }
   // The raster pixel over grid cell (cx, cy), by the placement.
   std::pair<int, int> PixelOf(double cx, double cy) const
   {
@@ -244,7 +269,8 @@ class Oracle : public Render {
           g.write(b, 2);
         }
       std::ofstream r(dir + "/raster", std::ios::binary);
-      r.write((const char*)d.raster.data(), (std::streamsize)d.raster.size());
+      const std::vector<U8> shown = d.Shown();
+      r.write((const char*)shown.data(), (std::streamsize)shown.size());
       std::ofstream p(dir + "/params");
       p.precision(17);
       const S16* t = DQShmGrid.s16UpdateRangeTotalInTile;
@@ -372,8 +398,9 @@ long NonZeroOutside(const S16* buffer, int width, int x0, int x1, int y0, int y1
 
 TEST_F(Render, ARebuildWritesOnlyTheCellsAndPixelsOfTheGridsResults)
 {
-  // A patch of 40 x 40 cells: the copy and the resampled depths are written there only, so the
-  // pages of the rest are never touched (a buffer never written reads as no depth).
+  // A patch of 40 x 40 cells: the copy, the resampled depths and the raster are written there
+  // only, so the pages of the rest are never touched (a depth buffer never written reads as no
+  // depth, a raster pixel outside the kept rectangle as transparent).
   live_grid::Write(400, 440, 480, 520, live_grid::Bowl(420, 500, 30, 8, 1));
   Depth d(0.7);
   ASSERT_TRUE(d.Update());
@@ -385,6 +412,11 @@ TEST_F(Render, ARebuildWritesOnlyTheCellsAndPixelsOfTheGridsResults)
   EXPECT_EQ(NonZeroOutside(o.s16DepthAfterResampleV2, DPL_RASTER_SIZE, o.s32ResampledMinX, o.s32ResampledMaxX,
                            o.s32ResampledMinY, o.s32ResampledMaxY),
             0);
+  EXPECT_LT((o.s32ReadyMaxX - o.s32ReadyMinX) * (o.s32ReadyMaxY - o.s32ReadyMinY), 82 * 82);
+  EXPECT_EQ(d.WrittenOutside(), 0);
+  const auto [bx, by] = d.PixelOf(420, 500);
+  EXPECT_TRUE(d.Kept(bx, by));
+  EXPECT_LT(d.At(bx, by), o.s32DepthoraTransparentColorIndex) << "the bowl is drawn";
   // A new map elsewhere (a rebuild): what the first wrote is cleared, and the raster is the one a
   // fresh pane draws of it, byte for byte.
   live_grid::Reset(kLat, kLon);
@@ -396,7 +428,7 @@ TEST_F(Render, ARebuildWritesOnlyTheCellsAndPixelsOfTheGridsResults)
             0);
   Depth fresh(0.7);
   ASSERT_TRUE(fresh.Update());
-  EXPECT_TRUE(fresh.raster == d.raster);
+  EXPECT_TRUE(fresh.Shown() == d.Shown());
   // A result beside it (an incremental update) widens what is written by its cells and pixels.
   live_grid::Write(660, 700, 300, 340, live_grid::Plane(6, 0.05));
   ASSERT_TRUE(d.Update());
@@ -406,6 +438,7 @@ TEST_F(Render, ARebuildWritesOnlyTheCellsAndPixelsOfTheGridsResults)
   EXPECT_EQ(NonZeroOutside(o.s16DepthAfterResampleV2, DPL_RASTER_SIZE, o.s32ResampledMinX, o.s32ResampledMaxX,
                            o.s32ResampledMinY, o.s32ResampledMaxY),
             0);
+  EXPECT_GT(o.s32ReadyMaxX - o.s32ReadyMinX, 140);
 }
 
 TEST_F(Render, CoarseRastersStayOnTheGridFineOnesFollowTowardData)
@@ -464,7 +497,10 @@ TEST_F(Render, NoGridClearsWithoutTheLock)
   ASSERT_TRUE(returned);
   EXPECT_EQ(call.get(), (std::pair<BOOLEAN, BOOLEAN>{FALSE, FALSE}));
   EXPECT_FALSE(d.o.MapLabels.bValid);
-  EXPECT_EQ(std::count(d.raster.begin(), d.raster.end(), (U8)d.o.s32DepthoraTransparentColorIndex), (long)kRaster);
+  {
+    const std::vector<U8> shown = d.Shown();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), (U8)d.o.s32DepthoraTransparentColorIndex), (long)kRaster);
+  }
 }
 
 TEST_F(Render, ShadingRangeRepairedAndWrittenBack)
@@ -488,11 +524,11 @@ TEST_F(Render, UnusableScaleBoxAndSpacing)
   live_grid::Write(0, DQSHM_SIZE, 0, DQSHM_SIZE, live_grid::Bowl(507, 507, 400, 20, 2));
   Depth d;
   ASSERT_TRUE(d.Update());
-  const std::vector<U8> before = d.raster;
+  const std::vector<U8> before = d.Shown();
   for (double s : {0.0, -1.0, (double)NAN, (double)INFINITY}) {
     d.o.dScale = s;
     EXPECT_FALSE(d.Update()) << s;
-    EXPECT_EQ(d.raster, before) << s;
+    EXPECT_EQ(d.Shown(), before) << s;
   }
   d.o.dScale = d.o.dScale2;
   // Near the pole the half width stays finite.
@@ -505,7 +541,10 @@ TEST_F(Render, UnusableScaleBoxAndSpacing)
   ASSERT_TRUE(d.Update());
   const auto [x, y] = d.PixelOf(507, 507);
   EXPECT_FALSE(d.o.MapLabels.bValid);
-  EXPECT_EQ(std::count(d.raster.begin(), d.raster.end(), (U8)d.o.s32DepthoraContourColorIndex), 0);
+  {
+    const std::vector<U8> shown = d.Shown();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), (U8)d.o.s32DepthoraContourColorIndex), 0);
+  }
   EXPECT_LT(d.At(x, y), d.o.s32DepthoraTransparentColorIndex);
   // A grid box without height counts as no grid.
   DQShmGrid.dLat[2] = DQShmGrid.dLat[1] = DQShmGrid.dLat[0];
@@ -519,7 +558,10 @@ TEST_F(Render, InvertedTotalRectangleRendersNothing)
   DQShmGrid.s16UpdateRangeTotalInTile[0] = 900, DQShmGrid.s16UpdateRangeTotalInTile[1] = 100;
   Depth d;
   ASSERT_TRUE(d.Update());
-  EXPECT_EQ(std::count(d.raster.begin(), d.raster.end(), (U8)d.o.s32DepthoraTransparentColorIndex), (long)kRaster);
+  {
+    const std::vector<U8> shown = d.Shown();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), (U8)d.o.s32DepthoraTransparentColorIndex), (long)kRaster);
+  }
 }
 
 // ---- labels ----

@@ -1,7 +1,9 @@
 #include "l_timer.h"
 
 #include <errno.h>
+#include <signal.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -134,6 +136,28 @@ TEST_F(Timer, ExpiriesInterruptNoOtherThread)
   EXPECT_EQ(0, rc) << "errno " << errno << ": an expiry was handled on this thread";
   EXPECT_GT(t->timer_fired_count, before + 10);
   EXPECT_EQ(0, L_SEMA_WaitTicks(s, 2000));
+  EXPECT_EQ(0, L_TIMER_Release(t));
+  L_CLOCK_Sleep(10);
+  L_SEMA_SetPending(s);
+}
+
+// The expiry signal sent by anyone else, to the process or to the timer thread's process with
+// a value, is no expiry: it ends nothing, signals nothing, and the timers go on.
+TEST_F(Timer, ASignalThatIsNoExpiryIsIgnored)
+{
+  const SEMA s = SEMA_TIMER_NAV;
+  TIMER_INFO* t = L_TIMER_Start(nullptr, 2, 2, s);
+  ASSERT_NE(nullptr, t);
+  union sigval none = {};
+  union sigval slot = {};
+  slot.sival_ptr = t;
+  for (int i = 0; i < 20; i++) {
+    ASSERT_EQ(0, kill(getpid(), SIGUSR1));
+    ASSERT_EQ(0, sigqueue(getpid(), SIGUSR1, i % 2 ? slot : none));
+  }
+  const U32 before = t->timer_fired_count;
+  EXPECT_EQ(0, L_SEMA_WaitTicks(s, 2000));
+  EXPECT_TRUE(test_support::Eventually([&] { return t->timer_fired_count > before + 3; }, 3000));
   EXPECT_EQ(0, L_TIMER_Release(t));
   L_CLOCK_Sleep(10);
   L_SEMA_SetPending(s);

@@ -207,6 +207,7 @@ bool SameAs(const Canvas& a, const Canvas& b, int* differing)
 
 const double kAngles[] = {0.0, 0.0005, -0.001, 0.0011, -0.0011, 0.3, 1.2, -2.5, 3.14159, M_PI / 2};
 
+// Also where the renderer keeps only part of the raster: the cells outside are never read.
 TEST(LiveMapBlit, DepthMatchesReferenceOverRandomRastersClipsAndAngles)
 {
   std::mt19937 rng(45);
@@ -227,6 +228,20 @@ TEST(LiveMapBlit, DepthMatchesReferenceOverRandomRastersClipsAndAngles)
       o.s32FrameMinX = any(rng) / 2, o.s32FrameMaxX = o.s32FrameMinX + size(rng);
       o.s32FrameMaxY = 1600 - 160 + any(rng) / 4, o.s32FrameMinY = o.s32FrameMaxY - size(rng);
       o.s32DepthoraTransparentColorIndex = tr(rng);
+      // The rectangle the renderer keeps: every cell outside it, whatever it holds, is drawn as
+      // a transparent one (in half the cases it covers the whole raster).
+      std::uniform_int_distribution<S32> edge(-10, 190);
+      if (rng() % 2) {
+        o.s32ReadyMinX = edge(rng), o.s32ReadyMaxX = o.s32ReadyMinX + size(rng);
+        o.s32ReadyMaxY = 1600 - edge(rng), o.s32ReadyMinY = o.s32ReadyMaxY - size(rng);
+      } else {
+        o.s32ReadyMinX = 0, o.s32ReadyMaxX = 1600, o.s32ReadyMinY = 0, o.s32ReadyMaxY = 1600;
+      }
+      Raster kept = r;
+      for (S32 v = 0; v < r.h; v++)
+        for (S32 u = 0; u < r.w; u++)
+          if (u < o.s32ReadyMinX || u >= o.s32ReadyMaxX || v < 1600 - o.s32ReadyMaxY || v >= 1600 - o.s32ReadyMinY)
+            kept.cells[(size_t)v * r.w + u] = (U8)o.s32DepthoraTransparentColorIndex;
       const ClipRect c{any(rng) - 60, any(rng) - 60, size(rng), size(rng)};
       Canvas got(200, 160), want(200, 160);
       Noise(got, rng);
@@ -234,7 +249,7 @@ TEST(LiveMapBlit, DepthMatchesReferenceOverRandomRastersClipsAndAngles)
         for (PIXEL x = 0; x < 200; x++) *G_BMP_pLogical(want.bmp, x, y) = got.at(x, y);
       const IMAGE32 img = r.image();
       vPutRotatedDPL_V2(got.bmp, &img, th, c.xl, c.yb, c.w, c.h, &o);
-      RefDPL_V2(want, r, tables, th, c, o);
+      RefDPL_V2(want, kept, tables, th, c, o);
       int differing = 0;
       EXPECT_TRUE(SameAs(got, want, &differing)) << "angle " << th << " alpha " << (int)a0 << ": " << differing;
       cases++;
@@ -325,6 +340,7 @@ TEST(LiveMapBlit, PaneSizedScenesMatchReference)
     DPL_OVERLAY& o = *owner;
     o.dScrCenterPixX = c.cx, o.dScrCenterPixY = c.cy;
     o.s32FrameMinX = 0, o.s32FrameMaxX = 1600, o.s32FrameMinY = 0, o.s32FrameMaxY = 1600;
+    o.s32ReadyMinX = 0, o.s32ReadyMaxX = 1600, o.s32ReadyMinY = 0, o.s32ReadyMaxY = 1600;
     o.s32DepthoraTransparentColorIndex = 3;
     BT_OVERLAY bt{};
     bt.bValidBT = TRUE, bt.dScale = c.scale, bt.dScrCenterPixX = c.cy * 0.64, bt.dScrCenterPixY = c.cx * 0.64;
@@ -358,6 +374,7 @@ struct DepthScene {
     pal[0].cColor.a = alpha0;
     T_NAV_vUpdateDPLNeonColorPaletteVector(pal.data(), 32);
     o.s32FrameMinX = 0, o.s32FrameMaxX = 40, o.s32FrameMinY = 1600 - 40, o.s32FrameMaxY = 1600;
+    o.s32ReadyMinX = 0, o.s32ReadyMaxX = 1600, o.s32ReadyMinY = 0, o.s32ReadyMaxY = 1600;
     o.s32DepthoraTransparentColorIndex = 0;
   }
   // The raster cell (cx, cy) lands on the centre pixel (30, 30) of the 60 x 60 clip.
