@@ -321,7 +321,10 @@ TEST(TMenu, SelectorsWriteAtOnceAndKeepTheUpperBitsOfTwoBitKeys)
   U_MENU_bRegisterMainSelectorMenu(sn, tab, MENU_PRIORITY_2, FCC("SN03"), 3, choices, bits, M_BASIC);
   Sync();
   OpenMainOnTab(tab);
+  EXPECT_FALSE(T_MENU_bHighlightShown()) << "the tab bar holds the keys: no row drawn highlighted";
   Tap(CURSOR_SOUTH);  // from the tab bar into the list
+  EXPECT_TRUE(T_MENU_bHighlightShown());
+  EXPECT_EQ(T_MENU_pGetHighlightedTitle(), (DB_TEXT_TABLE)sel);
   PassHoldOff();
   Cursor(CURSOR_EAST);
   EXPECT_EQ(Get(FCC("TSEL")), 30u) << "a selector writes at once";
@@ -336,6 +339,8 @@ TEST(TMenu, SelectorsWriteAtOnceAndKeepTheUpperBitsOfTwoBitKeys)
   PassHoldOff();
   Tap(CURSOR_EAST);  // shown as choice 1 (low bits 01); choice 2 has value 2
   EXPECT_EQ(Get(FCC("SN03")), 0x1Eu);
+  Tap(CURSOR_SOUTH);  // from the last row back to the tab bar
+  EXPECT_FALSE(T_MENU_bHighlightShown());
   CloseAll();
 }
 
