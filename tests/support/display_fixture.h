@@ -176,8 +176,17 @@ inline void StartViewTask()
   ASSERT_TRUE(WaitFor([] { return T_VIEW_bIsLayerActive(VIRTUAL_DISPLAY_VIEW_LAYER) != FALSE; }));
 }
 
-// Ends the view task StartViewTask started (see StopTasks).
-inline void StopViewTask() { StopTasks({{VIEWTASK, M_VIEW, SEMA_MBOX_VIEW, FCC("TVUE")}}); }
+// Takes the layers a suite registered off (the view code keeps them past its task: a later suite
+// would find them drawn and in its views' round) and ends the view task StartViewTask started
+// (see StopTasks).
+inline void StopViewTask(std::initializer_list<LAYER_ID> layers = {})
+{
+  for (LAYER_ID layer : layers) {
+    U_VIEW_bUnRegisterLayer(layer);
+    EXPECT_TRUE(WaitFor([layer] { return T_VIEW_bIsLayerActive(layer) == FALSE; })) << "layer " << layer;
+  }
+  StopTasks({{VIEWTASK, M_VIEW, SEMA_MBOX_VIEW, FCC("TVUE")}});
+}
 
 // A page composed after everything the test did so far (a redraw already under way may have
 // started before, so the one after it counts).

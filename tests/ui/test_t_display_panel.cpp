@@ -92,6 +92,21 @@ void SelectRow(POWER_KEY_MENU_ITEMS row)
 
 class Panel : public ::testing::Test {
  protected:
+  // The panel's clock, journal and motor are the suite's: a display task a later suite of the
+  // same process starts runs its panel on the real clock over the settings as they were.
+  static void TearDownTestSuite()
+  {
+    // no trolling motor connected, as before the suite
+    for (FOURCHARID id : {FCC("IPNE"), FCC("IPPL"), FCC("IPMS"), FCC("IPMT"), FCC("IPHS"), FCC("IPCA"), FCC("IP30"),
+                          FCC("IPJG")})
+      Mirror(id, 0);
+    T_DISPLAY_PANEL_vSetClockForTest(nullptr);
+    T_DISPLAY_NBR_vSetJournal(nullptr);
+    for (FOURCHARID id : {FCC("SOFC"), FCC("IPUF"), FCC("SVMS"), FCC("IBTT"), FCC("YBTT"), FCC("STAS"), FCC("STAT"),
+                          FCC("SICE"), FCC("YST4"), FCC("YMSS"), FCC("YBMT"), FCC("ENPM"), FCC("SSEN"), FCC("IPRP"),
+                          FCC("SBAK"), FCC("SPAL")})
+      H_DATABASE_vDeleteEntry(id);
+  }
   void SetUp() override
   {
     static bool once = [] {

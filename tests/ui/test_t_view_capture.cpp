@@ -45,11 +45,7 @@ class ViewCapture : public ::testing::Test {
   {
     if (!s_captureStarted) return;
     s_captureStarted = false;
-    for (LAYER_ID view : {CAPTURE_REVIEW_VIEW_PRIORITY, COLOR_BOX_PRIORITY}) {
-      U_VIEW_bUnRegisterLayer(view);
-      EXPECT_TRUE(WaitFor([view] { return T_VIEW_bIsLayerActive(view) == FALSE; })) << view;
-    }
-    display_test::StopViewTask();
+    display_test::StopViewTask({CAPTURE_REVIEW_VIEW_PRIORITY, COLOR_BOX_PRIORITY});
   }
 };
 

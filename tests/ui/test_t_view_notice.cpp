@@ -57,10 +57,10 @@ std::string Blink(int ticks)
 static const char* const s_sim[27] = TEXT27("Sonar Simulation");
 static const char* const s_play[27] = TEXT27("Sonar Playback");
 
-// The view task the case starts ends with it: later suites start their own.
+// The case's view goes and the view task it starts ends with it: later suites start their own.
 class ViewNotice : public ::testing::Test {
  protected:
-  void TearDown() override { display_test::StopViewTask(); }
+  void TearDown() override { display_test::StopViewTask({SONAR_VIEW_PRIORITY}); }
 };
 
 TEST_F(ViewNotice, SimulationThenRecordingsThenSimulationAgain)

@@ -86,12 +86,13 @@ void StartViewKeyTask()
 
 class ViewKey : public ::testing::Test {
  protected:
-  // The two tasks end with the suite: later suites start their own.
+  // The suite's views go and the two tasks end with it: later suites start their own.
   static void TearDownTestSuite()
   {
     if (!s_viewKeyStarted) return;
     s_viewKeyStarted = false;
-    StopTasks({{VIEWKEYTASK, M_VIEWKEY, SEMA_MBOX_VIEWKEY, FCC("TVKY")}, {VIEWTASK, M_VIEW, SEMA_MBOX_VIEW, FCC("TVUE")}});
+    StopTasks({{VIEWKEYTASK, M_VIEWKEY, SEMA_MBOX_VIEWKEY, FCC("TVKY")}});
+    StopViewTask({kViews[0], kViews[1], kViews[2], kHidden[0], kHidden[1], ALARM_LAYER});
     DrainKeyMails();
   }
   void SetUp() override
