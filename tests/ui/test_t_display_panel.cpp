@@ -92,10 +92,11 @@ void SelectRow(POWER_KEY_MENU_ITEMS row)
 
 class Panel : public ::testing::Test {
  protected:
-  // The panel's clock, journal and motor are the suite's: a display task a later suite of the
+  // The panel's clock, journal, cursor and motor are the suite's: a display task a later suite of the
   // same process starts runs its panel on the real clock over the settings as they were.
   static void TearDownTestSuite()
   {
+    Key(KEY_BIT_CURSOR, KEY_UP);  // a single action's cursor released: the next press is taken
     // no trolling motor connected, as before the suite
     for (FOURCHARID id : {FCC("IPNE"), FCC("IPPL"), FCC("IPMS"), FCC("IPMT"), FCC("IPHS"), FCC("IPCA"), FCC("IP30"),
                           FCC("IPJG")})
