@@ -119,6 +119,8 @@ class Panel : public ::testing::Test {
       return true;
     }();
     (void)once;
+    T_DISPLAY_PANEL_vSetClockForTest(Now);  // again after the suite gave the real one back
+    T_DISPLAY_NBR_vSetJournal(Note);
     for (FOURCHARID id : {FCC("SOFC"), FCC("IPUF"), FCC("SVMS"), FCC("IBTT"), FCC("YBTT"), FCC("STAS"), FCC("STAT"),
                           FCC("SICE"), FCC("YST4"), FCC("YMSS"), FCC("YBMT"), FCC("ENPM"), FCC("SSEN"), FCC("IPRP")})
       SetU(id, 0);

@@ -64,7 +64,10 @@ struct PosScreen {
 struct Pos : ::testing::Test {
   static void SetUpTestSuite()
   {
-    if (!g_root.empty()) return;
+    if (!g_root.empty()) {
+      HP_SetRootWithTree(g_root.c_str());  // back from a root a later suite took
+      return;
+    }
     lsvc_test::InitServiceLayer();
     g_root = test_support::MakeTempDir("pos");
     HP_SetRootWithTree(g_root.c_str());

@@ -43,14 +43,18 @@ MSG_KEY_CHANGE NextKeyMail(MBOX mbox, TICKS wait = 5000)
 
 bool IsKey(const MSG_KEY_CHANGE& m, KEY_STATE state) { return m.header.Cmd == CMD_ID_KEY_CHANGE && m.state == state; }
 
-// The keyboard task the case starts ends with it, the shop state and the owners' mail with it:
+// The keyboard task the case starts leaves the shop state and ends with it, the owners' mail with it:
 // later suites of the same process start their own.
 class PosTask : public ::testing::Test {
  protected:
   void TearDown() override
   {
-    if (H_DATABASE_bFetchU32(FCC("TKBD"), nullptr, nullptr, nullptr))
+    if (H_DATABASE_bFetchU32(FCC("TKBD"), nullptr, nullptr, nullptr)) {
+      // out of the shop state in the task itself, which gives up the tutorial and its timer
+      H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
+      EXPECT_TRUE(Eventually([] { return L_MBOX_u32Pending(M_KEYB) == 0; }));
       display_test::StopTasks({{KBDTASK, M_KEYB, SEMA_MBOX_KEYB, FCC("TKBD")}});
+    }
     for (FOURCHARID id : {FCC("CCST"), FCC("CKCK")}) H_DATABASE_vDeleteEntry(id);
     for (MBOX box : {kViewOwner, kProbeOwner})
       while (RTXCMSG* m = L_MBOX_Receive(box)) H_MEMORY_vDumpMail(m);
