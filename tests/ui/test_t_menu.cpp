@@ -840,6 +840,9 @@ TEST_F(TMenu, LanguageModeWarningCancelsToThePreviousLanguageAndExitNeverWipes)
   EXPECT_EQ(Get(FCC("SLNS")), 1u);
   EXPECT_FALSE(WipeMail());
   T_MENU_SEAM_vSetMessageBoxes(nullptr, nullptr);
+  // the first language again for the cases after this one, in whatever order they run
+  for (FOURCHARID id : {FCC("SLNG"), FCC("SLNS")}) H_DATABASE_vDeleteEntry(id);
+  U_WSTRING_vUpdateCurrentLanguage();
 }
 
 }  // namespace menu_task_test
