@@ -81,17 +81,18 @@ static std::string s_nmea2kValue(const std::string& w)
 }
 
 // "menu": the rows of the open menu in their order by their first-language titles, joined by
-// "|", the highlighted one marked ">"; "-" when no menu is open.
+// "|", the highlighted one marked ">" (none while a tab bar holds the keys, as the screen shows
+// it); "-" when no menu is open.
 static std::string s_menuRows(void)
 {
   DB_TEXT_TABLE titles[80];
   const U32 n = T_MENU_u32GetActiveTitles(titles, 80);
   if (n == 0) return "-";
-  const DB_TEXT_TABLE highlighted = T_MENU_pGetHighlightedTitle();
+  const DB_TEXT_TABLE highlighted = T_MENU_bHighlightShown() ? T_MENU_pGetHighlightedTitle() : nullptr;
   std::string out;
   for (U32 i = 0; i < n; i++) {
     if (i) out += "|";
-    if (titles[i] == highlighted) out += ">";
+    if (highlighted && titles[i] == highlighted) out += ">";
     out += titles[i] && titles[i][0] ? titles[i][0] : "";
   }
   return out;

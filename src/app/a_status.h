@@ -9,6 +9,6 @@
 // "waypoints" is answered "waypoints N", the stored waypoints of every table, "sourcesT" (T 0 to
 // 8) "sourcesT N ID:MODEL:COL3:a|g ...", the entries of network-source tab T, and "n2k:ID" (ID a
 // data id) "n2k:ID V", the NMEA 2000 store's value of it ("missing" without one), and "menu" the
-// rows of the open menu ("menu A|>B|C", the highlighted row marked; "-" with none open). Returns
-// when the FIFO cannot be made. Host builds only.
+// rows of the open menu ("menu A|>B|C", the highlighted row marked, none while a tab bar holds the
+// keys; "-" with none open). Returns when the FIFO cannot be made. Host builds only.
 void A_STATUS_vServe(void);

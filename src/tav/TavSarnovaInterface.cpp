@@ -71,6 +71,8 @@ void vInitTavChart(void)
   s.m_pTavView.reset();
   s.m_renderStateMap.clear();
   s.m_viewOptions.reset(new TavViewOptions());
+  // The new options know no GPS time yet: the next one is taken whatever the last one was.
+  s.m_s64GpsTimeInMSec = 0;
   s.m_pTavView.reset(new TavView());
   s.m_pTavView->SetFrameSize(s.m_s32ViewWidth, s.m_s32ViewHeight);
   s.m_pTavView->SetMinTileSize(192);

@@ -85,7 +85,8 @@ void vSetInternational(BOOLEAN bInternational);
 void vSetDepthUnit(int eDepthUnit);  // Tav_Unit
 void vSetSpeedUnit(int eSpeedUnit);  // Tav_Speed_Unit
 void vSetGpsDateTime(S64 sMsecSinceEpoch);
-// Takes the GPS time only after vInitTavChart and only when it is more than 359 s ahead.
+// Takes the GPS time only after vInitTavChart and only when it is more than 359 s ahead of the
+// last one taken since then.
 BOOLEAN bSetBrenmarGPSTimeInSec(U32 u32GpsTimeInSec);
 
 void vSetDisplayCategory(BOOLEAN bEnable, U32 category);

@@ -64,6 +64,9 @@ MENU_FUNCTION T_MENU_pGetFloatingMenuGoToKeyHandler(void);
 DB_TEXT_TABLE T_MENU_pGetCurrentSubMenu(BOOLEAN bIntoData);
 // The title of the highlighted row of the open menu, or none; takes RES_MENU.
 DB_TEXT_TABLE T_MENU_pGetHighlightedTitle(void);
+// FALSE while a main or tab menu's tab bar holds the cursor keys (no row is drawn highlighted
+// then) or no menu is open; takes RES_MENU.
+BOOLEAN T_MENU_bHighlightShown(void);
 // The titles of the open menu's rows in display order (at most u32Max); takes RES_MENU.
 U32 T_MENU_u32GetActiveTitles(DB_TEXT_TABLE* pTitles, U32 u32Max);
 // The titles of a main-menu tab's items in their order (the tab named by the menu task's own table).

@@ -878,6 +878,16 @@ DB_TEXT_TABLE T_MENU_pGetHighlightedTitle(void)
   return pTitle;
 }
 
+BOOLEAN T_MENU_bHighlightShown(void)
+{
+  L_MUTEX_LockWait(RES_MENU);
+  const ACTIVE_MENU m = g_menu.activeMenu;
+  const BOOLEAN bShown = m != NO_MENU && (m != MAIN_MENU || g_menu.bMenuItemActive) &&
+                         (m != MAIN_TAB_MENU || g_menu.bTabMenuItemActive);
+  L_MUTEX_Unlock(RES_MENU);
+  return bShown;
+}
+
 U32 T_MENU_u32GetActiveTitles(DB_TEXT_TABLE* pTitles, U32 u32Max)
 {
   L_MUTEX_LockWait(RES_MENU);

@@ -11,8 +11,10 @@
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
+#include "empty_database.h"
 #include "lsvc_fixture.h"
 #include "g_bmp.h"
 #include "g_truetype.h"
@@ -60,6 +62,27 @@ inline void StartTask(TASK task, MBOX mbox, SEMA sema, void (*entry)(void), FOUR
   L_MBOX_DefineSema(mbox, sema);
   lsvc_test::StartTask(task, entry);
   ASSERT_TRUE(WaitFor([&] { return H_DATABASE_bFetchU32(key, nullptr, nullptr, nullptr) != FALSE; })) << key;
+}
+
+// A task started with StartTask: what StopTasks ends and takes away.
+struct StartedTask {
+  TASK task;
+  MBOX mbox;
+  SEMA sema;  // its mailbox's, which it idles on
+  FOURCHARID key;
+};
+
+// Ends the tasks once idle, takes their mailboxes off the settings registrations (which outlive
+// them: a later write would still mail them), empties the mailboxes and deletes their keys: a
+// later suite of the same process reads that mail itself, or starts them again.
+inline void StopTasks(std::initializer_list<StartedTask> tasks)
+{
+  for (const StartedTask& t : tasks) EXPECT_TRUE(lsvc_test::EndTask(t.task, t.sema)) << "task " << t.task;
+  for (const StartedTask& t : tasks) {
+    db_test::UnregisterMailboxes({t.mbox});
+    while (RTXCMSG* m = L_MBOX_Receive(t.mbox)) H_MEMORY_vDumpMail(m);
+    H_DATABASE_vDeleteEntry(t.key);
+  }
 }
 
 inline void SendBare(MBOX mbox, CMD_ID cmd)
@@ -151,6 +174,18 @@ inline void StartViewTask()
   ASSERT_TRUE(U_VIEW_bRegisterLayer(Stamp, VIRTUAL_DISPLAY_VIEW_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr,
                                     nullptr));
   ASSERT_TRUE(WaitFor([] { return T_VIEW_bIsLayerActive(VIRTUAL_DISPLAY_VIEW_LAYER) != FALSE; }));
+}
+
+// Takes the layers a suite registered off (the view code keeps them past its task: a later suite
+// would find them drawn and in its views' round) and ends the view task StartViewTask started
+// (see StopTasks).
+inline void StopViewTask(std::initializer_list<LAYER_ID> layers = {})
+{
+  for (LAYER_ID layer : layers) {
+    U_VIEW_bUnRegisterLayer(layer);
+    EXPECT_TRUE(WaitFor([layer] { return T_VIEW_bIsLayerActive(layer) == FALSE; })) << "layer " << layer;
+  }
+  StopTasks({{VIEWTASK, M_VIEW, SEMA_MBOX_VIEW, FCC("TVUE")}});
 }
 
 // A page composed after everything the test did so far (a redraw already under way may have

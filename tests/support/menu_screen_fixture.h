@@ -91,13 +91,7 @@ inline void StartMenusOver(std::initializer_list<LAYER_ID> views, int userLevel 
 inline void StopMenus()
 {
   Sync();
-  EXPECT_TRUE(lsvc_test::EndTask(MENUTASK, SEMA_MBOX_MENU));
-  EXPECT_TRUE(lsvc_test::EndTask(VIEWTASK, SEMA_MBOX_VIEW));
-  // Their settings registrations outlive them: a later write would still mail the two mailboxes.
-  db_test::UnregisterMailboxes({M_MENU, M_VIEW});
-  for (MBOX box : {M_MENU, M_VIEW})
-    while (RTXCMSG* m = L_MBOX_Receive(box)) H_MEMORY_vDumpMail(m);
-  for (FOURCHARID key : {FCC("TMNU"), FCC("TVUE")}) H_DATABASE_vDeleteEntry(key);
+  display_test::StopTasks({{MENUTASK, M_MENU, SEMA_MBOX_MENU, FCC("TMNU")}, {VIEWTASK, M_VIEW, SEMA_MBOX_VIEW, FCC("TVUE")}});
   g_u32MinMenuWidth = 0;  // the width of the last menu drawn, which pop-ups drawn later start from
 }
 

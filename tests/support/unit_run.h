@@ -369,4 +369,28 @@ inline bool PressUntil(const UnitProcess& unit, const std::string& key, const st
   return false;
 }
 
+// The open menu's highlighted row in the rows of status 'menu' ("A|>B|C"): "" when none is (a tab
+// bar holds the keys) or no menu is open.
+inline std::string HighlightedRow(const std::string& rows)
+{
+  std::istringstream in(rows);
+  for (std::string r; std::getline(in, r, '|');)
+    if (!r.empty() && r[0] == '>') return r.substr(1);
+  return "";
+}
+
+// `key` until the open menu highlights `row`, each step pressed again until status 'menu' shows
+// the highlight moved (from a tab bar into its rows it moves from none to the first). A press
+// taken late may step twice: the rows go round, and at most `steps` are taken.
+inline bool StepToRow(const UnitProcess& unit, const std::string& key, const std::string& row, int steps = 12)
+{
+  const auto rows = [&] { return unit.Status("menu")["menu"]; };
+  for (int i = 0; i < steps; i++) {
+    const std::string at = rows();
+    if (HighlightedRow(at) == row) return true;
+    if (!PressUntil(unit, key, [&] { return rows() != at; })) return false;
+  }
+  return HighlightedRow(rows()) == row;
+}
+
 }  // namespace unit_run

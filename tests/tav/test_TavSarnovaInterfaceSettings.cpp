@@ -59,6 +59,11 @@ TEST_F(FlatSettingsTest, TheGpsTimeMovesForwardInSteps)
       EXPECT_EQ(Options().gpsDateTime(), TavDateTime(Int64(c.seconds) * 1000));
     }
   }
+  // The map data reloaded (a card in or out) makes new options: they take the next time at once,
+  // an earlier one too.
+  vInitTavChart();
+  ASSERT_TRUE(bSetBrenmarGPSTimeInSec(1000000)) << "the new options get a time";
+  EXPECT_EQ(Options().gpsDateTime(), TavDateTime(Int64(1000000) * 1000));
 }
 
 TEST_F(FlatSettingsTest, DepthFilters)

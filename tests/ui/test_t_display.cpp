@@ -31,36 +31,42 @@ bool HasMail(const std::vector<KeyMail>& mails, CMD_ID cmd, U32 keys)
   return false;
 }
 
-// Started once: the keyboard task's mailbox appears only after the display task, which must
-// then register the power key through its retry timer.
-void StartDisplayTask()
+// Started for the suite: the keyboard task's mailbox appears only after the display task, which
+// must then register the power key through its retry timer.
+bool StartDisplayTask()
 {
-  static bool started = [] {
-    StartServices();
-    StartViewTask();
-    H_DATABASE_vDeleteEntry(FCC("TKBD"));
-    L_SEMA_SetPending(SEMA_DISPINIT_COMPLETE);
-    L_MBOX_DefineSema(M_DISPLAY, SEMA_MBOX_DISPLAY);
-    lsvc_test::StartTask(DISPTASK, T_DISPLAY_vMain);
-    EXPECT_EQ(L_SEMA_WaitTicks(SEMA_DISPINIT_COMPLETE, 3000), 0) << "the start-up task is told the screen is up";
-    EXPECT_TRUE(KeyMails(150).empty());
-    H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), kKeyboard, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
-    std::vector<KeyMail> mails = KeyMails(1000);
-    EXPECT_EQ(mails.size(), 1u);
-    EXPECT_TRUE(!mails.empty() && mails[0].keys == (U32)KEY_BIT_POWER && mails[0].state == KEY_DOWN &&
-                mails[0].usage == REGISTER_CONTRAST)
-        << "the power key, registered by the retry timer once the keyboard task is there";
-    SendBare(M_DISPLAY, CMD_ID_RUN_SYSTEM);
-    return WaitFor([] { return T_VIEW_bIsLayerActive(SHUTDOWN_LAYER) != FALSE; });
-  }();
-  ASSERT_TRUE(started);
+  StartServices();
+  StartViewTask();
+  H_DATABASE_vDeleteEntry(FCC("TKBD"));
+  L_SEMA_SetPending(SEMA_DISPINIT_COMPLETE);
+  L_MBOX_DefineSema(M_DISPLAY, SEMA_MBOX_DISPLAY);
+  lsvc_test::StartTask(DISPTASK, T_DISPLAY_vMain);
+  EXPECT_EQ(L_SEMA_WaitTicks(SEMA_DISPINIT_COMPLETE, 3000), 0) << "the start-up task is told the screen is up";
+  EXPECT_TRUE(KeyMails(150).empty());
+  H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), kKeyboard, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  std::vector<KeyMail> mails = KeyMails(1000);
+  EXPECT_EQ(mails.size(), 1u);
+  EXPECT_TRUE(!mails.empty() && mails[0].keys == (U32)KEY_BIT_POWER && mails[0].state == KEY_DOWN &&
+              mails[0].usage == REGISTER_CONTRAST)
+      << "the power key, registered by the retry timer once the keyboard task is there";
+  SendBare(M_DISPLAY, CMD_ID_RUN_SYSTEM);
+  return WaitFor([] { return T_VIEW_bIsLayerActive(SHUTDOWN_LAYER) != FALSE; });
 }
 
 class Display : public ::testing::Test {
  protected:
+  static inline bool s_started = false;
+  static void SetUpTestSuite() { s_started = StartDisplayTask(); }
+  // The keyboard stand-in's key stays for the suites after.
+  static void TearDownTestSuite()
+  {
+    StopTasks({{DISPTASK, M_DISPLAY, SEMA_MBOX_DISPLAY, FCC("TDSP")}, {VIEWTASK, M_VIEW, SEMA_MBOX_VIEW, FCC("TVUE")}});
+    H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), kKeyboard, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    DrainKeyMails();
+  }
   void SetUp() override
   {
-    StartDisplayTask();
+    ASSERT_TRUE(s_started);
     DrainKeyMails();
     ClearClicks();
   }

@@ -92,6 +92,22 @@ void SelectRow(POWER_KEY_MENU_ITEMS row)
 
 class Panel : public ::testing::Test {
  protected:
+  // The panel's clock, journal, cursor and motor are the suite's: a display task a later suite of the
+  // same process starts runs its panel on the real clock over the settings as they were.
+  static void TearDownTestSuite()
+  {
+    Key(KEY_BIT_CURSOR, KEY_UP);  // a single action's cursor released: the next press is taken
+    // no trolling motor connected, as before the suite
+    for (FOURCHARID id : {FCC("IPNE"), FCC("IPPL"), FCC("IPMS"), FCC("IPMT"), FCC("IPHS"), FCC("IPCA"), FCC("IP30"),
+                          FCC("IPJG")})
+      Mirror(id, 0);
+    T_DISPLAY_PANEL_vSetClockForTest(nullptr);
+    T_DISPLAY_NBR_vSetJournal(nullptr);
+    for (FOURCHARID id : {FCC("SOFC"), FCC("IPUF"), FCC("SVMS"), FCC("IBTT"), FCC("YBTT"), FCC("STAS"), FCC("STAT"),
+                          FCC("SICE"), FCC("YST4"), FCC("YMSS"), FCC("YBMT"), FCC("ENPM"), FCC("SSEN"), FCC("IPRP"),
+                          FCC("SBAK"), FCC("SPAL")})
+      H_DATABASE_vDeleteEntry(id);
+  }
   void SetUp() override
   {
     static bool once = [] {
@@ -103,6 +119,8 @@ class Panel : public ::testing::Test {
       return true;
     }();
     (void)once;
+    T_DISPLAY_PANEL_vSetClockForTest(Now);  // again after the suite gave the real one back
+    T_DISPLAY_NBR_vSetJournal(Note);
     for (FOURCHARID id : {FCC("SOFC"), FCC("IPUF"), FCC("SVMS"), FCC("IBTT"), FCC("YBTT"), FCC("STAS"), FCC("STAT"),
                           FCC("SICE"), FCC("YST4"), FCC("YMSS"), FCC("YBMT"), FCC("ENPM"), FCC("SSEN"), FCC("IPRP")})
       SetU(id, 0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "display_fixture.h"
 #include "keypad_fifo.h"
 #include "lsvc_fixture.h"
 #include "h_database.h"
@@ -28,9 +29,11 @@ using test_support::Eventually;
 const MBOX kMenuOwner = M_MENU;
 const MBOX kDialogOwner = M_ALARM;
 
+bool s_keyboardStarted = false;
+
 void Start()
 {
-  static bool started = [] {
+  if (!s_keyboardStarted) s_keyboardStarted = [] {
     Keypad();
     lsvc_test::InitServiceLayer();
     H_DATABASE_vInit();
@@ -46,8 +49,22 @@ void Start()
     Keypad().Key(kSlotCode[S_ZOOM_IN], false);
     return up && WaitSlot(S_ZOOM_IN, false) && Eventually([] { return H_KEYBOARD_bIsDown(HKEY_ZOOM_IN) == FALSE; });
   }();
-  EXPECT_TRUE(started);
+  EXPECT_TRUE(s_keyboardStarted);
 }
+
+// The task Start started ends with the suite, and the owners' mail with it: later suites of the
+// same process start their own.
+class TKeyboard : public ::testing::Test {
+ protected:
+  static void TearDownTestSuite()
+  {
+    if (!s_keyboardStarted) return;
+    s_keyboardStarted = false;
+    display_test::StopTasks({{KBDTASK, M_KEYB, SEMA_MBOX_KEYB, FCC("TKBD")}});
+    for (MBOX box : {kMenuOwner, kDialogOwner})
+      while (RTXCMSG* m = L_MBOX_Receive(box)) H_MEMORY_vDumpMail(m);
+  }
+};
 
 // Long enough for the keyboard task to poll a few times (every 25 ms), also on a loaded machine.
 void Settle() { L_CLOCK_Sleep(100); }
@@ -143,7 +160,7 @@ void Tap(int slot)
 
 }  // namespace
 
-TEST(TKeyboard, HigherUsageGetsTheKeyWhateverTheOrderOfArrival)
+TEST_F(TKeyboard, HigherUsageGetsTheKeyWhateverTheOrderOfArrival)
 {
   Start();
   for (bool dialogFirst : {false, true}) {
@@ -164,7 +181,7 @@ TEST(TKeyboard, HigherUsageGetsTheKeyWhateverTheOrderOfArrival)
   }
 }
 
-TEST(TKeyboard, NewestOfEqualUsageWinsAndTheOlderGetsItsRepeatBack)
+TEST_F(TKeyboard, NewestOfEqualUsageWinsAndTheOlderGetsItsRepeatBack)
 {
   Start();
   Register(kMenuOwner, KEY_BIT_ZOOM_IN, KEY_DOWN, REGISTER_VIEW, TRUE, TRUE);
@@ -193,7 +210,7 @@ TEST(TKeyboard, NewestOfEqualUsageWinsAndTheOlderGetsItsRepeatBack)
 // takes the press and lets the key go while it is still held (an acknowledged alarm) passes
 // neither the repeats nor the release to the menu; the menu has the key from its next press. A
 // mailbox that registers the key again during the press keeps it.
-TEST(TKeyboard, TheRestOfAPressStaysWithTheMailboxThatTookItsDown)
+TEST_F(TKeyboard, TheRestOfAPressStaysWithTheMailboxThatTookItsDown)
 {
   Start();
   Register(kMenuOwner, KEY_BIT_CURSOR, KEY_CHANGE, REGISTER_MENU, TRUE, TRUE, CURSOR_4);
@@ -224,7 +241,7 @@ TEST(TKeyboard, TheRestOfAPressStaysWithTheMailboxThatTookItsDown)
   Drain(kMenuOwner);
 }
 
-TEST(TKeyboard, OneUnregistrationTakesOffOnlyTheNewestOfTwoFromOneMailbox)
+TEST_F(TKeyboard, OneUnregistrationTakesOffOnlyTheNewestOfTwoFromOneMailbox)
 {
   Start();
   Register(kMenuOwner, KEY_BIT_VIEW, KEY_CHANGE, REGISTER_VIEW);
@@ -245,7 +262,7 @@ TEST(TKeyboard, OneUnregistrationTakesOffOnlyTheNewestOfTwoFromOneMailbox)
   Up(S_VIEW);
 }
 
-TEST(TKeyboard, PowerIsTakenOnlyAsTheSoleBitAndBitsAboveInfoAreIgnored)
+TEST_F(TKeyboard, PowerIsTakenOnlyAsTheSoleBitAndBitsAboveInfoAreIgnored)
 {
   Start();
   Register(kMenuOwner, KEY_BIT_POWER | KEY_BIT_MENU, KEY_DOWN, REGISTER_CONTRAST);
@@ -266,7 +283,7 @@ TEST(TKeyboard, PowerIsTakenOnlyAsTheSoleBitAndBitsAboveInfoAreIgnored)
   Unregister(kDialogOwner, 0x1FFFE);
 }
 
-TEST(TKeyboard, EveryKeyButPowerWithTheWideMask)
+TEST_F(TKeyboard, EveryKeyButPowerWithTheWideMask)
 {
   Start();
   Register(kMenuOwner, 0x1FFFE, KEY_DOWN, REGISTER_BASIC, FALSE, FALSE, CURSOR_8);
@@ -292,7 +309,7 @@ TEST(TKeyboard, EveryKeyButPowerWithTheWideMask)
   Drain(kMenuOwner);
 }
 
-TEST(TKeyboard, InformationKeyWhileAnAnchorIsConnected)
+TEST_F(TKeyboard, InformationKeyWhileAnAnchorIsConnected)
 {
   Start();
   H_DATABASE_bUpdateValueBoolean(FCC("IBTT"), TRUE, P_NORMAL);
@@ -332,7 +349,7 @@ TEST(TKeyboard, InformationKeyWhileAnAnchorIsConnected)
 }
 
 // The go-to key repeats here without acceleration: its repeats must not restart the timing.
-TEST(TKeyboard, LongPressIsSignalledOncePerPress)
+TEST_F(TKeyboard, LongPressIsSignalledOncePerPress)
 {
   Start();
   Register(kMenuOwner, KEY_BIT_GOTO, KEY_DOWN, REGISTER_BASIC, TRUE, FALSE);
@@ -361,7 +378,7 @@ TEST(TKeyboard, LongPressIsSignalledOncePerPress)
   Drain(kMenuOwner);
 }
 
-TEST(TKeyboard, PowerKeyCountdownShownAndRemovedOnRelease)
+TEST_F(TKeyboard, PowerKeyCountdownShownAndRemovedOnRelease)
 {
   Start();
   Press(S_POWER);
@@ -387,7 +404,7 @@ TEST(TKeyboard, PowerKeyCountdownShownAndRemovedOnRelease)
   EXPECT_TRUE(Eventually([] { return ShutdownText().empty(); }));
 }
 
-TEST(TKeyboard, CountdownTextInAWideLanguage)
+TEST_F(TKeyboard, CountdownTextInAWideLanguage)
 {
   Start();
   H_DATABASE_bUpdateValueU32(FCC("SLNG"), LANGUAGE_JAPANESE, P_NORMAL);
@@ -407,7 +424,7 @@ TEST(TKeyboard, CountdownTextInAWideLanguage)
   U_WSTRING_vUpdateCurrentLanguage();
 }
 
-TEST(TKeyboard, PowerHeldPastThreeSecondsPowersOffAfterTheRelease)
+TEST_F(TKeyboard, PowerHeldPastThreeSecondsPowersOffAfterTheRelease)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -426,7 +443,7 @@ TEST(TKeyboard, PowerHeldPastThreeSecondsPowersOffAfterTheRelease)
       ::testing::ExitedWithCode(10), "");
 }
 
-TEST(TKeyboard, FactoryDefaultsTellEveryOtherTaskAndClickGood)
+TEST_F(TKeyboard, FactoryDefaultsTellEveryOtherTaskAndClickGood)
 {
   Start();
   H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), kMenuOwner, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
@@ -457,7 +474,7 @@ TEST(TKeyboard, FactoryDefaultsTellEveryOtherTaskAndClickGood)
   }
 }
 
-TEST(TKeyboard, SystemStartPutsRestoreDefaultsIntoTheSetupTab)
+TEST_F(TKeyboard, SystemStartPutsRestoreDefaultsIntoTheSetupTab)
 {
   Start();
   H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), kMenuOwner, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
@@ -479,7 +496,7 @@ TEST(TKeyboard, SystemStartPutsRestoreDefaultsIntoTheSetupTab)
   H_MEMORY_vDumpMail(mail);
 }
 
-TEST(TKeyboard, ModelChangeSendsTheResetMessages)
+TEST_F(TKeyboard, ModelChangeSendsTheResetMessages)
 {
   Start();
   H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), kMenuOwner, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
@@ -488,7 +505,7 @@ TEST(TKeyboard, ModelChangeSendsTheResetMessages)
   EXPECT_EQ(Next(kMenuOwner).header.Cmd, CMD_ID_RESET_POS);
 }
 
-TEST(TKeyboard, InitiateShutdownWithBothOrNeitherFlagDoesNothing)
+TEST_F(TKeyboard, InitiateShutdownWithBothOrNeitherFlagDoesNothing)
 {
   Start();
   for (int flags = 0; flags < 2; flags++) {
@@ -504,7 +521,7 @@ TEST(TKeyboard, InitiateShutdownWithBothOrNeitherFlagDoesNothing)
   Unregister(kMenuOwner, KEY_BIT_EXIT);
 }
 
-TEST(TKeyboard, AnotherOwnerOfItsMailboxKeyIsFatal)
+TEST_F(TKeyboard, AnotherOwnerOfItsMailboxKeyIsFatal)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(

@@ -64,7 +64,10 @@ struct PosScreen {
 struct Pos : ::testing::Test {
   static void SetUpTestSuite()
   {
-    if (!g_root.empty()) return;
+    if (!g_root.empty()) {
+      HP_SetRootWithTree(g_root.c_str());  // back from a root a later suite took
+      return;
+    }
     lsvc_test::InitServiceLayer();
     g_root = test_support::MakeTempDir("pos");
     HP_SetRootWithTree(g_root.c_str());
@@ -83,12 +86,7 @@ struct Pos : ::testing::Test {
   {
     H_DATABASE_vInit();
     H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), kKeyboardBox, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
-    // Out of the shop state first, so that each test enters it afresh.
-    MESSAGE_NEW_DATA leave = {};
-    leave.FourCharId = FCC("CCST");
-    leave.bValid = TRUE;
-    leave.dbValue.u32Val = STATE_NORMAL_RUN;
-    T_KEYBOARD_vPOSNewData(&leave);
+    ShopState(STATE_NORMAL_RUN);  // out of the shop state first, so that each test enters it afresh
     Put("CCST", STATE_POINT_OF_SALE);
     unlink((CardDir() + "/POSDemo.txt").c_str());
     T_KEYBOARD_vRestartTutorial();  // the next step starts the tutorial afresh
@@ -96,6 +94,28 @@ struct Pos : ::testing::Test {
   }
 
   void TearDown() override { DrainKeyboardBox(); }
+
+  // The tutorial reset and the shop state left, which gives up the demonstration's timer: this
+  // thread holds it (a timer is its allocating task's), and a keyboard task a later suite of the
+  // same process starts could not start it. Its last signal is cleared, as no task takes it here.
+  static void TearDownTestSuite()
+  {
+    T_KEYBOARD_vRestartTutorial();
+    ShopState(STATE_POINT_OF_SALE);
+    ShopState(STATE_NORMAL_RUN);
+    L_SEMA_SetPending(SEMA_TIMER_POS);
+    for (const char* key : {"CCST", "TKBD"}) H_DATABASE_vDeleteEntry(ItemId(key));
+    DrainKeyboardBox();
+  }
+  // The state as the keyboard task hears of it.
+  static void ShopState(U32 state)
+  {
+    MESSAGE_NEW_DATA news = {};
+    news.FourCharId = FCC("CCST");
+    news.bValid = TRUE;
+    news.dbValue.u32Val = state;
+    T_KEYBOARD_vPOSNewData(&news);
+  }
 
   // Starts the tutorial with the card script given and runs the seven preamble steps.
   void Start(const std::string& script)

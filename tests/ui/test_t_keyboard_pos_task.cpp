@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "display_fixture.h"
 #include "keypad_fifo.h"
 #include "lsvc_fixture.h"
 #include "h_database.h"
@@ -42,9 +43,27 @@ MSG_KEY_CHANGE NextKeyMail(MBOX mbox, TICKS wait = 5000)
 
 bool IsKey(const MSG_KEY_CHANGE& m, KEY_STATE state) { return m.header.Cmd == CMD_ID_KEY_CHANGE && m.state == state; }
 
+// The keyboard task the case starts leaves the shop state and ends with it, the owners' mail with it:
+// later suites of the same process start their own.
+class PosTask : public ::testing::Test {
+ protected:
+  void TearDown() override
+  {
+    if (H_DATABASE_bFetchU32(FCC("TKBD"), nullptr, nullptr, nullptr)) {
+      // out of the shop state in the task itself, which gives up the tutorial and its timer
+      H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
+      EXPECT_TRUE(Eventually([] { return L_MBOX_u32Pending(M_KEYB) == 0; }));
+      display_test::StopTasks({{KBDTASK, M_KEYB, SEMA_MBOX_KEYB, FCC("TKBD")}});
+    }
+    for (FOURCHARID id : {FCC("CCST"), FCC("CKCK")}) H_DATABASE_vDeleteEntry(id);
+    for (MBOX box : {kViewOwner, kProbeOwner})
+      while (RTXCMSG* m = L_MBOX_Receive(box)) H_MEMORY_vDumpMail(m);
+  }
+};
+
 }  // namespace
 
-TEST(PosTask, ShopStateAtSystemStartRunsTheTutorialWithSimulatedKeysAndExitRestartsIt)
+TEST_F(PosTask, ShopStateAtSystemStartRunsTheTutorialWithSimulatedKeysAndExitRestartsIt)
 {
   const std::string root = test_support::MakeTempDir("pos-task");
   HP_SetRootWithTree(root.c_str());
@@ -77,7 +96,6 @@ TEST(PosTask, ShopStateAtSystemStartRunsTheTutorialWithSimulatedKeysAndExitResta
   memset(run, 0, sizeof *run);
   run->Cmd = CMD_ID_RUN_SYSTEM;
   ASSERT_EQ(L_MBOX_Send(M_KEYB, &run->msghdr, NORMAL_PRIORITY, 0), 0);
-
   // 100 ms after the start the tutorial begins; 100 ms later the first preamble step presses
   // the view key on the shopper's behalf, past the tutorial's own registration of every key.
   MSG_KEY_CHANGE down = NextKeyMail(kViewOwner, 10000);

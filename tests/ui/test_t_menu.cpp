@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "display_fixture.h"
 #include "lsvc_fixture.h"
 #include "h_database.h"
 #include "h_memory.h"
@@ -118,9 +119,11 @@ std::vector<DB_TEXT_TABLE> Rows()
   return std::vector<DB_TEXT_TABLE>(t, t + n);
 }
 
+bool s_menuTaskStarted = false;
+
 void Start()
 {
-  static bool started = [] {
+  if (!s_menuTaskStarted) s_menuTaskStarted = [] {
     lsvc_test::InitServiceLayer();
     H_DATABASE_vInit();
     T_MENU_vSetClockForTest(Now);
@@ -136,9 +139,25 @@ void Start()
     Sync();
     return true;
   }();
-  ASSERT_TRUE(started);
+  ASSERT_TRUE(s_menuTaskStarted);
   ASSERT_EQ(T_MENU_eActiveMenu(), NO_MENU);
 }
+
+// The menu task Start started ends with the suite, and the language its cases chose goes with the
+// settings they wrote for it: a later suite of the same process draws in the first language.
+class TMenu : public ::testing::Test {
+ protected:
+  static void TearDownTestSuite()
+  {
+    if (!s_menuTaskStarted) return;
+    s_menuTaskStarted = false;
+    Sync();
+    display_test::StopTasks({{MENUTASK, M_MENU, SEMA_MBOX_MENU, FCC("TMNU")}});
+    for (FOURCHARID id : {FCC("SLNG"), FCC("SLNS"), FCC("TVUE")}) H_DATABASE_vDeleteEntry(id);
+    U_WSTRING_vUpdateCurrentLanguage();
+    while (RTXCMSG* m = L_MBOX_Receive(kKeyboard)) H_MEMORY_vDumpMail(m);
+  }
+};
 
 // Closes whatever is open and ends the exit-key grace period with a key that is not EXIT.
 void CloseAll()
@@ -175,7 +194,7 @@ void OpenSwiftelOn(DB_TEXT_TABLE title)
 
 // ---- registration and order
 
-TEST(TMenu, ItemsStandByPriorityAndASecondRegistrationOfATitleReplacesInPlace)
+TEST_F(TMenu, ItemsStandByPriorityAndASecondRegistrationOfATitleReplacesInPlace)
 {
   Start();
   static TEXT a = T27("p5"), b = T27("p3"), c = T27("none"), d = T27("p4"), e = T27("p3 newer"), f = T27("none2");
@@ -203,7 +222,7 @@ TEST(TMenu, ItemsStandByPriorityAndASecondRegistrationOfATitleReplacesInPlace)
   CloseAll();
 }
 
-TEST(TMenu, SwiftelMenusTakeViewItemsAndAllViewsItems)
+TEST_F(TMenu, SwiftelMenusTakeViewItemsAndAllViewsItems)
 {
   Start();
   static TEXT own = T27("own"), all = T27("all"), other = T27("other side");
@@ -232,7 +251,7 @@ TEST(TMenu, SwiftelMenusTakeViewItemsAndAllViewsItems)
 
 // ---- values written through the keys
 
-TEST(TMenu, SliderStepsInDisplayUnitsAndWritesOnRelease)
+TEST_F(TMenu, SliderStepsInDisplayUnitsAndWritesOnRelease)
 {
   Start();
   static TEXT title = T27("Gain");
@@ -271,7 +290,7 @@ TEST(TMenu, SliderStepsInDisplayUnitsAndWritesOnRelease)
   CloseAll();
 }
 
-TEST(TMenu, ValueStepsSnapFloatsToTheGridAndClampIntegers)
+TEST_F(TMenu, ValueStepsSnapFloatsToTheGridAndClampIntegers)
 {
   struct Case {
     DATA_FORMAT format;
@@ -307,7 +326,7 @@ TEST(TMenu, ValueStepsSnapFloatsToTheGridAndClampIntegers)
   }
 }
 
-TEST(TMenu, SelectorsWriteAtOnceAndKeepTheUpperBitsOfTwoBitKeys)
+TEST_F(TMenu, SelectorsWriteAtOnceAndKeepTheUpperBitsOfTwoBitKeys)
 {
   Start();
   static TEXT tab = T27("Selectors"), sel = T27("Choice"), sn = T27("Beam");
@@ -321,7 +340,10 @@ TEST(TMenu, SelectorsWriteAtOnceAndKeepTheUpperBitsOfTwoBitKeys)
   U_MENU_bRegisterMainSelectorMenu(sn, tab, MENU_PRIORITY_2, FCC("SN03"), 3, choices, bits, M_BASIC);
   Sync();
   OpenMainOnTab(tab);
+  EXPECT_FALSE(T_MENU_bHighlightShown()) << "the tab bar holds the keys: no row drawn highlighted";
   Tap(CURSOR_SOUTH);  // from the tab bar into the list
+  EXPECT_TRUE(T_MENU_bHighlightShown());
+  EXPECT_EQ(T_MENU_pGetHighlightedTitle(), (DB_TEXT_TABLE)sel);
   PassHoldOff();
   Cursor(CURSOR_EAST);
   EXPECT_EQ(Get(FCC("TSEL")), 30u) << "a selector writes at once";
@@ -336,10 +358,12 @@ TEST(TMenu, SelectorsWriteAtOnceAndKeepTheUpperBitsOfTwoBitKeys)
   PassHoldOff();
   Tap(CURSOR_EAST);  // shown as choice 1 (low bits 01); choice 2 has value 2
   EXPECT_EQ(Get(FCC("SN03")), 0x1Eu);
+  Tap(CURSOR_SOUTH);  // from the last row back to the tab bar
+  EXPECT_FALSE(T_MENU_bHighlightShown());
   CloseAll();
 }
 
-TEST(TMenu, ActionWithConfirmationRunsOnTheSecondEastOnly)
+TEST_F(TMenu, ActionWithConfirmationRunsOnTheSecondEastOnly)
 {
   Start();
   static std::atomic<int> runs{0};
@@ -362,7 +386,7 @@ TEST(TMenu, ActionWithConfirmationRunsOnTheSecondEastOnly)
   CloseAll();
 }
 
-TEST(TMenu, LeftRightActionRunsThePressedSidesPressAndItsRelease)
+TEST_F(TMenu, LeftRightActionRunsThePressedSidesPressAndItsRelease)
 {
   Start();
   static std::atomic<int> rightPress{0}, rightRelease{0}, leftRelease{0};
@@ -397,7 +421,7 @@ TEST(TMenu, LeftRightActionRunsThePressedSidesPressAndItsRelease)
 
 // ---- menus, levels and user modes
 
-TEST(TMenu, SubMenusNestFourDeepAndADeeperOneIsRefused)
+TEST_F(TMenu, SubMenusNestFourDeepAndADeeperOneIsRefused)
 {
   Start();
   static TEXT tab = T27("Deep"), s1 = T27("S1"), s2 = T27("S2"), s3 = T27("S3"), s4 = T27("S4"), s5 = T27("S5");
@@ -431,7 +455,7 @@ TEST(TMenu, SubMenusNestFourDeepAndADeeperOneIsRefused)
   CloseAll();
 }
 
-TEST(TMenu, UserModeDecidesWhichItemsAreListed)
+TEST_F(TMenu, UserModeDecidesWhichItemsAreListed)
 {
   Start();
   static TEXT tab = T27("Levels"), basic = T27("basic"), adv = T27("advanced"), excl = T27("basic only");
@@ -451,7 +475,7 @@ TEST(TMenu, UserModeDecidesWhichItemsAreListed)
 
 // ---- bad registrations
 
-TEST(TMenu, RegistrationsThatCannotBePlacedAreDropped)
+TEST_F(TMenu, RegistrationsThatCannotBePlacedAreDropped)
 {
   Start();
   static TEXT unknown = T27("unknown"), item = T27("item"), tab = T27("Full");
@@ -506,7 +530,7 @@ TEST(TMenu, RegistrationsThatCannotBePlacedAreDropped)
   EXPECT_EQ(T_MENU_eActiveMenu(), NO_MENU);
 }
 
-TEST(TMenu, ItemsRegisteredBeforeTheirMenuWaitForIt)
+TEST_F(TMenu, ItemsRegisteredBeforeTheirMenuWaitForIt)
 {
   Start();
   static TEXT tab = T27("Later"), early = T27("early"), gone = T27("taken back"), sub = T27("Later Sub");
@@ -546,7 +570,7 @@ TEST(TMenu, ItemsRegisteredBeforeTheirMenuWaitForIt)
   EXPECT_EQ(T_MENU_u32DroppedRegistrations(), droppedBefore);
 }
 
-TEST(TMenu, SubMenuTableHoldsOneHundredAndDropsTheRest)
+TEST_F(TMenu, SubMenuTableHoldsOneHundredAndDropsTheRest)
 {
   Start();
   static const char* names[101][27];
@@ -568,7 +592,7 @@ TEST(TMenu, SubMenuTableHoldsOneHundredAndDropsTheRest)
 
 // ---- key registrations stay balanced
 
-TEST(TMenu, KeyRegistrationsAreGivenBackAsOftenAsTaken)
+TEST_F(TMenu, KeyRegistrationsAreGivenBackAsOftenAsTaken)
 {
   Start();
   static TEXT item = T27("held");
@@ -608,7 +632,7 @@ TEST(TMenu, KeyRegistrationsAreGivenBackAsOftenAsTaken)
 // The view selection with nothing it may list (views register there as they are built; only
 // the view texts are listed) opens nothing and so takes no keys: VIEW and EXIT stay with the
 // views.
-TEST(TMenu, ASwiftelMenuOpenedByMailWithNothingToListTakesNoKeys)
+TEST_F(TMenu, ASwiftelMenuOpenedByMailWithNothingToListTakesNoKeys)
 {
   Start();
   static TEXT notAView = T27("not a view");
@@ -638,7 +662,7 @@ TEST(TMenu, ASwiftelMenuOpenedByMailWithNothingToListTakesNoKeys)
   CloseAll();
 }
 
-TEST(TMenu, QuickSetUpMenuListsEveryLevelAndExitGivesItsKeysBack)
+TEST_F(TMenu, QuickSetUpMenuListsEveryLevelAndExitGivesItsKeysBack)
 {
   Start();
   static TEXT a = T27("quick a"), b = T27("quick b");
@@ -660,7 +684,7 @@ TEST(TMenu, QuickSetUpMenuListsEveryLevelAndExitGivesItsKeysBack)
   CloseAll();
 }
 
-TEST(TMenu, AFifthFloatingMenuTakesTheFourthSlotAndItsKeysCallItsHandlers)
+TEST_F(TMenu, AFifthFloatingMenuTakesTheFourthSlotAndItsKeysCallItsHandlers)
 {
   Start();
   static TEXT f1 = T27("F1"), f2 = T27("F2"), f3 = T27("F3"), f4 = T27("F4"), f5 = T27("F5"), item = T27("go");
@@ -684,7 +708,7 @@ TEST(TMenu, AFifthFloatingMenuTakesTheFourthSlotAndItsKeysCallItsHandlers)
   CloseAll();
 }
 
-TEST(TMenu, InfoMenuListsTheItemsNamedWhenItOpens)
+TEST_F(TMenu, InfoMenuListsTheItemsNamedWhenItOpens)
 {
   Start();
   static TEXT info = T27("Waypoint"), a = T27("a"), b = T27("b"), c = T27("c");
@@ -701,7 +725,7 @@ TEST(TMenu, InfoMenuListsTheItemsNamedWhenItOpens)
   CloseAll();
 }
 
-TEST(TMenu, SingleCentredSelectorOpensAtOnceAndLoopsWhenAsked)
+TEST_F(TMenu, SingleCentredSelectorOpensAtOnceAndLoopsWhenAsked)
 {
   Start();
   static TEXT title = T27("Loop");
@@ -720,7 +744,7 @@ TEST(TMenu, SingleCentredSelectorOpensAtOnceAndLoopsWhenAsked)
   CloseAll();
 }
 
-TEST(TMenu, UserModeIsSavedAtShutdownAndBasicInPointOfSale)
+TEST_F(TMenu, UserModeIsSavedAtShutdownAndBasicInPointOfSale)
 {
   Start();
   H_DATABASE_bUpdateValueU32(FCC("CUSR"), M_ADVANCED, P_NORMAL);
@@ -772,7 +796,7 @@ bool WipeMail()
 }
 }  // namespace
 
-TEST(TMenu, LanguageModeWarningCancelsToThePreviousLanguageAndExitNeverWipes)
+TEST_F(TMenu, LanguageModeWarningCancelsToThePreviousLanguageAndExitNeverWipes)
 {
   Start();
   T_MENU_SEAM_vSetMessageBoxes(Ask, nullptr);
@@ -816,6 +840,9 @@ TEST(TMenu, LanguageModeWarningCancelsToThePreviousLanguageAndExitNeverWipes)
   EXPECT_EQ(Get(FCC("SLNS")), 1u);
   EXPECT_FALSE(WipeMail());
   T_MENU_SEAM_vSetMessageBoxes(nullptr, nullptr);
+  // the first language again for the cases after this one, in whatever order they run
+  for (FOURCHARID id : {FCC("SLNG"), FCC("SLNS")}) H_DATABASE_vDeleteEntry(id);
+  U_WSTRING_vUpdateCurrentLanguage();
 }
 
 }  // namespace menu_task_test

@@ -155,7 +155,7 @@ TEST_F(MenuItem, FixedPlacementListsPutTheirMenusAtTheLeftEdge)
   for (const Case& c : cases) {
     g_menu.activeMenu = c.menu;
     g_menu.menuLevel = 1;
-    g_menu.activeSubMenu[1] = 0;
+    g_menu.activeSubMenu[0] = 0;  // the open level's slot (level 1 at index 0)
     g_menu.subMenus[0].pSubMenuName = c.name;
     g_menu.activeFloatingMenu = 0;
     g_menu.floatingMenus[0].pFloatingMenuName = c.name;
@@ -185,7 +185,7 @@ TEST_F(MenuItem, TheHighlightedReadoutSlotsPictureStandsRightOfTheMenuOnlyOnTheN
   List(1);
   g_menu.activeMenu = MAIN_SUB_MENU;
   g_menu.menuLevel = 1;
-  g_menu.activeSubMenu[1] = 0;
+  g_menu.activeSubMenu[0] = 0;
   g_menu.subMenus[0].pSubMenuName = readouts;
   g_menu.topSubMenuItem = g_menu.bottomMenuItem = 0;
   struct Case {

@@ -37,9 +37,11 @@ const DB_TEXT_TABLE kZoomChoices[] = {kOff, kAuto};
 const U32 kValues[] = {0, 1, 2, 3};
 const DB_TEXT_TABLE kFilterNames[] = {kFilters};
 
+bool s_screensStarted = false;
+
 void StartScreens()
 {
-  static bool started = [] {
+  if (!s_screensStarted) s_screensStarted = [] {
     StartMenusOver({kScreensView, DEVELOPMENT_VIEW_PRIORITY});
     SetU(FCC("SSNS"), 12);
     SetU(FCC("SCOL"), 1);
@@ -79,7 +81,7 @@ void StartScreens()
     Sync();
     return true;
   }();
-  ASSERT_TRUE(started);
+  ASSERT_TRUE(s_screensStarted);
   DrainKeyMails();
 }
 
@@ -97,9 +99,29 @@ int RowCount(const Screen& s, int y, COLOR c)
   return n;
 }
 
+// The menus closed, the display task a case started and the suite's views gone and its tasks
+// ended with it: later suites of the same process start their own.
+class MenuScreens : public ::testing::Test {
+ protected:
+  static void TearDownTestSuite()
+  {
+    if (!s_screensStarted) return;
+    s_screensStarted = false;
+    CloseAllScreens();
+    if (H_DATABASE_bFetchU32(FCC("TDSP"), nullptr, nullptr, nullptr))
+      StopTasks({{DISPTASK, M_DISPLAY, SEMA_MBOX_DISPLAY, FCC("TDSP")}});
+    for (LAYER_ID view : {kScreensView, DEVELOPMENT_VIEW_PRIORITY}) {
+      U_VIEW_bUnRegisterLayer(view);
+      EXPECT_TRUE(WaitFor([view] { return T_VIEW_bIsLayerActive(view) == FALSE; })) << view;
+    }
+    StopMenus();
+    DrainKeyMails();
+  }
+};
+
 }  // namespace
 
-TEST(MenuScreens, MainMenuWithTabsAndAHighlightedSlider)
+TEST_F(MenuScreens, MainMenuWithTabsAndAHighlightedSlider)
 {
   StartScreens();
   CloseAllScreens();
@@ -112,7 +134,7 @@ TEST(MenuScreens, MainMenuWithTabsAndAHighlightedSlider)
   EXPECT_TRUE(GOLDEN_Matches(page.c.bmp, "main_menu"));
 }
 
-TEST(MenuScreens, SubMenuOverTheMainMenu)
+TEST_F(MenuScreens, SubMenuOverTheMainMenu)
 {
   StartScreens();
   CloseAllScreens();
@@ -128,7 +150,7 @@ TEST(MenuScreens, SubMenuOverTheMainMenu)
   EXPECT_TRUE(GOLDEN_Matches(page.c.bmp, "sub_menu"));
 }
 
-TEST(MenuScreens, SwiftelMenuOfThreeRowsEndsAtItsLastRow)
+TEST_F(MenuScreens, SwiftelMenuOfThreeRowsEndsAtItsLastRow)
 {
   StartScreens();
   CloseAllScreens();
@@ -145,7 +167,7 @@ TEST(MenuScreens, SwiftelMenuOfThreeRowsEndsAtItsLastRow)
   EXPECT_TRUE(GOLDEN_Matches(page.c.bmp, "swiftel_menu"));
 }
 
-TEST(MenuScreens, PowerKeyPanelWithTheLightRowSelected)
+TEST_F(MenuScreens, PowerKeyPanelWithTheLightRowSelected)
 {
   StartScreens();
   CloseAllScreens();
@@ -168,7 +190,7 @@ TEST(MenuScreens, PowerKeyPanelWithTheLightRowSelected)
   EXPECT_TRUE(WaitFor([] { return T_VIEW_bIsLayerActive(CONTRAST_LAYER) == FALSE; }));
 }
 
-TEST(MenuScreens, TabbedMenuAtTheLeftEdge)
+TEST_F(MenuScreens, TabbedMenuAtTheLeftEdge)
 {
   StartScreens();
   CloseAllScreens();

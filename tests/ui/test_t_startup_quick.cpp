@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "display_fixture.h"
 #include "lsvc_fixture.h"
 #include "h_database.h"
 #include "model.h"
@@ -28,9 +29,11 @@ TEXT kNone = {"None", "None", "None", "None", "None", "None", "None", "None", "N
               "None", "None", "None", "None", "None", "None", "None", "None", "None",
               "None", "None", "None", "None", "None", "None", "None", "None", "None"};
 
+bool s_quickMenuStarted = false;
+
 void StartMenuTask()
 {
-  static bool started = [] {
+  if (!s_quickMenuStarted) s_quickMenuStarted = [] {
     lsvc_test::InitServiceLayer();
     H_DATABASE_vInit();
     SetU(FCC("TKBD"), M_KEYB, D_MAILBOX);
@@ -39,11 +42,27 @@ void StartMenuTask()
     lsvc_test::StartTask(MENUTASK, T_MENU_vMain);
     return test_support::Eventually([] { return H_DATABASE_bFetchU32(FCC("TMNU"), nullptr, nullptr, nullptr) != 0; });
   }();
-  ASSERT_TRUE(started);
+  ASSERT_TRUE(s_quickMenuStarted);
 }
 
 // Every mail sent before it has been handled when it returns.
 void Sync() { ASSERT_TRUE(U_MENU_bUnregisterSubMenuItemWait(kNone, kNone, SEMA_MBOX_STARTUP)); }
+
+// The menu task StartMenuTask started ends with the suite, its settings and the mail to the
+// mailboxes it was given with it: later suites of the same process start their own.
+class StartupQuickMenu : public ::testing::Test {
+ protected:
+  static void TearDownTestSuite()
+  {
+    if (!s_quickMenuStarted) return;
+    s_quickMenuStarted = false;
+    Sync();
+    display_test::StopTasks({{MENUTASK, M_MENU, SEMA_MBOX_MENU, FCC("TMNU")}});
+    for (FOURCHARID id : {FCC("TVUE"), FCC("SLNS")}) H_DATABASE_vDeleteEntry(id);
+    for (MBOX box : {M_KEYB, M_VIEW})
+      while (RTXCMSG* m = L_MBOX_Receive(box)) H_MEMORY_vDumpMail(m);
+  }
+};
 
 // The English titles of the rows of the open menu.
 std::vector<std::string> Rows()
@@ -86,7 +105,7 @@ TEST(StartupLanguages, EachModelAndModeOffersItsOwnList)
   EXPECT_EQ(T_STARTUP_u32ModelLanguages(&values), 6u);
 }
 
-TEST(StartupQuickMenu, AFactoryResetOpensTheQuickItemsAndTheIceModeAddsTheClock)
+TEST_F(StartupQuickMenu, AFactoryResetOpensTheQuickItemsAndTheIceModeAddsTheClock)
 {
   StartMenuTask();
   SetU(FCC("SLNS"), 0);

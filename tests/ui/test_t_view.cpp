@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "display_fixture.h"
 #include "lsvc_fixture.h"
 #include "g_box.h"
 #include "golden.h"
@@ -152,11 +153,18 @@ LAYER_ID currentView() { return U_VIEW_eCurrentView(); }
 
 // ---- the task
 
+bool s_viewTaskStarted = false;
+
 void startViewTask()
 {
-  static std::once_flag once;
-  std::call_once(once, [] {
+  if (s_viewTaskStarted) return;
+  s_viewTaskStarted = true;
+  static const bool once = [] {
     HP_SetRoot(test_support::MakeTempDir("ornax-view").c_str());
+    return true;
+  }();
+  (void)once;
+  {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     lsvc_test::InitServiceLayer();
@@ -164,13 +172,23 @@ void startViewTask()
     L_MBOX_DefineSema(M_VIEW, SEMA_MBOX_VIEW);
     lsvc_test::StartTask(VIEWTASK, T_VIEW_vMain);
     ASSERT_TRUE(Eventually([] { return H_DATABASE_bFetchU32(FCC("TVUE"), nullptr, nullptr, nullptr); }));
-  });
+  }
+}
+
+// The view task ends with each suite that started it: later suites of the same process start
+// their own (or run the view's code without one).
+void stopViewTask()
+{
+  if (!s_viewTaskStarted) return;
+  s_viewTaskStarted = false;
+  display_test::StopViewTask();
 }
 
 // Every test registers its own layers and takes them all out again at the end, so the tests
 // also pass when they run one after the other in one process.
 class View : public ::testing::Test {
  protected:
+  static void TearDownTestSuite() { stopViewTask(); }
   struct Reg {
     LAYER_ID layer;
     SPLIT_WINDOW_TYPE window;
@@ -214,7 +232,12 @@ const COLOR RED = 0xF800, GREEN = 0x07E0, BLUE = 0x001F, YELLOW = 0xFFE0, CYAN =
 
 }  // namespace
 
-TEST(ViewRegistration, RefusedWhileTheViewTaskHasNoMailbox)
+class ViewRegistration : public ::testing::Test {
+ protected:
+  static void TearDownTestSuite() { stopViewTask(); }
+};
+
+TEST_F(ViewRegistration, RefusedWhileTheViewTaskHasNoMailbox)
 {
   startViewTask();
   H_DATABASE_vDeleteEntry(FCC("TVUE"));

@@ -23,9 +23,11 @@ BOOLEAN Fetch(FOURCHARID id)
   return b;
 }
 
+bool s_captureStarted = false;
+
 void StartReview()
 {
-  static bool done = [] {
+  if (!s_captureStarted) s_captureStarted = [] {
     display_test::StartServices();
     T_VIEW_REVIEW_vInstall();
     display_test::StartViewTask();
@@ -33,8 +35,19 @@ void StartReview()
     display_test::SendBare(M_VIEW, CMD_ID_RUN_SYSTEM);
     return true;
   }();
-  (void)done;
 }
+
+// The review view the system start registered and the case's own view go, and the view task StartReview started ends
+// with the suite: later suites start their own, over their own views.
+class ViewCapture : public ::testing::Test {
+ protected:
+  static void TearDownTestSuite()
+  {
+    if (!s_captureStarted) return;
+    s_captureStarted = false;
+    display_test::StopViewTask({CAPTURE_REVIEW_VIEW_PRIORITY, COLOR_BOX_PRIORITY});
+  }
+};
 
 std::atomic<int> g_gatewayMenus{0}, g_unitMenus{0}, g_slotDefaults{0};
 void GatewayMenus(void) { g_gatewayMenus++; }
@@ -45,7 +58,7 @@ BOOLEAN SlotDefaults(void) { return (g_slotDefaults++, TRUE); }
 
 // Each new NMEA 2000 identity registers the gateway source menus and the unit selectors again,
 // except in ice-fishing mode; a value seen before registers nothing.
-TEST(ViewCapture, ANewNmea2kIdentityRegistersTheGatewayMenusAgainAndResetRestoresTheSlots)
+TEST_F(ViewCapture, ANewNmea2kIdentityRegistersTheGatewayMenusAgainAndResetRestoresTheSlots)
 {
   static T_GAUGE_CALLS calls = {};
   calls.pfnRegisterGatewayMenus = GatewayMenus;
@@ -84,7 +97,7 @@ TEST(ViewCapture, ANewNmea2kIdentityRegistersTheGatewayMenusAgainAndResetRestore
   T_GAUGE_SEAM_vSetCalls(nullptr);
 }
 
-TEST(ViewCapture, RunSystemRegistersTheReviewAndResetGivesViewsTheirDefaults)
+TEST_F(ViewCapture, RunSystemRegistersTheReviewAndResetGivesViewsTheirDefaults)
 {
   StartReview();
   ASSERT_TRUE(WaitFor([] { return T_VIEW_bIsLayerActive(CAPTURE_REVIEW_VIEW_PRIORITY) != FALSE; }));
@@ -104,7 +117,7 @@ TEST(ViewCapture, RunSystemRegistersTheReviewAndResetGivesViewsTheirDefaults)
   EXPECT_TRUE(WaitFor([] { return Fetch(FCC("XTST")) != FALSE; }));
 }
 
-TEST(ViewCapture, LongMarkFreezesUntilTheCardTaskReleases)
+TEST_F(ViewCapture, LongMarkFreezesUntilTheCardTaskReleases)
 {
   StartReview();
   while (RTXCMSG* m = L_MBOX_Receive(M_MMC)) H_MEMORY_vDumpMail(m);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "card_fixture.h"
+#include "display_fixture.h"
 #include "g_bmp.h"
 #include "h_database.h"
 #include "t_startup.h"
@@ -56,7 +57,13 @@ std::string Blink(int ticks)
 static const char* const s_sim[27] = TEXT27("Sonar Simulation");
 static const char* const s_play[27] = TEXT27("Sonar Playback");
 
-TEST(ViewNotice, SimulationThenRecordingsThenSimulationAgain)
+// The case's view goes and the view task it starts ends with it: later suites start their own.
+class ViewNotice : public ::testing::Test {
+ protected:
+  void TearDown() override { display_test::StopViewTask({SONAR_VIEW_PRIORITY}); }
+};
+
+TEST_F(ViewNotice, SimulationThenRecordingsThenSimulationAgain)
 {
   display_test::StartServices();
   display_test::StartViewTask();

@@ -14,6 +14,7 @@
 #include "g_color.h"
 #include "h_database.h"
 #include "h_display.h"
+#include "h_memory.h"
 #include "gp_navig.h"
 #include "t_startup.h"
 #include "t_view.h"
@@ -49,6 +50,12 @@ struct Review : ::testing::Test {
   {
     PumpCard();
     G_BUFFERS_vFreeFullScreenBitmap(page);
+  }
+  // The menus a playback rebuilt were mailed to the menu task's mailbox, which no task reads here:
+  // a later suite of the same process would find them there.
+  static void TearDownTestSuite()
+  {
+    while (RTXCMSG* m = L_MBOX_Receive(M_MENU)) H_MEMORY_vDumpMail(m);
   }
   // The cards changed: the review starts again from the first entry at the next redraw.
   void Cards()

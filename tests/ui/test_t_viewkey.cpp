@@ -52,10 +52,14 @@ void SetS32(FOURCHARID id, S32 v) { H_DATABASE_bUpdateEverythingS32(id, v, P_NOR
 bool ViewBecomes(LAYER_ID view) { return WaitFor([&] { return S32Item(FCC("CVEW")) == view; }); }
 
 // At the first run the saved view becomes current and the view and exit keys are taken.
+bool s_viewKeyStarted = false;
+
 void StartViewKeyTask()
 {
-  static bool started = [] {
+  if (!s_viewKeyStarted) s_viewKeyStarted = [] {
     StartServices();
+    // An earlier suite of the same process may have taken the keyboard stand-in's key away.
+    H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), kKeyboard, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
     StartViewTask();
     for (LAYER_ID v : kViews) U_VIEW_bRegisterLayer(Fill, v, USED_BY_NONE, 0x07E0, 0, TRUE, nullptr, nullptr, nullptr);
     for (int i = 0; i < 2; i++) {
@@ -77,11 +81,20 @@ void StartViewKeyTask()
                 mails[0].cursor_mode == NOT_CURSOR_KEY);
     return ViewBecomes(CHART_VIEW_PRIORITY);
   }();
-  ASSERT_TRUE(started) << "the saved view is current after the first run";
+  ASSERT_TRUE(s_viewKeyStarted) << "the saved view is current after the first run";
 }
 
 class ViewKey : public ::testing::Test {
  protected:
+  // The suite's views go and the two tasks end with it: later suites start their own.
+  static void TearDownTestSuite()
+  {
+    if (!s_viewKeyStarted) return;
+    s_viewKeyStarted = false;
+    StopTasks({{VIEWKEYTASK, M_VIEWKEY, SEMA_MBOX_VIEWKEY, FCC("TVKY")}});
+    StopViewTask({kViews[0], kViews[1], kViews[2], kHidden[0], kHidden[1], ALARM_LAYER});
+    DrainKeyMails();
+  }
   void SetUp() override
   {
     StartViewKeyTask();

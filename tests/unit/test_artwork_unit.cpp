@@ -314,11 +314,11 @@ TEST(ArtworkUnit, SonarColourBarAndTheLiveMapColourMenus)
   ExpectScreen(unit, "art_sonar_colour_bar", {{766, 0, 799, 439}});
   ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
   // The chart pane's Swiftel menu, its third row "Depthora", then "Depthora Options" and its
-  // "Color Palette" row highlighted (the chosen palette's icon between the arrows). A menu just opened asks for its keys by
-  // mail: the keys after it wait a moment.
-  const auto keys = [&](std::initializer_list<const char*> ks) {
-    usleep(1000000);
-    for (const char* k : ks) ASSERT_EQ(unit.Key(k), 0);
+  // "Color Palette" row highlighted (the chosen palette's icon between the arrows). Each row
+  // step is pressed again until status 'menu' shows the highlight moved (a menu just opened asks
+  // for its keys by mail).
+  const auto toRow = [&](const char* row) {
+    ASSERT_TRUE(unit_run::StepToRow(unit, "south", row)) << row << ": " << unit.Status("menu")["menu"];
   };
   // A sub-menu opened: the menu item 'CMNU' changes. Within the sub-menus it does not tell one
   // from the next: there a key is pressed until the menu's box (all menu, no readouts) changes.
@@ -338,18 +338,18 @@ TEST(ArtworkUnit, SonarColourBarAndTheLiveMapColourMenus)
     ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Menu(unit) != before; })) << why << unit.Log();
   };
   ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "2"; })) << unit.Log();
-  keys({"south", "south"});
+  toRow("Depthora");
   open("Depthora");
-  keys({"south", "south", "south"});
+  toRow("Depthora Options");
   open("Depthora Options");
-  keys({"south", "south"});
+  toRow("Color Palette");
   ExpectScreen(unit, "art_live_map_palette_menu", box);  // the readouts show below the box
   // EXIT: back in "Depthora" on its first row; its ninth row "Hardness Options" (the bottom
   // layer on), and its "Hardness Color" row highlighted.
   press("exit", "back to Depthora");
-  keys({"south", "south", "south", "south", "south", "south", "south", "south"});
+  toRow("Hardness Options");
   press("east", "Hardness Options");
-  keys({"south", "south"});
+  toRow("Hardness Color");
   ExpectScreen(unit, "art_live_map_hardness_menu", {{0, 0, 411, 256}});
   EXPECT_EQ(unit.Stop(), 2);
   EXPECT_TRUE(Clean(unit)) << unit.Log();

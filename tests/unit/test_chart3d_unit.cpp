@@ -320,7 +320,8 @@ bool SplitMoved(const unit_run::UnitProcess& unit)
   const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
   const std::string closed = menu();
   return unit.StatusIs("SZCB", "50", "SZCB") && unit_run::PressUntil(unit, "menu", [&] { return menu() != closed; }) &&
-         unit.Key("south") == 0 && unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("SZCB", "60", "SZCB"); }) &&
+         unit_run::StepToRow(unit, "south", "Split Position") &&
+         unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("SZCB", "60", "SZCB"); }) &&
          unit_run::PressUntil(unit, "exit", [&] { return menu() == closed; });
 }
 

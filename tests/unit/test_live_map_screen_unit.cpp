@@ -87,25 +87,10 @@ int CountNear(const unit_run::UnitScreen& s, const Keys& keys, const Keys& near)
 std::string Menu(const unit_run::UnitProcess& unit) { return unit.Status("CMNU")["CMNU"]; }
 
 // The open menu's highlighted row.
-std::string Row(const unit_run::UnitProcess& unit)
-{
-  std::istringstream rows(unit.Status("menu")["menu"]);
-  for (std::string r; std::getline(rows, r, '|');)
-    if (!r.empty() && r[0] == '>') return r.substr(1);
-  return "";
-}
+std::string Row(const unit_run::UnitProcess& unit) { return unit_run::HighlightedRow(unit.Status("menu")["menu"]); }
 
-// South pressed until the open menu highlights `row`, each press once the highlight moved.
-bool ToRow(const unit_run::UnitProcess& unit, const std::string& row)
-{
-  for (int i = 0; i < 30; i++) {
-    const std::string at = Row(unit);
-    if (at == row) return true;
-    if (unit.Key("south") != 0) return false;
-    unit_run::Within(5, [&] { return Row(unit) != at; });
-  }
-  return false;
-}
+// South pressed until the open menu highlights `row`.
+bool ToRow(const unit_run::UnitProcess& unit, const std::string& row) { return unit_run::StepToRow(unit, "south", row, 30); }
 
 // The pane shot until want holds; false (and the last shot kept in the host root) otherwise.
 bool ShotUntil(const unit_run::UnitProcess& unit, unit_run::UnitScreen* s, int seconds,

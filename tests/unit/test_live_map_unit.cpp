@@ -55,8 +55,7 @@ int LiveMapFiles(const std::string& root)
 void OpenDepthora(const unit_run::UnitProcess& unit)
 {
   ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "2"; })) << unit.Log();
-  usleep(1000000);  // a menu just opened asks for its keys by mail
-  for (const char* k : {"south", "south"}) ASSERT_EQ(unit.Key(k), 0);
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Depthora")) << unit.Status("menu")["menu"];
   const std::string tab = Menu(unit);
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Menu(unit) != tab; })) << "Depthora" << unit.Log();
   usleep(1000000);

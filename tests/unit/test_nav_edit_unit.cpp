@@ -338,15 +338,10 @@ std::string OpenAisMenu(const unit_run::UnitProcess& unit)
   const auto rows = [&] { return unit.Status("menu")["menu"]; };
   if (!unit_run::Within(60, [&] { return rows().find("|AIS") != std::string::npos || rows().find(">AIS") != std::string::npos; }))
     return "no AIS row in Accessories: " + rows();
-  for (int row = 0; row < 3; row++)  // into the rows, then down to the third
-    if (!KeyShown(unit, "south", menu)) return "no row step: " + rows();
+  if (!unit_run::StepToRow(unit, "south", "AIS")) return "no row step: " + rows();
   // Right, again while the menu stays (a press right after the step may go to the keys' old
   // owner)
-  for (int i = 0; i < 4; i++) {
-    if (!Press(unit, "east")) return "no key";
-    if (unit_run::Within(5, [&] { return Menu(unit) != "3"; })) return "";
-  }
-  return "no AIS sub-menu in Accessories";
+  return unit_run::PressUntil(unit, "east", [&] { return Menu(unit) != "3"; }) ? "" : "no AIS sub-menu in Accessories";
 }
 
 // The list's window; the clock's and the boat's columns ("Last Message", "TCPA") change above
@@ -400,9 +395,8 @@ std::string OpenTargetList(const unit_run::UnitProcess& unit)
 {
   const std::string failed = OpenAisMenu(unit);
   if (!failed.empty()) return failed;
-  const Box sub = {0, 0, 653, 300};
-  for (const char* k : {"south", "south"})
-    if (!KeyShown(unit, k, sub)) return std::string("no sign of ") + k + " in the AIS menu";
+  if (!unit_run::StepToRow(unit, "south", "Target List"))
+    return "no Target List row in the AIS menu: " + unit.Status("menu")["menu"];
   if (!KeyShown(unit, "east", kRight)) return "no list";
   return "";
 }
@@ -481,7 +475,7 @@ TEST(NavEditUnit, AisListAndCpaLimitsOverNineVesselsOnPortTwo)
   // "CPA Limits": the second row.
   ASSERT_TRUE(CursorOff(unit));
   ASSERT_EQ(OpenAisMenu(unit), "") << unit.Log();
-  ASSERT_TRUE(KeyShown(unit, "south", {0, 0, 653, 300}));
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "CPA Limits")) << unit.Status("menu")["menu"];
   ASSERT_TRUE(KeyShown(unit, "east", kRight));
   ASSERT_TRUE(KeyShown(unit, "east", kRight));  // into the CPA value
   Dump(unit, "cpa");
@@ -555,7 +549,7 @@ TEST(NavEditUnit, TheTcpaLimitIsEditedDigitByDigitAndSavedAsSeconds)
     return "";
   };
   ASSERT_EQ(OpenAisMenu(unit), "") << unit.Log();
-  ASSERT_TRUE(KeyShown(unit, "south", {0, 0, 653, 300}));
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "CPA Limits")) << unit.Status("menu")["menu"];
   ASSERT_TRUE(KeyShown(unit, "east", kRight)) << "no CPA Limits";
   ASSERT_EQ(openTcpa(), "");
   EXPECT_TRUE(MatchesGolden(unit, "unit_tcpa_limits", editor, beside)) << "see " << unit.root;

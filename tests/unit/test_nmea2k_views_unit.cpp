@@ -33,14 +33,6 @@ std::vector<std::string> Rows(const std::string& menu)
   return rows;
 }
 
-std::string Highlighted(const std::string& menu)
-{
-  std::istringstream in(menu);
-  for (std::string r; std::getline(in, r, '|');)
-    if (!r.empty() && r[0] == '>') return r.substr(1);
-  return "";
-}
-
 bool Has(const std::vector<std::string>& rows, const std::string& row)
 {
   for (const std::string& r : rows)
@@ -58,17 +50,6 @@ std::string OpenViewSelection(const UnitProcess& unit)
     if (open) return Menu(unit);
   }
   return "";
-}
-
-// SOUTH until `row` is highlighted in the open menu.
-bool HighlightRow(const UnitProcess& unit, const std::string& row, int presses = 12)
-{
-  for (int i = 0; i < presses; i++) {
-    if (Highlighted(Menu(unit)) == row) return true;
-    const std::string before = Menu(unit);
-    unit_run::PressUntil(unit, "south", [&] { return Menu(unit) != before; });
-  }
-  return Highlighted(Menu(unit)) == row;
 }
 
 bool OpenMainMenu(const UnitProcess& unit)
@@ -128,12 +109,12 @@ TEST(Nmea2kViewsUnit, TheViewKeyOffersTheNmea2000PagesAndChoosingEachShowsIt)
   for (const auto& page : pages) {
     SCOPED_TRACE(page.entry);
     ASSERT_FALSE(OpenViewSelection(unit).empty()) << "no pop-up" << unit.Log();
-    ASSERT_TRUE(HighlightRow(unit, "NMEA 2000")) << Menu(unit);
+    ASSERT_TRUE(unit_run::StepToRow(unit, "south", "NMEA 2000")) << Menu(unit);
     ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Has(Rows(Menu(unit)), page.entry); }))
         << "the group's entries: " << Menu(unit);
     const std::vector<std::string> entries = Rows(Menu(unit));
     for (const auto& other : pages) EXPECT_TRUE(Has(entries, other.entry)) << other.entry << " in " << Menu(unit);
-    ASSERT_TRUE(HighlightRow(unit, page.entry)) << Menu(unit);
+    ASSERT_TRUE(unit_run::StepToRow(unit, "south", page.entry)) << Menu(unit);
     ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("view", page.layer); }))
         << "view " << unit.Status()["view"] << ", menu " << Menu(unit) << unit.Log();
     EXPECT_EQ(unit.Status(page.item)[page.item], "1");
@@ -154,21 +135,21 @@ TEST(Nmea2kViewsUnit, TheViewKeyOffersTheNmea2000PagesAndChoosingEachShowsIt)
   ASSERT_TRUE(unit.StatusIs("view", "159"));
   ASSERT_TRUE(OpenMainMenu(unit)) << unit.Log();
   // The readout menus are for the advanced user mode.
-  ASSERT_TRUE(HighlightRow(unit, "User Mode")) << Menu(unit);
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "User Mode")) << Menu(unit);
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Has(Rows(Menu(unit)), "Select Readouts"); }))
       << Menu(unit);
-  ASSERT_TRUE(HighlightRow(unit, "Select Readouts", 40)) << Menu(unit);
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Select Readouts", 40)) << Menu(unit);
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Has(Rows(Menu(unit)), "Readout 9"); })) << Menu(unit);
   std::vector<std::string> readouts;
   for (int k = 1; k <= 9; k++) readouts.push_back("Readout " + std::to_string(k));
   EXPECT_EQ(Rows(Menu(unit)), readouts);
-  ASSERT_EQ(Highlighted(Menu(unit)), "Readout 1");
+  ASSERT_EQ(unit_run::HighlightedRow(Menu(unit)), "Readout 1");
   unit_run::UnitScreen first, second;
   EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "readout1.png", &first, 30, [](const unit_run::UnitScreen& sc) {
     const SlotMarks m = Marks(sc);
     return m.left > 100 && m.middle == 0;
   })) << "slot 1 marked: " << Marks(first).left << ", " << Marks(first).middle;
-  ASSERT_TRUE(HighlightRow(unit, "Readout 2")) << Menu(unit);
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Readout 2")) << Menu(unit);
   EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "readout2.png", &second, 30, [](const unit_run::UnitScreen& sc) {
     const SlotMarks m = Marks(sc);
     return m.middle > 100 && m.left == 0;
@@ -179,7 +160,7 @@ TEST(Nmea2kViewsUnit, TheViewKeyOffersTheNmea2000PagesAndChoosingEachShowsIt)
   ASSERT_TRUE(unit_run::PressUntil(unit, "info", [&] { return Menu(unit) != readoutMenu; })) << Menu(unit);
   const std::string group = Menu(unit);
   ASSERT_TRUE(Has(Rows(group), "Relative Humidity")) << "slot 2 shows the air temperature: its group " << group;
-  ASSERT_TRUE(HighlightRow(unit, "Relative Humidity")) << Menu(unit);
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Relative Humidity")) << Menu(unit);
   EXPECT_TRUE(unit_run::PressUntil(unit, "info", [&] { return unit.Status("SR54")["SR54"] != slot2; }))
       << "slot 2 still shows " << slot2 << " in " << Menu(unit);
   ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "-"; })) << Menu(unit);

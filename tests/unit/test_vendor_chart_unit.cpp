@@ -264,7 +264,7 @@ TEST(VendorChartUnit, NearestPortAndTideStationPutTheCursorOnTheCardsSites)
   ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.StatusIs("ICAC", "0", "ICAC"); })) << unit.Log();
   const std::string before = unit.Status("CMNU")["CMNU"];
   ASSERT_TRUE(unit_run::PressUntil(unit, "info", [&] { return unit.Status("CMNU")["CMNU"] != before; })) << unit.Log();
-  ASSERT_EQ(unit.Key("south"), 0);
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Nearest Tide Station")) << unit.Status("menu")["menu"];
   const POINT tide = h.At(vendorchart::HarbourTideUnits[0], vendorchart::HarbourTideUnits[1]);
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("ICAC", "1", "ICAC"); })) << unit.Log();
   EXPECT_TRUE(unit_run::Within(30, [&] {
