@@ -160,6 +160,11 @@ inline quint16 overWidened(quint32 s, quint16 d)
 // source of the blend picture's own pixels (premultiplied) with its top left at page pixel (x, y), cut
 // to the page, pixel by pixel over the image's runs of pixels that are not 0; widened: in the
 // smooth painter's arithmetic.
+// Where the processor has AVX2, the same loops in its wider registers (chosen once at start-up):
+// the same arithmetic, more pixels a step along the longer runs.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void blendOnto(QImage& page, int x, int y, const TavBlendPicture& blend, QRect source, bool widened)
 {
   const QRect onPage = QRect(QPoint(x, y), source.size()) & page.rect();

@@ -375,6 +375,12 @@ class TavRenderItem : public RenderItemBase {
   // Drawn at the view's level: within the item's levels, to be rendered, with something to draw.
   bool NeedsRendering(const TavViewOptionsPtr& viewOptions, const QSharedPointer<TavView>& view) const;
   bool NeedsRendering(int maxLevel) const;
+  // Asks the processor to bring what drawing the item reads into its caches, a few items before
+  // it is drawn: not near, the records the item points to (its positions, picture and text
+  // placement), reading only the item's own pointers; near, some items later, what those records
+  // point to (the positions themselves, the picture, the text's characters), reading the records'
+  // pointers, by then in the caches. Changes nothing.
+  void Prefetch(bool near) const;
   // Something to draw: text, icon, station, SVG or vector symbol, depth or picture, else S-52 text.
   bool hasContent() const;
 

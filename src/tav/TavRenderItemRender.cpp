@@ -82,7 +82,7 @@ float foldUpright(float rotation)
 // turns it, with a margin for smooth sampling.
 double pictureReach(const RenderImageInfo& info)
 {
-  const QSize own = info.image()->size();
+  const QSize own = info.m_image->size();
   const double dx =
       std::max({std::abs(double(info.x())), std::abs(double(info.x()) + info.width()), double(own.width())});
   const double dy =
@@ -212,12 +212,12 @@ void TavRenderItem::RenderImage(QPainter& painter, QPointF anchorLocation) const
   // samples the parts' edges otherwise than the whole's), a light sector's premultiplied: within
   // two steps a channel of the picture's own, where the SVG symbols' copies reach three where
   // they meet a sector
-  if (!info.hasRotation() && info.image()->size() == QSize(info.width(), info.height()) &&
-      DrawBlendPicture(painter, anchorLocation + QPointF(info.x(), info.y()), *info.image(), m_isLightSector))
+  if (!info.hasRotation() && info.m_image->size() == QSize(info.width(), info.height()) &&
+      DrawBlendPicture(painter, anchorLocation + QPointF(info.x(), info.y()), *info.m_image, m_isLightSector))
     return;
   if (!info.hasRotation()) {
     painter.drawImage(QRectF(anchorLocation.x() + info.x(), anchorLocation.y() + info.y(), info.width(), info.height()),
-                      *info.image());
+                      *info.m_image);
     return;
   }
   TavPainterStateSaver saved(painter);
@@ -225,7 +225,7 @@ void TavRenderItem::RenderImage(QPainter& painter, QPointF anchorLocation) const
   turn.translate(anchorLocation.x(), anchorLocation.y());
   turn.rotate(info.rotation());
   painter.setTransform(turn, false);
-  painter.drawImage(QPointF(-(info.width() / 2), -(info.height() / 2)), *info.image());
+  painter.drawImage(QPointF(-(info.width() / 2), -(info.height() / 2)), *info.m_image);
 }
 
 void TavRenderItem::RenderSvgSymbol(QPainter& painter, const TavRenderAssetsPtr&, float scaleFactor,
@@ -292,7 +292,10 @@ struct ItemDrawing {
   bool drawDepth = false;
   bool levelVisible = true;
   bool angled = false;
-  QString text;
+  // the label's text: the ENC placement's own (not copied: a copy's count is one more write to
+  // memory of its own a label), or the item's in ownText
+  QString ownText;
+  const QString* text = &ownText;
   QFontPtr font;
   QPenPtr pen;
   QPenPtr outline;
@@ -351,7 +354,7 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
     d.outline = settings->getHazardTextOutlinePen();
   }
   if (m_hasEncText) {
-    d.text = m_renderTextInfo->text();
+    d.text = &m_renderTextInfo->text();
     d.font = m_renderTextInfo->font();
     d.pen = m_renderTextInfo->fontPen();
     d.outline = m_renderTextInfo->outlinePen();
@@ -370,7 +373,7 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
     if (!kept.Measured(m_renderTextInfo, d.font, dpi)) {
       const QFont& f = *d.font;
       const QRect rectangle = TavS52SymbologyAssets::instance()->TextRectangle(
-          *metrics(), f, Qt::AlignLeft | Qt::AlignBottom, d.text);
+          *metrics(), f, Qt::AlignLeft | Qt::AlignBottom, *d.text);
       const TavPixelPoint anchor = m_renderTextInfo->GetTextAnchor(rectangle, metrics());
       kept = EncTextMeasure(m_renderTextInfo, d.font, dpi, rectangle, anchor);
     }
@@ -380,9 +383,10 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
     d.drawText = true;
   }
   if (m_hasText && d.levelVisible) {
-    d.text = GetText(presentation);
+    d.ownText = GetText(presentation);
+    d.text = &d.ownText;
     d.drawText = true;
-    if (!m_textLocationSet && !d.font.isNull()) SetTextLocation(d.text, metrics(), d.definition);
+    if (!m_textLocationSet && !d.font.isNull()) SetTextLocation(*d.text, metrics(), d.definition);
   }
   d.drawDepth = m_hasDepth && d.levelVisible;
 
@@ -409,7 +413,7 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
         occupied = QRectF(QPointF(0, 0), turned.size());
         occupied.moveCenter(p);
       }
-      if (!overlapCheck->CheckAndAdd(d.text, occupied)) {
+      if (!overlapCheck->CheckAndAdd(*d.text, occupied)) {
         drawText = false;
         if (m_linkTextAndIcon) drawIcon = false;
       }
@@ -444,9 +448,9 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
         RenderText(painter, rect,
                    TavTextUtils::ToQtAlignment(m_renderTextInfo->textJustification(),
                                                m_renderTextInfo->textVerticalJustification()),
-                   d.text, d.font, d.pen, d.outline);
+                   *d.text, d.font, d.pen, d.outline);
       } else {
-        RenderText(painter, QPointF(0, 0), m_textPixelOffset, d.text, d.font, d.pen, d.outline, metrics());
+        RenderText(painter, QPointF(0, 0), m_textPixelOffset, *d.text, d.font, d.pen, d.outline, metrics());
       }
     }
   }
