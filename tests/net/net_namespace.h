@@ -6,10 +6,12 @@
 #pragma once
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,6 +44,43 @@ inline bool EnterNamespace()
                                    "ip link set lo up") == 0;
   return ready;
 }
+
+// The calling thread without a network while Enter holds, for cases of the unit before its
+// first address: in the namespace EnterNamespace made, which an earlier suite of the program may
+// have entered for good, eth0 has one. The thread goes to a namespace of its own without
+// interfaces and Leave brings it back. The PC's own namespace is never left: there the platform
+// takes no address anyway, and a thread brought back to it would find the platform's rules
+// already settled for a namespace of the tests' own.
+class Unplugged {
+ public:
+  // False when the thread has a network still (a namespace could not be made).
+  bool Enter()
+  {
+    if (InPcsNamespace()) return true;
+    back_ = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+    if (back_ >= 0 && unshare(CLONE_NEWNET) == 0) return true;
+    Leave();
+    return false;
+  }
+  // False when the thread could not go back (it stays without a network).
+  bool Leave()
+  {
+    if (back_ < 0) return true;
+    const bool back = setns(back_, CLONE_NEWNET) == 0;
+    close(back_);
+    back_ = -1;
+    return back;
+  }
+
+ private:
+  static bool InPcsNamespace()
+  {
+    struct stat self, init;
+    return stat("/proc/thread-self/ns/net", &self) == 0 && stat("/proc/1/ns/net", &init) == 0 &&
+           self.st_ino == init.st_ino && self.st_dev == init.st_dev;
+  }
+  int back_ = -1;
+};
 
 // TRUE when this program may make a namespace of its own (asked in a child, which leaves the
 // caller's network as it was).

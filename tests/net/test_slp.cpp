@@ -122,6 +122,11 @@ void Register(const std::string& url, const std::string& attributes)
 class Slp : public testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_EQ(SLPOpen("en", SLP_FALSE, &g_handle), SLP_OK); }
+  static void TearDownTestSuite()
+  {
+    SLPClose(g_handle);
+    g_handle = nullptr;
+  }
   void SetUp() override
   {
     SLP_vForgetRegistrations();

@@ -16,6 +16,7 @@
 #include "h_memory.h"
 #include "hp_path.h"
 #include "lsvc_fixture.h"
+#include "net_namespace.h"
 #include "t_ethernet_calls.h"
 #include "t_ethernet_screen.h"
 #include "t_ethernet_sources.h"
@@ -103,7 +104,16 @@ void PutName(const char* name)
 class EthScreen : public testing::Test {
  protected:
   std::string root;
-  static void SetUpTestSuite() { lsvc_test::InitServiceLayer(); }
+  // Out of the network an earlier suite may have put the program in: its eth0 has an address,
+  // and the first case begins before the unit's first.
+  static inline net_test::Unplugged s_unplugged;
+  static inline bool s_offline = false;
+  static void SetUpTestSuite()
+  {
+    lsvc_test::InitServiceLayer();
+    s_offline = s_unplugged.Enter();
+  }
+  static void TearDownTestSuite() { EXPECT_TRUE(s_unplugged.Leave()) << "back in the program's network"; }
   void SetUp() override
   {
     root = test_support::MakeTempDir("net-screen");
@@ -165,6 +175,7 @@ std::vector<MenuMail> MenuMails(std::vector<MENU_FUNCTION>* actions = nullptr)
 
 TEST_F(EthScreen, TheNetworkTabComesWithTheFirstAddressAndItsItemsOpenTheScreens)
 {
+  if (!s_offline) GTEST_SKIP() << "eth0 has an address here, and no namespace without one could be made";
   H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_WTEMP, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
   Set("SSET", 1);  // the name the user gave stays
   T_ETHERNET_vRegisterNetworkMenus(FALSE);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "empty_database.h"
 #include "lsvc_fixture.h"
 #include "h_database.h"
 #include "h_memory.h"
@@ -169,6 +170,25 @@ class MessageTasks : public testing::Test {
     lsvc_test::StartTask(GMSGSOCKETTASK, T_GMSG_vSocketMain);
     lsvc_test::StartTask(SUDPOUT, T_SUDP_OUT_vMain);
     s_ready = true;
+  }
+  // The message task shuts down as on the unit (its timer stops, its sockets close), then the
+  // three tasks end once idle and their mailboxes leave the settings: a later suite of the
+  // program reads that mail itself (the receive task's composed messages), or starts them again.
+  static void TearDownTestSuite()
+  {
+    if (!s_ready) return;
+    s_ready = false;
+    GENERIC_MESSAGE* stop = (GENERIC_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof *stop);
+    stop->Cmd = CMD_ID_SHUTDOWN;
+    ASSERT_EQ(L_MBOX_Send(M_GMSG, &stop->msghdr, NORMAL_PRIORITY, 0), 0);
+    EXPECT_TRUE(test_support::Eventually([] { return L_MBOX_u32Pending(M_GMSG) == 0; }));
+    EXPECT_TRUE(lsvc_test::EndTask(GMSGTASK, SEMA_MBOX_GMSG));
+    EXPECT_TRUE(lsvc_test::EndTask(GMSGSOCKETTASK, SEMA_GMSG_SELECT));
+    EXPECT_TRUE(lsvc_test::EndTask(SUDPOUT, SEMA_MBOX_SUDPOUT));
+    db_test::UnregisterMailboxes({M_GMSG, M_SUDPOUT});
+    for (MBOX m : {M_GMSG, M_SUDPOUT})
+      while (RTXCMSG* mail = L_MBOX_Receive(m)) H_MEMORY_vDumpMail(mail);
+    H_DATABASE_vDeleteEntry(FCC("TMSG"));
   }
   // Generous for a loaded machine: the slowest case waits out a 3-second request time-out.
   std::unique_ptr<net_test::CaseDeadline> deadline;
