@@ -391,15 +391,21 @@ BOOLEAN GMSG_bSendSocket(GMSG_INFO* m, GSOCKET* pSocket, BOOLEAN bFreeMsgInfo)
 // ---------------------------------------------------------------------------------------------
 // Sending without waiting on the peer
 
-// One message's bytes that the socket has not taken yet, its image behind the record.
+// A piece of the bytes that the socket has not taken yet, its bytes behind the record; the
+// pieces of a message follow one another.
 struct GMSG_SEND_BLOCK {
   GMSG_SEND_BLOCK* pNext;
-  U32 u32Bytes;      // of the image
-  U32 u32Sent;       // of them taken
-  U32 u32TimeoutInMs;  // the message's send wait (0: GMSG_WAIT_MS)
+  U32 u32Bytes;        // of the piece
+  U32 u32Sent;         // of them taken
+  U32 u32TimeoutInMs;  // its message's send wait (0: GMSG_WAIT_MS)
 };
 
-enum { SEND_PIECES = 64 };  // waiting blocks handed to one send
+enum : U32 {
+  SEND_PIECE_BYTES = 4096 - sizeof(GMSG_SEND_BLOCK),  // a piece with its record fills a 4 KB block
+  SEND_PIECES = 64,                                   // pieces handed to one send
+};
+
+static std::atomic<U32> s_u32SendKeptAll{0};  // bytes waiting on all connections
 
 static U8* s_image(GMSG_SEND_BLOCK* b) { return (U8*)(b + 1); }
 
@@ -427,7 +433,7 @@ BOOLEAN GMSG_bFlushSend(GMSG_SOCKET_NODE* sn)
     struct iovec iov[SEND_PIECES];
     int n = 0;
     U32 offered = 0;
-    for (GMSG_SEND_BLOCK* b = sn->pSendHead; b && n < SEND_PIECES; b = b->pNext, ++n) {
+    for (GMSG_SEND_BLOCK* b = sn->pSendHead; b && n < (int)SEND_PIECES; b = b->pNext, ++n) {
       iov[n].iov_base = s_image(b) + b->u32Sent;
       iov[n].iov_len = b->u32Bytes - b->u32Sent;
       offered += b->u32Bytes - b->u32Sent;
@@ -436,6 +442,7 @@ BOOLEAN GMSG_bFlushSend(GMSG_SOCKET_NODE* sn)
     if (r < 0) return s_failSend("GMSG_bFlushSend: send() error.");
     if (r == 0) return TRUE;
     sn->u32SendQueued -= (U32)r;
+    s_u32SendKeptAll -= (U32)r;
     sn->u32SendMs = 0;
     for (U32 left = (U32)r; left > 0;) {
       GMSG_SEND_BLOCK* b = sn->pSendHead;
@@ -456,25 +463,37 @@ BOOLEAN GMSG_bFlushSend(GMSG_SOCKET_NODE* sn)
 static BOOLEAN s_keep(GMSG_SOCKET_NODE* sn, const U8* p, U32 n, U32 u32TimeoutInMs)
 {
   if (sn->u32SendQueued + n > GMSG_SEND_QUEUE_BYTES) {
-    log_me("GMSG_bQueueSend: the peer leaves %u bytes untaken, past the most of %u", (unsigned)(sn->u32SendQueued + n),
-           (unsigned)GMSG_SEND_QUEUE_BYTES);
+    log_me("GMSG_bQueueSend: the peer would leave %u bytes untaken, past the most of %u",
+           (unsigned)(sn->u32SendQueued + n), (unsigned)GMSG_SEND_QUEUE_BYTES);
     return FALSE;
   }
-  // The peer decides how long these stay: the no-wait allocator, never the fatal path.
-  GMSG_SEND_BLOCK* b = (GMSG_SEND_BLOCK*)H_MEMORY_pvMallocNoWait(sizeof *b + n);
-  if (!b) return s_failSend("GMSG_bQueueSend: out of memory");
-  b->pNext = nullptr;
-  b->u32Bytes = n;
-  b->u32Sent = 0;
-  b->u32TimeoutInMs = u32TimeoutInMs;
-  memcpy(s_image(b), p, n);
-  if (sn->pSendTail) sn->pSendTail->pNext = b;
-  else {
-    sn->pSendHead = b;
-    sn->u32SendMs = 0;
+  if (s_u32SendKeptAll.load() + n > GMSG_SEND_QUEUE_ALL_BYTES) {
+    log_me("GMSG_bQueueSend: the peers would leave %u bytes untaken, past the most of %u for all",
+           (unsigned)(s_u32SendKeptAll.load() + n), (unsigned)GMSG_SEND_QUEUE_ALL_BYTES);
+    return FALSE;
   }
-  sn->pSendTail = b;
-  sn->u32SendQueued += n;
+  while (n > 0) {
+    const U32 piece = n < SEND_PIECE_BYTES ? n : (U32)SEND_PIECE_BYTES;
+    // The peer decides how long these stay: the no-wait allocator, never a wait for memory.
+    GMSG_SEND_BLOCK* b = (GMSG_SEND_BLOCK*)H_MEMORY_pvMallocNoWait(sizeof *b + piece);
+    if (!b) return s_failSend("GMSG_bQueueSend: out of memory");
+    b->pNext = nullptr;
+    b->u32Bytes = piece;
+    b->u32Sent = 0;
+    b->u32TimeoutInMs = u32TimeoutInMs;
+    memcpy(s_image(b), p, piece);
+    if (sn->pSendTail) {
+      sn->pSendTail->pNext = b;
+    } else {
+      sn->pSendHead = b;
+      sn->u32SendMs = 0;
+    }
+    sn->pSendTail = b;
+    sn->u32SendQueued += piece;
+    s_u32SendKeptAll += piece;
+    p += piece;
+    n -= piece;
+  }
   return TRUE;
 }
 
@@ -518,6 +537,7 @@ void GMSG_vDropSend(GMSG_SOCKET_NODE* sn)
     H_MEMORY_vFree(b);
   }
   sn->pSendTail = nullptr;
+  s_u32SendKeptAll -= sn->u32SendQueued;
   sn->u32SendQueued = 0;
   sn->u32SendMs = 0;
 }

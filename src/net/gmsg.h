@@ -116,7 +116,10 @@ enum : U32 {
   GMSG_COMPOSE_BYTES = 4096,  // first compose buffer, enlarged four-fold as needed
   GMSG_CHUNK_BYTES = 32768,   // most bytes handed to one send or receive
   GMSG_WAIT_MS = 5000,        // readiness wait of a send or a body receive
-  GMSG_SEND_QUEUE_BYTES = 4 * 1024 * 1024,  // most bytes a connection keeps that its peer has not taken
+  // The most bytes kept that the peers have not taken, of one connection and of all together:
+  // kept in the program allocator's 4 KB blocks, well within what it has of them.
+  GMSG_SEND_QUEUE_BYTES = 512 * 1024,
+  GMSG_SEND_QUEUE_ALL_BYTES = 1024 * 1024,
   GMSG_REQUEST_TICKS = 12,    // life of a pending request in ticks of the 250 ms timer
   GMSG_UDP_BUFFER_BYTES = 4096,
   GMSG_UDP_MAX_BYTES = 4024,  // of a datagram on a UDP mailbox; the rest is lost
@@ -301,8 +304,8 @@ void GMSG_vDropPart(GMSG_SOCKET_NODE* pNode);
 // Sending on a connection the message task serves, without waiting on the peer: what the
 // socket takes now is written, the rest is kept in the connection behind what already waits
 // there, so that messages leave in the order they were sent. FALSE (logged) when the
-// connection failed, or when its peer has left more than GMSG_SEND_QUEUE_BYTES untaken (a
-// stalled reader): the caller closes the connection.
+// connection failed, or when its peer would leave more than GMSG_SEND_QUEUE_BYTES untaken, or
+// all peers more than GMSG_SEND_QUEUE_ALL_BYTES (a stalled reader): the caller closes it.
 BOOLEAN GMSG_bQueueSend(GMSG_SOCKET_NODE* pNode, GMSG_INFO* pMsgInfo);
 // Writes what waits as far as the socket takes it; FALSE (logged) when the connection failed.
 BOOLEAN GMSG_bFlushSend(GMSG_SOCKET_NODE* pNode);

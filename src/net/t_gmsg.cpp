@@ -1,7 +1,7 @@
 // The message task (46) and the socket task (47). The message task owns the registry, carries
 // out registrations, transmits what senders composed, reads what arrives and ages the pending
 // requests; the socket task waits on every watched descriptor and tells the message task which
-// one has data.
+// one has data, or room for the bytes that wait to go out on it.
 #include "t_gmsg.h"
 
 #include <sys/select.h>

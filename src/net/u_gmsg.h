@@ -2,7 +2,9 @@
 // mailbox, a semaphore and a message map on a port; it then sends typed messages from that
 // mailbox to any unit address and receives the messages addressed to its port as
 // CMD_ID_GMSG_RECEIVE mail, which it hands back to U_GMSG_bHandleReceive for dispatch. Only
-// the message task reads and writes sockets; the socket task only watches them.
+// the message task reads and writes sockets, and never waits on a peer to do it: what a
+// connection's socket does not take at once waits in the connection, in order. The socket
+// task only watches them.
 #pragma once
 
 #include "gmsg.h"
