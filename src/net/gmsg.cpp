@@ -542,6 +542,8 @@ void GMSG_vDropSend(GMSG_SOCKET_NODE* sn)
   sn->u32SendMs = 0;
 }
 
+U32 GMSG_u32SendKept(void) { return s_u32SendKeptAll.load(); }
+
 BOOLEAN GMSG_bSendSocketUDP(GSOCKET* pSocket, const void* pvBuffer, U32 u32Length, const GSOCKET_ADDRESS* pDestination)
 {
   if (u32Length == 0) return FALSE;

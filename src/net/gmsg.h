@@ -314,6 +314,8 @@ BOOLEAN GMSG_bFlushSend(GMSG_SOCKET_NODE* pNode);
 BOOLEAN GMSG_bSendTimedOut(GMSG_SOCKET_NODE* pNode, U32 u32Ms);
 // Frees what a connection kept of bytes going out.
 void GMSG_vDropSend(GMSG_SOCKET_NODE* pNode);
+// The bytes kept on all connections.
+U32 GMSG_u32SendKept(void);
 
 // Receiving with a wait for the peer: on failure the record is left without allocations and the
 // caller closes the connection.

@@ -407,9 +407,10 @@ static BOOLEAN s_waitsForRoom(const GMSG_MAILBOX* mb, const GMSG_SOCKET_NODE* sn
 // answers back.
 BOOLEAN U_GMSG_bGetSendFdSet(fd_set* pSet, int* pnMax)
 {
-  RegistryLock lock;
   FD_ZERO(pSet);
   *pnMax = -1;
+  if (GMSG_u32SendKept() == 0) return FALSE;  // the usual case, without a lock
+  RegistryLock lock;
   for (GMSG_REG_MAILBOX_NODE* n = s_RegMailboxList.pHead; n; n = n->pNext) {
     GMSG_MAILBOX* mb = &n->Mailbox;
     if (mb->bMarkForDelete) continue;
@@ -434,6 +435,9 @@ GMSG_SOCKET_NODE* U_GMSG_pTakeSendNotice(GMSG_MAILBOX* mb, int nSocket)
 
 void U_GMSG_vWatchSend(GMSG_MAILBOX* mb, GMSG_SOCKET_NODE* sn, BOOLEAN bNoticeDone)
 {
+  // Nothing waited, nothing waits: the usual case, without a lock (only the message task
+  // writes bSendWaiting).
+  if (!bNoticeDone && !sn->bSendWaiting && sn->u32SendQueued == 0) return;
   BOOLEAN wake;
   {
     MUTEX_LOCKED lock(mb->MsgSocketInfo.SocketInfoMutex);
