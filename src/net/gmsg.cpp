@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <string.h>
 
 #include <atomic>
@@ -386,6 +387,162 @@ BOOLEAN GMSG_bSendSocket(GMSG_INFO* m, GSOCKET* pSocket, BOOLEAN bFreeMsgInfo)
   }
   return ok;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Sending without waiting on the peer
+
+// A piece of the bytes that the socket has not taken yet, its bytes behind the record; the
+// pieces of a message follow one another.
+struct GMSG_SEND_BLOCK {
+  GMSG_SEND_BLOCK* pNext;
+  U32 u32Bytes;        // of the piece
+  U32 u32Sent;         // of them taken
+  U32 u32TimeoutInMs;  // its message's send wait (0: GMSG_WAIT_MS)
+};
+
+enum : U32 {
+  SEND_PIECE_BYTES = 4096 - sizeof(GMSG_SEND_BLOCK),  // a piece with its record fills a 4 KB block
+  SEND_PIECES = 64,                                   // pieces handed to one send
+};
+
+static std::atomic<U32> s_u32SendKeptAll{0};  // bytes waiting on all connections
+
+static U8* s_image(GMSG_SEND_BLOCK* b) { return (U8*)(b + 1); }
+
+// Bytes the socket took now (0 when it has no room), -1 when the connection failed.
+static int s_sendPieces(GSOCKET* s, struct iovec* iov, int n)
+{
+  struct msghdr mh = {};
+  mh.msg_iov = iov;
+  mh.msg_iovlen = (size_t)n;
+  const ssize_t r = sendmsg(s->nSocket, &mh, MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (r >= 0) return (int)r;
+  if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return 0;
+  return -1;
+}
+
+static BOOLEAN s_failSend(const char* pcText)
+{
+  log_me("%s", pcText);
+  return FALSE;
+}
+
+BOOLEAN GMSG_bFlushSend(GMSG_SOCKET_NODE* sn)
+{
+  while (sn->pSendHead) {
+    struct iovec iov[SEND_PIECES];
+    int n = 0;
+    U32 offered = 0;
+    for (GMSG_SEND_BLOCK* b = sn->pSendHead; b && n < (int)SEND_PIECES; b = b->pNext, ++n) {
+      iov[n].iov_base = s_image(b) + b->u32Sent;
+      iov[n].iov_len = b->u32Bytes - b->u32Sent;
+      offered += b->u32Bytes - b->u32Sent;
+    }
+    const int r = s_sendPieces(&sn->MsgSocket.Socket, iov, n);
+    if (r < 0) return s_failSend("GMSG_bFlushSend: send() error.");
+    if (r == 0) return TRUE;
+    sn->u32SendQueued -= (U32)r;
+    s_u32SendKeptAll -= (U32)r;
+    sn->u32SendMs = 0;
+    for (U32 left = (U32)r; left > 0;) {
+      GMSG_SEND_BLOCK* b = sn->pSendHead;
+      const U32 here = b->u32Bytes - b->u32Sent < left ? b->u32Bytes - b->u32Sent : left;
+      b->u32Sent += here;
+      left -= here;
+      if (b->u32Sent < b->u32Bytes) break;
+      sn->pSendHead = b->pNext;
+      if (!sn->pSendHead) sn->pSendTail = nullptr;
+      H_MEMORY_vFree(b);
+    }
+    if ((U32)r < offered) return TRUE;  // the socket is full
+  }
+  return TRUE;
+}
+
+// Keeps the bytes the socket did not take behind what already waits.
+static BOOLEAN s_keep(GMSG_SOCKET_NODE* sn, const U8* p, U32 n, U32 u32TimeoutInMs)
+{
+  if (sn->u32SendQueued + n > GMSG_SEND_QUEUE_BYTES) {
+    log_me("GMSG_bQueueSend: the peer would leave %u bytes untaken, past the most of %u",
+           (unsigned)(sn->u32SendQueued + n), (unsigned)GMSG_SEND_QUEUE_BYTES);
+    return FALSE;
+  }
+  if (s_u32SendKeptAll.load() + n > GMSG_SEND_QUEUE_ALL_BYTES) {
+    log_me("GMSG_bQueueSend: the peers would leave %u bytes untaken, past the most of %u for all",
+           (unsigned)(s_u32SendKeptAll.load() + n), (unsigned)GMSG_SEND_QUEUE_ALL_BYTES);
+    return FALSE;
+  }
+  while (n > 0) {
+    const U32 piece = n < SEND_PIECE_BYTES ? n : (U32)SEND_PIECE_BYTES;
+    // The peer decides how long these stay: the no-wait allocator, never a wait for memory.
+    GMSG_SEND_BLOCK* b = (GMSG_SEND_BLOCK*)H_MEMORY_pvMallocNoWait(sizeof *b + piece);
+    if (!b) return s_failSend("GMSG_bQueueSend: out of memory");
+    b->pNext = nullptr;
+    b->u32Bytes = piece;
+    b->u32Sent = 0;
+    b->u32TimeoutInMs = u32TimeoutInMs;
+    memcpy(s_image(b), p, piece);
+    if (sn->pSendTail) {
+      sn->pSendTail->pNext = b;
+    } else {
+      sn->pSendHead = b;
+      sn->u32SendMs = 0;
+    }
+    sn->pSendTail = b;
+    sn->u32SendQueued += piece;
+    s_u32SendKeptAll += piece;
+    p += piece;
+    n -= piece;
+  }
+  return TRUE;
+}
+
+BOOLEAN GMSG_bQueueSend(GMSG_SOCKET_NODE* sn, GMSG_INFO* m)
+{
+  // What waits goes first; the socket may have room for it by now.
+  if (sn->pSendHead && !GMSG_bFlushSend(sn)) return FALSE;
+  GMSG_HEADER* h = m->pMsgHeader;
+  const U32 total = GMSG_HEADER_BYTES + h->u32MsgSize;
+  // The header's byte image takes the header's place for the transfer (see GMSG_bSendSocket).
+  const GMSG_HEADER kept = *h;
+  GMSG_vEncodeHeader(&kept, (U8*)h);
+  BOOLEAN ok = TRUE;
+  U32 sent = 0;
+  if (!sn->pSendHead) {
+    struct iovec iov = {h, total};
+    const int r = s_sendPieces(&sn->MsgSocket.Socket, &iov, 1);
+    if (r < 0) ok = s_failSend("GMSG_bQueueSend: send() error.");
+    else sent = (U32)r;
+  }
+  if (ok && sent < total) ok = s_keep(sn, (const U8*)h + sent, total - sent, m->u32TimeoutInMs);
+  *h = kept;
+  return ok;
+}
+
+BOOLEAN GMSG_bSendTimedOut(GMSG_SOCKET_NODE* sn, U32 u32Ms)
+{
+  if (!sn->pSendHead) return FALSE;
+  sn->u32SendMs += u32Ms;
+  const U32 wait = s_waitMsFor(sn->pSendHead->u32TimeoutInMs);
+  if (sn->u32SendMs <= wait) return FALSE;
+  log_me("GMSG_bQueueSend: the peer took nothing for %u ms, %u bytes wait", (unsigned)sn->u32SendMs,
+         (unsigned)sn->u32SendQueued);
+  return TRUE;
+}
+
+void GMSG_vDropSend(GMSG_SOCKET_NODE* sn)
+{
+  while (GMSG_SEND_BLOCK* b = sn->pSendHead) {
+    sn->pSendHead = b->pNext;
+    H_MEMORY_vFree(b);
+  }
+  sn->pSendTail = nullptr;
+  s_u32SendKeptAll -= sn->u32SendQueued;
+  sn->u32SendQueued = 0;
+  sn->u32SendMs = 0;
+}
+
+U32 GMSG_u32SendKept(void) { return s_u32SendKeptAll.load(); }
 
 BOOLEAN GMSG_bSendSocketUDP(GSOCKET* pSocket, const void* pvBuffer, U32 u32Length, const GSOCKET_ADDRESS* pDestination)
 {

@@ -116,6 +116,10 @@ enum : U32 {
   GMSG_COMPOSE_BYTES = 4096,  // first compose buffer, enlarged four-fold as needed
   GMSG_CHUNK_BYTES = 32768,   // most bytes handed to one send or receive
   GMSG_WAIT_MS = 5000,        // readiness wait of a send or a body receive
+  // The most bytes kept that the peers have not taken, of one connection and of all together:
+  // kept in the program allocator's 4 KB blocks, well within what it has of them.
+  GMSG_SEND_QUEUE_BYTES = 512 * 1024,
+  GMSG_SEND_QUEUE_ALL_BYTES = 1024 * 1024,
   GMSG_REQUEST_TICKS = 12,    // life of a pending request in ticks of the 250 ms timer
   GMSG_UDP_BUFFER_BYTES = 4096,
   GMSG_UDP_MAX_BYTES = 4024,  // of a datagram on a UDP mailbox; the rest is lost
@@ -210,6 +214,15 @@ typedef struct GMSG_SOCKET_NODE {
   U32 u32PartRoom;   // bytes of pPartMsg: grown with what came, never past what the header claims
   U32 u32PartMs;     // time since its last bytes came, in timer ticks' milliseconds
   U32 u32LastUse;    // the registry's use count at its last message in or out
+  // Bytes going out that the socket has not taken yet, in order of sending, only ever touched
+  // by the message task. bSendWaiting and bSendNoticed are the socket task's view of them,
+  // both under the mailbox's lock: bytes wait, and a notice of room for them is on its way.
+  struct GMSG_SEND_BLOCK* pSendHead;
+  struct GMSG_SEND_BLOCK* pSendTail;
+  U32 u32SendQueued;  // bytes waiting, the head block's sent ones not counted
+  U32 u32SendMs;      // time without a byte taken while bytes wait, in timer ticks' milliseconds
+  BOOLEAN bSendWaiting;
+  BOOLEAN bSendNoticed;
   struct GMSG_SOCKET_NODE* pNext;
 } GMSG_SOCKET_NODE;
 
@@ -287,6 +300,22 @@ int GMSG_nReceivePart(GMSG_SOCKET_NODE* pNode, GMSG_INFO* pMsgInfo);
 BOOLEAN GMSG_bPartTimedOut(GMSG_SOCKET_NODE* pNode, U32 u32Ms);
 // Frees what a connection kept of a message coming in.
 void GMSG_vDropPart(GMSG_SOCKET_NODE* pNode);
+
+// Sending on a connection the message task serves, without waiting on the peer: what the
+// socket takes now is written, the rest is kept in the connection behind what already waits
+// there, so that messages leave in the order they were sent. FALSE (logged) when the
+// connection failed, or when its peer would leave more than GMSG_SEND_QUEUE_BYTES untaken, or
+// all peers more than GMSG_SEND_QUEUE_ALL_BYTES (a stalled reader): the caller closes it.
+BOOLEAN GMSG_bQueueSend(GMSG_SOCKET_NODE* pNode, GMSG_INFO* pMsgInfo);
+// Writes what waits as far as the socket takes it; FALSE (logged) when the connection failed.
+BOOLEAN GMSG_bFlushSend(GMSG_SOCKET_NODE* pNode);
+// One timer tick of u32Ms for bytes waiting: TRUE (logged) once the socket has taken none of
+// them for longer than the first waiting message's send wait, and the connection is to go.
+BOOLEAN GMSG_bSendTimedOut(GMSG_SOCKET_NODE* pNode, U32 u32Ms);
+// Frees what a connection kept of bytes going out.
+void GMSG_vDropSend(GMSG_SOCKET_NODE* pNode);
+// The bytes kept on all connections.
+U32 GMSG_u32SendKept(void);
 
 // Receiving with a wait for the peer: on failure the record is left without allocations and the
 // caller closes the connection.

@@ -1,7 +1,7 @@
 // The message task (46) and the socket task (47). The message task owns the registry, carries
 // out registrations, transmits what senders composed, reads what arrives and ages the pending
 // requests; the socket task waits on every watched descriptor and tells the message task which
-// one has data.
+// one has data, or room for the bytes that wait to go out on it.
 #include "t_gmsg.h"
 
 #include <sys/select.h>
@@ -138,15 +138,32 @@ static BOOLEAN s_sendTcp(GMSG_MAILBOX* mb, GMSG_INFO* pInfo)
   if ((pInfo->pMsgHeader->u32MsgFlags & GMSG_FLAG_REQUEST) && !GMSG_bHandleRequests(&mb->MsgRequestInfo, pInfo)) {
     log_me("T_GMSG_vHandleSendMessage: Handle Request Failure");
     ok = FALSE;
-  } else if (!GMSG_bSendSocket(pInfo, &sn->MsgSocket.Socket, FALSE)) {
+  } else if (!GMSG_bQueueSend(sn, pInfo)) {
+    // Failed, or the peer leaves too much untaken: a stalled reader holds nobody up.
     log_me("T_GMSG_vHandleSendMessage: Send Failure");
     ok = FALSE;
   } else {
     U_GMSG_vTouchSocketNode(sn);
   }
   if (!ok) U_GMSG_bDeleteSocketNode(mb, sn);
+  else U_GMSG_vWatchSend(mb, sn, FALSE);
   U_GMSG_bReleaseSocketNode(mb, sn, FALSE);
   return ok;
+}
+
+// The socket task saw room on a connection whose bytes wait: what fits is written.
+static void s_handleSendRoom(const MSG_GMSG_SEND_ROOM* m)
+{
+  GMSG_REG_MAILBOX_NODE* n = m->pNode;
+  GMSG_MAILBOX* mb = &n->Mailbox;
+  GMSG_SOCKET_NODE* sn = m->pSocketNode;
+  if (!sn->bMarkForDelete && !GMSG_bFlushSend(sn)) {
+    log_me("T_GMSG_vHandleSendMessage: Send Failure");
+    U_GMSG_bDeleteSocketNode(mb, sn);
+  }
+  U_GMSG_vWatchSend(mb, sn, TRUE);
+  U_GMSG_bReleaseSocketNode(mb, sn, FALSE);
+  U_GMSG_bReleaseMailboxNode(n, FALSE);
 }
 
 static BOOLEAN s_transmit(MSG_GMSG_SEND* m)
@@ -212,6 +229,7 @@ static void s_handleMail(GENERIC_MESSAGE* pMail)
       GMSG_bFree(&m->MsgInfo);
       break;
     }
+    case CMD_ID_GMSG_SEND_ROOM: s_handleSendRoom((MSG_GMSG_SEND_ROOM*)pMail); break;
     default: break;
   }
 }
@@ -354,6 +372,28 @@ static void s_exceptional(int fd, U32 u32Closed)
   U_GMSG_bReleaseMailboxNode(n, FALSE);
 }
 
+// Room on a connection whose bytes wait: the message task is told, once until it has written.
+static void s_writable(int fd, U32 u32Closed)
+{
+  GMSG_REG_MAILBOX_NODE* n = U_GMSG_pAcquireMailboxNodeByFd(fd, FALSE);
+  if (!n) return;
+  GMSG_MAILBOX* mb = &n->Mailbox;
+  GMSG_SOCKET_NODE* sn = s_stillSame(u32Closed) ? U_GMSG_pTakeSendNotice(mb, fd) : nullptr;
+  if (sn) {
+    MSG_GMSG_SEND_ROOM* m = (MSG_GMSG_SEND_ROOM*)H_MEMORY_pvCalloc(1, sizeof *m);
+    if (m) {
+      m->GenericMessage.Cmd = CMD_ID_GMSG_SEND_ROOM;
+      m->pNode = n;
+      m->pSocketNode = sn;
+      if (L_MBOX_Send(M_GMSG, &m->GenericMessage.msghdr, NORMAL_PRIORITY, 0) == 0) return;  // both holds go along
+      H_MEMORY_vFree(m);
+    }
+    U_GMSG_vWatchSend(mb, sn, TRUE);
+    U_GMSG_bReleaseSocketNode(mb, sn, FALSE);
+  }
+  U_GMSG_bReleaseMailboxNode(n, FALSE);
+}
+
 static void s_waitForWork(void)
 {
   L_SEMA_Wait(SEMA_GMSG_SELECT);
@@ -362,20 +402,29 @@ static void s_waitForWork(void)
 
 void T_GMSG_vSocketRound(void)
 {
-  fd_set readable;
-  int nMax;
+  fd_set readable, writable;
+  int nMax, nMaxWritable;
   const U32 closed = U_GMSG_u32SocketsClosed();
-  if (s_bShutdown || !U_GMSG_bGetMailboxFdSet(&readable, &nMax)) {
+  const bool reading = !s_bShutdown && U_GMSG_bGetMailboxFdSet(&readable, &nMax);
+  const bool writing = !s_bShutdown && U_GMSG_bGetSendFdSet(&writable, &nMaxWritable);
+  if (!reading && !writing) {
     s_waitForWork();
     return;
   }
+  if (!reading) {
+    FD_ZERO(&readable);
+    nMax = -1;
+  }
+  if (!writing) FD_ZERO(&writable);
+  else if (nMaxWritable > nMax) nMax = nMaxWritable;
   if (nMax < 0) return;
   fd_set exceptional = readable;
   struct timeval wait = {0, SELECT_WAIT_US};
-  if (select(nMax + 1, &readable, nullptr, &exceptional, &wait) <= 0) return;
+  if (select(nMax + 1, &readable, &writable, &exceptional, &wait) <= 0) return;
   for (int fd = 0; fd <= nMax && s_stillSame(closed); ++fd) {
     if (FD_ISSET(fd, &readable)) s_readable(fd, closed);
     else if (FD_ISSET(fd, &exceptional)) s_exceptional(fd, closed);
+    if (FD_ISSET(fd, &writable) && s_stillSame(closed)) s_writable(fd, closed);
   }
 }
 

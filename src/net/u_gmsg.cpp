@@ -59,6 +59,7 @@ static void s_destroySocketNode(GMSG_MAILBOX* mb, GMSG_SOCKET_NODE* sn, BOOLEAN 
     GSOCKET_bClose(&sn->MsgSocket.Socket);
   }
   GMSG_vDropPart(sn);
+  GMSG_vDropSend(sn);
   H_MEMORY_vFree(sn);
 }
 
@@ -397,6 +398,57 @@ BOOLEAN U_GMSG_bGetSocketInfoFdSet(GMSG_MAILBOX* mb, fd_set* pSet, int* pnMax)
 
 U32 U_GMSG_u32SocketsClosed(void) { return s_u32SocketsClosed.load(); }
 
+static BOOLEAN s_waitsForRoom(const GMSG_MAILBOX* mb, const GMSG_SOCKET_NODE* sn)
+{
+  return !sn->bMarkForDelete && sn->bSendWaiting && !sn->bSendNoticed && !s_sharesMailboxSocket(mb, sn);
+}
+
+// Every mailbox's, held for reading or not: an owner slow to take its mail holds no peer's
+// answers back.
+BOOLEAN U_GMSG_bGetSendFdSet(fd_set* pSet, int* pnMax)
+{
+  FD_ZERO(pSet);
+  *pnMax = -1;
+  if (GMSG_u32SendKept() == 0) return FALSE;  // the usual case, without a lock
+  RegistryLock lock;
+  for (GMSG_REG_MAILBOX_NODE* n = s_RegMailboxList.pHead; n; n = n->pNext) {
+    GMSG_MAILBOX* mb = &n->Mailbox;
+    if (mb->bMarkForDelete) continue;
+    MUTEX_LOCKED sockets(mb->MsgSocketInfo.SocketInfoMutex);
+    for (GMSG_SOCKET_NODE* sn = mb->MsgSocketInfo.pHead; sn; sn = sn->pNext)
+      if (s_waitsForRoom(mb, sn)) s_addFd(sn->MsgSocket.Socket.nSocket, pSet, pnMax);
+  }
+  return *pnMax >= 0;
+}
+
+GMSG_SOCKET_NODE* U_GMSG_pTakeSendNotice(GMSG_MAILBOX* mb, int nSocket)
+{
+  MUTEX_LOCKED lock(mb->MsgSocketInfo.SocketInfoMutex);
+  for (GMSG_SOCKET_NODE* sn = mb->MsgSocketInfo.pHead; sn; sn = sn->pNext)
+    if (sn->MsgSocket.Socket.nSocket == nSocket && s_waitsForRoom(mb, sn)) {
+      sn->bSendNoticed = TRUE;
+      ++sn->nWriting;
+      return sn;
+    }
+  return nullptr;
+}
+
+void U_GMSG_vWatchSend(GMSG_MAILBOX* mb, GMSG_SOCKET_NODE* sn, BOOLEAN bNoticeDone)
+{
+  // Nothing waited, nothing waits: the usual case, without a lock (only the message task
+  // writes bSendWaiting).
+  if (!bNoticeDone && !sn->bSendWaiting && sn->u32SendQueued == 0) return;
+  BOOLEAN wake;
+  {
+    MUTEX_LOCKED lock(mb->MsgSocketInfo.SocketInfoMutex);
+    const BOOLEAN was = sn->bSendWaiting && !sn->bSendNoticed;
+    sn->bSendWaiting = sn->u32SendQueued > 0;
+    if (bNoticeDone) sn->bSendNoticed = FALSE;
+    wake = !was && s_waitsForRoom(mb, sn);
+  }
+  if (wake) L_SEMA_Signal(SEMA_GMSG_SELECT);  // the socket task may be waiting for work
+}
+
 BOOLEAN U_GMSG_bGetMailboxFdSet(fd_set* pSet, int* pnMax)
 {
   RegistryLock lock;
@@ -681,12 +733,21 @@ void U_GMSG_vOnTimer(U32 u32TickMs)
       GMSG_bMessageTimeout(&mb->MsgRequestInfo);
       // A peer that stopped within a message loses its connection: shut down here, it reads as
       // closed to the socket task, which takes it away as any closed one.
+      // A peer that has taken none of the bytes waiting for it for their send wait is a
+      // stalled reader: its connection goes at once, as one whose send failed.
       MUTEX_LOCKED sockets(mb->MsgSocketInfo.SocketInfoMutex);
-      for (GMSG_SOCKET_NODE* sn = mb->MsgSocketInfo.pHead; sn; sn = sn->pNext)
-        if (!sn->bMarkForDelete && GMSG_bPartTimedOut(sn, u32TickMs)) {
+      GMSG_SOCKET_NODE* next;
+      for (GMSG_SOCKET_NODE* sn = mb->MsgSocketInfo.pHead; sn; sn = next) {
+        next = sn->pNext;
+        if (sn->bMarkForDelete) continue;
+        if (GMSG_bPartTimedOut(sn, u32TickMs)) {
           GMSG_vDropPart(sn);
           shutdown(sn->MsgSocket.Socket.nSocket, SHUT_RDWR);
+        } else if (GMSG_bSendTimedOut(sn, u32TickMs)) {
+          log_me("T_GMSG_vHandleSendMessage: Send Failure");
+          U_GMSG_bDeleteSocketNode(mb, sn);
         }
+      }
     }
   }
   GMSG_REQUEST r;

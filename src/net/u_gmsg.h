@@ -2,7 +2,9 @@
 // mailbox, a semaphore and a message map on a port; it then sends typed messages from that
 // mailbox to any unit address and receives the messages addressed to its port as
 // CMD_ID_GMSG_RECEIVE mail, which it hands back to U_GMSG_bHandleReceive for dispatch. Only
-// the message task reads and writes sockets; the socket task only watches them.
+// the message task reads and writes sockets, and never waits on a peer to do it: what a
+// connection's socket does not take at once waits in the connection, in order. The socket
+// task only watches them.
 #pragma once
 
 #include "gmsg.h"
@@ -70,6 +72,16 @@ typedef struct {
   MBOX Mailbox;
   GMSG_ADDRESS Address;  // the peer of the closed connection
 } MSG_GMSG_DISCONNECT;
+
+// The socket task's notice that a connection whose bytes wait has room for more. It is mail
+// between the two message tasks only, numbered past the service layer's commands; the
+// mailbox (an access hold) and the connection (a writing hold) are held for it.
+constexpr CMD_ID CMD_ID_GMSG_SEND_ROOM = (CMD_ID)CMD_ID_COUNT;
+typedef struct {
+  GENERIC_MESSAGE GenericMessage;
+  GMSG_REG_MAILBOX_NODE* pNode;
+  GMSG_SOCKET_NODE* pSocketNode;
+} MSG_GMSG_SEND_ROOM;
 
 // GMSG_MAX_CONNECTIONS: the most connections one mailbox keeps; a peer's connection beyond
 // them takes the place of the least used one.
@@ -156,6 +168,15 @@ BOOLEAN U_GMSG_bSignal(GMSG_REG_MAILBOX_NODE* pNode);
 // registered mailbox is free of reading holds.
 BOOLEAN U_GMSG_bGetMailboxFdSet(fd_set* pSet, int* pnMax);
 BOOLEAN U_GMSG_bGetSocketInfoFdSet(GMSG_MAILBOX* pMailbox, fd_set* pSet, int* pnMax);
+// The connections whose bytes wait for room and that have no notice of it on its way, of every
+// mailbox; *pnMax the highest (-1 for none). FALSE when there are none.
+BOOLEAN U_GMSG_bGetSendFdSet(fd_set* pSet, int* pnMax);
+// The connection of nSocket whose bytes wait for room, with a writing hold and its notice
+// marked as on its way; null when it has none to wait for, or a notice is already on its way.
+GMSG_SOCKET_NODE* U_GMSG_pTakeSendNotice(GMSG_MAILBOX* pMailbox, int nSocket);
+// After the message task wrote to a connection: shows the socket task whether bytes still wait
+// (bNoticeDone: the notice of room has been dealt with) and wakes it when it is to look again.
+void U_GMSG_vWatchSend(GMSG_MAILBOX* pMailbox, GMSG_SOCKET_NODE* pNode, BOOLEAN bNoticeDone);
 // How many sockets of the registry have been closed so far. A closed descriptor's number is
 // soon reused, so a wait's result is only acted on while this has not moved since the set of
 // descriptors was built.

@@ -13,7 +13,9 @@
 #include <poll.h>
 
 #include <chrono>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "empty_database.h"
@@ -71,6 +73,7 @@ const GMSG_MAP_INFO kStatusOnly[] = {{GMSG_ID_STATUS, OnStatusSeen, &DT_GMSG_STA
 // The other unit's end: raw TCP from the peer address.
 struct Raw {
   int fd = -1;
+  int rcvbuf = 0;  // a receive buffer this small when set (before connecting)
   ~Raw() { Close(); }
   void Close()
   {
@@ -88,6 +91,7 @@ struct Raw {
   bool Connect(U16 port)
   {
     fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (rcvbuf) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);
     sockaddr_in self = Sa(PEER_IP, 0), to = Sa(UNIT_IP, port);
     return bind(fd, (sockaddr*)&self, sizeof self) == 0 && connect(fd, (sockaddr*)&to, sizeof to) == 0;
   }
@@ -621,4 +625,254 @@ TEST_F(MessageTasks, ConnectionsPastTheMostTakeTheLeastUsedOnesPlace)
   U_GMSG_bHandleReceive(m);
   H_MEMORY_vDumpMail(&m->GenericMessage.msghdr);
   EXPECT_EQ(g_seen.calls, 1);
+}
+
+namespace {
+// A mailbox that answers every question (GMSG_ID_TEST with the request flag) with a reply of
+// ANSWER_BYTES: a buffer whose bytes count up from the question's user token.
+constexpr int ANSWER_BYTES = 40000;
+std::atomic<int> g_answered{0}, g_answerFailed{0};
+BOOLEAN OnQuestion(MBOX mbox, GMSG_INFO* m, void*, void*)
+{
+  static std::vector<U8> body(ANSWER_BYTES);
+  const U64 token = m->pMsgHeader->u64Token;
+  for (int i = 0; i < ANSWER_BYTES; ++i) body[i] = (U8)(token + i);
+  C_BUFFER answer = {ANSWER_BYTES, body.data()};
+  ++(U_GMSG_bReply(mbox, m, GMSG_ID_TEST, &DT_BUFFER, &answer) ? g_answered : g_answerFailed);
+  return TRUE;
+}
+const GMSG_MAP_INFO kAnswering[] = {{GMSG_ID_TEST, OnQuestion, nullptr, nullptr, nullptr},
+                                    {0, nullptr, nullptr, nullptr, nullptr}};
+
+// Questions first, first + 1, ... from `from`, as the peer's message task would write them.
+std::vector<U8> Questions(U64 first, int count, const GMSG_ADDRESS& from, const GMSG_ADDRESS& to)
+{
+  std::vector<U8> out;
+  for (int i = 0; i < count; ++i) {
+    GMSG_HEADER h = {GMSG_SIGNATURE, GMSG_ID_TEST, GMSG_FLAG_REQUEST, 0, from, to, first + i, first + i + 1};
+    U8 wire[GMSG_HEADER_BYTES];
+    GMSG_vEncodeHeader(&h, wire);
+    out.insert(out.end(), wire, wire + GMSG_HEADER_BYTES);
+  }
+  return out;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Exactly n bytes before `until`, in pieces of at most `piece`.
+bool ReadExactly(int fd, U8* p, size_t n, Clock::time_point until, size_t piece)
+{
+  while (n > 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    pollfd w = {fd, POLLIN, 0};
+    if (left <= 0 || poll(&w, 1, (int)left) != 1) return false;
+    const ssize_t r = recv(fd, p, n < piece ? n : piece, 0);
+    if (r <= 0) return false;
+    p += r;
+    n -= (size_t)r;
+  }
+  return true;
+}
+
+// Whether the next message on a peer's connection, within 10 s, is the whole answer to the
+// question of `token`.
+bool ReadsTheAnswerTo(int fd, U64 token, size_t piece = 1 << 20)
+{
+  const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
+  U8 wire[GMSG_HEADER_BYTES];
+  if (!ReadExactly(fd, wire, sizeof wire, until, piece)) return false;
+  GMSG_HEADER h;
+  GMSG_vDecodeHeader(wire, &h);
+  if (h.u32MsgSignature != GMSG_SIGNATURE || h.u32MsgFlags != GMSG_FLAG_REPLY || h.u64Token != token ||
+      h.__u64ReplyToken != token + 1 || h.u32MsgSize != 4 + (U32)ANSWER_BYTES)
+    return false;
+  std::vector<U8> bytes(h.u32MsgSize);
+  if (!ReadExactly(fd, bytes.data(), bytes.size(), until, piece) || Le32(bytes, 0) != ANSWER_BYTES) return false;
+  for (int i = 0; i < ANSWER_BYTES; ++i)
+    if (bytes[4 + i] != (U8)(token + i)) return false;
+  return true;
+}
+
+// True when the stream ends (closed or reset by the unit) within 10 s; what came is dropped.
+bool EndsWithin10s(int fd)
+{
+  const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
+  std::vector<U8> scratch(1 << 16);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    pollfd w = {fd, POLLIN, 0};
+    if (left <= 0 || poll(&w, 1, (int)left) != 1) return false;
+    if (recv(fd, scratch.data(), scratch.size(), 0) <= 0) return true;
+  }
+}
+
+// The namespace's TCP send buffers at most 64 KB while a case runs, so that a few answers
+// fill what the unit's socket holds (the peers' receive buffers are made small as well).
+class AnsweringMailbox : public MessageTasks {
+ protected:
+  static constexpr const char* WMEM = "/proc/sys/net/ipv4/tcp_wmem";
+  std::string wmem;
+  U16 answering = 0;
+
+  static std::string ReadAll(const char* path)
+  {
+    std::string text(256, '\0');
+    FILE* f = fopen(path, "r");
+    if (!f) return {};
+    text.resize(fread(text.data(), 1, text.size(), f));
+    fclose(f);
+    return text;
+  }
+  static bool Write(const char* path, const std::string& text)
+  {
+    FILE* f = fopen(path, "w");
+    if (!f) return false;
+    const bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
+    return fclose(f) == 0 && ok;
+  }
+  void SetUp() override
+  {
+    MessageTasks::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    wmem = ReadAll(WMEM);
+    ASSERT_TRUE(Write(WMEM, "4096 16384 65536"));
+    g_answered = 0;
+    g_answerFailed = 0;
+    answering = port + 1;
+    ASSERT_TRUE(U_GMSG_bRegisterMailbox(OTHER, RES_GMSG_TEST, OTHER_SEMA, kAnswering, answering));
+  }
+  void TearDown() override
+  {
+    GMSG_vSetWaitForTest(0);
+    MessageTasks::TearDown();
+    if (!wmem.empty()) {
+      EXPECT_TRUE(Write(WMEM, wmem));
+    }
+  }
+  GMSG_ADDRESS Answering() const { return At(UNIT_IP, answering); }
+  // Connects a peer with a small receive buffer.
+  static bool Connect(Raw* peer, U16 port)
+  {
+    peer->rcvbuf = 4096;
+    return peer->Connect(port);
+  }
+  // Dispatches the answering mailbox's mail until `done`; FALSE when its mail stops for 10 s.
+  // A disconnect mail sets *pGone to its peer.
+  bool AnswerUntil(const std::function<bool()>& done, GMSG_ADDRESS* pGone = nullptr)
+  {
+    while (!done()) {
+      GENERIC_MESSAGE* m = Next(OTHER);
+      if (!m) return false;
+      if (m->Cmd == CMD_ID_GMSG_RECEIVE) U_GMSG_bHandleReceive((MSG_GMSG_RECEIVE*)m);
+      else if (m->Cmd == CMD_ID_GMSG_DISCONNECT && pGone) *pGone = ((MSG_GMSG_DISCONNECT*)m)->Address;
+      H_MEMORY_vDumpMail(&m->msghdr);
+    }
+    return true;
+  }
+  // A question of a new peer is answered, whole, at once.
+  void ExpectAQuickPeerAnswered(U16 from)
+  {
+    Raw quick;
+    ASSERT_TRUE(Connect(&quick, answering));
+    const int before = g_answered;
+    const auto start = Clock::now();
+    ASSERT_TRUE(quick.Send(Questions(1000, 1, At(PEER_IP, from), Answering())));
+    ASSERT_TRUE(AnswerUntil([&] { return g_answered == before + 1; }));
+    EXPECT_TRUE(ReadsTheAnswerTo(quick.fd, 1000));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << "within any send wait of the old way";
+  }
+};
+
+}  // namespace
+
+// A peer that asks and never reads: once its socket is full its answers wait at the unit, in
+// order, and another peer's question is answered at once meanwhile. The send wait is set far
+// past the case's bounds: no answer may wait for a socket to take it.
+TEST_F(AnsweringMailbox, AnswersToAPeerThatNeverReadsHoldNobodyUp)
+{
+  GMSG_vSetWaitForTest(60000);
+  Raw greedy;
+  ASSERT_TRUE(Connect(&greedy, answering));
+  const int asked = 10;  // 400 kB of answers: past what the sockets hold, within what the unit keeps
+  const auto start = Clock::now();
+  ASSERT_TRUE(greedy.Send(Questions(0, asked, At(PEER_IP, port + 2), Answering())));
+  ASSERT_TRUE(AnswerUntil([&] { return g_answered + g_answerFailed == asked; }));
+  EXPECT_EQ(g_answered, asked) << "kept for the peer, not failed";
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+  ExpectAQuickPeerAnswered(port + 3);
+  // The greedy peer's answers are all there when it reads at last.
+  for (int i = 0; i < asked; ++i) ASSERT_TRUE(ReadsTheAnswerTo(greedy.fd, (U64)i)) << i;
+}
+
+// A peer that never reads is closed as a stalled reader: past the bytes the unit keeps for it,
+// past what it keeps for all peers together, or once its socket has taken nothing for the send
+// wait. Its owner hears of it; the mailbox goes on answering others.
+TEST_F(AnsweringMailbox, APeerThatNeverReadsIsClosedPastTheMostKeptOrTheSendWait)
+{
+  struct Case {
+    const char* what;
+    U32 waitMs;
+    int others;  // peers that never read either, each with answers kept
+    int asked;
+    const char* log;
+  };
+  const Case cases[] = {
+      {"past the most kept for it", 60000, 0, 40, "past the most of 524288"},
+      {"past the most kept for all", 60000, 2, 12, "past the most of 1048576 for all"},
+      {"past the send wait", 300, 0, 5, "the peer took nothing for"},
+  };
+  U16 from = port + 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GMSG_vSetWaitForTest(c.waitMs);
+    std::vector<std::unique_ptr<Raw>> others;
+    for (int i = 0; i < c.others; ++i) {
+      others.push_back(std::make_unique<Raw>());
+      ASSERT_TRUE(Connect(others.back().get(), answering));
+      const int before = g_answered;
+      ASSERT_TRUE(others.back()->Send(Questions(0, c.asked, At(PEER_IP, from++), Answering())));
+      ASSERT_TRUE(AnswerUntil([&] { return g_answered == before + c.asked; }));
+    }
+    Raw greedy;
+    ASSERT_TRUE(Connect(&greedy, answering));
+    const GMSG_ADDRESS peer = At(PEER_IP, from++);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(greedy.Send(Questions(0, c.asked, peer, Answering())));
+    GMSG_ADDRESS gone = {};
+    const bool told = AnswerUntil([&] { return GMSG_bAddressEqual(&gone, &peer); }, &gone);
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(told) << log;
+    EXPECT_NE(log.find(c.log), std::string::npos) << log;
+    EXPECT_NE(log.find("T_GMSG_vHandleSendMessage: Send Failure"), std::string::npos) << log;
+    EXPECT_TRUE(EndsWithin10s(greedy.fd)) << "closed by the unit";
+    others.clear();  // their connections go, and what the unit kept for them
+    GMSG_vSetWaitForTest(0);
+    ExpectAQuickPeerAnswered(from++);
+  }
+}
+
+// A peer that reads slowly, in small pieces through a small window, from after its first ten
+// answers piled up at the unit, and asks one more question for each answer it reads: every
+// answer comes whole and in the order of the questions.
+TEST_F(AnsweringMailbox, AnswersToASlowReaderComeWholeAndInOrder)
+{
+  Raw slow;
+  ASSERT_TRUE(Connect(&slow, answering));
+  const GMSG_ADDRESS from = At(PEER_IP, port + 2);
+  const int ahead = 10, asked = 60;  // at most 400 kB wait: within what the unit keeps
+  ASSERT_TRUE(slow.Send(Questions(0, ahead, from, Answering())));
+  ASSERT_TRUE(AnswerUntil([&] { return g_answered + g_answerFailed == ahead; }));
+  std::atomic<int> inOrder{0};
+  std::thread reader([&] {
+    for (int i = 0; i < asked; ++i) {
+      if (!ReadsTheAnswerTo(slow.fd, (U64)i, 4096)) return;
+      ++inOrder;
+      if (i + ahead < asked && !slow.Send(Questions(i + ahead, 1, from, Answering()))) return;
+    }
+  });
+  const bool answered = AnswerUntil([&] { return g_answered + g_answerFailed == asked; });
+  reader.join();
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(g_answerFailed, 0);
+  EXPECT_EQ(inOrder, asked);
 }
