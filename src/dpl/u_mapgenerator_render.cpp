@@ -388,9 +388,9 @@ void s_keepRaster(DPL_OVERLAY& o, const Region& px, U8 transparent)
 {
   if (px.x0 >= px.x1 || px.y0 >= px.y1) return;
   const Region old{o.s32ReadyMinX, o.s32ReadyMaxX, o.s32ReadyMinY, o.s32ReadyMaxY};
-  Region now{std::max(0, px.x0 - 1), std::min(N, px.x1 + 1), std::max(0, px.y0 - 1), std::min(N, px.y1 + 1)};
   const bool had = old.x0 < old.x1 && old.y0 < old.y1;
-  if (had) now = Region{std::min(now.x0, old.x0), std::max(now.x1, old.x1), std::min(now.y0, old.y0), std::max(now.y1, old.y1)};
+  Region now = old;
+  s_grow(&now, Region{std::max(0, px.x0 - 1), std::min(N, px.x1 + 1), std::max(0, px.y0 - 1), std::min(N, px.y1 + 1)});
   for (S32 y = now.y0; y < now.y1; y++) {
     U8* row = s_byte(o, 0, y);
     if (!had || y < old.y0 || y >= old.y1) {
