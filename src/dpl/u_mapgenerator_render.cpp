@@ -161,10 +161,13 @@ void s_grow(Region* w, const Region& r)
   *w = Region{std::min(w->x0, r.x0), std::max(w->x1, r.x1), std::min(w->y0, r.y0), std::max(w->y1, r.y1)};
 }
 
-// Zero over the rectangle of a buffer 'width' elements a row: no depth there.
+// Zero over the rectangle of a buffer 'width' elements a row: no depth there. An element already
+// zero is not written, so that pages inside the rectangle no depth reached stay untouched.
 void s_zero(S16* buffer, S32 width, const Region& r)
 {
-  for (S32 y = r.y0; y < r.y1; y++) std::fill(buffer + (size_t)y * width + r.x0, buffer + (size_t)y * width + r.x1, (S16)0);
+  for (S32 y = r.y0; y < r.y1; y++)
+    for (S16 *p = buffer + (size_t)y * width + r.x0, *e = buffer + (size_t)y * width + r.x1; p < e; p++)
+      if (*p != 0) *p = 0;
 }
 
 void s_clearCopy(void)
@@ -173,7 +176,8 @@ void s_clearCopy(void)
   s_copyWritten = Region{0, 0, 0, 0};
 }
 
-// The grid is column-major, the copy row-major: moved in tiles that stay in the cache.
+// The grid is column-major, the copy row-major: moved in tiles that stay in the cache. Both hold
+// each depth alike (U_MAPGENERATOR_s16Held).
 void s_copy(const Region& r)
 {
   constexpr S32 TILE = 32;
@@ -182,7 +186,11 @@ void s_copy(const Region& r)
     for (S32 ty = r.y0; ty < r.y1; ty += TILE) {
       const S32 xe = std::min(tx + TILE, r.x1), ye = std::min(ty + TILE, r.y1);
       for (S32 x = tx; x < xe; x++)
-        for (S32 y = ty; y < ye; y++) s16LatestDplDepthBufferV2[y * DQSHM_SIZE + x] = U_MAPGENERATOR_s16Held(half[x][y]);
+        for (S32 y = ty; y < ye; y++) {
+          // written only where it changes: the pages of rows no depth reaches stay untouched
+          S16& to = s16LatestDplDepthBufferV2[y * DQSHM_SIZE + x];
+          if (to != half[x][y]) to = half[x][y];
+        }
     }
   s_grow(&s_copyWritten, r);
 }
