@@ -286,20 +286,18 @@ Classes s_classes(const DPL_OVERLAY& o)
 inline U8* s_byte(const DPL_OVERLAY& o, S32 x, S32 y) { return o.ps32DepthoraBuffer + (size_t)(N - 1 - y) * N + x; }
 
 // Per resampled depth d (index d + 32768): the colour index of a pixel off any contour line and
-// the contour level above it, filled once per update so that the pixel loop only looks up.
+// the contour level above it, so that the pixel loop only looks up. Filled for the classes of
+// the update over the depths its pixels hold, [s_lo, s_hi), and grown as pixels need: the pages
+// of depths no pixel holds stay untouched.
 constexpr S32 DEPTHS = 65536, DEPTH0 = 32768;
 U8 s_colourOf[DEPTHS];
 S32 s_levelOf[DEPTHS];
 U8 s_lineOf[DEPTHS];
+S32 s_lo = 0, s_hi = 0;
 
-// Kept while the classes stay as they were (an incremental update of the same pane).
-void s_tables(const Classes& c, bool raw)
+void s_fill(const Classes& c, bool raw, S32 lo, S32 hi)
 {
-  static Classes s_last;
-  static bool s_lastRaw, s_filled;
-  if (s_filled && raw == s_lastRaw && c == s_last) return;
-  s_last = c, s_lastRaw = raw, s_filled = true;
-  for (S32 i = 0; i < DEPTHS; i++) {
+  for (S32 i = lo; i < hi; i++) {
     const S32 d = i - DEPTH0;
     if (raw) {
       s_colourOf[i] = c.shade(d);
@@ -320,13 +318,38 @@ void s_tables(const Classes& c, bool raw)
   }
 }
 
+// The entries [lo, hi) filled for these classes; those filled before are kept while the classes
+// stay as they were (an incremental update of the same pane).
+void s_tables(const Classes& c, bool raw, S32 lo, S32 hi)
+{
+  static Classes s_last;
+  static bool s_lastRaw, s_filled;
+  if (!s_filled || raw != s_lastRaw || !(c == s_last)) {
+    s_last = c, s_lastRaw = raw, s_filled = true;
+    s_lo = s_hi = lo;
+  }
+  if (lo >= hi) return;
+  if (s_lo >= s_hi) s_lo = s_hi = lo;
+  if (lo < s_lo) s_fill(c, raw, lo, s_lo), s_lo = lo;
+  if (hi > s_hi) s_fill(c, raw, s_hi, hi), s_hi = hi;
+}
+
 void s_classify(const DPL_OVERLAY& o, Region px, bool raw)
 {
   const Classes c = s_classes(o);
-  s_tables(c, raw);
   if (!raw && c.contours)
     px = Region{std::max(px.x0, 1), std::min(px.x1, N - 1), std::max(px.y0, 1), std::min(px.y1, N - 1)};
   auto at = [](const S16* r, S32 k) -> S32 { return U_MAPGENERATOR_s16Depth(r[k]); };
+  S32 lo = DEPTHS, hi = 0;  // the table entries the pixels look up
+  for (S32 y = px.y0; y < px.y1; y++) {
+    const S16* r = o.s16DepthAfterResampleV2 + y * N;
+    for (S32 x = px.x0; x < px.x1; x++) {
+      const S32 d = at(r, x);
+      if (d == -1 || (!raw && c.nLevCorr + d <= 0)) continue;
+      lo = std::min(lo, d + DEPTH0), hi = std::max(hi, d + DEPTH0 + 1);
+    }
+  }
+  s_tables(c, raw, lo, hi);
   for (S32 y = px.y0; y < px.y1; y++) {
     const S16* r = o.s16DepthAfterResampleV2 + y * N;
     U8* out = s_byte(o, 0, y);
