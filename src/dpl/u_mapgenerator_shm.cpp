@@ -2,6 +2,8 @@
 // ranges, corners and flags holds RES_DPL_BUFFER, as the overlay renderers do when reading.
 #include <math.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -42,16 +44,37 @@ void U_MAPGENERATOR_vDepthHalfWritten(S32 s32Pair, S32 s32X0, S32 s32X1, S32 s32
   else w = Cells{std::min(w.x0, s32X0), std::max(w.x1, s32X1), std::min(w.y0, s32Y0), std::max(w.y1, s32Y1)};
 }
 
-// Zero over the written cells; a cell already zero is not written, so that the pages of cells
-// inside the rectangle that no depth reached stay untouched.
+extern "C" char __bss_start[];  // the linker's: where the program's zero-initialised data starts
+
+// Zero over [from, to), a cell already zero not written.
+static void s_zeroCells(S16* from, S16* to)
+{
+  for (S16* p = from; p < to; p++)
+    if (*p != 0) *p = 0;
+}
+
+// Zero over the written cells. The whole pages of their columns (every other cell there is zero
+// already) are given back to the system, fresh zero pages taking their place when next touched,
+// so that a half holds memory only for the map it holds; the cells of the pages at either end,
+// or of all when no page can be given back, are zeroed where they are not zero, so that pages
+// no depth reached stay untouched. Only pages past the first of the zero-initialised data are
+// given back: that one may be the program file's.
 static void s_empty(S32 k)
 {
-  GRID h = s_depthArray(k);
   const Cells w = s_written[k];
-  for (S32 x = w.x0; x < w.x1; x++)
-    for (S32 y = w.y0; y < w.y1; y++)
-      if (h[x][y] != 0) h[x][y] = 0;
   s_written[k] = Cells{0, 0, 0, 0};
+  if (w.x0 >= w.x1) return;
+  GRID h = s_depthArray(k);
+  S16 *from = &h[w.x0][0], *to = &h[w.x1 - 1][0] + DQSHM_SIZE;
+  const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
+  const uintptr_t floor = ((uintptr_t)__bss_start + page - 1) / page * page;
+  const uintptr_t a = std::max(((uintptr_t)from + page - 1) / page * page, floor), e = (uintptr_t)to / page * page;
+  if (a < e && madvise((void*)a, e - a, MADV_DONTNEED) == 0) {
+    s_zeroCells(from, std::min(to, (S16*)a));
+    s_zeroCells(std::max(from, (S16*)e), to);
+    return;
+  }
+  for (S32 x = w.x0; x < w.x1; x++) s_zeroCells(&h[x][w.y0], &h[x][w.y1]);
 }
 
 GRID U_MAPGENERATOR_pDepthHalf(S32 s32Pair)
@@ -109,10 +132,13 @@ void U_MAPGENERATOR_vClearBottomLayers(void)
   for (S32 k = 0; k < 2; k++) memset(s_bt(k), 0xFF, sizeof DQShmGrid.s16BT0), s_btState[k] = BT_CLEAR;
 }
 
-// The other pair becomes current and is cleared (its bottom layer only if it was written).
+// The other pair becomes current and is cleared (its bottom layer only if it was written). The
+// depth half that stops being current is emptied too: no reader takes it again before it is
+// emptied for a new map or for the tracer's marks.
 static void s_switchPair(void)
 {
   MapGenerator_Struct& g = MapGenerator;
+  if (g.s32CurrentArray != DEPTHORA_DATA_ARRAY_INVALID) U_MAPGENERATOR_vEmptyDepthHalf(g.s32CurrentArray);
   g.s32CurrentArray = g.s32CurrentArray == DEPTHORA_DATA_ARRAY_0 ? DEPTHORA_DATA_ARRAY_1 : DEPTHORA_DATA_ARRAY_0;
   const S32 k = g.s32CurrentArray == DEPTHORA_DATA_ARRAY_0 ? 0 : 1;
   U_MAPGENERATOR_vEmptyDepthHalf(k);

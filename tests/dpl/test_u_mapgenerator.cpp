@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -459,7 +460,8 @@ TEST_F(Gridder, RawSoundings)
 
 // A half costs memory only where depths went: cells a result leaves without depth, new maps
 // switching the halves and the emptying of each never write the pages of columns no depth
-// reached. Those pages are made read-only here: a write there stops the test with a fault.
+// reached (those pages are made read-only here: a write there stops the test with a fault),
+// and the half a new map leaves gives its pages back.
 TEST_F(Gridder, CellsWithoutDepthLeaveTheirPagesUnwritten)
 {
   const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
@@ -483,7 +485,13 @@ TEST_F(Gridder, CellsWithoutDepthLeaveTheirPagesUnwritten)
   EXPECT_EQ(400, At(502, 608));
   EXPECT_EQ(-1, At(503, 406));
   EXPECT_EQ(-1, At(600, 500));
-  EXPECT_EQ(-1, U_MAPGENERATOR_s16Depth(U_MAPGENERATOR_pDepthHalf(1 - current)[1000][1000]));
+  // the half that stopped being current was emptied, its pages given back
+  const S16(*idle)[DQSHM_SIZE] = U_MAPGENERATOR_pDepthHalf(1 - current);
+  const uintptr_t a = ((uintptr_t)&idle[406][0] + page - 1) / page * page, e = (uintptr_t)&idle[503][0] / page * page;
+  std::vector<unsigned char> in((e - a) / page);
+  ASSERT_EQ(0, mincore((void*)a, e - a, in.data()));
+  EXPECT_EQ(0, std::count_if(in.begin(), in.end(), [](unsigned char v) { return v & 1; })) << "pages still resident";
+  EXPECT_EQ(-1, U_MAPGENERATOR_s16Depth(idle[450][406]));
   U_MAPGENERATOR_vEmptyDepthHalf(0), U_MAPGENERATOR_vEmptyDepthHalf(1);
   protect(PROT_READ | PROT_WRITE);
   EXPECT_EQ(-1, At(406, 406));
