@@ -39,7 +39,10 @@ def resident_kb(pagemap, start, size):
     first, last = start // PAGE, (start + size - 1) // PAGE
     pagemap.seek(first * 8)
     data = pagemap.read((last - first + 1) * 8)
-    n = sum(1 for (v,) in struct.iter_unpack("<Q", data) if v >> 63)
+    # A page only read since the start is mapped to the kernel's shared zero page: present, but
+    # neither exclusively mapped (bit 56) nor a file or shared page (bit 61), and not counted in
+    # VmRSS; only pages of memory of their own are counted.
+    n = sum(1 for (v,) in struct.iter_unpack("<Q", data) if v >> 63 and (v >> 56 & 1 or v >> 61 & 1))
     return n * PAGE // 1024
 
 

@@ -496,7 +496,7 @@ BOOLEAN U_LIVEMAPPER_bRawDataCloseToCursor(double dLat, double dLong, double dDi
       const S16(*buf)[DQSHM_SIZE] = U_MAPGENERATOR_pDepthHalf(s.s32CurrentArray);
       for (S32 i = x0; i < x1 && !found; i++)
         for (S32 j = y0; j < y1; j++)
-          if (buf[i][j] >= 0) {
+          if (U_MAPGENERATOR_s16Depth(buf[i][j]) >= 0) {
             log_me("[%d]%s: found data at (%d,%d)\n", __LINE__, __func__, (int)i, (int)j);
             found = TRUE;
             break;

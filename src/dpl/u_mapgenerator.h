@@ -81,7 +81,9 @@ typedef struct {
   S32 s32BTDataSelector;
   double dLat[4];   // [0], [1] north edge (row 0); [2], [3] south edge (row 1023)
   double dLong[4];  // [0], [1] east edge (column 1023); [2], [3] west edge (column 0)
-  S16 s16Depth0[DQSHM_SIZE][DQSHM_SIZE];  // [x][y], 1/80 m, -1 none
+  // [x][y], 1/80 m, each depth held as U_MAPGENERATOR_s16Held gives it: zero, a cell never
+  // written, is no depth, so that a half costs memory only where a result had depths.
+  S16 s16Depth0[DQSHM_SIZE][DQSHM_SIZE];
   S16 s16Depth1[DQSHM_SIZE][DQSHM_SIZE];
   S16 s16BT0[DQSHM_SIZE][DQSHM_SIZE];  // value x 10, -1 none
   S16 s16BT1[DQSHM_SIZE][DQSHM_SIZE];
@@ -95,10 +97,21 @@ extern MapGenerator_Struct MapGenerator;
 extern MapGenerator_Tile_Struct MapGenerator_Tile;
 extern DQShmGrid_Struct DQShmGrid;
 
+// A depth (1/80 m, -1 none) as the depth halves, the renderers' copy and the resampled depths hold
+// it, one more with 16-bit wrap-around (-1 becomes 0), and back.
+inline S16 U_MAPGENERATOR_s16Held(S32 s32Depth) { return (S16)(U16)((U32)s32Depth + 1u); }
+inline S16 U_MAPGENERATOR_s16Depth(S16 s16Held) { return (S16)(U16)((U32)(U16)s16Held - 1u); }
+
 // Under RES_DPL_BUFFER: the depth half of pair 0 or 1 (s16Depth0, s16Depth1) as its readers and
-// writers take it. The start-up leaves both untouched; a half is cleared (-1) the first time it is
-// taken, so that a unit that draws no live map never touches either.
+// writers take it, each cell held as U_MAPGENERATOR_s16Held gives it. A half taken for the first
+// time since the start-up holds no depth anywhere.
 S16 (*U_MAPGENERATOR_pDepthHalf(S32 s32Pair))[DQSHM_SIZE];
+// Under RES_DPL_BUFFER: a writer of a half other than the gridder's and the raw display's own
+// notes the cells it wrote non-zero (ends excluded), so that emptying the half clears them.
+void U_MAPGENERATOR_vDepthHalfWritten(S32 s32Pair, S32 s32X0, S32 s32X1, S32 s32Y0, S32 s32Y1);
+// Under RES_DPL_BUFFER: every cell of the half zero (no depth); only cells written since it was
+// last emptied are looked at, and only those not zero are written.
+void U_MAPGENERATOR_vEmptyDepthHalf(S32 s32Pair);
 // Under RES_DPL_BUFFER: the bottom layer of pair 0 or 1 (s16BT0, s16BT1) as its readers take it.
 // A layer no map has written is cleared (-1) the first time it is taken, so that a map without
 // bottom values never touches either. Readers take the layers through here.
@@ -245,10 +258,6 @@ extern int s32DepthoraActiveColorNumber, s32DepthoraTransparentColorIndex, s32De
 // rebuild clears only the cells written since the last one, and the pages of cells no result
 // reaches are never touched.
 extern S16 s16LatestDplDepthBufferV2[DQSHM_SIZE * DQSHM_SIZE];
-// A depth (1/80 m, -1 none) as the copy and the resampled depths hold it, one more with 16-bit
-// wrap-around (-1 becomes 0), and back.
-inline S16 U_MAPGENERATOR_s16Held(S32 s32Depth) { return (S16)(U16)((U32)s32Depth + 1u); }
-inline S16 U_MAPGENERATOR_s16Depth(S16 s16Held) { return (S16)(U16)((U32)(U16)s16Held - 1u); }
 // Clears the cells of the copy written since it was last cleared.
 void U_MAPGENERATOR_vClearDepthCopy(void);
 // The copy's depth of cell (x, y), -1 outside it.

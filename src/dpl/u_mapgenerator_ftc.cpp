@@ -15,7 +15,7 @@ DQShmFTCResult_Struct DQShmFTCResult;
 constexpr double DEG_PER_M = 8.99462786704589e-6;  // 1 / MAPGEN_M_PER_DEG
 constexpr S32 CENTRE = MAPGEN_CENTRE_CELL;
 constexpr S32 CELL_MIN = 1, CELL_MAX = 1022;  // candidates keep a neighbour on every side
-constexpr S32 MARK_FREE = -1, MARK_CONTOUR = 1;
+constexpr S16 MARK_FREE = 0, MARK_CONTOUR = 1;  // zero as an emptied half holds it
 constexpr S32 MIN_SPAN = 8;           // a contour within this many cells each way is too small
 constexpr S32 PUBLISH_STEP = 7;       // cells between published points
 constexpr S32 PUBLISH_MAX = 60;
@@ -30,7 +30,10 @@ static bool s_usable(S32 x, S32 y) { return x >= CELL_MIN && x <= CELL_MAX && y 
 
 GRID U_MAPGENERATOR_pFtcDepth(void) { return U_MAPGENERATOR_pDepthHalf(DQShmGrid.s32CurrentArray); }
 static GRID s_bt(void) { return U_MAPGENERATOR_pBottomLayer(DQShmGrid.s32CurrentArray); }
-static GRID s_traceMap(void) { return U_MAPGENERATOR_pDepthHalf(DQShmGrid.s32CurrentArray ? 0 : 1); }
+static S32 s_tracePair(void) { return DQShmGrid.s32CurrentArray ? 0 : 1; }
+static GRID s_traceMap(void) { return U_MAPGENERATOR_pDepthHalf(s_tracePair()); }
+// The depth of cell (x, y) of the current half (1/80 m, -1 none).
+static S32 s_dep(GRID d, S32 x, S32 y) { return U_MAPGENERATOR_s16Depth(d[x][y]); }
 
 BOOLEAN U_MAPGENERATOR_bFtcCellOf(double dLat, double dLong, S32* ps32X, S32* ps32Y)
 {
@@ -122,10 +125,11 @@ static BOOLEAN s_cursorCell(double dLat, double dLong, S32* ps32X, S32* ps32Y, c
 
 static bool s_depthContourCell(GRID d, const Levels& lv, S32 x, S32 y, S32* ps32Level)
 {
-  const S32 raw = d[x][y];
+  const S32 raw = s_dep(d, x, y);
   if (raw == -1 || raw + lv.K <= 0.0) return false;
   const S32 L = lv.of(raw);
-  if (L < lv.of(d[x - 1][y]) || L < lv.of(d[x + 1][y]) || L < lv.of(d[x][y + 1]) || L < lv.of(d[x][y - 1])) {
+  if (L < lv.of(s_dep(d, x - 1, y)) || L < lv.of(s_dep(d, x + 1, y)) || L < lv.of(s_dep(d, x, y + 1)) ||
+      L < lv.of(s_dep(d, x, y - 1))) {
     *ps32Level = L;
     return true;
   }
@@ -149,7 +153,7 @@ BOOLEAN U_MAPGENERATOR_bHasCloseContour(double dLat, double dLong, double dConto
       f.s32HitX = cx, f.s32HitY = cy, f.s32FTCContourMultiplier = L;
       f.s32ActiveTraceMode = DQ_FOLLOW_CONTOUR_TRACEMODE_2D;
       log_me("FTC closest contour, index on main grid: %d, %d, depth: %f\n", (int)cx, (int)cy,
-             (d[cx][cy] + lv.K) * 0.0125);
+             (s_dep(d, cx, cy) + lv.K) * 0.0125);
       found = TRUE;
     }
     if (!found) log_me("FTC no close contour found in 5x5 patch\n");
@@ -193,19 +197,20 @@ S32 U_MAPGENERATOR_s32GetActiveTraceMode(void) { return MapGenerator_FTCData.s32
 // Marks the contour's cells in the trace map; their number.
 static S32 s_mark(GRID m, bool bDepth, S32 mult, const Levels& lv)
 {
-  memset(m, 0xFF, sizeof DQShmGrid.s16Depth0);  // MARK_FREE everywhere
+  U_MAPGENERATOR_vEmptyDepthHalf(s_tracePair());  // MARK_FREE everywhere
   const S16* r = MapGenerator.s16M2MRange;
   const S32 x0 = r[0] > 1 ? r[0] : 1, x1 = r[1] < CELL_MAX ? r[1] : CELL_MAX;
   const S32 y0 = r[2] > 1 ? r[2] : 1, y1 = r[3] < CELL_MAX ? r[3] : CELL_MAX;
+  U_MAPGENERATOR_vDepthHalfWritten(s_tracePair(), x0, x1, y0, y1);
   S32 n = 0;
   if (bDepth) {
     GRID d = U_MAPGENERATOR_pFtcDepth();
     for (S32 x = x0; x < x1; x++)
       for (S32 y = y0; y < y1; y++) {
-        const S32 raw = d[x][y];
+        const S32 raw = s_dep(d, x, y);
         if (raw == -1 || raw + lv.K <= 0.0 || lv.of(raw) != mult) continue;
-        if (mult < lv.of(d[x - 1][y]) || mult < lv.of(d[x + 1][y]) || mult < lv.of(d[x][y - 1]) ||
-            mult < lv.of(d[x][y + 1]))
+        if (mult < lv.of(s_dep(d, x - 1, y)) || mult < lv.of(s_dep(d, x + 1, y)) || mult < lv.of(s_dep(d, x, y - 1)) ||
+            mult < lv.of(s_dep(d, x, y + 1)))
           m[x][y] = MARK_CONTOUR, n++;
       }
   } else {
@@ -304,15 +309,16 @@ static S32 s_direction(bool bDepth)
   const double nx = len > 0.0 ? -dY / len : 0.0, ny = len > 0.0 ? dX / len : 0.0;
   log_me("[%d]%s: FTC, grdient, ddx: %f, ddy: %f, s32dx1: %d, s32dy1: %d\n", __LINE__, TRACE_NAME, nx, ny, (int)-dY,
          (int)dX);
-  GRID v = bDepth ? U_MAPGENERATOR_pFtcDepth() : s_bt();
-  const S32 v0 = v[f.s32HitX][f.s32HitY];
+  GRID g = bDepth ? U_MAPGENERATOR_pFtcDepth() : s_bt();
+  const auto v = [&](S32 x, S32 y) -> S32 { return bDepth ? s_dep(g, x, y) : g[x][y]; };
+  const S32 v0 = v(f.s32HitX, f.s32HitY);
   S32 n = 0;
   double S2 = 0.0, G = 0.0;
   for (S32 i = -5; i <= 5 && len > 0.0; i++) {
     if (i == 0) continue;
     const S32 px = (S32)trunc(f.s32HitX + 0.5 + i * nx), py = (S32)trunc(f.s32HitY + 0.5 + i * ny);
-    if (px < 0 || px > 1014 || py < 0 || py > 1014 || v[px][py] < 0) continue;
-    n++, S2 += (double)i * i, G += i * (double)(v[px][py] - v0);
+    if (px < 0 || px > 1014 || py < 0 || py > 1014 || v(px, py) < 0) continue;
+    n++, S2 += (double)i * i, G += i * (double)(v(px, py) - v0);
   }
   const double grad = n ? G / S2 : 0.0;
   const S32 dir = grad < 0.0 ? -1 : 1;

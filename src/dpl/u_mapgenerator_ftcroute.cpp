@@ -212,7 +212,7 @@ static void s_leastAlong(GRID d, double x0, double y0, double x1, double y1, S32
     const double t = steps ? (double)s / steps : 0.0;
     const double px = trunc(x0 + (x1 - x0) * t + 0.5), py = trunc(y0 + (y1 - y0) * t + 0.5);
     if (!(px >= 1 && px <= 1022 && py >= 1 && py <= 1022)) continue;
-    const S32 v = d[(S32)px][(S32)py];
+    const S32 v = U_MAPGENERATOR_s16Depth(d[(S32)px][(S32)py]);
     if (v > 0 && v < *least) *least = v;
   }
 }

@@ -161,10 +161,13 @@ void s_grow(Region* w, const Region& r)
   *w = Region{std::min(w->x0, r.x0), std::max(w->x1, r.x1), std::min(w->y0, r.y0), std::max(w->y1, r.y1)};
 }
 
-// Zero over the rectangle of a buffer 'width' elements a row: no depth there.
+// Zero over the rectangle of a buffer 'width' elements a row: no depth there. An element already
+// zero is not written, so that pages inside the rectangle no depth reached stay untouched.
 void s_zero(S16* buffer, S32 width, const Region& r)
 {
-  for (S32 y = r.y0; y < r.y1; y++) std::fill(buffer + (size_t)y * width + r.x0, buffer + (size_t)y * width + r.x1, (S16)0);
+  for (S32 y = r.y0; y < r.y1; y++)
+    for (S16 *p = buffer + (size_t)y * width + r.x0, *e = buffer + (size_t)y * width + r.x1; p < e; p++)
+      if (*p != 0) *p = 0;
 }
 
 void s_clearCopy(void)
@@ -173,7 +176,8 @@ void s_clearCopy(void)
   s_copyWritten = Region{0, 0, 0, 0};
 }
 
-// The grid is column-major, the copy row-major: moved in tiles that stay in the cache.
+// The grid is column-major, the copy row-major: moved in tiles that stay in the cache. Both hold
+// each depth alike (U_MAPGENERATOR_s16Held).
 void s_copy(const Region& r)
 {
   constexpr S32 TILE = 32;
@@ -182,7 +186,11 @@ void s_copy(const Region& r)
     for (S32 ty = r.y0; ty < r.y1; ty += TILE) {
       const S32 xe = std::min(tx + TILE, r.x1), ye = std::min(ty + TILE, r.y1);
       for (S32 x = tx; x < xe; x++)
-        for (S32 y = ty; y < ye; y++) s16LatestDplDepthBufferV2[y * DQSHM_SIZE + x] = U_MAPGENERATOR_s16Held(half[x][y]);
+        for (S32 y = ty; y < ye; y++) {
+          // written only where it changes: the pages of rows no depth reaches stay untouched
+          S16& to = s16LatestDplDepthBufferV2[y * DQSHM_SIZE + x];
+          if (to != half[x][y]) to = half[x][y];
+        }
     }
   s_grow(&s_copyWritten, r);
 }
@@ -278,20 +286,18 @@ Classes s_classes(const DPL_OVERLAY& o)
 inline U8* s_byte(const DPL_OVERLAY& o, S32 x, S32 y) { return o.ps32DepthoraBuffer + (size_t)(N - 1 - y) * N + x; }
 
 // Per resampled depth d (index d + 32768): the colour index of a pixel off any contour line and
-// the contour level above it, filled once per update so that the pixel loop only looks up.
+// the contour level above it, so that the pixel loop only looks up. Filled for the classes of
+// the update over the depths its pixels hold, [s_lo, s_hi), and grown as pixels need: the pages
+// of depths no pixel holds stay untouched.
 constexpr S32 DEPTHS = 65536, DEPTH0 = 32768;
 U8 s_colourOf[DEPTHS];
 S32 s_levelOf[DEPTHS];
 U8 s_lineOf[DEPTHS];
+S32 s_lo = 0, s_hi = 0;
 
-// Kept while the classes stay as they were (an incremental update of the same pane).
-void s_tables(const Classes& c, bool raw)
+void s_fill(const Classes& c, bool raw, S32 lo, S32 hi)
 {
-  static Classes s_last;
-  static bool s_lastRaw, s_filled;
-  if (s_filled && raw == s_lastRaw && c == s_last) return;
-  s_last = c, s_lastRaw = raw, s_filled = true;
-  for (S32 i = 0; i < DEPTHS; i++) {
+  for (S32 i = lo; i < hi; i++) {
     const S32 d = i - DEPTH0;
     if (raw) {
       s_colourOf[i] = c.shade(d);
@@ -312,13 +318,38 @@ void s_tables(const Classes& c, bool raw)
   }
 }
 
+// The entries [lo, hi) filled for these classes; those filled before are kept while the classes
+// stay as they were (an incremental update of the same pane).
+void s_tables(const Classes& c, bool raw, S32 lo, S32 hi)
+{
+  static Classes s_last;
+  static bool s_lastRaw, s_filled;
+  if (!s_filled || raw != s_lastRaw || !(c == s_last)) {
+    s_last = c, s_lastRaw = raw, s_filled = true;
+    s_lo = s_hi = lo;
+  }
+  if (lo >= hi) return;
+  if (s_lo >= s_hi) s_lo = s_hi = lo;
+  if (lo < s_lo) s_fill(c, raw, lo, s_lo), s_lo = lo;
+  if (hi > s_hi) s_fill(c, raw, s_hi, hi), s_hi = hi;
+}
+
 void s_classify(const DPL_OVERLAY& o, Region px, bool raw)
 {
   const Classes c = s_classes(o);
-  s_tables(c, raw);
   if (!raw && c.contours)
     px = Region{std::max(px.x0, 1), std::min(px.x1, N - 1), std::max(px.y0, 1), std::min(px.y1, N - 1)};
   auto at = [](const S16* r, S32 k) -> S32 { return U_MAPGENERATOR_s16Depth(r[k]); };
+  S32 lo = DEPTHS, hi = 0;  // the table entries the pixels look up
+  for (S32 y = px.y0; y < px.y1; y++) {
+    const S16* r = o.s16DepthAfterResampleV2 + y * N;
+    for (S32 x = px.x0; x < px.x1; x++) {
+      const S32 d = at(r, x);
+      if (d == -1 || (!raw && c.nLevCorr + d <= 0)) continue;
+      lo = std::min(lo, d + DEPTH0), hi = std::max(hi, d + DEPTH0 + 1);
+    }
+  }
+  s_tables(c, raw, lo, hi);
   for (S32 y = px.y0; y < px.y1; y++) {
     const S16* r = o.s16DepthAfterResampleV2 + y * N;
     U8* out = s_byte(o, 0, y);
@@ -388,9 +419,9 @@ void s_keepRaster(DPL_OVERLAY& o, const Region& px, U8 transparent)
 {
   if (px.x0 >= px.x1 || px.y0 >= px.y1) return;
   const Region old{o.s32ReadyMinX, o.s32ReadyMaxX, o.s32ReadyMinY, o.s32ReadyMaxY};
-  Region now{std::max(0, px.x0 - 1), std::min(N, px.x1 + 1), std::max(0, px.y0 - 1), std::min(N, px.y1 + 1)};
   const bool had = old.x0 < old.x1 && old.y0 < old.y1;
-  if (had) now = Region{std::min(now.x0, old.x0), std::max(now.x1, old.x1), std::min(now.y0, old.y0), std::max(now.y1, old.y1)};
+  Region now = old;
+  s_grow(&now, Region{std::max(0, px.x0 - 1), std::min(N, px.x1 + 1), std::max(0, px.y0 - 1), std::min(N, px.y1 + 1)});
   for (S32 y = now.y0; y < now.y1; y++) {
     U8* row = s_byte(o, 0, y);
     if (!had || y < old.y0 || y >= old.y1) {

@@ -2,6 +2,10 @@
 // ranges, corners and flags holds RES_DPL_BUFFER, as the overlay renderers do when reading.
 #include <math.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "gp_navig.h"
 #include "h_database.h"
@@ -19,17 +23,84 @@ typedef S16 (*GRID)[DQSHM_SIZE];
 static GRID s_depthArray(S32 s32Pair) { return s32Pair == 0 ? DQShmGrid.s16Depth0 : DQShmGrid.s16Depth1; }
 static GRID s_bt(S32 s32Pair) { return s32Pair == 0 ? DQShmGrid.s16BT0 : DQShmGrid.s16BT1; }
 
-// Each pair's depth half: never touched since the start-up, or cleared once since.
+// Each pair's depth half: never touched since the start-up, or emptied once since; and the cells
+// written since it was last emptied (ends excluded, empty when x0 >= x1): every other cell holds
+// zero.
 static bool s_depthTouched[2];
+struct Cells {
+  S32 x0, x1, y0, y1;
+};
+static Cells s_written[2];
+
+static S32 s_pairIndex(S32 s32Pair) { return s32Pair == 0 ? 0 : 1; }
+
+void U_MAPGENERATOR_vDepthHalfWritten(S32 s32Pair, S32 s32X0, S32 s32X1, S32 s32Y0, S32 s32Y1)
+{
+  s32X0 = std::max<S32>(s32X0, 0), s32X1 = std::min<S32>(s32X1, DQSHM_SIZE);
+  s32Y0 = std::max<S32>(s32Y0, 0), s32Y1 = std::min<S32>(s32Y1, DQSHM_SIZE);
+  if (s32X0 >= s32X1 || s32Y0 >= s32Y1) return;
+  Cells& w = s_written[s_pairIndex(s32Pair)];
+  if (w.x0 >= w.x1) w = Cells{s32X0, s32X1, s32Y0, s32Y1};
+  else w = Cells{std::min(w.x0, s32X0), std::max(w.x1, s32X1), std::min(w.y0, s32Y0), std::max(w.y1, s32Y1)};
+}
+
+extern "C" char __bss_start[];  // the linker's: where the program's zero-initialised data starts
+
+// Zero over [from, to), a cell already zero not written.
+static void s_zeroCells(S16* from, S16* to)
+{
+  for (S16* p = from; p < to; p++)
+    if (*p != 0) *p = 0;
+}
+
+// Zero over the written cells. The whole pages of their columns (every other cell there is zero
+// already) are given back to the system, fresh zero pages taking their place when next touched,
+// so that a half holds memory only for the map it holds; the cells of the pages at either end,
+// or of all when no page can be given back, are zeroed where they are not zero, so that pages
+// no depth reached stay untouched. Only pages past the first of the zero-initialised data are
+// given back: that one may be the program file's.
+static void s_empty(S32 k)
+{
+  const Cells w = s_written[k];
+  s_written[k] = Cells{0, 0, 0, 0};
+  if (w.x0 >= w.x1) return;
+  GRID h = s_depthArray(k);
+  S16 *from = &h[w.x0][0], *to = &h[w.x1 - 1][0] + DQSHM_SIZE;
+  const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
+  const uintptr_t floor = ((uintptr_t)__bss_start + page - 1) / page * page;
+  const uintptr_t a = std::max(((uintptr_t)from + page - 1) / page * page, floor), e = (uintptr_t)to / page * page;
+  if (a < e && madvise((void*)a, e - a, MADV_DONTNEED) == 0) {
+    s_zeroCells(from, std::min(to, (S16*)a));
+    s_zeroCells(std::max(from, (S16*)e), to);
+    return;
+  }
+  for (S32 x = w.x0; x < w.x1; x++) s_zeroCells(&h[x][w.y0], &h[x][w.y1]);
+}
 
 GRID U_MAPGENERATOR_pDepthHalf(S32 s32Pair)
 {
-  const S32 k = s32Pair == 0 ? 0 : 1;
+  const S32 k = s_pairIndex(s32Pair);
   if (!s_depthTouched[k]) {
-    memset(s_depthArray(k), 0xFF, sizeof DQShmGrid.s16Depth0);
+    s_empty(k);
     s_depthTouched[k] = true;
   }
   return s_depthArray(k);
+}
+
+void U_MAPGENERATOR_vEmptyDepthHalf(S32 s32Pair)
+{
+  const S32 k = s_pairIndex(s32Pair);
+  s_empty(k);
+  s_depthTouched[k] = true;
+}
+
+// Cell (x, y) of half k gets the held depth, written only where it changes: a cell that stays
+// without depth leaves its page untouched.
+static inline void s_set(S32 k, GRID h, S32 x, S32 y, S16 s16Held)
+{
+  if (h[x][y] == s16Held) return;
+  h[x][y] = s16Held;
+  if (s16Held != 0) U_MAPGENERATOR_vDepthHalfWritten(k, x, x + 1, y, y + 1);
 }
 
 static GRID s_depth(S32 s32Pair) { return U_MAPGENERATOR_pDepthHalf(s32Pair); }
@@ -61,14 +132,16 @@ void U_MAPGENERATOR_vClearBottomLayers(void)
   for (S32 k = 0; k < 2; k++) memset(s_bt(k), 0xFF, sizeof DQShmGrid.s16BT0), s_btState[k] = BT_CLEAR;
 }
 
-// The other pair becomes current and is cleared (its bottom layer only if it was written).
+// The other pair becomes current and is cleared (its bottom layer only if it was written). The
+// depth half that stops being current is emptied too: no reader takes it again before it is
+// emptied for a new map or for the tracer's marks.
 static void s_switchPair(void)
 {
   MapGenerator_Struct& g = MapGenerator;
+  if (g.s32CurrentArray != DEPTHORA_DATA_ARRAY_INVALID) U_MAPGENERATOR_vEmptyDepthHalf(g.s32CurrentArray);
   g.s32CurrentArray = g.s32CurrentArray == DEPTHORA_DATA_ARRAY_0 ? DEPTHORA_DATA_ARRAY_1 : DEPTHORA_DATA_ARRAY_0;
   const S32 k = g.s32CurrentArray == DEPTHORA_DATA_ARRAY_0 ? 0 : 1;
-  memset(s_depthArray(k), 0xFF, sizeof DQShmGrid.s16Depth0);
-  s_depthTouched[k] = true;
+  U_MAPGENERATOR_vEmptyDepthHalf(k);
   if (s_btState[k] == BT_WRITTEN) {
     memset(s_bt(k), 0xFF, sizeof DQShmGrid.s16BT0);
     s_btState[k] = BT_CLEAR;
@@ -108,10 +181,11 @@ void U_MAPGENERATOR_vTransferMapResultToShmGrid(BOOLEAN bFirstUD, S16 s16xmin, S
   memcpy(DQShmGrid.s16UpdateRangeLast, range, sizeof range);
   memcpy(DQShmGrid.s16UpdateRangeTotalInTile, g.s16M2MRange, sizeof g.s16M2MRange);
   U_MAPGENERATOR_vSetShmCorners();
+  const S32 k = s_pairIndex(g.s32CurrentArray);
   GRID depth = s_depth(g.s32CurrentArray), bt = nullptr;
   if (g.bSubTileHasBTData) {
     bt = U_MAPGENERATOR_pBottomLayer(g.s32CurrentArray);
-    s_btState[g.s32CurrentArray == DEPTHORA_DATA_ARRAY_0 ? 0 : 1] = BT_WRITTEN;
+    s_btState[k] = BT_WRITTEN;
   }
   for (S32 x = s16xmin; x < s16xmax; x++) {
     const S32 mx = x - lap + s16XDelta;
@@ -119,7 +193,7 @@ void U_MAPGENERATOR_vTransferMapResultToShmGrid(BOOLEAN bFirstUD, S16 s16xmin, S
     for (S32 y = s16ymin; y < s16ymax; y++) {
       const S32 my = y - lap + s16YDelta;
       if (y < 0 || y >= MAPGEN_SUBARRAY || my < 0 || my >= DQSHM_SIZE) continue;
-      depth[mx][my] = g.s16SubArrayA[x][y];
+      s_set(k, depth, mx, my, U_MAPGENERATOR_s16Held(g.s16SubArrayA[x][y]));
       if (bt) bt[mx][my] = g.s16SubArrayA_bt[x][y];
     }
   }
@@ -152,11 +226,13 @@ static void s_grow(S16* r, S32 X, S32 Y)
 }
 
 // The 3 x 3 block around (X, Y) at the depth; a depth the grid cannot hold is not drawn.
-static void s_block(GRID depth, S32 X, S32 Y, float fDpt)
+static void s_block(S32 s32Pair, S32 X, S32 Y, float fDpt)
 {
-  const float v = fDpt * 80.0f;
+  const S16 v = U_MAPGENERATOR_s16Held((S16)(S32)(fDpt * 80.0f));
+  const S32 k = s_pairIndex(s32Pair);
+  GRID depth = s_depth(s32Pair);
   for (S32 x = X - 1; x <= X + 1; x++)
-    for (S32 y = Y - 1; y <= Y + 1; y++) depth[x][y] = (S16)(S32)v;
+    for (S32 y = Y - 1; y <= Y + 1; y++) s_set(k, depth, x, y, v);
 }
 
 static BOOLEAN s_depthFits(float fDpt) { return isfinite(fDpt) && fabsf(fDpt) < MAPGEN_DEPTH_MAX; }
@@ -172,14 +248,14 @@ static RAWBOX s_rawBox(void)
           U_MAPGENERATOR_dMetresToLong(RAW_REACH_M, lat)};
 }
 
-static void s_drawOne(const RAWBOX* b, GRID depth, double dLat, double dLong, float fDpt)
+static void s_drawOne(const RAWBOX* b, S32 s32Pair, double dLat, double dLong, float fDpt)
 {
   const double east = nv_Coangle(dLong - b->dLong);  // the short way round, across the date line too
   if (!(fabs(dLat - b->dLat) <= b->dReachLat && fabs(east) <= b->dReachLong) || !s_depthFits(fDpt)) return;
   const double e = east * MAPGEN_M_PER_DEG * b->dCos, s = (b->dLat - dLat) * MAPGEN_M_PER_DEG;
   const S32 X = (S32)(e + 506.5), Y = (S32)(s + 506.5);
   s_grow(MapGenerator.s16M2MRange, X, Y);
-  s_block(depth, X, Y, fDpt);
+  s_block(s32Pair, X, Y, fDpt);
 }
 
 void U_MAPGENERATOR_vDrawAllRawData(const double* pdActiveLogLat, const double* pdActiveLogLong,
@@ -201,13 +277,13 @@ void U_MAPGENERATOR_vDrawAllRawData(const double* pdActiveLogLat, const double* 
   const S16 empty[4] = {DQSHM_SIZE, 0, DQSHM_SIZE, 0};
   memcpy(g.s16M2MRange, empty, sizeof empty);
   const RAWBOX b = s_rawBox();
-  GRID depth = s_depth(g.s32CurrentArray);
+  const S32 pair = g.s32CurrentArray;
   if (bUseAllData && pdAddLat)
     for (S32 i = 0; i < s32AddIndex; i++)
-      if (pfAddDpt[i] > -0.1f) s_drawOne(&b, depth, pdAddLat[i], pdAddLong[i], pfAddDpt[i]);
+      if (pfAddDpt[i] > -0.1f) s_drawOne(&b, pair, pdAddLat[i], pdAddLong[i], pfAddDpt[i]);
   if (pdActiveLogLat)
     for (S32 i = 0; i < s32ActiveLogIndex; i++)
-      s_drawOne(&b, depth, pdActiveLogLat[i], pdActiveLogLong[i], pfActiveLogDpt[i]);
+      s_drawOne(&b, pair, pdActiveLogLat[i], pdActiveLogLong[i], pfActiveLogDpt[i]);
   memcpy(DQShmGrid.s16UpdateRangeLast, g.s16M2MRange, sizeof g.s16M2MRange);
   memcpy(DQShmGrid.s16UpdateRangeTotalInTile, g.s16M2MRange, sizeof g.s16M2MRange);
   L_MUTEX_Unlock(RES_DPL_BUFFER);
@@ -237,6 +313,6 @@ void U_MAPGENERATOR_vDrawLatestRawData(const double* pdActiveLogLat, const doubl
   const S16 last[4] = {(S16)(X - 1), (S16)(X + 2), (S16)(Y - 1), (S16)(Y + 2)};
   memcpy(DQShmGrid.s16UpdateRangeLast, last, sizeof last);
   memcpy(DQShmGrid.s16UpdateRangeTotalInTile, g.s16M2MRange, sizeof g.s16M2MRange);
-  s_block(s_depth(g.s32CurrentArray), X, Y, pfActiveLogDpt[i]);
+  s_block(g.s32CurrentArray, X, Y, pfActiveLogDpt[i]);
   L_MUTEX_Unlock(RES_DPL_BUFFER);
 }

@@ -601,8 +601,8 @@ static BOOLEAN s_bEastWest(BOOLEAN bEast)
       return s_bButton(a.fnSelected, a.bContinuousAction, cursor);
     }
     case PwrMnu_Prop_Thrust: {
-      const M_SLIDER_PARAMETERS thrust = {FCC("IPPT"), {}, {}, {}, {}, {}, {}, {}, nullptr, nullptr, nullptr, "", "",
-                                          s_aThrustLimits, nullptr, nullptr, 1, nullptr};
+      M_SLIDER_PARAMETERS thrust = {};
+      thrust.FourCharId = FCC("IPPT"), thrust.u8precision = 1, thrust.pLimits = s_aThrustLimits;
       return bEast ? T_DISPLAY_bIncrementFloatSlider(&thrust) : T_DISPLAY_bDecrementFloatSlider(&thrust);
     }
     case PwrMnu_Prop_Trim: {

@@ -32,17 +32,20 @@ typedef struct menu_item {
   DB_DATA_TYPE value;        // internal unit, or the current choice
   char value_string[MENU_VALUE_STRING_SIZE];
   MENU_CONTROL control;
+  UNIT_TYPE units;
   CONTROL_PARAMETERS parameters;
   MENU_USER_LEVEL activeLevel;
   MENU_PRIORITY priority;
   struct menu_item* pNextMenu;
   const ICON* pMenuIcon;
-  UNIT_TYPE units;
   DB_DATA_TYPE unitsValue;  // value in the display unit
   DATA_TYPE DataType;
   DATA_FORMAT dataFormat;
   BOOLEAN bActive;  // listed in an info, floating or single centred menu
 } MENU_ITEM;
+// Hundreds of items are kept: on a 64-bit host too an item fits the allocator's 340-byte blocks
+// (the fields ordered without padding holes), not one of its 4 KB blocks each.
+static_assert(sizeof(MENU_ITEM) <= 340, "a menu item fits the 340-byte blocks");
 
 typedef struct {
   MENU_ITEM* pFirstItem;

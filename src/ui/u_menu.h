@@ -72,6 +72,7 @@ enum { MENU_LIMIT_STRING_SIZE = 24, MENU_ALT_NAME_SIZE = 40, MENU_VALUE_STRING_S
 
 typedef struct {
   FOURCHARID FourCharId;
+  U8 u8precision;  // here rather than by the pointers: no padding hole of its own
   DB_DATA_TYPE minValue, maxValue, stepValue;  // display units, set from pLimits by the menu task
   DB_DATA_TYPE accelStep1, accelStep2, accelStep3;
   MENU_STEP_MULTIPLIER multipliers;
@@ -83,7 +84,6 @@ typedef struct {
   const MENU_LIMITS* pLimits;
   const MENU_STEP_LEVELS* pLevels;
   const MENU_STEP_MULTIPLIER* pMultipliers;
-  U8 u8precision;
   const ICON* pSelectorIcon;
 } M_SLIDER_PARAMETERS;
 

@@ -3,6 +3,7 @@
 // trace mode, and requests of other tasks racing with loads and recording.
 #include <math.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -148,9 +149,12 @@ TEST_F(Manager, TheCursorTestLooksAtTheSquareOfItsDiameter)
   DQShmGrid.dLat[0] = DQShmGrid.dLat[1] = 58.0, DQShmGrid.dLat[2] = DQShmGrid.dLat[3] = 57.0;
   DQShmGrid.dLong[0] = DQShmGrid.dLong[1] = 12.0, DQShmGrid.dLong[2] = DQShmGrid.dLong[3] = 11.0;
   DQShmGrid.s32CurrentArray = 1;
-  memset(U_MAPGENERATOR_pDepthHalf(1), 0xFF, sizeof DQShmGrid.s16Depth1);
-  memset(U_MAPGENERATOR_pDepthHalf(0), 0, sizeof DQShmGrid.s16Depth0);  // the other buffer is not looked at
-  U_MAPGENERATOR_pDepthHalf(1)[500][600] = 80;
+  U_MAPGENERATOR_vEmptyDepthHalf(1);
+  S16* other = &U_MAPGENERATOR_pDepthHalf(0)[0][0];  // depth 0 everywhere: it is not looked at
+  std::fill(other, other + DQSHM_SIZE * DQSHM_SIZE, U_MAPGENERATOR_s16Held(0));
+  U_MAPGENERATOR_vDepthHalfWritten(0, 0, DQSHM_SIZE, 0, DQSHM_SIZE);
+  U_MAPGENERATOR_pDepthHalf(1)[500][600] = U_MAPGENERATOR_s16Held(80);
+  U_MAPGENERATOR_vDepthHalfWritten(1, 500, 501, 600, 601);
   DQShmGrid.bSurfaceIsRawData = FALSE;
   L_MUTEX_Unlock(RES_DPL_BUFFER);
   // cell centres lie at whole grid units from the edges

@@ -2,7 +2,11 @@
 // gridding over small fixtures, loading a sub-tile, the transfer into the shared grid and its
 // buffer pairs, the raw display, and a reader that never sees a half-copied window.
 #include <math.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -57,6 +61,8 @@ class Gridder : public ::testing::Test {
     while (!U_MAPGENERATOR_bTileMapper_V2_RunGridder(80)) ASSERT_LT(++calls, 1000);
   }
   static S16 (*Current())[DQSHM_SIZE] { return U_MAPGENERATOR_pDepthHalf(DQShmGrid.s32CurrentArray == 1 ? 1 : 0); }
+  // The current half's depth of cell (x, y), 1/80 m, -1 none.
+  static S32 At(int x, int y) { return U_MAPGENERATOR_s16Depth(Current()[x][y]); }
   static S16 (*CurrentBT())[DQSHM_SIZE] { return U_MAPGENERATOR_pBottomLayer(DQShmGrid.s32CurrentArray); }
   static bool Key(const char (&k)[5])
   {
@@ -84,8 +90,8 @@ TEST_F(Gridder, WeightsAndOrder)
   // the start-up touches neither depth half (zero pages); each reads as no depth when taken
   EXPECT_EQ(0, DQShmGrid.s16Depth0[0][0]);
   EXPECT_EQ(0, DQShmGrid.s16Depth1[1023][1023]);
-  EXPECT_EQ(-1, U_MAPGENERATOR_pDepthHalf(0)[0][0]);
-  EXPECT_EQ(-1, U_MAPGENERATOR_pDepthHalf(1)[1023][1023]);
+  EXPECT_EQ(-1, U_MAPGENERATOR_s16Depth(U_MAPGENERATOR_pDepthHalf(0)[0][0]));
+  EXPECT_EQ(-1, U_MAPGENERATOR_s16Depth(U_MAPGENERATOR_pDepthHalf(1)[1023][1023]));
 }
 
 TEST_F(Gridder, SinglePointGivesItsDepthWithin20Metres)
@@ -133,8 +139,8 @@ TEST_F(Gridder, ShavingRemovesOnlyTheShallowest)
     U_MAPGENERATOR_vTileMapper_V2_Finalize();
     EXPECT_FALSE(MapGenerator.bThreadOn);
     // the point lies at the sub-tile centre: map cell 507
-    EXPECT_EQ(want, Current()[507][507]) << dpt;
-    EXPECT_EQ(want, Current()[510][505]) << dpt;
+    EXPECT_EQ(want, At(507, 507)) << dpt;
+    EXPECT_EQ(want, At(510, 505)) << dpt;
   }
 }
 
@@ -161,9 +167,9 @@ TEST_F(Gridder, LocalUpdatesAreClippedToTheMap)
   }
   // nothing past the map's last cell
   for (int x = 0; x < DQSHM_SIZE; x++)
-    for (int y = 1015; y < DQSHM_SIZE; y++) ASSERT_EQ(-1, Current()[x][y]);
-  EXPECT_GT(Current()[1014][1014], 0);
-  EXPECT_GT(Current()[0][0], 0);
+    for (int y = 1015; y < DQSHM_SIZE; y++) ASSERT_EQ(-1, At(x, y));
+  EXPECT_GT(At(1014, 1014), 0);
+  EXPECT_GT(At(0, 0), 0);
 }
 
 TEST_F(Gridder, CancelFromAnotherTaskLeavesTheGrid)
@@ -283,11 +289,12 @@ TEST_F(Gridder, AMapAtTheDateLineTakesTheSoundingsAcrossIt)
 TEST_F(Gridder, TransfersSwitchPairsOnAMapsFirstSubTile)
 {
   memset(MapGenerator.s16SubArrayA, 0, sizeof MapGenerator.s16SubArrayA);  // a window of 0
-  DQShmGrid.s16Depth0[900][900] = 55;                                       // left from before
+  DQShmGrid.s16Depth0[900][900] = U_MAPGENERATOR_s16Held(55);              // left from before
+  U_MAPGENERATOR_vDepthHalfWritten(0, 900, 901, 900, 901);
   U_MAPGENERATOR_vTransferMapResultToShmGrid(TRUE, 3, 206, 3, 206, 406, 406);
   EXPECT_EQ(0, DQShmGrid.s32CurrentArray);
-  EXPECT_EQ(-1, DQShmGrid.s16Depth0[900][900]);
-  EXPECT_EQ(0, DQShmGrid.s16Depth0[406][406]);
+  EXPECT_EQ(-1, U_MAPGENERATOR_s16Depth(DQShmGrid.s16Depth0[900][900]));
+  EXPECT_EQ(0, U_MAPGENERATOR_s16Depth(DQShmGrid.s16Depth0[406][406]));
   EXPECT_EQ(10u, DQShmGrid.u32SequencyNo);
   EXPECT_TRUE(DQShmGrid.bValid);
   EXPECT_EQ((std::vector<S16>{406, 609, 406, 609}),
@@ -297,15 +304,15 @@ TEST_F(Gridder, TransfersSwitchPairsOnAMapsFirstSubTile)
   // a window of -1 erases
   memset(MapGenerator.s16SubArrayA, 0xFF, sizeof MapGenerator.s16SubArrayA);
   U_MAPGENERATOR_vTransferMapResultToShmGrid(FALSE, 3, 206, 3, 206, 406, 406);
-  EXPECT_EQ(-1, DQShmGrid.s16Depth0[500][500]);
-  EXPECT_EQ(0, DQShmGrid.s16Depth0[100][100]);
+  EXPECT_EQ(-1, U_MAPGENERATOR_s16Depth(DQShmGrid.s16Depth0[500][500]));
+  EXPECT_EQ(0, U_MAPGENERATOR_s16Depth(DQShmGrid.s16Depth0[100][100]));
   // a new map takes the other pair, then the first again
   U_MAPGENERATOR_vTransferMapResultToShmGrid(TRUE, 3, 206, 3, 206, 0, 0);
   EXPECT_EQ(1, DQShmGrid.s32CurrentArray);
   EXPECT_EQ(22u, DQShmGrid.u32SequencyNo);
   U_MAPGENERATOR_vTransferMapResultToShmGrid(TRUE, 3, 206, 3, 206, 0, 0);
   EXPECT_EQ(0, DQShmGrid.s32CurrentArray);
-  EXPECT_EQ(-1, DQShmGrid.s16Depth0[100][100]);  // cleared for the new map
+  EXPECT_EQ(-1, U_MAPGENERATOR_s16Depth(DQShmGrid.s16Depth0[100][100]));  // cleared for the new map
   U_MAPGENERATOR_vInvalidateDQLayer();
   EXPECT_EQ(42u, DQShmGrid.u32SequencyNo);
   EXPECT_FALSE(DQShmGrid.bValid);
@@ -388,8 +395,8 @@ TEST_F(Gridder, AMapsSubTilesCountOn)
   Interpolate();
   U_MAPGENERATOR_vTileMapper_V2_Finalize();
   EXPECT_EQ(11u, DQShmGrid.u32SequencyNo);
-  EXPECT_EQ(320, Current()[507 + 203][507]);  // sub-tile 1 lies one east
-  EXPECT_EQ(320, Current()[507][507]);
+  EXPECT_EQ(320, At(507 + 203, 507));  // sub-tile 1 lies one east
+  EXPECT_EQ(320, At(507, 507));
   // the changed range holds both sub-tiles
   EXPECT_LT(MapGenerator.s16M2MRange[0], 507);
   EXPECT_GT(MapGenerator.s16M2MRange[1], 710);
@@ -413,26 +420,26 @@ TEST_F(Gridder, RawSoundings)
   EXPECT_EQ(1, DQShmGrid.s32CurrentArray);
   for (int x = 504; x <= 508; x++)
     for (int y = 504; y <= 508; y++)
-      EXPECT_EQ(x >= 505 && x <= 507 && y >= 505 && y <= 507 ? 240 : -1, Current()[x][y]) << x << " " << y;
-  EXPECT_EQ(-1, Current()[536][508]);
+      EXPECT_EQ(x >= 505 && x <= 507 && y >= 505 && y <= 507 ? 240 : -1, At(x, y)) << x << " " << y;
+  EXPECT_EQ(-1, At(536, 508));
   EXPECT_EQ((std::vector<S16>{505, 508, 505, 508}),
             std::vector<S16>(DQShmGrid.s16UpdateRangeLast, DQShmGrid.s16UpdateRangeLast + 4));
   // the active log draws whatever its depth, after the loaded data
   U_MAPGENERATOR_vDrawAllRawData(lat + 1, lon + 1, dpt + 1, 1, lat, lon, dpt, 1, TRUE);
-  EXPECT_EQ(-16, Current()[536][508]);
+  EXPECT_EQ(-16, At(536, 508));
   // two soundings in one cell: the later wins
   const double same[] = {kCLat, kCLat};
   const double sameLon[] = {kCLon, kCLon};
   const float two[] = {1.0f, 2.0f};
   U_MAPGENERATOR_vDrawAllRawData(same, sameLon, two, 2, nullptr, nullptr, nullptr, 0, FALSE);
-  EXPECT_EQ(160, Current()[506][506]);
+  EXPECT_EQ(160, At(506, 506));
   // the newest sounding at the centre: cells 506 to 508
   const U32 seq = DQShmGrid.u32SequencyNo;
   const float five[] = {1.0f, 5.0f};
   U_MAPGENERATOR_vDrawLatestRawData(same, sameLon, five, 2);
-  EXPECT_EQ(400, Current()[508][508]);
-  EXPECT_EQ(400, Current()[506][506]);
-  EXPECT_EQ(160, Current()[505][505]);
+  EXPECT_EQ(400, At(508, 508));
+  EXPECT_EQ(400, At(506, 506));
+  EXPECT_EQ(160, At(505, 505));
   EXPECT_EQ(seq + 1, DQShmGrid.u32SequencyNo);
   EXPECT_EQ((std::vector<S16>{506, 509, 506, 509}),
             std::vector<S16>(DQShmGrid.s16UpdateRangeLast, DQShmGrid.s16UpdateRangeLast + 4));
@@ -448,7 +455,48 @@ TEST_F(Gridder, RawSoundings)
   U_MAPGENERATOR_vDrawAllRawData(badLat, badLon, badDpt, 3, badLat, badLon, badDpt, 3, TRUE);
   EXPECT_EQ((std::vector<S16>{1024, 0, 1024, 0}),
             std::vector<S16>(MapGenerator.s16M2MRange, MapGenerator.s16M2MRange + 4));
-  EXPECT_EQ(-1, Current()[506][506]);
+  EXPECT_EQ(-1, At(506, 506));
+}
+
+// A half costs memory only where depths went: cells a result leaves without depth, new maps
+// switching the halves and the emptying of each never write the pages of columns no depth
+// reached (those pages are made read-only here: a write there stops the test with a fault),
+// and the half a new map leaves gives its pages back.
+TEST_F(Gridder, CellsWithoutDepthLeaveTheirPagesUnwritten)
+{
+  const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
+  memset(MapGenerator.s16SubArrayA, 0xFF, sizeof MapGenerator.s16SubArrayA);  // no depth
+  for (int x = 3; x < 100; x++)
+    for (int y = 3; y < 206; y++) MapGenerator.s16SubArrayA[x][y] = 400;  // map columns 406 to 502
+  // the whole pages of map columns 520 to 609 in both halves (zero since the set-up)
+  const auto protect = [&](int prot) {
+    for (S16(*h)[DQSHM_SIZE] : {DQShmGrid.s16Depth0, DQShmGrid.s16Depth1}) {
+      const uintptr_t a = ((uintptr_t)&h[520][0] + page - 1) / page * page, e = (uintptr_t)&h[610][0] / page * page;
+      ASSERT_EQ(0, mprotect((void*)a, e - a, prot));
+    }
+  };
+  protect(PROT_READ);
+  for (int map = 0; map < 3; map++) {
+    U_MAPGENERATOR_vTransferMapResultToShmGrid(TRUE, 3, 206, 3, 206, 406, 406);
+    U_MAPGENERATOR_vTransferMapResultToShmGrid(FALSE, 3, 206, 3, 206, 406, 406);
+  }
+  const int current = DQShmGrid.s32CurrentArray;
+  EXPECT_EQ(400, At(406, 406));
+  EXPECT_EQ(400, At(502, 608));
+  EXPECT_EQ(-1, At(503, 406));
+  EXPECT_EQ(-1, At(600, 500));
+  // the half that stopped being current was emptied, its pages given back
+  const S16(*idle)[DQSHM_SIZE] = U_MAPGENERATOR_pDepthHalf(1 - current);
+  const uintptr_t a = ((uintptr_t)&idle[406][0] + page - 1) / page * page, e = (uintptr_t)&idle[503][0] / page * page;
+  std::vector<unsigned char> in((e - a) / page);
+  ASSERT_EQ(0, mincore((void*)a, e - a, in.data()));
+  EXPECT_EQ(0, std::count_if(in.begin(), in.end(), [](unsigned char v) { return v & 1; })) << "pages still resident";
+  EXPECT_EQ(-1, U_MAPGENERATOR_s16Depth(idle[450][406]));
+  U_MAPGENERATOR_vEmptyDepthHalf(0), U_MAPGENERATOR_vEmptyDepthHalf(1);
+  protect(PROT_READ | PROT_WRITE);
+  EXPECT_EQ(-1, At(406, 406));
+  for (int x = 0; x < DQSHM_SIZE; x++)
+    for (int y = 0; y < DQSHM_SIZE; y++) ASSERT_EQ(0, DQShmGrid.s16Depth0[x][y] | DQShmGrid.s16Depth1[x][y]) << x << " " << y;
 }
 
 // A reader holding the grid's mutex always sees a window whole: every cell of it one value.

@@ -42,13 +42,15 @@ class FollowContour : public ::testing::Test {
     memset(&DQShmFTCResult, 0, sizeof DQShmFTCResult);
     MapGenerator_FTCData.s32FTCSideSelected = -1;
   }
-  static S16 (*D())[DQSHM_SIZE] { return live_grid::Depth(); }
+  static live_grid::DepthGrid D() { return live_grid::Depth(); }
   static S16 (*B())[DQSHM_SIZE] { return live_grid::Bottom(); }
   // Cells x0..x1, y0..y1 (ends included) set to v.
   static void Box(int x0, int x1, int y0, int y1, S16 v, bool bottom = false)
   {
     for (int x = x0; x <= x1; x++)
-      for (int y = y0; y <= y1; y++) (bottom ? B() : D())[x][y] = v;
+      for (int y = y0; y <= y1; y++)
+        if (bottom) B()[x][y] = v;
+        else D()[x][y] = v;
   }
   static bool Search(double x, double y, double interval = 1.0, float offset = 0.0f)
   {
@@ -399,7 +401,7 @@ TEST_F(FollowContour, TracingBesideTheGridderNeverMarksTheShownHalf)
               for (int i = 0; i < 40 || traces < 20; i++) {
                 L_MUTEX_LockWait(RES_DPL_BUFFER);
                 for (int x = 400; x < 615; x++)
-                  for (int y = 400; y < 615; y++) marked += live_grid::Depth()[x][y] == 1;
+                  for (int y = 400; y < 615; y++) marked += live_grid::Raw()[x][y] == 1;
                 U_MAPGENERATOR_vTransferMapResultToShmGrid(TRUE, 3, 206, 3, 206, 406, 406);
                 L_MUTEX_Unlock(RES_DPL_BUFFER);
                 switches++;

@@ -40,13 +40,13 @@ Track Moved()
   return t;
 }
 
-// 1/80 m to a colour ramp from shallow red to deep blue; -1 transparent.
+// 1/80 m (held as the grid holds it) to a colour ramp from shallow red to deep blue; none transparent.
 std::vector<png_byte> FalseColour(const S16 (*d)[DQSHM_SIZE])
 {
   std::vector<png_byte> rgba((size_t)DQSHM_SIZE * DQSHM_SIZE * 4, 0);
   for (int y = 0; y < DQSHM_SIZE; y++)
     for (int x = 0; x < DQSHM_SIZE; x++) {
-      const S16 v = d[x][y];
+      const S16 v = U_MAPGENERATOR_s16Depth(d[x][y]);
       if (v < 0) continue;
       const int t = v > 30 * 80 ? 255 : v * 255 / (30 * 80);
       png_byte* p = &rgba[((size_t)y * DQSHM_SIZE + x) * 4];

@@ -26,7 +26,7 @@ inline void Reset(double lat, double lon)
 {
   L_MUTEX_LockWait(RES_DPL_BUFFER);
   DQShmGrid_Struct& g = DQShmGrid;
-  memset(U_MAPGENERATOR_pDepthHalf(0), 0xFF, sizeof g.s16Depth0), memset(U_MAPGENERATOR_pDepthHalf(1), 0xFF, sizeof g.s16Depth1);
+  U_MAPGENERATOR_vEmptyDepthHalf(0), U_MAPGENERATOR_vEmptyDepthHalf(1);
   U_MAPGENERATOR_vClearBottomLayers();
   const double n = 507.0, s = 516.0, k = cos(lat * M_PI / 180.0) * kMetresPerDegree;
   g.dLat[0] = g.dLat[1] = lat + n / kMetresPerDegree;
@@ -41,7 +41,30 @@ inline void Reset(double lat, double lon)
   L_MUTEX_Unlock(RES_DPL_BUFFER);
 }
 
-inline S16 (*Depth())[DQSHM_SIZE] { return U_MAPGENERATOR_pDepthHalf(DQShmGrid.s32CurrentArray); }
+// The current half as the grid holds it (U_MAPGENERATOR_s16Held; the tracer's marks as they are).
+inline S16 (*Raw())[DQSHM_SIZE] { return U_MAPGENERATOR_pDepthHalf(DQShmGrid.s32CurrentArray); }
+
+// A cell of the current half read and written as a depth (1/80 m, -1 none); a write is noted.
+struct DepthCell {
+  int x, y;
+  operator S16() const { return U_MAPGENERATOR_s16Depth(Raw()[x][y]); }
+  DepthCell& operator=(S16 v)
+  {
+    Raw()[x][y] = U_MAPGENERATOR_s16Held(v);
+    U_MAPGENERATOR_vDepthHalfWritten(DQShmGrid.s32CurrentArray, x, x + 1, y, y + 1);
+    return *this;
+  }
+  DepthCell& operator=(const DepthCell& o) { return *this = (S16)o; }
+};
+struct DepthColumn {
+  int x;
+  DepthCell operator[](int y) const { return {x, y}; }
+};
+struct DepthGrid {
+  DepthColumn operator[](int x) const { return {x}; }
+};
+// The current half's depths: Depth()[x][y].
+inline DepthGrid Depth() { return {}; }
 inline S16 (*Bottom())[DQSHM_SIZE] { return U_MAPGENERATOR_pBottomLayer(DQShmGrid.s32CurrentArray); }
 
 // One gridder result: cells x0 <= x < x1, y0 <= y < y1 get f's depth (and bt's bottom value, in
@@ -50,12 +73,14 @@ inline void Write(int x0, int x1, int y0, int y1, const DepthOf& f, const DepthO
 {
   L_MUTEX_LockWait(RES_DPL_BUFFER);
   DQShmGrid_Struct& g = DQShmGrid;
+  S16(*depth)[DQSHM_SIZE] = Raw();
   for (int x = x0; x < x1; x++)
     for (int y = y0; y < y1; y++) {
       const double d = f ? f(x, y) : -1;
-      Depth()[x][y] = d < 0 ? (S16)-1 : (S16)trunc(d * 80 + 0.5);
+      depth[x][y] = U_MAPGENERATOR_s16Held(d < 0 ? (S16)-1 : (S16)trunc(d * 80 + 0.5));
       if (bt) Bottom()[x][y] = (S16)bt(x, y);
     }
+  U_MAPGENERATOR_vDepthHalfWritten(g.s32CurrentArray, x0, x1, y0, y1);
   if (bt) g.bValidBT = TRUE;
   const S16 last[4] = {(S16)x0, (S16)x1, (S16)y0, (S16)y1};
   memcpy(g.s16UpdateRangeLast, last, sizeof last);
