@@ -156,8 +156,29 @@ void T_N_PING_vSwitchToNetworkSonar(U16 u16LocalIndex, U32 u32Transducer, U32 u3
 
 // ----- applying a choice -----
 
+// The saved settings exist once the ping task and the other owners have registered them. A
+// source made local before (the Ethernet task's start does so) would get 0 for every saved setting
+// not yet created, at priority 2 over the owners' defaults: its 2-D CHIRP off, beam 0, and each
+// change passed on into the saved settings. Its copy waits for the registration instead.
+static BOOLEAN s_bSavedSettingsRegistered;
+static U32 s_u32CopiesWaiting;
+
+void T_N_PING_vSavedSettingsRegistered(void)
+{
+  s_bSavedSettingsRegistered = TRUE;
+  for (U16 s = 0; s < NUM_SONAR_SOURCES; ++s)
+    if (s_netBit(s_u32CopiesWaiting, s)) T_N_PING_vUpdateLocalDatabaseItems(s);
+  s_u32CopiesWaiting = 0;
+}
+
+void T_N_PING_vForgetSavedSettingsForTest(void) { s_bSavedSettingsRegistered = FALSE, s_u32CopiesWaiting = 0; }
+
 void T_N_PING_vUpdateLocalDatabaseItems(U16 u16Index)
 {
+  if (!s_bSavedSettingsRegistered) {
+    if (u16Index < NUM_SONAR_SOURCES) s_u32CopiesWaiting |= 1u << u16Index;
+    return;
+  }
   const FCID_TRANSLATE_TYPE* table = T_N_PING_SHARE_pTranslateTable();
   for (U32 r = 0; r < SONAR_SHARED_KEYS; ++r) {
     const FCID_TRANSLATE_TYPE& row = table[r];

@@ -97,7 +97,14 @@ float T_N_PING_fNetworkDepthToPing(void);
 BOOLEAN T_N_PING_vSwitchToLocalSonar(U16 u16LocalIndex);
 void T_N_PING_vSwitchToNetworkSonar(U16 u16LocalIndex, U32 u32Transducer, U32 u32Mac);
 void T_N_PING_vUpdateSonarSource(U32 u32SonarSource, U16 u16SourceType);
+// Copies the source's saved settings into the keys in use; put off until the saved settings are
+// registered (below).
 void T_N_PING_vUpdateLocalDatabaseItems(U16 u16Index);
+// The saved settings are registered (the ping task's and their other owners'): the copies put
+// off until now are made. Under RES_SONAR_SHARE.
+void T_N_PING_vSavedSettingsRegistered(void);
+// Tests of the start-up: back to before the registration, no copy put off.
+void T_N_PING_vForgetSavedSettingsForTest(void);
 void T_N_PING_vSetConnected(NET_SOURCE_TYPE eNetSourceType, BOOLEAN bComposite);
 void T_N_PING_vUnregisterForNetworkData(U32 u32ServerIP, U32 u32ServerPort, U32 u32SonarSource);
 // The source no longer comes from that server when it is the stored one: peer, monitor and

@@ -406,6 +406,7 @@ static void s_networkSources(void)
 {
   s_pfnAwaitSettingOwners();
   L_MUTEX_LockWait(RES_SONAR_SHARE);
+  T_N_PING_vSavedSettingsRegistered();
   static const FOURCHARID keys[] = {FCC("SN2D"), FCC("SNSI"), FCC("SNDI"), FCC("S360")};
   static const U16 index[] = {0, 2, 1, 3};
   for (int i = 0; i < 4; ++i) {

@@ -10,6 +10,7 @@
 #include "ping_fixture.h"
 #include "t_n_ping_int.h"
 #include "t_n_ping_list.h"
+#include "t_n_ping_net.h"
 #include "s_transducer.h"
 #include "t_n_ping_xdcr_nbr.h"
 #include "u_ping.h"
@@ -67,6 +68,45 @@ TEST_F(PingSettings, RegistrationWritesDefaultsBelowStoredValuesAndPublishesTheM
                        FCC("YSIF")})
     EXPECT_TRUE(Has(keys, k)) << "a notification of " << std::string((const char*)&k, 4);
   EXPECT_FALSE(Has(keys, FCC("CSFL"))) << "not followed";
+}
+
+// At start the Ethernet task may make this unit's 2-D source local before the ping task has
+// registered 'SCFE' and 'SCFT' and the history task 'SSSV': a copy of the saved settings into the
+// keys in use then would put 0 at priority 2 over their defaults (2-D CHIRP off, beam 0) for good.
+TEST_F(PingSettings, TheKeysInUseTakeTheSavedTwoDSettingsWhetherTheSourceIsLocalBeforeOrAfterTheRegistration)
+{
+  // Only the 2-D source takes part: the others stay away from the copy.
+  for (U16 s : {SONAR_SOURCE_DI, SONAR_SOURCE_SI, SONAR_SOURCE_360})
+    U_PING_vSetNetworkClientState(NETWORK_CLIENT_STATE_DISCONNECTED, s);
+  for (bool localFirst : {true, false}) {
+    SCOPED_TRACE(localFirst ? "made local before the registration" : "made local after it");
+    T_N_PING_vForgetSavedSettingsForTest();
+    for (const char* k : {"SCFE", "SCFT", "SSSV", "YCFE", "YCFT", "YSSV"})
+      H_DATABASE_vDeleteEntry(FOURCC(k[0], k[1], k[2], k[3]));
+    U_PING_vSetNetworkClientState(NETWORK_CLIENT_STATE_INIT, SONAR_SOURCE_2D);
+    H_DATABASE_bUpdateEverythingU32(FCC("SMAC"), 0x00ABCDEF, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateValueU32(FCC("SSTS"), 1, P_NORMAL);
+    s_bSonarEnabled = TRUE;
+    if (localFirst) {
+      EXPECT_TRUE(T_N_PING_vSwitchToLocalSonar(SONAR_SOURCE_2D));
+    }
+    // the history task's beam selection, registered before the ping task copies anything
+    for (FOURCHARID k : {FCC("SSSV"), FCC("YSSV")})
+      H_DATABASE_bUpdateEverythingU32(k, 1, P_DEFAULT_SETTING, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    vRegisterDatabaseItems(FALSE);
+    if (!localFirst) {
+      EXPECT_TRUE(T_N_PING_vSwitchToLocalSonar(SONAR_SOURCE_2D));
+    }
+    EXPECT_EQ(U_PING_eGetNetworkClientState(SONAR_SOURCE_2D), NETWORK_CLIENT_STATE_LOCAL);
+    EXPECT_EQ(FetchU32(FCC("YCFE")), 1u);
+    EXPECT_EQ(FetchU32(FCC("YCFT")), 13u);
+    EXPECT_EQ(FetchU32(FCC("YSSV")), 1u);
+    EXPECT_EQ(FetchU32(FCC("SCFE")), 1u);
+    EXPECT_EQ(FetchU32(FCC("SSSV")), 1u);
+    Notified();
+  }
+  H_DATABASE_vDeleteEntry(FCC("SMAC"));
+  for (U16 s = 0; s < NUM_SONAR_SOURCES; ++s) U_PING_vSetNetworkClientState(NETWORK_CLIENT_STATE_INIT, s);
 }
 
 TEST_F(PingSettings, ImagingBandsByTransducer)

@@ -261,10 +261,7 @@ TEST(ArtworkUnit, MainMenuWithEachTabActiveInTurn)
         return unit_run::TakeScreenshot(unit, "step.png", &s) && !SameInside(s, last, menu);
       })) << "tab " << tab;
     }
-    // The Sonar tab's first value (the 2-D CHIRP frequency) follows the simulated transducer,
-    // which settles at a time of its own: that value's band is left out.
-    const std::vector<Box> sonarTab = {{145, 0, 653, 66}, {145, 95, 653, 147}};
-    ExpectScreen(unit, "art_main_menu_tab_" + std::to_string(tab), tab == 3 ? sonarTab : menu);
+    ExpectScreen(unit, "art_main_menu_tab_" + std::to_string(tab), menu);
     ASSERT_TRUE(unit_run::TakeScreenshot(unit, "last.png", &last));
   }
   EXPECT_EQ(unit.Stop(), 2);
