@@ -7,10 +7,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <net/if.h>
 #include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -36,12 +40,29 @@ inline int OpenDescriptors()
   return n;
 }
 
+// TRUE once the interface has its carrier: the kernel raises a veth end's IFF_RUNNING a moment
+// after both ends are up, later on a loaded machine.
+inline bool WaitRunning(const char* name, int ms = 20000)
+{
+  const int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  bool running = false;
+  for (int waited = 0; s >= 0 && !running && waited <= ms; waited += 5) {
+    struct ifreq r = {};
+    strncpy(r.ifr_name, name, IFNAMSIZ - 1);
+    running = ioctl(s, SIOCGIFFLAGS, &r) == 0 && (r.ifr_flags & IFF_RUNNING);
+    if (!running) usleep(5000);
+  }
+  if (s >= 0) close(s);
+  return running;
+}
+
 inline bool EnterNamespace()
 {
   static const bool ready = unshare(CLONE_NEWNET) == 0 &&
                             system("ip link add eth0 type veth peer name eth0p && ip addr add 127.77.0.1/24 dev eth0 && "
                                    "ip addr add 127.77.0.2/24 dev eth0p && ip link set eth0 up && ip link set eth0p up && "
-                                   "ip link set lo up") == 0;
+                                   "ip link set lo up") == 0 &&
+                            WaitRunning("eth0");
   return ready;
 }
 
