@@ -280,8 +280,15 @@ TavQImagePtr RenderTextInfo::GetImage(const QFontMetricsPtr& fontMetrics, const 
 
 namespace {
 
-// What one Render call draws with, fixed before the positions.
+// What one Render call draws with, fixed before the positions. Neither copied nor moved: text
+// may point at ownText, which a copy or move would leave pointing into the original.
 struct ItemDrawing {
+  ItemDrawing() = default;
+  ItemDrawing(const ItemDrawing&) = delete;
+  ItemDrawing& operator=(const ItemDrawing&) = delete;
+  ItemDrawing(ItemDrawing&&) = delete;
+  ItemDrawing& operator=(ItemDrawing&&) = delete;
+
   float scale = 1.0f;
   TavQImagePtr icon;
   TextureInfoStruct placement;
