@@ -46,6 +46,17 @@ struct TileRun {
   TavOverlapCheckCallbackPtr aligned;
 };
 
+// What the items of one file are drawn at, for the test of items off the page: found once for
+// the run of items of the same file, not looked up for each.
+struct FileDrawing {
+  TavFileWeakPtr file;
+  bool known = false;
+  TavPresentationPtr presentation;
+  float symbolScale = 1.0f;
+  float textScale = 1.0f;
+  TavDepthUnits units = TavDepthUnits_Meters;
+};
+
 }  // namespace
 
 TavRenderItemVectorPtr TavFrame::plotTextItems(QPainter& painter, TileIdPtr tileId, TavViewOptionsPtr,
@@ -120,6 +131,7 @@ void TavFrame::RenderRenderItems(QPainter& painter, TavViewOptionsPtr viewOption
     }
     bool zOrderChange = false;
     float nextZOrder = zOrder;
+    FileDrawing drawing;
     size_t i = runs.empty() ? 0 : runs.size() - 1;
     while (!runs.empty()) {
       TileRun& run = runs[i];
@@ -140,6 +152,29 @@ void TavFrame::RenderRenderItems(QPainter& painter, TavViewOptionsPtr viewOption
             zOrderChange = true;
           }
           break;
+        }
+        // an item whose last drawing showed it cannot reach the page from where it stands now is
+        // passed over without its file, assets or what it draws being looked up
+        if (item.m_drawReach.pixels >= 0.0f) {
+          if (!drawing.known || drawing.file != item.m_tavFile) {
+            drawing = FileDrawing();
+            drawing.file = item.m_tavFile;
+            drawing.known = true;
+            if (const TavFilePtr file = item.m_tavFile.toStrongRef(); !file.isNull()) {
+              drawing.presentation = file->GetPresentation();
+              const TavRenderAssetsPtr assets = GetRenderAssets(file);
+              const TavViewOptionsPtr options = assets.isNull() ? TavViewOptionsPtr() : assets->viewOptions();
+              drawing.symbolScale = TavRenderItem::DrawScale(drawing.presentation, options, false);
+              drawing.textScale = TavRenderItem::DrawScale(drawing.presentation, options, true);
+              drawing.units = options.isNull() ? TavDepthUnits_Meters : options->depthUnits();
+            }
+          }
+          if (!drawing.presentation.isNull() &&
+              item.MissesDevice(painter, run.transform, drawing.symbolScale, drawing.textScale, drawing.units,
+                                drawing.presentation.data())) {
+            ++run.next;
+            continue;
+          }
         }
         const TavFilePtr file = item.m_tavFile.toStrongRef();
         if (!file.isNull() && !item.IsAngledText(file->GetPresentation()))

@@ -103,6 +103,12 @@ bool missesDevice(const QPainter& painter, QPointF at, double reach)
   return c.x() + reach < 0 || c.y() + reach < 0 || c.x() - reach > device->width() || c.y() - reach > device->height();
 }
 
+// The distance from the origin of the rectangle's farthest corner.
+double farthestCorner(const QRectF& r)
+{
+  return std::hypot(std::max(std::abs(r.left()), std::abs(r.right())), std::max(std::abs(r.top()), std::abs(r.bottom())));
+}
+
 }  // namespace
 
 // ---- primitives --------------------------------------------------------------------------
@@ -150,7 +156,7 @@ void TavRenderItem::RenderText(QPainter& painter, QRectF rect, int flags, const 
 }
 
 void TavRenderItem::RenderDepthCells(QPainter& painter, TavDepth depth, TavDepthUnits depthUnit, const DigitCell& cell,
-                                     const QImage& image, bool drawFractional)
+                                     const QImage& image, bool drawFractional, QRectF* cells)
 {
   if (!cell || image.isNull()) return;
   const QString whole = depth.ToStringWhole(depthUnit);
@@ -166,6 +172,7 @@ void TavRenderItem::RenderDepthCells(QPainter& painter, TavDepth depth, TavDepth
       const TavSoundingsTextureInfo info = cell(QString(c), small);
       const QPointF at(x, dy - info.Height / 2);
       const QRect glyph(info.OriginX, info.OriginY, info.Width, info.Height);
+      if (cells != nullptr) *cells |= QRectF(at, QSizeF(info.Width, info.Height));
       if (!DrawBlendPicture(painter, at, image, true, glyph)) painter.drawImage(at, image, QRectF(glyph));
       x += info.CharacterWidth;
     }
@@ -319,10 +326,7 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
   const TavViewOptionsPtr options = renderAssets->viewOptions();
   TavRenderItemSources& sources = TavRenderItemSources::instance();
   ItemDrawing d;
-  if (m_hasText || m_hasEncText || m_linkTextAndIcon || m_hasDepth)
-    d.scale = isTextTheme(presentation) ? 1.0f : (options.isNull() ? 1.0f : options->textScaleFactor());
-  else
-    d.scale = options.isNull() ? 1.0f : options->symbolScaleFactor();
+  d.scale = DrawScale(presentation, options, DrawsAtTextScale());
 
   if (!m_vectorSymbolName.isEmpty() && !presentation.isNull())
     m_svgSymbolIndex = presentation->GetSvgVectorSymbol(m_vectorSymbolName);
@@ -396,6 +400,22 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
     if (!m_textLocationSet && !d.font.isNull()) SetTextLocation(*d.text, metrics(), d.definition);
   }
   d.drawDepth = m_hasDepth && d.levelVisible;
+  const TavDepthUnits units = options.isNull() ? TavDepthUnits_Meters : options->depthUnits();
+
+  // the reach learned for later frames' off-page test: the picture's and the icon's now, the
+  // depth's where it is drawn
+  bool reachKnown = !m_hasText && !m_hasEncText && m_tideStationId < 0;
+  double reach = 0.0;
+  if (d.drawImage) {
+    reachKnown = reachKnown && m_renderImageInfo->m_image->devicePixelRatio() == 1.0;
+    reach = d.reach;
+  }
+  if (d.drawIcon) {
+    reachKnown = reachKnown && d.icon->devicePixelRatio() == 1.0;
+    reach = std::max(reach, farthestCorner(QRectF(d.placement.DeltaX, d.placement.DeltaY, d.icon->width(),
+                                                  d.icon->height())) + 2.0);
+  }
+  bool depthDrawn = false;
 
   for (const TavRenderPosition& position : *m_positions) {
     const double x = position.location.x, y = position.location.y;
@@ -443,11 +463,14 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
       if (!DrawBlendPicture(painter, at, *d.icon, true)) painter.drawImage(at, *d.icon);
     }
     if (d.drawDepth) {
-      const TavDepthUnits units = options.isNull() ? TavDepthUnits_Meters : options->depthUnits();
       const TavDigitTexture texture =
           sources.soundingTexture ? sources.soundingTexture(presentation, m_textureMapUuid) : TavDigitTexture();
+      QRectF cells;
       RenderDepthCells(painter, m_tavDepth, units, texture.cell, texture.image,
-                       m_tavDepth.Meters() < 30.0 && units != TavDepthUnits_Feet);
+                       m_tavDepth.Meters() < 30.0 && units != TavDepthUnits_Feet, &cells);
+      if (!cells.isNull()) reach = std::max(reach, farthestCorner(cells) + 2.0);
+      reachKnown = reachKnown && texture.image.devicePixelRatio() == 1.0;
+      depthDrawn = true;
     } else if (drawText) {
       if (!m_renderTextInfo.isNull()) {
         const QRectF rect = QRectF(m_textLocationSet ? m_textRectangle : QRect())
@@ -461,7 +484,31 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
       }
     }
   }
+  if (reachKnown && (!d.drawDepth || depthDrawn))
+    m_drawReach = {float(reach), d.scale, m_tavDepth.value(), units, presentation.data()};
+  else
+    m_drawReach = {};
   return false;
+}
+
+float TavRenderItem::DrawScale(const TavPresentationPtr& presentation, const TavViewOptionsPtr& options, bool text)
+{
+  if (text) return isTextTheme(presentation) ? 1.0f : (options.isNull() ? 1.0f : options->textScaleFactor());
+  return options.isNull() ? 1.0f : options->symbolScaleFactor();
+}
+
+bool TavRenderItem::MissesDevice(const QPainter& painter, const QTransform& coordinateTransform, float symbolScale,
+                                 float textScale, TavDepthUnits units, const TavPresentation* presentation) const
+{
+  const DrawReach& r = m_drawReach;
+  if (r.pixels < 0.0f || r.presentation != presentation || r.units != units || r.depth != m_tavDepth.value() ||
+      r.scale != (DrawsAtTextScale() ? textScale : symbolScale))
+    return false;
+  for (const TavRenderPosition& position : *m_positions) {
+    const QPointF p = coordinateTransform.map(QPointF(float(position.location.x), float(position.location.y)));
+    if (!missesDevice(painter, p, double(r.pixels))) return false;
+  }
+  return true;
 }
 
 }  // namespace TavLib
