@@ -323,7 +323,7 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
                            const TavRenderAssetsPtr& renderAssets, int maxLevel, double mapRotation,
                            const TavOverlapCheckCallbackPtr& overlapCheck)
 {
-  const TavViewOptionsPtr options = renderAssets->viewOptions();
+  const TavViewOptionsPtr& options = renderAssets->viewOptions();
   TavRenderItemSources& sources = TavRenderItemSources::instance();
   ItemDrawing d;
   d.scale = DrawScale(presentation, options, DrawsAtTextScale());
@@ -340,12 +340,13 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
       d.placement.DeltaY = float(-(d.icon->height() / 2));
     }
   }
-  const TavFilePtr file = m_tavFile.toStrongRef();
-  if (m_hasIcon && !file.isNull() && sources.icon) {
-    TextureInfoStruct placement;
-    d.icon = sources.icon(file, m_textureMapUuid, m_iconIndex, placement);
-    d.placement = placement;
-    d.drawIcon = (placement.Width != 0 || placement.Height != 0) && !d.icon.isNull();
+  if (m_hasIcon && sources.icon) {
+    if (const TavFilePtr file = m_tavFile.toStrongRef(); !file.isNull()) {
+      TextureInfoStruct placement;
+      d.icon = sources.icon(file, m_textureMapUuid, m_iconIndex, placement);
+      d.placement = placement;
+      d.drawIcon = (placement.Width != 0 || placement.Height != 0) && !d.icon.isNull();
+    }
   }
   d.drawImage = m_hasImage && !m_renderImageInfo.isNull() && m_renderImageInfo->hasImage();
   if (d.drawImage) d.reach = pictureReach(*m_renderImageInfo);
@@ -359,7 +360,7 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
         maxLevel >= d.definition.MinLevel && (d.definition.MaxLevel < 1 || maxLevel <= d.definition.MaxLevel);
     d.angled = d.definition.TextType == TavTextLayoutType_Line || d.definition.TextType == TavTextLayoutType_Splined;
   }
-  const TavSettingsPtr settings = renderAssets->settings();
+  const TavSettingsPtr& settings = renderAssets->settings();
   if (m_isHazard && !settings.isNull()) {
     d.pen = settings->getHazardTextPen();
     d.outline = settings->getHazardTextOutlinePen();
