@@ -17,6 +17,14 @@ namespace TavLib {
 
 namespace {
 
+// Asks the processor to bring the lines of size bytes from at into its caches.
+void prefetchBytes(const void* at, size_t size)
+{
+  const char* const bytes = static_cast<const char*>(at);
+  for (size_t i = 0; i < size; i += 64) __builtin_prefetch(bytes + i);
+  __builtin_prefetch(bytes + size - 1);
+}
+
 bool needsDrawing(const TavRenderItem& item) { return item.m_render && item.hasContent(); }
 
 bool isAngledText(const TavRenderItem& item, const TavPresentationPtr& presentation)
@@ -154,10 +162,9 @@ void TavFrame::RenderRenderItems(QPainter& painter, TavViewOptionsPtr viewOption
       while (run.next < items.size()) {
         TavRenderItem& item = (*run.items)[run.next];
         // the items a few on brought into the caches, which the frame's pass over thousands of
-        // items otherwise waits on at each of them: their own bytes but an ENC label's measure,
-        // then the records they point to and the measure, then what those point to (the pixels
-        // are the same)
-        if (run.next + 16 < items.size()) items[run.next + 16].PrefetchOwn();
+        // items otherwise waits on at each of them: their own bytes, then the records they point
+        // to, then what those point to (the pixels are the same)
+        if (run.next + 16 < items.size()) prefetchBytes(&items[run.next + 16], sizeof(TavRenderItem));
         if (run.next + 8 < items.size()) items[run.next + 8].Prefetch(false);
         if (run.next + 4 < items.size()) items[run.next + 4].Prefetch(true);
         const float z = item.m_zOrder;

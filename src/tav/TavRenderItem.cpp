@@ -282,23 +282,10 @@ bool TavRenderItem::NeedsRendering(int maxLevel) const
   return hasContent();
 }
 
-void TavRenderItem::PrefetchOwn() const
-{
-  const char* const from = reinterpret_cast<const char*>(this);
-  const char* const to = reinterpret_cast<const char*>(&m_encTextMeasure);
-  for (const char* at = from; at < to; at += 64) __builtin_prefetch(at);
-  __builtin_prefetch(to - 1);
-}
-
 void TavRenderItem::Prefetch(bool near) const
 {
   if (!near) {
     __builtin_prefetch(m_positions.data());
-    if (m_hasEncText) {
-      const char* const measure = reinterpret_cast<const char*>(&m_encTextMeasure);
-      for (size_t i = 0; i < sizeof(m_encTextMeasure); i += 64) __builtin_prefetch(measure + i);
-      __builtin_prefetch(measure + sizeof(m_encTextMeasure) - 1);
-    }
     if (m_hasImage) __builtin_prefetch(m_renderImageInfo.data());
     if (m_hasEncText) __builtin_prefetch(m_renderTextInfo.data());
     return;

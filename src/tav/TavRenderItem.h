@@ -408,8 +408,6 @@ class TavRenderItem : public RenderItemBase {
   // point to (the positions themselves, the picture, the text's characters), reading the records'
   // pointers, by then in the caches. Changes nothing.
   void Prefetch(bool near) const;
-  // Asks for the item's own bytes that every drawing reads (all but an ENC label's measure).
-  void PrefetchOwn() const;
   // Something to draw: text, icon, station, SVG or vector symbol, depth or picture, else S-52 text.
   bool hasContent() const;
   // The scale Render draws the item at: the text scale for labels, links and depths (1 under a
@@ -496,22 +494,6 @@ class TavRenderItem : public RenderItemBase {
   bool m_hasImage = false;
   RenderTextInfoPtr m_renderTextInfo;
   bool m_hasEncText = false;
-  byte m_textGrouping = 127;
-  byte m_renderOrder = 0;
-  bool m_hasContourLabel = false;
-  // How far from a position the item's drawing reaches on the page, learned by its last Render,
-  // with what that reach depends on beyond the item's own picture and icon: a later frame passes
-  // over an item whose every position lies further off the page without looking up what it
-  // draws. Learned only for items with no label and no station figure (a label takes part in
-  // the labels' overlap test wherever it lies). The setters of what the item draws forget it.
-  struct DrawReach {
-    float pixels = -1.0f;  // not known
-    float scale = 0.0f;
-    Int32 depth = 0;
-    TavDepthUnits units = TavDepthUnits_Meters;
-    const TavPresentation* presentation = nullptr;
-  };
-  DrawReach m_drawReach;
   // The ENC text's rectangle and anchor as Render last measured them, with what they were
   // measured for (the text placement with its text, justification and offsets, the font object
   // with what it held, the device's resolution): a later frame with the same takes them without
@@ -550,8 +532,23 @@ class TavRenderItem : public RenderItemBase {
              italic == f->italic() && text == i->m_text && family == f->family();
     }
   };
-  // Last, apart from what every item's drawing reads: only ENC labels read it.
   EncTextMeasure m_encTextMeasure;
+  byte m_textGrouping = 127;
+  byte m_renderOrder = 0;
+  bool m_hasContourLabel = false;
+  // How far from a position the item's drawing reaches on the page, learned by its last Render,
+  // with what that reach depends on beyond the item's own picture and icon: a later frame passes
+  // over an item whose every position lies further off the page without looking up what it
+  // draws. Learned only for items with no label and no station figure (a label takes part in
+  // the labels' overlap test wherever it lies). The setters of what the item draws forget it.
+  struct DrawReach {
+    float pixels = -1.0f;  // not known
+    float scale = 0.0f;
+    Int32 depth = 0;
+    TavDepthUnits units = TavDepthUnits_Meters;
+    const TavPresentation* presentation = nullptr;
+  };
+  DrawReach m_drawReach;
 
  private:
   // Step of Render at one position: the live figure when the view shows detailed stations above

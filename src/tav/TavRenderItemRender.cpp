@@ -485,14 +485,10 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
       }
     }
   }
-  // written only when it changes: a frame's pass would otherwise dirty a line of every item
-  DrawReach learned;
   if (reachKnown && (!d.drawDepth || depthDrawn))
-    learned = {float(reach), d.scale, m_tavDepth.value(), units, presentation.data()};
-  if (learned.pixels != m_drawReach.pixels || learned.scale != m_drawReach.scale ||
-      learned.depth != m_drawReach.depth || learned.units != m_drawReach.units ||
-      learned.presentation != m_drawReach.presentation)
-    m_drawReach = learned;
+    m_drawReach = {float(reach), d.scale, m_tavDepth.value(), units, presentation.data()};
+  else
+    m_drawReach = {};
   return false;
 }
 
