@@ -236,6 +236,11 @@ class TavFrame {
   void drawTimingOverlay(QPainter& painter, const TavTileId& tile, bool compositeCount);
   void drawRenderItem(QPainter& painter, TavRenderItem& item, TavViewOptionsPtr viewOptions, const QTransform& transform,
                       const TavOverlapCheckCallbackPtr& checker);
+  // The same with the item's file, its presentation and render assets found by the caller.
+  void drawRenderItem(QPainter& painter, TavRenderItem& item, const TavFilePtr& file,
+                      const TavPresentationPtr& presentation, const TavRenderAssetsPtr& assets,
+                      const TavViewOptionsPtr& viewOptions, const QTransform& transform,
+                      const TavOverlapCheckCallbackPtr& checker);
   TavQImagePtr getTextImage(TavRenderItem& renderItem, double scaleFactor);
   double textScaleFactor(const TavPresentationPtr& presentation, const TavRenderAssetsPtr& assets) const;
   void wholeFrameTiles(int layer, int fileIndex, QMap<TavTileId, TavFrameTilePtr>& tilesToProcess,

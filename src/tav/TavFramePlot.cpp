@@ -46,6 +46,19 @@ struct TileRun {
   TavOverlapCheckCallbackPtr aligned;
 };
 
+// What the items of one file are drawn with and at: found once for a run of items of the same
+// file, not looked up for each.
+struct FileDrawing {
+  TavFileWeakPtr weak;
+  bool known = false;
+  TavFilePtr file;
+  TavPresentationPtr presentation;
+  TavRenderAssetsPtr assets;
+  float symbolScale = 1.0f;
+  float textScale = 1.0f;
+  TavDepthUnits units = TavDepthUnits_Meters;
+};
+
 }  // namespace
 
 TavRenderItemVectorPtr TavFrame::plotTextItems(QPainter& painter, TileIdPtr tileId, TavViewOptionsPtr,
@@ -79,9 +92,28 @@ void TavFrame::drawRenderItem(QPainter& painter, TavRenderItem& item, TavViewOpt
 {
   const TavFilePtr file = item.m_tavFile.toStrongRef();
   if (file.isNull() || item.RenderPositionCount() == 0) return;
+  TavPresentationPtr presentation;
+  TavRenderAssetsPtr assets;
   try {
-    const TavPresentationPtr presentation = file->GetPresentation();
-    const TavRenderAssetsPtr assets = GetRenderAssets(file);
+    presentation = file->GetPresentation();
+    assets = GetRenderAssets(file);
+  } catch (const std::exception& e) {
+    if (!m_failedItems.contains(item.GetUniqueId())) {
+      m_failedItems.insert(item.GetUniqueId());
+      qCDebug(tavLog) << "TavFrame" << "render item" << item.GetUniqueId() << "not drawn:" << e.what();
+    }
+    return;
+  }
+  drawRenderItem(painter, item, file, presentation, assets, viewOptions, transform, checker);
+}
+
+void TavFrame::drawRenderItem(QPainter& painter, TavRenderItem& item, const TavFilePtr& file,
+                              const TavPresentationPtr& presentation, const TavRenderAssetsPtr& assets,
+                              const TavViewOptionsPtr& viewOptions, const QTransform& transform,
+                              const TavOverlapCheckCallbackPtr& checker)
+{
+  if (file.isNull() || item.RenderPositionCount() == 0) return;
+  try {
     if (assets.isNull()) return;
     // The frame's pass draws only what needs drawing; the tile pass has chosen its texts.
     if (!viewOptions.isNull() && !item.NeedsRendering(viewOptions, m_view)) return;
@@ -120,6 +152,9 @@ void TavFrame::RenderRenderItems(QPainter& painter, TavViewOptionsPtr viewOption
     }
     bool zOrderChange = false;
     float nextZOrder = zOrder;
+    FileDrawing drawing;
+    // NeedsRendering reads no option: one set for every item where the caller gave none
+    const TavViewOptionsPtr itemOptions = viewOptions.isNull() ? TavViewOptionsPtr::create() : viewOptions;
     size_t i = runs.empty() ? 0 : runs.size() - 1;
     while (!runs.empty()) {
       TileRun& run = runs[i];
@@ -141,9 +176,41 @@ void TavFrame::RenderRenderItems(QPainter& painter, TavViewOptionsPtr viewOption
           }
           break;
         }
-        const TavFilePtr file = item.m_tavFile.toStrongRef();
-        if (!file.isNull() && !item.IsAngledText(file->GetPresentation()))
-          drawRenderItem(painter, item, viewOptions.isNull() ? TavViewOptionsPtr::create() : viewOptions, run.transform,
+        if (!drawing.known || drawing.weak != item.m_tavFile) {
+          drawing = FileDrawing();
+          drawing.weak = item.m_tavFile;
+          drawing.known = true;
+          drawing.file = item.m_tavFile.toStrongRef();
+          try {
+            if (!drawing.file.isNull()) {
+              drawing.presentation = drawing.file->GetPresentation();
+              drawing.assets = GetRenderAssets(drawing.file);
+              const TavViewOptionsPtr options =
+                  drawing.assets.isNull() ? TavViewOptionsPtr() : drawing.assets->viewOptions();
+              drawing.symbolScale = TavRenderItem::DrawScale(drawing.presentation, options, false);
+              drawing.textScale = TavRenderItem::DrawScale(drawing.presentation, options, true);
+              drawing.units = options.isNull() ? TavDepthUnits_Meters : options->depthUnits();
+            }
+          } catch (const std::exception& e) {
+            // the file's items are not drawn, as each of them would fail the same way
+            qCDebug(tavLog) << "TavFrame" << "render items of a file not drawn:" << e.what();
+            drawing.file.reset();
+          }
+        }
+        if (drawing.file.isNull()) {
+          ++run.next;
+          continue;
+        }
+        // an item whose last drawing showed it cannot reach the page from where it stands now is
+        // passed over without what it draws being looked up
+        if (item.m_drawReach.pixels >= 0.0f &&
+            item.MissesDevice(painter, run.transform, drawing.symbolScale, drawing.textScale, drawing.units,
+                              drawing.presentation.data())) {
+          ++run.next;
+          continue;
+        }
+        if (!item.IsAngledText(drawing.presentation))
+          drawRenderItem(painter, item, drawing.file, drawing.presentation, drawing.assets, itemOptions, run.transform,
                          run.aligned);
         ++run.next;
       }

@@ -47,9 +47,9 @@ class TavRenderAssets {
   void reset();
 
   TavPresentationPtr presentation() const { return m_presentation; }
-  TavSettingsPtr settings() const { return m_settings; }
+  const TavSettingsPtr& settings() const { return m_settings; }
   void SetViewOptions(TavViewOptionsPtr viewOptions) { m_viewOptions = std::move(viewOptions); }
-  TavViewOptionsPtr viewOptions() const { return m_viewOptions; }
+  const TavViewOptionsPtr& viewOptions() const { return m_viewOptions; }
   const QImage* getDpiImage() const { return &m_dpiImage; }
   // Metres without view options.
   TavDepthUnits getDepthUnits() const;

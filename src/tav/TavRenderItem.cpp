@@ -181,6 +181,7 @@ TavRenderItem& TavRenderItem::operator=(const TavRenderItem& other)
   m_textGrouping = other.m_textGrouping;
   m_renderOrder = other.m_renderOrder;
   m_hasContourLabel = other.m_hasContourLabel;
+  m_drawReach = {};
   return *this;
 }
 
@@ -188,6 +189,7 @@ void TavRenderItem::SetText(const QString& text)
 {
   m_text = text.trimmed();
   m_hasText = !m_text.isEmpty();
+  m_drawReach = {};
   if (!m_hasText) m_text.clear();
 }
 

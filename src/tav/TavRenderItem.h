@@ -284,7 +284,11 @@ class TavRenderItem : public RenderItemBase {
   void SetFeatureType(TavFeatureTypes type) { m_featureType = type; }
   TavFeatureTypes GetFeatureType() const { return m_featureType; }
   bool HasTideStationId() const { return m_tideStationId >= 0; }
-  void SetTideStationId(int id) { m_tideStationId = id; }
+  void SetTideStationId(int id)
+  {
+    m_tideStationId = id;
+    m_drawReach = {};
+  }
   int GetTideStationId() const { return m_tideStationId; }
   // Trimmed; a text of blanks only clears the text.
   void SetText(const QString& text);
@@ -301,24 +305,45 @@ class TavRenderItem : public RenderItemBase {
   QString GetText(const TavPresentationPtr& presentation) const;
   void SetTextStyleIndex(Int32 index) { m_textStyleIndex = index; }
   Int32 GetTextStyleIndex() const { return m_textStyleIndex; }
-  void SetVectorSymbolName(const QString& name) { m_vectorSymbolName = name; }
+  void SetVectorSymbolName(const QString& name)
+  {
+    m_vectorSymbolName = name;
+    m_drawReach = {};
+  }
   QString GetVectorSymbolName() const { return m_vectorSymbolName; }
   bool HasVectorSymbolName() const { return !m_vectorSymbolName.isEmpty(); }
-  void SetSvgSymbolIndex(Int32 index) { m_svgSymbolIndex = index; }
+  void SetSvgSymbolIndex(Int32 index)
+  {
+    m_svgSymbolIndex = index;
+    m_drawReach = {};
+  }
   Int32 GetSvgSymbolIndex() const { return m_svgSymbolIndex; }
-  void ClearSvgSymbol() { m_svgSymbolIndex = -1; }
+  void ClearSvgSymbol()
+  {
+    m_svgSymbolIndex = -1;
+    m_drawReach = {};
+  }
   bool HasSvgSymbol() const { return m_svgSymbolIndex >= 0; }
   void SetIconIndex(Int32 index)
   {
     m_iconIndex = index;
     m_hasIcon = true;
+    m_drawReach = {};
   }
   Int32 GetIconIndex() const { return m_iconIndex; }
-  void ClearIcon() { m_hasIcon = false; }
+  void ClearIcon()
+  {
+    m_hasIcon = false;
+    m_drawReach = {};
+  }
   bool HasIcon() const { return m_hasIcon; }
   void SetPointFlags(Int32 flags) { m_pointFlags = flags; }
   Int32 GetPointFlags() const { return m_pointFlags; }
-  void SetTextureMapUuid(const QUuid& uuid) { m_textureMapUuid = uuid; }
+  void SetTextureMapUuid(const QUuid& uuid)
+  {
+    m_textureMapUuid = uuid;
+    m_drawReach = {};
+  }
   QUuid GetTextureMapUuid() const { return m_textureMapUuid; }
   bool HasImage() const { return m_hasImage; }
   RenderImageInfoPtr GetImageInfo() const { return m_renderImageInfo; }
@@ -328,6 +353,7 @@ class TavRenderItem : public RenderItemBase {
   {
     m_tavDepth = depth;
     m_hasDepth = true;
+    m_drawReach = {};
   }
   double GetDepthInMeters() const { return m_tavDepth.Meters(); }
   TavDepth GetDepth() const { return m_tavDepth; }
@@ -335,6 +361,7 @@ class TavRenderItem : public RenderItemBase {
   {
     m_tavDepth = TavDepth();
     m_hasDepth = false;
+    m_drawReach = {};
   }
   bool HasDepth() const { return m_hasDepth; }
   void SetLinkTextAndIcon(bool link) { m_linkTextAndIcon = link; }
@@ -383,6 +410,16 @@ class TavRenderItem : public RenderItemBase {
   void Prefetch(bool near) const;
   // Something to draw: text, icon, station, SVG or vector symbol, depth or picture, else S-52 text.
   bool hasContent() const;
+  // The scale Render draws the item at: the text scale for labels, links and depths (1 under a
+  // text theme), else the symbol scale; 1 without options.
+  static float DrawScale(const TavPresentationPtr& presentation, const TavViewOptionsPtr& options, bool text);
+  bool DrawsAtTextScale() const { return m_hasText || m_hasEncText || m_linkTextAndIcon || m_hasDepth; }
+  // Whether Render would leave the painter's device untouched: every position further off it
+  // than the reach the item's last drawing learned, which still holds for the scale, depth
+  // units and presentation given. False where no reach is known or the painter is scaled or
+  // turned. Reads neither the item's picture, icon nor texture.
+  bool MissesDevice(const QPainter& painter, const QTransform& coordinateTransform, float symbolScale,
+                    float textScale, TavDepthUnits units, const TavPresentation* presentation) const;
 
   static bool SortByZOrder(const TavRenderItem& a, const TavRenderItem& b);
   static bool SortByGrouping(const TavRenderItem& a, const TavRenderItem& b);
@@ -404,10 +441,11 @@ class TavRenderItem : public RenderItemBase {
                          const QPenPtr& foregroundPen, const QPenPtr& outlinePen);
   // The depth from digit cells centred on the painter's origin: the whole part, then with
   // drawFractional the tenths three pixels lower. cell gives a character's cell in image,
-  // fractional choosing the small glyphs.
+  // fractional choosing the small glyphs. cells, when given, is grown by each cell's place in
+  // the painter's units.
   using DigitCell = std::function<TavSoundingsTextureInfo(const QString& character, bool fractional)>;
   static void RenderDepthCells(QPainter& painter, TavDepth depth, TavDepthUnits depthUnit, const DigitCell& cell,
-                               const QImage& image, bool drawFractional);
+                               const QImage& image, bool drawFractional, QRectF* cells = nullptr);
   // The depth with fonts: the whole part at anchorLocation - offset, the tenths with the
   // subscript font w to the right and 2 pixels lower.
   static void RenderDepth(QPainter& painter, QPointF anchorLocation, TavPixelPoint offset, const QFontPtr& font,
@@ -498,6 +536,19 @@ class TavRenderItem : public RenderItemBase {
   byte m_textGrouping = 127;
   byte m_renderOrder = 0;
   bool m_hasContourLabel = false;
+  // How far from a position the item's drawing reaches on the page, learned by its last Render,
+  // with what that reach depends on beyond the item's own picture and icon: a later frame passes
+  // over an item whose every position lies further off the page without looking up what it
+  // draws. Learned only for items with no label and no station figure (a label takes part in
+  // the labels' overlap test wherever it lies). The setters of what the item draws forget it.
+  struct DrawReach {
+    float pixels = -1.0f;  // not known
+    float scale = 0.0f;
+    Int32 depth = 0;
+    TavDepthUnits units = TavDepthUnits_Meters;
+    const TavPresentation* presentation = nullptr;
+  };
+  DrawReach m_drawReach;
 
  private:
   // Step of Render at one position: the live figure when the view shows detailed stations above

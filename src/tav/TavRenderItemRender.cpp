@@ -103,6 +103,12 @@ bool missesDevice(const QPainter& painter, QPointF at, double reach)
   return c.x() + reach < 0 || c.y() + reach < 0 || c.x() - reach > device->width() || c.y() - reach > device->height();
 }
 
+// The distance from the origin of the rectangle's farthest corner.
+double farthestCorner(const QRectF& r)
+{
+  return std::hypot(std::max(std::abs(r.left()), std::abs(r.right())), std::max(std::abs(r.top()), std::abs(r.bottom())));
+}
+
 }  // namespace
 
 // ---- primitives --------------------------------------------------------------------------
@@ -150,7 +156,7 @@ void TavRenderItem::RenderText(QPainter& painter, QRectF rect, int flags, const 
 }
 
 void TavRenderItem::RenderDepthCells(QPainter& painter, TavDepth depth, TavDepthUnits depthUnit, const DigitCell& cell,
-                                     const QImage& image, bool drawFractional)
+                                     const QImage& image, bool drawFractional, QRectF* cells)
 {
   if (!cell || image.isNull()) return;
   const QString whole = depth.ToStringWhole(depthUnit);
@@ -166,6 +172,7 @@ void TavRenderItem::RenderDepthCells(QPainter& painter, TavDepth depth, TavDepth
       const TavSoundingsTextureInfo info = cell(QString(c), small);
       const QPointF at(x, dy - info.Height / 2);
       const QRect glyph(info.OriginX, info.OriginY, info.Width, info.Height);
+      if (cells != nullptr) *cells |= QRectF(at, QSizeF(info.Width, info.Height));
       if (!DrawBlendPicture(painter, at, image, true, glyph)) painter.drawImage(at, image, QRectF(glyph));
       x += info.CharacterWidth;
     }
@@ -280,8 +287,15 @@ TavQImagePtr RenderTextInfo::GetImage(const QFontMetricsPtr& fontMetrics, const 
 
 namespace {
 
-// What one Render call draws with, fixed before the positions.
+// What one Render call draws with, fixed before the positions. Neither copied nor moved: text
+// may point at ownText, which a copy or move would leave pointing into the original.
 struct ItemDrawing {
+  ItemDrawing() = default;
+  ItemDrawing(const ItemDrawing&) = delete;
+  ItemDrawing& operator=(const ItemDrawing&) = delete;
+  ItemDrawing(ItemDrawing&&) = delete;
+  ItemDrawing& operator=(ItemDrawing&&) = delete;
+
   float scale = 1.0f;
   TavQImagePtr icon;
   TextureInfoStruct placement;
@@ -309,13 +323,10 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
                            const TavRenderAssetsPtr& renderAssets, int maxLevel, double mapRotation,
                            const TavOverlapCheckCallbackPtr& overlapCheck)
 {
-  const TavViewOptionsPtr options = renderAssets->viewOptions();
+  const TavViewOptionsPtr& options = renderAssets->viewOptions();
   TavRenderItemSources& sources = TavRenderItemSources::instance();
   ItemDrawing d;
-  if (m_hasText || m_hasEncText || m_linkTextAndIcon || m_hasDepth)
-    d.scale = isTextTheme(presentation) ? 1.0f : (options.isNull() ? 1.0f : options->textScaleFactor());
-  else
-    d.scale = options.isNull() ? 1.0f : options->symbolScaleFactor();
+  d.scale = DrawScale(presentation, options, DrawsAtTextScale());
 
   if (!m_vectorSymbolName.isEmpty() && !presentation.isNull())
     m_svgSymbolIndex = presentation->GetSvgVectorSymbol(m_vectorSymbolName);
@@ -329,12 +340,13 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
       d.placement.DeltaY = float(-(d.icon->height() / 2));
     }
   }
-  const TavFilePtr file = m_tavFile.toStrongRef();
-  if (m_hasIcon && !file.isNull() && sources.icon) {
-    TextureInfoStruct placement;
-    d.icon = sources.icon(file, m_textureMapUuid, m_iconIndex, placement);
-    d.placement = placement;
-    d.drawIcon = (placement.Width != 0 || placement.Height != 0) && !d.icon.isNull();
+  if (m_hasIcon && sources.icon) {
+    if (const TavFilePtr file = m_tavFile.toStrongRef(); !file.isNull()) {
+      TextureInfoStruct placement;
+      d.icon = sources.icon(file, m_textureMapUuid, m_iconIndex, placement);
+      d.placement = placement;
+      d.drawIcon = (placement.Width != 0 || placement.Height != 0) && !d.icon.isNull();
+    }
   }
   d.drawImage = m_hasImage && !m_renderImageInfo.isNull() && m_renderImageInfo->hasImage();
   if (d.drawImage) d.reach = pictureReach(*m_renderImageInfo);
@@ -348,7 +360,7 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
         maxLevel >= d.definition.MinLevel && (d.definition.MaxLevel < 1 || maxLevel <= d.definition.MaxLevel);
     d.angled = d.definition.TextType == TavTextLayoutType_Line || d.definition.TextType == TavTextLayoutType_Splined;
   }
-  const TavSettingsPtr settings = renderAssets->settings();
+  const TavSettingsPtr& settings = renderAssets->settings();
   if (m_isHazard && !settings.isNull()) {
     d.pen = settings->getHazardTextPen();
     d.outline = settings->getHazardTextOutlinePen();
@@ -389,6 +401,22 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
     if (!m_textLocationSet && !d.font.isNull()) SetTextLocation(*d.text, metrics(), d.definition);
   }
   d.drawDepth = m_hasDepth && d.levelVisible;
+  const TavDepthUnits units = options.isNull() ? TavDepthUnits_Meters : options->depthUnits();
+
+  // the reach learned for later frames' off-page test: the picture's and the icon's now, the
+  // depth's where it is drawn
+  bool reachKnown = !m_hasText && !m_hasEncText && m_tideStationId < 0;
+  double reach = 0.0;
+  if (d.drawImage) {
+    reachKnown = reachKnown && m_renderImageInfo->m_image->devicePixelRatio() == 1.0;
+    reach = d.reach;
+  }
+  if (d.drawIcon) {
+    reachKnown = reachKnown && d.icon->devicePixelRatio() == 1.0;
+    reach = std::max(reach, farthestCorner(QRectF(d.placement.DeltaX, d.placement.DeltaY, d.icon->width(),
+                                                  d.icon->height())) + 2.0);
+  }
+  bool depthDrawn = false;
 
   for (const TavRenderPosition& position : *m_positions) {
     const double x = position.location.x, y = position.location.y;
@@ -436,11 +464,14 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
       if (!DrawBlendPicture(painter, at, *d.icon, true)) painter.drawImage(at, *d.icon);
     }
     if (d.drawDepth) {
-      const TavDepthUnits units = options.isNull() ? TavDepthUnits_Meters : options->depthUnits();
       const TavDigitTexture texture =
           sources.soundingTexture ? sources.soundingTexture(presentation, m_textureMapUuid) : TavDigitTexture();
+      QRectF cells;
       RenderDepthCells(painter, m_tavDepth, units, texture.cell, texture.image,
-                       m_tavDepth.Meters() < 30.0 && units != TavDepthUnits_Feet);
+                       m_tavDepth.Meters() < 30.0 && units != TavDepthUnits_Feet, &cells);
+      if (!cells.isNull()) reach = std::max(reach, farthestCorner(cells) + 2.0);
+      reachKnown = reachKnown && texture.image.devicePixelRatio() == 1.0;
+      depthDrawn = true;
     } else if (drawText) {
       if (!m_renderTextInfo.isNull()) {
         const QRectF rect = QRectF(m_textLocationSet ? m_textRectangle : QRect())
@@ -454,7 +485,31 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
       }
     }
   }
+  if (reachKnown && (!d.drawDepth || depthDrawn))
+    m_drawReach = {float(reach), d.scale, m_tavDepth.value(), units, presentation.data()};
+  else
+    m_drawReach = {};
   return false;
+}
+
+float TavRenderItem::DrawScale(const TavPresentationPtr& presentation, const TavViewOptionsPtr& options, bool text)
+{
+  if (text) return isTextTheme(presentation) ? 1.0f : (options.isNull() ? 1.0f : options->textScaleFactor());
+  return options.isNull() ? 1.0f : options->symbolScaleFactor();
+}
+
+bool TavRenderItem::MissesDevice(const QPainter& painter, const QTransform& coordinateTransform, float symbolScale,
+                                 float textScale, TavDepthUnits units, const TavPresentation* presentation) const
+{
+  const DrawReach& r = m_drawReach;
+  if (r.pixels < 0.0f || r.presentation != presentation || r.units != units || r.depth != m_tavDepth.value() ||
+      r.scale != (DrawsAtTextScale() ? textScale : symbolScale))
+    return false;
+  for (const TavRenderPosition& position : *m_positions) {
+    const QPointF p = coordinateTransform.map(QPointF(float(position.location.x), float(position.location.y)));
+    if (!missesDevice(painter, p, double(r.pixels))) return false;
+  }
+  return true;
 }
 
 }  // namespace TavLib

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 
+#include <cmath>
 #include <tuple>
 
 #include "RectangleOverlapChecker.h"
@@ -326,4 +327,82 @@ TEST_F(ItemDrawingTest, PicturesScaleUnlessTurnedAndFailWithoutAnImage)
   EXPECT_EQ(message(none), "Image info is not yet set...");
   EXPECT_EQ(message(empty), "There is no image present.");
   EXPECT_THROW(TavRenderItem::RenderText(painter, QPointF(), {0, 0}, "x", {}, {}, {}, {}), TavException);
+}
+
+// A frame passes over an item that its last drawing showed cannot reach the page from where it
+// stands: swept across each edge of the page, every place the item calls off the page leaves
+// every pixel as it was, the places nearest the page are called off, and what the reach
+// depends on (the scale, the depth units, the depth) makes it unknown again. A label learns none.
+TEST_F(ItemDrawingTest, AnItemPassedOverOffThePageWouldHaveDrawnNothingThere)
+{
+  const TavQImagePtr picture = TavQImagePtr::create(20, 12, QImage::Format_ARGB32);
+  picture->fill(QColor(200, 40, 40, 180));
+  digits.fill(QColor(0, 0, 0));
+  TavRenderItemSources::instance().svgIcon = [](const TavPresentationPtr&, UInt32, float scale, bool, bool) {
+    const TavQImagePtr icon = TavQImagePtr::create(int(16 * scale), int(10 * scale), QImage::Format_ARGB32);
+    icon->fill(QColor(20, 200, 20));
+    return icon;
+  };
+  TavRenderItem flat(1, 0, 0, {}, RenderImageInfoPtr::create(20, 12, -10, -6, picture), 0);
+  TavRenderItem turned(1, 0, 0, {}, RenderImageInfoPtr::create(20, 12, -10, -6, picture, 30.0f), 0);
+  TavRenderItem sounding;
+  sounding.SetDepth(TavDepth::FromMeters(12.34));
+  TavRenderItem symbol;
+  symbol.SetSvgSymbolIndex(2);
+  const struct {
+    const char* name;
+    TavRenderItem* item;
+    float angle;
+  } items[] = {{"picture", &flat, 0}, {"turned picture", &turned, 0}, {"sounding", &sounding, 0.7f},
+               {"symbol", &symbol, 0.4f}};
+  const QTransform toPage = QTransform::fromScale(200, 100);
+  QImage blank(200, 100, QImage::Format_RGB16);
+  blank.fill(QColor(10, 80, 160));
+  for (const auto& c : items) {
+    TavRenderItem& item = *c.item;
+    item.AddRenderPosition({{0.5, 0.5}, c.angle});
+    {
+      QImage page = blank;
+      QPainter painter(&page);
+      item.Render(painter, toPage, {}, assets, 14, 0, {});
+      painter.end();
+      ASSERT_NE(page, blank) << c.name;
+    }
+    ASSERT_GT(item.m_drawReach.pixels, 0.0f) << c.name;
+    int passed = 0;
+    for (int step = -120; step <= 320; ++step) {
+      const double t = step / 200.0;
+      for (const QPointF at : {QPointF(t, 0.5), QPointF(0.5, t * 2 - 0.5)}) {
+        item.SetRenderPositions(TavRenderPositionVector{{{at.x(), at.y()}, c.angle}});
+        QImage page = blank;
+        QPainter painter(&page);
+        const bool passedOver = item.MissesDevice(painter, toPage, 1.0f, 1.0f, TavDepthUnits_Meters, nullptr);
+        item.Render(painter, toPage, {}, assets, 14, 0, {});
+        painter.end();
+        if (!passedOver) continue;
+        ++passed;
+        EXPECT_EQ(page, blank) << c.name << " at " << at.x() * 200 << "," << at.y() * 100;
+      }
+    }
+    // every place further than the reach and a pixel off one of the four edges: 120 and 120
+    // places beyond the left and the right edge, 170 and 170 above and below
+    const int nearest = int(std::ceil(item.m_drawReach.pixels)) + 1;
+    EXPECT_GE(passed, 580 - 4 * nearest) << c.name;
+    QImage page = blank;
+    QPainter painter(&page);
+    item.SetRenderPositions(TavRenderPositionVector{{{-1.0, 0.5}, c.angle}});
+    EXPECT_TRUE(item.MissesDevice(painter, toPage, 1.0f, 1.0f, TavDepthUnits_Meters, nullptr)) << c.name;
+    EXPECT_FALSE(item.MissesDevice(painter, toPage, 1.5f, 1.5f, TavDepthUnits_Meters, nullptr)) << c.name;
+  }
+  QImage page = blank;
+  QPainter painter(&page);
+  EXPECT_FALSE(sounding.MissesDevice(painter, toPage, 1.0f, 1.0f, TavDepthUnits_Feet, nullptr));
+  sounding.SetDepth(TavDepth::FromMeters(123.4));
+  EXPECT_FALSE(sounding.MissesDevice(painter, toPage, 1.0f, 1.0f, TavDepthUnits_Meters, nullptr));
+
+  const QFontPtr font(new QFont("DejaVu Sans", 10));
+  TavRenderItem label = EncText("ABC", font);
+  label.AddRenderPosition({{-1.0, 0.5}, 0});
+  label.Render(painter, toPage, {}, assets, 14, 0, {});
+  EXPECT_FALSE(label.MissesDevice(painter, toPage, 1.0f, 1.0f, TavDepthUnits_Meters, nullptr));
 }
