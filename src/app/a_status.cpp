@@ -20,6 +20,7 @@
 #include "l_mutex.h"
 #include "t_ethernet_sources.h"
 #include "t_menu.h"
+#include "t_nmea_ais.h"
 #include "t_nav_twr.h"
 
 static const char* const FIFO = "/tmp/korvel-status";
@@ -115,6 +116,8 @@ static void s_answer(const std::string& line)
     if (w.size() == 8 && w.compare(0, 7, "sources") == 0 && w[7] >= '0' && w[7] <= '8') out += w + s_sources(w[7] - '0') + "\n";
     if (w.rfind("n2k:", 0) == 0) out += w + " " + s_nmea2kValue(w) + "\n";
     if (w == "menu") out += "menu " + s_menuRows() + "\n";
+    // the vessels of the AIS table
+    if (w == "ais") out += "ais " + std::to_string(T_NMEA_u32GetAisNumOfTargets()) + "\n";
   }
   const std::string path = HP_Path(FIFO) + "." + id;
   const std::string tmp = path + ".tmp";

@@ -163,27 +163,28 @@ class Port2Feed {
   {
     const POSITION at = Degrees(kBoat);
     m_at = DegreesMinutes(at.lat, 2, 'N', 'S') + "," + DegreesMinutes(at.lon, 3, 'E', 'W');
-    for (const Vessel& v : kVessels)
-      for (const std::string& s : VesselSentences(v)) m_ais.push_back({v.mmsi, s + "\r\n"});
+    for (size_t i = 0; i < std::size(kVessels); i++)
+      for (const std::string& s : VesselSentences(kVessels[i])) m_ais.push_back({i, kVessels[i].mmsi, s + "\r\n"});
     // A sentence every 20 ms, about the pace of the port's line (a burst of all of them at once
     // could lose one to a loaded unit, and a vessel heard a round later is listed last).
     m_thread = std::thread([this] {
       while (!m_stop) {
         m_port.Write(Fix());
-        for (size_t i = 0; m_aisOn && i < m_ais.size() && !m_stop; i++) {
-          if (Muted(m_ais[i].first)) continue;
+        for (size_t i = 0; i < m_ais.size() && !m_stop; i++) {
+          if (m_ais[i].vessel >= m_heard || Muted(m_ais[i].mmsi)) continue;
           usleep(20000);
-          m_port.Write(m_ais[i].second);
+          m_port.Write(m_ais[i].sentence);
         }
         m_port.Read(65536, 1);  // what the unit sends on the port is not read here
         for (int t = 0; t < 5 && !m_stop; t++) usleep(100000);
         if (m_fast) m_clock += kFastStepS;
-        if (m_aisOn) m_rounds++;
+        if (m_heard == std::size(kVessels)) m_rounds++;
       }
     });
   }
-  // The vessels from now on, after the fix: the unit lists them in the order first heard.
-  void StartAis() { m_aisOn = true; }
+  // The first n vessels from the next round on, after the fix: the unit lists them in the order
+  // first heard (and loses bytes a loaded unit leaves too long on its port's receive queue).
+  void Hear(size_t n) { m_heard = n; }
   // A vessel no longer sent from the next round on.
   void Mute(long long mmsi)
   {
@@ -194,7 +195,7 @@ class Port2Feed {
   // silent for the unit's 16 minutes within a few seconds, while the others, heard every round,
   // stay well inside them.
   void Fast(bool on) { m_fast = on; }
-  // Rounds of the vessels written to the port.
+  // Rounds of all the vessels written to the port.
   int Rounds() const { return m_rounds; }
   ~Port2Feed()
   {
@@ -225,12 +226,18 @@ class Port2Feed {
 
   const uart_test::Pty& m_port;
   std::string m_at;
-  std::vector<std::pair<long long, std::string>> m_ais;
+  struct Sentence {
+    size_t vessel;
+    long long mmsi;
+    std::string sentence;
+  };
+  std::vector<Sentence> m_ais;
   std::mutex m_lock;
   std::set<long long> m_muted;
   std::atomic<long> m_clock{0};
   std::atomic<int> m_rounds{0};
-  std::atomic<bool> m_stop{false}, m_aisOn{false}, m_fast{false};
+  std::atomic<size_t> m_heard{0};
+  std::atomic<bool> m_stop{false}, m_fast{false};
   std::thread m_thread;
 };
 
@@ -374,9 +381,15 @@ struct AisUnit {
           return s["ILAT"] == std::to_string(kBoat.y) && s["ILON"] == std::to_string(kBoat.x);
         }))
       return "the fix on port 2 is not taken";
-    feed->StartAis();
-    // Two rounds of the nine on the line: the unit lists them in the order first heard.
-    if (!unit_run::Within(60, [&] { return feed->Rounds() >= 2; })) return "the vessels are not sent";
+    // One vessel more once the unit holds those before it, so that the order first heard is the
+    // vessels' order however many sentences it loses; then two rounds of the nine.
+    for (size_t n = 1; n <= std::size(kVessels); n++) {
+      feed->Hear(n);
+      if (!unit_run::Within(60, [&] { return unit.Status("ais")["ais"] == std::to_string(n); }))
+        return "the AIS table holds " + unit.Status("ais")["ais"] + " vessels, not " + std::to_string(n);
+    }
+    const int rounds = feed->Rounds();
+    if (!unit_run::Within(60, [&] { return feed->Rounds() >= rounds + 2; })) return "the vessels are not sent";
     if (unit.SettledView() == "") return "no view settles";
     return "";
   }
