@@ -104,9 +104,11 @@ class ViewKey : public ::testing::Test {
     StopViewTask({kViews[0], kViews[1], kViews[2], kHidden[0], kHidden[1], ALARM_LAYER});
     DrainKeyMails();
   }
+  // Every case starts on one of the suite's views, whatever view an earlier case or suite left.
   void SetUp() override
   {
     StartViewKeyTask();
+    Show(CHART_VIEW_PRIORITY);
     ClearClicks();
   }
   void Press(U32 key)
