@@ -52,10 +52,23 @@ void Start()
   EXPECT_TRUE(s_keyboardStarted);
 }
 
+void Settle();
+void MailSettle();
+void Drain(MBOX mbox);
+
 // The task Start started ends with the suite, and the owners' mail with it: later suites of the
-// same process start their own.
+// same process start their own. Each case takes its owners' mailbox keys and the mail it left
+// unread (late repeats, the reset messages) away with it: the next case reads only its own.
 class TKeyboard : public ::testing::Test {
  protected:
+  void TearDown() override
+  {
+    if (!s_keyboardStarted) return;
+    MailSettle();
+    Settle();
+    for (FOURCHARID id : {FCC("TMNU"), FCC("TALR")}) H_DATABASE_vDeleteEntry(id);
+    for (MBOX box : {kMenuOwner, kDialogOwner}) Drain(box);
+  }
   static void TearDownTestSuite()
   {
     if (!s_keyboardStarted) return;
