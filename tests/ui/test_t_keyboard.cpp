@@ -61,6 +61,11 @@ void Drain(MBOX mbox);
 // unread (late repeats, the reset messages) away with it: the next case reads only its own.
 class TKeyboard : public ::testing::Test {
  protected:
+  // The owners' mailboxes stand for other tasks': mail an earlier suite left there is not this case's.
+  void SetUp() override
+  {
+    for (MBOX box : {kMenuOwner, kDialogOwner}) Drain(box);
+  }
   void TearDown() override
   {
     if (!s_keyboardStarted) return;

@@ -47,6 +47,12 @@ bool IsKey(const MSG_KEY_CHANGE& m, KEY_STATE state) { return m.header.Cmd == CM
 // later suites of the same process start their own.
 class PosTask : public ::testing::Test {
  protected:
+  // The owners' mailboxes stand for other tasks': mail an earlier suite left there is not this case's.
+  void SetUp() override
+  {
+    for (MBOX box : {kViewOwner, kProbeOwner})
+      while (RTXCMSG* m = L_MBOX_Receive(box)) H_MEMORY_vDumpMail(m);
+  }
   void TearDown() override
   {
     if (H_DATABASE_bFetchU32(FCC("TKBD"), nullptr, nullptr, nullptr)) {
