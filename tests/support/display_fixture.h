@@ -96,6 +96,18 @@ inline void StopMenuTask()
   g_menu.activeMenu = NO_MENU;
 }
 
+// The display task makes its start-up registrations once in a process: started again (by a
+// later suite, or a repeated run of the program), it holds them, and its state registration,
+// which StopTasks took off with the ended task, is made again for it. True when the task was
+// started before; call it as the task starts.
+inline bool DisplayTaskStartedBefore()
+{
+  static bool s_before = false;
+  if (!s_before) return (s_before = true), false;
+  H_DATABASE_bRegisterForDataWithConditions(FCC("CCST"), M_DISPLAY, TRUE, FALSE, FALSE);
+  return true;
+}
+
 inline void SendBare(MBOX mbox, CMD_ID cmd)
 {
   GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof *m);

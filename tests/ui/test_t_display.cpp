@@ -32,11 +32,8 @@ bool HasMail(const std::vector<KeyMail>& mails, CMD_ID cmd, U32 keys)
 }
 
 // Started for the suite: the keyboard task's mailbox appears only after the display task, which
-// must then register the power key through its retry timer. The task makes its start-up
-// registrations once in a process: started again (a repeated run of the program), it holds them,
-// and the state registration that StopTasks took off with the ended task is made again for it.
-bool s_displayStartedBefore = false;
-
+// must then register the power key through its retry timer (once in a process: see
+// DisplayTaskStartedBefore).
 bool StartDisplayTask()
 {
   StartServices();
@@ -51,10 +48,7 @@ bool StartDisplayTask()
   EXPECT_EQ(L_SEMA_WaitTicks(SEMA_DISPINIT_COMPLETE, 3000), 0) << "the start-up task is told the screen is up";
   EXPECT_TRUE(KeyMails(150).empty());
   H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), kKeyboard, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
-  if (s_displayStartedBefore) {
-    H_DATABASE_bRegisterForDataWithConditions(FCC("CCST"), M_DISPLAY, TRUE, FALSE, FALSE);
-  } else {
-    s_displayStartedBefore = true;
+  if (!DisplayTaskStartedBefore()) {
     std::vector<KeyMail> mails = KeyMails(1000);
     EXPECT_EQ(mails.size(), 1u);
     EXPECT_TRUE(!mails.empty() && mails[0].keys == (U32)KEY_BIT_POWER && mails[0].state == KEY_DOWN &&

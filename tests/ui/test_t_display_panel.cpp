@@ -103,6 +103,7 @@ class Panel : public ::testing::Test {
       Mirror(id, 0);
     T_DISPLAY_PANEL_vSetClockForTest(nullptr);
     T_DISPLAY_NBR_vSetJournal(nullptr);
+    DrainKeyMails();  // the panel's key registrations, mailed to the keyboard stand-in
     for (FOURCHARID id : {FCC("SOFC"), FCC("IPUF"), FCC("SVMS"), FCC("IBTT"), FCC("YBTT"), FCC("STAS"), FCC("STAT"),
                           FCC("SICE"), FCC("YST4"), FCC("YMSS"), FCC("YBMT"), FCC("ENPM"), FCC("SSEN"), FCC("IPRP"),
                           FCC("SBAK"), FCC("SPAL")})
