@@ -42,6 +42,7 @@ bool StartDisplayTask()
   // come after the key mail of a case (key mail goes first).
   SetU32(FCC("CCST"), 3);
   H_DATABASE_vDeleteEntry(FCC("TKBD"));
+  DrainKeyMails();  // an earlier suite's registrations: what comes now is the display task's
   L_SEMA_SetPending(SEMA_DISPINIT_COMPLETE);
   L_MBOX_DefineSema(M_DISPLAY, SEMA_MBOX_DISPLAY);
   lsvc_test::StartTask(DISPTASK, T_DISPLAY_vMain);
