@@ -22,6 +22,8 @@
 #include "h_display.h"
 #include "h_memory.h"
 #include "hp_path.h"
+#include "t_menu.h"
+#include "t_menu_int.h"
 #include "t_view.h"
 #include "temp_dir.h"
 #include "u_keyboard.h"
@@ -83,6 +85,27 @@ inline void StopTasks(std::initializer_list<StartedTask> tasks)
     while (RTXCMSG* m = L_MBOX_Receive(t.mbox)) H_MEMORY_vDumpMail(m);
     H_DATABASE_vDeleteEntry(t.key);
   }
+}
+
+// Ends the menu task (see StopTasks) and clears the menu state it leaves behind: the view code
+// reads the open menu from it, and would dim and frame panes for a menu of a task that ended.
+inline void StopMenuTask()
+{
+  StopTasks({{MENUTASK, M_MENU, SEMA_MBOX_MENU, FCC("TMNU")}});
+  g_menu = MENU_STATE{};
+  g_menu.activeMenu = NO_MENU;
+}
+
+// The display task makes its start-up registrations once in a process: started again (by a
+// later suite, or a repeated run of the program), it holds them, and its state registration,
+// which StopTasks took off with the ended task, is made again for it. True when the task was
+// started before; call it as the task starts.
+inline bool DisplayTaskStartedBefore()
+{
+  static bool s_before = false;
+  if (!s_before) return (s_before = true), false;
+  H_DATABASE_bRegisterForDataWithConditions(FCC("CCST"), M_DISPLAY, TRUE, FALSE, FALSE);
+  return true;
 }
 
 inline void SendBare(MBOX mbox, CMD_ID cmd)
@@ -176,11 +199,13 @@ inline void StartViewTask()
   ASSERT_TRUE(WaitFor([] { return T_VIEW_bIsLayerActive(VIRTUAL_DISPLAY_VIEW_LAYER) != FALSE; }));
 }
 
-// Takes the layers a suite registered off (the view code keeps them past its task: a later suite
-// would find them drawn and in its views' round) and ends the view task StartViewTask started
-// (see StopTasks).
-inline void StopViewTask(std::initializer_list<LAYER_ID> layers = {})
+// Takes the layers a suite registered off, and the frame stamp StartViewTask registered (the
+// view code keeps them past its task: a later suite would find them drawn, its own stamp's frame
+// numbers written over by this one, and in its views' round) and ends the view task StartViewTask
+// started (see StopTasks).
+inline void StopViewTask(std::vector<LAYER_ID> layers = {})
 {
+  layers.push_back(VIRTUAL_DISPLAY_VIEW_LAYER);
   for (LAYER_ID layer : layers) {
     U_VIEW_bUnRegisterLayer(layer);
     EXPECT_TRUE(WaitFor([layer] { return T_VIEW_bIsLayerActive(layer) == FALSE; })) << "layer " << layer;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <initializer_list>
+#include <vector>
 
 #include "canvas.h"
 #include "display_fixture.h"
@@ -64,8 +65,11 @@ inline void Tap(CURSOR_POSITION d)
 // The services, the view task with the given views shown as sea, and the menu task running
 // over the first of them (full window). userLevel: 'SUSR' written before the menu task runs,
 // or none when negative.
+inline std::vector<LAYER_ID> g_views;  // the views StartMenusOver registered, for StopMenus
+
 inline void StartMenusOver(std::initializer_list<LAYER_ID> views, int userLevel = -1)
 {
+  g_views.assign(views);
   display_test::StartServices();
   // An earlier suite's stand-ins may have published the two tasks' mailboxes (each task refuses
   // to start over another's) or taken the keyboard's away.
@@ -86,12 +90,15 @@ inline void StartMenusOver(std::initializer_list<LAYER_ID> views, int userLevel 
   display_test::SendBare(M_MENU, CMD_ID_RUN_SYSTEM);
 }
 
-// Ends the menu and view tasks StartMenusOver started, once idle, and takes their mailboxes' mail
-// and keys away: a later suite of the same process reads that mail itself, or starts them again.
+// Ends the menu and view tasks StartMenusOver started, once idle, takes its views off and their
+// mailboxes' mail and keys away: a later suite of the same process reads that mail itself, or
+// starts them again.
 inline void StopMenus()
 {
   Sync();
-  display_test::StopTasks({{MENUTASK, M_MENU, SEMA_MBOX_MENU, FCC("TMNU")}, {VIEWTASK, M_VIEW, SEMA_MBOX_VIEW, FCC("TVUE")}});
+  display_test::StopMenuTask();
+  display_test::StopViewTask(g_views);
+  g_views.clear();
   g_u32MinMenuWidth = 0;  // the width of the last menu drawn, which pop-ups drawn later start from
 }
 

@@ -32,23 +32,30 @@ bool HasMail(const std::vector<KeyMail>& mails, CMD_ID cmd, U32 keys)
 }
 
 // Started for the suite: the keyboard task's mailbox appears only after the display task, which
-// must then register the power key through its retry timer.
+// must then register the power key through its retry timer (once in a process: see
+// DisplayTaskStartedBefore).
 bool StartDisplayTask()
 {
   StartServices();
   StartViewTask();
+  // Normal running, whatever state an earlier suite left: a state notice still on its way would
+  // come after the key mail of a case (key mail goes first).
+  SetU32(FCC("CCST"), 3);
   H_DATABASE_vDeleteEntry(FCC("TKBD"));
+  DrainKeyMails();  // an earlier suite's registrations: what comes now is the display task's
   L_SEMA_SetPending(SEMA_DISPINIT_COMPLETE);
   L_MBOX_DefineSema(M_DISPLAY, SEMA_MBOX_DISPLAY);
   lsvc_test::StartTask(DISPTASK, T_DISPLAY_vMain);
   EXPECT_EQ(L_SEMA_WaitTicks(SEMA_DISPINIT_COMPLETE, 3000), 0) << "the start-up task is told the screen is up";
   EXPECT_TRUE(KeyMails(150).empty());
   H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), kKeyboard, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
-  std::vector<KeyMail> mails = KeyMails(1000);
-  EXPECT_EQ(mails.size(), 1u);
-  EXPECT_TRUE(!mails.empty() && mails[0].keys == (U32)KEY_BIT_POWER && mails[0].state == KEY_DOWN &&
-              mails[0].usage == REGISTER_CONTRAST)
-      << "the power key, registered by the retry timer once the keyboard task is there";
+  if (!DisplayTaskStartedBefore()) {
+    std::vector<KeyMail> mails = KeyMails(1000);
+    EXPECT_EQ(mails.size(), 1u);
+    EXPECT_TRUE(!mails.empty() && mails[0].keys == (U32)KEY_BIT_POWER && mails[0].state == KEY_DOWN &&
+                mails[0].usage == REGISTER_CONTRAST)
+        << "the power key, registered by the retry timer once the keyboard task is there";
+  }
   SendBare(M_DISPLAY, CMD_ID_RUN_SYSTEM);
   return WaitFor([] { return T_VIEW_bIsLayerActive(SHUTDOWN_LAYER) != FALSE; });
 }
@@ -60,7 +67,8 @@ class Display : public ::testing::Test {
   // The keyboard stand-in's key stays for the suites after.
   static void TearDownTestSuite()
   {
-    StopTasks({{DISPTASK, M_DISPLAY, SEMA_MBOX_DISPLAY, FCC("TDSP")}, {VIEWTASK, M_VIEW, SEMA_MBOX_VIEW, FCC("TVUE")}});
+    StopTasks({{DISPTASK, M_DISPLAY, SEMA_MBOX_DISPLAY, FCC("TDSP")}});
+    StopViewTask();
     H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), kKeyboard, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
     DrainKeyMails();
   }
@@ -90,7 +98,7 @@ TEST_F(Display, PublishesItsMailboxAndDefaults)
 TEST_F(Display, PointOfSaleStateTakesFullBacklightAndFirstPalette)
 {
   SetU32(FCC("SBAK"), 4);
-  SetU32(FCC("SPAL"), PALETTE3);
+  H_DATABASE_bUpdateValueU32(FCC("SPAL"), PALETTE3, P_NORMAL);  // the value only: the item keeps its name
   SetU32(FCC("CCST"), 3);
   L_CLOCK_Sleep(30);
   EXPECT_EQ(U32Item(FCC("SBAK")), 4u) << "normal running changes only the colour table";

@@ -103,6 +103,7 @@ class Panel : public ::testing::Test {
       Mirror(id, 0);
     T_DISPLAY_PANEL_vSetClockForTest(nullptr);
     T_DISPLAY_NBR_vSetJournal(nullptr);
+    DrainKeyMails();  // the panel's key registrations, mailed to the keyboard stand-in
     for (FOURCHARID id : {FCC("SOFC"), FCC("IPUF"), FCC("SVMS"), FCC("IBTT"), FCC("YBTT"), FCC("STAS"), FCC("STAT"),
                           FCC("SICE"), FCC("YST4"), FCC("YMSS"), FCC("YBMT"), FCC("ENPM"), FCC("SSEN"), FCC("IPRP"),
                           FCC("SBAK"), FCC("SPAL")})
@@ -121,6 +122,7 @@ class Panel : public ::testing::Test {
     (void)once;
     T_DISPLAY_PANEL_vSetClockForTest(Now);  // again after the suite gave the real one back
     T_DISPLAY_NBR_vSetJournal(Note);
+    Key(KEY_BIT_CURSOR, KEY_UP);  // a cursor an earlier case left held is released: the next press is taken
     for (FOURCHARID id : {FCC("SOFC"), FCC("IPUF"), FCC("SVMS"), FCC("IBTT"), FCC("YBTT"), FCC("STAS"), FCC("STAT"),
                           FCC("SICE"), FCC("YST4"), FCC("YMSS"), FCC("YBMT"), FCC("ENPM"), FCC("SSEN"), FCC("IPRP")})
       SetU(id, 0);

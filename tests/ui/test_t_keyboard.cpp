@@ -29,6 +29,10 @@ using test_support::Eventually;
 const MBOX kMenuOwner = M_MENU;
 const MBOX kDialogOwner = M_ALARM;
 
+void Settle();
+void MailSettle();
+void Drain(MBOX mbox);
+
 bool s_keyboardStarted = false;
 
 void Start()
@@ -37,6 +41,8 @@ void Start()
     Keypad();
     lsvc_test::InitServiceLayer();
     H_DATABASE_vInit();
+    // Registrations an earlier suite's tasks mailed to the keyboard stand-in are not this task's.
+    Drain(M_KEYB);
     L_MBOX_DefineSema(M_KEYB, SEMA_MBOX_KEYB);
     lsvc_test::StartTask(KBDTASK, T_KEYBOARD_vMain);
     Eventually([] { return H_DATABASE_bFetchU32(FCC("TKBD"), nullptr, nullptr, nullptr) != FALSE; });
@@ -53,9 +59,23 @@ void Start()
 }
 
 // The task Start started ends with the suite, and the owners' mail with it: later suites of the
-// same process start their own.
+// same process start their own. Each case takes its owners' mailbox keys and the mail it left
+// unread (late repeats, the reset messages) away with it: the next case reads only its own.
 class TKeyboard : public ::testing::Test {
  protected:
+  // The owners' mailboxes stand for other tasks': mail an earlier suite left there is not this case's.
+  void SetUp() override
+  {
+    for (MBOX box : {kMenuOwner, kDialogOwner}) Drain(box);
+  }
+  void TearDown() override
+  {
+    if (!s_keyboardStarted) return;
+    MailSettle();
+    Settle();
+    for (FOURCHARID id : {FCC("TMNU"), FCC("TALR")}) H_DATABASE_vDeleteEntry(id);
+    for (MBOX box : {kMenuOwner, kDialogOwner}) Drain(box);
+  }
   static void TearDownTestSuite()
   {
     if (!s_keyboardStarted) return;

@@ -26,6 +26,7 @@
 namespace {
 
 std::string g_root;
+std::string g_rootBefore;  // the host root the suite found, given back at its end
 const MBOX kKeyboardBox = M_MENU;  // stands for the keyboard task's mailbox: registrations land here
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -64,8 +65,13 @@ struct PosScreen {
 struct Pos : ::testing::Test {
   static void SetUpTestSuite()
   {
+    g_rootBefore = HP_Root();
     if (!g_root.empty()) {
       HP_SetRootWithTree(g_root.c_str());  // back from a root a later suite took
+      // and the card put in again: a suite in between may have taken it out of the driver
+      DD_SD_vSetDelaysForTest(1, 1);
+      DD_SD_vUmount(0);
+      ASSERT_TRUE(DD_SD_bInitCard(0));
       return;
     }
     lsvc_test::InitServiceLayer();
@@ -98,6 +104,7 @@ struct Pos : ::testing::Test {
   // The tutorial reset and the shop state left, which gives up the demonstration's timer: this
   // thread holds it (a timer is its allocating task's), and a keyboard task a later suite of the
   // same process starts could not start it. Its last signal is cleared, as no task takes it here.
+  // The host root goes back to the one the suite found.
   static void TearDownTestSuite()
   {
     T_KEYBOARD_vRestartTutorial();
@@ -106,6 +113,8 @@ struct Pos : ::testing::Test {
     L_SEMA_SetPending(SEMA_TIMER_POS);
     for (const char* key : {"CCST", "TKBD"}) H_DATABASE_vDeleteEntry(ItemId(key));
     DrainKeyboardBox();
+    // the root of the suites before: their cards are not made in this suite's root
+    HP_SetRoot(g_rootBefore.c_str());
   }
   // The state as the keyboard task hears of it.
   static void ShopState(U32 state)
@@ -439,6 +448,10 @@ TEST_F(Pos, DefaultCycleAndTheShoppersPause)
   EXPECT_EQ(Step(), 5000u);
   EXPECT_EQ(ItemValue("CVEW"), CHART_PLUS_2D_VIEW_PRIORITY);
 
+  // A shopper's pause again, so that the cycle is left at its first view: the cycle goes on
+  // where it stood when the shop state comes back, and a later run of the case starts it afresh.
+  T_KEYBOARD_vPOSKeysChanged();
+  Step();
   // Leaving the state ends the cycle at its next step.
   Put("CCST", STATE_NORMAL_RUN);
   Step();

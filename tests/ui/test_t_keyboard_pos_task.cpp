@@ -47,11 +47,21 @@ bool IsKey(const MSG_KEY_CHANGE& m, KEY_STATE state) { return m.header.Cmd == CM
 // later suites of the same process start their own.
 class PosTask : public ::testing::Test {
  protected:
+  // The owners' mailboxes stand for other tasks': mail an earlier suite left there is not this case's.
+  void SetUp() override
+  {
+    for (MBOX box : {kViewOwner, kProbeOwner})
+      while (RTXCMSG* m = L_MBOX_Receive(box)) H_MEMORY_vDumpMail(m);
+  }
   void TearDown() override
   {
     if (H_DATABASE_bFetchU32(FCC("TKBD"), nullptr, nullptr, nullptr)) {
       // out of the shop state in the task itself, which gives up the tutorial and its timer
       H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
+      // the owners' registrations taken back: the keyboard's registrations outlive its task, and
+      // a keyboard task a later suite starts would hand these owners its keys
+      U_KEYBOARD_bUnregisterKeys(kViewOwner, KEY_BIT_VIEW | KEY_BIT_CURSOR);
+      U_KEYBOARD_bUnregisterKeys(kProbeOwner, KEY_BIT_ZOOM_IN);
       EXPECT_TRUE(Eventually([] { return L_MBOX_u32Pending(M_KEYB) == 0; }));
       display_test::StopTasks({{KBDTASK, M_KEYB, SEMA_MBOX_KEYB, FCC("TKBD")}});
     }
@@ -75,6 +85,8 @@ TEST_F(PosTask, ShopStateAtSystemStartRunsTheTutorialWithSimulatedKeysAndExitRes
   Keypad();
   lsvc_test::InitServiceLayer();
   H_DATABASE_vInit();
+  // Registrations an earlier suite's tasks mailed to the keyboard stand-in are not this task's.
+  while (RTXCMSG* m = L_MBOX_Receive(M_KEYB)) H_MEMORY_vDumpMail(m);
   L_MBOX_DefineSema(M_KEYB, SEMA_MBOX_KEYB);
   lsvc_test::StartTask(KBDTASK, T_KEYBOARD_vMain);
   ASSERT_TRUE(Eventually([] { return H_DATABASE_bFetchU32(FCC("TKBD"), nullptr, nullptr, nullptr) == TRUE; }));

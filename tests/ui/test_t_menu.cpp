@@ -121,11 +121,15 @@ std::vector<DB_TEXT_TABLE> Rows()
 
 bool s_menuTaskStarted = false;
 
+// A menu task of the case's own, over an empty database: the task starts with no menus, and the
+// key and layer counts start with it.
 void Start()
 {
   if (!s_menuTaskStarted) s_menuTaskStarted = [] {
     lsvc_test::InitServiceLayer();
     H_DATABASE_vInit();
+    g_keys.clear();
+    g_layers.clear();
     T_MENU_vSetClockForTest(Now);
     SetU(FCC("TKBD"), kKeyboard, D_MAILBOX);
     SetU(FCC("TVUE"), M_VIEW, D_MAILBOX);
@@ -143,19 +147,23 @@ void Start()
   ASSERT_EQ(T_MENU_eActiveMenu(), NO_MENU);
 }
 
-// The menu task Start started ends with the suite, and the language its cases chose goes with the
-// settings they wrote for it: a later suite of the same process draws in the first language.
+// The menu task Start started ends with the case, with the menus, the settings and the mail the
+// case left, and the language the case chose goes with the settings it wrote for it: the next
+// case, or a later suite of the same process, starts over and draws in the first language.
 class TMenu : public ::testing::Test {
  protected:
-  static void TearDownTestSuite()
+  void TearDown() override
   {
     if (!s_menuTaskStarted) return;
     s_menuTaskStarted = false;
     Sync();
-    display_test::StopTasks({{MENUTASK, M_MENU, SEMA_MBOX_MENU, FCC("TMNU")}});
-    for (FOURCHARID id : {FCC("SLNG"), FCC("SLNS"), FCC("TVUE")}) H_DATABASE_vDeleteEntry(id);
+    display_test::StopMenuTask();
+    T_MENU_SEAM_vSetMessageBoxes(nullptr, nullptr);
+    for (FOURCHARID id : {FCC("SLNG"), FCC("SLNS"), FCC("TVUE"), FCC("SUSR"), FCC("CUSR"), FCC("CCST")})
+      H_DATABASE_vDeleteEntry(id);
     U_WSTRING_vUpdateCurrentLanguage();
-    while (RTXCMSG* m = L_MBOX_Receive(kKeyboard)) H_MEMORY_vDumpMail(m);
+    for (MBOX m : {kKeyboard, (MBOX)M_VIEW, kNavigation})
+      while (RTXCMSG* mail = L_MBOX_Receive(m)) H_MEMORY_vDumpMail(mail);
   }
 };
 
@@ -366,7 +374,8 @@ TEST_F(TMenu, SelectorsWriteAtOnceAndKeepTheUpperBitsOfTwoBitKeys)
 TEST_F(TMenu, ActionWithConfirmationRunsOnTheSecondEastOnly)
 {
   Start();
-  static std::atomic<int> runs{0};
+  static std::atomic<int> runs{0};  // its handler takes no capture
+  runs = 0;
   static TEXT title = T27("Reset");
   U_MENU_bRegisterHotActionMenu(title, nullptr, MENU_PRIORITY_9, [] { runs++; }, TRUE, M_BASIC, kView,
                                 SPLIT_FULL_WINDOW);
@@ -390,6 +399,7 @@ TEST_F(TMenu, LeftRightActionRunsThePressedSidesPressAndItsRelease)
 {
   Start();
   static std::atomic<int> rightPress{0}, rightRelease{0}, leftRelease{0};
+  rightPress = rightRelease = leftRelease = 0;
   static TEXT tab = T27("Sides"), sub = T27("Sides Sub"), toSub = T27("to Sides Sub"), item = T27("Zoom");
   static TEXT out = T27("Out"), in = T27("In");
   static const DB_TEXT_TABLE subs[] = {sub};
@@ -640,13 +650,13 @@ TEST_F(TMenu, ASwiftelMenuOpenedByMailWithNothingToListTakesNoKeys)
                                 VIRTUAL_DISPLAY_VIEW_LAYER, SPLIT_FULL_WINDOW);
   Sync();
   CountKeyMail();
-  const std::map<U32, int> before = g_keys;
+  std::map<U32, int> before = g_keys;
   for (LAYER_ID view : {VIRTUAL_DISPLAY_VIEW_LAYER, DEVELOPMENT_VIEW_PRIORITY}) {  // unlisted, none at all
     U_MENU_vActivateSpecifiedHotMenu(view);
     Sync();
     CountKeyMail();
     EXPECT_EQ(T_MENU_eActiveMenu(), NO_MENU) << view;
-    for (U32 bit = KEY_BIT_VIEW; bit <= KEY_BIT_INFO; bit <<= 1) EXPECT_EQ(g_keys[bit], before.at(bit)) << bit;
+    for (U32 bit = KEY_BIT_VIEW; bit <= KEY_BIT_INFO; bit <<= 1) EXPECT_EQ(g_keys[bit], before[bit]) << bit;
   }
   // Over an open menu it closes that one: its keys go back and no menu is left holding them.
   SetU(FCC("CVEW"), DEVELOPMENT_VIEW_PRIORITY);
@@ -657,7 +667,7 @@ TEST_F(TMenu, ASwiftelMenuOpenedByMailWithNothingToListTakesNoKeys)
   Sync();
   CountKeyMail();
   EXPECT_EQ(T_MENU_eActiveMenu(), NO_MENU);
-  for (U32 bit = KEY_BIT_VIEW; bit <= KEY_BIT_INFO; bit <<= 1) EXPECT_EQ(g_keys[bit], before.at(bit)) << bit;
+  for (U32 bit = KEY_BIT_VIEW; bit <= KEY_BIT_INFO; bit <<= 1) EXPECT_EQ(g_keys[bit], before[bit]) << bit;
   U_MENU_bUnregisterHotMenuItem(notAView, VIRTUAL_DISPLAY_VIEW_LAYER, SPLIT_FULL_WINDOW);
   CloseAll();
 }
@@ -689,6 +699,7 @@ TEST_F(TMenu, AFifthFloatingMenuTakesTheFourthSlotAndItsKeysCallItsHandlers)
   Start();
   static TEXT f1 = T27("F1"), f2 = T27("F2"), f3 = T27("F3"), f4 = T27("F4"), f5 = T27("F5"), item = T27("go");
   static std::atomic<int> gotos{0}, exits{0};
+  gotos = exits = 0;
   for (DB_TEXT_TABLE f : {f1, f2, f3, f4}) U_MENU_bRegisterFloatingMenu(f, nullptr, nullptr, FALSE, nullptr);
   U_MENU_bRegisterFloatingActionMenu(f4, item, nullptr, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC);
   U_MENU_bRegisterFloatingMenu(f5, [] { gotos++; }, [] { exits++; }, FALSE, nullptr);
@@ -839,10 +850,6 @@ TEST_F(TMenu, LanguageModeWarningCancelsToThePreviousLanguageAndExitNeverWipes)
   Sync();
   EXPECT_EQ(Get(FCC("SLNS")), 1u);
   EXPECT_FALSE(WipeMail());
-  T_MENU_SEAM_vSetMessageBoxes(nullptr, nullptr);
-  // the first language again for the cases after this one, in whatever order they run
-  for (FOURCHARID id : {FCC("SLNG"), FCC("SLNS")}) H_DATABASE_vDeleteEntry(id);
-  U_WSTRING_vUpdateCurrentLanguage();
 }
 
 }  // namespace menu_task_test

@@ -50,6 +50,12 @@ class MenuItem : public ::testing::Test {
     g_menu.topMenuItem = g_menu.bottomMenuItem = 0;
     g_menu.bIceModel = FALSE;
   }
+  // The menu state points into this case's items: it goes with them, as a menu task would start.
+  void TearDown() override
+  {
+    g_menu = MENU_STATE{};
+    g_menu.activeMenu = NO_MENU;
+  }
   void List(int n)
   {
     for (int i = 0; i < n; i++) g_menu.activeMenuList[i] = &items[i];

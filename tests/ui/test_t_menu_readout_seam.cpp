@@ -29,6 +29,9 @@ DB_TEXT_TABLE Name(U32 slot)
 TEST(TMenuReadoutSeam, TheHighlightedRowIsTheSlotOnceTheCallsAreInstalled)
 {
   const S32 saved = g_menu.activeMenuItemIndex;
+  g_slots.clear();
+  g_resets = g_updates = 0;
+  g_open = FALSE;
   T_MENU_SEAM_vSetReadoutCalls(nullptr);
   T_MENU_SEAM_vRegisterReadoutSubMenuItems();
   T_MENU_SEAM_vResetReadoutSubMenuStatus();

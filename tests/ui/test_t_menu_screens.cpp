@@ -176,6 +176,7 @@ TEST_F(MenuScreens, PowerKeyPanelWithTheLightRowSelected)
   SetU(FCC("SSEN"), 1);
   L_SEMA_SetPending(SEMA_DISPINIT_COMPLETE);
   StartTask(DISPTASK, M_DISPLAY, SEMA_MBOX_DISPLAY, T_DISPLAY_vMain, FCC("TDSP"));
+  DisplayTaskStartedBefore();
   ASSERT_EQ(L_SEMA_WaitTicks(SEMA_DISPINIT_COMPLETE, 3000), 0);
   SendBare(M_DISPLAY, CMD_ID_RUN_SYSTEM);
   SendKey(M_DISPLAY, KEY_BIT_POWER, KEY_DOWN);

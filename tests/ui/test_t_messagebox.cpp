@@ -64,18 +64,33 @@ int BoxHeight(const Screen& s)
   return rows;
 }
 
+bool s_messageBoxStarted = false;
+
+// The view and message-box tasks start with the suite and end with it, the message-box task's
+// layers taken off (the view code keeps them past its task): later suites start their own, and
+// draw on those layers themselves.
 class MessageBox : public ::testing::Test {
  protected:
+  static void TearDownTestSuite()
+  {
+    if (!s_messageBoxStarted) return;
+    s_messageBoxStarted = false;
+    StopTasks({{MESSAGEBOXTASK, M_MESSAGEBOX, SEMA_MBOX_MESSAGEBOX, FCC("TMBX")}});
+    StopViewTask({MESSAGEBOX_LAYER, SWEEP_NOTE_LAYER});
+    DrainKeyMails();
+  }
   void SetUp() override
   {
-    static bool started = [] {
+    if (!s_messageBoxStarted) s_messageBoxStarted = [] {
       StartServices();
+      // An earlier suite of the same process may have taken the keyboard stand-in's key away.
+      H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), kKeyboard, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
       StartViewTask();
       StartTask(MESSAGEBOXTASK, M_MESSAGEBOX, SEMA_MBOX_MESSAGEBOX, T_MESSAGEBOX_vMain, FCC("TMBX"));
       SendBare(M_MESSAGEBOX, CMD_ID_RUN_SYSTEM);
       return WaitFor([] { return T_VIEW_bIsLayerActive(MESSAGEBOX_LAYER) && T_VIEW_bIsLayerActive(SWEEP_NOTE_LAYER); });
     }();
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(s_messageBoxStarted);
     {
       std::lock_guard<std::mutex> g(g_answersLock);
       g_answers.clear();
@@ -88,6 +103,7 @@ class MessageBox : public ::testing::Test {
     for (const char* t : {kShort, kLong, "Follow-up question", "Saved", "pane"}) T_MESSAGEBOX_vRemoveAllMatching(t);
     H_DATABASE_bUpdateValueU32(FCC("IBMU"), 0, P_NORMAL);
     T_MESSAGEBOX_vRemoveBaseMapUpdate();
+    T_MESSAGEBOX_vSetClockForTest(nullptr);
     EXPECT_EQ(BoxWidth(Frame()), 0) << "a box was left on the screen";
   }
 

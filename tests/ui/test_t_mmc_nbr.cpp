@@ -228,6 +228,7 @@ TEST(MmcSnapshot, ADirectoryLinkedOffTheCardTakesNothing)
 {
   char tmpl[] = "/tmp/ornax-mmc-out-XXXXXX";
   const std::string outside = mkdtemp(tmpl);
+  display_test::StartServices();  // the host root the card's path below is found in
   const std::string card = Real("/mnt/mmc0");
   std::string up;  // from the card's directory up to "/"
   for (size_t at = card.find('/', 1); at != std::string::npos; at = card.find('/', at + 1)) up += "../";
@@ -311,6 +312,8 @@ void SendMail(CMD_ID cmd)
 TEST(MmcNavData, ExportMailsRunTheInstalledExports)
 {
   FreshCards();
+  g_exports = g_selected = 0;
+  g_csneDuringExport = FALSE;
   SendMail(CMD_ID_EXPORT_NAV_DATA);
   MMC_NAV_DATA_CALLS calls = {};
   calls.pfnExportAll = [] { g_exports++, g_csneDuringExport = Csne(); };

@@ -57,7 +57,7 @@ class StartupQuickMenu : public ::testing::Test {
     if (!s_quickMenuStarted) return;
     s_quickMenuStarted = false;
     Sync();
-    display_test::StopTasks({{MENUTASK, M_MENU, SEMA_MBOX_MENU, FCC("TMNU")}});
+    display_test::StopMenuTask();
     for (FOURCHARID id : {FCC("TVUE"), FCC("SLNS")}) H_DATABASE_vDeleteEntry(id);
     for (MBOX box : {M_KEYB, M_VIEW})
       while (RTXCMSG* m = L_MBOX_Receive(box)) H_MEMORY_vDumpMail(m);

@@ -50,6 +50,13 @@ int calls(U32 user)
   return g_calls[user];
 }
 
+// Each case counts its own draws: the colours are shared between cases.
+void clearCalls()
+{
+  std::lock_guard<std::mutex> g(g_callsLock);
+  g_calls.clear();
+}
+
 // Fills its window with the colour in the user value.
 void fillWindow(BITMAP* b, WINDOW_SPECIFICATION_POINTER w)
 {
@@ -198,6 +205,7 @@ class View : public ::testing::Test {
   void SetUp() override
   {
     startViewTask();
+    clearCalls();
     add(stamp, VIRTUAL_DISPLAY_VIEW_LAYER, USED_BY_ALL, 0);
   }
   void TearDown() override

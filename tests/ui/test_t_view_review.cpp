@@ -44,6 +44,7 @@ struct Review : ::testing::Test {
     if (T_VIEW_eSRViewState() == SR_VIEW_PLAYBACK) T_VIEW_vStopPlayback();
     T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
     Write(FCC("CCST"), STATE_NORMAL_RUN);
+    Write(FCC("CPSP"), PLAYBACK_MODE_STOP);  // no playback state an earlier case set
     page = G_BUFFERS_pCreateFullScreenBitmap();
   }
   void TearDown() override

@@ -51,8 +51,15 @@ void SetS32(FOURCHARID id, S32 v) { H_DATABASE_bUpdateEverythingS32(id, v, P_NOR
 
 bool ViewBecomes(LAYER_ID view) { return WaitFor([&] { return S32Item(FCC("CVEW")) == view; }); }
 
-// At the first run the saved view becomes current and the view and exit keys are taken.
+// Makes view current in the view task itself before the next key: a write of 'CVEW' reaches it
+// by mail, and a key handled before that mail would step from the view an earlier case left.
+void Show(LAYER_ID view) { T_VIEW_vSetBackgroundLayer(view); }
+
+// At the first run the saved view becomes current and the view and exit keys are taken. The task
+// runs its first run once in a process: started again (a repeated run of the program), it has
+// the keys' registration and the first view behind it, and the cases set the view they start from.
 bool s_viewKeyStarted = false;
+bool s_viewKeyFirstRunDone = false;
 
 void StartViewKeyTask()
 {
@@ -74,6 +81,8 @@ void StartViewKeyTask()
     StartTask(VIEWKEYTASK, M_VIEWKEY, SEMA_MBOX_VIEWKEY, T_VIEWKEY_vMain, FCC("TVKY"));
     DrainKeyMails();
     SendBare(M_VIEWKEY, CMD_ID_RUN_SYSTEM);
+    if (s_viewKeyFirstRunDone) return true;
+    s_viewKeyFirstRunDone = true;
     std::vector<KeyMail> mails = KeyMails(1000);
     EXPECT_EQ(mails.size(), 1u);
     EXPECT_TRUE(!mails.empty() && mails[0].keys == (U32)(KEY_BIT_VIEW | KEY_BIT_EXIT) &&
@@ -95,9 +104,11 @@ class ViewKey : public ::testing::Test {
     StopViewTask({kViews[0], kViews[1], kViews[2], kHidden[0], kHidden[1], ALARM_LAYER});
     DrainKeyMails();
   }
+  // Every case starts on one of the suite's views, whatever view an earlier case or suite left.
   void SetUp() override
   {
     StartViewKeyTask();
+    Show(CHART_VIEW_PRIORITY);
     ClearClicks();
   }
   void Press(U32 key)
@@ -121,7 +132,7 @@ TEST_F(ViewKey, ViewStepsForwardAndExitStepsBackBothWrapping)
       {KEY_BIT_EXIT, SONAR_VIEW_PRIORITY, CHART_PLUS_2D_VIEW_PRIORITY},
       {KEY_BIT_EXIT, CHART_PLUS_2D_VIEW_PRIORITY, CHART_VIEW_PRIORITY},
   };
-  SetS32(FCC("CVEW"), CHART_VIEW_PRIORITY);
+  Show(CHART_VIEW_PRIORITY);
   ASSERT_TRUE(ViewBecomes(CHART_VIEW_PRIORITY));
   for (const Step& s : steps) {
     ASSERT_EQ(S32Item(FCC("CVEW")), s.from);
@@ -148,7 +159,7 @@ TEST_F(ViewKey, OtherKeysAreRefusedAndReleasesIgnored)
 // opens and the keys stay with the task): its release is no step, and the keys work on.
 TEST_F(ViewKey, AHoldAsksForTheSelectionAndItsReleaseIsNoStep)
 {
-  SetS32(FCC("CVEW"), CHART_VIEW_PRIORITY);
+  Show(CHART_VIEW_PRIORITY);
   ASSERT_TRUE(ViewBecomes(CHART_VIEW_PRIORITY));
   SendKey(M_VIEWKEY, KEY_BIT_VIEW, KEY_DOWN);
   ASSERT_TRUE(Clicked(SEMA_KEYCLICK_GOOD, 5000)) << "the hold's click at one second";
@@ -194,7 +205,7 @@ TEST_F(ViewKey, KeysMarkTheRedrawUnderWayChangedAndCancelled)
 
 TEST_F(ViewKey, ShutdownSavesTheViewOnlyWhileRunning)
 {
-  SetS32(FCC("CVEW"), CHART_PLUS_2D_VIEW_PRIORITY);
+  Show(CHART_PLUS_2D_VIEW_PRIORITY);
   ASSERT_TRUE(ViewBecomes(CHART_PLUS_2D_VIEW_PRIORITY));
   SetS32(FCC("SVEW"), SONAR_VIEW_PRIORITY);
   SetS32(FCC("CCST"), STATE_POINT_OF_SALE);

@@ -14,11 +14,13 @@ namespace {
 time_t g_calendar = 1000000;
 time_t FakeCalendar(void) { return g_calendar; }
 
+// The keyboard task's mailbox, read here, holds only the case's own mail.
 void Start()
 {
   lsvc_test::InitServiceLayer();
   H_DATABASE_vInit();
   H_DATABASE_vSetClockForTest(FakeCalendar);
+  while (RTXCMSG* m = L_MBOX_Receive(M_KEYB)) H_MEMORY_vDumpMail(m);
 }
 
 void Publish(U32 timeOut = DB_NEVER_STALE)
@@ -26,9 +28,20 @@ void Publish(U32 timeOut = DB_NEVER_STALE)
   H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), M_KEYB, P_NORMAL, D_MAILBOX, nullptr, timeOut);
 }
 
+// The database goes back to the calendar's clock and the mailbox key to the later suites' own.
+class UKeyboard : public ::testing::Test {
+ protected:
+  void TearDown() override
+  {
+    H_DATABASE_vSetClockForTest(nullptr);
+    H_DATABASE_vDeleteEntry(FCC("TKBD"));
+    while (RTXCMSG* m = L_MBOX_Receive(M_KEYB)) H_MEMORY_vDumpMail(m);
+  }
+};
+
 }  // namespace
 
-TEST(UKeyboard, NothingIsSentWhileTheKeyboardMailboxIsMissingOrStale)
+TEST_F(UKeyboard, NothingIsSentWhileTheKeyboardMailboxIsMissingOrStale)
 {
   Start();
   EXPECT_FALSE(U_KEYBOARD_bRegisterKeys(M_MENU, KEY_BIT_MENU, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_MENU));
@@ -39,7 +52,7 @@ TEST(UKeyboard, NothingIsSentWhileTheKeyboardMailboxIsMissingOrStale)
   EXPECT_EQ(L_MBOX_Receive(M_KEYB), nullptr);
 }
 
-TEST(UKeyboard, RegistrationCarriesEveryFieldAndOvertakesAnEarlierUnregistration)
+TEST_F(UKeyboard, RegistrationCarriesEveryFieldAndOvertakesAnEarlierUnregistration)
 {
   Start();
   Publish();

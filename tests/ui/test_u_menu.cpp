@@ -37,9 +37,20 @@ void PublishMailbox()
 
 GENERIC_MESSAGE* NextMenuMail() { return (GENERIC_MESSAGE*)L_MBOX_ReceiveWaitTicks(M_MENU, 200); }
 
+// The menu task's mailbox key a case published goes with the case, and the mail it left unread:
+// a case without it expects nothing to be sent.
+class UMenu : public ::testing::Test {
+ protected:
+  void TearDown() override
+  {
+    H_DATABASE_vDeleteEntry(FCC("TMNU"));
+    while (RTXCMSG* mail = L_MBOX_Receive(M_MENU)) H_MEMORY_vDumpMail(mail);
+  }
+};
+
 }  // namespace
 
-TEST(UMenu, NothingIsSentBeforeTheMenuTaskPublishesItsMailbox)
+TEST_F(UMenu, NothingIsSentBeforeTheMenuTaskPublishesItsMailbox)
 {
   StartMenuModule();
   EXPECT_FALSE(U_MENU_bRegisterTab(kMenuTab, SONAR_TAB_PRIORITY, nullptr, M_BASIC));
@@ -50,7 +61,7 @@ TEST(UMenu, NothingIsSentBeforeTheMenuTaskPublishesItsMailbox)
   EXPECT_EQ(L_MBOX_Receive(M_MENU), nullptr);
 }
 
-TEST(UMenu, ItemRecordsCarryPlacementAndControl)
+TEST_F(UMenu, ItemRecordsCarryPlacementAndControl)
 {
   StartMenuModule();
   PublishMailbox();
@@ -87,7 +98,7 @@ TEST(UMenu, ItemRecordsCarryPlacementAndControl)
   H_MEMORY_vDumpMail(&m->header.msghdr);
 }
 
-TEST(UMenu, AlternativeNamesAreCutTo39CharactersAndNeedAText)
+TEST_F(UMenu, AlternativeNamesAreCutTo39CharactersAndNeedAText)
 {
   StartMenuModule();
   PublishMailbox();
@@ -106,7 +117,7 @@ TEST(UMenu, AlternativeNamesAreCutTo39CharactersAndNeedAText)
   H_MEMORY_vDumpMail(&f->header.msghdr);
 }
 
-TEST(UMenu, WaitingRemovalReturnsOnlyAfterTheMenuTaskHandledIt)
+TEST_F(UMenu, WaitingRemovalReturnsOnlyAfterTheMenuTaskHandledIt)
 {
   StartMenuModule();
   PublishMailbox();
@@ -129,7 +140,7 @@ TEST(UMenu, WaitingRemovalReturnsOnlyAfterTheMenuTaskHandledIt)
 
 // A task that registers thousands of items runs ahead of the menu task here; it waits while the
 // menu task's backlog is full, so queued records cannot take every memory block.
-TEST(UMenu, SendersWaitWhileTheMenuTaskHasAFullBacklog)
+TEST_F(UMenu, SendersWaitWhileTheMenuTaskHasAFullBacklog)
 {
   StartMenuModule();
   PublishMailbox();
@@ -155,7 +166,7 @@ TEST(UMenu, SendersWaitWhileTheMenuTaskHasAFullBacklog)
 }
 
 // A menu task that does not drain is waited for once, not for every record after it.
-TEST(UMenu, AStuckMenuTaskIsWaitedForOnce)
+TEST_F(UMenu, AStuckMenuTaskIsWaitedForOnce)
 {
   StartMenuModule();
   PublishMailbox();
