@@ -58,6 +58,15 @@ bool MenuKeys(const UnitProcess& unit, std::initializer_list<const char*> keys)
 
 std::string Item(const UnitProcess& unit, const std::string& key) { return unit.Status(key)[key]; }
 
+// The sonar's keys in use take the saved settings once the history task, which registers them
+// after the start's system state, has done so: the item's value when it is `want` within a minute,
+// else its last value.
+std::string ItemOnceIn(const UnitProcess& unit, const std::string& key, const std::string& want)
+{
+  unit_run::Within(60, [&] { return Item(unit, key) == want; });
+  return Item(unit, key);
+}
+
 // EAST on the highlighted row until its setting is no longer `from`; the new value.
 std::string Change(const UnitProcess& unit, const std::string& key)
 {
@@ -109,8 +118,8 @@ TEST(SettingsUnit, MenuSettingsOfFiveTabsStayThroughAPowerOffAndASigterm)
   unit.pid = unit_run::StartUnit(unit.root, unit.out, args);
   ASSERT_EQ(StartInSimulation(unit), "") << unit.Log();
   for (const auto& [key, value] : changed) EXPECT_EQ(Item(unit, key), value) << key << " after the power-off";
-  EXPECT_EQ(Item(unit, "YUDP"), "11");
-  EXPECT_EQ(Item(unit, "YSFI"), "1");
+  EXPECT_EQ(ItemOnceIn(unit, "YUDP", "11"), "11");
+  EXPECT_EQ(ItemOnceIn(unit, "YSFI", "1"), "1");
 
   // The depth unit back to metres, then a stop by SIGTERM.
   ASSERT_TRUE(OpenMainMenu(unit)) << unit.Log();
@@ -120,7 +129,7 @@ TEST(SettingsUnit, MenuSettingsOfFiveTabsStayThroughAPowerOffAndASigterm)
   ASSERT_EQ(unit.Stop(), 2) << unit.Log();
   unit.pid = unit_run::StartUnit(unit.root, unit.out, args);
   ASSERT_EQ(StartInSimulation(unit), "") << unit.Log();
-  EXPECT_EQ(Item(unit, "YUDP"), "10") << "after the SIGTERM";
+  EXPECT_EQ(ItemOnceIn(unit, "YUDP", "10"), "10") << "after the SIGTERM";
   EXPECT_EQ(Item(unit, "SUDS"), distance) << "after the SIGTERM";
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
 }
