@@ -102,6 +102,14 @@ extern DQShmGrid_Struct DQShmGrid;
 inline S16 U_MAPGENERATOR_s16Held(S32 s32Depth) { return (S16)(U16)((U32)s32Depth + 1u); }
 inline S16 U_MAPGENERATOR_s16Depth(S16 s16Held) { return (S16)(U16)((U32)(U16)s16Held - 1u); }
 
+// Zero (no depth) over [from, to), a cell already zero not written: pages no depth reached stay
+// untouched, and so cost no memory.
+inline void U_MAPGENERATOR_vZeroHeld(S16* from, S16* to)
+{
+  for (S16* p = from; p < to; p++)
+    if (*p != 0) *p = 0;
+}
+
 // Under RES_DPL_BUFFER: the depth half of pair 0 or 1 (s16Depth0, s16Depth1) as its readers and
 // writers take it, each cell held as U_MAPGENERATOR_s16Held gives it. A half taken for the first
 // time since the start-up holds no depth anywhere.

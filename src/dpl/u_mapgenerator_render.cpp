@@ -161,13 +161,10 @@ void s_grow(Region* w, const Region& r)
   *w = Region{std::min(w->x0, r.x0), std::max(w->x1, r.x1), std::min(w->y0, r.y0), std::max(w->y1, r.y1)};
 }
 
-// Zero over the rectangle of a buffer 'width' elements a row: no depth there. An element already
-// zero is not written, so that pages inside the rectangle no depth reached stay untouched.
+// Zero (no depth) over the rectangle of a buffer 'width' elements a row.
 void s_zero(S16* buffer, S32 width, const Region& r)
 {
-  for (S32 y = r.y0; y < r.y1; y++)
-    for (S16 *p = buffer + (size_t)y * width + r.x0, *e = buffer + (size_t)y * width + r.x1; p < e; p++)
-      if (*p != 0) *p = 0;
+  for (S32 y = r.y0; y < r.y1; y++) U_MAPGENERATOR_vZeroHeld(buffer + (size_t)y * width + r.x0, buffer + (size_t)y * width + r.x1);
 }
 
 void s_clearCopy(void)

@@ -46,13 +46,6 @@ void U_MAPGENERATOR_vDepthHalfWritten(S32 s32Pair, S32 s32X0, S32 s32X1, S32 s32
 
 extern "C" char __bss_start[];  // the linker's: where the program's zero-initialised data starts
 
-// Zero over [from, to), a cell already zero not written.
-static void s_zeroCells(S16* from, S16* to)
-{
-  for (S16* p = from; p < to; p++)
-    if (*p != 0) *p = 0;
-}
-
 // Zero over the written cells. The whole pages of their columns (every other cell there is zero
 // already) are given back to the system, fresh zero pages taking their place when next touched,
 // so that a half holds memory only for the map it holds; the cells of the pages at either end,
@@ -70,11 +63,11 @@ static void s_empty(S32 k)
   const uintptr_t floor = ((uintptr_t)__bss_start + page - 1) / page * page;
   const uintptr_t a = std::max(((uintptr_t)from + page - 1) / page * page, floor), e = (uintptr_t)to / page * page;
   if (a < e && madvise((void*)a, e - a, MADV_DONTNEED) == 0) {
-    s_zeroCells(from, std::min(to, (S16*)a));
-    s_zeroCells(std::max(from, (S16*)e), to);
+    U_MAPGENERATOR_vZeroHeld(from, std::min(to, (S16*)a));
+    U_MAPGENERATOR_vZeroHeld(std::max(from, (S16*)e), to);
     return;
   }
-  for (S32 x = w.x0; x < w.x1; x++) s_zeroCells(&h[x][w.y0], &h[x][w.y1]);
+  for (S32 x = w.x0; x < w.x1; x++) U_MAPGENERATOR_vZeroHeld(&h[x][w.y0], &h[x][w.y1]);
 }
 
 GRID U_MAPGENERATOR_pDepthHalf(S32 s32Pair)

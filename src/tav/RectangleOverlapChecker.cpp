@@ -1,4 +1,4 @@
-// Axis-aligned overlap check: a linear scan over the rectangles placed so far.
+// Axis-aligned overlap check: a scan over the rectangles placed so far.
 #include "RectangleOverlapChecker.h"
 
 namespace TavLib {
@@ -7,14 +7,12 @@ bool RectangleOverlapChecker::Check(const QString& text, QRectF occupies)
 {
   if (m_onePerFrame && m_frameStrings.contains(text)) return false;
   if (m_onePerTile && m_tileStrings.contains(text)) return false;
-  for (const QRectF& r : m_occupied)
-    if (r.intersects(occupies)) return false;
-  return true;
+  return !m_occupied.Meets(occupies);
 }
 
 void RectangleOverlapChecker::Add(const QString& text, QRectF occupies)
 {
-  m_occupied.append(occupies);
+  m_occupied.Add(occupies);
   if (m_onePerFrame) m_frameStrings.insert(text);
   if (m_onePerTile) m_tileStrings.insert(text);
 }

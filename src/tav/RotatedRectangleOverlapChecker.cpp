@@ -9,14 +9,12 @@ bool RotatedRectangleOverlapChecker::Check(const QString&, QRectF occupies)
   if (occupies.x() < box.x() || occupies.x() + occupies.width() > box.x() + box.width() ||
       occupies.y() < box.y() || occupies.y() + occupies.height() > box.y() + box.height())
     return false;
-  for (const QRectF& r : m_occupied)
-    if (r.intersects(occupies)) return false;
-  return true;
+  return !m_occupied.Meets(occupies);
 }
 
 void RotatedRectangleOverlapChecker::Add(const QString& text, QRectF occupies)
 {
-  m_occupied.append(occupies);
+  m_occupied.Add(occupies);
   m_tileStrings.insert(text);
   m_frameStrings.insert(text);
 }

@@ -9,6 +9,7 @@
 #include <QTransform>
 #include <QVector>
 
+#include "RectangleOverlapChecker.h"
 #include "TavTextPlotInterface.h"
 
 namespace TavLib {
@@ -21,7 +22,7 @@ class RotatedRectangleOverlapChecker : public TavTextPlotInterface {
   bool Check(const QString& text, QRectF occupies) override;
   void Add(const QString& text, QRectF occupies) override;
 
-  QVector<QRectF> m_occupied;
+  TavOccupiedRectangles m_occupied;
   QRectF m_boundingBox;
   // Identity; not consulted by the check.
   QTransform m_undoChartRotation;

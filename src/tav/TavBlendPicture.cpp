@@ -88,6 +88,35 @@ std::vector<QRect> parts(const QImage& picture)
   return result;
 }
 
+// A premultiplied pixel at full opacity as an RGB16 one: what either blend below makes of it.
+inline quint16 opaque16(quint32 s)
+{
+  return quint16(((s >> 8) & 0xf800) | ((s >> 5) & 0x07e0) | ((s >> 3) & 0x001f));
+}
+
+// The run of pixels that are not 0 over columns [from, to) of a row: its stretches of opaque
+// pixels apart, with their RGB16 values, where they are long enough to be worth a run of their
+// own (a short one stays in the blend around it, which gives it the same value).
+void addRuns(TavBlendPicture& blend, const quint32* line, int from, int to)
+{
+  constexpr int Shortest = 4;
+  int start = from;  // of the run that blends, not yet added
+  for (int x = from; x < to;) {
+    if (line[x] >> 24 != 255) {
+      ++x;
+      continue;
+    }
+    const int solidFrom = x;
+    while (x < to && line[x] >> 24 == 255) ++x;
+    if (x - solidFrom < Shortest) continue;
+    if (start < solidFrom) blend.runs.push_back({start, solidFrom, -1});
+    blend.runs.push_back({solidFrom, x, int(blend.solid.size())});
+    for (int i = solidFrom; i < x; ++i) blend.solid.push_back(opaque16(line[i]));
+    start = x;
+  }
+  if (start < to) blend.runs.push_back({start, to, -1});
+}
+
 TavBlendPicturePtr make(const QImage& picture, bool premultiplied)
 {
   auto blend = std::make_shared<TavBlendPicture>();
@@ -120,7 +149,7 @@ TavBlendPicturePtr make(const QImage& picture, bool premultiplied)
         }
         const int from = x;
         while (x < image.width() && line[x] != 0) ++x;
-        blend->runs.emplace_back(from, x);
+        addRuns(*blend, line, from, x);
       }
     }
     blend->rowRuns.push_back(int(blend->runs.size()));
@@ -133,7 +162,7 @@ TavBlendPicturePtr make(const QImage& picture, bool premultiplied)
 inline quint16 over(quint32 s, quint16 d)
 {
   const quint32 a = s >> 24;
-  if (a == 255) return quint16(((s >> 8) & 0xf800) | ((s >> 5) & 0x07e0) | ((s >> 3) & 0x001f));
+  if (a == 255) return opaque16(s);
   const quint32 ia = 255 - a;
   const quint32 r = (d & 0xf800u) * ia, g = (d & 0x07e0u) * ia, b = (d & 0x001fu) * ia;
   const quint32 rr = ((s >> 8) & 0xf800) + ((r + (r >> 8) + (0x80u << 8)) >> 8);
@@ -178,9 +207,13 @@ void blendOnto(QImage& page, int x, int y, const TavBlendPicture& blend, QRect s
     const quint32* s = reinterpret_cast<const quint32*>(blend.own.constScanLine(sy + j)) + sx;
     const size_t last = size_t(blend.rowRuns[size_t(sy + j) + 1]);
     for (size_t k = size_t(blend.rowRuns[size_t(sy + j)]); k < last; ++k) {
+      const TavBlendPicture::Run& run = blend.runs[k];
       // the run's columns within the source, from its left
-      const int from = std::max(blend.runs[k].first, sx) - sx, to = std::min(blend.runs[k].second, sxEnd) - sx;
-      if (widened)
+      const int from = std::max(run.from, sx) - sx, to = std::min(run.to, sxEnd) - sx;
+      if (from >= to) continue;
+      if (run.solid >= 0)
+        std::memcpy(d + from, blend.solid.data() + run.solid + (from + sx - run.from), size_t(to - from) * sizeof(quint16));
+      else if (widened)
         for (int i = from; i < to; ++i) d[i] = overWidened(s[i], d[i]);
       else
         for (int i = from; i < to; ++i) d[i] = over(s[i], d[i]);
@@ -215,6 +248,7 @@ TavBlendPicturePtr BlendPictureOf(const QImage& picture, bool premultiplied)
   TavBlendPicturePtr blend = make(picture, premultiplied);
   if (blend->image.cacheKey() != picture.cacheKey()) bytes += blend->image.sizeInBytes();
   if (blend->general) bytes += blend->own.sizeInBytes();
+  bytes += qsizetype(blend->runs.size() * sizeof(TavBlendPicture::Run) + blend->solid.size() * sizeof(quint16));
   kept.insert(key, blend);
   return blend;
 }
@@ -296,7 +330,9 @@ std::shared_ptr<const Turned> turnedOf(const QPainter& painter, QPointF at, cons
   const QMutexLocker lock(&mutex);
   // another thread may have drawn the same meanwhile: the one kept stands
   const auto [place, added] = kept.emplace(key, turned);
-  if (added) bytes += scratch.sizeInBytes() + qsizetype(turned->blend->runs.size() * sizeof(std::pair<int, int>));
+  if (added)
+    bytes += scratch.sizeInBytes() + qsizetype(turned->blend->runs.size() * sizeof(TavBlendPicture::Run) +
+                                               turned->blend->solid.size() * sizeof(quint16));
   return place->second;
 }
 

@@ -22,9 +22,16 @@ struct TavBlendPicture {
   QImage own;
   bool general = false;  // own stands for an ARGB32 picture: blended in the general path's arithmetic
   // of own, each row's runs of pixels that are not 0 (the only ones a blend changes the page
-  // at): row y's are runs[rowRuns[y]] up to runs[rowRuns[y + 1]], as columns from, to (past the last)
+  // at): row y's are runs[rowRuns[y]] up to runs[rowRuns[y + 1]]. A run of opaque pixels, which
+  // a blend sets to their RGB16 value whatever the page held, has those values in `solid` from
+  // its index `solid` on; -1 for a run that blends.
+  struct Run {
+    int from, to;  // columns, to past the last
+    int solid;
+  };
   std::vector<int> rowRuns;
-  std::vector<std::pair<int, int>> runs;
+  std::vector<Run> runs;
+  std::vector<quint16> solid;
 };
 using TavBlendPicturePtr = std::shared_ptr<const TavBlendPicture>;
 

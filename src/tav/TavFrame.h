@@ -234,9 +234,7 @@ class TavFrame {
   void forgetFrame();
   void recordTileDrawn(const TileIdPtr& tileId, const TavFrameTilePtr& frameTile, TavRenderItemVectorPtr items);
   void drawTimingOverlay(QPainter& painter, const TavTileId& tile, bool compositeCount);
-  void drawRenderItem(QPainter& painter, TavRenderItem& item, TavViewOptionsPtr viewOptions, const QTransform& transform,
-                      const TavOverlapCheckCallbackPtr& checker);
-  // The same with the item's file, its presentation and render assets found by the caller.
+  // An item with its file, presentation and render assets as the caller found them.
   void drawRenderItem(QPainter& painter, TavRenderItem& item, const TavFilePtr& file,
                       const TavPresentationPtr& presentation, const TavRenderAssetsPtr& assets,
                       const TavViewOptionsPtr& viewOptions, const QTransform& transform,

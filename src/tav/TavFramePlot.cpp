@@ -59,6 +59,32 @@ struct FileDrawing {
   TavDepthUnits units = TavDepthUnits_Meters;
 };
 
+// Makes `drawing` what the items of `weak` are drawn with, unless it holds that already; false
+// when they cannot be drawn: the file gone, or its look-up failed (logged once for the run, as
+// each of its items would fail the same way).
+template <class AssetsOf>
+bool findDrawing(FileDrawing& drawing, const TavFileWeakPtr& weak, AssetsOf assetsOf)
+{
+  if (drawing.known && drawing.weak == weak) return !drawing.file.isNull();
+  drawing = FileDrawing();
+  drawing.weak = weak;
+  drawing.known = true;
+  drawing.file = weak.toStrongRef();
+  if (drawing.file.isNull()) return false;
+  try {
+    drawing.presentation = drawing.file->GetPresentation();
+    drawing.assets = assetsOf(drawing.file);
+    const TavViewOptionsPtr options = drawing.assets.isNull() ? TavViewOptionsPtr() : drawing.assets->viewOptions();
+    drawing.symbolScale = TavRenderItem::DrawScale(drawing.presentation, options, false);
+    drawing.textScale = TavRenderItem::DrawScale(drawing.presentation, options, true);
+    drawing.units = options.isNull() ? TavDepthUnits_Meters : options->depthUnits();
+  } catch (const std::exception& e) {
+    qCDebug(tavLog) << "TavFrame" << "render items of a file not drawn:" << e.what();
+    drawing.file.reset();
+  }
+  return !drawing.file.isNull();
+}
+
 }  // namespace
 
 TavRenderItemVectorPtr TavFrame::plotTextItems(QPainter& painter, TileIdPtr tileId, TavViewOptionsPtr,
@@ -73,13 +99,18 @@ TavRenderItemVectorPtr TavFrame::plotTextItems(QPainter& painter, TileIdPtr tile
   const TavOverlapCheckCallbackPtr checker(new RotatedRectangleOverlapChecker(QRectF(0, 0, m_tileSize, m_tileSize)));
   const TavRenderAssetsPtr assets = GetRenderAssets(file);
   const int maxLevel = m_view->MaxLevel();
+  const auto assetsOf = [this](const TavFilePtr& f) { return GetRenderAssets(f); };
+  FileDrawing drawing;
   painter.save();
   for (auto it = items->rbegin(); it != items->rend(); ++it) {
     TavRenderItem& item = *it;
     if (item.m_minLevel > maxLevel || !needsDrawing(item)) continue;
     result->push_back(item);
     if (!isAngledText(item, presentation)) continue;
-    if (!assets.isNull()) drawRenderItem(painter, item, {}, coordinateTransform, checker);
+    // a composite tile's items come from the files of its layers
+    if (!assets.isNull() && findDrawing(drawing, item.m_tavFile, assetsOf))
+      drawRenderItem(painter, item, drawing.file, drawing.presentation, drawing.assets, {}, coordinateTransform,
+                     checker);
     item.m_render = false;
   }
   painter.restore();
@@ -87,34 +118,13 @@ TavRenderItemVectorPtr TavFrame::plotTextItems(QPainter& painter, TileIdPtr tile
 }
 
 // The item's own drawing; a failure is logged once for the item and the others drawn.
-void TavFrame::drawRenderItem(QPainter& painter, TavRenderItem& item, TavViewOptionsPtr viewOptions,
-                              const QTransform& transform, const TavOverlapCheckCallbackPtr& checker)
-{
-  const TavFilePtr file = item.m_tavFile.toStrongRef();
-  if (file.isNull() || item.RenderPositionCount() == 0) return;
-  TavPresentationPtr presentation;
-  TavRenderAssetsPtr assets;
-  try {
-    presentation = file->GetPresentation();
-    assets = GetRenderAssets(file);
-  } catch (const std::exception& e) {
-    if (!m_failedItems.contains(item.GetUniqueId())) {
-      m_failedItems.insert(item.GetUniqueId());
-      qCDebug(tavLog) << "TavFrame" << "render item" << item.GetUniqueId() << "not drawn:" << e.what();
-    }
-    return;
-  }
-  drawRenderItem(painter, item, file, presentation, assets, viewOptions, transform, checker);
-}
-
 void TavFrame::drawRenderItem(QPainter& painter, TavRenderItem& item, const TavFilePtr& file,
                               const TavPresentationPtr& presentation, const TavRenderAssetsPtr& assets,
                               const TavViewOptionsPtr& viewOptions, const QTransform& transform,
                               const TavOverlapCheckCallbackPtr& checker)
 {
-  if (file.isNull() || item.RenderPositionCount() == 0) return;
+  if (file.isNull() || assets.isNull() || item.RenderPositionCount() == 0) return;
   try {
-    if (assets.isNull()) return;
     // The frame's pass draws only what needs drawing; the tile pass has chosen its texts.
     if (!viewOptions.isNull() && !item.NeedsRendering(viewOptions, m_view)) return;
     // no whole save and restore around the item: Render changes the painter only at its places,
@@ -153,6 +163,7 @@ void TavFrame::RenderRenderItems(QPainter& painter, TavViewOptionsPtr viewOption
     bool zOrderChange = false;
     float nextZOrder = zOrder;
     FileDrawing drawing;
+    const auto assetsOf = [this](const TavFilePtr& f) { return GetRenderAssets(f); };
     // NeedsRendering reads no option: one set for every item where the caller gave none
     const TavViewOptionsPtr itemOptions = viewOptions.isNull() ? TavViewOptionsPtr::create() : viewOptions;
     size_t i = runs.empty() ? 0 : runs.size() - 1;
@@ -176,28 +187,7 @@ void TavFrame::RenderRenderItems(QPainter& painter, TavViewOptionsPtr viewOption
           }
           break;
         }
-        if (!drawing.known || drawing.weak != item.m_tavFile) {
-          drawing = FileDrawing();
-          drawing.weak = item.m_tavFile;
-          drawing.known = true;
-          drawing.file = item.m_tavFile.toStrongRef();
-          try {
-            if (!drawing.file.isNull()) {
-              drawing.presentation = drawing.file->GetPresentation();
-              drawing.assets = GetRenderAssets(drawing.file);
-              const TavViewOptionsPtr options =
-                  drawing.assets.isNull() ? TavViewOptionsPtr() : drawing.assets->viewOptions();
-              drawing.symbolScale = TavRenderItem::DrawScale(drawing.presentation, options, false);
-              drawing.textScale = TavRenderItem::DrawScale(drawing.presentation, options, true);
-              drawing.units = options.isNull() ? TavDepthUnits_Meters : options->depthUnits();
-            }
-          } catch (const std::exception& e) {
-            // the file's items are not drawn, as each of them would fail the same way
-            qCDebug(tavLog) << "TavFrame" << "render items of a file not drawn:" << e.what();
-            drawing.file.reset();
-          }
-        }
-        if (drawing.file.isNull()) {
+        if (!findDrawing(drawing, item.m_tavFile, assetsOf)) {
           ++run.next;
           continue;
         }

@@ -92,6 +92,20 @@ TEST(TavBlendPicture, DrawnThroughItsPartsAPictureKeepsThePixelsOfTheWhole)
     for (int x = 0; x < varied.width(); ++x)
       varied.setPixel(x, y, qRgba(x * 11, y * 15, (x * y * 7) & 255, x < 3 ? 255 * (y & 1) : (x * 37 + y * 53) & 255));
   const QImage straight = sector->convertToFormat(QImage::Format_ARGB32);
+  // rows of opaque stretches of every length from 1 to 11 between translucent and transparent
+  // pixels, which the blend sets from kept RGB16 values where they are long, cut by the cell
+  // and the page's edges as the places fall
+  QImage stretches(96, 40, QImage::Format_ARGB32);
+  stretches.fill(Qt::transparent);
+  for (int y = 0; y < stretches.height(); ++y)
+    for (int x = 0, length = 1 + y % 11; x + length + 2 < stretches.width(); x += length + 3) {
+      stretches.setPixel(x, y, qRgba(200, 40, 90, 120));
+      for (int i = 1; i <= length; ++i) stretches.setPixel(x + i, y, qRgba((x * 7 + y) & 255, i * 20, y * 6, 255));
+      stretches.setPixel(x + length + 1, y, qRgba(30, 250, 60, 200));
+    }
+  const QImage stretchesPremultiplied = stretches.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  ASSERT_FALSE(BlendPictureOf(stretches, true)->solid.empty());
+  ASSERT_FALSE(BlendPictureOf(stretches, false)->solid.empty());
   // whole places too: there the frame blends a premultiplied picture itself, as Qt would, smooth
   // or not
   for (const QPointF place : {QPointF(200.37, 150.62), QPointF(40.5, 98.5), QPointF(129.5, 200.5),
@@ -108,6 +122,11 @@ TEST(TavBlendPicture, DrawnThroughItsPartsAPictureKeepsThePixelsOfTheWhole)
       EXPECT_EQ(draw(varied, place, 0, smooth), draw(varied, place, -1, smooth)) << place.x() << "," << place.y();
       EXPECT_EQ(draw(straight, place, 0, smooth), draw(straight, place, -1, smooth)) << place.x() << "," << place.y();
       EXPECT_EQ(draw(straight, place, 0, smooth, cell), draw(straight, place, -1, smooth, cell)) << place.x();
+      EXPECT_EQ(draw(stretches, place, 0, smooth), draw(stretches, place, -1, smooth)) << place.x() << "," << place.y();
+      EXPECT_EQ(draw(stretches, place, 1, smooth), draw(stretchesPremultiplied, place, -1, smooth)) << place.x();
+      const QRect cut(13, 5, 41, 20);  // through stretches at both sides
+      EXPECT_EQ(draw(stretches, place, 1, smooth, cut), draw(stretchesPremultiplied, place, -1, smooth, cut))
+          << place.x() << "," << place.y();
     }
   EXPECT_NE(draw(*sector, QPointF(200, 150), 1, false), page()) << "drawn";
 }

@@ -45,3 +45,22 @@ TEST(OverlapChecker, RotatedCheckerKeepsRectanglesInsideItsBox)
   EXPECT_FALSE(rotated.CheckAndAdd("b", QRectF(25, 15, 5, 5)));
   EXPECT_TRUE(rotated.m_frameStrings.contains("a") && rotated.m_tileStrings.contains("a"));
 }
+
+// The kept edges decide as QRectF::intersects does, for every pair of a set of rectangles with
+// widths and heights of either sign, none, touching and overlapping by a fraction.
+TEST(OverlapChecker, PlacedRectanglesMeetAsQtIntersects)
+{
+  std::vector<QRectF> rects;
+  const double places[] = {-10.0, 0.0, 0.5, 10.0};
+  const double sizes[] = {-10.0, -0.5, 0.0, 10.0};
+  for (double x : places)
+    for (double w : sizes)
+      for (double y : places)
+        for (double h : sizes) rects.emplace_back(x, y, w, h);
+  for (const QRectF& placed : rects) {
+    TavOccupiedRectangles occupied;
+    occupied.Add(placed);
+    EXPECT_EQ(occupied.size(), 1);
+    for (const QRectF& r : rects) ASSERT_EQ(occupied.Meets(r), placed.intersects(r)) << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height() << " against " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+  }
+}
