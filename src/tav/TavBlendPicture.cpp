@@ -202,9 +202,11 @@ void blendOnto(QImage& page, int x, int y, const TavBlendPicture& blend, QRect s
   const int sxEnd = sx + onPage.width();
   uchar* const bits = page.bits();
   const qsizetype pageLine = page.bytesPerLine();
+  const uchar* const own = blend.own.constBits();
+  const qsizetype ownLine = blend.own.bytesPerLine();
   for (int j = 0; j < onPage.height(); ++j) {
     quint16* d = reinterpret_cast<quint16*>(bits + (onPage.y() + j) * pageLine) + onPage.x();
-    const quint32* s = reinterpret_cast<const quint32*>(blend.own.constScanLine(sy + j)) + sx;
+    const quint32* s = reinterpret_cast<const quint32*>(own + (sy + j) * ownLine) + sx;
     const size_t last = size_t(blend.rowRuns[size_t(sy + j) + 1]);
     for (size_t k = size_t(blend.rowRuns[size_t(sy + j)]); k < last; ++k) {
       const TavBlendPicture::Run& run = blend.runs[k];

@@ -96,9 +96,18 @@ double pictureReach(const RenderImageInfo& info)
 bool missesDevice(const QPainter& painter, QPointF at, double reach)
 {
   const QPaintDevice* device = painter.device();
-  const QTransform& transform = painter.combinedTransform();
-  if (device == nullptr || device->devicePixelRatio() != 1.0 || transform.type() > QTransform::TxTranslate)
-    return false;
+  if (device == nullptr) return false;
+  // the frame's page, asked thousands of times a frame: its size and world transform read as
+  // they are rather than through the device's metrics and a combined transform made anew
+  if (device->devType() == QInternal::Image && !painter.viewTransformEnabled()) {
+    const QImage* page = static_cast<const QImage*>(device);
+    const QTransform& transform = painter.worldTransform();
+    if (page->devicePixelRatio() != 1.0 || transform.type() > QTransform::TxTranslate) return false;
+    const double x = at.x() + transform.dx(), y = at.y() + transform.dy();
+    return x + reach < 0 || y + reach < 0 || x - reach > page->width() || y - reach > page->height();
+  }
+  const QTransform transform = painter.combinedTransform();
+  if (device->devicePixelRatio() != 1.0 || transform.type() > QTransform::TxTranslate) return false;
   const QPointF c = transform.map(at);
   return c.x() + reach < 0 || c.y() + reach < 0 || c.x() - reach > device->width() || c.y() - reach > device->height();
 }
