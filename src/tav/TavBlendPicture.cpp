@@ -99,7 +99,7 @@ inline quint16 opaque16(quint32 s)
 // own (a short one stays in the blend around it, which gives it the same value).
 void addRuns(TavBlendPicture& blend, const quint32* line, int from, int to)
 {
-  constexpr int Shortest = 4;
+  constexpr int Shortest = 8;
   int start = from;  // of the run that blends, not yet added
   for (int x = from; x < to;) {
     if (line[x] >> 24 != 255) {
@@ -175,6 +175,7 @@ inline quint16 over(quint32 s, quint16 d)
 // blends in eight bits a channel, the page's pixel widened and the sum cut back to RGB16.
 inline quint16 overWidened(quint32 s, quint16 d)
 {
+  if (s >> 24 == 255) return opaque16(s);  // the sum below gives the same, longer
   const quint32 r5 = d >> 11, g6 = (d >> 5) & 63, b5 = d & 31;
   const quint32 wide = ((r5 << 3 | r5 >> 2) << 16) | ((g6 << 2 | g6 >> 4) << 8) | (b5 << 3 | b5 >> 2);
   const quint32 ia = 255 - (s >> 24);
