@@ -164,7 +164,10 @@ void s_grow(Region* w, const Region& r)
 // Zero (no depth) over the rectangle of a buffer 'width' elements a row.
 void s_zero(S16* buffer, S32 width, const Region& r)
 {
-  for (S32 y = r.y0; y < r.y1; y++) U_MAPGENERATOR_vZeroHeld(buffer + (size_t)y * width + r.x0, buffer + (size_t)y * width + r.x1);
+  for (S32 y = r.y0; y < r.y1; y++) {
+    S16* const row = buffer + (size_t)y * width;
+    U_MAPGENERATOR_vZeroHeld(row + r.x0, row + r.x1);
+  }
 }
 
 void s_clearCopy(void)

@@ -215,7 +215,8 @@ void blendOnto(QImage& page, int x, int y, const TavBlendPicture& blend, QRect s
       const int from = std::max(run.from, sx) - sx, to = std::min(run.to, sxEnd) - sx;
       if (from >= to) continue;
       if (run.solid >= 0)
-        std::memcpy(d + from, blend.solid.data() + run.solid + (from + sx - run.from), size_t(to - from) * sizeof(quint16));
+        std::memcpy(d + from, blend.solid.data() + run.solid + (sx + from - run.from),
+                    size_t(to - from) * sizeof(quint16));
       else if (widened)
         for (int i = from; i < to; ++i) d[i] = overWidened(s[i], d[i]);
       else

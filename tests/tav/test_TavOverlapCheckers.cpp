@@ -61,6 +61,9 @@ TEST(OverlapChecker, PlacedRectanglesMeetAsQtIntersects)
     TavOccupiedRectangles occupied;
     occupied.Add(placed);
     EXPECT_EQ(occupied.size(), 1);
-    for (const QRectF& r : rects) ASSERT_EQ(occupied.Meets(r), placed.intersects(r)) << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height() << " against " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    for (const QRectF& r : rects)
+      ASSERT_EQ(occupied.Meets(r), placed.intersects(r))
+          << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height() << " against " << r.x()
+          << "," << r.y() << " " << r.width() << "x" << r.height();
   }
 }
