@@ -7,6 +7,7 @@
 
 #include "h_database.h"
 #include "lsvc_fixture.h"
+#include "net_namespace.h"
 #include "t_gmsg.h"
 
 // The case's function returns 0 when it passes, else the line of the condition that did not hold.
@@ -16,6 +17,14 @@
       fprintf(stderr, "failed at line %d: %s\n", __LINE__, #cond); \
       return __LINE__;                                              \
     }                                                               \
+  } while (0)
+
+// In the case's test body, before its child program: where this program may not make network
+// namespaces the case is skipped, and says so; a namespace made and then not set up is the case's
+// failure (its function CHECKs every set-up step).
+#define SKIP_WITHOUT_NAMESPACES()                                                                \
+  do {                                                                                           \
+    if (!net_test::CanEnterNamespace()) GTEST_SKIP() << "no network namespace of our own here"; \
   } while (0)
 
 namespace net_test {

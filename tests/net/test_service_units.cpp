@@ -90,7 +90,7 @@ bool FirstSearch(SERVICE_HANDLE h, SERVICE_SEARCH_INFO* found)
 int FindAcrossTheBridge()
 {
   Bridge net(3);
-  if (!net.Up()) return 0;  // no namespaces here: nothing to show
+  CHECK(net.Up());
   Capture capture(net);
   const pid_t a = StartUnitA(net, false);
   CHECK(capture.Started() && a > 0 && net.Enter(B));
@@ -294,7 +294,7 @@ int Value(const std::string& out, const std::string& name)
 int OutsideDatagramsAreRefusedOrAnsweredOnce()
 {
   Bridge net(3);
-  if (!net.Up() || !net_bridge::Available()) return 0;
+  CHECK(net.Up());
   // A second interface of A, straight to X: nothing may be taken or answered there.
   const pid_t ax = net.Holder(X);
   CHECK(Bridge::Ok(net.In(A, "ip link add eth1 type veth peer name eth1 netns " + std::to_string(ax) +
@@ -353,12 +353,15 @@ int OutsideDatagramsAreRefusedOrAnsweredOnce()
 
 TEST(ServiceUnits, TwoUnitsFindEachOthersServicesAndEveryDatagramDecodes)
 {
+  SKIP_WITHOUT_NAMESPACES();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(_exit(FindAcrossTheBridge()), testing::ExitedWithCode(0), "");
 }
 
 TEST(ServiceUnits, MalformedSpoofedAndForeignDatagramsGetNothingOrOneReply)
 {
+  SKIP_WITHOUT_NAMESPACES();
+  if (!net_bridge::Available()) GTEST_SKIP() << "tshark, nsenter or python3-scapy is missing (scripts/deps.sh)";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(_exit(OutsideDatagramsAreRefusedOrAnsweredOnce()), testing::ExitedWithCode(0), "");
 }

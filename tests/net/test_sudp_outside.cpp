@@ -101,7 +101,7 @@ void Take(std::vector<Octets>* out)
 int SegmentsCrossTheBridge()
 {
   Bridge net(2);
-  if (!net.Up() || !net_bridge::Available()) return 0;  // no namespaces or tools here
+  CHECK(net.Up());
   Capture capture(net);
   CHECK(capture.Started() && net.Enter(A));
   lsvc_test::InitServiceLayer();
@@ -167,6 +167,8 @@ int SegmentsCrossTheBridge()
 
 TEST(SudpOutside, SegmentsAsTsharkSeesThemAndScapysSegmentsPutTogetherOrDropped)
 {
+  SKIP_WITHOUT_NAMESPACES();
+  if (!net_bridge::Available()) GTEST_SKIP() << "tshark, nsenter or python3-scapy is missing (scripts/deps.sh)";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(_exit(SegmentsCrossTheBridge()), testing::ExitedWithCode(0), "");
 }

@@ -85,7 +85,7 @@ bool AwaitAnswers(size_t count, int seconds = 10)
 int QuestionsAreAnsweredOnceTheAddressIsReady()
 {
   const pid_t there = net_test::StartPeerUnit(HERE_IP, THERE_IP, There);
-  if (there < 0) return 0;  // no namespaces here: nothing to show
+  CHECK(there >= 0);
   const net_test::CaseDeadline deadline(std::chrono::seconds(120));
   net_test::StartMessageTasks();
   T_FCIDSERVER_vSetPingInfo(OnPing);
@@ -145,6 +145,7 @@ TEST(FcidServer, OnlyTheItemsAskersUseAreAnswered)
 
 TEST(FcidServer, QuestionsAreAnsweredToTheAskersServerAndPassedOnByKey)
 {
+  SKIP_WITHOUT_NAMESPACES();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(_exit(QuestionsAreAnsweredOnceTheAddressIsReady()), testing::ExitedWithCode(0), "");
 }

@@ -50,7 +50,7 @@ int There()
 int TheOtherUnitIsListedWithItsAnswersAndItsMac()
 {
   const pid_t there = net_test::StartPeerUnit(HERE_IP, THERE_IP, There);
-  if (there < 0) return 0;  // no namespaces here: nothing to show
+  CHECK(there >= 0);
   const net_test::CaseDeadline deadline(std::chrono::seconds(150));
   StartUnit();
   H_DATABASE_bUpdateValueU32(FCC("SMAC"), 0x123456, P_NORMAL);
@@ -99,6 +99,7 @@ int TheOtherUnitIsListedWithItsAnswersAndItsMac()
 
 TEST(UnitListPeer, TheOtherUnitIsListedWithItsAnswersAndItsMac)
 {
+  SKIP_WITHOUT_NAMESPACES();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(_exit(TheOtherUnitIsListedWithItsAnswersAndItsMac()), testing::ExitedWithCode(0), "");
 }

@@ -139,7 +139,7 @@ int IndexOf(const char* mac)
 int ThreeUnitsListEachOtherAndARenameShowsAfterTheNextCycle()
 {
   net_bridge::Bridge net(3);
-  if (!net.Up()) return 0;  // no namespaces here: nothing to show
+  CHECK(net.Up());
   const std::string dir = test_support::MakeTempDir("unit-list-three");
   const std::string renameFlag = dir + "/rename";
   pid_t peers[2];
@@ -205,6 +205,7 @@ int ThreeUnitsListEachOtherAndARenameShowsAfterTheNextCycle()
 
 TEST(UnitListThree, EachUnitListsTheOtherTwoOnceAndARenameShowsAfterTheNextCycle)
 {
+  SKIP_WITHOUT_NAMESPACES();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(_exit(ThreeUnitsListEachOtherAndARenameShowsAfterTheNextCycle()), testing::ExitedWithCode(0), "");
 }

@@ -153,7 +153,7 @@ int Mails(MBOX box, U32 cmd)
 
 int ServicesFollowTheirConditions()
 {
-  if (!StartUnit()) return 0;  // no namespaces here: nothing to show
+  CHECK(StartUnit());
   const net_test::CaseDeadline deadline(std::chrono::seconds(240));
   CHECK(ReadyBecomes(true));
   FirstTicks();
@@ -217,7 +217,7 @@ int ServicesFollowTheirConditions()
 
 int ShutdownWithdrawsEveryService()
 {
-  if (!StartUnit()) return 0;
+  CHECK(StartUnit());
   const net_test::CaseDeadline deadline(std::chrono::seconds(240));
   Set("SEND", 1);
   CHECK(Shell("ip addr add 127.77.0.9/24 dev eth0 label eth0:serv"));
@@ -276,7 +276,7 @@ int TicksToDirectory()
 
 int NetworkDownInTheMiddleOfACycle()
 {
-  if (!StartUnit()) return 0;
+  CHECK(StartUnit());
   const net_test::CaseDeadline deadline(std::chrono::seconds(300));
   // Another unit's GPS service, as its MAC tells (registered by this process, which answers the
   // search and the attribute request for it).
@@ -328,18 +328,21 @@ int NetworkDownInTheMiddleOfACycle()
 
 TEST(SlpClientTask, ServicesFollowTheirConditions)
 {
+  SKIP_WITHOUT_NAMESPACES();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(_exit(ServicesFollowTheirConditions()), testing::ExitedWithCode(0), "");
 }
 
 TEST(SlpClientTask, ShutdownWithdrawsEveryService)
 {
+  SKIP_WITHOUT_NAMESPACES();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(_exit(ShutdownWithdrawsEveryService()), testing::ExitedWithCode(0), "");
 }
 
 TEST(SlpClientTask, NetworkDownInTheMiddleOfACycleDiscardsItAndTheNextReportsEverythingAdded)
 {
+  SKIP_WITHOUT_NAMESPACES();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(_exit(NetworkDownInTheMiddleOfACycle()), testing::ExitedWithCode(0), "");
 }

@@ -81,7 +81,7 @@ int RequestsCrossAndAStoppedUnitIsReported()
   static const GMSG_MAP_INFO map[] = {{GMSG_ID_STATUS, OnPeerStatus, &DT_GMSG_STATUS, nullptr, nullptr},
                                       {0, nullptr, nullptr, nullptr, nullptr}};
   const pid_t there = net_test::StartPeerUnit(HERE_IP, THERE_IP, Serve);
-  if (there < 0) return 0;  // no namespaces here: nothing to show
+  CHECK(there >= 0);
   const net_test::CaseDeadline deadline(std::chrono::seconds(120));  // registering and sending wait
   net_test::StartMessageTasks();
   if (!U_GMSG_bRegisterMailbox(M_GMSG_TEST, RES_GMSG_TEST, SEMA_GMSG_TEST, map, HERE_PORT)) return 1;
@@ -110,6 +110,7 @@ int RequestsCrossAndAStoppedUnitIsReported()
 
 TEST(TwoUnits, RequestsCrossBetweenNamespacesAndAStoppedUnitIsReported)
 {
+  SKIP_WITHOUT_NAMESPACES();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // _exit: the tasks still run when the case ends.
   EXPECT_EXIT(_exit(RequestsCrossAndAStoppedUnitIsReported()), testing::ExitedWithCode(0), "");
