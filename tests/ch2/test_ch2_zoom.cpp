@@ -46,14 +46,17 @@ TEST(ChartZoom, ZeroDivisorsAreRefused)
 {
   struct Case {
     const char* what;
-    SLONG left, bottom, right, top, res;
+    SLONG left, bottom, right, top, resX, resY;
   };
-  const Case cases[] = {{"top equal to bottom", 0, 5000, 1000, 5000, 4096 * 16384},
-                        {"left equal to right", 1000, 0, 1000, 5000, 4096 * 16384},
-                        {"resolution 0", 0, 0, 1000, 5000, 0}};
+  const SLONG res = 4096 * 16384;
+  const Case cases[] = {{"top equal to bottom", 0, 5000, 1000, 5000, res, res},
+                        {"left equal to right", 1000, 0, 1000, 5000, res, res},
+                        {"X resolution 0", 0, 0, 1000, 5000, 0, res},
+                        {"Y resolution 0", 0, 0, 1000, 5000, res, 0}};
   for (const Case& c : cases) {
     MAPCONTEXT2 m = Map(c.left, c.bottom, c.right, c.top);
-    m.sMapHeader.slResolutionX = m.sMapHeader.slResolutionY = c.res;
+    m.sMapHeader.slResolutionX = c.resX;
+    m.sMapHeader.slResolutionY = c.resY;
     POINT p{1, 1};
     EXPECT_EQ(CH2_ERR_ZERO_DIVISOR, ch2_CalcMapZoom(&m, 3, 0, 0)) << c.what;
     EXPECT_EQ(CH2_ERR_ZERO_DIVISOR, ch2_PixelToMeter(&m, POINT{5, 5}, &p)) << c.what;

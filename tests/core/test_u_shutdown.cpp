@@ -53,11 +53,15 @@ void Publish(FOURCHARID key, MBOX mbox)
 
 class Shutdown : public Store {};
 
+// A setting and the keyboard's own key only: nobody is told, so nothing is waited for (a record
+// sent would still lie in its mailbox, as no task takes it).
 TEST_F(Shutdown, NothingToTellReturnsAtOnce)
 {
-  H_DATABASE_bUpdateValueU32(FCC("SLNG"), 1, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), M_CBUG, P_NORMAL);  // a value that is a mailbox's number
+  Publish(FCC("TKBD"), M_KEYB);
   U_SHUTDOWN_vShutdown(NULL);
-  SUCCEED();
+  EXPECT_EQ(NULL, L_MBOX_Receive(M_CBUG));
+  EXPECT_EQ(NULL, L_MBOX_Receive(M_KEYB));
 }
 
 TEST_F(Shutdown, KeyboardAndKeptTasksAreNotTold)
