@@ -25,6 +25,16 @@ if(EXISTS ${LIST})
 endif()
 
 string(REPLACE "|" " " props "${PROPS}")
+# An entry whose cases passed but for a GTEST_SKIP shows as skipped, not as passed: Google Test's
+# summary then ends with its list of skipped cases (and perhaps the count of disabled ones). A
+# failed case lists itself after them, and anything printed after the summary (a sanitizer's
+# report) follows it, so neither matches: CTest takes this expression over the exit status.
+set(skipped [==[\[  SKIPPED \] [0-9]+ tests?, listed below:
+(\[  SKIPPED \] [^
+]*
+)*(
+ *YOU HAVE [0-9]+ DISABLED TESTS?
++)?$]==])
 set(script "")
 set(suite "")
 set(names "")
@@ -34,7 +44,7 @@ macro(add_entry name filter)
   endif()
   list(APPEND names "${name}")
   string(APPEND script "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${filter}]==])\n")
-  string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES ${props})\n")
+  string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES ${props} SKIP_REGULAR_EXPRESSION [=[${skipped}]=])\n")
 endmacro()
 
 string(REPLACE "\n" ";" lines "${listing}")

@@ -162,7 +162,7 @@ TEST_F(GPSDetected, TimeItemsFollowTheModel)
   EXPECT_EQ(Item(items, "tab:Setup", "Time Format"), nullptr);
 
   SetU32("SMDL", MODEL_DEFAULT);
-  if (MODEL_bDomesticModel()) GTEST_SKIP() << "the default model is domestic";
+  ASSERT_FALSE(MODEL_bDomesticModel()) << "the default model is the international variant";
   items = nav_mail::MenuItems(Detect());
   zone = Item(items, "tab:Setup", "Local Time Zone");
   ASSERT_NE(zone, nullptr);

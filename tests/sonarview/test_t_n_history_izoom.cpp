@@ -144,7 +144,7 @@ TEST_F(ImagingZoom, DownPictureInTheStackedChartView)
   Cursor(TRUE, 600, 400);
   WINDOW_SPECIFICATION spec = {CHART_PLUS_2D_PLUS_DOWNSCANVUE_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, SPLIT_RIGHT_WINDOW,
                                {400, 479, 799, 0}, FALSE, 0};
-  if (!T_N_HISTORY_bIsDownImageView(spec.currentLayer, spec.activeWindow)) GTEST_SKIP() << "pane is no down pane";
+  ASSERT_TRUE(T_N_HISTORY_bIsDownImageView(spec.currentLayer, spec.activeWindow)) << "the right pane is the down image";
   ASSERT_TRUE(T_N_HISTORY_bUpdateDiZoomWindow(&spec));
   const SI_ZOOM_WINDOW_TYPE& w = DiZoomWin;
   EXPECT_EQ(w.ptCursor.y, 160);  // the image half lies 240 rows below the cursor's half
