@@ -31,7 +31,8 @@ compile_log="$run_tmp/compile.log"
    nice -n 19 bash scripts/build-unit.sh --no-warnings build) >"$compile_log" 2>&1 &
 compile_pid=$!
 # A test that fails is run once more, and its first failure stays in the log above: a whole
-# clean-clone run must not be lost to one test that lost a race with a loaded machine.
+# clean-clone run must not be lost to one test that lost a race with a loaded machine. The end of
+# the command lists every test that needed it, with its first failure, so none goes unseen.
 status=0
 TMPDIR="$run_tmp/tmp" XDG_RUNTIME_DIR="$run_tmp/runtime" \
   ctest --test-dir build-test -j "$((3 * JOBS))" --output-on-failure --timeout 600 --repeat until-pass:2 || status=$?
@@ -47,4 +48,5 @@ if [ -n "$(ls -A "$run_tmp/tmp")" ]; then
   (cd "$run_tmp/tmp" && find . -mindepth 1 -maxdepth 2 | sort | head -50)
   [ "$status" = 0 ] && status=1
 fi
+python3 scripts/retried-tests.py build-test/Testing/Temporary/LastTest.log || true
 exit "$status"
