@@ -6,19 +6,22 @@
 
 namespace {
 
-constexpr U16 kLight = 0xCE59, kDark = 0x39E7, kMark = 0xF800, kLine = 0xFFE0, kSky = 0x4A7F;
+constexpr U16 kLight = 0xCE59, kDark = 0x39E7, kMark = 0xF800, kLine = 0xFFE0, kSky = 0x4A7F, kGrid = 0x07FF;
 constexpr S32 kHalf = 204800;  // half a tile in vertex units: 100 single-point units
 
 class tsGolden : public TsDisplayFixture {
  protected:
   void SetUp() override {
     TsDisplayFixture::SetUp();
-    // a 32-texel checkerboard whose north-west tile of 16 x 16 texels (texel 0, 0 first) is red
+    // a 32-texel checkerboard whose north-west tile of 16 x 16 texels (texel 0, 0 first) is red,
+    // crossed by lines one texel wide on odd columns and rows (17 in every 32): a texel address
+    // one off in either direction loses them
     texture_.resize(512 * 512);
     for (int row = 0; row < 512; ++row) {
       for (int col = 0; col < 512; ++col) {
         const bool dark = (((row >> 5) ^ (col >> 5)) & 1) != 0;
-        const U16 c = (row < 16 && col < 16) ? kMark : dark ? kDark : kLight;
+        const bool grid = (row & 31) == 17 || (col & 31) == 17;
+        const U16 c = (row < 16 && col < 16) ? kMark : grid ? kGrid : dark ? kDark : kLight;
         texture_[((row >> 4) << 13) | ((col >> 4) << 8) | ((row & 15) << 4) | (col & 15)] = c;
       }
     }
