@@ -524,12 +524,14 @@ static S32 s_searchAndTrace(double dLat, double dLong, double dContourIntervals,
 }
 
 // The searches of the trace mode up to the first that finds, and its trace, under one hold of
-// the grid so that the gridder cannot switch halves between them.
+// the grid so that the gridder cannot switch halves between them. The grid then goes to a task
+// that waited for it: a caller tracing again at once would otherwise take it back before the
+// woken gridder runs, and hold off its switches for seconds.
 static S32 s_findAndTrace(double dLat, double dLong, double dContourIntervals, S32 s32TraceMode, S32 s32BTDisplayMinRange)
 {
   L_MUTEX_LockWait(RES_DPL_BUFFER);
   const S32 mode = s_searchAndTrace(dLat, dLong, dContourIntervals, s32TraceMode, s32BTDisplayMinRange);
-  L_MUTEX_Unlock(RES_DPL_BUFFER);
+  L_MUTEX_UnlockToWaiter(RES_DPL_BUFFER);
   return mode;
 }
 

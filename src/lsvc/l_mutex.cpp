@@ -6,6 +6,7 @@
 
 #include <errno.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@ struct MUTEX_INFO {
   std::atomic<TASK> OwningTaskID;  // 0 = free
   std::atomic<pid_t> OwningThread; // 0 = free
   U32 NestLevel;                   // touched only by the owner
+  std::atomic<U32> Waiting;        // tasks in a blocking lock of it
   pthread_mutex_t MutexStruct;
 };
 
@@ -52,9 +54,11 @@ static int s_acquire(MUTEX_INFO* row, LockMode mode, const struct timespec* dead
 {
   if (mode == LOCK_TRY) return pthread_mutex_trylock(&row->MutexStruct);
   L_TASK_Deactivate();
+  row->Waiting.fetch_add(1);
   int rc;
   while ((rc = L_TASK_iWaitMutex(&row->MutexStruct, mode == LOCK_WAIT ? nullptr : deadline)) == EINTR) {
   }
+  row->Waiting.fetch_sub(1);
   L_TASK_Activate();
   return rc;
 }
@@ -103,10 +107,27 @@ ERC L_MUTEX_Unlock(MUTEX mutex)
   return 0;
 }
 
+ERC L_MUTEX_UnlockToWaiter(MUTEX mutex)
+{
+  const ERC rc = L_MUTEX_Unlock(mutex);
+  MUTEX_INFO* row = s_row(mutex);
+  if (rc != 0 || row == nullptr) return rc;
+  // A woken waiter takes the mutex within microseconds; the caller gives up its processor meanwhile.
+  const U64 end = L_CLOCK_qwGetTimeInMicros() + 10000;
+  while (row->Waiting.load() != 0 && row->OwningThread.load() == 0 && L_CLOCK_qwGetTimeInMicros() < end) sched_yield();
+  return rc;
+}
+
 TASK L_MUTEX_GetOwnerTaskID(MUTEX mutex)
 {
   MUTEX_INFO* row = s_row(mutex);
   return row != nullptr ? row->OwningTaskID.load() : -lsMUTEX_INVALID;
+}
+
+U32 L_MUTEX_u32Waiting(MUTEX mutex)
+{
+  MUTEX_INFO* row = s_row(mutex);
+  return row != nullptr ? row->Waiting.load() : 0;
 }
 
 void L_MUTEX_Debug(void)

@@ -57,6 +57,12 @@ ERC L_MUTEX_LockWait(MUTEX mutex);
 ERC L_MUTEX_LockTime(MUTEX mutex, TICKS ticks);  // -lsMUTEX_BUSY when the wait ends without it
 // 0 when released, -lsMUTEX_NESTED while still held, -lsMUTEX_BUSY for a caller that is not the owner.
 ERC L_MUTEX_Unlock(MUTEX mutex);
+// L_MUTEX_Unlock, and once released while another task waits for it, returns when a task has
+// taken it (10 ms at most): a caller that locks again at once cannot then keep it from the
+// waiters, as a plain mutex lets it. Blocks only so; same results as L_MUTEX_Unlock.
+ERC L_MUTEX_UnlockToWaiter(MUTEX mutex);
 // The owner (0 = free) or -lsMUTEX_INVALID.
 TASK L_MUTEX_GetOwnerTaskID(MUTEX mutex);
+// How many tasks wait in a blocking lock of it now (0 for a bad number).
+U32 L_MUTEX_u32Waiting(MUTEX mutex);
 void L_MUTEX_Debug(void);

@@ -31,6 +31,13 @@ std::pair<double, double> Pos(double x, double y)
   return {kLat - (y - 507) / kM, kLon + (x - 507) / (kM * cos(kLat * M_PI / 180.0))};
 }
 
+// Runs f where the scope ends, on every path out of it (a failed assertion's return too).
+template <typename F>
+struct AtScopeEnd {
+  F f;
+  ~AtScopeEnd() { f(); }
+};
+
 class FollowContour : public ::testing::Test {
  protected:
   void SetUp() override
@@ -388,32 +395,48 @@ TEST_F(FollowContour, TracingBesideTheGridderNeverMarksTheShownHalf)
   U_MAPGENERATOR_vTransferMapResultToShmGrid(TRUE, 3, 206, 3, 206, 406, 406);
   const auto [lat, lon] = Pos(506, 507);
   ASSERT_EQ(U_LIVEMAPPER_s32GetFTCContour(lat, lon, 1.0, 1, 0), 1);
-  std::atomic<bool> stop{false};
-  std::atomic<int> traces{0}, switches{0}, marked{0};
+  // What the two tasks share lives as long as they use it, and the case returns only once both
+  // have ended, however it ends: a failed assertion leaves nothing running into the next case.
+  struct Shared {
+    std::atomic<bool> stop{false};
+    std::atomic<int> traces{0}, switches{0}, marked{0};
+  };
+  const auto shared = std::make_shared<Shared>();
   const TASK gridder = DEPTHORALIVETASK, nav = (TASK)(DEPTHORALIVETASK + 1);
   const int doneG = lsvc_test::g_finished[gridder].load(), doneN = lsvc_test::g_finished[nav].load();
-  ASSERT_EQ(lsvc_test::StartTask(nav, [&] {
-              while (!stop)
-                if (U_LIVEMAPPER_s32GetFTCContour(lat, lon, 1.0, 1, 0) == 1) traces++;
+  bool navStarted = false, gridderStarted = false;
+  const AtScopeEnd ender{[&] {
+    shared->stop = true;
+    if ((navStarted && !lsvc_test::WaitFinished(nav, doneN + 1)) ||
+        (gridderStarted && !lsvc_test::WaitFinished(gridder, doneG + 1)))
+      ADD_FAILURE() << "a task of the case did not end";
+  }};
+  ASSERT_EQ(lsvc_test::StartTask(nav, [shared, lat, lon] {
+              while (!shared->stop)
+                if (U_LIVEMAPPER_s32GetFTCContour(lat, lon, 1.0, 1, 0) == 1) shared->traces++;
             }),
             0);
-  ASSERT_EQ(lsvc_test::StartTask(gridder, [&] {
-              for (int i = 0; i < 40 || traces < 20; i++) {
+  navStarted = true;
+  ASSERT_EQ(lsvc_test::StartTask(gridder, [shared] {
+              Shared& s = *shared;
+              for (int i = 0; !s.stop && (i < 40 || s.traces < 20); i++) {
                 L_MUTEX_LockWait(RES_DPL_BUFFER);
                 for (int x = 400; x < 615; x++)
-                  for (int y = 400; y < 615; y++) marked += live_grid::Raw()[x][y] == 1;
+                  for (int y = 400; y < 615; y++) s.marked += live_grid::Raw()[x][y] == 1;
                 U_MAPGENERATOR_vTransferMapResultToShmGrid(TRUE, 3, 206, 3, 206, 406, 406);
                 L_MUTEX_Unlock(RES_DPL_BUFFER);
-                switches++;
+                s.switches++;
                 usleep(200);
               }
-              stop = true;
+              s.stop = true;
             }),
             0);
-  ASSERT_TRUE(lsvc_test::WaitFinished(gridder, doneG + 1));
+  gridderStarted = true;
+  ASSERT_TRUE(lsvc_test::WaitFinished(gridder, doneG + 1))
+      << shared->switches << " switches of the gridder beside " << shared->traces << " traces";
   ASSERT_TRUE(lsvc_test::WaitFinished(nav, doneN + 1));
-  EXPECT_GE(traces, 20);
-  EXPECT_EQ(marked, 0);
+  EXPECT_GE(shared->traces, 20);
+  EXPECT_EQ(shared->marked, 0);
 }
 
 // Grids as the gridder may leave them: speckled levels and holes up to the grid's edges. No

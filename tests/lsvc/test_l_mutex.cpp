@@ -96,6 +96,31 @@ TEST_F(Mutex, TimedLockGetsAMutexReleasedInTime)
   ASSERT_TRUE(WaitFinished(21));
 }
 
+// A holder that locks again at once after L_MUTEX_UnlockToWaiter still lets the task that waited
+// have the mutex first (a plain unlock lets the holder take it straight back).
+TEST_F(Mutex, UnlockToWaiterLetsTheWaitingTaskHaveItFirst)
+{
+  std::atomic<bool> had{false};
+  ASSERT_EQ(0, L_MUTEX_LockWait(RES_TRACE));
+  EXPECT_EQ(-lsMUTEX_NESTED, L_MUTEX_LockWait(RES_TRACE));
+  ASSERT_EQ(0, StartTask(22, [&] {
+              L_MUTEX_LockWait(RES_TRACE);
+              had = true;
+              L_MUTEX_Unlock(RES_TRACE);
+            }));
+  ASSERT_TRUE(test_support::Eventually([] { return L_MUTEX_u32Waiting(RES_TRACE) == 1; }));
+  EXPECT_EQ(-lsMUTEX_NESTED, L_MUTEX_UnlockToWaiter(RES_TRACE));  // still held: nobody else has it
+  EXPECT_EQ(MAINTHREAD, L_MUTEX_GetOwnerTaskID(RES_TRACE));
+  EXPECT_EQ(0, L_MUTEX_UnlockToWaiter(RES_TRACE));
+  EXPECT_EQ(0, L_MUTEX_LockWait(RES_TRACE));
+  EXPECT_TRUE(had);
+  EXPECT_EQ(0u, L_MUTEX_u32Waiting(RES_TRACE));
+  EXPECT_EQ(0, L_MUTEX_UnlockToWaiter(RES_TRACE));  // nobody waits: returns at once
+  ASSERT_TRUE(WaitFinished(22));
+  EXPECT_EQ(-lsMUTEX_BUSY, L_MUTEX_UnlockToWaiter(RES_TRACE));
+  EXPECT_EQ(0u, L_MUTEX_u32Waiting(0));
+}
+
 TEST_F(Mutex, DumpShowsOwnerAndNesting)
 {
   L_MUTEX_Lock(RES_VIEW_LIST);
