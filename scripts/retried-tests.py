@@ -65,7 +65,8 @@ def main(args):
     retried = [(name, tries) for name, tries in seen.items() if len(tries) > 1 and tries[-1][1] and not tries[0][1]]
     if not retried:
         return 0
-    print(f"{len(retried)} tests passed only when run again; each one's first failure:")
+    counted = "1 test" if len(retried) == 1 else f"{len(retried)} tests"
+    print(f"{counted} passed only when run again; each one's first failure:")
     for name, tries in retried:
         out, _, time = next(t for t in tries if not t[1])
         print(f"--- {name} (its first run failed after {time}; the log above has its whole output)")
