@@ -50,15 +50,25 @@ ERC MUTEX_Init(void)
   return 0;
 }
 
+// A task in a blocking lock, counted also when L_TASK_Terminate ends it there (its thread unwinds).
+struct WaitCount {
+  explicit WaitCount(std::atomic<U32>& n) : n_(n) { n_.fetch_add(1); }
+  ~WaitCount() { n_.fetch_sub(1); }
+  WaitCount(const WaitCount&) = delete;
+  WaitCount& operator=(const WaitCount&) = delete;
+  std::atomic<U32>& n_;
+};
+
 static int s_acquire(MUTEX_INFO* row, LockMode mode, const struct timespec* deadline)
 {
   if (mode == LOCK_TRY) return pthread_mutex_trylock(&row->MutexStruct);
   L_TASK_Deactivate();
-  row->Waiting.fetch_add(1);
   int rc;
-  while ((rc = L_TASK_iWaitMutex(&row->MutexStruct, mode == LOCK_WAIT ? nullptr : deadline)) == EINTR) {
+  {
+    const WaitCount counted(row->Waiting);
+    while ((rc = L_TASK_iWaitMutex(&row->MutexStruct, mode == LOCK_WAIT ? nullptr : deadline)) == EINTR) {
+    }
   }
-  row->Waiting.fetch_sub(1);
   L_TASK_Activate();
   return rc;
 }

@@ -121,6 +121,17 @@ TEST_F(Mutex, UnlockToWaiterLetsTheWaitingTaskHaveItFirst)
   EXPECT_EQ(0u, L_MUTEX_u32Waiting(0));
 }
 
+// A task ended while it waits for a mutex is no longer counted as waiting for it.
+TEST_F(Mutex, ATaskEndedInItsWaitIsNoLongerCounted)
+{
+  ASSERT_EQ(0, L_MUTEX_LockWait(RES_PRINT));
+  ASSERT_EQ(0, StartTask(23, [] { L_MUTEX_LockWait(RES_PRINT); }));
+  ASSERT_TRUE(test_support::Eventually([] { return L_MUTEX_u32Waiting(RES_PRINT) == 1; }));
+  EXPECT_EQ(0, L_TASK_Terminate(23));
+  EXPECT_TRUE(test_support::Eventually([] { return L_MUTEX_u32Waiting(RES_PRINT) == 0; }));
+  EXPECT_EQ(0, L_MUTEX_Unlock(RES_PRINT));
+}
+
 TEST_F(Mutex, DumpShowsOwnerAndNesting)
 {
   L_MUTEX_Lock(RES_VIEW_LIST);
