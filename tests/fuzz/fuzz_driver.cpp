@@ -11,6 +11,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -64,13 +65,36 @@ void WriteCurrent(const char* prefix)
 
 void OnDeath(void) { WriteCurrent("crash"); }
 
+// The process ends at once, past the _exit below.
+[[noreturn]] void EndProcess(int status)
+{
+  syscall(SYS_exit_group, status);
+  for (;;) pause();
+}
+
 void OnAlarm(int)
 {
   static const char text[] = "fuzz driver: an input ran past its time-out\n";
   if (write(2, text, sizeof text - 1) < 0) {}
   WriteCurrent("timeout");
-  _exit(70);
+  EndProcess(70);
 }
+
+}  // namespace
+
+// The unit's fatal path ends the process with _exit (a reset: status 10), which neither a
+// sanitizer nor atexit sees: taken here, so that an input that ends the unit is kept and the
+// run fails with its status.
+extern "C" [[noreturn]] void _exit(int status)
+{
+  if (g_current) {
+    fprintf(stderr, "fuzz driver: the input ended the process with status %d\n", status);
+    WriteCurrent("exit");
+  }
+  EndProcess(status);
+}
+
+namespace {
 
 bool ParseFlag(const char* arg, Options* o)
 {
