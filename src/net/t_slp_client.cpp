@@ -11,6 +11,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gsocket.h"
@@ -504,11 +505,8 @@ enum : U32 {
   LISTS_PER_ADDRESS = 24,                                                 // every service of a unit
   SILENT_MS = 500,  // an attribute request that failed after this long was not answered
 };
-static U32 s_u32Dropped = 0;  // lists dropped in this cycle
-struct AddressCount {
-  U32 address, lists;
-};
-static std::vector<AddressCount> s_perAddress;  // lists kept of each address in this cycle
+static U32 s_u32Dropped = 0;                          // lists dropped in this cycle
+static std::unordered_map<U32, U32> s_perAddress;     // lists kept of each address in this cycle
 
 static U32 s_entryAddress(const SERVICE_ENTRY& e)
 {
@@ -516,44 +514,27 @@ static U32 s_entryAddress(const SERVICE_ENTRY& e)
   return e.pcURL && slp::ParseUrl(e.pcURL, &url) ? slp::ParseDotted(url.host) : 0;
 }
 
-static AddressCount& s_countOf(U32 address)
-{
-  for (AddressCount& a : s_perAddress)
-    if (a.address == address) return a;
-  s_perAddress.push_back({address, 0});
-  return s_perAddress.back();
-}
-
 // The hits in the order they are read: the first of every address, then the second of every
 // address, and so on, the addresses that offered fewer services of the type first, so that a
 // unit that answers with a handful is read before one that answers with as many as fit.
 static std::vector<int> s_fairOrder(const SERVICE_SEARCH_INFO& info, std::vector<U32>* pAddresses)
 {
-  std::vector<U32>& address = *pAddresses;
-  address.resize((size_t)info.nCount);
-  std::vector<AddressCount> offered;
-  for (int i = 0; i < info.nCount; ++i) {
-    address[(size_t)i] = s_entryAddress(info.ServiceInfoArray[i]);
-    auto at = std::find_if(offered.begin(), offered.end(), [&](const AddressCount& a) { return a.address == address[(size_t)i]; });
-    if (at == offered.end()) offered.push_back({address[(size_t)i], 1});
-    else ++at->lists;
-  }
-  std::vector<std::pair<U32, int>> rank;  // (rank of the hit within its address, hit)
-  std::vector<AddressCount> seen;
-  for (int i = 0; i < info.nCount; ++i) {
-    auto at = std::find_if(seen.begin(), seen.end(), [&](const AddressCount& a) { return a.address == address[(size_t)i]; });
-    if (at == seen.end()) at = seen.insert(seen.end(), {address[(size_t)i], 0});
-    rank.push_back({at->lists++, i});
-  }
-  auto offers = [&](int i) {
-    return std::find_if(offered.begin(), offered.end(), [&](const AddressCount& a) { return a.address == address[(size_t)i]; })->lists;
+  std::unordered_map<U32, U32> offered, seen;
+  for (int i = 0; i < info.nCount; ++i) ++offered[pAddresses->emplace_back(s_entryAddress(info.ServiceInfoArray[i]))];
+  struct Hit {
+    U32 rank, offered;
+    int index;
   };
-  std::stable_sort(rank.begin(), rank.end(), [&](const std::pair<U32, int>& a, const std::pair<U32, int>& b) {
-    if (a.first != b.first) return a.first < b.first;
-    return offers(a.second) < offers(b.second);
+  std::vector<Hit> hits;
+  for (int i = 0; i < info.nCount; ++i) {
+    const U32 at = (*pAddresses)[(size_t)i];
+    hits.push_back({seen[at]++, offered[at], i});
+  }
+  std::stable_sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) {
+    return x.rank != y.rank ? x.rank < y.rank : x.offered < y.offered;
   });
   std::vector<int> order;
-  for (const auto& r : rank) order.push_back(r.second);
+  for (const Hit& h : hits) order.push_back(h.index);
   return order;
 }
 
@@ -563,17 +544,13 @@ static void s_searchType(const char* full)
   if (!SERVICE_bSearch(s_hServiceHandle, &info, full, nullptr, 0, nullptr, SERVICE_SEARCH_GLOBAL)) return;
   char list[SERVICE_ATTRIBUTE_LIST_BYTES];
   std::vector<U32> address;
-  const std::vector<int> order = s_fairOrder(info, &address);
-  std::vector<AddressCount> inType;
-  std::vector<U32> silent;  // addresses that let an attribute request of this step time out
+  std::unordered_map<U32, U32> inType;  // lists kept of each address in this search
+  std::vector<U32> silent;              // addresses that let an attribute request of it time out
   U32 kept = 0, asked = 0;
-  for (int i : order) {
+  for (int i : s_fairOrder(info, &address)) {
     const U32 at = address[(size_t)i];
-    auto mine = std::find_if(inType.begin(), inType.end(), [&](const AddressCount& a) { return a.address == at; });
-    if (mine == inType.end()) mine = inType.insert(inType.end(), {at, 0});
-    AddressCount& cycle = s_countOf(at);
-    if (kept >= LISTS_PER_TYPE || asked >= 2 * LISTS_PER_TYPE || mine->lists >= LISTS_PER_ADDRESS_AND_TYPE ||
-        cycle.lists >= LISTS_PER_ADDRESS || std::find(silent.begin(), silent.end(), at) != silent.end()) {
+    if (kept >= LISTS_PER_TYPE || asked >= 2 * LISTS_PER_TYPE || inType[at] >= LISTS_PER_ADDRESS_AND_TYPE ||
+        s_perAddress[at] >= LISTS_PER_ADDRESS || std::find(silent.begin(), silent.end(), at) != silent.end()) {
       ++s_u32Dropped;
       continue;
     }
@@ -591,8 +568,8 @@ static void s_searchType(const char* full)
     }
     ++count;
     ++kept;
-    ++mine->lists;
-    ++cycle.lists;
+    ++inType[at];
+    ++s_perAddress[at];
   }
   if (info.nCount > 0) SERVICE_bFreeSearchInfo(&info);
 }

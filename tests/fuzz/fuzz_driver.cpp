@@ -85,7 +85,7 @@ void OnAlarm(int)
 // The unit's fatal path ends the process with _exit (a reset: status 10), which neither a
 // sanitizer nor atexit sees: taken here, so that an input that ends the unit is kept and the
 // run fails with its status.
-extern "C" [[noreturn]] void _exit(int status)
+extern "C" void _exit(int status)  // noreturn, as unistd.h declares it
 {
   if (g_current) {
     fprintf(stderr, "fuzz driver: the input ended the process with status %d\n", status);

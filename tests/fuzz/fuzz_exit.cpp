@@ -5,7 +5,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-extern "C" [[noreturn]] void _exit(int status)
+extern "C" void _exit(int status)  // noreturn, as unistd.h declares it
 {
   if (status != 0) abort();
   syscall(SYS_exit_group, status);
