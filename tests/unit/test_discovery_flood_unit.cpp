@@ -119,12 +119,15 @@ TEST(DiscoveryFloodUnit, APeerAnsweringFromTwentyAddressesWithFullRepliesNeither
   // It searched the whole time: every twenty seconds of the flood brought requests of the unit.
   const std::vector<std::pair<int, long>> requests = Requests(floodLog);
   ASSERT_GE(requests.size(), 10u) << floodLog;
-  for (size_t i = 0; i < requests.size(); ++i)
+  std::string gap;
+  for (size_t i = 0; i < requests.size() && gap.empty(); ++i)
     for (size_t j = i + 1; j < requests.size(); ++j)
       if (requests[j].first - requests[i].first >= 20) {
-        EXPECT_GT(requests[j].second, requests[i].second) << "no search from t=" << requests[i].first << " to t=" << requests[j].first;
+        if (requests[j].second <= requests[i].second)
+          gap = "t=" + std::to_string(requests[i].first) + " to t=" + std::to_string(requests[j].first);
         break;
       }
+  EXPECT_EQ(gap, "") << "no search of the unit in that time";
   EXPECT_LT(most - before, 20 * 1024) << before << " kB before the flood, " << most << " kB at most during it";
   // It dropped lists, telling so once a cycle (of twelve seconds) at most.
   const size_t told = Occurrences(unitLog, "attribute lists of this cycle dropped");
