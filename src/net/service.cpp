@@ -178,7 +178,8 @@ static SLPBoolean s_foundUrl(SLPHandle, const char* pcSrvURL, unsigned short, SL
   if (!url) return SLP_FALSE;
   if (s->nCount == info->nAllocated) {
     // Grown without waiting on the allocator: the count comes from the network.
-    SERVICE_ENTRY* grown = (SERVICE_ENTRY*)H_MEMORY_pvMallocNoWait((size_t)(info->nAllocated + GROW) * sizeof(SERVICE_ENTRY));
+    const size_t bytes = (size_t)(info->nAllocated + GROW) * sizeof(SERVICE_ENTRY);
+    SERVICE_ENTRY* grown = (SERVICE_ENTRY*)H_MEMORY_pvMallocNoWait(bytes);
     if (!grown) {
       H_MEMORY_vFree(url);
       return SLP_FALSE;

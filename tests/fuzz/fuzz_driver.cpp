@@ -49,6 +49,7 @@ struct Options {
 
 // The input being run, written out when a sanitizer or the time-out ends the process.
 const Bytes* g_current = nullptr;
+pid_t g_driver = 0;  // the driver's own process
 
 void WriteCurrent(const char* prefix)
 {
@@ -87,7 +88,7 @@ void OnAlarm(int)
 // run fails with its status.
 extern "C" void _exit(int status)  // noreturn, as unistd.h declares it
 {
-  if (g_current) {
+  if (g_current && status != 0 && getpid() == g_driver) {  // not a child the target made
     fprintf(stderr, "fuzz driver: the input ended the process with status %d\n", status);
     WriteCurrent("exit");
   }
@@ -281,6 +282,7 @@ int main(int argc, char** argv)
   Options o;
   for (int i = 1; i < argc; i++)
     if (!ParseFlag(argv[i], &o)) o.dirs.push_back(argv[i]);
+  g_driver = getpid();
   if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
 #ifdef ORNAX_FUZZ_DEATH_CALLBACK
   __sanitizer_set_death_callback(OnDeath);

@@ -145,7 +145,8 @@ TEST_F(ServiceDirectory, FiltersAndDifferencesOfAFullDirectoryTakeRoomForWhatThe
   ServiceDirectoryType* most = Of(allButOne);
   std::vector<ServiceDirectoryType*> held;
   for (int i = 0; i < 30; ++i) {
-    ServiceDirectoryType* one = U_SERVICE_DIRECTORY_pcFindElementsMatchingAttribute(full, ("(x=" + std::to_string(i) + ")").c_str());
+    const std::string attribute = "(x=" + std::to_string(i) + ")";
+    ServiceDirectoryType* one = U_SERVICE_DIRECTORY_pcFindElementsMatchingAttribute(full, attribute.c_str());
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(Lists(one), (std::vector<std::string>{Numbered(i)}));
     held.push_back(one);
