@@ -151,6 +151,13 @@ BOOLEAN SERVICE_bUnregister(SERVICE_HANDLE hHandle, const char* pcService, const
 // ---------------------------------------------------------------------------------------------
 // Searching
 
+// The host part of a found URL ("" when it does not parse).
+static std::string_view s_host(const char* pcURL)
+{
+  slp::Url url;
+  return pcURL && slp::ParseUrl(pcURL, &url) ? url.host : std::string_view();
+}
+
 static SLPBoolean s_foundUrl(SLPHandle, const char* pcSrvURL, unsigned short, SLPError errCode, void* pvCookie)
 {
   SERVICE_CALLBACK_INFO* info = (SERVICE_CALLBACK_INFO*)pvCookie;
@@ -160,14 +167,31 @@ static SLPBoolean s_foundUrl(SLPHandle, const char* pcSrvURL, unsigned short, SL
     return SLP_FALSE;
   }
   SERVICE_SEARCH_INFO* s = info->pSearchInfo;
+  if (s->nCount >= SERVICE_SEARCH_MAX_ENTRIES) return SLP_FALSE;
+  // A host's further URLs are left out, so that one unit cannot crowd out the others.
+  const std::string_view host = s_host(pcSrvURL);
+  int sameHost = 0;
+  for (int i = 0; i < s->nCount; ++i)
+    if (s_host(s->ServiceInfoArray[i].pcURL) == host) ++sameHost;
+  if (sameHost >= SERVICE_SEARCH_MAX_PER_HOST) return SLP_TRUE;
+  char* url = U_UTILS_strdup(pcSrvURL);
+  if (!url) return SLP_FALSE;
   if (s->nCount == info->nAllocated) {
+    // Grown without waiting on the allocator: the count comes from the network.
+    const size_t bytes = (size_t)(info->nAllocated + GROW) * sizeof(SERVICE_ENTRY);
+    SERVICE_ENTRY* grown = (SERVICE_ENTRY*)H_MEMORY_pvMallocNoWait(bytes);
+    if (!grown) {
+      H_MEMORY_vFree(url);
+      return SLP_FALSE;
+    }
+    if (s->nCount) memcpy(grown, s->ServiceInfoArray, (size_t)s->nCount * sizeof(SERVICE_ENTRY));
+    H_MEMORY_vFree(s->ServiceInfoArray);
+    s->ServiceInfoArray = grown;
     info->nAllocated += GROW;
-    s->ServiceInfoArray =
-        (SERVICE_ENTRY*)H_MEMORY_pvRealloc(s->ServiceInfoArray, (size_t)info->nAllocated * sizeof(SERVICE_ENTRY));
   }
   SERVICE_ENTRY* e = &s->ServiceInfoArray[s->nCount++];
   memset(e, 0, sizeof *e);
-  e->pcURL = U_UTILS_strdup(pcSrvURL);
+  e->pcURL = url;
   return SLP_TRUE;
 }
 

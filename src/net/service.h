@@ -47,7 +47,14 @@ typedef struct {
   SLPError err;
 } SERVICE_TYPE_CALLBACK_INFO;
 
-enum { SERVICE_QUEUE_NAME_MAX = 15, SERVICE_ATTRIBUTE_LIST_BYTES = 512 };
+enum {
+  SERVICE_QUEUE_NAME_MAX = 15,
+  SERVICE_ATTRIBUTE_LIST_BYTES = 512,
+  // The most entries a search keeps, and of them the most with one host; the further URLs that
+  // the network answers with are left out.
+  SERVICE_SEARCH_MAX_ENTRIES = 256,
+  SERVICE_SEARCH_MAX_PER_HOST = 8,
+};
 extern const char SERVICE_NAMING_AUTHORITY[];  // "vornalith"
 
 // A handle for the language "en", synchronous; null on failure.
@@ -61,7 +68,8 @@ BOOLEAN SERVICE_bRegister(SERVICE_HANDLE hHandle, const char* pcService, const c
 BOOLEAN SERVICE_bUnregister(SERVICE_HANDLE hHandle, const char* pcService, const char* pcInstance,
                             const GMSG_ADDRESS* pAddress);
 
-// TRUE with zero or more entries (the caller frees them with SERVICE_bFreeSearchInfo); u32Address
+// TRUE with zero or more entries, within the bounds above (the caller frees them with
+// SERVICE_bFreeSearchInfo); u32Address
 // (octet order) names the unit for SERVICE_SEARCH_ADDRESS. Blocks for up to about 800 ms.
 BOOLEAN SERVICE_bSearch(SERVICE_HANDLE hHandle, SERVICE_SEARCH_INFO* pSearchInfo, const char* pcService,
                         const char* pcInstance, U32 u32Address, const char* pcFilter, SERVICE_SEARCH_SCOPE eScope);

@@ -23,7 +23,9 @@
 
 namespace slp {
 
-enum { ROUNDS = 3, ROUND_MS = 250, RECEIVE_BYTES = 2048 };
+// What one multicast request takes at most: answers from that many units, and that many URLs or
+// lists in all (a network answering with more is cut there).
+enum { ROUNDS = 3, ROUND_MS = 250, RECEIVE_BYTES = 2048, RESPONDERS_MAX = 256, TAKEN_MAX = 2048 };
 
 static const char kScope[] = "DEFAULT";
 
@@ -251,13 +253,17 @@ static SLPError s_multicast(const Handle& h, const Exchange& e, Asker& a, U16 xi
       for (U32 r : responders) again = again || r == from;
       U16 code = E_OK;
       Taken got;
-      if (n < 0 || again || !s_take(in, (U32)n, xid, e, &code, &got) || code != E_OK) continue;
+      if (n < 0 || again || responders.size() >= RESPONDERS_MAX || !s_take(in, (U32)n, xid, e, &code, &got) ||
+          code != E_OK)
+        continue;
       responders.push_back(from);
       ++fresh;
       if (!list.empty()) list += ',';
       list += Dotted(from);
-      for (auto& u : got.urls) t->urls.push_back(u);
-      for (auto& l : got.lists) t->lists.push_back(l);
+      for (auto& u : got.urls)
+        if (t->urls.size() < TAKEN_MAX) t->urls.push_back(u);
+      for (auto& l : got.lists)
+        if (t->lists.size() < TAKEN_MAX) t->lists.push_back(l);
     }
     if (round > 0 && fresh == 0) break;
   }

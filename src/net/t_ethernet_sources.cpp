@@ -428,7 +428,8 @@ static NETSOURCE_ITEM* s_addToTab(U32 tab, NETSOURCE_ITEM* e, bool* pInserted)
     return old;
   }
   if (!s_takenAsNew(tab, e)) return nullptr;
-  NETSOURCE_ITEM* fresh = (NETSOURCE_ITEM*)H_MEMORY_pvMalloc(sizeof(NETSOURCE_ITEM));
+  // Offers come from the network: a full allocator drops this one rather than wait.
+  NETSOURCE_ITEM* fresh = (NETSOURCE_ITEM*)H_MEMORY_pvMallocNoWait(sizeof(NETSOURCE_ITEM));
   if (!fresh) return nullptr;
   *fresh = *e;
   s_insertSorted(tab, fresh);

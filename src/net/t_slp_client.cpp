@@ -11,6 +11,8 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "gsocket.h"
 #include "h_database.h"
@@ -22,6 +24,7 @@
 #include "l_utils.h"
 #include "model.h"
 #include "service.h"
+#include "slp_int.h"
 #include "t_ethernet.h"
 #include "t_ethernet_calls.h"
 #include "t_ethernet_int.h"
@@ -492,22 +495,90 @@ static void s_joinNavigationSharing(void)
 
 // ---- The search cycle ----
 
+// What one search cycle keeps of the network: the first lists of each service type and of each
+// unit's address, the rest dropped (and told in one log line a cycle), so that a peer answering
+// with more services than a network holds can neither outgrow the directory nor keep the lists of
+// other units out of it.
+enum : U32 {
+  LISTS_PER_TYPE = SERVICE_DIRECTORY_MAX_LISTS / (SERVICE_TYPE_COUNT + 3),  // 18: every type has its share
+  LISTS_PER_ADDRESS_AND_TYPE = 4,                                         // "base", "aux" and room
+  LISTS_PER_ADDRESS = 24,                                                 // every service of a unit
+  SILENT_MS = 500,  // an attribute request that failed after this long was not answered
+};
+static U32 s_u32Dropped = 0;                          // lists dropped in this cycle
+static std::unordered_map<U32, U32> s_perAddress;     // lists kept of each address in this cycle
+
+static U32 s_entryAddress(const SERVICE_ENTRY& e)
+{
+  slp::Url url;
+  return e.pcURL && slp::ParseUrl(e.pcURL, &url) ? slp::ParseDotted(url.host) : 0;
+}
+
+// The hits in the order they are read: the first of every address, then the second of every
+// address, and so on, the addresses that offered fewer services of the type first, so that a
+// unit that answers with a handful is read before one that answers with as many as fit.
+static std::vector<int> s_fairOrder(const SERVICE_SEARCH_INFO& info, std::vector<U32>* pAddresses)
+{
+  std::unordered_map<U32, U32> offered, seen;
+  for (int i = 0; i < info.nCount; ++i) ++offered[pAddresses->emplace_back(s_entryAddress(info.ServiceInfoArray[i]))];
+  struct Hit {
+    U32 rank, offered;
+    int index;
+  };
+  std::vector<Hit> hits;
+  for (int i = 0; i < info.nCount; ++i) {
+    const U32 at = (*pAddresses)[(size_t)i];
+    hits.push_back({seen[at]++, offered[at], i});
+  }
+  std::stable_sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) {
+    return x.rank != y.rank ? x.rank < y.rank : x.offered < y.offered;
+  });
+  std::vector<int> order;
+  for (const Hit& h : hits) order.push_back(h.index);
+  return order;
+}
+
 static void s_searchType(const char* full)
 {
   SERVICE_SEARCH_INFO info = {};
   if (!SERVICE_bSearch(s_hServiceHandle, &info, full, nullptr, 0, nullptr, SERVICE_SEARCH_GLOBAL)) return;
   char list[SERVICE_ATTRIBUTE_LIST_BYTES];
-  for (int i = 0; i < info.nCount; ++i) {
+  std::vector<U32> address;
+  std::unordered_map<U32, U32> inType;  // lists kept of each address in this search
+  std::vector<U32> silent;              // addresses that let an attribute request of it time out
+  U32 kept = 0, asked = 0;
+  for (int i : s_fairOrder(info, &address)) {
+    const U32 at = address[(size_t)i];
+    if (kept >= LISTS_PER_TYPE || asked >= 2 * LISTS_PER_TYPE || inType[at] >= LISTS_PER_ADDRESS_AND_TYPE ||
+        s_perAddress[at] >= LISTS_PER_ADDRESS || std::find(silent.begin(), silent.end(), at) != silent.end()) {
+      ++s_u32Dropped;
+      continue;
+    }
     list[0] = 0;
-    if (SERVICE_bGetAttributes(s_hServiceHandle, &info.ServiceInfoArray[i], nullptr, list, sizeof list) && list[0] &&
-        U_SERVICE_DIRECTORY_bAddElement(pNewServiceDirectory, list))
-      ++count;
+    ++asked;
+    const U32 began = s_now();
+    if (!SERVICE_bGetAttributes(s_hServiceHandle, &info.ServiceInfoArray[i], nullptr, list, sizeof list)) {
+      if (s_now() - began >= SILENT_MS) silent.push_back(at);
+      continue;
+    }
+    if (!list[0]) continue;
+    if (!U_SERVICE_DIRECTORY_bAddElement(pNewServiceDirectory, list)) {
+      ++s_u32Dropped;
+      continue;
+    }
+    ++count;
+    ++kept;
+    ++inType[at];
+    ++s_perAddress[at];
   }
   if (info.nCount > 0) SERVICE_bFreeSearchInfo(&info);
 }
 
 static void s_findServiceChangesAndUpdateMenus(void)
 {
+  if (s_u32Dropped > 0)
+    log_me("discovery: %u attribute lists of this cycle dropped (at most %u a type, %u a unit)", (unsigned)s_u32Dropped,
+           (unsigned)LISTS_PER_TYPE, (unsigned)LISTS_PER_ADDRESS);
   if (count == 0) {
     U_SERVICE_DIRECTORY_vFree(pNewServiceDirectory);
     pNewServiceDirectory = nullptr;
@@ -521,6 +592,16 @@ static void s_findServiceChangesAndUpdateMenus(void)
     removed = U_SERVICE_DIRECTORY_pcSetDifference(b, pNewServiceDirectory);
   }
   U_SERVICE_DIRECTORY_vReleaseGobalServiceDirectory(b);
+  if (b && (!added || !removed)) {
+    // No room for the differences: the offers would miss this cycle's changes, so the cycle is
+    // dropped whole and the previous directory stays; the next cycle compares with it again.
+    log_me("discovery: no room for the changes of this cycle, the directory stays as it was");
+    U_SERVICE_DIRECTORY_vFree(added);
+    U_SERVICE_DIRECTORY_vFree(removed);
+    U_SERVICE_DIRECTORY_vFree(pNewServiceDirectory);
+    pNewServiceDirectory = nullptr;
+    return;
+  }
   if (b) {
     T_SLP_CLIENT_vUpdateMenus(removed, FALSE);
     T_SLP_CLIENT_vUpdateMenus(added, TRUE);
@@ -547,6 +628,8 @@ static void s_updateServicesFSM(BOOLEAN bReset)
       if (!pNewServiceDirectory) return;
       serviceIndex = 0;
       count = 0;
+      s_u32Dropped = 0;
+      s_perAddress.clear();
       state = STATE_SEARCH;
       [[fallthrough]];
     case STATE_SEARCH:

@@ -44,7 +44,9 @@ BOOLEAN U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(ServiceDirectoryType* pDir
 
 ServiceDirectoryType* U_SERVICE_DIRECTORY_pNew(void)
 {
-  return (ServiceDirectoryType*)H_MEMORY_pvCalloc(1, sizeof(ServiceDirectoryType));
+  ServiceDirectoryType* d = (ServiceDirectoryType*)H_MEMORY_pvMallocNoWait(sizeof(ServiceDirectoryType));
+  if (d) memset(d, 0, sizeof *d);
+  return d;
 }
 
 void U_SERVICE_DIRECTORY_vFree(ServiceDirectoryType* pDirectory)
@@ -54,15 +56,25 @@ void U_SERVICE_DIRECTORY_vFree(ServiceDirectoryType* pDirectory)
   H_MEMORY_vFree(pDirectory);
 }
 
+// The array grown (or first made) to `slots` slots, its lists kept; FALSE, the directory as it
+// was, when no block is free. Sizes stay within SERVICE_DIRECTORY_MAX_LISTS lists, which the
+// allocator's blocks hold, so its fatal path for a request too large is never reached.
+static bool s_grow(ServiceDirectoryType* pDirectory, U32 slots)
+{
+  cAttrList* grown = (cAttrList*)H_MEMORY_pvMallocNoWait(slots * sizeof(cAttrList));
+  if (!grown) return false;
+  if (pDirectory->u32Used) memcpy(grown, pDirectory->pValueArray, pDirectory->u32Used * sizeof(cAttrList));
+  H_MEMORY_vFree(pDirectory->pValueArray);
+  pDirectory->pValueArray = grown;
+  pDirectory->u32Allocated = slots;
+  return true;
+}
+
 BOOLEAN U_SERVICE_DIRECTORY_bAddElement(ServiceDirectoryType* pDirectory, const char* pcElement)
 {
-  if (!pDirectory || !pcElement) return FALSE;
-  if (pDirectory->u32Used == pDirectory->u32Allocated) {
-    void* grown = H_MEMORY_pvRealloc(pDirectory->pValueArray, (pDirectory->u32Allocated + GROW) * sizeof(cAttrList));
-    if (!grown) return FALSE;
-    pDirectory->pValueArray = (cAttrList*)grown;
-    pDirectory->u32Allocated += GROW;
-  }
+  if (!pDirectory || !pcElement || pDirectory->u32Used >= SERVICE_DIRECTORY_MAX_LISTS) return FALSE;
+  if (pDirectory->u32Used == pDirectory->u32Allocated && !s_grow(pDirectory, pDirectory->u32Allocated + GROW))
+    return FALSE;
   char* slot = pDirectory->pValueArray[pDirectory->u32Used++];
   const size_t length = strnlen(pcElement, SERVICE_DIRECTORY_LIST_BYTES - 1);
   memcpy(slot, pcElement, length);
@@ -72,32 +84,25 @@ BOOLEAN U_SERVICE_DIRECTORY_bAddElement(ServiceDirectoryType* pDirectory, const 
 
 BOOLEAN U_SERVICE_DIRECTORY_bRemoveElement(ServiceDirectoryType*, const char*) { return FALSE; }
 
-// The lists of the source for which keep() holds, or NULL when none does (or growing failed).
+// The lists of the source for which keep() holds, or NULL when none does (or no block was free).
+// The lists are counted first, so that the result takes room for what it holds (in steps of
+// GROW), never for the whole source: a filter of a full directory that finds one list is small.
 template <typename Keep>
 static ServiceDirectoryType* s_filter(const ServiceDirectoryType* pDirectory, Keep keep, bool emptyIsNull)
 {
+  U32 kept = 0;
+  for (U32 i = 0; i < pDirectory->u32Used; ++i)
+    if (keep(pDirectory->pValueArray[i])) ++kept;
+  if (emptyIsNull && kept == 0) return nullptr;
   ServiceDirectoryType* out = U_SERVICE_DIRECTORY_pNew();
   if (!out) return nullptr;
-  // Room for all the source's lists at once (in steps of GROW), not a step at a time.
-  const U32 room = (pDirectory->u32Used + GROW - 1) / GROW * GROW;
-  if (room > 0) {
-    out->pValueArray = (cAttrList*)H_MEMORY_pvMalloc(room * sizeof(cAttrList));
-    if (!out->pValueArray) {
-      U_SERVICE_DIRECTORY_vFree(out);
-      return nullptr;
-    }
-    out->u32Allocated = room;
+  if (kept > 0 && !s_grow(out, (kept + GROW - 1) / GROW * GROW)) {
+    U_SERVICE_DIRECTORY_vFree(out);
+    return nullptr;
   }
   for (U32 i = 0; i < pDirectory->u32Used; ++i) {
     if (!keep(pDirectory->pValueArray[i])) continue;
-    if (!U_SERVICE_DIRECTORY_bAddElement(out, pDirectory->pValueArray[i])) {
-      U_SERVICE_DIRECTORY_vFree(out);
-      return nullptr;
-    }
-  }
-  if (emptyIsNull && out->u32Used == 0) {
-    U_SERVICE_DIRECTORY_vFree(out);
-    return nullptr;
+    memcpy(out->pValueArray[out->u32Used++], pDirectory->pValueArray[i], sizeof(cAttrList));
   }
   return out;
 }

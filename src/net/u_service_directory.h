@@ -1,13 +1,19 @@
 // Service directories: lists of the attribute lists that service searches returned, one per
 // service found, and the global directory that the discovery client installs after each search
 // cycle. Matching is plain text: an attribute is found where its text occurs anywhere in a
-// list. Every filter returns a new directory that the caller owns (NULL when nothing matched);
-// only the global directory is shared, under the lock RES_GLOBAL_SERVICE_DIRECTORY.
+// list. Every filter returns a new directory that the caller owns, sized to what it holds (NULL
+// when nothing matched or no block was free: the allocator is never waited on, as the lists come
+// from the network); only the global directory is shared, under the lock RES_GLOBAL_SERVICE_DIRECTORY.
 #pragma once
 
 #include "l_types.h"
 
-enum { SERVICE_DIRECTORY_LIST_BYTES = 512 };  // a list of at most 511 characters and its end
+enum {
+  SERVICE_DIRECTORY_LIST_BYTES = 512,  // a list of at most 511 characters and its end
+  // The most lists a directory holds: its array (128 KiB) fits an allocator block that a full
+  // directory of the network can never outgrow. A further list is refused.
+  SERVICE_DIRECTORY_MAX_LISTS = 256,
+};
 
 typedef char cAttrList[SERVICE_DIRECTORY_LIST_BYTES];
 typedef struct ServiceDirectoryType ServiceDirectoryType;
@@ -22,7 +28,8 @@ BOOLEAN U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(ServiceDirectoryType* pDir
 
 ServiceDirectoryType* U_SERVICE_DIRECTORY_pNew(void);
 void U_SERVICE_DIRECTORY_vFree(ServiceDirectoryType* pDirectory);
-// Appends a copy (cut to 511 characters); FALSE for a NULL directory or when it cannot grow.
+// Appends a copy (cut to 511 characters); FALSE for a NULL directory, one that holds
+// SERVICE_DIRECTORY_MAX_LISTS lists already, or when no block is free to grow it (nothing waits).
 BOOLEAN U_SERVICE_DIRECTORY_bAddElement(ServiceDirectoryType* pDirectory, const char* pcElement);
 BOOLEAN U_SERVICE_DIRECTORY_bRemoveElement(ServiceDirectoryType* pDirectory, const char* pcElement);  // FALSE
 ServiceDirectoryType* U_SERVICE_DIRECTORY_pcFindElementsMatchingAttribute(const ServiceDirectoryType* pDirectory,
@@ -32,7 +39,8 @@ ServiceDirectoryType* U_SERVICE_DIRECTORY_pcFindElementsMatchingAttributes(const
                                                                            const char* pcMatchAttribute, ...);
 // TRUE when some list equals the item whole.
 BOOLEAN U_SERVICE_DIRECTORY_pcContainsItem(const ServiceDirectoryType* pDirectory, const char* pcItem);
-// The lists of A equal to none of B, in A's order; NULL when A or B is NULL.
+// The lists of A equal to none of B, in A's order; NULL when A or B is NULL or no block is free
+// for the result.
 ServiceDirectoryType* U_SERVICE_DIRECTORY_pcSetDifference(const ServiceDirectoryType* pDirectoryA,
                                                           const ServiceDirectoryType* pDirectoryB);
 U32 U_SERVICE_DIRECTORY_u32GetNumberOfItems(const ServiceDirectoryType* pDirectory);

@@ -11,6 +11,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -48,6 +49,7 @@ struct Options {
 
 // The input being run, written out when a sanitizer or the time-out ends the process.
 const Bytes* g_current = nullptr;
+pid_t g_driver = 0;  // the driver's own process
 
 void WriteCurrent(const char* prefix)
 {
@@ -64,13 +66,36 @@ void WriteCurrent(const char* prefix)
 
 void OnDeath(void) { WriteCurrent("crash"); }
 
+// The process ends at once, past the _exit below.
+[[noreturn]] void EndProcess(int status)
+{
+  syscall(SYS_exit_group, status);
+  for (;;) pause();
+}
+
 void OnAlarm(int)
 {
   static const char text[] = "fuzz driver: an input ran past its time-out\n";
   if (write(2, text, sizeof text - 1) < 0) {}
   WriteCurrent("timeout");
-  _exit(70);
+  EndProcess(70);
 }
+
+}  // namespace
+
+// The unit's fatal path ends the process with _exit (a reset: status 10), which neither a
+// sanitizer nor atexit sees: taken here, so that an input that ends the unit is kept and the
+// run fails with its status.
+extern "C" void _exit(int status)  // noreturn, as unistd.h declares it
+{
+  if (g_current && status != 0 && getpid() == g_driver) {  // not a child the target made
+    fprintf(stderr, "fuzz driver: the input ended the process with status %d\n", status);
+    WriteCurrent("exit");
+  }
+  EndProcess(status);
+}
+
+namespace {
 
 bool ParseFlag(const char* arg, Options* o)
 {
@@ -257,6 +282,7 @@ int main(int argc, char** argv)
   Options o;
   for (int i = 1; i < argc; i++)
     if (!ParseFlag(argv[i], &o)) o.dirs.push_back(argv[i]);
+  g_driver = getpid();
   if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
 #ifdef ORNAX_FUZZ_DEATH_CALLBACK
   __sanitizer_set_death_callback(OnDeath);

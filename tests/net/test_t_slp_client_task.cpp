@@ -324,6 +324,43 @@ int NetworkDownInTheMiddleOfACycle()
   return 0;
 }
 
+// Lists of the global directory holding `part`.
+int ListsWith(const char* part)
+{
+  ServiceDirectoryType* d = U_SERVICE_DIRECTORY_pObtainGobalServiceDirectory();
+  int n = 0;
+  for (U32 i = 0; i < U_SERVICE_DIRECTORY_u32GetNumberOfItems(d); ++i)
+    if (strstr(U_SERVICE_DIRECTORY_u32GetItem(d, i), part)) ++n;
+  U_SERVICE_DIRECTORY_vReleaseGobalServiceDirectory(d);
+  return n;
+}
+
+int OneAddressOfferingThirtyServicesOfAType()
+{
+  if (!StartUnit()) return 0;
+  const net_test::CaseDeadline deadline(std::chrono::seconds(240));
+  // Thirty temperature services at this unit's address (this process's agent answers for them).
+  SERVICE_HANDLE peer = SERVICE_hOpenServiceHandle();
+  for (int i = 0; i < 30; ++i) {
+    GMSG_ADDRESS at;
+    GMSG_vMakeSocketAddress(&at, 127u | 77u << 8 | 1u << 24, 51100 + (U32)i);
+    const std::string instance = "t" + std::to_string(i), list = "(unitname=T" + std::to_string(i) + "),(source=0)";
+    CHECK(SERVICE_bRegister(peer, "temperatureStream", instance.c_str(), &at, list.c_str()));
+  }
+  CHECK(ReadyBecomes(true));
+  // A search keeps the first eight of one host; the cycle the first four of a type of one address.
+  SERVICE_SEARCH_INFO info = {};
+  CHECK(SERVICE_bSearch(peer, &info, "service:temperatureStream", nullptr, 0, nullptr, SERVICE_SEARCH_GLOBAL));
+  CHECK(info.nCount == SERVICE_SEARCH_MAX_PER_HOST);
+  SERVICE_bFreeSearchInfo(&info);
+  T_SLP_CLIENT_vPollTick();
+  CHECK(TicksToDirectory() == 12);
+  CHECK(ListsWith("(unitname=T") == 4);
+  CHECK(ListsWith("(service=client)") == 1);  // the unit's own services are still listed
+  SERVICE_vCloseServiceHandle(peer);
+  return 0;
+}
+
 }  // namespace
 
 TEST(SlpClientTask, ServicesFollowTheirConditions)
@@ -345,4 +382,10 @@ TEST(SlpClientTask, NetworkDownInTheMiddleOfACycleDiscardsItAndTheNextReportsEve
   SKIP_WITHOUT_NAMESPACES();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(_exit(NetworkDownInTheMiddleOfACycle()), testing::ExitedWithCode(0), "");
+}
+
+TEST(SlpClientTask, ACycleKeepsTheFirstFourServicesOfATypeFromOneAddress)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(OneAddressOfferingThirtyServicesOfAType()), testing::ExitedWithCode(0), "");
 }

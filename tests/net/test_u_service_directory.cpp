@@ -116,4 +116,52 @@ TEST_F(ServiceDirectory, TheGlobalDirectoryIsObtainedUnderANestedLockThatNoneIns
   EXPECT_EQ(L_MUTEX_GetOwnerTaskID(RES_GLOBAL_SERVICE_DIRECTORY), 0);
 }
 
+// The lists a peer flooding discovery makes: each its own text.
+std::string Numbered(int i) { return "(service=gpsStream),(instance=base),(x=" + std::to_string(i) + ")"; }
+
+TEST_F(ServiceDirectory, ADirectoryHoldsItsMostListsAndRefusesFurtherOnesWithoutEndingTheUnit)
+{
+  // 1,700 lists once asked the allocator for more than its largest block, which ends the unit.
+  ServiceDirectoryType* d = U_SERVICE_DIRECTORY_pNew();
+  int refused = 0;
+  for (int i = 0; i < 1700; ++i)
+    if (!U_SERVICE_DIRECTORY_bAddElement(d, Numbered(i).c_str())) ++refused;
+  EXPECT_EQ(U_SERVICE_DIRECTORY_u32GetNumberOfItems(d), (U32)SERVICE_DIRECTORY_MAX_LISTS);
+  EXPECT_EQ(refused, 1700 - SERVICE_DIRECTORY_MAX_LISTS);
+  EXPECT_EQ(std::string(U_SERVICE_DIRECTORY_u32GetItem(d, SERVICE_DIRECTORY_MAX_LISTS - 1)),
+            Numbered(SERVICE_DIRECTORY_MAX_LISTS - 1));
+  EXPECT_EQ(U_SERVICE_DIRECTORY_u32GetItem(d, SERVICE_DIRECTORY_MAX_LISTS), nullptr);
+  U_SERVICE_DIRECTORY_vFree(d);
+}
+
+TEST_F(ServiceDirectory, FiltersAndDifferencesOfAFullDirectoryTakeRoomForWhatTheyHoldOnly)
+{
+  // Results sized for the whole source took the allocator's few large blocks, and the next
+  // filter of any task waited for ever for one.
+  std::vector<std::string> all, allButOne;
+  for (int i = 0; i < SERVICE_DIRECTORY_MAX_LISTS; ++i) all.push_back(Numbered(i));
+  allButOne.assign(all.begin() + 1, all.end());
+  ServiceDirectoryType* full = Of(all);
+  ServiceDirectoryType* most = Of(allButOne);
+  std::vector<ServiceDirectoryType*> held;
+  for (int i = 0; i < 30; ++i) {
+    const std::string attribute = "(x=" + std::to_string(i) + ")";
+    ServiceDirectoryType* one = U_SERVICE_DIRECTORY_pcFindElementsMatchingAttribute(full, attribute.c_str());
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(Lists(one), (std::vector<std::string>{Numbered(i)}));
+    held.push_back(one);
+    ServiceDirectoryType* diff = U_SERVICE_DIRECTORY_pcSetDifference(full, most);
+    ASSERT_NE(diff, nullptr);
+    EXPECT_EQ(Lists(diff), (std::vector<std::string>{Numbered(0)}));
+    held.push_back(diff);
+  }
+  ServiceDirectoryType* none = U_SERVICE_DIRECTORY_pcSetDifference(most, full);
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(U_SERVICE_DIRECTORY_u32GetNumberOfItems(none), 0u);
+  for (ServiceDirectoryType* h : held) U_SERVICE_DIRECTORY_vFree(h);
+  U_SERVICE_DIRECTORY_vFree(none);
+  U_SERVICE_DIRECTORY_vFree(full);
+  U_SERVICE_DIRECTORY_vFree(most);
+}
+
 }  // namespace
