@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 // The 16-bit pixels of a picture of n pixels that differ from the same picture before the drawing.
 inline long BenchChangedPixels16(const void* before, const void* after, size_t n)
@@ -21,12 +22,26 @@ inline long BenchChangedPixels16(const void* before, const void* after, size_t n
   return changed;
 }
 
-// The same for 32-bit pixels.
-inline long BenchChangedPixels32(const void* before, const void* after, size_t n)
+// The pixels of a 16-bit page of n pixels that one more drawing changes, the page cleared to
+// `clear` first (a copy's count needs a value its source does not hold).
+template <typename Draw>
+long BenchPixelsDrawn16(void* page, size_t n, Draw draw, uint16_t clear = 0)
 {
-  const auto* a = static_cast<const unsigned char*>(before);
-  const auto* b = static_cast<const unsigned char*>(after);
+  const std::vector<uint16_t> cleared(n, clear);
+  memcpy(page, cleared.data(), 2 * n);
+  draw();
+  return BenchChangedPixels16(cleared.data(), page, n);
+}
+
+// The same for a picture of n 8-bit palette indices.
+template <typename Draw>
+long BenchPixelsDrawn8(void* page, size_t n, Draw draw, uint8_t clear = 0xFF)
+{
+  const std::vector<uint8_t> cleared(n, clear);
+  memcpy(page, cleared.data(), n);
+  draw();
+  const auto* p = static_cast<const uint8_t*>(page);
   long changed = 0;
-  for (size_t i = 0; i < n; i++) changed += memcmp(a + 4 * i, b + 4 * i, 4) != 0;
+  for (size_t i = 0; i < n; i++) changed += p[i] != clear;
   return changed;
 }

@@ -4,7 +4,6 @@
 // Counter `pixels`: the pixels one blit changes on a cleared pane (the whole raster is ready).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "bench_alloc_count.h"
@@ -50,10 +49,7 @@ struct Scene {
   template <typename F>
   long Changed(F blit)
   {
-    std::fill(pixels.begin(), pixels.end(), 0u);
-    const std::vector<U32> before = pixels;
-    blit();
-    return BenchChangedPixels16(before.data(), pixels.data(), (size_t)SCREEN_WIDTH * SCREEN_HEIGHT);
+    return BenchPixelsDrawn16(pixels.data(), (size_t)SCREEN_WIDTH * SCREEN_HEIGHT, blit);
   }
 };
 
