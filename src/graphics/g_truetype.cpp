@@ -372,8 +372,11 @@ BOOLEAN G_TRUETYPE_bInit(void) {
   s_vFillSizeTable(myriad_pro_fonts[0], FACE_BOLD);
   s_vFillSizeTable(myriad_pro_fonts[1], FACE_REGULAR);
   if (!bDomestic) s_vFillSizeTable(arialuni_fonts[0], FACE_UNICODE);
-  const FT_UInt maxFaces = bDomestic ? 2 : 3, maxSizes = bDomestic ? 4 : 1;
-  const FT_ULong maxBytes = bDomestic ? 0x40000 : 0x8000;
+  // Every model keeps 4 sizes and 256 KiB of glyph bitmaps: a page holds more glyphs and sizes
+  // than 32 KiB and one size, and with those each drawing of it loaded and hinted most of its
+  // glyphs again and made its sizes anew.
+  const FT_UInt maxFaces = bDomestic ? 2 : 3, maxSizes = 4;
+  const FT_ULong maxBytes = 0x40000;
   if (s_library == nullptr && s_errNewLibrary(&s_library) != 0) {
     s_library = nullptr;
     G_TRUETYPE_vUnlock();
