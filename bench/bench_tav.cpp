@@ -2076,12 +2076,15 @@ void BM_FrameColdDenseScene(benchmark::State& state)
 {
   DenseFrameBench& b = Dense();
   Fills fills;
+  qsizetype tiles = 0;
   for (auto _ : state) {
     TavFrame frame;
     const double step = b.FrameSeconds(frame, DenseFrameBench::View(10.5, 10.5, double(state.range(0))));
     fills.Add(step, b.page);
+    tiles = frame.GetRenderedTiles().size();
   }
   fills.Report(state);
+  state.counters["tiles"] = double(tiles);
 }
 BENCHMARK(BM_FrameColdDenseScene)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
 
@@ -2097,6 +2100,7 @@ void BM_FrameWarmDenseScene(benchmark::State& state)
     fills.Add(step, b.page);
   }
   fills.Report(state);
+  state.counters["tiles"] = double(frame.GetRenderedTiles().size());
 }
 BENCHMARK(BM_FrameWarmDenseScene)->Unit(benchmark::kMillisecond);
 
@@ -2113,6 +2117,7 @@ void BM_FramePanOneTileColumn(benchmark::State& state)
     fills.Add(step, b.page);
   }
   fills.Report(state);
+  state.counters["tiles"] = double(frame.GetRenderedTiles().size());
 }
 BENCHMARK(BM_FramePanOneTileColumn)->Unit(benchmark::kMillisecond);
 
