@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_drawn.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_path.h"
@@ -43,6 +44,13 @@
 #include "u_chart_generic_int.h"
 
 namespace {
+
+// Counter `pixels` of a drawing benchmark: what one more drawing writes over the cleared page.
+template <typename Draw>
+long PixelsDrawn(BITMAP* b, Draw draw, U16 clear = 0)
+{
+  return BenchPixelsDrawn16(b->pBuffer, (size_t)b->__u32PixelWidthOfBuffer * b->pixels_high_full_screen, draw, clear);
+}
 
 int s_instance = 0;
 ClPalette s_palette = {};
@@ -150,6 +158,7 @@ void LakeMapCopy1024x768(benchmark::State& state)
   nvi.nPixelsPerMMM = 1 << 20;
   H_DATABASE_bUpdateEverythingS32(FCC("CLMO"), -1, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_STALE);
   for (auto _ : state) benchmark::DoNotOptimize(U_CHART_GENERIC_vRenderChart_Tarnvale(&nvi, FALSE));
+  state.counters["pixels"] = (double)PixelsDrawn(nvi.pBitmap, [&] { U_CHART_GENERIC_vRenderChart_Tarnvale(&nvi, FALSE); });
 }
 BENCHMARK(LakeMapCopy1024x768)->Unit(benchmark::kMillisecond);
 
@@ -163,6 +172,7 @@ void Blend1024x768(benchmark::State& state)
   U16* pb = (U16*)b->pBitmap->pBuffer;
   for (int i = 0; i < CHART_IMAGE_WIDTH * CHART_IMAGE_HEIGHT; i++) pa[i] = (U16)(i * 31), pb[i] = (U16)(i % 97 ? i * 7 : 0xF81F);
   for (auto _ : state) T_CHART_vBlend(a->pBitmap, b->pBitmap, out->pBitmap, 128);
+  state.counters["pixels"] = (double)PixelsDrawn(out->pBitmap, [&] { T_CHART_vBlend(a->pBitmap, b->pBitmap, out->pBitmap, 128); });
 }
 BENCHMARK(Blend1024x768)->Unit(benchmark::kMillisecond);
 
@@ -191,6 +201,7 @@ void SavedWindowFrame(benchmark::State& state)
   ws.drawWindow = WINDOW_LOCATION{0, SCREEN_HEIGHT - 1, SCREEN_WIDTH - 1, 0};
   T_CHART_vDrawChartView(&page, &ws);  // composes once; every timed frame reuses it
   for (auto _ : state) T_CHART_vDrawChartView(&page, &ws);
+  state.counters["pixels"] = (double)PixelsDrawn(&page, [&] { T_CHART_vDrawChartView(&page, &ws); });
 }
 BENCHMARK(SavedWindowFrame)->Unit(benchmark::kMicrosecond);
 
@@ -415,6 +426,10 @@ void HighwayFrame(benchmark::State& state)
     H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), heading, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
     T_CHART_vDrawHighwayView(&page, &ws);
   }
+  state.counters["pixels"] = (double)PixelsDrawn(&page, [&] {
+    H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), heading + 0.5f, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    T_CHART_vDrawHighwayView(&page, &ws);
+  });
 }
 BENCHMARK(HighwayFrame)->Unit(benchmark::kMillisecond);
 
@@ -458,6 +473,10 @@ void PerspectiveLandAndCoast(benchmark::State& state)
     T_CHART_eRenderPerspectiveLand(&m, &v);
     T_CHART_eRenderPerspectiveLandLineAndNavaids(&m, &v, TRUE, FALSE);
   }
+  state.counters["pixels"] = (double)PixelsDrawn(&page, [&] {
+    T_CHART_eRenderPerspectiveLand(&m, &v);
+    T_CHART_eRenderPerspectiveLandLineAndNavaids(&m, &v, TRUE, FALSE);
+  }, 0x5A5A);  // the bench installs no palette: its colours are all 0
   T_CHART_vSetVendorForTest(nullptr);
 }
 BENCHMARK(PerspectiveLandAndCoast)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // The 3-D chart view: one rendering pass over the 128 tiles of a generated card with every
 // texture cached (the goal is under 20 ms), one pass that loads a new tile (its terrain, shading
 // and height images, its aerial photo and the fuse; under 40 ms), and the bird's-eye layer's copy
-// of the 800 x 480 picture beside pixman_blt of the same page.
+// of the 800 x 480 picture beside pixman_blt of the same page. Counters: `tiles` drawn by a
+// pass, `pixels` the copy writes.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_drawn.h"
 #include "empty_database.h"
 #include "g_truetype.h"
 #include "gen_terrain.h"
@@ -91,6 +93,7 @@ void BM_PassWithANewTile(benchmark::State& state)
     state.ResumeTiming();
     T_CHART_3D_vRenderFrame(v);
   }
+  state.counters["tiles"] = v->nNumTiles;
 }
 BENCHMARK(BM_PassWithANewTile)->Unit(benchmark::kMillisecond);
 
@@ -110,6 +113,8 @@ void BM_LayerCopy(benchmark::State& state)
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed((int64_t)state.iterations() * 768000);
+  state.counters["pixels"] = (double)BenchPixelsDrawn16(
+      dst->pBuffer, (size_t)dst->__u32PixelWidthOfBuffer * dst->pixels_high_full_screen, [&] { T_CHART_3D_vDrawSummit(dst, &w); }, 0x5A5A);
   G_BUFFERS_vFreeFullScreenBitmap(dst);
 }
 BENCHMARK(BM_LayerCopy)->Unit(benchmark::kMicrosecond);

@@ -4,7 +4,8 @@
 // decompression alone as the peer), a 1,280 x 1,280 render of the generated lake, cold and
 // panned by 64 pixels, a 20-character rotated text with a halo, the upright pass over 200
 // symbols and 500 chart texts, and through the interface: a 1,024 x 768 chart render cold and
-// panned, a contour pick and a 1,024-point follow-the-contour track.
+// panned, a contour pick and a 1,024-point follow-the-contour track. Counter `pixels` of a cold
+// render: the picture's pixels it writes over cleared ones.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <lzo/lzo1x.h>
 
 #include "ChartLib.h"
+#include "bench_drawn.h"
 #include "ChartLibInt.h"
 #include "ClMalloc.h"
 #include "TextImages.h"
@@ -204,6 +206,9 @@ static void BM_RenderCold(benchmark::State& state)
     state.ResumeTiming();
     s_render(inst, 500000);
   }
+  TVMEmptyReadBuffer();
+  state.counters["pixels"] = (double)BenchPixelsDrawn8(inst->bitmap.pData, (size_t)inst->bitmap.iWidth * inst->bitmap.iHeight,
+                                                       [&] { s_render(inst, 500000); });
 }
 BENCHMARK(BM_RenderCold)->Unit(benchmark::kMillisecond);
 
@@ -309,6 +314,9 @@ static void BM_ClRenderChartCold(benchmark::State& state)
     state.ResumeTiming();
     benchmark::DoNotOptimize(ClRenderChart(h, &v, &b, nullptr, 0));
   }
+  TVMEmptyReadBuffer();
+  ClRenderChartParams v = s_view(0);
+  state.counters["pixels"] = (double)BenchPixelsDrawn8(b.pData, s_output.size(), [&] { ClRenderChart(h, &v, &b, nullptr, 0); });
 }
 BENCHMARK(BM_ClRenderChartCold)->Unit(benchmark::kMillisecond);
 

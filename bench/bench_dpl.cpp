@@ -520,6 +520,20 @@ void BM_DplFullRebuild(benchmark::State& state)
     o.m_dRangeMax = 30 + (i++ % 2);
     U_MAPGENERATOR_bUpdateDPLBufferResample_V2(&o, FALSE);
   }
+  // the raster's pixels the rebuild drew (not transparent)
+  long drawn = 0;
+  for (size_t k = 0; k < (size_t)DPL_RASTER_SIZE * DPL_RASTER_SIZE; k++) drawn += o.ps32DepthoraBuffer[k] != (U8)o.s32DepthoraTransparentColorIndex;
+  state.counters["pixels"] = (double)drawn;
+  // BENCH_DPL_HASH=1: a hash of the raster and its depths after one more rebuild, to check that
+  // a change of the rebuild draws the same picture
+  if (getenv("BENCH_DPL_HASH")) {
+    o.m_dRangeMax = 32.5;
+    U_MAPGENERATOR_bUpdateDPLBufferResample_V2(&o, FALSE);
+    U64 h = 1469598103934665603ull;
+    for (size_t k = 0; k < (size_t)DPL_RASTER_SIZE * DPL_RASTER_SIZE; k++)
+      h = (h ^ o.ps32DepthoraBuffer[k] ^ ((U64)(U16)o.s16DepthAfterResampleV2[k] << 8)) * 1099511628211ull;
+    fprintf(stderr, "hash %llx\n", (unsigned long long)h);
+  }
 }
 BENCHMARK(BM_DplFullRebuild)->Unit(benchmark::kMillisecond);
 

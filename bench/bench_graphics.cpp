@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_drawn.h"
 #include "bench_peer.h"
 #include "g_bmp.h"
 #include "g_box.h"
@@ -85,6 +86,12 @@ struct Scene {
     }
   }
   void copyScreen() { G_BMP_vCopyRegion(screen, copy, 0, 0, 800); }
+  // Counter `pixels`: what one more drawing writes over the screen filled with the scene's colour.
+  template <typename Draw>
+  long Drawn(Draw draw) {
+    return BenchPixelsDrawn16(screen->pBuffer, (size_t)screen->__u32PixelWidthOfBuffer * screen->pixels_high_full_screen, draw,
+                              0x18E3);
+  }
 
   // pixman doing the same
   void pixmanFill() { pixman_fill(screen->pBuffer, 400, 16, 0, 0, 800, 480, 0x18E3); }
@@ -136,6 +143,7 @@ void BM_Lines1000(benchmark::State& st) {
   Scene& s = s_Scene();
   for (auto _ : st) s.drawLines();
   benchmark::DoNotOptimize(s.screen->pBuffer[0]);
+  st.counters["pixels"] = (double)s.Drawn([&] { s.drawLines(); });
 }
 BENCHMARK(BM_Lines1000)->Unit(benchmark::kMicrosecond);
 
@@ -143,6 +151,7 @@ void BM_String100Size17(benchmark::State& st) {
   Scene& s = s_Scene();
   for (auto _ : st) s.drawText();
   benchmark::DoNotOptimize(s.screen->pBuffer[0]);
+  st.counters["pixels"] = (double)s.Drawn([&] { s.drawText(); });
 }
 BENCHMARK(BM_String100Size17)->Unit(benchmark::kMicrosecond);
 
@@ -150,6 +159,7 @@ void BM_ImageBlit800x480(benchmark::State& st) {
   Scene& s = s_Scene();
   for (auto _ : st) s.blit();
   benchmark::DoNotOptimize(s.screen->pBuffer[0]);
+  st.counters["pixels"] = (double)s.Drawn([&] { s.blit(); });
 }
 BENCHMARK(BM_ImageBlit800x480)->Unit(benchmark::kMicrosecond);
 

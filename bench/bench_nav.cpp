@@ -6,7 +6,8 @@
 // 20 ms on one core, the navigation-data lock held no longer.
 // 500 AIS targets (moving, labelled, a third in alarm) on one chart pane: under 5 ms on one core.
 // A highway frame with rings, grid, route, a full current track and 100 waypoints, and its
-// compass: under 20 ms on one core.
+// compass: under 20 ms on one core. The overlay, the AIS targets and the highway frame report
+// `pixels`: what one drawing writes on a cleared pane.
 // A whole waypoint table shared with a peer unit, encoded, sent over loopback, checked and stored:
 // under 5 ms on one core (run as root: the loopback is a private network namespace's).
 // The nav data manager: a 3,150-item group (the root with the peers' waypoints) built and
@@ -47,6 +48,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_drawn.h"
 #include "g_bmp.h"
 #include "g_truetype.h"
 #include "h_database.h"
@@ -202,10 +204,12 @@ void BM_ChartOverlay(benchmark::State& state)
   v.CenterOffset = POINT{400, 240};
   v.nWindowWidth = SCREEN_WIDTH, v.nWindowHeight = SCREEN_HEIGHT;
   v.nChartScale = 14, v.nPixelsPerMMM = 1 << (32 - 14);
+  const auto draw = [&] { T_NAV_vDrawChartOverlay(&v, TRUE, TRUE); };
   for (auto _ : state) {
     memset(pixels.data(), 0, pixels.size() * sizeof(U32));
-    T_NAV_vDrawChartOverlay(&v, TRUE, TRUE);
+    draw();
   }
+  state.counters["pixels"] = (double)BenchPixelsDrawn16(pixels.data(), (size_t)SCREEN_WIDTH * SCREEN_HEIGHT, draw);
 }
 BENCHMARK(BM_ChartOverlay)->Unit(benchmark::kMillisecond);
 
@@ -330,10 +334,14 @@ void BM_AisTargets(benchmark::State& state)
   v.CenterOffset = POINT{400, 240};
   v.nWindowWidth = SCREEN_WIDTH, v.nWindowHeight = SCREEN_HEIGHT;
   v.nChartScale = 12, v.nPixelsPerMMM = 1 << (32 - 12);
+  const auto draw = [&] {
+    for (ais_DeviceInfo& d : targets) T_NAV_vRenderAIS(&d, &v, FALSE);
+  };
   for (auto _ : state) {
     memset(pixels.data(), 0, pixels.size() * sizeof(U32));
-    for (ais_DeviceInfo& d : targets) T_NAV_vRenderAIS(&d, &v, FALSE);
+    draw();
   }
+  state.counters["pixels"] = (double)BenchPixelsDrawn16(pixels.data(), (size_t)SCREEN_WIDTH * SCREEN_HEIGHT, draw);
 }
 BENCHMARK(BM_AisTargets)->Unit(benchmark::kMillisecond);
 
@@ -379,11 +387,15 @@ void BM_HighwayFrame(benchmark::State& state)
   v.nWindowWidth = SCREEN_WIDTH, v.nWindowHeight = SCREEN_HEIGHT;
   v.nChartScale = 12, v.nPixelsPerMMM = 629146;  // 0.6 pixels a metre
   v.nEyeOffsetMM = 600, v.nHorizonMM = 2400;
-  for (auto _ : state) {
-    memset(pixels.data(), 0, pixels.size() * sizeof(U32));
+  const auto draw = [&] {
     T_NAV_vDrawHighwayOverlay(&v);
     T_NAV_vDrawHighwayCompass(&v);
+  };
+  for (auto _ : state) {
+    memset(pixels.data(), 0, pixels.size() * sizeof(U32));
+    draw();
   }
+  state.counters["pixels"] = (double)BenchPixelsDrawn16(pixels.data(), (size_t)SCREEN_WIDTH * SCREEN_HEIGHT, draw);
 }
 BENCHMARK(BM_HighwayFrame)->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench_alloc_count.h"
+#include "bench_drawn.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_path.h"
@@ -385,6 +386,8 @@ void BM_PageDraw(benchmark::State& state, U32 layer)
     page.Draw(b, 0, 0);
     benchmark::ClobberMemory();
   }
+  state.counters["pixels"] =
+      (double)BenchPixelsDrawn16(b->pBuffer, (size_t)b->__u32PixelWidthOfBuffer * b->pixels_high_full_screen, [&] { page.Draw(b, 0, 0); });
   G_BUFFERS_vFreeFullScreenBitmap(b);
   DrainAllMail();
 }

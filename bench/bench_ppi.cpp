@@ -1,15 +1,18 @@
 // The 360 sweep picture: one ping of the largest step inserted with averaging and the sharpness
-// filter, a full rebuild of a 3200-sector image from the stored columns, and one frame of the
+// filter, a full rebuild of a 3200-sector image from the stored columns (each holding the ping), and one frame of the
 // full 360 view with range rings (the pixel map built once, as between geometry changes).
+// Counter `pixels`: the colour cells a rebuild, or the page pixels a frame, writes over cleared ones.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "bench_drawn.h"
 #include "lsvc_fixture.h"
 #include "g_bmp.h"
 #include "g_color.h"
 #include "g_truetype.h"
 #include "h_database.h"
+#include "t_n_history.h"
 #include "t_n_history_int.h"
 #include "t_n_history_ppi.h"
 #include "t_n_history_task.h"
@@ -30,6 +33,7 @@ void Setup()
   U_CONVERT_vInitialiseConversionUtility();
   G_TRUETYPE_bInit();
   COLOR_vResetTable();
+  T_N_HISTORY_bCalculateSideScanvueGrayScaleTable(0, 0, 0, 1);  // the 360 view's grey scale
   s_db_TransducerSelectArray[SONAR_SLOT_360] = 38;
   SonarViewInfo.Window[4].u32UpperSample = 0;
   SonarViewInfo.Window[4].u32LowerSample = 4000;
@@ -63,7 +67,17 @@ void BM_Rebuild(benchmark::State& state)
   T_N_HISTORY_tTask.bMSSDeployed = TRUE;
   s_bMSSConnected = TRUE;
   s_u32PPISectorStepFactor = 4;
+  // every column of the 360 store holds the ping, as after a full turn of the sweep
+  static const bool stored = [] {
+    U8 column[PPI_MAX_SAMPLES];
+    for (U32 c = 0; c < MSS_COLUMNS; c++)
+      T_N_PROCESS_vRefreshMssRtsDataForDisplay(2, column, 0, (U32)g_ping.size(), PPI_MAX_SAMPLES, c);
+    return true;
+  }();
+  (void)stored;
   for (auto _ : state) T_N_HISTORY_vRecalculateMSSData();
+  state.counters["pixels"] =
+      (double)BenchPixelsDrawn16(s_aPPIColorData, sizeof s_aPPIColorData / sizeof(COLOR), T_N_HISTORY_vRecalculateMSSData);
 }
 BENCHMARK(BM_Rebuild)->Unit(benchmark::kMillisecond);
 
@@ -79,6 +93,8 @@ void BM_Frame(benchmark::State& state)
                                {0, 455, 799, 0}, FALSE, 0};
   T_N_HISTORY_vDrawPPIDisplay(b, &spec);  // builds the pixel map
   for (auto _ : state) T_N_HISTORY_vDrawPPIDisplay(b, &spec);
+  state.counters["pixels"] = (double)BenchPixelsDrawn16(b->pBuffer, (size_t)b->__u32PixelWidthOfBuffer * b->pixels_high_full_screen,
+                                                        [&] { T_N_HISTORY_vDrawPPIDisplay(b, &spec); });
   G_BUFFERS_vFreeFullScreenBitmap(b);
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond);

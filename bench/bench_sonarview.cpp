@@ -1,12 +1,14 @@
 // The sonar history's per-ping and per-redraw work: one column of a 480-pixel window added for a
 // ping (cut and resampled from a 960-sample ping, coloured, written, stored), the same in the
 // blended 2-D window (two beams), and a full redraw of an 800-column window from its store.
-// Counts the heap allocations made per column.
+// Counts the heap allocations made per column; the redraw reports `pixels`, what it writes over a
+// cleared history picture.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
 #include "bench_alloc_count.h"
+#include "bench_drawn.h"
 #include "h_database.h"
 #include "l_mbox.h"
 #include "l_mem.h"
@@ -110,8 +112,11 @@ void BM_Redraw800(benchmark::State& state)
   for (int i = 0; i < 820; i++) T_N_HISTORY_vAddColumns(1, BEAM_HIGH_FREQUENCY, 1);
   SONAR_WINDOW* w = &SonarViewInfo.Window[0];
   const long before = g_news.load();
-  for (auto _ : state) vTotalScreenUpdate(w, 480, 800, POST_PROCESS_NONE, FALSE);
+  const auto redraw = [&] { vTotalScreenUpdate(w, 480, 800, POST_PROCESS_NONE, FALSE); };
+  for (auto _ : state) redraw();
   state.counters["allocs"] = (double)(g_news.load() - before);
+  const BITMAP* b = w->ScreenHistory.pBmp;
+  state.counters["pixels"] = (double)BenchPixelsDrawn16(b->pBuffer, (size_t)b->__u32PixelWidthOfBuffer * b->pixels_high_full_screen, redraw);
 }
 BENCHMARK(BM_Redraw800)->Unit(benchmark::kMillisecond);
 

@@ -41,6 +41,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer r
 #include <set>
 
 #include "AesCtsDecryptor.h"
+#include "bench_drawn.h"
 #include "TavChartFtc.h"
 #include "TavSarnovaInterfaceSearch.h"
 #include "TavContourLabel.h"
@@ -1640,8 +1641,8 @@ struct ThemeBenchChart {
 // each drawn in its two passes into a 256 x 256 RGB16 image, floor an 800 x 480 RGB16 page
 // fill in the same run (BM_DenseTileLinesAndAreas); and the whole tile, those with its 80
 // soundings, 30 icons and 20 labels drawn as render items into the same image
-// (BM_DenseTileWithItems, counter labels_placed: the labels clear of each other). Goal: the
-// whole tile within 50 fills.
+// (BM_DenseTileWithItems, counter labels_placed: the labels clear of each other); counter
+// `pixels`: what the last drawing wrote on the cleared tile. Goal: the whole tile within 50 fills.
 
 namespace {
 
@@ -1857,6 +1858,7 @@ void BM_DenseTileLinesAndAreas(benchmark::State& state)
     const double step = ProcessSeconds() - t0;
     fills.Add(step, page);
   }
+  state.counters["pixels"] = (double)BenchChangedPixels16(std::vector<uint16_t>(256 * 256, 0).data(), tile.constBits(), 256 * 256);
   fills.Report(state);
 }
 BENCHMARK(BM_DenseTileLinesAndAreas)->Unit(benchmark::kMillisecond);
@@ -1876,6 +1878,7 @@ void BM_DenseTileWithItems(benchmark::State& state)
     const double step = ProcessSeconds() - t0;
     fills.Add(step, page);
   }
+  state.counters["pixels"] = (double)BenchChangedPixels16(std::vector<uint16_t>(256 * 256, 0).data(), tile.constBits(), 256 * 256);
   fills.Report(state);
   state.counters["labels_placed"] = placed;
 }
@@ -2073,12 +2076,15 @@ void BM_FrameColdDenseScene(benchmark::State& state)
 {
   DenseFrameBench& b = Dense();
   Fills fills;
+  qsizetype tiles = 0;
   for (auto _ : state) {
     TavFrame frame;
     const double step = b.FrameSeconds(frame, DenseFrameBench::View(10.5, 10.5, double(state.range(0))));
     fills.Add(step, b.page);
+    tiles = frame.GetRenderedTiles().size();
   }
   fills.Report(state);
+  state.counters["tiles"] = double(tiles);
 }
 BENCHMARK(BM_FrameColdDenseScene)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
 
@@ -2094,6 +2100,7 @@ void BM_FrameWarmDenseScene(benchmark::State& state)
     fills.Add(step, b.page);
   }
   fills.Report(state);
+  state.counters["tiles"] = double(frame.GetRenderedTiles().size());
 }
 BENCHMARK(BM_FrameWarmDenseScene)->Unit(benchmark::kMillisecond);
 
@@ -2110,6 +2117,7 @@ void BM_FramePanOneTileColumn(benchmark::State& state)
     fills.Add(step, b.page);
   }
   fills.Report(state);
+  state.counters["tiles"] = double(frame.GetRenderedTiles().size());
 }
 BENCHMARK(BM_FramePanOneTileColumn)->Unit(benchmark::kMillisecond);
 
@@ -2243,7 +2251,8 @@ BENCHMARK(BM_RenderWholeFramePng)->Unit(benchmark::kMillisecond);
 // frame of the same view (BM_FrameSecondEncChart) and a frame panned by a tenth of the width and
 // of the height (BM_FramePanEncChart) follow an untimed cold frame in the same frame object.
 // Goals: the cold frame under 20 ms on one core, within 800 fills of an 800 x 480 RGB16 page
-// (counter `fills`); the second and the panned frame under 10 ms. BENCH_TAV_PAGES=DIR saves the
+// (counter `fills`); the second and the panned frame under 10 ms. Counter `tiles`: the tiles the
+// last frame drew. BENCH_TAV_PAGES=DIR saves the
 // page of each benchmark's last frame there as a PNG, to compare builds pixel by pixel.
 struct EncFrameBench {
   static constexpr int Columns = 5, Rows = 3, Copies = 6;
@@ -2331,6 +2340,7 @@ void BM_FrameColdEncChart(benchmark::State& state)
 {
   EncFrameBench& b = Enc();
   Fills fills;
+  qsizetype tiles = 0;
   for (auto _ : state) {
     const TavFileWithBackgroundPtr set = b.ColdSet();
     TavFrame frame;
@@ -2340,9 +2350,11 @@ void BM_FrameColdEncChart(benchmark::State& state)
     b.SavePage("cold");
     fills.Add(step, b.page);
     state.SetIterationTime(seconds);
+    tiles = frame.GetRenderedTiles().size();
   }
   fills.Report(state);
   state.counters["features"] = b.inView;
+  state.counters["tiles"] = double(tiles);
 }
 BENCHMARK(BM_FrameColdEncChart)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -2350,14 +2362,17 @@ BENCHMARK(BM_FrameColdEncChart)->UseManualTime()->Unit(benchmark::kMillisecond);
 void FrameAfterCold(benchmark::State& state, double dx, double dy, const char* name)
 {
   EncFrameBench& b = Enc();
+  qsizetype tiles = 0;
   for (auto _ : state) {
     const TavFileWithBackgroundPtr set = b.ColdSet();
     TavFrame frame;
     b.FrameSeconds(frame, set, EncFrameBench::View());
     state.SetIterationTime(b.FrameSeconds(frame, set, EncFrameBench::View(dx, dy)));
+    tiles = frame.GetRenderedTiles().size();
   }
   b.SavePage(name);
   state.counters["features"] = b.inView;
+  state.counters["tiles"] = double(tiles);
 }
 void BM_FrameSecondEncChart(benchmark::State& state) { FrameAfterCold(state, 0.0, 0.0, "second"); }
 BENCHMARK(BM_FrameSecondEncChart)->UseManualTime()->Unit(benchmark::kMillisecond);

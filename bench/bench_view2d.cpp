@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_alloc_count.h"
+#include "bench_drawn.h"
 #include "lsvc_fixture.h"
 #include "g_color.h"
 #include "g_truetype.h"
@@ -60,6 +61,8 @@ void BM_FullScreen2DFrame(benchmark::State& state)
     frames++;
   }
   state.counters["news_per_frame"] = frames ? (double)(g_news.load() - before) / (double)frames : 0;
+  state.counters["pixels"] = (double)BenchPixelsDrawn16(screen, (size_t)SCREEN_WIDTH * SCREEN_HEIGHT,
+                                                        [&] { T_N_HISTORY_vDrawFullScreenSonar(page, &spec); });
 }
 BENCHMARK(BM_FullScreen2DFrame)->Unit(benchmark::kMicrosecond);
 

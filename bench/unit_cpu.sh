@@ -1,14 +1,16 @@
 #!/bin/sh
 # The whole unit in simulation on its start view (chart and 2-D sonar): its share of one PC core
 # over 20 s and its resident size.
-# Run by hand on a Release build: bench/unit_cpu.sh BUILD_DIR [SECONDS] [vendor | lake]
+# Run by hand on a Release build: bench/unit_cpu.sh BUILD_DIR [SECONDS] [vendor | lake | navdm]
 # (goals: under 3 % of a core; resident in simulation within 5 MB of before simulation)
 # With "vendor" the window is taken on the chart view over the harbour card of
 # ornax-gen-vendorchart --harbour in slot 0, the boat seeded and held on the harbour, once the
 # card's charts are loaded and its first pictures drawn. With "lake" it is taken on the chart
 # view over a card of ornax-gen-lakecard in slot 0, the boat seeded over the lake's centre, two
 # steps nearer (the whole lake in the pane), once the card has opened through the lake-map
-# library ('IPCS' 1) and its first pictures are drawn.
+# library ('IPCS' 1) and its first pictures are drawn. With "navdm" it is taken on the nav data
+# manager's still page (the main menu's navigation tab, "Waypoints, Routes, Tracks", Right:
+# 'CMNU' 14) over the start view, once the page has stood 10 s.
 # Starts BUILD_DIR/ornax on a fresh host root of its own (seeded settings, the simulation files
 # of ornax-gen-sonarsim), reads its resident size on the start-up options (before simulation),
 # chooses "Simulator" there with korvel-hostctl, waits until the 2-D sonar scrolls (screenshots a
@@ -28,8 +30,8 @@ build=$(cd "${1:?usage: unit_cpu.sh BUILD_DIR [SECONDS]}" && pwd)
 window=${2:-20}
 view=${3:-}
 case $view in
-  "" | vendor | lake) ;;
-  *) echo "unknown view $view (vendor, lake or none)" >&2; exit 1 ;;
+  "" | vendor | lake | navdm) ;;
+  *) echo "unknown view $view (vendor, lake, navdm or none)" >&2; exit 1 ;;
 esac
 programs="ornax korvel-hostctl ornax-gen-sonarsim"
 [ "$view" = vendor ] && programs="$programs ornax-gen-vendorchart"
@@ -130,7 +132,21 @@ wait_log "T_STARTUP_vStartSystem: system state 4" 15 || fail "not in simulation"
 wait_log "update CVEW to 21" 15 || fail "not on the 2-D sonar view"
 
 scrolls=0
-if [ -n "$view" ]; then
+if [ "$view" = navdm ]; then
+  # The main menu (on its Setup tab), three tabs west, two rows down, Right; each key given
+  # two seconds (the menu task drops a key it has not yet asked for).
+  menu_is() { [ "$(status CMNU)" = "$1" ]; }
+  i=0
+  while ! menu_is 3 && [ $i -lt 20 ]; do hostctl key menu tap >/dev/null; sleep 2; i=$((i + 1)); done
+  menu_is 3 || fail "no main menu"
+  sleep 2
+  for k in west west west south south; do hostctl key $k tap >/dev/null || fail "key $k"; sleep 2; done
+  i=0
+  while ! menu_is 14 && [ $i -lt 10 ]; do hostctl key east tap >/dev/null; sleep 1; i=$((i + 1)); done
+  menu_is 14 || fail "the nav data manager did not open (CMNU $(status CMNU))"
+  sleep 10
+  scrolls=1
+elif [ -n "$view" ]; then
   # VIEW steps to the chart view (43) once the start view holds; the card goes in there.
   i=0
   while [ "$(status view)" != 43 ] && [ $i -lt 40 ]; do

@@ -236,6 +236,10 @@ void s_clipSide(const BOX_SIDE& side, const std::vector<POINT>& in, std::vector<
 
 }  // namespace
 
+// The working rings of a drawing thread, kept between calls so that a frame allocates nothing
+// once they have grown to its longest ring; a ring longer than this gives its room back after use.
+constexpr size_t KEPT_RING_POINTS = 1 << 16;
+
 ERRORCODE U_POLY_eClipSegment(GL_POLYFILL_PTR fill, const POINT* pVertices, S32 nVertices)
 {
   if (!fill || !pVertices || nVertices < 2) return GP_SUCCESS;
@@ -243,17 +247,34 @@ ERRORCODE U_POLY_eClipSegment(GL_POLYFILL_PTR fill, const POINT* pVertices, S32 
   // The screen box spans (0, 0) to (width - 1, height - 1): counted from the bottom its rows
   // cover the same range.
   const BOX_SIDE sides[4] = {{true, true, box.xmin}, {true, false, box.xmax}, {false, true, box.ymin}, {false, false, box.ymax}};
-  std::vector<POINT> ring(pVertices, pVertices + nVertices), next;
-  for (const BOX_SIDE& side : sides) {
-    s_clipSide(side, ring, &next);
-    ring.swap(next);
-    if (ring.empty()) break;
+  thread_local std::vector<POINT> t_ring, t_next;
+  std::vector<POINT>& ring = t_ring;
+  std::vector<POINT>& next = t_next;
+  // A ring wholly inside the box comes through every side as it is.
+  const POINT* pIn = pVertices;
+  size_t n = (size_t)nVertices;
+  for (S32 i = 0; i < nVertices; i++) {
+    const POINT& p = pVertices[i];
+    if (p.x >= box.xmin && p.x <= box.xmax && p.y >= box.ymin && p.y <= box.ymax) continue;
+    ring.assign(pVertices, pVertices + nVertices);
+    for (const BOX_SIDE& side : sides) {
+      s_clipSide(side, ring, &next);
+      ring.swap(next);
+      if (ring.empty()) break;
+    }
+    pIn = ring.data(), n = ring.size();
+    break;
   }
   next.clear();
-  for (const POINT& p : ring)
-    if (next.empty() || p.x != next.back().x || p.y != next.back().y) next.push_back(p);
+  for (size_t i = 0; i < n; i++)
+    if (next.empty() || pIn[i].x != next.back().x || pIn[i].y != next.back().y) next.push_back(pIn[i]);
   while (next.size() > 1 && next.back().x == next.front().x && next.back().y == next.front().y) next.pop_back();
-  if (next.size() < 2) return GP_SUCCESS;
-  next.push_back(next.front());
-  return gr_PolyFillAddVertices(fill, next.data(), (SINT)next.size());
+  ERRORCODE e = GP_SUCCESS;
+  if (next.size() >= 2) {
+    next.push_back(next.front());
+    e = gr_PolyFillAddVertices(fill, next.data(), (SINT)next.size());
+  }
+  if (ring.capacity() > KEPT_RING_POINTS) std::vector<POINT>().swap(ring);
+  if (next.capacity() > KEPT_RING_POINTS) std::vector<POINT>().swap(next);
+  return e;
 }

@@ -201,7 +201,8 @@ const S16* s_copyRow(S32 yi) { return yi >= 0 && yi < DQSHM_SIZE ? s16LatestDplD
 inline S32 s_at(const S16* row, S32 xi) { return row && xi >= 0 && xi < DQSHM_SIZE ? U_MAPGENERATOR_s16Depth(row[xi]) : -1; }
 
 // Each pixel's depth from the copy: planar over the two triangles of its cell, or the nearest
-// cell for raw soundings; -1 where a corner has no data.
+// cell for raw soundings; -1 where a corner has no data. A column's cell and fraction are the
+// same on every row: worked out once for the update.
 void s_resample(DPL_OVERLAY& o, const Region& px, bool raw)
 {
   constexpr S16 NONE = 0;  // -1 as held
@@ -209,26 +210,42 @@ void s_resample(DPL_OVERLAY& o, const Region& px, bool raw)
   s_grow(&written, px);
   o.s32ResampledMinX = written.x0, o.s32ResampledMaxX = written.x1;
   o.s32ResampledMinY = written.y0, o.s32ResampledMaxY = written.y1;
+  static S32 s_xi[N];     // the column's cell, -2 outside the copy
+  static double s_fx[N];  // and the fraction across it
+  for (S32 x = px.x0; x < px.x1; x++) {
+    const double X = o.dIGrid2BaseX + x * o.dScale;
+    const bool inside = X > -1.0 && X < (double)DQSHM_SIZE;
+    s_xi[x] = inside ? (S32)trunc(X) : -2;
+    s_fx[x] = inside ? X - s_xi[x] : 0.0;
+  }
   for (S32 y = px.y0; y < px.y1; y++) {
     S16* out = o.s16DepthAfterResampleV2 + y * N;
     const double Y = o.dIGrid2BaseY + y * o.dScale;
     const S32 yi = Y > -1.0 && Y < (double)DQSHM_SIZE ? (S32)trunc(Y) : -2;
     const double fy = Y - yi;
     const S16 *r0 = yi == -2 ? nullptr : s_copyRow(yi), *r1 = yi == -2 ? nullptr : s_copyRow(yi + 1);
+    // both rows inside the copy: a cell whose right neighbour is inside too reads its corners
+    // without the edge tests
+    const bool inner = r0 && r1 && !raw;
     for (S32 x = px.x0; x < px.x1; x++) {
-      const double X = o.dIGrid2BaseX + x * o.dScale;
-      if (yi == -2 || !(X > -1.0 && X < (double)DQSHM_SIZE)) {
+      const S32 xi = s_xi[x];
+      if (yi == -2 || xi == -2) {
         out[x] = NONE;
         continue;
       }
-      const S32 xi = (S32)trunc(X);
-      const double fx = X - xi;
-      const S32 d00 = s_at(r0, xi);
-      if (raw) {
-        out[x] = U_MAPGENERATOR_s16Held(d00);
-        continue;
+      const double fx = s_fx[x];
+      S32 d00, d10, d01, d11;
+      if (inner && xi >= 0 && xi < DQSHM_SIZE - 1) {
+        d00 = U_MAPGENERATOR_s16Depth(r0[xi]), d10 = U_MAPGENERATOR_s16Depth(r0[xi + 1]);
+        d01 = U_MAPGENERATOR_s16Depth(r1[xi]), d11 = U_MAPGENERATOR_s16Depth(r1[xi + 1]);
+      } else {
+        d00 = s_at(r0, xi);
+        if (raw) {
+          out[x] = U_MAPGENERATOR_s16Held(d00);
+          continue;
+        }
+        d10 = s_at(r0, xi + 1), d01 = s_at(r1, xi), d11 = s_at(r1, xi + 1);
       }
-      const S32 d10 = s_at(r0, xi + 1), d01 = s_at(r1, xi), d11 = s_at(r1, xi + 1);
       if (d00 < 0 || d10 < 0 || d01 < 0 || d11 < 0) {
         out[x] = NONE;
         continue;

@@ -167,7 +167,21 @@ static FT_Face s_faceOf(int face) {
   return f;
 }
 
-BOOLEAN G_TRUETYPE_bSizeAvailable(const FONT_DEF* pFont) { return s_faceLookupSize(s_pInfo(pFont)) != nullptr; }
+// Whether the size can be had, remembered once it was: the manager keeps only a few sizes, so
+// looking one up for every text would drop and make anew (its hinting programs run again) the
+// sizes of a page drawn in more of them than that, though their glyphs all come from the cache.
+// Read and written under RES_TRUETYPE_FONT.
+static bool s_abSizeHad[FACE_COUNT][TTF_SIZE_COUNT];
+
+static bool s_bSizeUsable(const FontInfo* info) {
+  if (s_manager == nullptr || info == nullptr || info->scaler.width == 0) return false;
+  const ptrdiff_t i = info - &s_FontInfo[0][0];
+  bool& had = s_abSizeHad[i / TTF_SIZE_COUNT][i % TTF_SIZE_COUNT];
+  if (!had) had = s_faceLookupSize(info) != nullptr;
+  return had;
+}
+
+BOOLEAN G_TRUETYPE_bSizeAvailable(const FONT_DEF* pFont) { return s_bSizeUsable(s_pInfo(pFont)); }
 
 // ---- glyphs ----
 
@@ -256,14 +270,16 @@ static FT_UInt s_uGlyphIndexMemo(const FontInfo* info, U32 code, bool bWide, boo
   return gi;
 }
 
-// The pair's kerning in whole pixels, 0 when the face gives none.
-static S32 s_s32Kerning(FT_Face sizeFace, const FontInfo* info, FT_UInt first, FT_UInt second) {
+// The pair's kerning in whole pixels, 0 when the face gives none. Only a pair not remembered
+// looks the size up (which makes it the face's active one, whose scale the kerning takes).
+static S32 s_s32Kerning(const FontInfo* info, FT_UInt first, FT_UInt second) {
   const S16 key = s_s16InfoKey(info);
   const bool bKept = first <= 0xFFFF && second <= 0xFFFF;
   s_KERN_MEMO* m = &s_aKernMemo[((U32)key * 2654435761u ^ first * 40503u ^ second * 9973u) % KERN_MEMOS];
   if (bKept && m->s16Info == key && m->u16First == first && m->u16Second == second) return m->s16Kerning;
+  FT_Face sizeFace = s_faceLookupSize(info);
   FT_Vector k;
-  if (FT_Get_Kerning(sizeFace, first, second, FT_KERNING_UNFITTED, &k) != 0) return 0;
+  if (sizeFace == nullptr || FT_Get_Kerning(sizeFace, first, second, FT_KERNING_UNFITTED, &k) != 0) return 0;
   const S32 x = (S32)(k.x >> 6);
   if (bKept && x >= INT16_MIN && x <= INT16_MAX) *m = {key, (S16)x, (U16)first, (U16)second};
   return x;
@@ -285,9 +301,9 @@ static bool s_bGlyphWidth(const FontInfo* info, FT_UInt gi, s_GLYPH_MEMO* m, S32
 S32 G_TRUETYPE_s32Walk(const FONT_DEF* pFont, U32 u32AdvanceSize, const char* pText, U32 u32Bytes, S32 x,
                        G_TRUETYPE_WALK eMode, G_TRUETYPE_PFN_GLYPH pfnGlyph, void* pCtx, BOOLEAN* pbSized) {
   const FontInfo* info = s_pInfo(pFont);
-  FT_Face sizeFace = s_faceLookupSize(info);
-  if (pbSized != nullptr) *pbSized = sizeFace != nullptr;
-  if (sizeFace == nullptr || pText == nullptr) return x;
+  const bool bSized = s_bSizeUsable(info);
+  if (pbSized != nullptr) *pbSized = bSized;
+  if (!bSized || pText == nullptr) return x;
   const U32 adv = u32AdvanceSize != 0 ? u32AdvanceSize : pFont->u32Height;
   const bool bWide = eMode == G_TRUETYPE_WALK_TEXT && U_WSTRING_bIsUnicodeLanguage();
   const bool bAscii = eMode != G_TRUETYPE_WALK_BYTES && s_bASCII;
@@ -308,7 +324,7 @@ S32 G_TRUETYPE_s32Walk(const FONT_DEF* pFont, U32 u32AdvanceSize, const char* pT
       prev = 0;
       continue;
     }
-    if (prev != 0) x += s_s32Kerning(sizeFace, info, prev, gi);
+    if (prev != 0) x += s_s32Kerning(info, prev, gi);
     prev = gi;
     S32 width;
     if (pfnGlyph == nullptr) {
@@ -352,11 +368,15 @@ BOOLEAN G_TRUETYPE_bInit(void) {
     s_FontFaceDesciptor[f] = {bUsed ? (const U8*)files[f]->pu8TTFdata : nullptr, bUsed ? files[f]->u32MaxWidth : 0,
                               nullptr};
   }
+  memset(s_abSizeHad, 0, sizeof s_abSizeHad);
   s_vFillSizeTable(myriad_pro_fonts[0], FACE_BOLD);
   s_vFillSizeTable(myriad_pro_fonts[1], FACE_REGULAR);
   if (!bDomestic) s_vFillSizeTable(arialuni_fonts[0], FACE_UNICODE);
-  const FT_UInt maxFaces = bDomestic ? 2 : 3, maxSizes = bDomestic ? 4 : 1;
-  const FT_ULong maxBytes = bDomestic ? 0x40000 : 0x8000;
+  // Every model keeps 4 sizes and 256 KiB of glyph bitmaps: a page holds more glyphs and sizes
+  // than 32 KiB and one size, and with those each drawing of it loaded and hinted most of its
+  // glyphs again and made its sizes anew.
+  const FT_UInt maxFaces = bDomestic ? 2 : 3, maxSizes = 4;
+  const FT_ULong maxBytes = 0x40000;
   if (s_library == nullptr && s_errNewLibrary(&s_library) != 0) {
     s_library = nullptr;
     G_TRUETYPE_vUnlock();

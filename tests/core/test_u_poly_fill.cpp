@@ -61,6 +61,25 @@ TEST(UPolyFill, ARingPartlyOutsideIsClippedToTheScreenBoxWithRepeatsMerged)
   EXPECT_EQ(Edges(*b.f), (std::vector<std::string>{"39-69@30", "39-69@10"}));
 }
 
+TEST(UPolyFill, RingsOneAfterAnotherEachGiveTheirOwnEdges)
+{
+  // A ring of 100,000 points, most of them zigzagging below the box (longer than the room each
+  // drawing thread keeps between rings), then small rings inside and across the box: nothing
+  // of one ring reaches the next.
+  std::vector<POINT> zigzag = {{10, 10}, {30, 10}, {30, 40}, {10, 40}};
+  for (int i = 0; i < 100000; i++) zigzag.push_back({10 + i % 2, i % 2 ? -5 : -10});
+  Fill a;
+  EXPECT_EQ(a.Add(zigzag), GP_SUCCESS);
+  EXPECT_GT(a.f->gtblnoedges, 0);
+  // inside, its corners repeated and its first point repeated at the end
+  Fill b;
+  EXPECT_EQ(b.Add({{10, 10}, {10, 10}, {30, 10}, {30, 40}, {30, 40}, {10, 40}, {10, 10}}), GP_SUCCESS);
+  EXPECT_EQ(Edges(*b.f), (std::vector<std::string>{"39-69@30", "39-69@10"}));
+  Fill c;
+  EXPECT_EQ(c.Add({{-20, 10}, {30, 10}, {30, 40}, {-20, 40}}), GP_SUCCESS);
+  EXPECT_EQ(Edges(*c.f), (std::vector<std::string>{"39-69@30", "39-69@0"}));
+}
+
 TEST(UPolyFill, FewerThanTwoPointsLeftAddNothing)
 {
   const std::vector<std::vector<POINT>> rings = {

@@ -205,6 +205,26 @@ TEST(TrueType, CachedGlyphsAreNotLoadedAgain) {
   EXPECT_EQ(G_TRUETYPE_u32LibraryAllocations(), before);
 }
 
+TEST(TrueType, APageOfManySizesDrawnAgainLoadsNothing) {
+  // A page's texts in more sizes than one, and more glyph bitmaps than 32 KiB (a data box's large
+  // digits among them), drawn in turn: once each has been drawn, drawing the page again takes
+  // every glyph from the cache and makes no size anew (a size made anew runs the face's hinting
+  // programs again), so the library allocates nothing.
+  const FONT_DEF* sizes[] = {s_Bold(21), s_Regular(17), s_Bold(14), s_Regular(21), s_Bold(17), s_Regular(12), s_Bold(38), s_Bold(50)};
+  Canvas c(700, 120);
+  const auto page = [&] {
+    for (const FONT_DEF* f : sizes) {
+      POINT at = {4, 80};
+      G_TRUETYPE_M_vPut(c.bmp, "Sort By A to Z 0123456789.", &at, 0xFFFF, f);
+    }
+  };
+  page();
+  const U32 before = G_TRUETYPE_u32LibraryAllocations();
+  page();
+  page();
+  EXPECT_EQ(G_TRUETYPE_u32LibraryAllocations(), before);
+}
+
 TEST(TrueType, GoldenSizesAndStyles) {
   Canvas c(400, 280, 0xFFFF);
   const U32 sizes[] = {9, 12, 14, 17, 21, 26, 38};
