@@ -336,3 +336,18 @@ typedef struct tag_varekNotifyCallbackSet {
   varekStowSensitivityRightCallback pfStowSensitivityRightCallback;
   varekActiveAnchoringCallback pfActiveAnchoringCallback;
 } varekNotifyCallbackSet;
+
+// Bit numbers of the parameters in varekParamMask.
+enum {
+  varekParamBitEnable = 0, varekParamBitLeftDepth, varekParamBitRightDepth, varekParamBitAccessoryPower,
+  varekParamBitLeftAccessoryPower, varekParamBitRightAccessoryPower, varekParamBitMode, varekParamBitTarget,
+  varekParamBitDesignation, varekParamBitLeftState, varekParamBitRightState, varekParamBitLedType,
+  varekParamBitLedIntensity, varekParamBitPanelIntensity, varekParamBitMacAddress, varekParamBitPeerType,
+  varekParamBitDeviceName, varekParamBitVersion, varekParamBitNumBytes, varekParamBitConnected, varekParamBitBattery,
+  varekParamBitSerialNumber, varekParamBitPairingEvent, varekParamBitPort, varekParamBitEncryptionKey,
+  varekParamBitData, varekParamBitSpeed, varekParamBitMediumSpeed, varekParamBitActiveAnchoring,
+  varekParamBitLogCount, varekParamBitLogIndex, varekParamBitTransferData, varekParamBitFcid, varekParamBitValue,
+  varekParamBitHeld, varekParamBitLowSpeed, varekParamBitHighSpeed, varekParamBitDeploySensitivity,
+  varekParamBitStowSensitivity, varekParamBitDeploySensitivityRight, varekParamBitStowSensitivityRight
+};
+constexpr varekParamMask VAREK_PARAM(int bit) { return (varekParamMask)1 << bit; }

@@ -740,26 +740,10 @@ int U_BLUETOOTH_ANCHOR_nHandleError(varekMessage* m)
   return -1;
 }
 
-static bool s_isNotifyMethod(int method)
-{
-  return strncmp(s_varekMethodTable[method + 1].name, "notify", 6) == 0;
-}
-
-// The handler of a cell. The command, response and notification handlers are filled in here as
-// the anchor's operations are built; a cell without one answers -1.
-static varekMethodFunc s_handler(varekMethod eMethod, varekMsgType eType)
-{
-  switch (eType) {
-    case varekMsgNak: return U_BLUETOOTH_ANCHOR_nHandleNak;
-    case varekMsgNotify: return s_isNotifyMethod(eMethod) ? nullptr : U_BLUETOOTH_ANCHOR_nHandleError;
-    default: return nullptr;
-  }
-}
-
 int U_BLUETOOTH_ANCHOR_nExecuteVarekMessage(varekMessage* pVarekMsg)
 {
   const int method = pVarekMsg->eVarekMethod, type = pVarekMsg->eMsgType;
   if (method < 0 || method >= varekMethodCount || type < 0 || type >= varekMsgCount) return -1;
-  varekMethodFunc handler = s_handler((varekMethod)method, (varekMsgType)type);
+  varekMethodFunc handler = U_BLUETOOTH_ANCHOR_pfHandler((varekMethod)method, (varekMsgType)type);
   return handler != nullptr ? handler(pVarekMsg) : -1;
 }

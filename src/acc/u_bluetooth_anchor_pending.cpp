@@ -5,7 +5,7 @@
 
 #include "h_database.h"
 #include "t_display_panel.h"
-#include "u_bluetooth_anchor.h"
+#include "u_bluetooth_anchor_int.h"
 
 struct varekCallbackEntry {
   varekAddress sVarekAddress;  // all zero: a free entry
@@ -214,30 +214,6 @@ static varekCallbackType s_nakKind(varekMethod eMethod)
   }
 }
 
-static int s_callNak(varekCallbackType kind, void* pf, varekMessage* msg, void* c)
-{
-  varekAddress* a = &msg->sVarekAddress;
-  const U32 id = msg->u32MsgId;
-  const varekMethod m = msg->eVarekMethod;
-  const varekMsgType t = varekMsgNak;
-  const varekResultCode r = varekResultInvalidHeader;  // a NAK carries no result
-  varekParams& p = msg->sVarekParams;
-  switch (kind) {
-    case varekCallbackTypeResult: return ((varekResultCallback)pf)(a, id, t, m, r, c);
-    case varekCallbackTypeMode: return ((varekModeCallback)pf)(a, id, t, m, r, p.eMode, c);
-    case varekCallbackTypeState: return ((varekStateCallback)pf)(a, id, t, m, r, p.eLeftState, p.eRightState, c);
-    case varekCallbackTypeDepth: return ((varekDepthCallback)pf)(a, id, t, m, r, p.nLeftDepth, p.nRightDepth, c);
-    case varekCallbackTypeLeds:
-      return ((varekLedsCallback)pf)(a, id, t, m, r, p.eLedType, p.eLedIntensity, p.ePanelIntensity, c);
-    case varekCallbackTypeAccessoryPower:
-      return ((varekAccessoryPowerCallback)pf)(a, id, t, m, r, p.eLeftAccessoryPower, p.eRightAccessoryPower, c);
-    case varekCallbackTypeDeviceInfo:
-      return ((varekDeviceInfoCallback)pf)(a, id, t, m, r, &p.tBdMacAddress, p.ePeerType, p.cDeviceName,
-                                           p.cSerialNumber, p.nVersion, p.nBattery, p.bConnected, p.eDesignation, c);
-    default: return 0;
-  }
-}
-
 int U_BLUETOOTH_ANCHOR_nHandleNak(varekMessage* pVarekMsg)
 {
   const varekCallbackType kind = s_nakKind(pVarekMsg->eVarekMethod);
@@ -248,7 +224,8 @@ int U_BLUETOOTH_ANCHOR_nHandleNak(varekMessage* pVarekMsg)
                                          nullptr) != 0)
     return -1;
   if (pf == nullptr || kind == varekCallbackTypeSwUpdate) return 0;
-  return s_callNak(kind, pf, pVarekMsg, context);
+  // a NAK carries no result
+  return U_BLUETOOTH_ANCHOR_nCallBack(kind, pf, pVarekMsg, varekMsgNak, varekResultInvalidHeader, 0, context);
 }
 
 int U_BLUETOOTH_ANCHOR_nSetVarekControlMsgCallback(varekControlMsgCallback pfHook, void* pParam)
