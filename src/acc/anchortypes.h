@@ -351,3 +351,30 @@ enum {
   varekParamBitStowSensitivity, varekParamBitDeploySensitivityRight, varekParamBitStowSensitivityRight
 };
 constexpr varekParamMask VAREK_PARAM(int bit) { return (varekParamMask)1 << bit; }
+
+// The kind of reply a pending entry awaits: one a callback signature (the older generation uses
+// the first ten).
+typedef enum {
+  varekCallbackTypeUnknown = -1,
+  varekCallbackTypeResult,
+  varekCallbackTypeMode,
+  varekCallbackTypeState,
+  varekCallbackTypeDepth,
+  varekCallbackTypeLeds,
+  varekCallbackTypeAccessoryPower,
+  varekCallbackTypeDeviceInfo,
+  varekCallbackTypeSwUpdate,
+  varekCallbackTypeAuthentication,
+  varekCallbackTypeSpeed,
+  varekCallbackTypeMediumSpeed,
+  varekCallbackTypeLowSpeed,
+  varekCallbackTypeHighSpeed,
+  varekCallbackTypeDeploySensitivity,
+  varekCallbackTypeDeploySensitivityRight,
+  varekCallbackTypeStowSensitivity,
+  varekCallbackTypeStowSensitivityRight,
+  varekCallbackTypeActiveAnchoring,
+  varekCallbackTypeLogCount,
+  varekCallbackTypeReadLog,
+  varekCallbackTypeFcid,
+} varekCallbackType;

@@ -34,30 +34,6 @@ std::mutex& U_BLUETOOTH_ANCHOR_rComposeLock(void);
 
 // --- Reply tracking. The table and the id counter share a lock; callbacks run without it.
 
-typedef enum {
-  varekCallbackTypeUnknown = -1,
-  varekCallbackTypeResult,
-  varekCallbackTypeMode,
-  varekCallbackTypeState,
-  varekCallbackTypeDepth,
-  varekCallbackTypeLeds,
-  varekCallbackTypeAccessoryPower,
-  varekCallbackTypeDeviceInfo,
-  varekCallbackTypeSwUpdate,
-  varekCallbackTypeAuthentication,
-  varekCallbackTypeSpeed,
-  varekCallbackTypeMediumSpeed,
-  varekCallbackTypeLowSpeed,
-  varekCallbackTypeHighSpeed,
-  varekCallbackTypeDeploySensitivity,
-  varekCallbackTypeDeploySensitivityRight,
-  varekCallbackTypeStowSensitivity,
-  varekCallbackTypeStowSensitivityRight,
-  varekCallbackTypeActiveAnchoring,
-  varekCallbackTypeLogCount,
-  varekCallbackTypeReadLog,
-  varekCallbackTypeFcid,
-} varekCallbackType;
 
 constexpr int VAREK_PENDING_ENTRIES = 64;
 constexpr U32 VAREK_TIMEOUT_TICKS = 60;

@@ -1,7 +1,11 @@
 // Inside the newer anchors' module: the handlers by method and the callback call by kind.
 #pragma once
 
+#include "u_anchor_side.h"
 #include "u_bluetooth_anchor.h"
+
+// The newer generation's pending replies, ids, hook and identity.
+AnchorSide& U_BLUETOOTH_ANCHOR_rSide(void);
 
 // Every method, in the order of varekMethod: its name with a capital first letter, the callback
 // kind its replies answer, whether it has notifications, and whether its reply and its command
@@ -69,8 +73,3 @@
   X(GetDatabaseItem, Fcid, 0, PLAIN, PLAIN)                                 \
   X(NotifyDatabaseItem, Fcid, 1, PLAIN, PLAIN)                              \
   X(ResetFactoryDefaults, Result, 0, PLAIN, PLAIN)
-
-// Calls a callback of kind `kind` with the message's address, id and method, the type and result
-// given, the values of its parameters (for Fcid: the key given, then the value) and the context.
-int U_BLUETOOTH_ANCHOR_nCallBack(varekCallbackType kind, void* pfCallback, varekMessage* pMsg, varekMsgType eType,
-                                 varekResultCode eResult, FOURCHARID fcid, void* pParam);

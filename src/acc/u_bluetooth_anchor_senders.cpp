@@ -1,6 +1,6 @@
 // The newer anchors' command senders: each fills a command record, files the reply it awaits
 // and hands the record to the transmit hook.
-#include "u_bluetooth_anchor.h"
+#include "u_bluetooth_anchor_int.h"
 
 #include <cstring>
 
@@ -15,21 +15,7 @@ struct Send {
 
 int s_send(const varekAddress* pDest, const Send& s, void* pfCallback, void* pParam, const varekParams& params)
 {
-  varekMessage msg;
-  U_BLUETOOTH_ANCHOR_vInitVarekMessage(&msg);
-  msg.sVarekAddress = *pDest;
-  msg.eVarekPeerType = varekPeerTypeVarek;
-  msg.eVarekHeaderMask = varekHeaderMaskCmd;
-  msg.u32ApiVer = 2;
-  msg.u32MsgId = U_BLUETOOTH_ANCHOR_u32TakeMsgId();
-  msg.eMsgType = varekMsgCmd;
-  msg.eVarekMethod = s.method;
-  msg.sVarekParams = params;
-  msg.pfCallback = pfCallback;
-  msg.pParam = pParam;
-  // filed before it goes, so that a reply handled at once finds it; a full table still sends
-  U_BLUETOOTH_ANCHOR_nAddCallback(pDest, msg.u32MsgId, s.method, s.kind, pfCallback, pParam, s.key, s.oneTime);
-  return U_BLUETOOTH_ANCHOR_nTransmit(&msg);
+  return U_BLUETOOTH_ANCHOR_rSide().nSend(pDest, s.method, s.kind, s.oneTime, s.key, pfCallback, pParam, params);
 }
 
 int s_plain(const varekAddress* pDest, varekMethod method, varekCallbackType kind, void* pfCallback, void* pParam)
