@@ -1,5 +1,6 @@
 // The newer anchors' JSON wire format: frames, the name and key tables, the parameters each
 // method and message type carries, the parser, the composer and the dispatch table.
+#include "u_anchor_wire.h"
 #include "u_bluetooth_anchor.h"
 
 #include <cstddef>
@@ -16,22 +17,24 @@
 struct NameRow {
   int value;
   const char* name;
+  bool newerOnly;  // a value the first generation does not know
 };
 struct NameTable {
   const NameRow* rows;
   size_t count;
 };
 #define NAME_TABLE(rows) NameTable{rows, sizeof(rows) / sizeof(rows[0])}
-#define ROW(e) {e, #e}
+#define ROW(e) {e, #e, false}
+#define NEWER(e) {e, #e, true}
 
 static const NameRow s_varekMsgTable[] = {ROW(varekMsgUnknown), ROW(varekMsgCmd), ROW(varekMsgRsp), ROW(varekMsgNotify),
                                           ROW(varekMsgNak)};
 static const NameRow s_varekResultCodeTable[] = {
     ROW(varekResultUnknown), ROW(varekResultSuccess), ROW(varekResultNoMoreDevices), ROW(varekResultUpdateComplete),
     ROW(varekResultFailure), ROW(varekResultInvalidHeader), ROW(varekResultInvalidMethod),
-    ROW(varekResultInvalidParameter), ROW(varekResultTimeout), ROW(varekResultTransferComplete), ROW(varekResultBusy)};
+    ROW(varekResultInvalidParameter), ROW(varekResultTimeout), NEWER(varekResultTransferComplete), NEWER(varekResultBusy)};
 static const NameRow s_varekModeTable[] = {ROW(varekModeUnknown),    ROW(varekModeStandard),   ROW(varekModeRoughWater),
-                                           ROW(varekModeSoftBottom), ROW(varekModeAutoBottom), ROW(varekModeCheck)};
+                                           ROW(varekModeSoftBottom), NEWER(varekModeAutoBottom), NEWER(varekModeCheck)};
 static const NameRow s_varekTargetTable[] = {ROW(varekTargetUnknown), ROW(varekTargetLeft), ROW(varekTargetRight),
                                              ROW(varekTargetAll)};
 static const NameRow s_varekDesignationTable[] = {ROW(varekDesignationUnknown), ROW(varekDesignationLeft),
@@ -40,7 +43,7 @@ static const NameRow s_varekStateTable[] = {
     ROW(varekStateUnknown),   ROW(varekStateHome),          ROW(varekStateDeploying),
     ROW(varekStatePausedDeploying), ROW(varekStateDeployed), ROW(varekStateRetracting),
     ROW(varekStatePausedRetracting), ROW(varekStateStop),   ROW(varekStateManual),
-    ROW(varekStateNotAvailable), ROW(varekStateDeployingBreak)};
+    ROW(varekStateNotAvailable), NEWER(varekStateDeployingBreak)};
 static const NameRow s_varekLedTable[] = {ROW(varekLedUnknown), ROW(varekLedOff), ROW(varekLedWork), ROW(varekLedAccent),
                                           ROW(varekLedPanel)};
 static const NameRow s_varekIntensityTable[] = {ROW(varekIntensityUnknown), ROW(varekIntensityOff), ROW(varekIntensityLow),
@@ -55,94 +58,97 @@ static const NameRow s_varekPeerTable[] = {
     ROW(varekPeerTypeDovra),    ROW(varekPeerTypeIphone),     ROW(varekPeerTypeVarek),
     ROW(varekPeerTypeCorvio),   ROW(varekPeerTypeAndroid),    ROW(varekPeerTypeRemote),
     ROW(varekPeerTypeFootswitch), ROW(varekPeerTypeHandheld), ROW(varekPeerTypeFactoryTest),
-    ROW(varekPeerTypeSkarvo)};
+    NEWER(varekPeerTypeSkarvo)};
 static const NameRow s_varekPairingEventTable[] = {ROW(varekPairingEventUnknown), ROW(varekPairingEventEnter),
                                                    ROW(varekPairingEventPairedClassic),
                                                    ROW(varekPairingEventPairedLowEnergy), ROW(varekPairingEventTimeout)};
 static const NameRow s_varekMethodTable[] = {
-    {varekMethodUnknown, "varekMethodUnknown"},
-    {varekMethodSetVarekMode, "setVarekMode"},
-    {varekMethodGetVarekMode, "getVarekMode"},
-    {varekMethodNotifyVarekMode, "notifyVarekMode"},
-    {varekMethodDeployVarek, "deployVarek"},
-    {varekMethodRetractVarek, "retractVarek"},
-    {varekMethodPauseVarek, "pauseVarek"},
-    {varekMethodGetVarekState, "getVarekState"},
-    {varekMethodNotifyVarekState, "notifyVarekState"},
-    {varekMethodGetVarekDepth, "getVarekDepth"},
-    {varekMethodNotifyVarekDepth, "notifyVarekDepth"},
-    {varekMethodSetVarekLeds, "setVarekLeds"},
-    {varekMethodGetVarekLeds, "getVarekLeds"},
-    {varekMethodNotifyVarekLeds, "notifyVarekLeds"},
-    {varekMethodCycleVarekLeds, "cycleVarekLeds"},
-    {varekMethodSetAccessoryPower, "setAccessoryPower"},
-    {varekMethodGetAccessoryPower, "getAccessoryPower"},
-    {varekMethodNotifyAccessoryPower, "notifyAccessoryPower"},
-    {varekMethodPairingEvent, "pairingEvent"},
-    {varekMethodSetVarekDesignation, "setVarekDesignation"},
-    {varekMethodReverseVarekDesignation, "reverseVarekDesignation"},
-    {varekMethodSetManualMode, "setManualMode"},
-    {varekMethodForgetDevice, "forgetDevice"},
-    {varekMethodGetDeviceInfo, "getDeviceInfo"},
-    {varekMethodStartSwUpdate, "startSwUpdate"},
-    {varekMethodQueryPort, "queryPort"},
-    {varekMethodDisconnectPort, "disconnectPort"},
-    {varekMethodAuthChallenge, "authChallenge"},
-    {varekMethodConnectToFactoryTest, "connectToFactoryTest"},
-    {varekMethodSetAnchorSpeed, "setAnchorSpeed"},
-    {varekMethodGetAnchorSpeed, "getAnchorSpeed"},
-    {varekMethodNotifyAnchorSpeed, "notifyAnchorSpeed"},
-    {varekMethodSetMediumSpeed, "setMediumSpeed"},
-    {varekMethodGetMediumSpeed, "getMediumSpeed"},
-    {varekMethodNotifyMediumSpeed, "notifyMediumSpeed"},
-    {varekMethodSetLowSpeed, "setLowSpeed"},
-    {varekMethodGetLowSpeed, "getLowSpeed"},
-    {varekMethodNotifyLowSpeed, "notifyLowSpeed"},
-    {varekMethodSetHighSpeed, "setHighSpeed"},
-    {varekMethodGetHighSpeed, "getHighSpeed"},
-    {varekMethodNotifyHighSpeed, "notifyHighSpeed"},
-    {varekMethodSetDeploySensitivity, "setDeploySensitivity"},
-    {varekMethodGetDeploySensitivity, "getDeploySensitivity"},
-    {varekMethodNotifyDeploySensitivity, "notifyDeploySensitivity"},
-    {varekMethodSetDeploySensitivityRight, "setDeploySensitivityRight"},
-    {varekMethodGetDeploySensitivityRight, "getDeploySensitivityRight"},
-    {varekMethodNotifyDeploySensitivityRight, "notifyDeploySensitivityRight"},
-    {varekMethodSetStowSensitivity, "setStowSensitivity"},
-    {varekMethodGetStowSensitivity, "getStowSensitivity"},
-    {varekMethodNotifyStowSensitivity, "notifyStowSensitivity"},
-    {varekMethodSetStowSensitivityRight, "setStowSensitivityRight"},
-    {varekMethodGetStowSensitivityRight, "getStowSensitivityRight"},
-    {varekMethodNotifyStowSensitivityRight, "notifyStowSensitivityRight"},
-    {varekMethodSetActiveAnchoring, "setActiveAnchoring"},
-    {varekMethodGetActiveAnchoring, "getActiveAnchoring"},
-    {varekMethodNotifyActiveAnchoring, "notifyActiveAnchoring"},
-    {varekMethodGetLogCount, "getLogCount"},
-    {varekMethodReadLog, "readLog"},
-    {varekMethodEraseLogs, "eraseLogs"},
-    {varekMethodSetDatabaseItem, "setDatabaseItem"},
-    {varekMethodGetDatabaseItem, "getDatabaseItem"},
-    {varekMethodNotifyDatabaseItem, "notifyDatabaseItem"},
-    {varekMethodResetFactoryDefaults, "resetFactoryDefaults"},
+    {varekMethodUnknown, "varekMethodUnknown", false},
+    {varekMethodSetVarekMode, "setVarekMode", false},
+    {varekMethodGetVarekMode, "getVarekMode", false},
+    {varekMethodNotifyVarekMode, "notifyVarekMode", false},
+    {varekMethodDeployVarek, "deployVarek", false},
+    {varekMethodRetractVarek, "retractVarek", false},
+    {varekMethodPauseVarek, "pauseVarek", false},
+    {varekMethodGetVarekState, "getVarekState", false},
+    {varekMethodNotifyVarekState, "notifyVarekState", false},
+    {varekMethodGetVarekDepth, "getVarekDepth", false},
+    {varekMethodNotifyVarekDepth, "notifyVarekDepth", false},
+    {varekMethodSetVarekLeds, "setVarekLeds", false},
+    {varekMethodGetVarekLeds, "getVarekLeds", false},
+    {varekMethodNotifyVarekLeds, "notifyVarekLeds", false},
+    {varekMethodCycleVarekLeds, "cycleVarekLeds", false},
+    {varekMethodSetAccessoryPower, "setAccessoryPower", false},
+    {varekMethodGetAccessoryPower, "getAccessoryPower", false},
+    {varekMethodNotifyAccessoryPower, "notifyAccessoryPower", false},
+    {varekMethodPairingEvent, "pairingEvent", false},
+    {varekMethodSetVarekDesignation, "setVarekDesignation", false},
+    {varekMethodReverseVarekDesignation, "reverseVarekDesignation", false},
+    {varekMethodSetManualMode, "setManualMode", false},
+    {varekMethodForgetDevice, "forgetDevice", false},
+    {varekMethodGetDeviceInfo, "getDeviceInfo", false},
+    {varekMethodStartSwUpdate, "startSwUpdate", false},
+    {varekMethodQueryPort, "queryPort", false},
+    {varekMethodDisconnectPort, "disconnectPort", false},
+    {varekMethodAuthChallenge, "authChallenge", false},
+    {varekMethodConnectToFactoryTest, "connectToFactoryTest", false},
+    {varekMethodSetAnchorSpeed, "setAnchorSpeed", false},
+    {varekMethodGetAnchorSpeed, "getAnchorSpeed", false},
+    {varekMethodNotifyAnchorSpeed, "notifyAnchorSpeed", false},
+    {varekMethodSetMediumSpeed, "setMediumSpeed", false},
+    {varekMethodGetMediumSpeed, "getMediumSpeed", false},
+    {varekMethodNotifyMediumSpeed, "notifyMediumSpeed", false},
+    {varekMethodSetLowSpeed, "setLowSpeed", false},
+    {varekMethodGetLowSpeed, "getLowSpeed", false},
+    {varekMethodNotifyLowSpeed, "notifyLowSpeed", false},
+    {varekMethodSetHighSpeed, "setHighSpeed", false},
+    {varekMethodGetHighSpeed, "getHighSpeed", false},
+    {varekMethodNotifyHighSpeed, "notifyHighSpeed", false},
+    {varekMethodSetDeploySensitivity, "setDeploySensitivity", false},
+    {varekMethodGetDeploySensitivity, "getDeploySensitivity", false},
+    {varekMethodNotifyDeploySensitivity, "notifyDeploySensitivity", false},
+    {varekMethodSetDeploySensitivityRight, "setDeploySensitivityRight", false},
+    {varekMethodGetDeploySensitivityRight, "getDeploySensitivityRight", false},
+    {varekMethodNotifyDeploySensitivityRight, "notifyDeploySensitivityRight", false},
+    {varekMethodSetStowSensitivity, "setStowSensitivity", false},
+    {varekMethodGetStowSensitivity, "getStowSensitivity", false},
+    {varekMethodNotifyStowSensitivity, "notifyStowSensitivity", false},
+    {varekMethodSetStowSensitivityRight, "setStowSensitivityRight", false},
+    {varekMethodGetStowSensitivityRight, "getStowSensitivityRight", false},
+    {varekMethodNotifyStowSensitivityRight, "notifyStowSensitivityRight", false},
+    {varekMethodSetActiveAnchoring, "setActiveAnchoring", false},
+    {varekMethodGetActiveAnchoring, "getActiveAnchoring", false},
+    {varekMethodNotifyActiveAnchoring, "notifyActiveAnchoring", false},
+    {varekMethodGetLogCount, "getLogCount", false},
+    {varekMethodReadLog, "readLog", false},
+    {varekMethodEraseLogs, "eraseLogs", false},
+    {varekMethodSetDatabaseItem, "setDatabaseItem", false},
+    {varekMethodGetDatabaseItem, "getDatabaseItem", false},
+    {varekMethodNotifyDatabaseItem, "notifyDatabaseItem", false},
+    {varekMethodResetFactoryDefaults, "resetFactoryDefaults", false},
 };
 static_assert(sizeof(s_varekMethodTable) / sizeof(s_varekMethodTable[0]) == varekMethodCount + 1);
 
 static const NameRow s_varekHeaderTable[] = {
-    {varekHeaderMaskApiVer, "apiver"}, {varekHeaderMaskMsgId, "id"},      {varekHeaderMaskMsgType, "type"},
-    {varekHeaderMaskMethod, "method"}, {varekHeaderMaskResult, "result"}, {varekHeaderMaskInput, "input"},
-    {varekHeaderMaskOutput, "output"}, {varekHeaderMaskNotify, "notify"}};
+    {varekHeaderMaskApiVer, "apiver", false}, {varekHeaderMaskMsgId, "id", false},      {varekHeaderMaskMsgType, "type", false},
+    {varekHeaderMaskMethod, "method", false}, {varekHeaderMaskResult, "result", false}, {varekHeaderMaskInput, "input", false},
+    {varekHeaderMaskOutput, "output", false}, {varekHeaderMaskNotify, "notify", false}};
 
-static const char* s_name(const NameTable& table, int value)
+// The generations: the first knows fewer values, methods and parameters.
+static bool s_knows(int gen, const NameRow& row) { return gen == ANCHOR_WIRE_NEWER || !row.newerOnly; }
+
+static const char* s_name(int gen, const NameTable& table, int value)
 {
   for (size_t i = 0; i < table.count; i++)
-    if (table.rows[i].value == value) return table.rows[i].name;
+    if (table.rows[i].value == value && s_knows(gen, table.rows[i])) return table.rows[i].name;
   return nullptr;
 }
 
 // The value of a name; false for no name and for the Unknown row (value -1).
-static bool s_value(const NameTable& table, const char* name, int* pValue)
+static bool s_value(int gen, const NameTable& table, const char* name, int* pValue)
 {
   for (size_t i = 0; i < table.count; i++) {
-    if (strcmp(table.rows[i].name, name) == 0) {
+    if (strcmp(table.rows[i].name, name) == 0 && s_knows(gen, table.rows[i])) {
       *pValue = table.rows[i].value;
       return *pValue != -1;
     }
@@ -230,6 +236,9 @@ static const ParamRow* s_paramByBit(int bit)
     if (row.bit == bit) return &row;
   return nullptr;
 }
+
+// The first generation has the parameters of bits 0 to 25 only.
+static bool s_knowsParam(int gen, int bit) { return gen == ANCHOR_WIRE_NEWER || bit <= ANCHOR_WIRE_LAST_OLDER_PARAM; }
 
 // --- What each method carries: command "input", response "output", notification "notify".
 
@@ -369,13 +378,13 @@ using Tree = std::unique_ptr<JSON_decoder_value_s, TreeDone>;
 static int s_outstandingTransfers = 0;
 static std::mutex s_transferLock;
 
-static bool s_readName(JSON_decoder jo, const NameTable& table, int* pValue)
+static bool s_readName(int gen, JSON_decoder jo, const NameTable& table, int* pValue)
 {
-  return JSON_util_get_type(jo) == JSON_TYPE_STRING && s_value(table, JSON_util_get_string(jo), pValue);
+  return JSON_util_get_type(jo) == JSON_TYPE_STRING && s_value(gen, table, JSON_util_get_string(jo), pValue);
 }
 
 // Reads one header member into the message; false rejects the frame.
-static bool s_readHeader(JSON_decoder member, U32 bit, varekMessage* pMsg, JSON_decoder* pParams)
+static bool s_readHeader(int gen, JSON_decoder member, U32 bit, varekMessage* pMsg, JSON_decoder* pParams)
 {
   const JSON_type_t type = JSON_util_get_type(member);
   int value = 0;
@@ -383,21 +392,21 @@ static bool s_readHeader(JSON_decoder member, U32 bit, varekMessage* pMsg, JSON_
     case varekHeaderMaskApiVer:
       if (type != JSON_TYPE_INT) return false;
       pMsg->u32ApiVer = (U32)JSON_util_get_int(member);
-      return pMsg->u32ApiVer == 1 || pMsg->u32ApiVer == 2;
+      return pMsg->u32ApiVer == 1 || (gen == ANCHOR_WIRE_NEWER && pMsg->u32ApiVer == 2);
     case varekHeaderMaskMsgId:
       if (type != JSON_TYPE_INT) return false;
       pMsg->u32MsgId = (U32)JSON_util_get_int(member);
       return true;
     case varekHeaderMaskMsgType:
-      if (!s_readName(member, NAME_TABLE(s_varekMsgTable), &value)) return false;
+      if (!s_readName(gen, member, NAME_TABLE(s_varekMsgTable), &value)) return false;
       pMsg->eMsgType = (varekMsgType)value;
       return true;
     case varekHeaderMaskMethod:
-      if (!s_readName(member, NAME_TABLE(s_varekMethodTable), &value)) return false;
+      if (!s_readName(gen, member, NAME_TABLE(s_varekMethodTable), &value)) return false;
       pMsg->eVarekMethod = (varekMethod)value;
-      return true;
+      return gen == ANCHOR_WIRE_NEWER || value <= ANCHOR_WIRE_LAST_OLDER_METHOD;
     case varekHeaderMaskResult:
-      if (!s_readName(member, NAME_TABLE(s_varekResultCodeTable), &value)) return false;
+      if (!s_readName(gen, member, NAME_TABLE(s_varekResultCodeTable), &value)) return false;
       pMsg->eVarekResult = (varekResultCode)value;
       return true;
     default:  // input, output, notify
@@ -466,7 +475,7 @@ static T* s_field(varekParams* pParams, const ParamRow& row)
   return (T*)((U8*)pParams + row.offset);
 }
 
-static bool s_readParam(JSON_decoder member, const ParamRow& row, const varekAddress* pSrc, varekParams* pParams)
+static bool s_readParam(int gen, JSON_decoder member, const ParamRow& row, const varekAddress* pSrc, varekParams* pParams)
 {
   const JSON_type_t type = JSON_util_get_type(member);
   switch (row.kind) {
@@ -485,7 +494,7 @@ static bool s_readParam(JSON_decoder member, const ParamRow& row, const varekAdd
     case K_ENUM: {
       if (type != JSON_TYPE_STRING) return false;
       int value = -1;
-      const bool known = s_value(row.names, JSON_util_get_string(member), &value);
+      const bool known = s_value(gen, row.names, JSON_util_get_string(member), &value);
       *s_field<int>(pParams, row) = known ? value : -1;
       return known;
     }
@@ -498,7 +507,7 @@ static bool s_readParam(JSON_decoder member, const ParamRow& row, const varekAdd
     }
     case K_MAC: {
       BD_ADDR_t* addr = s_field<BD_ADDR_t>(pParams, row);
-      if (type == JSON_TYPE_NULL) {
+      if (type == JSON_TYPE_NULL && gen == ANCHOR_WIRE_NEWER) {  // the sender's own address
         *addr = pSrc->addr;
         return true;
       }
@@ -507,7 +516,7 @@ static bool s_readParam(JSON_decoder member, const ParamRow& row, const varekAdd
         *addr = BD_ADDR_t{};
         return false;
       }
-      if (s_isZero(*addr)) *addr = pSrc->addr;
+      if (s_isZero(*addr) && gen == ANCHOR_WIRE_NEWER) *addr = pSrc->addr;
       return true;
     }
     case K_TRANSFER: return s_readTransfer(member, pParams);
@@ -538,14 +547,14 @@ static void s_resetParams(varekParams* p)
   p->ePairingEvent = varekPairingEventUnknown;
 }
 
-static int s_parseParams(JSON_decoder params, const varekAddress* pSrc, varekMessage* pMsg)
+static int s_parseParams(int gen, JSON_decoder params, const varekAddress* pSrc, varekMessage* pMsg)
 {
   varekParams* p = &pMsg->sVarekParams;
   s_resetParams(p);
   for (int i = 0; i < JSON_util_get_child_count(params); i++) {
     JSON_decoder member = JSON_util_get_child(params, i);
     const ParamRow* row = s_paramByKey(JSON_util_get_key(member));
-    if (row == nullptr || !s_readParam(member, *row, pSrc, p)) return -1;
+    if (row == nullptr || !s_knowsParam(gen, row->bit) || !s_readParam(gen, member, *row, pSrc, p)) return -1;
     p->eVarekParamMask |= B(row->bit);
   }
   const U64 expected = s_expected(pMsg->eVarekMethod, pMsg->eMsgType);
@@ -559,9 +568,9 @@ static U32 s_headerBit(const char* key)
   return 0;
 }
 
-int U_BLUETOOTH_ANCHOR_nParseVarekMessage(const varekAddress* pSrcAddress, const U8* pu8Data, int /*nDataSize*/,
-                                          varekMessage* pVarekMsg)
+int ANCHOR_WIRE_nParse(int gen, const varekAddress* pSrcAddress, const U8* pu8Data, varekMessage* pVarekMsg)
 {
+  if (gen != ANCHOR_WIRE_NEWER) U_BLUETOOTH_ANCHOR_vInitVarekMessage(pVarekMsg);  // the first generation starts clean
   pVarekMsg->sVarekAddress = *pSrcAddress;
   pVarekMsg->eVarekPeerType = varekPeerTypeVarek;
   Tree tree(new_JSON_decoder((const char*)pu8Data));
@@ -577,20 +586,26 @@ int U_BLUETOOTH_ANCHOR_nParseVarekMessage(const varekAddress* pSrcAddress, const
   for (int i = 0; i < JSON_util_get_child_count(tree.get()); i++) {
     JSON_decoder member = JSON_util_get_child(tree.get(), i);
     const U32 bit = s_headerBit(JSON_util_get_key(member));
-    if (bit == 0 || !s_readHeader(member, bit, pVarekMsg, &params)) return -1;
+    if (bit == 0 || !s_readHeader(gen, member, bit, pVarekMsg, &params)) return -1;
     header |= bit;
   }
   pVarekMsg->eVarekHeaderMask = (varekHeaderMask)header;
   if (header != s_headerMaskOf(pVarekMsg->eMsgType)) return -1;
   if (params == nullptr) return 0;
-  return s_parseParams(params, pSrcAddress, pVarekMsg);
+  return s_parseParams(gen, params, pSrcAddress, pVarekMsg);
+}
+
+int U_BLUETOOTH_ANCHOR_nParseVarekMessage(const varekAddress* pSrcAddress, const U8* pu8Data, int /*nDataSize*/,
+                                          varekMessage* pVarekMsg)
+{
+  return ANCHOR_WIRE_nParse(ANCHOR_WIRE_NEWER, pSrcAddress, pu8Data, pVarekMsg);
 }
 
 // --- Composing.
 
-static bool s_writeName(JSON_encoder jc, FILE* fp, const char* key, const NameTable& table, int value)
+static bool s_writeName(int gen, JSON_encoder jc, FILE* fp, const char* key, const NameTable& table, int value)
 {
-  const char* name = s_name(table, value);
+  const char* name = s_name(gen, table, value);
   if (name == nullptr) return false;
   JSON_encode(jc, JSON_TYPE_STRING, key, name, fp);
   return true;
@@ -613,7 +628,7 @@ static void s_writeTransfer(JSON_encoder jc, FILE* fp, const varekParams& p)
   JSON_encode(jc, JSON_TYPE_ARRAY_END, nullptr, nullptr, fp);
 }
 
-static bool s_writeParam(JSON_encoder jc, FILE* fp, const ParamRow& row, const varekParams& p)
+static bool s_writeParam(int gen, JSON_encoder jc, FILE* fp, const ParamRow& row, const varekParams& p)
 {
   varekParams* fields = const_cast<varekParams*>(&p);
   switch (row.kind) {
@@ -626,7 +641,7 @@ static bool s_writeParam(JSON_encoder jc, FILE* fp, const ParamRow& row, const v
       JSON_encode(jc, JSON_TYPE_INT64, row.key, &value, fp);
       return true;
     }
-    case K_ENUM: return s_writeName(jc, fp, row.key, row.names, *s_field<int>(fields, row));
+    case K_ENUM: return s_writeName(gen, jc, fp, row.key, row.names, *s_field<int>(fields, row));
     case K_TEXT: JSON_encode(jc, JSON_TYPE_STRING, row.key, s_field<char>(fields, row), fp); return true;
     case K_MAC: {
       const BD_ADDR_t& a = p.tBdMacAddress;
@@ -654,28 +669,30 @@ static const char* s_containerKey(U32 header)
   return nullptr;
 }
 
-static bool s_writeMessage(JSON_encoder jc, FILE* fp, const varekMessage* m)
+static bool s_writeMessage(int gen, JSON_encoder jc, FILE* fp, const varekMessage* m)
 {
   const S32 apiver = (S32)m->u32ApiVer, id = (S32)m->u32MsgId;
   JSON_encode(jc, JSON_TYPE_INT, "apiver", &apiver, fp);
   JSON_encode(jc, JSON_TYPE_INT, "id", &id, fp);
-  if (!s_writeName(jc, fp, "type", NAME_TABLE(s_varekMsgTable), m->eMsgType) ||
-      !s_writeName(jc, fp, "method", NAME_TABLE(s_varekMethodTable), m->eVarekMethod))
+  if (gen != ANCHOR_WIRE_NEWER && m->eVarekMethod > ANCHOR_WIRE_LAST_OLDER_METHOD) return false;
+  if (!s_writeName(gen, jc, fp, "type", NAME_TABLE(s_varekMsgTable), m->eMsgType) ||
+      !s_writeName(gen, jc, fp, "method", NAME_TABLE(s_varekMethodTable), m->eVarekMethod))
     return false;
   const U32 header = (U32)m->eVarekHeaderMask;
   if ((header & varekHeaderMaskResult) &&
-      !s_writeName(jc, fp, "result", NAME_TABLE(s_varekResultCodeTable), m->eVarekResult))
+      !s_writeName(gen, jc, fp, "result", NAME_TABLE(s_varekResultCodeTable), m->eVarekResult))
     return false;
   const char* key = s_containerKey(header);
   if (key == nullptr) return true;
   const varekParams& p = m->sVarekParams;
-  if (p.eVarekParamMask == 0) {
+  const U64 mask = p.eVarekParamMask & (gen == ANCHOR_WIRE_NEWER ? ~(U64)0 : B(ANCHOR_WIRE_LAST_OLDER_PARAM + 1) - 1);
+  if (mask == 0) {
     JSON_encode(jc, JSON_TYPE_NULL, key, nullptr, fp);
     return true;
   }
   JSON_encode(jc, JSON_TYPE_OBJECT, key, nullptr, fp);
   for (int bit : s_aiComposeOrder) {
-    if ((p.eVarekParamMask & B(bit)) && !s_writeParam(jc, fp, *s_paramByBit(bit), p)) return false;
+    if ((mask & B(bit)) && !s_writeParam(gen, jc, fp, *s_paramByBit(bit), p)) return false;
   }
   JSON_encode(jc, JSON_TYPE_OBJECT_END, nullptr, nullptr, fp);
   return true;
@@ -689,7 +706,7 @@ std::mutex& U_BLUETOOTH_ANCHOR_rComposeLock(void)
 
 // Composed in memory: the same bytes the writer would leave in a file, without a file that
 // another process could read or replace.
-int U_BLUETOOTH_ANCHOR_nComposeVarekMessage(const varekMessage* pVarekMsg, U8* pu8Buffer, int nBufferSize)
+int ANCHOR_WIRE_nCompose(int gen, const varekMessage* pVarekMsg, U8* pu8Buffer, int nBufferSize)
 {
   std::lock_guard<std::mutex> hold(U_BLUETOOTH_ANCHOR_rComposeLock());
   char* text = nullptr;
@@ -697,7 +714,7 @@ int U_BLUETOOTH_ANCHOR_nComposeVarekMessage(const varekMessage* pVarekMsg, U8* p
   FILE* fp = open_memstream(&text, &length);
   if (fp == nullptr) return -1;
   JSON_encoder jc = new_JSON_encoder(fp, JSON_TYPE_OBJECT);
-  bool ok = jc != nullptr && s_writeMessage(jc, fp, pVarekMsg);
+  bool ok = jc != nullptr && s_writeMessage(gen, jc, fp, pVarekMsg);
   if (jc != nullptr) JSON_encoder_done(jc, fp, JSON_TYPE_OBJECT);
   ok = fclose(fp) == 0 && ok;
   int result = -1;
@@ -708,6 +725,11 @@ int U_BLUETOOTH_ANCHOR_nComposeVarekMessage(const varekMessage* pVarekMsg, U8* p
   }
   free(text);
   return result;
+}
+
+int U_BLUETOOTH_ANCHOR_nComposeVarekMessage(const varekMessage* pVarekMsg, U8* pu8Buffer, int nBufferSize)
+{
+  return ANCHOR_WIRE_nCompose(ANCHOR_WIRE_NEWER, pVarekMsg, pu8Buffer, nBufferSize);
 }
 
 // --- The record and its dispatch.
