@@ -5,6 +5,7 @@
 #pragma once
 
 #include "anchortypes.h"
+#include "u_quandel_types.h"
 
 typedef struct {
   // The driver's transmit routine of the anchor link (both generations).
@@ -24,6 +25,13 @@ typedef struct {
   void (*pfnAddtoVarekNetworkDeviceList)(varekDeviceInfo* pInfo, BOOLEAN bMasterDevice, BOOLEAN bMore);
   // The speed alarm's "Yes": the deployed anchors retracted.
   void (*pfnVarekSpeedAlarmRetract)(void);
+  // The downrigger controller's link: a scan and a connection report through the callback;
+  // transmit returns the bytes sent or -1.
+  void (*pfnScanForQuandel)(QuandelEventCallback pfCallback);
+  void (*pfnConnectToQuandel)(QuandelEventCallback pfCallback, BD_ADDR_t bdAddress);
+  int (*pfnTransmitQuandelData)(const U8* pu8Data, int nSize);
+  void (*pfnDisconnectFromQuandel)(void);
+  void (*pfnForgetQuandel)(BD_ADDR_t bdAddress);
 } U_ACC_BLUETOOTH_CALLS;
 
 // The table stays the caller's and must outlive every call; null takes it away.
