@@ -273,7 +273,7 @@ static void s_vKey(const MSG_KEY_CHANGE* pMsg)
   S32 s = s_CurrentAlarmMessageBeingDisplayed;
   s_vUnlock();
   if (s == SPEED_ALARM) return s_vAckSpeed(pMsg, s, T_INFO_SEAM_bSpeedAlarmHandleKeys);
-  if (s == VAREK_SPEED_ALARM) return s_vAckSpeed(pMsg, s, U_VAREK_SPEEDALARM_bHandleKeys);
+  if (s == VAREK_SPEED_ALARM) return s_vAckSpeed(pMsg, s, T_INFO_SEAM_bAnchorAlarmHandleKeys);
   BOOLEAN bTimerUp = T_ALARM_TIMER_bDialogUp() || T_ALARM_TIMER_bConfirmUp();
   if (s == TIMER_ALARM || (s < 0 && bTimerUp)) {
     if (bTimerUp) T_ALARM_TIMER_vHandleKey(pMsg);
@@ -488,7 +488,7 @@ void vDrawCurrentAlarm(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpe
   if (s == SPEED_ALARM) {
     T_INFO_SEAM_vSpeedAlarmRender(pBitmap, psWindowSpec);
   } else if (s == VAREK_SPEED_ALARM) {
-    U_VAREK_SPEEDALARM_vRender(pBitmap, psWindowSpec);
+    T_INFO_SEAM_vAnchorAlarmRender(pBitmap, psWindowSpec);
   } else if (p && p->pMessageString) {
     if (s >= DATASOURCE_ALARM_ENGINE && s <= DATASOURCE_ALARM_TANK2)
       U_DIALOG_vDrawDialogWithConfirm(pBitmap, s_txtLostSource[nLang], p->pMessageString, s_pFont17(), nullptr, nullptr,

@@ -24,8 +24,5 @@ void T_ALARM_vRegisterMenu(void);
 void T_ALARM_vResetN2kSettings(void);
 
 // Neighbours, in the least form the alarm and tone tasks need until their modules exist.
-// The anchor speed alarm of the Bluetooth accessories: no such accessory yet, nothing drawn.
-BOOLEAN U_VAREK_SPEEDALARM_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
-void U_VAREK_SPEEDALARM_vRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
 // The menu's dimmed background behind the timer dialog (no menu drawing yet: nothing).
 void T_ALARM_NBR_vDrawMaskBackground(BITMAP* pBitmap);

@@ -6,8 +6,4 @@
 #define LEAST_FORM __attribute__((weak))
 
 
-LEAST_FORM BOOLEAN U_VAREK_SPEEDALARM_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
-
-LEAST_FORM void U_VAREK_SPEEDALARM_vRender(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-
 LEAST_FORM void T_ALARM_NBR_vDrawMaskBackground(BITMAP*) {}

@@ -71,6 +71,22 @@ void T_INFO_SEAM_vSpeedAlarmRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER
   if (p && p->pfnSpeedAlarmRender) p->pfnSpeedAlarmRender(pBitmap, psWindowSpec);
 }
 
+static std::atomic<const T_INFO_ANCHOR_ALARM_CALLS*> s_pAnchorAlarm{nullptr};
+
+void T_INFO_SEAM_vSetAnchorAlarm(const T_INFO_ANCHOR_ALARM_CALLS* pCalls) { s_pAnchorAlarm.store(pCalls); }
+
+BOOLEAN T_INFO_SEAM_bAnchorAlarmHandleKeys(const MSG_KEY_CHANGE* pMsg)
+{
+  const T_INFO_ANCHOR_ALARM_CALLS* p = s_pAnchorAlarm.load();
+  return p && p->pfnHandleKeys ? p->pfnHandleKeys(pMsg) : FALSE;
+}
+
+void T_INFO_SEAM_vAnchorAlarmRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec)
+{
+  const T_INFO_ANCHOR_ALARM_CALLS* p = s_pAnchorAlarm.load();
+  if (p && p->pfnRender) p->pfnRender(pBitmap, psWindowSpec);
+}
+
 static std::atomic<T_INFO_CHART_SOURCE_FN> s_pfnChartSource{nullptr};
 
 void T_INFO_SEAM_vSetChartSource(T_INFO_CHART_SOURCE_FN pfnSource) { s_pfnChartSource.store(pfnSource); }

@@ -43,6 +43,16 @@ void T_INFO_SEAM_vUpdateToneState(BOOLEAN bToneOff);
 BOOLEAN T_INFO_SEAM_bSpeedAlarmHandleKeys(const MSG_KEY_CHANGE* pMsg);
 void T_INFO_SEAM_vSpeedAlarmRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
 
+// The anchors' speed alarm of the Bluetooth accessories, installed by them at start-up: its
+// "Yes" answer and its picture. Until then it neither takes keys nor draws.
+typedef struct {
+  BOOLEAN (*pfnHandleKeys)(const MSG_KEY_CHANGE* pMsg);
+  void (*pfnRender)(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+} T_INFO_ANCHOR_ALARM_CALLS;
+void T_INFO_SEAM_vSetAnchorAlarm(const T_INFO_ANCHOR_ALARM_CALLS* pCalls);
+BOOLEAN T_INFO_SEAM_bAnchorAlarmHandleKeys(const MSG_KEY_CHANGE* pMsg);
+void T_INFO_SEAM_vAnchorAlarmRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+
 // The chart front end above: the engine that draws the charts (0 vendor charts, 1 lake maps,
 // 4 the in-house engine). Until the chart library installs its call the answer is 4, the
 // source the front end starts with.

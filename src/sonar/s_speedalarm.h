@@ -6,9 +6,9 @@
 #include "u_keyboard.h"
 #include "u_view.h"
 #include "u_alarm.h"
+#include "u_speed_alarm.h"
 
 typedef enum { SPEED_SOURCE_LOCAL_SPEED = 0, SPEED_SOURCE_REMOTE_SPEED = 1 } SPEED_SOURCE;
-typedef enum { SPEED_ALARM_ACTIVE = 0, SPEED_ALARM_MANUALLY_CANCELLED = 1, SPEED_ALARM_CLEARED = 2 } SPEED_ALARM_STATE;
 
 extern const TONE_BURST SpeedAlarmTone;
 extern const TONE_BURST SpeedAlarmReminderTone;

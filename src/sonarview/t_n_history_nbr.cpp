@@ -8,6 +8,4 @@
 
 // Fresh water until the processing task chooses by the water type.
 
-LEAST_FORM U32 U_QUANDEL_CONTROL_PROFILE_eGetDeviceIdFromLabel(QUANDEL_DEVICE_LABEL eLabel) { return (U32)eLabel; }
-LEAST_FORM BOOLEAN U_QUANDEL_CONTROL_PROFILE_bDeviceConnected(U32) { return FALSE; }
 

@@ -17,15 +17,7 @@
 #include "s_fishid.h"  // the fish history of each beam
 
 // Bluetooth accessories: the downrigger controllers by label.
-typedef enum {
-  QuandelDeviceLabel_1 = 1,
-  QuandelDeviceLabel_2 = 2,
-  QuandelDeviceLabel_3 = 3,
-  QuandelDeviceLabel_4 = 4,
-} QUANDEL_DEVICE_LABEL;
-
-U32 U_QUANDEL_CONTROL_PROFILE_eGetDeviceIdFromLabel(QUANDEL_DEVICE_LABEL eLabel);
-BOOLEAN U_QUANDEL_CONTROL_PROFILE_bDeviceConnected(U32 u32DeviceId);
+#include "t_n_history_downriggers.h"
 
 // The icon of the "Bottom Range" slider, BottomRange_icon.
 #include "g_art.h"

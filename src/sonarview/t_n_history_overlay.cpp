@@ -50,12 +50,12 @@ void T_N_HISTORY_vScanPellors(PELLOR_DISPLAY* pPellorControl, FOURCHARID cwId, F
   memset(p->fDepth, 0, sizeof p->fDepth);
   p->u32Number = 0;
   for (U32 n = 1; n <= PELLORS; n++) {
-    const U32 id = U_QUANDEL_CONTROL_PROFILE_eGetDeviceIdFromLabel((QUANDEL_DEVICE_LABEL)n);
-    p->bConnected[n - 1] = U_QUANDEL_CONTROL_PROFILE_bDeviceConnected(id);
+    const U32 id = T_N_HISTORY_u32DownriggerOfLabel((int)('0' + n));
+    p->bConnected[n - 1] = T_N_HISTORY_bDownriggerConnected(id);
     if (!p->bConnected[n - 1]) continue;
     F32 depth = 0;
     BOOLEAN valid = FALSE;
-    const FOURCHARID key = U_QUANDEL_CONTROL_PROFILE_fcidGetMappedControlHeadDbItem(id, FCC("RDLC"));
+    const FOURCHARID key = T_N_HISTORY_fcidDownriggerItem(FCC("RDLC"), id);
     if (H_DATABASE_bFetchFloat(key, &depth, &valid, nullptr) && valid) p->fDepth[n - 1] = depth;
     p->u32Number++;
   }

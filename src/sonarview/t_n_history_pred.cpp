@@ -137,11 +137,9 @@ BOOLEAN T_N_HISTORY_bInDownImageView(void) { return T_N_HISTORY_bIsDownImageView
 
 static bool s_bAnyDownriggerConnected(void)
 {
-  static const QUANDEL_DEVICE_LABEL labels[] = {QuandelDeviceLabel_1, QuandelDeviceLabel_2, QuandelDeviceLabel_3,
-                                                QuandelDeviceLabel_4};
   bool any = false;
-  for (QUANDEL_DEVICE_LABEL l : labels)
-    if (U_QUANDEL_CONTROL_PROFILE_bDeviceConnected(U_QUANDEL_CONTROL_PROFILE_eGetDeviceIdFromLabel(l))) any = true;
+  for (int label = '1'; label <= '4'; label++)
+    if (T_N_HISTORY_bDownriggerConnected(T_N_HISTORY_u32DownriggerOfLabel(label))) any = true;
   return any;
 }
 

@@ -9,8 +9,3 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-// The weight depth item 'RDLC' of downrigger n as 'RDL1'..'RDL4'.
-LEAST_FORM FOURCHARID U_QUANDEL_CONTROL_PROFILE_fcidGetMappedControlHeadDbItem(U32 u32DeviceId, FOURCHARID fcidItem)
-{
-  return FOURCC(FCC_cChar(fcidItem, 0), FCC_cChar(fcidItem, 1), FCC_cChar(fcidItem, 2), (char)('0' + u32DeviceId % 10));
-}

@@ -21,5 +21,3 @@ void vCopyHistoryToBitmap(BITMAP* pBmp, SONAR_HISTORY* pHistory, U32 u32Destinat
 #include "s_fresamp.h"
 #include "s_grayscale.h"
 
-// Bluetooth accessories: this unit's settings key for a downrigger's item.
-FOURCHARID U_QUANDEL_CONTROL_PROFILE_fcidGetMappedControlHeadDbItem(U32 u32DeviceId, FOURCHARID fcidItem);

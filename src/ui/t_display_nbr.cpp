@@ -48,6 +48,3 @@ LEAST_FORM BOOLEAN T_BTNC_bSingleVarekConnected(void)
 LEAST_FORM U32 T_BTNC_u32PellorConnectedNum(void) { return 0; }
 LEAST_FORM void T_BTNC_vMenuQuandelAutoUp(void) { s_note("QuandelAutoUp"); }
 
-// Bluetooth accessories subsystem.
-LEAST_FORM U32 U_BLUETOOTH_ANCHOR_u32GetAnchorType(void) { return 1; }
-

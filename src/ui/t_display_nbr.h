@@ -1,4 +1,4 @@
-// Calls of the power-key panel into the autopilot and the Bluetooth accessories, in their least
+// Calls of the power-key panel into the autopilot and the Bluetooth task, in their least
 // form until those modules are built.
 #pragma once
 
@@ -27,8 +27,6 @@ void T_BTNC_vVarekRetract(void);
 BOOLEAN T_BTNC_bSingleVarekConnected(void);
 U32 T_BTNC_u32PellorConnectedNum(void);
 void T_BTNC_vMenuQuandelAutoUp(void);
-// Bluetooth accessories: the anchor generation (1 older protocol, 2 newer).
-U32 U_BLUETOOTH_ANCHOR_u32GetAnchorType(void);
 
 // Tests: every command reaches this journal (null: none).
 void T_DISPLAY_NBR_vSetJournal(void (*pfn)(const char* pName));

@@ -866,9 +866,19 @@ static S32 s_panelWidth(void)
   return s_maxi(s_maxi((S32)MIN_W, T), s_maxi(V + 12, V + s_maxi((S32)T_MENU_u32Width(s_bold(17), U_MENU_pcText(s_txtStandby)), T)));
 }
 
+static std::atomic<U32 (*)(void)> s_pfnAnchorType{nullptr};
+
+void T_DISPLAY_vSetAnchorTypeCall(U32 (*pfn)(void)) { s_pfnAnchorType.store(pfn); }
+
+static U32 s_anchorType(void)
+{
+  U32 (*pfn)(void) = s_pfnAnchorType.load();
+  return pfn != nullptr ? pfn() : 1;
+}
+
 static const char* s_anchorText(BOOLEAN bDown)
 {
-  const BOOLEAN bSkarvo = U_BLUETOOTH_ANCHOR_u32GetAnchorType() == 2;
+  const BOOLEAN bSkarvo = s_anchorType() == 2;
   const char* name = bSkarvo ? "Skarvo" : "Varek";
   static char text[48];
   const U32 result = s_u32(FCC("STAS"));

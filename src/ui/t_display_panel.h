@@ -36,6 +36,10 @@ void T_DISPLAY_PANEL_vTick(void);
 // The panel's draw function.
 void T_DISPLAY_PANEL_vDraw(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
 
+// ---- installed by the Bluetooth accessories at start-up
+// The configured anchor generation (1 older protocol, 2 newer); until installed the panel takes 1.
+void T_DISPLAY_vSetAnchorTypeCall(U32 (*pfn)(void));
+
 // ---- of the display task, for the panel
 void T_DISPLAY_vClosePanel(void);
 void T_DISPLAY_vKeyClick(KEY_STATE state, BOOLEAN bAccepted);

@@ -1,0 +1,52 @@
+// Calls of the accessories up into the Bluetooth layer and the network updater above them,
+// installed by those at start-up. Until installed: no transmit hook for the anchors, the
+// Bluetooth task hears no last values, device lists and retractions go nowhere, and an anchor
+// software update ends at once with nothing written.
+#pragma once
+
+#include "anchortypes.h"
+#include "u_quandel_types.h"
+
+typedef struct {
+  // The driver's transmit routine of the anchor link (both generations).
+  varekControlMsgCallback pfnControlMsg;
+  // The Bluetooth task's last known values, so that it does not send them back.
+  void (*pfnUpdateVarekAnchorMode)(varekModeType eMode);
+  void (*pfnUpdateVarekAccessoryPower)(varekPowerType eLeft, varekPowerType eRight);
+  void (*pfnUpdateVarekLeds)(varekLedType eType, varekIntensityType eIntensity, varekIntensityType ePanel);
+  void (*pfnUpdateAnchorAnchorSpeed)(varekSpeedType eSpeed);
+  void (*pfnUpdateAnchorMediumSpeed)(int nValue);
+  void (*pfnUpdateAnchorLowSpeed)(int nValue);
+  void (*pfnUpdateAnchorHighSpeed)(int nValue);
+  void (*pfnUpdateAnchorDeploySensitivity)(int nValue);
+  void (*pfnUpdateAnchorStowSensitivity)(int nValue);
+  void (*pfnUpdateAnchorActiveAnchoring)(varekActiveAnchoringType eActive);
+  // The anchor device lists (bMore FALSE: the last device of a listing).
+  void (*pfnAddtoVarekNetworkDeviceList)(varekDeviceInfo* pInfo, BOOLEAN bMasterDevice, BOOLEAN bMore);
+  // The speed alarm's "Yes": the deployed anchors retracted.
+  void (*pfnVarekSpeedAlarmRetract)(void);
+  // The downrigger controller's link: a scan and a connection report through the callback;
+  // transmit returns the bytes sent or -1.
+  void (*pfnScanForQuandel)(QuandelEventCallback pfCallback);
+  void (*pfnConnectToQuandel)(QuandelEventCallback pfCallback, BD_ADDR_t bdAddress);
+  int (*pfnTransmitQuandelData)(const U8* pu8Data, int nSize);
+  void (*pfnDisconnectFromQuandel)(void);
+  void (*pfnForgetQuandel)(BD_ADDR_t bdAddress);
+} U_ACC_BLUETOOTH_CALLS;
+
+// The table stays the caller's and must outlive every call; null takes it away.
+void U_ACC_SEAM_vSetBluetoothCalls(const U_ACC_BLUETOOTH_CALLS* pCalls);
+const U_ACC_BLUETOOTH_CALLS* U_ACC_SEAM_pBluetooth(void);
+
+// The network updater's next piece of an anchor update: up to nSize bytes from offset numBytes
+// into pBuf; TRUE once the transfer is over (complete or failed).
+typedef BOOLEAN (*U_ACC_VAREK_UPDATE_FN)(U8* pBuf, int nSize, int numBytes, varekResultCode eResult);
+void U_ACC_SEAM_vSetVarekUpdate(U_ACC_VAREK_UPDATE_FN pfn);
+BOOLEAN U_ACC_SEAM_bVarekHandleUpdate(U8* pBuf, int nSize, int numBytes, varekResultCode eResult);
+
+// Calls a member of the Bluetooth table when installed.
+#define U_ACC_BT_CALL(member, ...)                                      \
+  do {                                                                  \
+    const U_ACC_BLUETOOTH_CALLS* pBt_ = U_ACC_SEAM_pBluetooth();         \
+    if (pBt_ != nullptr && pBt_->member != nullptr) pBt_->member(__VA_ARGS__); \
+  } while (0)

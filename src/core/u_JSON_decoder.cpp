@@ -1,0 +1,557 @@
+// JSON reader: a pushdown automaton checks the text character by character and a builder turns
+// its actions into the node tree.
+#include "u_JSON_decoder.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "l_utils.h"
+
+// Character classes.
+enum {
+  C_SPACE, C_WHITE, C_LCURB, C_RCURB, C_LSQRB, C_RSQRB, C_COLON, C_COMMA, C_QUOTE, C_BACKS,
+  C_SLASH, C_PLUS, C_MINUS, C_POINT, C_ZERO, C_DIGIT, C_LOW_A, C_LOW_B, C_LOW_C, C_LOW_D,
+  C_LOW_E, C_LOW_F, C_LOW_L, C_LOW_N, C_LOW_R, C_LOW_S, C_LOW_T, C_LOW_U, C_ABCDF, C_E, C_ETC,
+  NR_CLASSES
+};
+
+// States.
+enum {
+  GO, OK, OB, KE, CO, VA, AR, ST, ES, U1, U2, U3, U4, MI, ZE, IN, FR, FS, E1, E2, E3, T1, T2, T3,
+  F1, F2, F3, F4, N1, N2, N3, NR_STATES
+};
+
+// Actions in the transition table (negative entries beside the error -1).
+enum {
+  A_COLON = -2, A_COMMA = -3, A_QUOTE = -4, A_LSQRB = -5, A_LCURB = -6, A_RSQRB = -7,
+  A_RCURB = -8, A_EMPTY = -9
+};
+
+static constexpr int s_classOf(int c)
+{
+  if (c == ' ') return C_SPACE;
+  if (c == '\t' || c == '\n' || c == '\r') return C_WHITE;
+  if (c < 32) return -1;
+  switch (c) {
+    case '{': return C_LCURB;
+    case '}': return C_RCURB;
+    case '[': return C_LSQRB;
+    case ']': return C_RSQRB;
+    case ':': return C_COLON;
+    case ',': return C_COMMA;
+    case '"': return C_QUOTE;
+    case '\\': return C_BACKS;
+    case '/': return C_SLASH;
+    case '+': return C_PLUS;
+    case '-': return C_MINUS;
+    case '.': return C_POINT;
+    case '0': return C_ZERO;
+    case 'l': return C_LOW_L;
+    case 'n': return C_LOW_N;
+    case 'r': return C_LOW_R;
+    case 's': return C_LOW_S;
+    case 't': return C_LOW_T;
+    case 'u': return C_LOW_U;
+    case 'E': return C_E;
+    case 'A': case 'B': case 'C': case 'D': case 'F': return C_ABCDF;
+    default: break;
+  }
+  if (c >= '1' && c <= '9') return C_DIGIT;
+  if (c >= 'a' && c <= 'f') return C_LOW_A + (c - 'a');
+  return C_ETC;
+}
+
+struct TransitionTable {
+  signed char next[NR_STATES][NR_CLASSES];
+};
+
+static constexpr void s_setAll(TransitionTable& t, int state, int to)
+{
+  for (int c = 0; c < NR_CLASSES; c++) t.next[state][c] = (signed char)to;
+}
+
+static constexpr void s_setValueStart(TransitionTable& t, int state)
+{
+  t.next[state][C_LCURB] = A_LCURB;
+  t.next[state][C_LSQRB] = A_LSQRB;
+  t.next[state][C_QUOTE] = ST;
+  t.next[state][C_MINUS] = MI;
+  t.next[state][C_ZERO] = ZE;
+  t.next[state][C_DIGIT] = IN;
+  t.next[state][C_LOW_F] = F1;
+  t.next[state][C_LOW_N] = N1;
+  t.next[state][C_LOW_T] = T1;
+}
+
+// After a number: blanks end it, a closer or a comma stores it.
+static constexpr void s_setNumberEnd(TransitionTable& t, int state)
+{
+  t.next[state][C_SPACE] = t.next[state][C_WHITE] = OK;
+  t.next[state][C_RCURB] = A_RCURB;
+  t.next[state][C_RSQRB] = A_RSQRB;
+  t.next[state][C_COMMA] = A_COMMA;
+}
+
+static constexpr TransitionTable s_makeTable(void)
+{
+  TransitionTable t{};
+  for (int s = 0; s < NR_STATES; s++) s_setAll(t, s, -1);
+  for (int s : {GO, OK, OB, KE, CO, VA, AR}) t.next[s][C_SPACE] = t.next[s][C_WHITE] = (signed char)s;
+  t.next[GO][C_LCURB] = A_LCURB;
+  t.next[GO][C_LSQRB] = A_LSQRB;
+  t.next[OK][C_RCURB] = A_RCURB;
+  t.next[OK][C_RSQRB] = A_RSQRB;
+  t.next[OK][C_COMMA] = A_COMMA;
+  t.next[OB][C_RCURB] = A_EMPTY;
+  t.next[OB][C_QUOTE] = ST;
+  t.next[KE][C_QUOTE] = ST;
+  t.next[CO][C_COLON] = A_COLON;
+  s_setValueStart(t, VA);
+  s_setValueStart(t, AR);
+  t.next[AR][C_RSQRB] = A_RSQRB;
+  s_setAll(t, ST, ST);
+  t.next[ST][C_QUOTE] = A_QUOTE;
+  t.next[ST][C_BACKS] = ES;
+  t.next[ST][C_WHITE] = -1;
+  for (int c : {C_QUOTE, C_BACKS, C_SLASH, C_LOW_B, C_LOW_F, C_LOW_N, C_LOW_R, C_LOW_T}) t.next[ES][c] = ST;
+  t.next[ES][C_LOW_U] = U1;
+  const int hex[] = {C_ZERO, C_DIGIT, C_LOW_A, C_LOW_B, C_LOW_C, C_LOW_D, C_LOW_E, C_LOW_F, C_ABCDF, C_E};
+  const int afterHex[] = {U2, U3, U4, ST};
+  for (int i = 0; i < 4; i++)
+    for (int c : hex) t.next[U1 + i][c] = (signed char)afterHex[i];
+  t.next[MI][C_ZERO] = ZE;
+  t.next[MI][C_DIGIT] = IN;
+  for (int s : {ZE, IN}) {
+    s_setNumberEnd(t, s);
+    t.next[s][C_POINT] = FR;
+    t.next[s][C_LOW_E] = t.next[s][C_E] = E1;
+  }
+  t.next[IN][C_ZERO] = t.next[IN][C_DIGIT] = IN;
+  t.next[FR][C_ZERO] = t.next[FR][C_DIGIT] = FS;
+  s_setNumberEnd(t, FS);
+  t.next[FS][C_ZERO] = t.next[FS][C_DIGIT] = FS;
+  t.next[FS][C_LOW_E] = t.next[FS][C_E] = E1;
+  t.next[E1][C_PLUS] = t.next[E1][C_MINUS] = E2;
+  t.next[E1][C_ZERO] = t.next[E1][C_DIGIT] = E3;
+  t.next[E2][C_ZERO] = t.next[E2][C_DIGIT] = E3;
+  s_setNumberEnd(t, E3);
+  t.next[E3][C_ZERO] = t.next[E3][C_DIGIT] = E3;
+  t.next[T1][C_LOW_R] = T2;
+  t.next[T2][C_LOW_U] = T3;
+  t.next[T3][C_LOW_E] = OK;
+  t.next[F1][C_LOW_A] = F2;
+  t.next[F2][C_LOW_L] = F3;
+  t.next[F3][C_LOW_S] = F4;
+  t.next[F4][C_LOW_E] = OK;
+  t.next[N1][C_LOW_U] = N2;
+  t.next[N2][C_LOW_L] = N3;
+  t.next[N3][C_LOW_L] = OK;
+  return t;
+}
+
+static constexpr TransitionTable s_table = s_makeTable();
+
+// One parse: the automaton, the containers open beside its modes, the node that takes the next
+// value and the scratch of the value being read.
+struct JSON_checker_struct {
+  U32 valid;
+  int state;
+  int depth;
+  int top;
+  int* stack;
+  JSON_decoder* containers;  // containers[i] belongs to the mode stack[i] (i >= 1)
+  JSON_decoder root;
+  JSON_decoder pending;  // the member or element that takes the value being read
+  char text[JSON_TEXT_SIZE];
+  int textCount;
+  bool negative;
+  U64 accumulator;
+  double divisor;
+  bool integerSeen, decimalSeen, trueSeen, falseSeen, nullSeen;
+};
+
+static void s_clearValue(JSON_checker jc)
+{
+  jc->negative = false;
+  jc->accumulator = 0;
+  jc->divisor = 1.0;
+  jc->integerSeen = jc->decimalSeen = jc->trueSeen = jc->falseSeen = jc->nullSeen = false;
+}
+
+static bool s_addCell(JSON_decoder jo, void* cell)
+{
+  if (jo->iCount >= JSON_MAX_CELLS) return false;
+  if (jo->iCount == jo->iCapacity) {
+    const int capacity = jo->iCapacity == 0 ? 4 : (jo->iCapacity * 2 > JSON_MAX_CELLS ? JSON_MAX_CELLS : jo->iCapacity * 2);
+    void** grown = (void**)realloc(jo->value, sizeof(void*) * (size_t)capacity);
+    if (grown == nullptr) return false;
+    jo->value = grown;
+    jo->iCapacity = capacity;
+  }
+  jo->value[jo->iCount++] = cell;
+  return true;
+}
+
+JSON_decoder JSON_new_object(JSON_decoder parent)
+{
+  auto* jo = (JSON_decoder)calloc(1, sizeof(JSON_decoder_value_s));
+  if (jo == nullptr) return nullptr;
+  jo->type = JSON_TYPE_OBJECT;
+  jo->parent = parent;
+  if (parent != nullptr) {
+    jo->iDepth = parent->iCount;
+    if (!s_addCell(parent, jo)) {
+      free(jo);
+      return nullptr;
+    }
+  }
+  return jo;
+}
+
+JSON_decoder JSON_new_array(JSON_decoder parent) { return JSON_new_object(parent); }
+
+static bool s_isContainer(JSON_decoder jo) { return jo->type == JSON_TYPE_OBJECT || jo->type == JSON_TYPE_ARRAY; }
+
+int JSON_decoder_done(JSON_decoder jo)
+{
+  if (jo == nullptr) return 0;
+  for (int i = 0; i < jo->iCount; i++) {
+    if (s_isContainer(jo)) {
+      JSON_decoder_done((JSON_decoder)jo->value[i]);
+    } else {
+      free(jo->value[i]);
+    }
+  }
+  free(jo->value);
+  free(jo);
+  return 0;
+}
+
+JSON_checker new_JSON_checker(int depth, JSON_decoder jo)
+{
+  if (depth < 1) return nullptr;
+  auto* jc = (JSON_checker)calloc(1, sizeof(JSON_checker_struct));
+  if (jc == nullptr) return nullptr;
+  jc->stack = (int*)calloc((size_t)depth, sizeof(int));
+  jc->containers = (JSON_decoder*)calloc((size_t)depth, sizeof(JSON_decoder));
+  if (jc->stack == nullptr || jc->containers == nullptr) {
+    free(jc->stack);
+    free(jc->containers);
+    free(jc);
+    return nullptr;
+  }
+  jc->valid = JSON_VALID;
+  jc->state = GO;
+  jc->depth = depth;
+  jc->top = 0;
+  jc->stack[0] = MODE_DONE;
+  jc->root = jo;
+  s_clearValue(jc);
+  return jc;
+}
+
+void JSON_checker_done(JSON_checker jc)
+{
+  if (jc == nullptr) return;
+  jc->valid = 0;
+  free(jc->stack);
+  free(jc->containers);
+  free(jc);
+}
+
+static int s_reject(JSON_checker jc)
+{
+  JSON_checker_done(jc);
+  return 0;
+}
+
+static int s_topMode(JSON_checker jc) { return jc->stack[jc->top]; }
+static JSON_decoder s_container(JSON_checker jc) { return jc->top > 0 ? jc->containers[jc->top] : nullptr; }
+
+static bool s_push(JSON_checker jc, int mode, JSON_decoder container)
+{
+  if (jc->top + 1 >= jc->depth) return false;
+  jc->top++;
+  jc->stack[jc->top] = mode;
+  jc->containers[jc->top] = container;
+  return true;
+}
+
+static char* s_copyText(JSON_checker jc)
+{
+  const int length = jc->textCount > 0 ? jc->textCount - 1 : 0;  // without the opening quote
+  char* copy = (char*)malloc((size_t)length + 1);
+  if (copy == nullptr) return nullptr;
+  memcpy(copy, jc->text + 1, (size_t)length);
+  copy[length] = '\0';
+  return copy;
+}
+
+// A scalar read so far goes into the pending node.
+static bool s_storePending(JSON_checker jc)
+{
+  JSON_decoder jo = jc->pending;
+  bool ok = true;
+  if (jc->integerSeen || jc->decimalSeen) {
+    const S64 whole = (S64)(jc->negative ? (U64)0 - jc->accumulator : jc->accumulator);
+    if (jo == nullptr) return false;
+    if (jc->integerSeen) {
+      auto* cell = (S64*)malloc(sizeof(S64));
+      ok = cell != nullptr && s_addCell(jo, cell);
+      if (cell != nullptr) *cell = whole;
+      if (!ok) free(cell);
+      jo->type = JSON_TYPE_INT;
+    } else {
+      auto* cell = (double*)malloc(sizeof(double));
+      ok = cell != nullptr && s_addCell(jo, cell);
+      if (cell != nullptr) *cell = (double)whole / jc->divisor;
+      if (!ok) free(cell);
+      jo->type = JSON_TYPE_REAL;
+    }
+  } else if (jc->trueSeen || jc->falseSeen || jc->nullSeen) {
+    if (jo == nullptr) return false;
+    ok = s_addCell(jo, nullptr);
+    jo->type = jc->trueSeen ? JSON_TYPE_BOOLEAN_TRUE : jc->falseSeen ? JSON_TYPE_BOOLEAN_FALSE : JSON_TYPE_NULL;
+  }
+  s_clearValue(jc);
+  return ok;
+}
+
+// A value begins: inside an array it is a new element; inside an object its member was made
+// when its key closed.
+static bool s_beginValue(JSON_checker jc)
+{
+  if (jc->state != AR && jc->state != VA) return true;
+  if (s_topMode(jc) != MODE_ARRAY) return jc->pending != nullptr;
+  jc->pending = JSON_new_object(s_container(jc));
+  return jc->pending != nullptr;
+}
+
+static bool s_open(JSON_checker jc, int mode, JSON_type_t type)
+{
+  JSON_decoder container = jc->state == GO ? jc->root : jc->pending;
+  if (container == nullptr || !s_push(jc, mode, container)) return false;
+  container->type = type;
+  jc->pending = nullptr;
+  return true;
+}
+
+static bool s_close(JSON_checker jc, int mode)
+{
+  if (s_topMode(jc) != mode) return false;
+  const bool stored = s_storePending(jc);
+  jc->top--;
+  jc->pending = nullptr;
+  return stored;
+}
+
+static bool s_closeQuote(JSON_checker jc)
+{
+  const int mode = s_topMode(jc);
+  if (mode == MODE_KEY) {
+    const int length = jc->textCount - 1;
+    if (length >= JSON_KEY_SIZE) return false;
+    jc->pending = JSON_new_object(s_container(jc));
+    if (jc->pending == nullptr) return false;
+    memcpy(jc->pending->key, jc->text + 1, (size_t)length);
+    jc->pending->key[length] = '\0';
+    jc->textCount = 0;
+    jc->state = CO;
+    return true;
+  }
+  if (mode != MODE_OBJECT && mode != MODE_ARRAY) return false;
+  char* copy = s_copyText(jc);
+  if (copy == nullptr || jc->pending == nullptr || !s_addCell(jc->pending, copy)) {
+    free(copy);
+    return false;
+  }
+  jc->pending->type = JSON_TYPE_STRING;
+  jc->pending = nullptr;
+  jc->textCount = 0;
+  jc->state = OK;
+  return true;
+}
+
+static bool s_comma(JSON_checker jc)
+{
+  if (!s_storePending(jc)) return false;
+  jc->pending = nullptr;
+  jc->textCount = 0;
+  if (s_topMode(jc) == MODE_OBJECT) {
+    jc->stack[jc->top] = MODE_KEY;
+    jc->state = KE;
+    return true;
+  }
+  if (s_topMode(jc) == MODE_ARRAY) {
+    jc->state = VA;
+    return true;
+  }
+  return false;
+}
+
+static bool s_action(JSON_checker jc, int action)
+{
+  switch (action) {
+    case A_LCURB:
+      if (!s_beginValue(jc) || !s_open(jc, MODE_KEY, JSON_TYPE_OBJECT)) return false;
+      jc->state = OB;
+      return true;
+    case A_LSQRB:
+      if (!s_beginValue(jc) || !s_open(jc, MODE_ARRAY, JSON_TYPE_ARRAY)) return false;
+      jc->state = AR;
+      return true;
+    case A_QUOTE: return s_closeQuote(jc);
+    case A_COMMA: return s_comma(jc);
+    case A_COLON:
+      if (s_topMode(jc) != MODE_KEY) return false;
+      jc->stack[jc->top] = MODE_OBJECT;
+      jc->state = VA;
+      return true;
+    case A_RCURB:
+      if (!s_close(jc, MODE_OBJECT)) return false;
+      jc->state = OK;
+      return true;
+    case A_EMPTY:
+      if (!s_close(jc, MODE_KEY)) return false;
+      jc->state = OK;
+      return true;
+    case A_RSQRB:
+      if (!s_close(jc, MODE_ARRAY)) return false;
+      jc->state = OK;
+      return true;
+    default: return false;
+  }
+}
+
+// What the new state records of the character that led to it.
+static bool s_record(JSON_checker jc, int next, int c)
+{
+  switch (next) {
+    case ST:
+    case ES:
+      if (jc->textCount >= JSON_TEXT_SIZE) return false;
+      jc->text[jc->textCount++] = (char)c;
+      return true;
+    case MI:
+      jc->integerSeen = true;
+      jc->negative = true;
+      return true;
+    case ZE: jc->integerSeen = true; return true;
+    case IN:
+      jc->integerSeen = true;
+      jc->accumulator = jc->accumulator * 10 + (U64)(c - '0');
+      return true;
+    case FR:
+      jc->decimalSeen = true;
+      jc->integerSeen = false;
+      jc->divisor = 1.0;
+      return true;
+    case FS:
+      jc->divisor *= 10.0;
+      jc->accumulator = jc->accumulator * 10 + (U64)(c - '0');
+      return true;
+    case T1: case T2: case T3: jc->trueSeen = true; return true;
+    case F1: case F2: case F3: case F4: jc->falseSeen = true; return true;
+    case N1: case N2: case N3: jc->nullSeen = true; return true;
+    default: return true;
+  }
+}
+
+static JSON_decoder s_cursor(JSON_checker jc)
+{
+  if (jc->pending != nullptr) return jc->pending;
+  JSON_decoder container = s_container(jc);
+  return container != nullptr ? container : jc->root;
+}
+
+int JSON_checker_char(JSON_checker jc, int next_char, JSON_decoder* pjo)
+{
+  if (jc == nullptr) return 0;
+  if (jc->valid != JSON_VALID) return s_reject(jc);
+  const int c = next_char & 0xFF;  // bytes read alike whatever the sign of char
+  const int cls = c >= 128 ? C_ETC : s_classOf(c);
+  if (cls < 0) return s_reject(jc);
+  const int next = s_table.next[jc->state][cls];
+  bool ok;
+  if (next >= 0) {
+    const bool starts = next == ST || next == MI || next == ZE || next == IN || next == T1 || next == F1 || next == N1;
+    ok = (!starts || s_beginValue(jc)) && s_record(jc, next, c);
+    jc->state = next;
+  } else {
+    ok = next != -1 && s_action(jc, next);
+  }
+  if (!ok) return s_reject(jc);
+  if (pjo != nullptr) *pjo = s_cursor(jc);
+  return 1;
+}
+
+JSON_decoder new_JSON_decoder(const char* json_in)
+{
+  if (json_in == nullptr) return nullptr;
+  JSON_decoder root = JSON_new_object(nullptr);
+  if (root == nullptr) return nullptr;
+  JSON_checker jc = new_JSON_checker(JSON_MAX_CELLS, root);
+  if (jc == nullptr) {
+    JSON_decoder_done(root);
+    return nullptr;
+  }
+  JSON_decoder cursor = root;
+  for (const char* p = json_in; *p != '\0'; p++) {
+    if (!JSON_checker_char(jc, (unsigned char)*p, &cursor)) {  // the checker is freed
+      JSON_decoder_done(root);
+      return nullptr;
+    }
+  }
+  JSON_checker_done(jc);
+  return root;
+}
+
+JSON_type_t JSON_util_get_type(JSON_decoder jo) { return jo->type; }
+int JSON_util_get_child_count(JSON_decoder jo) { return jo->iCount; }
+const char* JSON_util_get_key(JSON_decoder jo) { return jo->key; }
+JSON_decoder JSON_util_get_child(JSON_decoder jo, int index) { return (JSON_decoder)jo->value[index]; }
+const char* JSON_util_get_string(JSON_decoder jo) { return (const char*)jo->value[0]; }
+S32 JSON_util_get_int(JSON_decoder jo) { return (S32)(U32)(U64)JSON_util_get_int64(jo); }
+S64 JSON_util_get_int64(JSON_decoder jo) { return *(S64*)jo->value[0]; }
+double JSON_util_get_real(JSON_decoder jo) { return *(double*)jo->value[0]; }
+
+static const char* const s_apcTypeNames[] = {"STRING", "INT", "INT64", "REAL", "OBJECT", "OBJECT_END",
+                                             "ARRAY", "ARRAY_END", "BOOLEAN_TRUE", "BOOLEAN_FALSE", "NULL", "UNKNOWN"};
+
+static const char* s_typeName(JSON_type_t type)
+{
+  return (unsigned)type <= JSON_TYPE_UNKNOWN ? s_apcTypeNames[type] : "UNKNOWN";
+}
+
+static void s_indent(int level)
+{
+  for (int i = 0; i < level; i++) log_me("\t");
+}
+
+static void s_printChild(JSON_decoder child, int i, int level)
+{
+  const char* type = s_typeName(child->type);
+  s_indent(level);
+  if (child->type == JSON_TYPE_STRING && child->iCount > 0) {
+    log_me("child %d ==> obj=%d   type=%s, key=%s, valueobj=%d  value=%s\n", i, child->iDepth, type, child->key,
+           child->iCount, JSON_util_get_string(child));
+  } else if (child->type == JSON_TYPE_INT && child->iCount > 0) {
+    log_me("child %d ==> obj=%d   type=%s, key=%s,  valueobj=%d value=%d\n", i, child->iDepth, type, child->key,
+           child->iCount, JSON_util_get_int(child));
+  } else if (child->type == JSON_TYPE_REAL && child->iCount > 0) {
+    log_me("child %d ==> obj=%d   type=%s, key=%s,  valueobj=%d value=%f\n", i, child->iDepth, type, child->key,
+           child->iCount, JSON_util_get_real(child));
+  } else {
+    log_me("child %d ==> obj=%d   type=%s, key=%s\n", i, child->iDepth, type, child->key);
+    if (s_isContainer(child)) JSON_util_print(child, level + 1);
+  }
+}
+
+void JSON_util_print(JSON_decoder jo, int level)
+{
+  if (jo == nullptr || !s_isContainer(jo)) return;
+  s_indent(level);
+  log_me("Obj=%d   type=%s, key=%s children=%d\n", jo->iDepth, s_typeName(jo->type), jo->key, jo->iCount);
+  for (int i = 0; i < jo->iCount; i++) s_printChild((JSON_decoder)jo->value[i], i, level);
+}
