@@ -7,10 +7,10 @@
 // The newer generation's pending replies, ids, hook and identity.
 AnchorSide& U_BLUETOOTH_ANCHOR_rSide(void);
 
-// Every method, in the order of varekMethod: its name with a capital first letter, the callback
+// Every method, in the order of varekMethod (the first generation knows the first 27): its name with a capital first letter, the callback
 // kind its replies answer, whether it has notifications, and whether its reply and its command
 // handler are the plain ones (PLAIN) or their own (OWN: the series, the two commands answered).
-#define VAREK_METHODS(X)                                                    \
+#define VAREK_METHODS_FIRST(X)                                                  \
   X(SetVarekMode, Result, 0, PLAIN, PLAIN)                                  \
   X(GetVarekMode, Mode, 0, PLAIN, PLAIN)                                    \
   X(NotifyVarekMode, Mode, 1, PLAIN, PLAIN)                                 \
@@ -37,7 +37,10 @@ AnchorSide& U_BLUETOOTH_ANCHOR_rSide(void);
   X(StartSwUpdate, SwUpdate, 0, OWN, PLAIN)                                 \
   X(QueryPort, DeviceInfo, 0, PLAIN, PLAIN)                                 \
   X(DisconnectPort, DeviceInfo, 0, PLAIN, PLAIN)                            \
-  X(AuthChallenge, Authentication, 0, PLAIN, OWN)                           \
+  X(AuthChallenge, Authentication, 0, PLAIN, OWN)
+
+// The methods only the newer generation knows.
+#define VAREK_METHODS_LATER(X)                                                     \
   X(ConnectToFactoryTest, Result, 0, PLAIN, PLAIN)                          \
   X(SetAnchorSpeed, Result, 0, PLAIN, PLAIN)                                \
   X(GetAnchorSpeed, Speed, 0, PLAIN, PLAIN)                                 \
@@ -73,3 +76,5 @@ AnchorSide& U_BLUETOOTH_ANCHOR_rSide(void);
   X(GetDatabaseItem, Fcid, 0, PLAIN, PLAIN)                                 \
   X(NotifyDatabaseItem, Fcid, 1, PLAIN, PLAIN)                              \
   X(ResetFactoryDefaults, Result, 0, PLAIN, PLAIN)
+
+#define VAREK_METHODS(X) VAREK_METHODS_FIRST(X) VAREK_METHODS_LATER(X)

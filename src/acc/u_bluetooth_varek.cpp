@@ -7,7 +7,7 @@
 
 #include "u_anchor_side.h"
 #include "u_anchor_wire.h"
-#include "u_bluetooth_anchor.h"
+#include "u_bluetooth_anchor_int.h"
 
 static AnchorSide& s_side(void)
 {
@@ -297,37 +297,6 @@ int U_BLUETOOTH_VAREK_nHandleStartSwUpdateRsp(varekMessage* m)
   return s_side().nDeliverSeries(m, varekCallbackTypeSwUpdate, varekResultUpdateComplete);
 }
 
-// The methods of this generation: name, the kind its replies answer, notifications, whether its
-// reply and command handlers are the plain ones.
-#define VAREK_OLDER_METHODS(X)                        \
-  X(SetVarekMode, Result, 0, PLAIN, PLAIN)            \
-  X(GetVarekMode, Mode, 0, PLAIN, PLAIN)              \
-  X(NotifyVarekMode, Mode, 1, PLAIN, PLAIN)           \
-  X(DeployVarek, Result, 0, PLAIN, PLAIN)             \
-  X(RetractVarek, Result, 0, PLAIN, PLAIN)            \
-  X(PauseVarek, Result, 0, PLAIN, PLAIN)              \
-  X(GetVarekState, State, 0, PLAIN, PLAIN)            \
-  X(NotifyVarekState, State, 1, PLAIN, PLAIN)         \
-  X(GetVarekDepth, Depth, 0, PLAIN, PLAIN)            \
-  X(NotifyVarekDepth, Depth, 1, PLAIN, PLAIN)         \
-  X(SetVarekLeds, Result, 0, PLAIN, PLAIN)            \
-  X(GetVarekLeds, Leds, 0, PLAIN, PLAIN)              \
-  X(NotifyVarekLeds, Leds, 1, PLAIN, PLAIN)           \
-  X(CycleVarekLeds, Result, 0, PLAIN, PLAIN)          \
-  X(SetAccessoryPower, Result, 0, PLAIN, PLAIN)       \
-  X(GetAccessoryPower, AccessoryPower, 0, PLAIN, PLAIN) \
-  X(NotifyAccessoryPower, AccessoryPower, 1, PLAIN, PLAIN) \
-  X(PairingEvent, Result, 0, PLAIN, PLAIN)            \
-  X(SetVarekDesignation, Result, 0, PLAIN, PLAIN)     \
-  X(ReverseVarekDesignation, Result, 0, PLAIN, PLAIN) \
-  X(SetManualMode, Result, 0, PLAIN, PLAIN)           \
-  X(ForgetDevice, Result, 0, PLAIN, PLAIN)            \
-  X(GetDeviceInfo, DeviceInfo, 0, OWN, OWN)           \
-  X(StartSwUpdate, SwUpdate, 0, OWN, PLAIN)           \
-  X(QueryPort, DeviceInfo, 0, PLAIN, PLAIN)           \
-  X(DisconnectPort, DeviceInfo, 0, PLAIN, PLAIN)      \
-  X(AuthChallenge, Authentication, 0, PLAIN, OWN)
-
 #define VAREK_OLDER_RSP_PLAIN(Name, Kind) \
   int U_BLUETOOTH_VAREK_nHandle##Name##Rsp(varekMessage* m) { return s_side().nDeliver(m, varekCallbackType##Kind); }
 #define VAREK_OLDER_RSP_OWN(Name, Kind)
@@ -339,7 +308,7 @@ int U_BLUETOOTH_VAREK_nHandleStartSwUpdateRsp(varekMessage* m)
 #define VAREK_OLDER_CMD_OWN(Name)
 #define VAREK_OLDER_DEFINE(Name, Kind, Notify, R, C) \
   VAREK_OLDER_RSP_##R(Name, Kind) VAREK_OLDER_NOTIFY_##Notify(Name, Kind) VAREK_OLDER_CMD_##C(Name)
-VAREK_OLDER_METHODS(VAREK_OLDER_DEFINE)
+VAREK_METHODS_FIRST(VAREK_OLDER_DEFINE)
 
 #define VAREK_OLDER_NOTIFY_CELL_1(Name) U_BLUETOOTH_VAREK_nHandle##Name##Notify
 #define VAREK_OLDER_NOTIFY_CELL_0(Name) U_BLUETOOTH_VAREK_nHandleError
@@ -347,7 +316,7 @@ VAREK_OLDER_METHODS(VAREK_OLDER_DEFINE)
   {U_BLUETOOTH_VAREK_nHandle##Name##Cmd, U_BLUETOOTH_VAREK_nHandle##Name##Rsp, VAREK_OLDER_NOTIFY_CELL_##Notify(Name), \
    U_BLUETOOTH_VAREK_nHandleNak},
 static const varekMethodFunc s_varekExecuteMethod[varekMethodAuthChallenge + 1][varekMsgCount] = {
-    VAREK_OLDER_METHODS(VAREK_OLDER_ROW)};
+    VAREK_METHODS_FIRST(VAREK_OLDER_ROW)};
 
 int U_BLUETOOTH_VAREK_nExecuteVarekMessage(varekMessage* pVarekMsg)
 {
