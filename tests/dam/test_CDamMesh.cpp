@@ -3,6 +3,9 @@
 // list forms, texture coordinates of the fixed forms, queries on and between grid points, and
 // profiles over a tile and over a dataset.
 #include <math.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include "CDamCamera.h"
 #include "CDamMesh.h"
 #include "dam_fixture.h"
+#include "source_path.h"
 
 using namespace dam_test;
 
@@ -36,6 +40,24 @@ class Mesh : public Terrain {
   }
   std::vector<IPoint3d> verts = std::vector<IPoint3d>(200000);
 };
+
+// Whether f returns within the seconds given, run in a child process that is ended after them.
+bool FinishesWithin(int seconds, void (*f)(DamTile*), DamTile* t)
+{
+  const pid_t pid = fork();
+  if (pid == 0) {
+    f(t);
+    _exit(0);
+  }
+  int status = 0;
+  for (int i = 0; i < seconds * 100; i++) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    usleep(10000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return false;
+}
 
 S64 Area2(const IPoint3d& a, const IPoint3d& b, const IPoint3d& c)
 {
@@ -292,4 +314,30 @@ TEST_F(Mesh, ADatasetProfileLoadsAndReleasesItsOwnTiles)
   EXPECT_NE(-7, heights[4]);
   EXPECT_EQ(-7, heights[5]);
   EXPECT_EQ(0, gDatasetMgr.loadedCount);
+}
+
+// A fuzzed tile record (8,466 bytes) whose nodes name the same records as their children: a
+// tree of 2^23 paths in a few blocks. The walk ends once nothing more can be emitted, and no
+// deeper than the tile's levels, instead of taking minutes.
+TEST_F(Mesh, RecordsThatShareTheirChildrenAreRefinedInWorkBoundByTheBudget)
+{
+  const std::string charts = LakeCopy("shared-children");
+  WriteReal(Real(charts + "3D/T001.dam"),
+            ReadReal(source_path::Source("tests/fixtures/dam_tile_records_sharing_their_children.dam")));
+  ASSERT_TRUE(Open(charts));
+  DamTile* t = Loaded(1);
+  ASSERT_NE(nullptr, t);
+  // milliseconds now; ten seconds and more on this machine before the bounds
+  EXPECT_TRUE(FinishesWithin(5, [](DamTile* tile) {
+    enum { BUDGET = 4000 };
+    static std::vector<F32> f(3 * BUDGET);
+    static std::vector<IPoint3d> v(BUDGET);
+    static std::vector<S32> idx(3 * BUDGET);
+    S32 count = 0;
+    const DamIndexDesc d = {idx.data(), (S32)idx.size(), &count};
+    DamTile_RefineTileMesh(tile, f.data(), nullptr, nullptr, nullptr, BUDGET);
+    DamTile_RefineTileStrip(tile, f.data(), nullptr, nullptr, nullptr, BUDGET, &d);
+    DamTile_RefineTileMesh_Fix(tile, v.data(), nullptr, nullptr, BUDGET);
+    DamTile_RefineTileStrip_Fix(tile, v.data(), nullptr, nullptr, BUDGET, &d);
+  }, t));
 }
