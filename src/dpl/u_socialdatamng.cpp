@@ -1,5 +1,6 @@
 #include "u_socialdatamng.h"
 
+#include <limits.h>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -78,7 +79,7 @@ enum Unpacked { UNPACKED, REFUSED, NOT_WRITTEN };
 // large) and for one whose entries overlap or unpack to more than room. Other entries are skipped.
 BOOLEAN s_directory(int fd, U64 n, U64 room, std::vector<Entry>* tiles, const char* package)
 {
-  if (n < 22 || n > 0xFFFFFFFFu) return FALSE;
+  if (n < 22 || n > 0xFFFFFFFFu || n > (U64)LONG_MAX) return FALSE;  // offsets of 32 bits, read by long
   // The end record, searched back over a comment of at most 65535 bytes.
   const size_t tail = (size_t)std::min<U64>(n, 22 + 65535);
   std::vector<U8> t(tail);

@@ -3,9 +3,6 @@
 // list forms, texture coordinates of the fixed forms, queries on and between grid points, and
 // profiles over a tile and over a dataset.
 #include <math.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -40,24 +37,6 @@ class Mesh : public Terrain {
   }
   std::vector<IPoint3d> verts = std::vector<IPoint3d>(200000);
 };
-
-// Whether f returns within the seconds given, run in a child process that is ended after them.
-bool FinishesWithin(int seconds, void (*f)(DamTile*), DamTile* t)
-{
-  const pid_t pid = fork();
-  if (pid == 0) {
-    f(t);
-    _exit(0);
-  }
-  int status = 0;
-  for (int i = 0; i < seconds * 100; i++) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    usleep(10000);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return false;
-}
 
 S64 Area2(const IPoint3d& a, const IPoint3d& b, const IPoint3d& c)
 {
@@ -316,10 +295,11 @@ TEST_F(Mesh, ADatasetProfileLoadsAndReleasesItsOwnTiles)
   EXPECT_EQ(0, gDatasetMgr.loadedCount);
 }
 
-// A fuzzed tile record (8,466 bytes) whose nodes name the same records as their children: a
-// tree of 2^23 paths in a few blocks. The walk ends once nothing more can be emitted, and no
-// deeper than the tile's levels, instead of taking minutes.
-TEST_F(Mesh, RecordsThatShareTheirChildrenAreRefinedInWorkBoundByTheBudget)
+// A fuzzed tile record (8,466 bytes) of 12 levels whose nodes name the same records as their
+// children: a tree of 2^24 paths in a few blocks, which took minutes to walk. The walk goes no
+// deeper than the tile's levels and ends once no triangle can be emitted: the budget is filled
+// with the halves of level-12 nodes, none of the degenerate triangles of deeper ones.
+TEST_F(Mesh, RecordsThatShareTheirChildrenAreRefinedNoDeeperThanTheTilesLevels)
 {
   const std::string charts = LakeCopy("shared-children");
   WriteReal(Real(charts + "3D/T001.dam"),
@@ -327,17 +307,20 @@ TEST_F(Mesh, RecordsThatShareTheirChildrenAreRefinedInWorkBoundByTheBudget)
   ASSERT_TRUE(Open(charts));
   DamTile* t = Loaded(1);
   ASSERT_NE(nullptr, t);
-  // milliseconds now; ten seconds and more on this machine before the bounds
-  EXPECT_TRUE(FinishesWithin(5, [](DamTile* tile) {
-    enum { BUDGET = 4000 };
-    static std::vector<F32> f(3 * BUDGET);
-    static std::vector<IPoint3d> v(BUDGET);
-    static std::vector<S32> idx(3 * BUDGET);
-    S32 count = 0;
-    const DamIndexDesc d = {idx.data(), (S32)idx.size(), &count};
-    DamTile_RefineTileMesh(tile, f.data(), nullptr, nullptr, nullptr, BUDGET);
-    DamTile_RefineTileStrip(tile, f.data(), nullptr, nullptr, nullptr, BUDGET, &d);
-    DamTile_RefineTileMesh_Fix(tile, v.data(), nullptr, nullptr, BUDGET);
-    DamTile_RefineTileStrip_Fix(tile, v.data(), nullptr, nullptr, BUDGET, &d);
-  }, t));
+  ASSERT_EQ(12, t->levelCount);
+  std::vector<S32> idx(3 * 4000);
+  S32 count = 0;
+  const DamIndexDesc d = {idx.data(), (S32)idx.size(), &count};
+  for (bool indexed : {false, true}) {
+    const int n = indexed ? DamTile_RefineTileStrip_Fix(t, verts.data(), nullptr, nullptr, 4000, &d)
+                          : DamTile_RefineTileMesh_Fix(t, verts.data(), nullptr, nullptr, 4000);
+    ASSERT_GT(n, 3000) << indexed;
+    const int corners = indexed ? count : n;
+    int flat = 0;
+    for (int i = 0; i + 2 < corners; i += 3) {
+      const auto at = [&](int k) { return verts[indexed ? idx[(size_t)k] : k]; };
+      flat += Area2(at(i), at(i + 1), at(i + 2)) == 0;
+    }
+    EXPECT_EQ(0, flat) << "of " << corners / 3 << " triangles, indexed " << indexed;
+  }
 }
