@@ -75,7 +75,9 @@ static void s_play(const uint8_t* data, size_t size)
       p.pu8RawSonarData = samples.data();
       S32 delay = -1;
       const U32 r = T_MMC_u32ReadPingFromMMC(&p, &delay, i == 0 ? (U32)PLAYBACK_MODE_BEGIN : mode, nullptr);
-      if (p.u32NumberOfSamples > PING_SAMPLE_BUFFER_BYTES || delay < 0) abort();
+      // a ping comes with samples that fit the buffer (the count of a damaged record, passed
+      // over, may be left in a descriptor that goes back unused)
+      if (delay < 0 || (r == RECORD_READ_PING && p.u32NumberOfSamples > PING_SAMPLE_BUFFER_BYTES)) abort();
       if (r == RECORD_READ_NONE && i > 0) break;
     }
 }
