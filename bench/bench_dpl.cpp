@@ -14,7 +14,9 @@
 // 2 ms, the per-frame placement under 10 us with no allocation (allocs), pixman's fill and
 // composite of a raster of that size beside them; shared depth data: 50,000 tile names scanned and
 // sorted under 100 ms, a 1 MB tile read at 50 MB/s or more beside OpenSSL's own AES-256-CBC
-// decryption of the same bytes, a 10 MB package unpacked within twice zlib's inflate of it. The files go to a private host root in
+// decryption of the same bytes, a 10 MB package unpacked within twice zlib's inflate of it, a package
+// of 64 or 65,535 directory records on one 32 MiB tile refused with its resident size growing by
+// under 20 MB (rss_growth_kb). The files go to a private host root in
 // /var/tmp (the PC's own disk, not the unit's flash).
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -740,6 +742,81 @@ void BM_SocialUnzip10MB(benchmark::State& state)
   ClearSocial();
 }
 BENCHMARK(BM_SocialUnzip10MB)->Unit(benchmark::kMillisecond);
+
+// The peak resident size since the last reset, and its reset (Linux's clear_refs 5), in kB.
+long PeakKB()
+{
+  FILE* f = fopen("/proc/self/status", "r");
+  long kb = -1;
+  char line[256];
+  while (f && fgets(line, sizeof line, f))
+    if (sscanf(line, "VmHWM: %ld", &kb) == 1) break;
+  if (f) fclose(f);
+  return kb;
+}
+void ResetPeak()
+{
+  if (FILE* f = fopen("/proc/self/clear_refs", "w")) fputs("5", f), fclose(f);
+}
+
+// A package whose central directory repeats one record n times, all on one deflated 32 MiB
+// tile of zeros (the layout of a package found on a card): refused before anything is unpacked,
+// its peak resident growth (rss_growth_kb) far below the 20 MB its reading may add.
+void BM_SocialRefuseSharedEntries(benchmark::State& state)
+{
+  SocialUnit();
+  const unsigned copies = (unsigned)state.range(0);
+  const size_t usize = 32u << 20;
+  std::vector<unsigned char> zeros(usize), deflated(compressBound((uLong)usize));
+  z_stream z = {};
+  deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+  z.next_in = zeros.data(), z.avail_in = (uInt)usize, z.next_out = deflated.data(), z.avail_out = (uInt)deflated.size();
+  deflate(&z, Z_FINISH);
+  deflated.resize(z.total_out);
+  deflateEnd(&z);
+  zeros = std::vector<unsigned char>();
+  const U32 crc = (U32)crc32(crc32(0, Z_NULL, 0), std::vector<unsigned char>(usize).data(), (uInt)usize);
+  const char name[] = "00010004.dqs";
+  auto put = [](std::vector<unsigned char>& b, std::initializer_list<std::pair<U32, int>> fields) {
+    for (auto [v, n] : fields)
+      for (int i = 0; i < n; i++) b.push_back((unsigned char)(v >> (8 * i)));
+  };
+  std::vector<unsigned char> zip;
+  put(zip, {{0x04034b50, 4}, {20, 2}, {0, 2}, {8, 2}, {0, 4}, {crc, 4}, {(U32)deflated.size(), 4}, {(U32)usize, 4},
+            {12, 2}, {0, 2}});
+  zip.insert(zip.end(), name, name + 12);
+  zip.insert(zip.end(), deflated.begin(), deflated.end());
+  const U32 cd = (U32)zip.size();
+  for (unsigned i = 0; i < copies; i++) {
+    put(zip, {{0x02014b50, 4}, {20, 2}, {20, 2}, {0, 2}, {8, 2}, {0, 4}, {crc, 4}, {(U32)deflated.size(), 4},
+              {(U32)usize, 4}, {12, 2}, {0, 2}, {0, 2}, {0, 2}, {0, 2}, {0100644u << 16, 4}, {0, 4}});
+    zip.insert(zip.end(), name, name + 12);
+  }
+  const U32 cdSize = (U32)zip.size() - cd;
+  put(zip, {{0x06054b50, 4}, {0, 2}, {0, 2}, {copies, 2}, {copies, 2}, {cdSize, 4}, {cd, 4}, {0, 2}});
+  long growth = 0;
+  unsigned run = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ClearSocial();
+    char package[16];  // a new name each time: a package refused once is not read again
+    snprintf(package, sizeof package, "dqs%05u.zip", run++ % 100000);
+    FILE* f = fopen((SocialBase() + "/" + package).c_str(), "wb");
+    fwrite(zip.data(), 1, zip.size(), f);
+    fclose(f);
+    ResetPeak();
+    const long before = PeakKB();
+    state.ResumeTiming();
+    if (U_SOCIALDATAMNG_s32UnzipAndWipe(package) != -1) state.SkipWithError("not refused");
+    state.PauseTiming();
+    growth = std::max(growth, PeakKB() - before);
+    state.ResumeTiming();
+  }
+  state.counters["package_kb"] = (double)zip.size() / 1024;
+  state.counters["rss_growth_kb"] = (double)growth;
+  ClearSocial();
+}
+BENCHMARK(BM_SocialRefuseSharedEntries)->Arg(64)->Arg(65535)->Unit(benchmark::kMillisecond);
 
 void BM_ZlibInflate10MB(benchmark::State& state)
 {

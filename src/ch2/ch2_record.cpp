@@ -248,7 +248,14 @@ ERRORCODE ch2_ReadMapHeader(RECORDCONTEXT2* r, SINT iMapId, const ADDRESSBLOCK2*
   h->iMaxScale = (SINT)floor(log(h->slResolutionY / 512.0) * 1.4426950420544162 + 2.220446049250313e-16);
   const double span = (double)(h->slTopInMercatorMeters - h->slBottomInMercatorMeters) /
                       ((double)h->slResolutionY / (double)h->slResolutionX);
-  const SLONG y2 = (SLONG)((double)h->slBottomInMercatorMeters + trunc(span));
+  const double top = (double)h->slBottomInMercatorMeters + trunc(span);
+  // a span that ends off the Mercator northings is out of range, as ch2_CalcField would find it,
+  // and never taken as an integer
+  if (!(fabs(top) <= (double)CH2_MAX_NORTHING)) {
+    h->fMaxField = 0.0;
+    return CH2_SUCCESS;
+  }
+  const SLONG y2 = (SLONG)top;
   if (ch2_CalcField(h->slBottomInMercatorMeters, y2, h->iMaxScale, h->iMaxScale, &h->fMaxField) == CH2_SUCCESS)
     ch2_CalcField(h->slBottomInMercatorMeters, y2, h->iMaxScale, 0, &h->fMinField);
   return CH2_SUCCESS;

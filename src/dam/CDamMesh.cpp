@@ -129,6 +129,7 @@ bool s_child(DamTile* tile, int depth, int c, bool direct)
 {
   if (depth + 1 >= DAM_NODE_STACK) return false;  // deeper than the stack: counts as missing
   const DamNode* n = &DamNode_sDamNodes[depth];
+  if (n->level >= tile->levelCount) return false;  // below the tile's last level: likewise
   S16 block;
   S32 offset;
   if (n->childRec[c] >= 0) {
@@ -165,8 +166,16 @@ bool s_isLeaf(const Request& r, const DamNode* n)
   return !((__int128)dx * dx + (__int128)dy * dy + (__int128)dz * dz < h * h);
 }
 
+// Whether a triangle could still be emitted: once it cannot, the rest of the walk would emit
+// nothing, and records that share their children would make it take exponential time.
+bool s_room(const Request& r, S32 budget)
+{
+  return budget > 3 && (!r.indexed || (S64)r.indexCapacity - DamNode_sIdxCount > 3);
+}
+
 S32 s_refine(Request& r, int depth, S32 budget)
 {
+  if (!s_room(r, budget)) return 0;
   const DamNode* n = &DamNode_sDamNodes[depth];
   if (s_isLeaf(r, n)) return s_emit(r, s_apex(n), s_left(n), s_right(n), budget);
   S32 total = 0;

@@ -1,18 +1,22 @@
 #include "u_socialdatamng.h"
 
+#include <limits.h>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "h_fs.h"
 #include "l_utils.h"
+#include "t_mmc_nbr.h"
 #include "u_aes.h"
 #include "u_dfmio.h"
 
@@ -24,9 +28,13 @@ U32 s_au32SocialDataDecryptRkey[60];
 int s_nRounds = 0;
 U32 nSocialQKeyMask = 0;
 
-// A package is read whole; an entry unpacks to at most this much.
-const long PACKAGE_MAX = 256L << 20;
+// An entry unpacks to at most ENTRY_MAX, a whole package to at most PACKAGE_ROOM (and never to
+// more than its card has free); its central directory is read whole up to DIRECTORY_MAX (65,535
+// entries with the usual extra fields take about 5.4 MB).
 const unsigned long ENTRY_MAX = 32UL << 20;
+const U64 PACKAGE_ROOM = 256ULL << 20;
+const size_t DIRECTORY_MAX = 8UL << 20;
+const size_t CHUNK = 64UL << 10;
 
 U32 s_le32(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
 U16 s_le16(const U8* p) { return (U16)(p[0] | p[1] << 8); }
@@ -53,52 +61,54 @@ BOOLEAN s_readWhole(const char* path, std::vector<U8>* out, long limit)
   return ok;
 }
 
-// Writes a whole file under its new-file name, syncs it and renames it into place.
-BOOLEAN s_writeWhole(const char* path, const std::vector<U8>& bytes)
-{
-  char tmp[256];
-  if (!U_DFMIO_bNewName(tmp, path)) return FALSE;
-  int fd = U_DFMIO_iCreate(tmp);
-  if (fd < 0) return FALSE;
-  BOOLEAN ok = U_DFMIO_bWrite(fd, bytes.data(), bytes.size()) && U_DFMIO_bSync(fd);
-  U_DFMIO_vClose(&fd);
-  if (ok) ok = U_DFMIO_bRenameOver(tmp, path);
-  if (!ok) U_DFMIO_vRemove(tmp);
-  return ok;
-}
-
 // ---- zip packages
 
+// A tile entry of a package, as its central directory gives it; limit is where the next entry
+// (or the central directory) begins, which its data must not pass.
 struct Entry {
   std::string name;
-  std::vector<U8> bytes;
+  U16 method;
+  U32 crc, csize, usize, local;
+  U64 limit;
 };
 
-// The tile entries of a package, unpacked and checked; FALSE for a damaged package (bad CRC,
-// truncated, enciphered, an unknown method, an entry too large). Other entries are skipped.
-BOOLEAN s_unpack(const std::vector<U8>& z, std::vector<Entry>* tiles, const char* package)
+enum Unpacked { UNPACKED, REFUSED, NOT_WRITTEN };
+
+// The tile entries of the package open at fd, checked against each other before anything is
+// unpacked: FALSE for a damaged package (truncated, enciphered, an unknown method, an entry too
+// large) and for one whose entries overlap or unpack to more than room. Other entries are skipped.
+BOOLEAN s_directory(int fd, U64 n, U64 room, std::vector<Entry>* tiles, const char* package)
 {
-  const size_t n = z.size();
-  if (n < 22) return FALSE;
+  if (n < 22 || n > 0xFFFFFFFFu || n > (U64)LONG_MAX) return FALSE;  // offsets of 32 bits, read by long
   // The end record, searched back over a comment of at most 65535 bytes.
-  size_t end = n;
-  for (size_t i = n - 22 + 1; i-- > 0 && n - i <= 22 + 65535;)
-    if (s_le32(&z[i]) == 0x06054b50) {
+  const size_t tail = (size_t)std::min<U64>(n, 22 + 65535);
+  std::vector<U8> t(tail);
+  if (!U_DFMIO_bReadAt(fd, (long)(n - tail), t.data(), tail)) return FALSE;
+  size_t end = tail;
+  for (size_t i = tail - 22 + 1; i-- > 0;)
+    if (s_le32(&t[i]) == 0x06054b50) {
       end = i;
       break;
     }
-  if (end == n) return FALSE;
-  const U16 count = s_le16(&z[end + 10]);
-  const U32 cdSize = s_le32(&z[end + 12]), cdOffset = s_le32(&z[end + 16]);
-  if ((size_t)cdOffset + cdSize > end) return FALSE;
-  size_t at = cdOffset;
+  if (end == tail) return FALSE;
+  const U64 endAt = n - tail + end;
+  const U16 count = s_le16(&t[end + 10]);
+  const U32 cdSize = s_le32(&t[end + 12]), cdOffset = s_le32(&t[end + 16]);
+  if ((U64)cdOffset + cdSize > endAt || cdSize > DIRECTORY_MAX) {
+    log_me("[%d]%s: %s: central directory of %u bytes", __LINE__, __func__, package, (unsigned)cdSize);
+    return FALSE;
+  }
+  std::vector<U8> z(cdSize);
+  if (cdSize > 0 && !U_DFMIO_bReadAt(fd, (long)cdOffset, z.data(), cdSize)) return FALSE;
+  size_t at = 0;
+  U64 total = 0;
   for (U16 k = 0; k < count; k++) {
-    if (at + 46 > end || s_le32(&z[at]) != 0x02014b50) return FALSE;
+    if (at + 46 > z.size() || s_le32(&z[at]) != 0x02014b50) return FALSE;
     const U16 flags = s_le16(&z[at + 8]), method = s_le16(&z[at + 10]);
     const U32 crc = s_le32(&z[at + 16]), csize = s_le32(&z[at + 20]), usize = s_le32(&z[at + 24]);
     const U16 nameLen = s_le16(&z[at + 28]), extraLen = s_le16(&z[at + 30]), commentLen = s_le16(&z[at + 32]);
     const U32 external = s_le32(&z[at + 38]), local = s_le32(&z[at + 42]);
-    if (at + 46 + nameLen > end) return FALSE;
+    if (at + 46 + nameLen > z.size()) return FALSE;
     const std::string name((const char*)&z[at + 46], nameLen);
     at += 46 + (size_t)nameLen + extraLen + commentLen;
     const U32 mode = external >> 16;
@@ -107,34 +117,112 @@ BOOLEAN s_unpack(const std::vector<U8>& z, std::vector<Entry>* tiles, const char
       continue;
     }
     if (flags & 1) return FALSE;  // enciphered
-    if (usize > ENTRY_MAX || csize == 0xFFFFFFFF) return FALSE;
-    if ((size_t)local + 30 > n || s_le32(&z[local]) != 0x04034b50) return FALSE;
-    const size_t data = (size_t)local + 30 + s_le16(&z[local + 26]) + s_le16(&z[local + 28]);
-    if (data > n || n - data < csize) return FALSE;
-    Entry e;
-    e.name = name;
-    if (method == 0) {
-      if (csize != usize) return FALSE;
-      e.bytes.assign(z.begin() + (long)data, z.begin() + (long)(data + csize));
-    } else if (method == 8) {
-      e.bytes.resize(usize);
-      z_stream s = {};
-      if (inflateInit2(&s, -15) != Z_OK) return FALSE;
-      s.next_in = (Bytef*)&z[data];
-      s.avail_in = csize;
-      s.next_out = e.bytes.data();
-      s.avail_out = usize;
-      const int r = inflate(&s, Z_FINISH);
-      const uLong got = s.total_out;
-      inflateEnd(&s);
-      if (r != Z_STREAM_END || got != usize) return FALSE;
-    } else {
+    if (usize > ENTRY_MAX || csize == 0xFFFFFFFF || (method != 0 && method != 8) || (method == 0 && csize != usize))
+      return FALSE;
+    if ((U64)local + 30 + csize > cdOffset) return FALSE;
+    total += usize;
+    tiles->push_back(Entry{name, method, crc, csize, usize, local, cdOffset});
+  }
+  if (total > room) {
+    log_me("[%d]%s: %s: %llu bytes unpacked, room for %llu", __LINE__, __func__, package, (unsigned long long)total,
+           (unsigned long long)room);
+    return FALSE;
+  }
+  // In the order of their data, each entry ends before the next begins.
+  std::vector<Entry*> order;
+  order.reserve(tiles->size());
+  for (Entry& e : *tiles) order.push_back(&e);
+  std::sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) { return a->local < b->local; });
+  for (size_t i = 0; i + 1 < order.size(); i++) {
+    if ((U64)order[i]->local + 30 + order[i]->csize > order[i + 1]->local) {
+      log_me("[%d]%s: %s: entries overlap at %u", __LINE__, __func__, package, (unsigned)order[i + 1]->local);
       return FALSE;
     }
-    if (crc32(0L, e.bytes.data(), (uInt)e.bytes.size()) != crc) return FALSE;
-    tiles->push_back(std::move(e));
+    order[i]->limit = order[i + 1]->local;
   }
   return TRUE;
+}
+
+// Unpacks one entry to its file through the file's new-file name, in chunks: REFUSED when its data
+// do not check (past its room, a bad stream, size or CRC), NOT_WRITTEN when the file cannot be written.
+Unpacked s_unpackEntry(int fd, const Entry& e, const char* to)
+{
+  U8 head[30];
+  if (!U_DFMIO_bReadAt(fd, (long)e.local, head, sizeof head) || s_le32(head) != 0x04034b50) return REFUSED;
+  const U64 data = (U64)e.local + 30 + s_le16(head + 26) + s_le16(head + 28);
+  if (data + e.csize > e.limit || !U_DFMIO_bSeek(fd, (long)data)) return REFUSED;
+  char tmp[256];
+  if (!U_DFMIO_bNewName(tmp, to)) return NOT_WRITTEN;
+  int out = U_DFMIO_iCreate(tmp);
+  if (out < 0) return NOT_WRITTEN;
+  std::vector<U8> in(CHUNK), buf(CHUNK);
+  z_stream s = {};
+  const bool inflating = e.method == 8;
+  Unpacked result = inflating && inflateInit2(&s, -15) != Z_OK ? REFUSED : UNPACKED;
+  uLong crc = crc32(0L, Z_NULL, 0);
+  U64 left = e.csize, got = 0;
+  int r = inflating ? Z_OK : Z_STREAM_END;
+  while (result == UNPACKED && (left > 0 || (inflating && r != Z_STREAM_END))) {
+    const size_t want = (size_t)std::min<U64>(left, CHUNK);
+    if (want > 0 && U_DFMIO_nRead(fd, in.data(), want) != want) {
+      result = REFUSED;
+      break;
+    }
+    left -= want;
+    if (!inflating) {
+      crc = crc32(crc, in.data(), (uInt)want);
+      got += want;
+      if (!U_DFMIO_bWrite(out, in.data(), want)) result = NOT_WRITTEN;
+      continue;
+    }
+    s.next_in = in.data();
+    s.avail_in = (uInt)want;
+    do {
+      s.next_out = buf.data();
+      s.avail_out = (uInt)buf.size();
+      r = inflate(&s, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+      const size_t made = buf.size() - s.avail_out;
+      got += made;
+      if ((r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) || got > e.usize) {
+        result = REFUSED;
+      } else if (made > 0) {
+        crc = crc32(crc, buf.data(), (uInt)made);
+        if (!U_DFMIO_bWrite(out, buf.data(), made)) result = NOT_WRITTEN;
+      }
+    } while (result == UNPACKED && r != Z_STREAM_END && s.avail_out == 0);
+    if (result == UNPACKED && left == 0 && r != Z_STREAM_END) result = REFUSED;  // the data end inside the stream
+  }
+  if (inflating) inflateEnd(&s);
+  if (result == UNPACKED && (got != e.usize || crc != e.crc)) result = REFUSED;
+  if (result == UNPACKED && !U_DFMIO_bSync(out)) result = NOT_WRITTEN;
+  U_DFMIO_vClose(&out);
+  if (result == UNPACKED && !U_DFMIO_bRenameOver(tmp, to)) result = NOT_WRITTEN;
+  if (result != UNPACKED) U_DFMIO_vRemove(tmp);
+  return result;
+}
+
+// Packages refused already, by path, size, time and file: one is not read again until it changes.
+std::set<std::string> s_refused;
+
+std::string s_identity(int fd, const char* path)
+{
+  struct stat st;
+  if (fstat(fd, &st) != 0) return std::string();
+  char id[64];
+  snprintf(id, sizeof id, "|%lld|%lld|%llu", (long long)st.st_size, (long long)st.st_mtime,
+           (unsigned long long)st.st_ino);
+  return path + std::string(id);
+}
+
+// The room a package of the shared-data directory may unpack to: PACKAGE_ROOM, or less when its
+// card has less free.
+U64 s_room(void)
+{
+  int slot = -1;
+  VOL_INFO v;
+  if (sscanf(SocialDataMng.cBasePath, "/mnt/mmc%d/", &slot) == 1 && T_MMC_bGetVolumeInfoFromDeviceIndex(slot, &v))
+    return std::min<U64>(PACKAGE_ROOM, (U64)v.u32FreeKB * 1024);
+  return PACKAGE_ROOM;
 }
 
 void s_moveFileToBase(const char* dir, const char* name)
@@ -270,17 +358,32 @@ S32 U_SOCIALDATAMNG_s32UnzipAndWipe(const char* pcName)
 {
   char path[256];
   if (pcName == nullptr || !s_join(path, SocialDataMng.cBasePath, pcName)) return -1;
-  std::vector<U8> zip;
-  std::vector<Entry> tiles;
-  if (!s_readWhole(path, &zip, PACKAGE_MAX) || !s_unpack(zip, &tiles, pcName)) {
-    log_me("[%d]%s: %s is damaged, kept", __LINE__, __func__, pcName);
+  int fd = U_DFMIO_iOpenRead(path);
+  if (fd < 0) return -1;
+  const std::string id = s_identity(fd, path);
+  if (s_refused.count(id)) {
+    U_DFMIO_vClose(&fd);
     return -1;
   }
+  std::vector<Entry> tiles;
+  const long size = U_DFMIO_lSize(fd);
+  BOOLEAN ok = size >= 0 && s_directory(fd, (U64)size, s_room(), &tiles, pcName);
   S32 written = 0;
-  for (const Entry& e : tiles) {
+  for (size_t i = 0; ok && i < tiles.size(); i++) {
     char to[256];
-    if (s_join(to, SocialDataMng.cBasePath, e.name.c_str()) && s_writeWhole(to, e.bytes)) written++;
-    else log_me("[%d]%s: %s: cannot write %s", __LINE__, __func__, pcName, e.name.c_str());
+    const Unpacked u = s_join(to, SocialDataMng.cBasePath, tiles[i].name.c_str()) ? s_unpackEntry(fd, tiles[i], to) : NOT_WRITTEN;
+    if (u == UNPACKED) written++;
+    else if (u == NOT_WRITTEN) log_me("[%d]%s: %s: cannot write %s", __LINE__, __func__, pcName, tiles[i].name.c_str());
+    else ok = FALSE;
+  }
+  U_DFMIO_vClose(&fd);
+  if (!ok) {
+    log_me("[%d]%s: %s is refused, kept and not read again", __LINE__, __func__, pcName);
+    if (!id.empty()) {
+      if (s_refused.size() >= 1024) s_refused.clear();
+      s_refused.insert(id);
+    }
+    return -1;
   }
   if (written == (S32)tiles.size()) U_DFMIO_vRemove(path);
   return written;

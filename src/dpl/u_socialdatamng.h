@@ -81,6 +81,8 @@ BOOLEAN U_SOCIALDATAMNG_bInventoryLookUpQK(S32 kx, S32 ky, S32 nShift);
 BOOLEAN U_SOCIALDATAMNG_bIsPackageName(const char* pcName);
 // A tile name a package may hold: "%04X%04X.dqs" (any case), nothing else.
 BOOLEAN U_SOCIALDATAMNG_bIsTileName(const char* pcName);
-// Unpacks one package of the shared-data directory into it and deletes it; the tiles written,
-// or -1 when the package is damaged (nothing written, the package kept).
+// Unpacks one package of the shared-data directory into it, one tile at a time, and deletes it;
+// the tiles written, or -1 when the package is refused: damaged, its tiles overlapping in the
+// package or unpacking to more than 256 MiB or than the card has free (kept, and not read again
+// until it changes; tiles checked whole before a bad one stay).
 S32 U_SOCIALDATAMNG_s32UnzipAndWipe(const char* pcName);

@@ -1,6 +1,7 @@
 // TX: parsing, the text of a feature and its render item.
 #include "TavS52SymbologyTX.h"
 
+#include <climits>
 #include <cmath>
 
 #include "TavBaseVectorTile.h"
@@ -22,6 +23,15 @@ namespace TavLib {
 namespace {
 
 int Number(const QString& text) { return text.trimmed().toInt(); }
+
+// An offset in units of the body size, kept in 8 bits; one whose product leaves the int range is
+// malformed.
+sbyte Offset(const QString& text, byte size)
+{
+  const qint64 offset = qint64(Number(text)) * size;
+  if (offset < INT_MIN || offset > INT_MAX) throw TavException("Invalid text offset.");
+  return sbyte(offset);
+}
 
 TavViewOptionsPtr ViewOf(const TavRenderAssetsPtr& assets)
 {
@@ -72,8 +82,8 @@ void TavS52SymbologyTX::init(const QStringList& parameters, const TavRenderAsset
   if (chars.size() > 1) m_characterSpecification.m_weight = byte(chars[1]);
   if (chars.size() > 2) m_characterSpecification.m_width = std::min<byte>(byte(chars[2]), 1);
   if (chars.size() > 3) m_characterSpecification.m_size = byte(QString::fromUtf8(chars.mid(3)).toInt());
-  m_xoffset = sbyte(Number(parameters[i + 4]) * m_characterSpecification.m_size);
-  m_yoffset = sbyte(Number(parameters[i + 5]) * m_characterSpecification.m_size);
+  m_xoffset = Offset(parameters[i + 4], m_characterSpecification.m_size);
+  m_yoffset = Offset(parameters[i + 5], m_characterSpecification.m_size);
   const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
   const int colour = presentation.isNull() ? 0 : presentation->m_encColourNameIndex.value(parameters[i + 6], 0);
   if (colour < 0) throw TavException("Invalid colour index.");

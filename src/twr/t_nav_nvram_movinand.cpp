@@ -489,11 +489,15 @@ static std::string s_current(const std::string& path)
   return at != s_pending.end() && at->second.empty() ? s_newFile(path) : path;
 }
 
-static void s_save(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale, void (*pfnImage)(const void*, U8*),
-                   const void* pRecord)
+// FALSE when the record could not be stored (its index is past the kind's, or the medium would
+// not take the file); TRUE when it is stored, holds already, waits in a bulk, or the unit keeps
+// no changes (point of sale).
+static BOOLEAN s_save(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale, void (*pfnImage)(const void*, U8*),
+                      const void* pRecord)
 {
   s_written.clear();
-  if (u32Index > k.u32Limit || !s_bMayChange(bOverridePointOfSale)) return;
+  if (u32Index > k.u32Limit) return FALSE;
+  if (!s_bMayChange(bOverridePointOfSale)) return TRUE;
   s_put32(s_saveImage, NAV_FILE_MARK);
   s_saveImage[4] = k.u8Type;
   s_saveImage[5] = k.u8Version;
@@ -501,10 +505,11 @@ static void s_save(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale, vo
   pfnImage(pRecord, s_saveImage + NAV_FILE_HEADER);
   const std::string path = s_file(k.pDir, u32Index);
   const size_t len = NAV_FILE_HEADER + k.record;
-  if (s_bBulk)
+  if (s_bBulk) {
     s_bulkSave(k.pDir, u32Index, path, s_saveImage, len);
-  else if (!s_holds(path, s_saveImage, len))
-    H_SAFEFILE_bReplace(path.c_str(), s_saveImage, len, FALSE);
+    return TRUE;
+  }
+  return s_holds(path, s_saveImage, len) || H_SAFEFILE_bReplace(path.c_str(), s_saveImage, len, FALSE);
 }
 
 static void s_delete(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale)
@@ -527,10 +532,14 @@ static void s_delete(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale)
   H_SAFEFILE_vSyncDir(s_dir(k.pDir).c_str());
 }
 
+BOOLEAN T_NAV_NVRAM_bSaveWaypoint(const WAYPOINT* pWaypoint, U32 u32Index, BOOLEAN bOverridePointOfSale)
+{
+  return s_save(WPTS, u32Index, bOverridePointOfSale,
+                [](const void* r, U8* p) { T_NAV_TWR_vWaypointToImage((const WAYPOINT*)r, p); }, pWaypoint);
+}
 void T_NAV_NVRAM_vSaveWaypoint(const WAYPOINT* pWaypoint, U32 u32Index, BOOLEAN bOverridePointOfSale)
 {
-  s_save(WPTS, u32Index, bOverridePointOfSale,
-         [](const void* r, U8* p) { T_NAV_TWR_vWaypointToImage((const WAYPOINT*)r, p); }, pWaypoint);
+  T_NAV_NVRAM_bSaveWaypoint(pWaypoint, u32Index, bOverridePointOfSale);
 }
 void T_NAV_NVRAM_vSaveRoute(const ROUTE* pRoute, U32 u32Index, BOOLEAN bOverridePointOfSale)
 {

@@ -29,6 +29,8 @@ void T_NAV_NVRAM_vErase(void);
 void T_NAV_NVRAM_vScan(TRACK_HEADER* pTrackHeaders, WAYPOINT* pWaypoints, S32* pnMaxUsedWaypointIndex, ROUTE* pRoutes);
 void T_NAV_NVRAM_vScanTrailix(TRAILIX* pTrailixs, S32* pnMaxUsedTrailixIndex);
 void T_NAV_NVRAM_vSaveWaypoint(const WAYPOINT* pWaypoint, U32 u32Index, BOOLEAN bOverridePointOfSale);
+// The same, FALSE when the record could not be stored (a medium that is full or fails).
+BOOLEAN T_NAV_NVRAM_bSaveWaypoint(const WAYPOINT* pWaypoint, U32 u32Index, BOOLEAN bOverridePointOfSale);
 void T_NAV_NVRAM_vSaveRoute(const ROUTE* pRoute, U32 u32Index, BOOLEAN bOverridePointOfSale);
 void T_NAV_NVRAM_vSaveTrack(const TRACK* pTrack, U32 u32Index, BOOLEAN bOverridePointOfSale);
 void T_NAV_NVRAM_vSaveTrailix(const TRAILIX* pTrailix, U32 u32Index, BOOLEAN bOverridePointOfSale);

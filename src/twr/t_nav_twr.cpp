@@ -679,15 +679,16 @@ BOOLEAN T_NAV_bIsNotSharedLink(U16 u16Link)
 }
 
 // ---- Adding ----
-static void s_afterAdd(U32 u32Slot)
+// False, with nothing changed but the slot's record, when the record could not be stored.
+static bool s_afterAdd(U32 u32Slot)
 {
   WAYPOINT* w = &s_Waypoint[0][u32Slot];
   if (!w->u32DateTime) w->u32DateTime = T_NAV_TWR_u32Now();
-  s_raiseMaxUsed(0, u32Slot);
   if (s_isStored(w->u8Status)) {
-    T_NAV_NVRAM_vSaveWaypoint(w, u32Slot, FALSE);
+    if (!T_NAV_NVRAM_bSaveWaypoint(w, u32Slot, FALSE)) return false;
     if (s_bTemporarilyEnableCLWCUpdateForAllModels) H_DATABASE_bUpdateValueU32(FCC("CLWC"), u32Slot, P_NORMAL);
   }
+  s_raiseMaxUsed(0, u32Slot);
   s_nWaypointsUsed[0]++;
   T_NAV_NETWORK_vAddWaypoint(u32Slot, 1, w);
   s_storeHash(u32Slot);
@@ -695,6 +696,7 @@ static void s_afterAdd(U32 u32Slot)
     T_NAV_TWR_vSetDuplicateFlag(u32Slot, 0);
     T_NAV_TWR_vDeclutterWaypointsAdd(u32Slot);
   }
+  return true;
 }
 
 U16 T_NAV_u16WaypointAdd(const WAYPOINT* pWaypoint, BOOLEAN bImport, BOOLEAN)
@@ -707,9 +709,15 @@ U16 T_NAV_u16WaypointAdd(const WAYPOINT* pWaypoint, BOOLEAN bImport, BOOLEAN)
     s_unlock();
     return NONE;
   }
+  const WAYPOINT before = s_Waypoint[0][slot];
   s_Waypoint[0][slot] = *pWaypoint;
   if (!bImport) T_NAV_TWR_vCompleteWaypointName(&s_Waypoint[0][slot]);
-  s_afterAdd((U32)slot);
+  if (!s_afterAdd((U32)slot)) {  // not stored: neither counted nor shown
+    s_Waypoint[0][slot] = before;
+    s_unlock();
+    log_me("[%d]%s: waypoint not stored", __LINE__, __func__);
+    return NONE;
+  }
   s_unlock();
   return (U16)slot;
 }

@@ -213,6 +213,24 @@ TEST(ChartRecords, HeadersOutOfRangeLoadWithTheDefaultFields)
   EXPECT_DOUBLE_EQ(d.headers[0].fMaxField, d.headers[0].fMinField * 2048);
 }
 
+// Two map headers of a fuzzed chart: a resolution ratio of 56,026 to 16 stretches the span far
+// off the northings, once past the 32-bit range (-6.6e9 m): both load with the failed field.
+TEST(ChartRecords, ASpanEndingOffTheNorthingsLoadsWithTheFailedField)
+{
+  for (int32_t bottom : {-19396, -1919940}) {
+    MapHeader k = Header(20032731, bottom, -20015871, -1908367);
+    k.resX = 56026, k.resY = 16;
+    Use({{CHART, Chart(1, {}, 1, k)}});
+    Directory d(1);
+    const CHARTCONFIG2 c = Config();
+    ASSERT_EQ(CH2_SUCCESS, ch2_LoadMapDirectory(&c, &d.d, nullptr)) << bottom;
+    const MAPHEADER2& h = d.headers[0];
+    EXPECT_EQ(9, h.iMaxScale) << bottom;
+    EXPECT_EQ(0.0, h.fMaxField) << bottom;
+    EXPECT_EQ(-14.0, h.fMinField) << bottom;
+  }
+}
+
 TEST(ChartRecords, TheFieldOfANorthingSpan)
 {
   FLOAT f = 1.0;

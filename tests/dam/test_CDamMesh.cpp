@@ -12,6 +12,7 @@
 #include "CDamCamera.h"
 #include "CDamMesh.h"
 #include "dam_fixture.h"
+#include "source_path.h"
 
 using namespace dam_test;
 
@@ -292,4 +293,34 @@ TEST_F(Mesh, ADatasetProfileLoadsAndReleasesItsOwnTiles)
   EXPECT_NE(-7, heights[4]);
   EXPECT_EQ(-7, heights[5]);
   EXPECT_EQ(0, gDatasetMgr.loadedCount);
+}
+
+// A fuzzed tile record (8,466 bytes) of 12 levels whose nodes name the same records as their
+// children: a tree of 2^24 paths in a few blocks, which took minutes to walk. The walk goes no
+// deeper than the tile's levels and ends once no triangle can be emitted: the budget is filled
+// with the halves of level-12 nodes, none of the degenerate triangles of deeper ones.
+TEST_F(Mesh, RecordsThatShareTheirChildrenAreRefinedNoDeeperThanTheTilesLevels)
+{
+  const std::string charts = LakeCopy("shared-children");
+  WriteReal(Real(charts + "3D/T001.dam"),
+            ReadReal(source_path::Source("tests/fixtures/dam_tile_records_sharing_their_children.dam")));
+  ASSERT_TRUE(Open(charts));
+  DamTile* t = Loaded(1);
+  ASSERT_NE(nullptr, t);
+  ASSERT_EQ(12, t->levelCount);
+  std::vector<S32> idx(3 * 4000);
+  S32 count = 0;
+  const DamIndexDesc d = {idx.data(), (S32)idx.size(), &count};
+  for (bool indexed : {false, true}) {
+    const int n = indexed ? DamTile_RefineTileStrip_Fix(t, verts.data(), nullptr, nullptr, 4000, &d)
+                          : DamTile_RefineTileMesh_Fix(t, verts.data(), nullptr, nullptr, 4000);
+    ASSERT_GT(n, 3000) << indexed;
+    const int corners = indexed ? count : n;
+    int flat = 0;
+    for (int i = 0; i + 2 < corners; i += 3) {
+      const auto at = [&](int k) { return verts[indexed ? idx[(size_t)k] : k]; };
+      flat += Area2(at(i), at(i + 1), at(i + 2)) == 0;
+    }
+    EXPECT_EQ(0, flat) << "of " << corners / 3 << " triangles, indexed " << indexed;
+  }
 }

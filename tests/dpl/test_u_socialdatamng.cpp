@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "dpl_fixture.h"
+#include "source_path.h"
 #include "u_socialdatamng.h"
 
 namespace social_test {
@@ -160,6 +161,81 @@ TEST_F(Social, OnlyTileNamesAreWrittenAndADamagedPackageStaysWithoutTiles)
   WriteBytes(CardData(0) + "/dqs30000.zip", cut);
   EXPECT_EQ(0, U_SOCIALDATAMNG_s32ScanSocialData());
   EXPECT_EQ((std::vector<std::string>{"dqs20000.zip", "dqs30000.zip"}), List(Base()));
+}
+
+// A package whose central directory holds copies of one entry's record: the found card's 64
+// entries on one 32 MiB tile (36 KB; it once took 2.17 GB and wrote the tile 64 times), and the
+// same layout with 65,535 copies (it ended the unit). Both are refused before anything is
+// unpacked, kept, and not read again at the next scan.
+Bytes Copies(const Bytes& zip, unsigned copies)
+{
+  const size_t end = zip.size() - 22;
+  const size_t cd = zip[end + 16] | zip[end + 17] << 8 | zip[end + 18] << 16 | (size_t)zip[end + 19] << 24;
+  const size_t one = (zip[end + 12] | zip[end + 13] << 8 | zip[end + 14] << 16 | (size_t)zip[end + 15] << 24) /
+                     (zip[end + 10] | zip[end + 11] << 8);
+  Bytes out(zip.begin(), zip.begin() + (long)cd);
+  for (unsigned i = 0; i < copies; i++) out.insert(out.end(), zip.begin() + (long)cd, zip.begin() + (long)(cd + one));
+  Bytes tail(zip.begin() + (long)end, zip.end());
+  tail[8] = tail[10] = (U8)copies, tail[9] = tail[11] = (U8)(copies >> 8);
+  Put32(tail, 12, (U32)(one * copies));
+  out.insert(out.end(), tail.begin(), tail.end());
+  return out;
+}
+
+TEST_F(Social, PackagesWhoseEntriesShareTheirDataAreRefusedOnce)
+{
+  const std::string fixture = source_path::Source("tests/fixtures/shared_depth_bomb64");
+  Shell("cp " + fixture + "/.capacity " + CardDir(0) + "/");
+  const Bytes bomb = ReadBytes(fixture + "/dqs44345.zip");
+  ASSERT_EQ(36393u, bomb.size());
+  WriteBytes(CardDir(0) + "/dqs44345.zip", bomb);
+  WriteBytes(CardData(0) + "/dqs65535.zip", Copies(bomb, 65535));
+  EXPECT_EQ(0, U_SOCIALDATAMNG_s32ScanSocialData());
+  EXPECT_EQ((std::vector<std::string>{"dqs44345.zip", "dqs65535.zip"}), List(Base()));
+  // The next scan leaves them alone, even with room enough for a package of 32 MiB; an unpacked
+  // tile put beside them is found.
+  Shell("echo '1000000 900000' > " + CardDir(0) + "/.capacity");
+  WriteBytes(Base() + "/00010005.dqs", Bytes(40, 'd'));
+  EXPECT_EQ(1, U_SOCIALDATAMNG_s32ScanSocialData());
+  EXPECT_EQ((std::vector<std::string>{"00010005.dqs", "dqs44345.zip", "dqs65535.zip"}), List(Base()));
+}
+
+TEST_F(Social, APackageUnpacksToNoMoreThanItsCardHasFree)
+{
+  const std::string work = Root() + "/zipwork";
+  Shell("rm -rf " + work + " && mkdir -p " + work);
+  // Two tiles of 600 kB that deflate to almost nothing; the card has 1,000 kB free.
+  WriteBytes(work + "/00020001.dqs", Bytes(600000, 'a'));
+  WriteBytes(work + "/00020002.dqs", Bytes(600000, 'b'));
+  Shell("cd " + work + " && zip -q -9 two.zip 00020001.dqs 00020002.dqs && zip -q -9 one.zip 00020001.dqs");
+  Shell("echo '4000000 1000' > " + CardDir(0) + "/.capacity");
+  Shell("cp " + work + "/two.zip " + CardDir(0) + "/dqs20000.zip && cp " + work + "/one.zip " + CardDir(0) +
+        "/dqs10000.zip");
+  EXPECT_EQ(1, U_SOCIALDATAMNG_s32ScanSocialData());
+  EXPECT_EQ((std::vector<std::string>{"00020001.dqs", "dqs20000.zip"}), List(Base()));
+  EXPECT_EQ(Bytes(600000, 'a'), ReadBytes(Base() + "/00020001.dqs"));
+  // Changed, the package is taken up again.
+  Shell("echo '4000000 2000' > " + CardDir(0) + "/.capacity && touch -d '2030-01-01' " + Base() + "/dqs20000.zip");
+  EXPECT_EQ(2, U_SOCIALDATAMNG_s32ScanSocialData());
+  EXPECT_EQ((std::vector<std::string>{"00020001.dqs", "00020002.dqs"}), List(Base()));
+  EXPECT_EQ(Bytes(600000, 'b'), ReadBytes(Base() + "/00020002.dqs"));
+}
+
+TEST_F(Social, EntriesWhoseDataOverlapAreRefused)
+{
+  const std::string work = Root() + "/zipwork";
+  Shell("rm -rf " + work + " && mkdir -p " + work);
+  WriteBytes(work + "/00030001.dqs", Bytes(5000, 'o'));
+  Shell("cd " + work + " && zip -q -0 z.zip 00030001.dqs");
+  // A second directory record under another name, pointing at the same local header.
+  Bytes z = ReadBytes(work + "/z.zip");
+  Bytes two = Copies(z, 2);
+  const size_t cd = z[z.size() - 6] | z[z.size() - 5] << 8 | z[z.size() - 4] << 16 | (size_t)z[z.size() - 3] << 24;
+  const size_t second = cd + (two.size() - 22 - cd) / 2;
+  two[second + 46 + 7] = '2';  // 00030002.dqs
+  WriteBytes(CardDir(0) + "/dqs30000.zip", two);
+  EXPECT_EQ(0, U_SOCIALDATAMNG_s32ScanSocialData());
+  EXPECT_EQ(std::vector<std::string>{"dqs30000.zip"}, List(Base()));
 }
 
 TEST_F(Social, TileSoundingsReadBackWithinTheBoxAndBySortAndTheBufferLimit)

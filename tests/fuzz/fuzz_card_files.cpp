@@ -2,7 +2,10 @@
 // card in slot 0, listed and loaded as a thumbnail, as a recording header and as a full-screen
 // snapshot picture, as the card task loads them for the review. The list is read afresh for
 // every input (the entries' dates come from it), and since a thumbnail is read whole only at
-// its exact size, a second thumbnail holds the input cut or padded to that size.
+// its exact size, a second thumbnail holds the input cut or padded to that size. The recording
+// is then played back by the card's recording reader, from the header's start time: after the
+// 64-byte header, a 16-bit length (low byte first), that many bytes of the first beam's index
+// and the rest as its ping data.
 #include <stdlib.h>
 #include <string.h>
 
@@ -16,6 +19,9 @@
 #include "h_database.h"
 #include "h_memory.h"
 #include "t_mmc_nbr.h"
+#include "t_read_record_pingdata.h"
+#include "t_view_review.h"
+#include "h_ping.h"
 
 static std::string s_card;
 static THUMBNAIL_DATA_FILE s_snapshot;
@@ -50,12 +56,38 @@ static void s_loadPicture(const char* board, BITMAP* b)
   H_MEMORY_vFree(m);
 }
 
+// The recording of the header R00001.DAT played forward at two speeds, from its beginning.
+static void s_play(const uint8_t* data, size_t size)
+{
+  static std::vector<U8> samples(PING_SAMPLE_BUFFER_BYTES);
+  if (size < 66) return;
+  size_t nIndex = (size_t)data[64] | (size_t)data[65] << 8;
+  if (nIndex > size - 66) nIndex = size - 66;
+  std::ofstream(s_card + "/RECORD/R00001/B000.IDX", std::ios::binary).write((const char*)data + 66, (std::streamsize)nIndex);
+  std::ofstream(s_card + "/RECORD/R00001/B000.SON", std::ios::binary)
+      .write((const char*)data + 66 + nIndex, (std::streamsize)(size - 66 - nIndex));
+  const U32 start = (U32)data[20] << 24 | (U32)data[21] << 16 | (U32)data[22] << 8 | data[23];
+  H_DATABASE_bUpdateEverythingU32(FCC("CRST"), start, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  for (U32 mode : {(U32)PLAYBACK_MODE_FORWARD, (U32)PLAYBACK_MODE_4XFORWARD})
+    for (int i = 0; i < 13; i++) {
+      PING_DESCRIPTOR p;
+      memset(&p, 0, sizeof p);
+      p.pu8RawSonarData = samples.data();
+      S32 delay = -1;
+      const U32 r = T_MMC_u32ReadPingFromMMC(&p, &delay, i == 0 ? (U32)PLAYBACK_MODE_BEGIN : mode, nullptr);
+      // a ping comes with samples that fit the buffer (the count of a damaged record, passed
+      // over, may be left in a descriptor that goes back unused)
+      if (delay < 0 || (r == RECORD_READ_PING && p.u32NumberOfSamples > PING_SAMPLE_BUFFER_BYTES)) abort();
+      if (r == RECORD_READ_NONE && i > 0) break;
+    }
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
   fuzz_support::InitServices();
   s_card = fuzz_support::MakeRoot("card") + "/mnt/mmc0";
   std::filesystem::create_directories(s_card + "/SNAPSHOT");
-  std::filesystem::create_directories(s_card + "/RECORD");
+  std::filesystem::create_directories(s_card + "/RECORD/R00001");
   H_DATABASE_vInit();
   T_MMC_vSetCardPresent(0, TRUE);
   return 0;
@@ -82,5 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   s_load(CMD_ID_LOAD_THUMBNAIL, "/mnt/mmc0/SNAPSHOT/S00002.DAT", &slot);
   s_load(CMD_ID_LOAD_RECORDING, "/mnt/mmc0/RECORD/R00001.DAT", &slot);
   s_loadPicture("/mnt/mmc0/SNAPSHOT/S00001.PNG", G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &s_header, s_pixels.data()));
+  s_play(data, size);
   return 0;
 }

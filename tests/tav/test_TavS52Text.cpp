@@ -204,4 +204,16 @@ TEST_F(S52TextTest, CountsAndColours)
   EXPECT_EQ(shortChars.m_characterSpecification.m_size, 10) << "missing characters keep their defaults";
 }
 
+TEST_F(S52TextTest, OffsetsKeepTheirLowBitsAndOnePastTheIntRangeIsRefused)
+{
+  TavS52SymbologyTX wide("TX(x,1,2,3,'15110',100,-13,CHBLK,26)", scene.assets);
+  EXPECT_EQ(wide.m_xoffset, sbyte(-24)) << "1000 in 8 bits";
+  EXPECT_EQ(wide.m_yoffset, sbyte(-130 + 256));
+  // A chart text whose offset times the body size leaves the int range (found by fuzzing).
+  for (const char* text : {"TX(OBJNAM,1,2,3,#',21,1111111110,CHGRD,80)", "TX(x,1,2,3,'15110',-1111111110,0,CHBLK,26)"})
+    ExpectThrow<TavException>([&] { TavS52SymbologyTX(text, scene.assets); }, "Invalid text offset.");
+  ExpectThrow<TavException>([&] { TavS52SymbologyTE("TE('%s','OBJNAM',1,2,3,'15110',0,999999999,CHBLK,26)", scene.assets); },
+                            "Invalid text offset.");
+}
+
 }  // namespace

@@ -1,6 +1,13 @@
 // Compiled alone: its helpers have the names of another test file's of this folder.
 // The store's start-up on records planted in flash: the start-up's repairs and the
 // default-name counter are seen on the loaded tables.
+#include <stdio.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "small_medium.h"
 #include "twr_fixture.h"
 
 using namespace twr_test;
@@ -74,6 +81,58 @@ TEST_F(StoreStart, TrailixWithAFullNameOrForeignIdIsRepaired)
   T_NAV_vInitTracksWaypointsRoutes();
   EXPECT_STREQ("TWELVECHARS", T_NAV_pGetTrailix(4)->tHeader.sName);
   EXPECT_EQ((U64)TWR_TYPE_TRAILIX << 44 | 99, T_NAV_pGetTrailix(4)->tHeader.u64UID);
+}
+
+// The waypoints held in the table, and the waypoint files of the flash.
+int HeldWaypoints()
+{
+  int n = 0;
+  for (U32 i = 0; i < NAV_WAYPOINTS_PER_TABLE; i++) {
+    const WAYPOINT* w = T_NAV_TWR_pStoredWaypoint(i);
+    n += w != nullptr && w->u8Status == NAV_STATUS_WAYPOINT;
+  }
+  return n;
+}
+std::set<std::string> WaypointFiles()
+{
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(DataDir() + "/wpts")) names.insert(e.path().filename());
+  return names;
+}
+
+// A flash filled to the last byte: an added waypoint that cannot be stored is refused (the
+// caller's "out of waypoint memory"), is not counted and leaves its slot free; the table holds
+// what the flash holds. With room again the same add is stored.
+TEST_F(StoreStart, AWaypointThatCannotBeStoredIsNotAdded)
+{
+  SmallMedium flash(DataDir(), 256);
+  if (!flash.ok) GTEST_SKIP() << "no mount namespace of our own here";
+  T_NAV_NVRAM_vInit();
+  T_NAV_vInitTracksWaypointsRoutes();
+  for (S32 i = 0; i < 3; i++) {
+    const WAYPOINT w = Record(NAV_STATUS_WAYPOINT, FALSE, "KEPT", {1000 * i, 5});
+    ASSERT_NE(NAV_NO_WAYPOINT, T_NAV_nAddWaypoint(&w, FALSE));
+  }
+  const int held = HeldWaypoints();
+  const std::set<std::string> files = WaypointFiles();
+  FILE* filler = fopen((DataDir() + "/filler").c_str(), "wb");
+  ASSERT_NE(nullptr, filler);
+  static char page[4096];
+  while (fwrite(page, 1, sizeof page, filler) == sizeof page && fflush(filler) == 0) {
+  }
+  fclose(filler);
+  for (S32 i = 0; i < 5; i++) {
+    const WAYPOINT w = Record(NAV_STATUS_WAYPOINT, FALSE, "FULL", {50000 + 1000 * i, 7});
+    EXPECT_EQ(NAV_NO_WAYPOINT, T_NAV_nAddWaypoint(&w, FALSE)) << i;
+  }
+  EXPECT_EQ(held, HeldWaypoints());
+  EXPECT_EQ(files, WaypointFiles());
+  remove((DataDir() + "/filler").c_str());
+  const WAYPOINT w = Record(NAV_STATUS_WAYPOINT, FALSE, "ROOM", {90000, 7});
+  const U16 index = T_NAV_nAddWaypoint(&w, FALSE);
+  ASSERT_NE(NAV_NO_WAYPOINT, index);
+  EXPECT_TRUE(FlashHas("wpts", index));
+  EXPECT_EQ(held + 1, HeldWaypoints());
 }
 
 }  // namespace

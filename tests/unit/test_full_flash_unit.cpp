@@ -1,7 +1,8 @@
 // The running unit on a host root that fills: a small medium (6 MB, under 3 MB free once the unit
 // is up) and a card export of more waypoints than fit. The import stores what fits whole and
 // says not all was loaded, the settings are still saved at the stop, and the next start finds
-// every waypoint the unit held (a full root once kept 68 of 2,746 and lost the settings).
+// every waypoint the unit held (a full root once kept 68 of 2,746 and lost the settings). Marks
+// on a full root are refused and not counted.
 // Own test program: it mounts the small medium in a mount namespace of its own, made at its start.
 #include <gtest/gtest.h>
 
@@ -113,6 +114,68 @@ TEST(FullFlashUnit, AnImportThatFillsTheFlashStoresWhatFitsAndTheStopSavesTheSet
   umount2(unit.root.c_str(), MNT_DETACH);
   std::string cmd = "rm -rf '" + card + "'";
   (void)system(cmd.c_str());
+}
+
+// MARK on a host root filled to its last byte (a medium of 64 MB, room for the simulator's
+// files, then filled; the simulator running): no mark can be stored, and each says so ("Out of
+// waypoint memory") instead of "Waypoint ... Created"; once there is room again the unit counts
+// the waypoints its flash holds, and holds the same after a restart. Five marks once showed
+// "Created" and were counted, and a restart found fewer.
+TEST(FullFlashUnit, MarksOnAFullFlashAreRefusedAndTheCountsAgreeAfterARestart)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-sonarsim"))
+    GTEST_SKIP() << "unit not built";
+  if (!s_ownMounts) GTEST_SKIP() << "no mount namespace of our own here";
+  auto smallMedium = [](const std::string& root) {
+    const std::string keep = root + ".seed";
+    const std::string cmd = "mv '" + root + "' '" + keep + "' && mkdir '" + root + "' && mount -t tmpfs -o size=64m none '" +
+                            root + "' && cp -a '" + keep + "/.' '" + root + "/' && rm -rf '" + keep + "'";
+    if (system(cmd.c_str()) != 0) fprintf(stderr, "no small medium at %s\n", root.c_str());
+  };
+  UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "", true, smallMedium);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    auto s = unit.Status("ILAT ILON waypoints");
+    return s["state"] == "4" && s["ILAT"] != "-" && s["waypoints"] != "";
+  })) << unit.Log();
+  const std::string before = unit.Status("waypoints")["waypoints"];
+  const std::string filler = unit.root + "/filler";
+  if (FILE* f = fopen(filler.c_str(), "wb")) {
+    static char page[4096];
+    while (fwrite(page, 1, sizeof page, f) == sizeof page && fflush(f) == 0) {
+    }
+    fclose(f);
+  }
+  ASSERT_EQ(FreeKB(unit.root), 0);
+  const auto refusals = [&] {
+    const std::string log = unit.Log();
+    int n = 0;
+    const std::string note = "Out of waypoint memory";
+    for (size_t at = log.find(note); at != std::string::npos; at = log.find(note, at + 1)) n++;
+    return n;
+  };
+  for (int i = 1; i <= 5; i++) {  // each refusal is dismissed before the next mark
+    ASSERT_TRUE(unit_run::PressUntil(unit, "mark", [&] { return refusals() >= i; })) << "mark " << i << unit.Log();
+    ASSERT_EQ(unit.Key("exit"), 0);
+  }
+  EXPECT_EQ(unit.Log().find(" Created"), std::string::npos);
+  unlink(filler.c_str());  // the status itself needs room to answer
+  EXPECT_EQ(unit.Status("waypoints")["waypoints"], before);
+  EXPECT_EQ(std::to_string(StoredWaypoints(unit.root)), before);
+  ASSERT_EQ(unit.Stop(), 2);
+
+  const std::string second = unit.root + ".log.2";
+  unit.pid = unit_run::StartUnit(unit.root, second, {"quit_sec", "300", "nodisclaimer"});
+  ASSERT_TRUE(unit.WaitForStatus("state", "3", 180)) << unit_run::ReadAll(second);
+  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit_run::ReadAll(second);
+  EXPECT_EQ(unit.Status("waypoints")["waypoints"], before) << "the count after a restart";
+  ASSERT_EQ(unit.Stop(), 2) << unit_run::ReadAll(second);
+  const std::string log = unit.Log() + unit_run::ReadAll(second);
+  EXPECT_EQ(log.find("runtime error"), std::string::npos);
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
+  while (umount2(unit.root.c_str(), MNT_DETACH) == 0) {  // the medium, however often it is mounted there
+  }
+  test_support::RemoveTree(second);
 }
 
 }  // namespace
