@@ -1,7 +1,7 @@
 // key NAME tap|down|up: the key's events into the keypad FIFO of the host root (hp_keys). Only
 // while a unit runs there: a key nobody reads would be taken by the next unit started on the root.
-// Each press and release waits until the unit has taken the one before (its status 'keystaken'),
-// so that keys sent one after another each arrive.
+// It returns once the unit has taken the key (its status 'keystaken'), so that keys sent one
+// after another each arrive.
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>

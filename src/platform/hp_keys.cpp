@@ -112,19 +112,9 @@ static bool s_waitTaken(const char* statusFifo, long want, int waitMs)
 HP_KEY_SENT HP_KEYS_eSendTaken(int fd, int code, HP_KEY_ACTION action, const char* statusFifo, int waitMs)
 {
   const long before = HP_KEYS_nTaken(statusFifo, waitMs);
-  if (before < 0) return HP_KEYS_bSend(fd, code, action) ? HP_KEY_UNSEEN : HP_KEY_FAILED;
-  const auto pressed = std::chrono::steady_clock::now();
-  if (!s_key(fd, code, action == HP_KEY_UP ? 0 : 1)) return HP_KEY_FAILED;
-  bool taken = s_waitTaken(statusFifo, before + 1, waitMs);
-  if (action != HP_KEY_TAP) return taken ? HP_KEY_TAKEN : HP_KEY_NOT_TAKEN;
-  const auto held = std::chrono::steady_clock::now() - pressed;
-  if (held < std::chrono::milliseconds(TAP_MS)) {
-    const long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::milliseconds(TAP_MS) - held).count();
-    struct timespec rest = {0, ns};
-    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
-    }
-  }
-  if (!s_key(fd, code, 0)) return HP_KEY_FAILED;
-  taken = s_waitTaken(statusFifo, before + 2, waitMs) && taken;
-  return taken ? HP_KEY_TAKEN : HP_KEY_NOT_TAKEN;
+  if (!HP_KEYS_bSend(fd, code, action)) return HP_KEY_FAILED;
+  if (before < 0) return HP_KEY_UNSEEN;
+  // a tap is held for its own time however late the unit polls, so that a slow unit sees no
+  // longer press (which a held cursor key would repeat) than a quick one
+  return s_waitTaken(statusFifo, before + (action == HP_KEY_TAP ? 2 : 1), waitMs) ? HP_KEY_TAKEN : HP_KEY_NOT_TAKEN;
 }

@@ -40,8 +40,7 @@ enum HP_KEY_SENT {
 // The presses and releases the key layer of the unit answering statusFifo (its real path) has
 // taken ("keystaken" of its status), -1 when none answers within waitMs.
 long HP_KEYS_nTaken(const char* statusFifo, int waitMs);
-// As HP_KEYS_bSend, but each event once the unit is seen to have taken the one before: a press
-// and a release between two polls of a busy unit would otherwise be one press, or lost among
-// other keys. Waits at most waitMs for each; a tap is released also when its press was not seen
-// taken, and is held at least as long as HP_KEYS_bSend holds it.
+// As HP_KEYS_bSend (a tap held for its 100 ms), then waits at most waitMs until the unit is seen
+// to have taken the press and the release: a sender that sends its next key only then never has
+// two keys fall between two polls of a busy unit, where they would be one or none.
 HP_KEY_SENT HP_KEYS_eSendTaken(int fd, int code, HP_KEY_ACTION action, const char* statusFifo, int waitMs);

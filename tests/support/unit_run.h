@@ -259,10 +259,10 @@ struct UnitProcess {
 
   // A key of the unit's keypad tapped, pressed ("down") or released ("up"), written in-process as
   // korvel-hostctl key writes it: on a loaded machine starting the tool takes seconds, and the
-  // start-up options give five seconds a key. Each press and release is sent once the unit is
-  // seen to have taken the one before ('keystaken' of its status; as plainly as before while it
-  // answers no status): a busy unit polls its keys late, and two events between its polls would be
-  // one or none. 0 when sent (a key not seen taken within 20 s is told on the error output).
+  // start-up options give five seconds a key. It returns once the unit is seen to have taken it
+  // ('keystaken' of its status; at once while it answers no status): a busy unit polls its keys
+  // late, and two keys between its polls would be one or none. 0 when sent (a key not seen taken
+  // within 20 s is told on the error output).
   int Key(const std::string& name, const std::string& action = "tap") const
   {
     const int code = HP_KEYS_nCode(name.c_str());

@@ -13,9 +13,9 @@
 
 namespace {
 
-// Keys pressed on the keypad FIFO at a brisk person's pace (hundreds of them: a process per
-// key would take minutes), each press and release once the unit has taken the one before: the
-// key reader keeps no backlog, and two events between two of its polls would be one or none.
+// Keys tapped on the keypad FIFO at a brisk person's pace (hundreds of them: a process per key
+// would take minutes), each once the unit has taken the tap before: the key reader keeps no
+// backlog, and two keys between two of its polls would be one or none.
 struct WideUnit : unit_run::UnitProcess {
   using UnitProcess::UnitProcess;
   int fifo = -1;
@@ -29,11 +29,9 @@ struct WideUnit : unit_run::UnitProcess {
     ASSERT_GE(fifo, 0);
     const int code = HP_KEYS_nCode(key);
     ASSERT_GE(code, 0) << key;
-    for (HP_KEY_ACTION action : {HP_KEY_DOWN, HP_KEY_UP}) {
-      ASSERT_EQ(HP_KEYS_eSendTaken(fifo, code, action, (root + "/tmp/korvel-status").c_str(), 30000), HP_KEY_TAKEN)
-          << key << (action == HP_KEY_DOWN ? " pressed" : " released") << ": not taken by the unit";
-      usleep(60 * 1000);
-    }
+    ASSERT_EQ(HP_KEYS_eSendTaken(fifo, code, HP_KEY_TAP, (root + "/tmp/korvel-status").c_str(), 30000), HP_KEY_TAKEN)
+        << key << ": not taken by the unit";
+    usleep(60 * 1000);
   }
   void Taps(std::initializer_list<const char*> keys)
   {
