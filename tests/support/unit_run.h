@@ -273,8 +273,8 @@ struct UnitProcess {
     const HP_KEY_SENT sent = HP_KEYS_eSendTaken(fd, code, what, (root + "/tmp/korvel-status").c_str(), 20000);
     close(fd);
     if (sent == HP_KEY_NOT_TAKEN) fprintf(stderr, "key %s %s: not seen taken by the unit within 20 s\n", name.c_str(), action.c_str());
-    // The keypad is read every 25 ms: a press right after a release would be one long press to
-    // it, so taps stay apart as a hand keeps them.
+    // Taps stay apart as a hand keeps them: a menu or view that a key brings up asks for its keys
+    // by mail a moment after the key is taken.
     if (what == HP_KEY_TAP) usleep(150000);
     return sent == HP_KEY_FAILED ? 1 : 0;
   }
