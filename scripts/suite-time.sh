@@ -27,12 +27,15 @@ built=$(date +%s)
 compile_pid=$!
 status=0
 mkdir "$dir/tmp" && mkdir -m 700 "$dir/runtime"
+units="$(taskset -c "$cores" bash scripts/units-at-once.sh "$dir/build")"
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"units": [{"id": "0", "slots": %s}]}]}\n' "$units" >"$dir/resources.json"
 TMPDIR="$dir/tmp" XDG_RUNTIME_DIR="$dir/runtime" taskset -c "$cores" ctest --test-dir "$dir/build" -j $((3 * n)) \
+        --resource-spec-file "$dir/resources.json" \
         --output-on-failure --timeout 600 --repeat until-pass:2 >"$dir/test.log" 2>&1 || status=$?
 tested=$(date +%s)
 wait "$compile_pid" || status=1
 done=$(date +%s)
 tail -5 "$dir/test.log"
 cat "$dir/compile.log"
-echo "build: $(minutes $((built - start))) min, tests: $(minutes $((tested - built))) min, all: $(minutes $((done - start))) min on cores $cores (cold compiler cache)"
+echo "build: $(minutes $((built - start))) min, tests: $(minutes $((tested - built))) min, all: $(minutes $((done - start))) min on cores $cores (cold compiler cache, $units whole-unit tests at a time)"
 exit $status

@@ -33,9 +33,14 @@ compile_pid=$!
 # A test that fails is run once more, and its first failure stays in the log above: a whole
 # clean-clone run must not be lost to one test that lost a race with a loaded machine. The end of
 # the command lists every test that needed it, with its first failure, so none goes unseen.
+# As many whole-unit tests at a time as this machine carries now (or -DORNAX_UNITS_AT_ONCE=N).
+units="$(bash scripts/units-at-once.sh build-test)"
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"units": [{"id": "0", "slots": %s}]}]}\n' "$units" >"$run_tmp/resources.json"
+echo "whole-unit tests: $units at a time"
 status=0
 TMPDIR="$run_tmp/tmp" XDG_RUNTIME_DIR="$run_tmp/runtime" \
-  ctest --test-dir build-test -j "$((3 * JOBS))" --output-on-failure --timeout 600 --repeat until-pass:2 || status=$?
+  ctest --test-dir build-test -j "$((3 * JOBS))" --resource-spec-file "$run_tmp/resources.json" \
+        --output-on-failure --timeout 600 --repeat until-pass:2 || status=$?
 compile_status=0
 wait "$compile_pid" || compile_status=$?
 cat "$compile_log"

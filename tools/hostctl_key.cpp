@@ -1,5 +1,7 @@
 // key NAME tap|down|up: the key's events into the keypad FIFO of the host root (hp_keys). Only
 // while a unit runs there: a key nobody reads would be taken by the next unit started on the root.
+// It returns once the unit has taken the key (its status 'keystaken'), so that keys sent one
+// after another each arrive.
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -11,6 +13,8 @@
 #include "hostctl.h"
 #include "hp_keys.h"
 #include "hp_path.h"
+
+static const int TAKEN_WAIT_MS = 20000;  // the unit may be slow on a loaded machine
 
 static int s_usage(void)
 {
@@ -43,10 +47,11 @@ int HOSTCTL_iKey(int argc, char** argv)
   if (!HOSTCTL_bUnitRuns()) return HOSTCTL_iNoUnit("key");
   int fd = s_openFifo();
   if (fd < 0) return 1;
-  bool ok = HP_KEYS_bSend(fd, code, action);
+  const HP_KEY_SENT sent = HP_KEYS_eSendTaken(fd, code, action, HP_Path("/tmp/korvel-status").c_str(), TAKEN_WAIT_MS);
   static const char* const done[] = {"tapped", "pressed", "released"};  // in the order of HP_KEY_ACTION
-  if (!ok) fprintf(stderr, "korvel-hostctl key: write failed: %s\n", strerror(errno));
+  if (sent == HP_KEY_FAILED) fprintf(stderr, "korvel-hostctl key: write failed: %s\n", strerror(errno));
   else printf("key %s %s on the unit of %s\n", argv[0], done[action], HP_Root());
+  if (sent == HP_KEY_NOT_TAKEN) fprintf(stderr, "korvel-hostctl key: the unit has not taken the key within %d s\n", TAKEN_WAIT_MS / 1000);
   close(fd);
-  return ok ? 0 : 1;
+  return sent == HP_KEY_FAILED ? 1 : 0;
 }

@@ -16,6 +16,7 @@
 
 #include "datamgr.h"
 #include "h_database.h"
+#include "h_keyboard.h"
 #include "hp_path.h"
 #include "l_mutex.h"
 #include "t_ethernet_sources.h"
@@ -116,6 +117,7 @@ static void s_answer(const std::string& line)
     if (w.size() == 8 && w.compare(0, 7, "sources") == 0 && w[7] >= '0' && w[7] <= '8') out += w + s_sources(w[7] - '0') + "\n";
     if (w.rfind("n2k:", 0) == 0) out += w + " " + s_nmea2kValue(w) + "\n";
     if (w == "menu") out += "menu " + s_menuRows() + "\n";
+    if (w == "keystaken") out += "keystaken " + std::to_string(H_KEYBOARD_u32KeysTaken()) + "\n";
     // the vessels of the AIS table
     if (w == "ais") out += "ais " + std::to_string(T_NMEA_u32GetAisNumOfTargets()) + "\n";
   }

@@ -10,5 +10,7 @@
 // 8) "sourcesT N ID:MODEL:COL3:a|g ...", the entries of network-source tab T, and "n2k:ID" (ID a
 // data id) "n2k:ID V", the NMEA 2000 store's value of it ("missing" without one), and "menu" the
 // rows of the open menu ("menu A|>B|C", the highlighted row marked, none while a tab bar holds the
-// keys; "-" with none open). Returns when the FIFO cannot be made. Host builds only.
+// keys; "-" with none open), and "keystaken" "keystaken N", the presses and releases the key
+// layer's polls have taken since start (a sender of keys waits for each to be taken). Returns
+// when the FIFO cannot be made. Host builds only.
 void A_STATUS_vServe(void);

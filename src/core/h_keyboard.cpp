@@ -42,6 +42,7 @@ static const struct {
 static BOOLEAN s_bState[DD_KEYBOARD_NUM_SLOTS];
 static std::atomic<U32> s_keyType{NO_MENU_KEY_TYPE};
 static H_KEY_STATE s_keyState[HKEY_NUM_KEYS];
+static std::atomic<U32> s_keysTaken{0};
 
 // The cursor's first repeat comes sooner than other keys', and later while a menu is open.
 static void s_vInitRepeat(HKEY_ID hKey)
@@ -75,11 +76,13 @@ static BOOLEAN s_bCheck(HKEY_ID hKey, BOOLEAN bKeyState)
     if (k->state == KEY_UP) return FALSE;
     k->state = KEY_UP;
     k->changed = TRUE;
+    s_keysTaken.fetch_add(1);
     return TRUE;
   }
   if (k->state == KEY_DOWN) return s_bRepeatDue(k);
   k->state = KEY_DOWN;
   k->changed = TRUE;
+  s_keysTaken.fetch_add(1);
   if (k->repeat) s_vInitRepeat(hKey);
   return TRUE;
 }
@@ -114,6 +117,7 @@ void H_KEYBOARD_vInit(void)
   s_keyState[HKEY_CURSOR].c_mode = CURSOR_4;
   H_KEYBOARD_bProcessKeys();
   for (H_KEY_STATE& k : s_keyState) k.changed = FALSE;
+  s_keysTaken.store(0);  // the keys' first states are no presses or releases
 }
 
 void H_KEYBOARD_vSetupKey(HKEY_ID key, BOOLEAN bRepeat, BOOLEAN bAccelerate, CURSOR_MODE cursor_mode)
@@ -142,6 +146,8 @@ BOOLEAN H_KEYBOARD_bProcessKeys(void)
   if (s_bCheckCursor()) bAny = TRUE;
   return bAny;
 }
+
+U32 H_KEYBOARD_u32KeysTaken(void) { return s_keysTaken.load(); }
 
 BOOLEAN H_KEYBOARD_bFetchKeyEvent(HKEY_ID* phKey, KEY_STATE* pState, U32* pu32RepeatCount, CURSOR_POSITION* pCursor)
 {

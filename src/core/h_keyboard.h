@@ -29,6 +29,9 @@ void H_KEYBOARD_vInit(void);
 void H_KEYBOARD_vSetupKey(HKEY_ID key, BOOLEAN bRepeat, BOOLEAN bAccelerate, CURSOR_MODE cursor_mode);
 // One poll; TRUE when any key changed state or repeated.
 BOOLEAN H_KEYBOARD_bProcessKeys(void);
+// The presses and releases the polls have taken since start (repeats not counted), for a sender
+// of keys on the PC to see each one taken before it sends the next. Any thread may call it.
+U32 H_KEYBOARD_u32KeysTaken(void);
 // The lowest-numbered key with a waiting event, which is taken; FALSE when none waits.
 BOOLEAN H_KEYBOARD_bFetchKeyEvent(HKEY_ID* phKey, KEY_STATE* pState, U32* pu32RepeatCount,
                                   CURSOR_POSITION* pCursor);

@@ -3,10 +3,17 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <linux/input.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+
+#include "hp_status.h"
 
 static const struct {
   const char* name;
@@ -74,4 +81,40 @@ bool HP_KEYS_bSend(int fd, int code, HP_KEY_ACTION action)
   while (nanosleep(&hold, &hold) != 0 && errno == EINTR) {
   }
   return s_key(fd, code, 0);
+}
+
+long HP_KEYS_nTaken(const char* statusFifo, int waitMs)
+{
+  static std::atomic<unsigned> next{0};
+  // unique among the askers of the FIFO: the process and a count of its own
+  const std::string id = std::to_string(getpid()) + std::to_string(1000 + next++ % 9000);
+  std::string answer;
+  if (HP_eAskStatus(statusFifo, id, "keystaken", waitMs, answer) != HP_STATUS_ANSWERED) return -1;
+  const size_t at = answer.find("\nkeystaken ");
+  return at == std::string::npos ? -1 : strtol(answer.c_str() + at + 11, nullptr, 10);
+}
+
+// Until the unit's count of keys taken reaches `want`, for at most waitMs.
+static bool s_waitTaken(const char* statusFifo, long want, int waitMs)
+{
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  const struct timespec pause = {0, 5 * 1000 * 1000};
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return false;
+    const long n = HP_KEYS_nTaken(statusFifo, (int)left);
+    if (n >= want) return true;
+    if (n < 0) return false;
+    nanosleep(&pause, nullptr);
+  }
+}
+
+HP_KEY_SENT HP_KEYS_eSendTaken(int fd, int code, HP_KEY_ACTION action, const char* statusFifo, int waitMs)
+{
+  const long before = HP_KEYS_nTaken(statusFifo, waitMs);
+  if (!HP_KEYS_bSend(fd, code, action)) return HP_KEY_FAILED;
+  if (before < 0) return HP_KEY_UNSEEN;
+  // a tap is held for its own time however late the unit polls, so that a slow unit sees no
+  // longer press (which a held cursor key would repeat) than a quick one
+  return s_waitTaken(statusFifo, before + (action == HP_KEY_TAP ? 2 : 1), waitMs) ? HP_KEY_TAKEN : HP_KEY_NOT_TAKEN;
 }

@@ -29,3 +29,18 @@ int HP_KEYS_nOpenFifo(const char* fifoPath);
 // Writes the action's events of key code into the open FIFO; false with errno set when a write
 // fails.
 bool HP_KEYS_bSend(int fd, int code, HP_KEY_ACTION action);
+
+enum HP_KEY_SENT {
+  HP_KEY_TAKEN,      // each press and release was seen taken by the unit's key layer
+  HP_KEY_UNSEEN,     // sent as HP_KEYS_bSend sends it: no unit answers the status FIFO
+  HP_KEY_NOT_TAKEN,  // sent, but the unit did not take one of its events within the wait
+  HP_KEY_FAILED,     // a write failed (errno set)
+};
+
+// The presses and releases the key layer of the unit answering statusFifo (its real path) has
+// taken ("keystaken" of its status), -1 when none answers within waitMs.
+long HP_KEYS_nTaken(const char* statusFifo, int waitMs);
+// As HP_KEYS_bSend (a tap held for its 100 ms), then waits at most waitMs until the unit is seen
+// to have taken the press and the release: a sender that sends its next key only then never has
+// two keys fall between two polls of a busy unit, where they would be one or none.
+HP_KEY_SENT HP_KEYS_eSendTaken(int fd, int code, HP_KEY_ACTION action, const char* statusFifo, int waitMs);

@@ -113,6 +113,34 @@ TEST(HKeyboard, RepeatAfterFiveHundredThenEveryOneHundredTwentyFiveMs)
   }
 }
 
+// The count a sender of keys waits on: each press and release once, the cursor's slots as one
+// key, and neither the keys' first states nor repeats nor a key held on.
+TEST(HKeyboard, KeysTakenCountsPressesAndReleasesOnly)
+{
+  Start();
+  EXPECT_EQ(H_KEYBOARD_u32KeysTaken(), 0u) << "the first states are no presses";
+  H_KEYBOARD_vSetupKey(HKEY_ZOOM_OUT, TRUE, FALSE, NOT_CURSOR_KEY);
+  Press(S_ZOOM_OUT);
+  Poll();
+  EXPECT_EQ(H_KEYBOARD_u32KeysTaken(), 1u);
+  Advance(800);  // past two repeats
+  ASSERT_EQ(Poll().size(), 1u);
+  EXPECT_EQ(H_KEYBOARD_u32KeysTaken(), 1u) << "a repeat is no press";
+  Release(S_ZOOM_OUT);
+  Poll();
+  EXPECT_EQ(H_KEYBOARD_u32KeysTaken(), 2u);
+  Press(S_EAST);
+  Poll();
+  Press(S_SOUTH);  // a second direction while the cursor is held: no new press
+  Poll();
+  EXPECT_EQ(H_KEYBOARD_u32KeysTaken(), 3u);
+  Release(S_EAST);
+  Release(S_SOUTH);
+  Poll();
+  Poll();
+  EXPECT_EQ(H_KEYBOARD_u32KeysTaken(), 4u);
+}
+
 TEST(HKeyboard, CursorFirstRepeatIsSoonerWithoutAMenu)
 {
   struct Case {

@@ -259,7 +259,10 @@ struct UnitProcess {
 
   // A key of the unit's keypad tapped, pressed ("down") or released ("up"), written in-process as
   // korvel-hostctl key writes it: on a loaded machine starting the tool takes seconds, and the
-  // start-up options give five seconds a key. 0 when sent.
+  // start-up options give five seconds a key. It returns once the unit is seen to have taken it
+  // ('keystaken' of its status; at once while it answers no status): a busy unit polls its keys
+  // late, and two keys between its polls would be one or none. 0 when sent (a key not seen taken
+  // within 20 s is told on the error output).
   int Key(const std::string& name, const std::string& action = "tap") const
   {
     const int code = HP_KEYS_nCode(name.c_str());
@@ -267,12 +270,13 @@ struct UnitProcess {
     if (code < 0 || !HP_KEYS_bParseAction(action.c_str(), &what)) return 2;
     const int fd = HP_KEYS_nOpenFifo((root + HP_KEYS_acDevice).c_str());
     if (fd < 0) return 1;
-    const bool sent = HP_KEYS_bSend(fd, code, what);
+    const HP_KEY_SENT sent = HP_KEYS_eSendTaken(fd, code, what, (root + "/tmp/korvel-status").c_str(), 20000);
     close(fd);
-    // The keypad is read every 25 ms: a press right after a release would be one long press to
-    // it, so taps stay apart as a hand keeps them.
+    if (sent == HP_KEY_NOT_TAKEN) fprintf(stderr, "key %s %s: not seen taken by the unit within 20 s\n", name.c_str(), action.c_str());
+    // Taps stay apart as a hand keeps them: a menu or view that a key brings up asks for its keys
+    // by mail a moment after the key is taken.
     if (what == HP_KEY_TAP) usleep(150000);
-    return sent ? 0 : 1;
+    return sent == HP_KEY_FAILED ? 1 : 0;
   }
 
   // The start-up options from the splash, by keys: MENU once the transducer check is done, then

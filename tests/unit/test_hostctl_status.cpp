@@ -1,5 +1,5 @@
-// korvel-hostctl status: no unit on the root, a started unit with its state, view and the items
-// asked for, one that has ended, and the words it refuses.
+// korvel-hostctl status: no unit on the root, a started unit with its state, view, the items
+// asked for and the keys it has taken, one that has ended, and the words it refuses.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -24,6 +24,10 @@ TEST(HostctlStatus, ReportsAStartedUnitAndStoppedBeforeAndAfterIt)
   EXPECT_EQ(st["ZZZZ"], "-") << "an item the settings do not hold";
   EXPECT_EQ(st["waypoints"], "0") << "a fresh store";
   EXPECT_EQ(unit.Hostctl("status SSDAX >/dev/null 2>&1"), 2) << "an item is four characters";
+  // korvel-hostctl key returns once the unit has taken the press and the release
+  const int taken = atoi(unit_run::Status(unit.root, "keystaken", true)["keystaken"].c_str());
+  ASSERT_EQ(unit.Hostctl("key zoomin tap >/dev/null"), 0);
+  EXPECT_EQ(atoi(unit_run::Status(unit.root, "keystaken", true)["keystaken"].c_str()), taken + 2);
   EXPECT_EQ(unit.Stop(), 2);
   EXPECT_EQ(unit.Hostctl("status >/dev/null"), 1) << "the unit has ended";
 }

@@ -4,8 +4,11 @@
 // EXIT working; a GoTo press held into a man-overboard closes the GoTo menu it opened.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "shared_unit.h"
 #include "unit_run.h"
 #include "unit_screen.h"
 
@@ -23,7 +26,33 @@ std::string StartInSimulation(unit_run::UnitProcess& unit)
   return "";
 }
 
-TEST(MenusUnit, NoRegistrationIsDroppedAtStart)
+// The cases after the first need no fresh start: they share one unit in simulation, each from
+// its start view (no menu open).
+class MenusUnit : public ::testing::Test {
+ protected:
+  static unit_run::SharedUnit& Shared()
+  {
+    static std::string startView;
+    static unit_run::SharedUnit shared(
+        [] { return std::make_unique<unit_run::UnitProcess>(std::vector<std::string>{"quit_sec", "400", "nodisclaimer"}, true, "", true); },
+        [](unit_run::UnitProcess& unit) {
+          const std::string failed = StartInSimulation(unit);
+          startView = unit.SettledView();
+          return failed;
+        },
+        [](const unit_run::UnitProcess& unit) -> std::string {
+          const auto st = unit.Status("CMNU");
+          if (st.count("CMNU") == 0 || st.at("CMNU") != "0") return "a menu is open";
+          const std::string view = unit.SettledView();
+          return view == startView ? "" : "view " + view + ", not " + startView;
+        });
+    return shared;
+  }
+  void TearDown() override { Shared().AfterCase(); }
+  static void TearDownTestSuite() { Shared().End(); }
+};
+
+TEST_F(MenusUnit, NoRegistrationIsDroppedAtStart)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, "", true);
@@ -42,11 +71,13 @@ TEST(MenusUnit, NoRegistrationIsDroppedAtStart)
   EXPECT_EQ(log.find("runtime error"), std::string::npos);
 }
 
-TEST(MenusUnit, AViewHoldOpensTheViewSelectionAndLeavesViewAndExitWorking)
+TEST_F(MenusUnit, AViewHoldOpensTheViewSelectionAndLeavesViewAndExitWorking)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, "", true);
-  ASSERT_EQ(StartInSimulation(unit), "") << unit.Log();
+  std::string failed;
+  unit_run::UnitProcess* shared = Shared().ForCase(&failed);
+  ASSERT_NE(shared, nullptr) << failed;
+  unit_run::UnitProcess& unit = *shared;
   const std::string view = unit.SettledView();
   // Held until the hold's click sounds (the view selection is asked for at one second).
   const size_t sounds = unit_run::ReadBuzzer(unit).size();
@@ -63,14 +94,16 @@ TEST(MenusUnit, AViewHoldOpensTheViewSelectionAndLeavesViewAndExitWorking)
   EXPECT_NE(next, view);
   ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.Status()["view"] != next; })) << unit.Log();
   EXPECT_EQ(unit.SettledView(), view);
-  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  // left at its start view for the next case; its stop is checked when the suite ends
 }
 
-TEST(MenusUnit, AGoToPressHeldIntoAManOverboardClosesTheGoToMenu)
+TEST_F(MenusUnit, AGoToPressHeldIntoAManOverboardClosesTheGoToMenu)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, "", true);
-  ASSERT_EQ(StartInSimulation(unit), "") << unit.Log();
+  std::string failed;
+  unit_run::UnitProcess* shared = Shared().ForCase(&failed);
+  ASSERT_NE(shared, nullptr) << failed;
+  unit_run::UnitProcess& unit = *shared;
   ASSERT_EQ(unit.Key("goto", "down"), 0);
   ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Status("CMNU")["CMNU"] != "0"; })) << "no GoTo menu";
   ASSERT_TRUE(unit_run::Within(30, [&] { const std::string x = unit.Status("MOBX")["MOBX"];
@@ -79,7 +112,8 @@ TEST(MenusUnit, AGoToPressHeldIntoAManOverboardClosesTheGoToMenu)
   ASSERT_EQ(unit.Key("goto", "up"), 0);
   EXPECT_TRUE(unit_run::Within(30, [&] { return unit.Status("CMNU")["CMNU"] == "0"; })) << "the GoTo menu stays";
   EXPECT_EQ(unit.Status("INIP")["INIP"], "1");
-  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  // the man overboard stays: the unit ends here, stopping cleanly
+  Shared().End();
 }
 
 }  // namespace

@@ -71,6 +71,32 @@ bool SameOutsideMask(const unit_run::UnitScreen& a, const unit_run::UnitScreen& 
 {
   return unit_run::SameOutside(a, b, mask);
 }
+// A named part of a reviewed screen.
+struct Part {
+  const char* name;
+  Box box;
+};
+// The manager's title bar, list, item panel, group and default-group bars.
+const std::vector<Part> kManagerParts = {{"title", {0, 0, 799, 38}},          {"list", {0, 40, 399, 395}},
+                                         {"item panel", {400, 216, 799, 395}}, {"group bar", {0, 397, 799, 438}},
+                                         {"default group bar", {0, 441, 799, 479}}};
+
+// The parts of a reference that a screen still shows pixel for pixel outside the mask, by name;
+// "" when none does: a box closed, not only its focus moved.
+std::string PartsShown(const unit_run::UnitScreen& screen, const unit_run::UnitScreen& reference,
+                       const std::vector<Part>& parts, const std::vector<Box>& mask)
+{
+  if (screen.width != reference.width || screen.height != reference.height) return "";
+  std::string shown;
+  for (const Part& part : parts) {
+    bool same = true;
+    for (int y = part.box.y0; y <= part.box.y1 && same; y++)
+      for (int x = part.box.x0; x <= part.box.x1 && same; x++)
+        if (!unit_run::InBoxes(mask, x, y) && !screen.Same(x, y, reference.at(x, y))) same = false;
+    if (same) shown += std::string(shown.empty() ? "" : ", ") + part.name;
+  }
+  return shown;
+}
 std::string GoldenPath(const std::string& name)
 {
   return source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/nav/" + name + ".png";
@@ -189,11 +215,17 @@ TEST(NavGroupUnit, TheManagerOverACardsImportOpensZoomsAndClosesByExit)
   EXPECT_EQ(Menu(unit), "14");
   ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
   EXPECT_EQ(BadClicks(unit_run::ReadBuzzer(unit), sounds), 0u) << "EXIT is an accepted key";
+  // Closed: every part of the reviewed manager is gone from the screen, not only the focus moved
+  // (with ORNAX_UPDATE_GOLDEN=1 the reference was written above; a missing one fails).
   unit_run::UnitScreen want;
-  ASSERT_TRUE(unit_run::ReadPng(GoldenPath("unit_group_manager"), &want) || getenv("ORNAX_UPDATE_GOLDEN"));
+  ASSERT_TRUE(unit_run::ReadPng(GoldenPath("unit_group_manager"), &want))
+      << "missing " << GoldenPath("unit_group_manager") << " (ORNAX_UPDATE_GOLDEN=1 writes it)";
+  std::string stays;
   EXPECT_TRUE(unit_run::Within(20, [&] {
-    return unit_run::TakeScreenshot(unit, "closed.png", &screen) && !SameOutsideMask(screen, want);
-  })) << "the manager stays on screen";
+    if (!unit_run::TakeScreenshot(unit, "closed.png", &screen)) return false;
+    stays = PartsShown(screen, want, kManagerParts, kMask);
+    return stays.empty();
+  })) << "the manager stays on screen: " << stays << "; see " << unit.root << "/closed.png";
   ExpectCleanStop(unit);
   std::string cmd = "rm -rf '" + card + "'";
   (void)system(cmd.c_str());
@@ -457,6 +489,8 @@ std::vector<Box> AllBut(int top, int bottom)
   return {{0, 0, 799, top - 1}, {0, bottom + 1, 799, 479}, {0, top, 194, bottom}, {605, top, 799, bottom}};
 }
 const std::vector<Box> kSettingsDialog = AllBut(112, 367), kPicker = AllBut(139, 340);
+// The picker's title and its rows.
+const std::vector<Part> kPickerParts = {{"title", {195, 139, 604, 177}}, {"rows", {195, 178, 604, 340}}};
 
 // A key for a dialog of the navigation task: sent once the dialog shows a change of its picture.
 bool DialogKey(const UnitProcess& unit, const std::string& key)
@@ -552,10 +586,13 @@ TEST(NavGroupUnit, MarkAsksForTheIconAndMarkAgainSavesIt)
   ASSERT_EQ(unit.Hostctl("key mark tap"), 0);
   EXPECT_TRUE(MatchesGolden(unit, "unit_new_waypoint_icon", kPicker)) << "no picker";
   ASSERT_EQ(unit.Key("exit"), 0);
+  std::string stays;
   EXPECT_TRUE(unit_run::Within(20, [&] {
     unit_run::UnitScreen s;
-    return unit_run::TakeScreenshot(unit, "gone.png", &s) && !SameOutsideMask(s, picker, kPicker);
-  })) << "the picker stays";
+    if (!unit_run::TakeScreenshot(unit, "gone.png", &s)) return false;
+    stays = PartsShown(s, picker, kPickerParts, kPicker);
+    return stays.empty();
+  })) << "the picker stays: " << stays << "; see " << unit.root << "/gone.png";
   EXPECT_EQ(unit.Status("waypoints")["waypoints"], more);
   EXPECT_EQ(StoredWithIcon(unit.root, 32), 1);
   ExpectCleanStop(unit);
@@ -592,7 +629,7 @@ TEST(NavGroupUnit, MarkWithoutAPositionIsRefusedAndAsksForNoIcon)
   unit_run::UnitScreen picker, now;
   ASSERT_TRUE(unit_run::ReadPng(GoldenPath("unit_new_waypoint_icon"), &picker));
   ASSERT_TRUE(unit_run::TakeScreenshot(unit, "after.png", &now));
-  EXPECT_FALSE(SameOutsideMask(now, picker, kPicker)) << "the picker opened";
+  EXPECT_EQ(PartsShown(now, picker, kPickerParts, kPicker), "") << "the picker opened; see " << unit.root << "/after.png";
   EXPECT_EQ(unit.Status("CMNU")["CMNU"], "0") << "a menu opened";
   EXPECT_EQ(unit.Status("waypoints")["waypoints"], count);
   ExpectCleanStop(unit);

@@ -291,8 +291,10 @@ TEST(SharedDepthUnit, CardPackagesAreUnpackedInPlaceAndTheChartFramesTheirTiles)
   EXPECT_FALSE(fs::exists(card + "/dqdata/DQS9abcdeZIP"));
   EXPECT_EQ(Read(card + "/dqsx1234.zip"), "not a package");
   EXPECT_EQ(Read(card + "/dqs1234.zip"), "too short a name");
-  // The packages are taken when the card becomes the live map's log path, before it is told.
-  const std::string log = unit.Log();
+  // The packages are taken when the card becomes the live map's log path, before it is told (the
+  // telling may follow the last tile's unpacking by a moment on a loaded machine).
+  std::string log;
+  unit_run::Within(60, [&] { return (log = unit.Log()).find("active log path is /mnt/mmc0/dqdata/") != std::string::npos; });
   const size_t unzipped = log.find("unzipped 3 files"), path = log.find("active log path is /mnt/mmc0/dqdata/");
   EXPECT_NE(unzipped, std::string::npos) << log;
   EXPECT_NE(path, std::string::npos) << log;

@@ -4,10 +4,6 @@
 // its end stops the unit with a sanitizer report.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/input.h>
-#include <string.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <initializer_list>
@@ -17,21 +13,9 @@
 
 namespace {
 
-// The keypad's codes on the host (as korvel-hostctl key names them).
-int Code(const char* key)
-{
-  static const struct {
-    const char* name;
-    int code;
-  } keys[] = {{"menu", KEY_M}, {"exit", KEY_A}, {"view", KEY_ENTER}, {"north", KEY_LEFT},
-              {"south", KEY_DOWN}, {"west", KEY_I}, {"east", KEY_N}};
-  for (const auto& k : keys)
-    if (strcmp(k.name, key) == 0) return k.code;
-  return -1;
-}
-
-// Keys pressed on the keypad FIFO at a brisk person's pace (hundreds of them: a process per
-// key would take minutes).
+// Keys tapped on the keypad FIFO at a brisk person's pace (hundreds of them: a process per key
+// would take minutes), each once the unit has taken the tap before: the key reader keeps no
+// backlog, and two keys between two of its polls would be one or none.
 struct WideUnit : unit_run::UnitProcess {
   using UnitProcess::UnitProcess;
   int fifo = -1;
@@ -39,25 +23,15 @@ struct WideUnit : unit_run::UnitProcess {
   {
     if (fifo >= 0) close(fifo);
   }
-  void Event(int type, int code, int value)
-  {
-    struct input_event ev = {};
-    struct timeval now;
-    gettimeofday(&now, nullptr);
-    ev.input_event_sec = now.tv_sec, ev.input_event_usec = now.tv_usec;
-    ev.type = (unsigned short)type, ev.code = (unsigned short)code, ev.value = value;
-    ASSERT_EQ(write(fifo, &ev, sizeof ev), (ssize_t)sizeof ev);
-  }
   void Tap(const char* key)
   {
-    if (fifo < 0) fifo = open((root + HP_KEYS_acDevice).c_str(), O_RDWR | O_CLOEXEC);
+    if (fifo < 0) fifo = HP_KEYS_nOpenFifo((root + HP_KEYS_acDevice).c_str());
     ASSERT_GE(fifo, 0);
-    ASSERT_GE(Code(key), 0) << key;
-    for (int value : {1, 0}) {
-      Event(EV_KEY, Code(key), value);
-      Event(EV_SYN, SYN_REPORT, 0);
-      usleep(60 * 1000);
-    }
+    const int code = HP_KEYS_nCode(key);
+    ASSERT_GE(code, 0) << key;
+    ASSERT_EQ(HP_KEYS_eSendTaken(fifo, code, HP_KEY_TAP, (root + "/tmp/korvel-status").c_str(), 30000), HP_KEY_TAKEN)
+        << key << ": not taken by the unit";
+    usleep(60 * 1000);
   }
   void Taps(std::initializer_list<const char*> keys)
   {
@@ -105,9 +79,9 @@ TEST(WideLanguageUnit, MenusViewsAndStartScreensInLanguage22)
   for (int view = 0; view < 10; view++) unit.Taps({"view", "south", "view"});
   unit.Taps({"exit", "exit"});
 
-  // The keys are taken in turn (the key reader keeps no backlog: a key is polled or lost): once
-  // the last exits have closed every menu, a menu opened by one more key shows that the walk is
-  // behind the unit, which must have lived through it and stop cleanly.
+  // Every key was taken in turn: once the last exits have closed every menu, a menu opened by one
+  // more key shows that the walk is behind the unit, which must have lived through it and stop
+  // cleanly.
   const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
   if (!unit_run::Within(30, [&] { return menu() == "0"; })) {
     ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return menu() == "0"; })) << "a menu stays open" << unit.Log();
