@@ -22,8 +22,8 @@
 
 namespace {
 
-// A's unit id: with no serial number a unit on a PC takes its address's last three bytes
-// (127.81.0.1, first octet lowest, shifted down a byte).
+// A's unit id: with the placeholder unit number 1 (seeded) a unit on a PC takes its address's
+// last three bytes (127.81.0.1, first octet lowest, shifted down a byte).
 const unsigned long A_ID = 0x010051;
 
 void Scene(const unit_pair::UnitPair& pair, const char* unit, const char* scene)
@@ -61,7 +61,7 @@ TEST(SonarShareUnits, AUnitShowsTheSonarOfTheUnitItChoseAndTakesItAgainAfterASto
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
   if (!unit_run::HaveUnshare() || geteuid() != 0) GTEST_SKIP() << "no private network namespaces here";
   unit_pair::UnitPair pair("quit_sec 400 nodisclaimer", std::string("KORVEL_UNIT_ADDRESS=") + unit_pair::A_IP,
-                          std::string("KORVEL_UNIT_ADDRESS=") + unit_pair::B_IP, "SSTS=1", false,
+                          std::string("KORVEL_UNIT_ADDRESS=") + unit_pair::B_IP, "SSTS=1 SENU=1", false,
                           "SN2D=" + std::to_string(A_ID), "transducer=1 depth_m=10 noise=20",
                           "transducer=1 depth_m=30 noise=20");
   for (const char* u : {"a", "b"}) {
