@@ -142,9 +142,9 @@ TEST(SonarShareScreenUnit, TheUnitThatChoseAnothersSonarShowsItsBottomWhileAThir
   if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
   net_bridge::Bridge net(3);
   ASSERT_TRUE(net.Up());
-  const std::string a = std::to_string(0x010052);  // A's id, from 127.82.0.1
+  const std::string a = std::to_string(0x010052);  // A's id, from 127.82.0.1 with the unit number 1 seeded
   // Flat bottoms without noise.
-  net_bridge::Unit units[3] = {{net, 0, "SSTS=1", "transducer=1 depth_m=10 noise=0"},
+  net_bridge::Unit units[3] = {{net, 0, "SSTS=1 SENU=1", "transducer=1 depth_m=10 noise=0"},
                                {net, 1, "SSTS=1 SN2D=" + a, "transducer=1 depth_m=30 noise=0"},
                                {net, 2, "SSTS=1 SN2D=" + a, "transducer=1 depth_m=40 noise=0"}};
   for (const net_bridge::Unit& u : units) {
