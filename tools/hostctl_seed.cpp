@@ -1,7 +1,7 @@
 // seed: takes the data directory of the host root past first start and burn-in, as the
-// factory leaves a unit: serial number and date code, the model, the quick set-up done and the
-// selected transducer, and the base map in the internal chart store with the simulator's start
-// on its waters (the unit holds no chart of anywhere else).
+// factory leaves a unit: serial number (each root's own) and date code, the model, the quick
+// set-up done and the selected transducer, and the base map in the internal chart store with the
+// simulator's start on its waters (the unit holds no chart of anywhere else).
 // Further KEY=VALUE arguments store settings the unit restores at start (a number with a
 // decimal point is stored as a float, any other as an unsigned or negative integer). A value of
 // another form than the one its setting is kept in is refused, as the last unit started on the
@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -26,8 +27,8 @@ static const struct {
   FOURCHARID id;
   U32 value;
 } s_items[] = {
-    {FCC("SENU"), 1},    // serial number
     {FCC("SEDU"), 1},    // date code
+    {FCC("SMAC"), 1},    // the placeholder the unit replaces with the address formed from the serial
     {FCC("SMDL"), 587},  // the model this software serves
     {FCC("SQCD"), 1},    // quick set-up done: no factory reset, no quick set-up menu
 };
@@ -115,6 +116,24 @@ static BOOLEAN s_given(const NVR_ENTRY* extra, int n, FOURCHARID id)
   return FALSE;
 }
 
+// The unit number of the serial: each root its own, from which the unit takes its network
+// hardware address and its default name, so that units on one network are told apart. 0 and 1
+// are placeholders to the unit, and the name shows four digits.
+static U32 s_newUnitNumber(void)
+{
+  std::random_device device;
+  return std::uniform_int_distribution<U32>(2, 9999)(device);
+}
+
+// A root seeded before keeps its serial; a new one, or one left with a placeholder, gets its own.
+static BOOLEAN s_unitNumber(void)
+{
+  NVR_ENTRY e = {};
+  e.id = FCC("SENU");
+  if (H_NVRAM_bGetItemByID(&e) && e.data.u32Val > 1 && e.data.u32Val != 0xFFFFFFFFu) return TRUE;
+  return s_write(FCC("SENU"), s_newUnitNumber());
+}
+
 // The factory's first start stores the model's default transducer as the selected one: the
 // standard 2-D transducer (1), or the ice transducer (27) when ice fishing is on.
 // The simulator's start (chart metres) where the base map has its lake.
@@ -176,6 +195,7 @@ int HOSTCTL_iSeed(int argc, char** argv)
       return 1;
     }
   }
+  if (!s_given(extra, argc, FCC("SENU")) && !s_unitNumber()) return 1;
   if (!s_given(extra, argc, FCC("SSTS")) && !s_write(FCC("SSTS"), s_factoryTransducer(extra, argc))) return 1;
   if (!s_given(extra, argc, FCC("SNLT")) && !s_given(extra, argc, FCC("SNLN")) && !s_simulationStart()) return 1;
   for (int i = 0; i < argc; ++i) {

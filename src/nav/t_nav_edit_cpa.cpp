@@ -1,5 +1,6 @@
 // "CPA Limits": the AIS collision warning's closest-approach distance ('SCPA', nautical miles)
 // and time ('STCP', seconds), each edited digit by digit in a small text editor.
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -104,8 +105,11 @@ static void s_zeroFill(char* s)
 static void s_formatValues(void)
 {
   char text[32];
-  // The fields hold two whole digits: a larger stored limit shows as the largest they hold.
-  const F32 cpa = s_AisEdit.fCPA >= 100.0f ? 99.99f : s_AisEdit.fCPA > 0.0f ? s_AisEdit.fCPA : 0.0f;
+  // The fields hold two whole digits: a larger stored limit shows as the largest they hold. The
+  // limit is rounded to the field's hundredths first, so that 99.995 and above cannot round up to
+  // a third whole digit.
+  const F32 rounded = roundf(s_AisEdit.fCPA * 100.0f) / 100.0f;
+  const F32 cpa = rounded >= 100.0f ? 99.99f : rounded > 0.0f ? rounded : 0.0f;
   snprintf(text, sizeof text, "%5.2fNM", (double)cpa);
   s_zeroFill(text);
   s_store(s_AisEdit.sCPA, sizeof s_AisEdit.sCPA, text);

@@ -28,6 +28,20 @@ uint32_t HP_UDP_u32ParseAddress(const char* pcText)
   return s_fromInAddr(a);
 }
 
+// The address of the interface "eth0", 0 when it has none.
+static uint32_t s_eth0Address(void)
+{
+  int32_t fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return 0;
+  struct ifreq req;
+  memset(&req, 0, sizeof req);
+  strncpy(req.ifr_name, "eth0", IFNAMSIZ - 1);
+  uint32_t ip = 0;
+  if (ioctl(fd, SIOCGIFADDR, &req) == 0) ip = s_fromInAddr(((struct sockaddr_in*)&req.ifr_addr)->sin_addr);
+  close(fd);
+  return ip;
+}
+
 #ifdef KORVEL_HOST
 enum { NS_PCS = 0, NS_PRIVATE = 1, NS_UNKNOWN = 2 };
 
@@ -62,25 +76,22 @@ static uint32_t s_givenAddress(const char* name)
   return ip != 0 && s_usable(ip) ? ip : 0;
 }
 
-uint32_t HP_UDP_u32OwnAddress(void) { return s_givenAddress("KORVEL_UNIT_ADDRESS"); }
+// As on the board, eth0's address when no variable gives one (only where the address is usable:
+// never in the PC's own namespace).
+uint32_t HP_UDP_u32OwnAddress(void)
+{
+  const uint32_t given = s_givenAddress("KORVEL_UNIT_ADDRESS");
+  if (given != 0) return given;
+  const uint32_t eth0 = s_eth0Address();
+  return eth0 != 0 && s_usable(eth0) ? eth0 : 0;
+}
 
 // Multicast leaves through the interface of the unit's own (checked) address.
 static bool s_destinationAllowed(uint32_t ip) { return s_multicast(ip) || s_usable(ip); }
 #else
 bool HP_UDP_bNetworkAllowed(void) { return true; }
 
-uint32_t HP_UDP_u32OwnAddress(void)
-{
-  int32_t fd = socket(AF_INET, SOCK_DGRAM, 0);
-  if (fd < 0) return 0;
-  struct ifreq req;
-  memset(&req, 0, sizeof req);
-  strncpy(req.ifr_name, "eth0", IFNAMSIZ - 1);
-  uint32_t ip = 0;
-  if (ioctl(fd, SIOCGIFADDR, &req) == 0) ip = s_fromInAddr(((struct sockaddr_in*)&req.ifr_addr)->sin_addr);
-  close(fd);
-  return ip;
-}
+uint32_t HP_UDP_u32OwnAddress(void) { return s_eth0Address(); }
 
 static bool s_destinationAllowed(uint32_t) { return true; }
 #endif

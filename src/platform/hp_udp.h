@@ -3,8 +3,8 @@
 // the lowest byte, as the unit's messages carry them; ports are host numbers.
 // Board: the address is the one of "eth0". Host: never in the PC's own network namespace; in
 // one of its own (a test's, made with unshare) any address, and where that cannot be told
-// only loopback addresses. The unit's address is KORVEL_UNIT_ADDRESS ("a.b.c.d"); sends to
-// other addresses are refused.
+// only loopback addresses. The unit's address is KORVEL_UNIT_ADDRESS ("a.b.c.d"), or without it
+// the address of "eth0" in the unit's namespace; sends to other addresses are refused.
 #pragma once
 
 #include <cstdint>

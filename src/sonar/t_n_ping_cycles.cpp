@@ -416,6 +416,17 @@ static void s_step360(void)
   if (s_isSimState()) s_s32PPIStepperPosition = H_PPI_MOTOR_s32Step(s_u16PPISectorStepFactor, &s_bPPIClockwise);
 }
 
+// A sweep record of the simulation files played in simulation or point of sale: a ping of the
+// 360 transducer, whichever transducer's cycle played it, since simulation shows the 360 views
+// with every transducer.
+static BOOLEAN s_simulatedSweep(PING_DESCRIPTOR* p)
+{
+  const BOOLEAN side = p->Beam == BEAM_SIDE_LEFT || p->Beam == BEAM_SIDE_RIGHT;
+  if (!side || !s_isSimState() || p->u32PPIPositionInfo == PPI_NOT_A_SWEEP_PING) return FALSE;
+  p->u8Transducer = TRANSDUCER_360_SI;
+  return TRUE;
+}
+
 // Step 15: one simulated ping; FALSE when none could be played (the descriptor is back).
 static BOOLEAN s_simulate(PING_DESCRIPTOR* p)
 {
@@ -461,9 +472,11 @@ void vPerformAltDownPing(void)
     X_pingDataDirector(T_N_PING_eGetNetSourceType(p->Beam), FALSE, NETWORK_SONAR_PROCESS, p);
   } else {
     if (!s_simulate(p)) return s_step360();
+    const BOOLEAN sweep = s_simulatedSweep(p);
+    if (!sweep) p->u8Transducer = (U8)s_db_TransducerSelect;  // as a return of the coprocessor
     if (s_isSimState()) p->u32PPIPositionInfo = s_ppiWord();
     const PING_DESCRIPTOR copy = *p;  // the director may hand the descriptor on at once
-    X_pingDataDirector(T_N_PING_eGetNetSourceType(p->Beam), FALSE, NETWORK_SONAR_PROCESS, p);
+    X_pingDataDirector(sweep ? SONAR_SOURCE_360 : T_N_PING_eGetNetSourceType(p->Beam), FALSE, NETWORK_SONAR_PROCESS, p);
     s_simulatedDelay(&copy);
   }
   s_step360();
@@ -586,11 +599,10 @@ static NET_SOURCE_TYPE s_imagingSource(PING_DESCRIPTOR* p, BOOLEAN zorb)
 {
   const BOOLEAN side = p->Beam == BEAM_SIDE_LEFT || p->Beam == BEAM_SIDE_RIGHT;
   if (zorb && s_isSimState() && side) {
-    if (p->u32PPIPositionInfo == PPI_NOT_A_SWEEP_PING) {
+    if (!s_simulatedSweep(p)) {
       p->u8Transducer = TRANSDUCER_SIDE_31;
       return SONAR_SOURCE_SI;
     }
-    p->u8Transducer = TRANSDUCER_360_SI;
     p->u32PPIPositionInfo = s_ppiWord();
     return SONAR_SOURCE_360;
   }

@@ -105,10 +105,22 @@ static void s_followAll(std::initializer_list<FOURCHARID> keys, NOTIFY n = N_CHG
   for (FOURCHARID k : keys) s_follow(k, n);
 }
 
+// A named item keeps its name whether or not the write was taken: a value restored from the
+// settings files at a stronger priority refuses the write, and with it the name the "Views"
+// tab and the menus show the item under.
+static void s_name(FOURCHARID key, DB_TEXT_TABLE text, DATA_TYPE type)
+{
+  if (text == nullptr) return;
+  DB_DATA_TYPE value = {};
+  const DB_ATTRIBUTES attributes = {type, text, DB_NEVER_STALE};
+  H_DATABASE_vReadOrSetDefault(key, &value, s_P, &attributes);
+}
+
 static void s_u32(FOURCHARID key, U32 v, NOTIFY n = N_NONE, DB_TEXT_TABLE text = nullptr, DATA_TYPE type = D_UNKNOWN,
                   U32 prio = 0xFFFFFFFFu)
 {
   H_DATABASE_bUpdateEverythingU32(key, v, prio == 0xFFFFFFFFu ? s_P : prio, type, text, DB_NEVER_STALE);
+  s_name(key, text, type);
   s_follow(key, n);
 }
 
@@ -116,6 +128,7 @@ static void s_s32(FOURCHARID key, S32 v, NOTIFY n = N_NONE, DB_TEXT_TABLE text =
                   U32 prio = 0xFFFFFFFFu)
 {
   H_DATABASE_bUpdateEverythingS32(key, v, prio == 0xFFFFFFFFu ? s_P : prio, type, text, DB_NEVER_STALE);
+  s_name(key, text, type);
   s_follow(key, n);
 }
 
@@ -123,12 +136,14 @@ static void s_float(FOURCHARID key, double v, NOTIFY n = N_NONE, DB_TEXT_TABLE t
                     DATA_TYPE type = D_UNKNOWN, U32 prio = 0xFFFFFFFFu)
 {
   H_DATABASE_bUpdateEverythingFloat(key, (F32)v, prio == 0xFFFFFFFFu ? s_P : prio, type, text, DB_NEVER_STALE);
+  s_name(key, text, type);
   s_follow(key, n);
 }
 
 static void s_bool(FOURCHARID key, BOOLEAN v, NOTIFY n = N_NONE, DB_TEXT_TABLE text = nullptr, U32 prio = 0xFFFFFFFFu)
 {
   H_DATABASE_bUpdateEverythingBoolean(key, v, prio == 0xFFFFFFFFu ? s_P : prio, D_UNKNOWN, text, DB_NEVER_STALE);
+  s_name(key, text, D_UNKNOWN);
   s_follow(key, n);
 }
 

@@ -242,6 +242,8 @@ static void (*s_pfnRegistrarHook)(PVFUNC, BOOLEAN) = nullptr;
 static U32 TransducerValues[MAX_TRANSDUCER_CHOICES];
 static DB_TEXT_TABLE TransducerList[MAX_TRANSDUCER_CHOICES];
 static U8 u8TransducersInList = 0;
+// The system state the "Connected Transducer" choices were built in: simulation offers one more.
+static U32 s_u32ChoicesState = 0;
 static const U8 s_au8SelectableTransducers[] = {29, 4, 19, 20, 21, 22, 24};
 
 // ---- helpers
@@ -335,6 +337,8 @@ void S_TRANSDUCER_vEnable(BOOLEAN bTransducerConnected)
                          S_TRANSDUCER_u8CurrentTransducer(SLOT_DI) == 0 &&
                          S_TRANSDUCER_u8CurrentTransducer(SLOT_SI) == 0;
     if (noSlots || !s_bSonarTabOn) s_vOpenSonarTab();
+    // A transducer found during start-up built the choices before simulation was chosen.
+    else if (s_u32State() != s_u32ChoicesState) vTransducerSelectMenu(TRUE);
   } else {
     vTransducerSelectMenu(FALSE);
     U_MENU_bUnregisterTab(S_TRANSDUCER_TEXT_Sonar);
@@ -468,6 +472,7 @@ void vTransducerSelectMenu(BOOLEAN bEnable)
   if (!bEnable) return;
   u8TransducersInList = 0;
   const U32 state = s_u32State();
+  s_u32ChoicesState = state;
   U32 detected = 0, sweepMode = 0;
   if (s_bIceMode()) {
     s_vAddChoice(TRANSDUCER_ICE, *S_TRANSDUCER_pasGetTransducerName(TRANSDUCER_ICE));

@@ -365,8 +365,12 @@ static void s_registerMenus(void)
 
 static void s_selfTestView(void)
 {
-  if (!s_exists(FCC("SVST")))
-    H_DATABASE_bUpdateEverythingU32(FCC("SVST"), FALSE, P_NORMAL, D_UNKNOWN, s_txtSelfTest, DB_NEVER_STALE);
+  // Read or created: a value restored from the settings files has no name yet, and the "Views"
+  // tab lists the view under it.
+  DB_DATA_TYPE shown = {};
+  shown.u32Val = FALSE;
+  const DB_ATTRIBUTES attributes = {D_UNKNOWN, s_txtSelfTest, DB_NEVER_STALE};
+  H_DATABASE_vReadOrSetDefault(FCC("SVST"), &shown, P_NORMAL, &attributes);
   U_VIEW_bRegisterLayer(T_STARTUP_vDrawSelfTestView, DIAGNOSTIC_SELF_TEST, USED_BY_NONE, 0, FCC("SVST"), FALSE, nullptr,
                         nullptr, nullptr);
 }

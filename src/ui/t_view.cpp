@@ -124,19 +124,29 @@ static void s_appendPartner(LAYER_ITEM* pHead, LAYER_ITEM* pNew)
   pNew->bHorizontalSplit = last->bHorizontalSplit;
 }
 
+// A view registered before the task that owns its display key has made the key, or has given a
+// value restored from the settings files its name, is offered once the name is there: the view
+// task looks again while this is set.
+static bool s_bNamesAwaited = false;
+
 // A view with a display key becomes an item of the "Views" menu under the key's name.
-static void s_followDisplayKey(LAYER_ITEM* p)
+static void s_followDisplayKey(LAYER_ITEM* p, bool bLog = true)
 {
   DB_DATA_TYPE v = {};
   DB_ATTRIBUTES a = {};
-  if (!H_DATABASE_bFetch(p->fcidDisplay, &v, nullptr, &a)) return;
+  if (!H_DATABASE_bFetch(p->fcidDisplay, &v, nullptr, &a)) {
+    s_bNamesAwaited = true;
+    return;
+  }
   p->bCurrentDisplayMode = v.u32Val != 0;
   H_DATABASE_bRegisterForDataWithConditions(p->fcidDisplay, M_VIEW, TRUE, FALSE, FALSE);
   p->pString = a.ppcText;
   if (p->pString == nullptr) {
     const FOURCHARID k = p->fcidDisplay;
-    log_me("!!!Error!!! Try to register menu with null pointer! %s,%u  %c%c%c%c\n", __FILE__, (unsigned)__LINE__,
-           FCC_cChar(k, 0), FCC_cChar(k, 1), FCC_cChar(k, 2), FCC_cChar(k, 3));
+    if (bLog)
+      log_me("!!!Error!!! Try to register menu with null pointer! %s,%u  %c%c%c%c\n", __FILE__, (unsigned)__LINE__,
+             FCC_cChar(k, 0), FCC_cChar(k, 1), FCC_cChar(k, 2), FCC_cChar(k, 3));
+    s_bNamesAwaited = true;
     return;
   }
   static const DB_TEXT_TABLE choices[2] = {s_txtHidden, s_txtVisible};
@@ -145,6 +155,23 @@ static void s_followDisplayKey(LAYER_ITEM* p)
   U_MENU_bRegisterMainSelectorMenu(p->pString, Views, (MENU_PRIORITY)p->layer, p->fcidDisplay, 2, choices,
                                    values, M_BASIC);
   T_GAUGE_SEAM_vSetViewRegistration(p->layer, TRUE);
+}
+
+// The views still without a name in the "Views" menu, looked at again: those whose key now has
+// one are offered, with their partners taking the name too. Looked at on every redraw request.
+static void s_nameAwaitedViews(void)
+{
+  if (!s_bNamesAwaited) return;
+  ListLock lock;
+  s_bNamesAwaited = false;
+  for (LAYER_ITEM* p = s_playerHeadPointer; p != nullptr; p = p->next) {
+    if (p->fcidDisplay == 0 || p->pString != nullptr) continue;
+    s_followDisplayKey(p, false);
+    for (LAYER_ITEM* m = p->pSplit; m != nullptr; m = m->pSplit) {
+      m->pString = p->pString;
+      m->bCurrentDisplayMode = p->bCurrentDisplayMode;
+    }
+  }
 }
 
 static void s_linkNew(LAYER_ITEM* pPrev, LAYER_ITEM* pNext, LAYER_ITEM* p)
@@ -585,6 +612,7 @@ static void s_expeditedRedraw(void)
 
 static void s_onViewUpdate(void)
 {
+  s_nameAwaitedViews();
   if (s_beginExpedited()) {
     s_expeditedRedraw();
     return;
@@ -603,6 +631,7 @@ static void s_onViewUpdate(void)
 
 static void s_onTimer(void)
 {
+  s_nameAwaitedViews();
   L_SEMA_SetPending(SEMA_VIEW_UPDATE);
   // An early redraw asked for since the timer fired had its signal taken just now: this redraw
   // is its own, or the request would stay open and every later one would wait on it for good.

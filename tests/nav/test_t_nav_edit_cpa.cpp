@@ -142,6 +142,26 @@ TEST_F(NavEditCpa, LimitsBeyondTheTwoDigitFieldsOpenAsTheLargestTheyHold)
   EXPECT_EQ(U32Item("STCP"), 9u * 60 + 59);
 }
 
+// A stored limit that rounds to 100.00 would need a third whole digit: it opens as 99.99 too, and
+// a change of its first digit saves 09.99, not 100 or 200.
+TEST_F(NavEditCpa, ALimitJustUnderOneHundredOpensAsTheLargestTheFieldsHold)
+{
+  for (float stored : {99.995f, 99.9999f}) {
+    SCOPED_TRACE(stored);
+    Open(stored, 0);
+    Rights(1);
+    Up();  // 9 -> 0
+    Offer(KEY_BIT_INFO);
+    EXPECT_FLOAT_EQ(Float("SCPA"), 9.99f);
+    T_NAV_vAisLimitsCancel();
+  }
+  Open(99.994f, 0);  // rounds down: the hundredths stay
+  Rights(4);         // past the point to the last digit, a 9
+  Down();
+  Offer(KEY_BIT_INFO);
+  EXPECT_FLOAT_EQ(Float("SCPA"), 99.98f);
+}
+
 TEST_F(NavEditCpa, AnUnsetLimitKeepsTheValueHeldBefore)
 {
   Open(2.5f, 30);

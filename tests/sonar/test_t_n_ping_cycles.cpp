@@ -301,3 +301,20 @@ TEST_F(PingCycles, TheImagingCyclePlaysThreeChannelsInSimulation)
   EXPECT_EQ(pings[2].u8Transducer, 31) << "a plain side record is a side-looking ping";
   EXPECT_EQ(ping_test::FreeDescriptors(), 4);
 }
+
+// Simulation shows the 360 views with the standard transducer too: the 2-D cycle plays the
+// files' sweep records as 360 pings, their other records as they are.
+TEST_F(PingCycles, TheTwoDCyclePlaysTheSweepRecordsAs360PingsInSimulation)
+{
+  ping_test::WriteSim(*root, {{1, 200000, 16, 0, 1}, {5, 455000, 16, 0, 2}, {2, 455000, 16, 0, 3}});
+  Set(FCC("CCST"), STATE_SIMULATION);
+  Cycles(3);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].Beam, BEAM_HIGH_FREQUENCY);
+  EXPECT_NE(got[0].u8Transducer, 38);
+  EXPECT_EQ(got[1].u8Transducer, 38) << "a sweep record is a 360 ping";
+  EXPECT_NE(got[1].u32PPIPositionInfo, (U32)PPI_NOT_A_SWEEP_PING);
+  EXPECT_NE(got[2].u8Transducer, 38) << "a plain side record is not";
+  got.clear();
+  Set(FCC("CCST"), STATE_NORMAL_RUN);
+}

@@ -299,6 +299,11 @@ TEST_F(SonarItems, RestoredValuesWinUnlessDefaultsAreForcedOrThePriorityIsFixed)
     if (strcmp(it.key, "TSMG") == 0) continue;
     const bool replaced = it.prio == NORMAL;
     EXPECT_NEAR(Read(it), replaced ? it.value : Other(it), 1e-4) << "normal start";
+    DB_ATTRIBUTES a = {};
+    H_DATABASE_bFetch(Key(it.key), nullptr, nullptr, &a);
+    if (it.name) {
+      EXPECT_TRUE(a.ppcText && strcmp(a.ppcText[0], it.name) == 0) << "a restored value keeps its name";
+    }
   }
   Register(TRUE);
   for (const Item& it : kItems) {

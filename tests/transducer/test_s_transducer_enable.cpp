@@ -293,6 +293,25 @@ TEST_F(MenuMail, SonarTabWithTransducerSelectionAndSwiftelMenus)
   EXPECT_EQ(SonarSelectors()["Connected Transducer"], (std::vector<U32>{1, 2, 3, 4, FCC("SSCS")}));
 }
 
+// A transducer found during start-up opens the tab before simulation is chosen; the system
+// entering simulation then gives the choices of simulation, without opening the tab again.
+TEST_F(MenuMail, TheChoicesFollowTheSystemIntoSimulation)
+{
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_STARTUP, P_HIGHEST);
+  S_TRANSDUCER_vEnable(FALSE);
+  Drain();
+  S_TRANSDUCER_vEnable(TRUE);
+  S_TRANSDUCER_v2DEnable(1);
+  EXPECT_EQ(SonarSelectors()["Connected Transducer"], (std::vector<U32>{1, 29, 4, 19, 20, 21, 22, 24, FCC("SSTS")}));
+  S_TRANSDUCER_vEnable(TRUE);
+  EXPECT_EQ(SonarSelectors().count("Connected Transducer"), 0u) << "the same state: not registered again";
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_SIMULATION, P_HIGHEST);
+  int tabs = 0;
+  S_TRANSDUCER_vEnable(TRUE);
+  EXPECT_EQ(SonarSelectors(&tabs)["Connected Transducer"], (std::vector<U32>{1, 31, 29, 4, 19, 20, 21, 22, 24, FCC("SSTS")}));
+  EXPECT_EQ(tabs, 0);
+}
+
 TEST_F(MenuMail, SweepChirpFrequencyNotOfferedInPlayback)
 {
   H_DATABASE_bUpdateEverythingU32(FCC("YST4"), 38, P_HIGHEST, D_UNSIGNED32, nullptr, DB_NEVER_STALE);

@@ -632,6 +632,33 @@ TEST_F(View, ViewByNameSwitchesItsDisplayKeyOn)
   EXPECT_TRUE(shown);
 }
 
+// A view registered while its key has no name yet (a value restored from the settings files, or
+// a key its owner has not made yet) is named, and offered, once the key has its name.
+TEST_F(View, AViewWhoseKeyIsNamedLateIsOfferedThen)
+{
+  H_DATABASE_bUpdateEverythingBoolean(FCC("SVP3"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  add(fillWindow, SONAR_PPI_PLUS_CHART_VIEW_PRIORITY, USED_BY_NONE, RED, FCC("SVP3"));
+  add(fillWindow, CHART_BIG_DIGITS_VIEW_PRIORITY, USED_BY_NONE, GREEN, FCC("SVBE"));  // no key yet
+  EXPECT_EQ(T_VIEW_GetSelectableView("360/CHART VIEW"), UNKNOWN_VIEW) << "no name yet";
+  static const char* names[27], *bigDigits[27];
+  for (const char*& n : names) n = "360/Chart View";
+  for (const char*& n : bigDigits) n = "Chart Big Digits";
+  DB_DATA_TYPE kept = {};
+  const DB_ATTRIBUTES named = {D_UNKNOWN, names, DB_NEVER_STALE};
+  H_DATABASE_vReadOrSetDefault(FCC("SVP3"), &kept, P_NORMAL, &named);
+  H_DATABASE_bUpdateEverythingBoolean(FCC("SVBE"), FALSE, P_NORMAL, D_UNKNOWN, bigDigits, DB_NEVER_STALE);
+  EXPECT_TRUE(Eventually([] {
+    L_SEMA_Signal(SEMA_VIEW_UPDATE);
+    return T_VIEW_GetSelectableView("360/CHART VIEW") == SONAR_PPI_PLUS_CHART_VIEW_PRIORITY;
+  }));
+  EXPECT_TRUE(Eventually([] {
+    L_SEMA_Signal(SEMA_VIEW_UPDATE);
+    return T_VIEW_GetSelectableView("CHART BIG DIGITS") == CHART_BIG_DIGITS_VIEW_PRIORITY;
+  }));
+  H_DATABASE_vDeleteEntry(FCC("SVP3"));
+  H_DATABASE_vDeleteEntry(FCC("SVBE"));
+}
+
 namespace {
 
 // A view that, while it is held, watches the language mode through its page: it waits until a

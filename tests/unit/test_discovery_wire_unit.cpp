@@ -28,7 +28,7 @@ TEST(DiscoveryWireUnit, TsharkDecodesEverySearchAndReplyOfTwoUnitsWithoutAMalfor
   pid_t pids[2] = {-1, -1};
   for (int u = 0; u < 2; ++u) {
     roots[u] = test_support::MakeTempDir("ornax-wire");
-    ASSERT_EQ(unit_run::Hostctl(roots[u], "seed SSEN=1 SSTS=1 SSFB=31 >/dev/null"), 0);
+    ASSERT_EQ(unit_run::Hostctl(roots[u], "seed SSEN=1 SSTS=1 SSFB=31 SENU=1 >/dev/null"), 0);
     // (the paths are the test's own, without blanks or quotes)
     const std::string out = net.In(u, "env -u KORVEL_CWD -u DISPLAY -u WAYLAND_DISPLAY KORVEL_HOST_ROOT=" + roots[u] +
                                           " KORVEL_UNIT_ADDRESS=" + net_bridge::Ip(u) + " " + unit_run::BuildDir() +
@@ -37,7 +37,8 @@ TEST(DiscoveryWireUnit, TsharkDecodesEverySearchAndReplyOfTwoUnitsWithoutAMalfor
     ASSERT_NE(out.find("pid="), std::string::npos) << out;
     pids[u] = (pid_t)atoi(out.c_str() + out.find("pid=") + 4);
   }
-  // Each unit's id: the last three bytes of its address (127.82.0.1 and .2, first octet lowest).
+  // Each unit's id: with the placeholder unit number 1 (seeded), the last three bytes of its address
+  // (127.82.0.1 and .2, first octet lowest).
   const char* const entries[2] = {"10052:119:1:a", "20052:119:1:a"};
   bool listed[2] = {};
   for (int u = 0; u < 2; ++u)
@@ -69,8 +70,8 @@ TEST(DiscoveryWireUnit, TwoUnitsWatchTheSonarOfAThirdAtTheSameTime)
   if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
   net_bridge::Bridge net(3);
   ASSERT_TRUE(net.Up());
-  const std::string a = std::to_string(0x010052);  // A's id, from 127.82.0.1
-  net_bridge::Unit units[3] = {{net, 0, "SSTS=1", "transducer=1 depth_m=10 noise=20"},
+  const std::string a = std::to_string(0x010052);  // A's id, from 127.82.0.1 with the unit number 1 seeded
+  net_bridge::Unit units[3] = {{net, 0, "SSTS=1 SENU=1", "transducer=1 depth_m=10 noise=20"},
                                {net, 1, "SSTS=1 SN2D=" + a, "transducer=1 depth_m=30 noise=20"},
                                {net, 2, "SSTS=1 SN2D=" + a, "transducer=1 depth_m=40 noise=20"}};
   for (const net_bridge::Unit& u : units) {
@@ -133,7 +134,7 @@ TEST(DiscoveryWireUnit, TheRadarAliasAnnouncesARadarMasterAndALinkDownAndUpIsSee
   ASSERT_TRUE(net.Up());
   net_bridge::Capture capture(net);
   ASSERT_TRUE(capture.Started());
-  net_bridge::Unit a(net, 0, "SSEN=1 SSTS=1 SSFB=31", ""), b(net, 1, "SSEN=1 SSTS=1 SSFB=31", "");
+  net_bridge::Unit a(net, 0, "SSEN=1 SSTS=1 SSFB=31 SENU=1", ""), b(net, 1, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "");
   ASSERT_GT(a.pid, 0);
   ASSERT_GT(b.pid, 0);
   const std::string aAvailable = "10052:119:1:a", aGreyed = "10052:119:1:g";

@@ -36,7 +36,7 @@ TEST(EthernetUnit, OnFirstBootEachUnitTakesItsOwnSonarOffer)
     const std::string model = unit_run::ReadAll(pair.Root(unit) + "/usr/korvel/networkTab/0");
     EXPECT_FALSE(model.empty()) << unit;
   }
-  // The identities come from the addresses: the two units are told apart.
+  // The identities come from the serial numbers each seeded root got: the two units are told apart.
   EXPECT_NE(pair.Item("a", "SN2D"), pair.Item("b", "SN2D"));
 }
 

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <map>
 #include <string>
 
 #include "unit_run.h"
@@ -94,4 +95,41 @@ TEST(HostctlSeed, AValueOfTheWrongFormIsRefusedByNameAndNothingIsStored)
   EXPECT_NE(err.find("SUDP is kept as an unsigned integer"), std::string::npos) << err;
   EXPECT_EQ(unit_run::ReadAll(unit.root + "/usr/korvel/nvr_entries.dat"), store) << "nothing stored";
   EXPECT_EQ(Seed(unit.root, "SSDA=8.0 SUDP=11", &err), 0) << err;
+}
+
+// Each seeded root has a serial number of its own, kept when the root is seeded again, and so
+// a hardware address and a name of its own: two units on one network are told apart. A unit
+// number given to the seed is taken as it stands.
+TEST(HostctlSeed, EachRootGetsASerialOfItsOwnKeptWhenSeededAgain)
+{
+  if (!unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax")) GTEST_SKIP() << "not built";
+  unit_run::UnitProcess a({"quit_sec", "120", "nodisclaimer"}, true);
+  unit_run::UnitProcess b({"quit_sec", "120", "nodisclaimer"}, true, "SENU=1234");
+  std::map<std::string, std::string> items[2];
+  const std::string keys = "SENU SMAC SUN0 SUN1 SUN2";
+  for (int u = 0; u < 2; u++) {
+    const unit_run::UnitProcess& unit = u ? b : a;
+    ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
+    ASSERT_TRUE(unit.WaitForStatus("SUN2", "*")) << unit.Log();
+    ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Status("SMAC")["SMAC"] != "1"; })) << "the placeholder replaced";
+    items[u] = unit.Status(keys);
+  }
+  EXPECT_EQ(items[1]["SENU"], "1234");
+  const unsigned long serial = strtoul(items[0]["SENU"].c_str(), nullptr, 0);
+  EXPECT_GE(serial, 2ul) << "0 and 1 are placeholders to the unit";
+  EXPECT_LE(serial, 9999ul) << "the name shows four digits";
+  for (int u = 0; u < 2; u++)
+    EXPECT_EQ(strtoul(items[u]["SMAC"].c_str(), nullptr, 0), 1ul << 16 | strtoul(items[u]["SENU"].c_str(), nullptr, 0))
+        << "the address formed from the date code and the unit number";
+  EXPECT_NE(items[0]["SUN0"] + items[0]["SUN1"] + items[0]["SUN2"], items[1]["SUN0"] + items[1]["SUN1"] + items[1]["SUN2"])
+      << "the default names differ";
+
+  ASSERT_EQ(a.Stop(), 2) << a.Log();
+  std::string err;
+  ASSERT_EQ(Seed(a.root, "", &err), 0) << err;
+  a.pid = unit_run::StartUnit(a.root, a.out, {"quit_sec", "120", "nodisclaimer"});
+  ASSERT_TRUE(a.WaitRunning()) << a.Log();
+  EXPECT_TRUE(a.WaitForStatus("SENU", items[0]["SENU"], 30)) << "seeded again: the serial kept, not "
+                                                             << a.Status("SENU")["SENU"];
+  EXPECT_TRUE(a.WaitForStatus("SMAC", items[0]["SMAC"], 30)) << a.Status("SMAC")["SMAC"];
 }

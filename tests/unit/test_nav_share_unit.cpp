@@ -1,7 +1,7 @@
 // Waypoint sharing between two running units, each in a network namespace of its own: B, in
 // simulation, marks five waypoints with the MARK key; A, switched on afterwards, and B find each
-// other's navigation service by service discovery (no host setting names a peer) and ask each
-// other for their waypoints. B answers with one slice of its table (the five waypoints behind the
+// other's navigation service by service discovery (no host setting names a peer or an address)
+// and ask each other for their waypoints. B answers with one slice of its table (the five waypoints behind the
 // store's two group records); A takes the slice into B's table, which A's status counts among
 // its waypoints.
 #include <gtest/gtest.h>
@@ -40,8 +40,8 @@ TEST(NavShareUnit, AWaypointMarkedOnOneUnitReachesTheOtherUnitsStore)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
   if (!unit_run::HaveUnshare() || geteuid() != 0) GTEST_SKIP() << "no private network namespaces here";
-  unit_pair::UnitPair pair("quit_sec 400 nodisclaimer", std::string("KORVEL_UNIT_ADDRESS=") + A_IP,
-                           std::string("KORVEL_UNIT_ADDRESS=") + B_IP, "SEND=1", true);
+  // No variable names the units' addresses: each takes the one of eth0 in its namespace.
+  unit_pair::UnitPair pair("quit_sec 400 nodisclaimer", "", "", "SEND=1", true);
   ASSERT_TRUE(pair.ChooseSimulation("b")) << pair.Log("b");
   ASSERT_TRUE(unit_run::Within(90, [&] { return pair.StatusIs("b", "ILAT", "*"); })) << "no position on B";
   const int before = StoredWaypoints(pair.rootB);

@@ -16,7 +16,8 @@
 
 namespace {
 
-const unsigned long A_ID = 0x010051;  // from A's address 127.81.0.1, as in the sonar sharing case
+// from A's address 127.81.0.1 with the placeholder unit number 1 (seeded), as in the sonar sharing case
+const unsigned long A_ID = 0x010051;
 
 double Number(const std::string& text) { return text.empty() || text == "-" ? NAN : atof(text.c_str()); }
 
@@ -25,7 +26,7 @@ TEST(NetworkGpsUnit, AUnitTakesTheGpsOfTheUnitItChoseAndNoticesWhenItFallsSilent
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
   if (!unit_run::HaveUnshare() || geteuid() != 0) GTEST_SKIP() << "no private network namespaces here";
   unit_pair::UnitPair pair("quit_sec 300 nodisclaimer", std::string("KORVEL_UNIT_ADDRESS=") + unit_pair::A_IP,
-                          std::string("KORVEL_UNIT_ADDRESS=") + unit_pair::B_IP, "SQCD=1", true,
+                          std::string("KORVEL_UNIT_ADDRESS=") + unit_pair::B_IP, "SQCD=1 SENU=1", true,
                           "SNGP=" + std::to_string(A_ID));
   receiver_test::ScriptedReceiver gps(receiver_test::Model::Ublox, 38400);
   ASSERT_TRUE(gps.Open(pair.Root("a"), "/dev/ttyO3"));  // port 2, the external receiver

@@ -22,8 +22,8 @@
 
 namespace {
 
-// A's unit id: with no serial number a unit on a PC takes its address's last three bytes
-// (127.81.0.1, first octet lowest, shifted down a byte).
+// A's unit id: with the placeholder unit number 1 (seeded) a unit on a PC takes its address's
+// last three bytes (127.81.0.1, first octet lowest, shifted down a byte).
 const unsigned long A_ID = 0x010051;
 
 void Scene(const unit_pair::UnitPair& pair, const char* unit, const char* scene)
@@ -61,7 +61,7 @@ TEST(SonarShareUnits, AUnitShowsTheSonarOfTheUnitItChoseAndTakesItAgainAfterASto
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
   if (!unit_run::HaveUnshare() || geteuid() != 0) GTEST_SKIP() << "no private network namespaces here";
   unit_pair::UnitPair pair("quit_sec 400 nodisclaimer", std::string("KORVEL_UNIT_ADDRESS=") + unit_pair::A_IP,
-                          std::string("KORVEL_UNIT_ADDRESS=") + unit_pair::B_IP, "SSTS=1", false,
+                          std::string("KORVEL_UNIT_ADDRESS=") + unit_pair::B_IP, "SSTS=1 SENU=1", false,
                           "SN2D=" + std::to_string(A_ID), "transducer=1 depth_m=10 noise=20",
                           "transducer=1 depth_m=30 noise=20");
   for (const char* u : {"a", "b"}) {
@@ -142,9 +142,9 @@ TEST(SonarShareScreenUnit, TheUnitThatChoseAnothersSonarShowsItsBottomWhileAThir
   if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
   net_bridge::Bridge net(3);
   ASSERT_TRUE(net.Up());
-  const std::string a = std::to_string(0x010052);  // A's id, from 127.82.0.1
+  const std::string a = std::to_string(0x010052);  // A's id, from 127.82.0.1 with the unit number 1 seeded
   // Flat bottoms without noise.
-  net_bridge::Unit units[3] = {{net, 0, "SSTS=1", "transducer=1 depth_m=10 noise=0"},
+  net_bridge::Unit units[3] = {{net, 0, "SSTS=1 SENU=1", "transducer=1 depth_m=10 noise=0"},
                                {net, 1, "SSTS=1 SN2D=" + a, "transducer=1 depth_m=30 noise=0"},
                                {net, 2, "SSTS=1 SN2D=" + a, "transducer=1 depth_m=40 noise=0"}};
   for (const net_bridge::Unit& u : units) {

@@ -17,7 +17,8 @@
 
 namespace {
 
-// A's unit id: the last three bytes of its address (127.81.0.1, first octet lowest).
+// A's unit id: with the placeholder unit number 1 (seeded), the last three bytes of its address
+// (127.81.0.1, first octet lowest).
 const unsigned long TEMP_A_ID = 0x010051;
 
 double Celsius(const std::string& v) { return v.empty() ? -1000 : atof(v.c_str()); }
@@ -29,7 +30,7 @@ TEST(TemperatureShareUnits, AUnitShowsTheWaterTemperatureOfTheUnitItChoseUntilTh
   // 'SITP' on: a unit that finds its network link notes it ('SFEF'), and only then serves and
   // takes temperatures over the network.
   unit_pair::UnitPair pair("quit_sec 400 nodisclaimer", std::string("KORVEL_UNIT_ADDRESS=") + unit_pair::A_IP,
-                          std::string("KORVEL_UNIT_ADDRESS=") + unit_pair::B_IP, "SSTS=1 SITP=1", true,
+                          std::string("KORVEL_UNIT_ADDRESS=") + unit_pair::B_IP, "SSTS=1 SITP=1 SENU=1", true,
                           "SNT1=" + std::to_string(TEMP_A_ID), "transducer=1 depth_m=10 noise=20",
                           "transducer=1 depth_m=30 noise=20");
   // A's thermistor in water of about 17 degrees, before it starts; B's input stays open.
