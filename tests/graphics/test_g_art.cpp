@@ -6,6 +6,7 @@
 // 32-bit pictures whole streams of their sizes; and the generator writing a list's pictures and
 // refusing a bad list.
 #include <gtest/gtest.h>
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -405,6 +406,24 @@ TEST(Art, ArcFillsAreRingsAsWideAsTheirPicturesCentredOnTheTopHalfCircle)
     EXPECT_EQ(p.at(r, top - 60).a, 0) << p.w << ": clear inside the ring";
     EXPECT_EQ(p.at(0, top).a, 0) << p.w << ": clear outside the ring";
     EXPECT_EQ(p.at(p.w - 1, top).a, 0) << p.w << ": clear outside the ring";
+  }
+}
+
+// The gauge view's dials run over 220 degrees, 20 below the horizontal on each side, and its fill
+// starts 40 degrees before the scale: the fill is the band of the scale only, or it runs down
+// to the picture's bottom row, into the dial below.
+TEST(Art, TheGaugeFillIsTheBandOfItsScale)
+{
+  const Pixels p = Decode32(Q5_6_sgaugefill);
+  ASSERT_TRUE(p.complete);
+  const int c = p.w / 2, top = p.h - 1;
+  const auto at = [&](double degreesBelow, int side) {
+    const double a = degreesBelow * M_PI / 180.0;
+    return p.at(c + side * (int)lround(114 * cos(a)), top - c - (int)lround(114 * sin(a))).a;
+  };
+  for (int side : {-1, 1}) {
+    EXPECT_EQ(at(10, side), 255) << side << ": on the scale";
+    EXPECT_EQ(at(35, side), 0) << side << ": past the scale's end, above the picture's bottom row";
   }
 }
 
