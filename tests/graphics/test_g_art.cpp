@@ -499,6 +499,20 @@ TEST_F(ArtGenerator, WritesPagePicturesOutsideTheIconTable)
   EXPECT_EQ(Generate("a 4 4 dot.svg image16 image32\n").status, 1);
 }
 
+// The unit's own pictures draw without a word from the SVG parser: a node it cannot parse is
+// left out of the picture.
+TEST_F(ArtGenerator, TheUnitsPicturesParseCleanly)
+{
+  const std::string art = source_path::Source("src/graphics/art");
+  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 '" + source_path::Built("ornax-gen-art") + "' '" + art +
+                          "/pictures.txt' '" + art + "' '" + dir + "/out.cpp' 2>'" + dir + "/err.txt'";
+  const int rc = system(cmd.c_str());
+  std::ifstream in(dir + "/err.txt");
+  const std::string err(std::istreambuf_iterator<char>(in), {});
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << err;
+  EXPECT_EQ(err.find("qt.svg"), std::string::npos) << err;
+}
+
 TEST_F(ArtGenerator, RefusesABadListNamingItsLine)
 {
   Write("broken.svg", "<svg xmlns='http://www.w3.org/2000/svg'><rect width='1' height='1' fill='#000' stroke-width='1' stroke-width='2'/></svg>");
