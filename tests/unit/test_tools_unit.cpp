@@ -15,11 +15,11 @@
 
 namespace {
 
-// Runs a command line with KORVEL_HOST_ROOT set to root: its exit status, and its output and
-// error output together in *out.
-int RunTool(const std::string& root, const std::string& words, std::string* out)
+// Runs a command line in dir with KORVEL_HOST_ROOT set to root: its exit status, and its output
+// and error output together in *out.
+int RunTool(const std::string& root, const std::string& words, std::string* out, const std::string& dir = "/tmp")
 {
-  const std::string cmd = "cd /tmp && KORVEL_HOST_ROOT='" + root + "' " + words + " 2>&1";
+  const std::string cmd = "cd '" + dir + "' && KORVEL_HOST_ROOT='" + root + "' " + words + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   char buf[512];
   out->clear();
@@ -74,14 +74,7 @@ TEST(ToolsUnit, EveryProgramHelpsAndRefusesAnUnknownOptionWritingNothing)
     const std::string rest = std::string(words).size() > program.size() ? std::string(words).substr(program.size()) : "";
     const std::string dir = TempRoot();
     const auto run = [&](const std::string& args, std::string* out) {
-      const std::string cmd = "cd '" + dir + "' && KORVEL_HOST_ROOT='" + dir + "/root' " + Tool(program.c_str()) + rest +
-                              " " + args + " 2>&1";
-      FILE* p = popen(cmd.c_str(), "r");
-      char buf[512];
-      out->clear();
-      while (p && fgets(buf, sizeof buf, p)) *out += buf;
-      const int status = p ? pclose(p) : -1;
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      return RunTool(dir + "/root", Tool(program.c_str()) + rest + " " + args, out, dir);
     };
     std::string out;
     EXPECT_EQ(run("--help", &out), 0) << words << ": " << out;
