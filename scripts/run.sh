@@ -13,6 +13,11 @@
 # the script ends. Stopping the script (Ctrl-C, SIGTERM, SIGHUP) stops the unit, its settings saved.
 # ORNAX_BUILD=DIR runs the programs already built in DIR: nothing is installed or built.
 set -euo pipefail
+if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
+  echo "usage: scripts/run.sh [--normal] [UNIT OPTION ...]   (the unit's options: build/ornax --help)"
+  sed -n '2,14s/^# \{0,1\}//p' "$0"
+  exit 0
+fi
 source "$(dirname "$0")/env.sh"
 cd "$top"
 simulate=1

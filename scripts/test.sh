@@ -4,6 +4,13 @@
 # build gives no warning, and runs the tests. The benchmarks are compiled only, so that they keep
 # building; bench/README.md says how to run them.
 set -euo pipefail
+if [ $# -gt 0 ]; then
+  usage="usage: scripts/test.sh   (no arguments: builds and runs every test, see its first lines)"
+  if [ "$1" = "--help" ] || [ "$1" = "-h" ]; then echo "$usage"; exit 0; fi
+  echo "scripts/test.sh: unknown argument $1" >&2
+  echo "$usage" >&2
+  exit 2
+fi
 source "$(dirname "$0")/env.sh"
 cd "$top"
 bash scripts/deps.sh

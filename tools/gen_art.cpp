@@ -21,6 +21,7 @@
 // --preview PREFIX also writes review sheets PREFIX-1.png, ... of all pictures with their names.
 // A source that is missing, is no valid SVG or leaves the picture empty stops the build.
 #include <stdio.h>
+#include <string.h>
 
 #include <algorithm>
 #include <map>
@@ -35,6 +36,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtSvg/QSvgRenderer>
+
+#include "tool_args.h"
 
 namespace {
 
@@ -328,12 +331,18 @@ void WriteSheets(const QString& prefix, const std::vector<std::pair<QString, QIm
 
 }  // namespace
 
+static const char USAGE[] =
+    "usage: ornax-gen-art LIST SOURCE_DIR OUT.cpp [--preview PREFIX]\n"
+    "Draws the pictures of LIST from their SVG sources in SOURCE_DIR and writes them into OUT.cpp;\n"
+    "--preview also writes review sheets PREFIX-1.png, ...\n";
+
 int main(int argc, char** argv)
 {
-  if (argc != 4 && !(argc == 6 && QString(argv[4]) == "--preview")) {
-    fprintf(stderr, "usage: ornax-gen-art LIST SOURCE_DIR OUT.cpp [--preview PREFIX]\n");
-    return 2;
-  }
+  if (tool_args::Help(argc, argv, USAGE)) return 0;
+  for (int i = 1; i < argc; i++)
+    if (tool_args::IsOption(argv[i]) && !(i == 4 && strcmp(argv[i], "--preview") == 0))
+      return tool_args::Unknown("ornax-gen-art", argv[i], USAGE);
+  if (argc != 4 && !(argc == 6 && QString(argv[4]) == "--preview")) return tool_args::Usage(USAGE);
   const QString dir = argv[2], out = argv[3], preview = argc == 6 ? argv[5] : QString();
   const List list = ReadList(argv[1]);
   std::vector<std::pair<QString, QImage>> shown;

@@ -2,6 +2,14 @@
 # run through the fixed rows, smoothed and wiggled to about 2.6 m between rows, depths from a
 # smooth field through the fixed depths. Prints its figures; the table is written to out.json.
 import math
+import sys
+USAGE = "usage: python3 tools/gen_dpl_track.py   (writes out.json in the current directory)\n"
+if any(a in ("--help", "-h") for a in sys.argv[1:]):
+    sys.stdout.write(USAGE)
+    sys.exit(0)
+if len(sys.argv) > 1:
+    sys.stderr.write("unknown argument %s\n%s" % (sys.argv[1], USAGE))
+    sys.exit(2)
 LAT0, LON0 = 57.8253666, 11.6242166
 MY = 111177.4733520388
 MX = MY * math.cos(math.radians(LAT0))

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "tool_args.h"
+
 namespace {
 
 // ---- pictures
@@ -847,12 +849,17 @@ std::vector<uint8_t> glyphTable(FT_Face face, const FontSpec& fs)
 
 }  // namespace
 
+static const char USAGE[] =
+    "usage: ornax-gen-gptables SOURCE_ROOT [PREVIEW.ppm]\n"
+    "Writes the vendor library's glyph, symbol and pattern tables and the navigation task's pictures\n"
+    "into the source tree at SOURCE_ROOT, and a preview picture when named.\n";
+
 int main(int argc, char** argv)
 {
-  if (argc < 2) {
-    fprintf(stderr, "usage: %s <source root> [<preview.ppm>]\n", argv[0]);
-    return 2;
-  }
+  if (tool_args::Help(argc, argv, USAGE)) return 0;
+  for (int i = 1; i < argc; i++)
+    if (tool_args::IsOption(argv[i])) return tool_args::Unknown("ornax-gen-gptables", argv[i], USAGE);
+  if (argc < 2 || argc > 3) return tool_args::Usage(USAGE);
   const std::string root = argv[1];
   std::vector<Pic> preview;
 

@@ -11,25 +11,29 @@
 
 #include "gen_coastrim.h"
 #include "gen_lakecard.h"
+#include "tool_args.h"
+
+static const char USAGE[] =
+    "usage: ornax-gen-lakecard OUT_DIR [--setup-length N] [--south] [--metric] [--grid-zero-tiles] [--narrow-symbols]\n"
+    "         [--dense] [--broken KIND] [--parm KEY=VALUE]...\n"
+    "       ornax-gen-lakecard CARD_ROOT --coastrim [--south] [--zone N]\n"
+    "Writes a lake-map test card into OUT_DIR (name it .../TvaleMap/ for a card), or the zero-line layer\n"
+    "of a card under CARD_ROOT. KIND: lzo-truncated rle-overrun perindex65 numgrids19 negative-loc\n"
+    "length-past-file index-self empty-parm glyph-outside glyph-short cell-run-past-end cell-index-self\n"
+    "text-past-file symbol-24bit\n";
 
 int main(int argc, char** argv)
 {
-  if (argc < 2) {
-    fprintf(stderr,
-            "usage: %s OUT_DIR [--setup-length N] [--south] [--metric] [--grid-zero-tiles] [--narrow-symbols] [--dense] "
-            "[--broken lzo-truncated|rle-overrun|perindex65|numgrids19|negative-loc|length-past-file|index-self|"
-            "empty-parm|glyph-outside|glyph-short|cell-run-past-end|cell-index-self|text-past-file|symbol-24bit] "
-            "[--parm KEY=VALUE]...\n",
-            argv[0]);
-    return 2;
-  }
+  if (tool_args::Help(argc, argv, USAGE)) return 0;
+  if (argc < 2) return tool_args::Usage(USAGE);
+  if (tool_args::IsOption(argv[1])) return tool_args::Unknown("ornax-gen-lakecard", argv[1], USAGE);
   if (argc >= 3 && strcmp(argv[2], "--coastrim") == 0) {
     // the zero-line layer of a card: "TvaleMap/" under CARD_ROOT
     coastrim::Options c;
     for (int i = 3; i < argc; ++i) {
       if (strcmp(argv[i], "--south") == 0) c.south = true, c.originN = 6250000;
       else if (strcmp(argv[i], "--zone") == 0 && i + 1 < argc) c.zone = atoi(argv[++i]);
-      else return fprintf(stderr, "unknown option %s\n", argv[i]), 2;
+      else return tool_args::Unknown("ornax-gen-lakecard", argv[i], USAGE);
     }
     std::string error;
     if (!coastrim::Write(argv[1], c, &error)) return fprintf(stderr, "%s\n", error.c_str()), 1;
@@ -46,10 +50,7 @@ int main(int argc, char** argv)
     else if (a == "--dense") o.dense = true;
     else if (a == "--broken" && i + 1 < argc) o.broken = argv[++i];
     else if (a == "--parm" && i + 1 < argc) o.parms.push_back(argv[++i]);
-    else {
-      fprintf(stderr, "unknown option %s\n", a.c_str());
-      return 2;
-    }
+    else return tool_args::Unknown("ornax-gen-lakecard", argv[i], USAGE);
   }
   if (o.south && o.setupLength < 28) o.setupLength = 28;
   std::string error;

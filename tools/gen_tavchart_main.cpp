@@ -40,6 +40,7 @@
 #include "gen_tavchart_raster.h"
 #include "gen_tavchart_poi.h"
 #include "gen_tavchart_vtiles.h"
+#include "tool_args.h"
 
 namespace {
 
@@ -176,10 +177,9 @@ int WriteVectorTiles(const std::string& directory)
 
 int main(int argc, char** argv)
 {
-  if (argc == 2 && strcmp(argv[1], "--help") == 0) {
-    fputs(USAGE, stdout);
-    return 0;
-  }
+  if (tool_args::Help(argc, argv, USAGE)) return 0;
+  // a directory or file is never named like an option
+  if (argc == 3 && tool_args::IsOption(argv[2])) return tool_args::Unknown("ornax-gen-tavchart", argv[2], USAGE);
   if (argc == 3 && strcmp(argv[1], "--chart-set") == 0) return WriteChartSet(argv[2], ChartSet());
   // the raster basemap and the chart in its north-west corner
   if (argc == 3 && strcmp(argv[1], "--raster-set") == 0) return WriteChartSet(argv[2], RasterChartSet());

@@ -14,6 +14,7 @@
 #include <zlib.h>
 
 #include "gen_terrain.h"
+#include "tool_args.h"
 
 namespace {
 
@@ -50,17 +51,22 @@ bool BlockSeeds(const std::string& dir)
 
 }  // namespace
 
+static const char USAGE[] =
+    "usage: ornax-gen-terrain CHARTS_DIR [NAME] [--supertiles] [--texture-side N] [--wide-tile]\n"
+    "       ornax-gen-terrain --block-seeds DIR\n"
+    "Writes a terrain dataset into CHARTS_DIR (a texture side of 8 to 512 texels, 512 on the 3-D chart\n"
+    "view's cards), or the terrain block fuzz target's inputs into DIR.\n";
+
 int main(int argc, char** argv)
 {
+  if (tool_args::Help(argc, argv, USAGE)) return 0;
   if (argc == 3 && strcmp(argv[1], "--block-seeds") == 0) {
     if (BlockSeeds(argv[2])) return 0;
     fprintf(stderr, "cannot write the seeds into %s\n", argv[2]);
     return 1;
   }
-  if (argc < 2) {
-    fprintf(stderr, "usage: %s <charts directory> [name] [--supertiles] [--texture-side N] [--wide-tile] | --block-seeds <directory>\n", argv[0]);
-    return 2;
-  }
+  if (argc < 2) return tool_args::Usage(USAGE);
+  if (tool_args::IsOption(argv[1])) return tool_args::Unknown("ornax-gen-terrain", argv[1], USAGE);
   gen_terrain::Options o;
   for (int i = 2; i < argc; i++) {
     if (strcmp(argv[i], "--supertiles") == 0) {
@@ -73,6 +79,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "a texture side of 8 to 512\n");
         return 2;
       }
+    } else if (tool_args::IsOption(argv[i])) {
+      return tool_args::Unknown("ornax-gen-terrain", argv[i], USAGE);
     } else {
       o.name = argv[i];
     }

@@ -7,13 +7,17 @@
 #include <string>
 
 #include "gen_tpg.h"
+#include "tool_args.h"
+
+static const char USAGE[] =
+    "usage: ornax-gen-tpg FILE [WIDTH HEIGHT TILE] [--stored-prefix] [--metadata] [--empty N]...\n"
+    "Writes a tiled picture into FILE (tiles of at least 8 pixels; --empty N leaves tile N empty).\n";
 
 int main(int argc, char** argv)
 {
-  if (argc < 2) {
-    fprintf(stderr, "usage: %s <file> [width height tile] [--stored-prefix] [--metadata] [--empty N]\n", argv[0]);
-    return 2;
-  }
+  if (tool_args::Help(argc, argv, USAGE)) return 0;
+  if (argc < 2) return tool_args::Usage(USAGE);
+  if (tool_args::IsOption(argv[1])) return tool_args::Unknown("ornax-gen-tpg", argv[1], USAGE);
   gen_tpg::Options o;
   int at = 2;
   if (argc >= 5 && argv[2][0] != '-') {
@@ -27,6 +31,8 @@ int main(int argc, char** argv)
       o.metadata = true;
     } else if (strcmp(argv[i], "--empty") == 0 && i + 1 < argc) {
       o.emptyTiles.push_back(atoi(argv[++i]));
+    } else {
+      return tool_args::Unknown("ornax-gen-tpg", argv[i], USAGE);
     }
   }
   if (o.width < 1 || o.height < 1 || o.tile < 8) {

@@ -12,6 +12,7 @@
 
 #include "gen_vendorchart.h"
 #include "gen_vendorchart_photos.h"
+#include "tool_args.h"
 
 static bool s_write(const std::string& path, const vendorchart::Bytes& b)
 {
@@ -20,8 +21,14 @@ static bool s_write(const std::string& path, const vendorchart::Bytes& b)
   return (bool)o;
 }
 
+static const char USAGE[] =
+    "usage: ornax-gen-vendorchart --out FILE | --card DIR [--twins] [--search] [--harbour] [--photos]\n"
+    "Writes the sample vendor chart file into FILE, or a card under DIR (VAVUDIZIZ/CHARTS/SAMPLE.nv2)\n"
+    "with the broken twins, the search card, the harbour card and its aerial photos as asked.\n";
+
 int main(int argc, char** argv)
 {
+  if (tool_args::Help(argc, argv, USAGE)) return 0;
   std::string out, card;
   bool twins = false, search = false, harbour = false, photos = false;
   for (int i = 1; i < argc; i++) {
@@ -31,15 +38,9 @@ int main(int argc, char** argv)
     else if (!strcmp(argv[i], "--search")) search = true;
     else if (!strcmp(argv[i], "--harbour")) harbour = true;
     else if (!strcmp(argv[i], "--photos")) photos = true;
-    else {
-      fprintf(stderr, "usage: ornax-gen-vendorchart --out FILE | --card DIR [--twins] [--search] [--harbour] [--photos]\n");
-      return 2;
-    }
+    else return tool_args::Unknown("ornax-gen-vendorchart", argv[i], USAGE);
   }
-  if (out.empty() && card.empty()) {
-    fprintf(stderr, "usage: ornax-gen-vendorchart --out FILE | --card DIR [--twins] [--search] [--harbour] [--photos]\n");
-    return 2;
-  }
+  if (out.empty() && card.empty()) return tool_args::Usage(USAGE);
   if (!out.empty() && !s_write(out, vendorchart::SampleCard())) return 1;
   if (!card.empty()) {
     const std::string dir = card + "/VAVUDIZIZ/CHARTS/";

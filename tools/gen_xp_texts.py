@@ -17,6 +17,13 @@ import os
 import re
 import sys
 
+USAGE = "usage: python3 tools/gen_xp_texts.py [GDAL_DIR] > src/ch2/xp_S57texts.cpp\n"
+if any(a in ("--help", "-h") for a in sys.argv[1:]):
+    sys.stdout.write(USAGE + __doc__)
+    sys.exit(0)
+if len(sys.argv) > 2 or (len(sys.argv) == 2 and sys.argv[1].startswith("-")):
+    sys.stderr.write(("unknown option %s\n" % sys.argv[1] if sys.argv[1].startswith("-") else "") + USAGE)
+    sys.exit(2)
 GDAL = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/gdal"
 HERE = os.path.dirname(os.path.abspath(__file__))
 

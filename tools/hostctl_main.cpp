@@ -47,8 +47,24 @@ int main(int argc, char** argv)
     s_printUsage(stdout);
     return 0;
   }
-  for (const auto& c : s_commands)
-    if (strcmp(argv[1], c.name) == 0) return c.run(argc - 2, argv + 2);
+  for (const auto& c : s_commands) {
+    if (strcmp(argv[1], c.name) != 0) continue;
+    // --help after a command too; an option a command does not take is refused before it runs
+    for (int i = 2; i < argc; i++) {
+      if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
+        s_printUsage(stdout);
+        return 0;
+      }
+    }
+    for (int i = 2; i < argc; i++) {
+      const bool cardOption = strcmp(c.name, "card") == 0 && (strcmp(argv[i], "--protect") == 0 || strcmp(argv[i], "--cid") == 0);
+      if (strncmp(argv[i], "--", 2) == 0 && !cardOption) {
+        fprintf(stderr, "korvel-hostctl %s: unknown option %s\n", c.name, argv[i]);
+        return s_usage();
+      }
+    }
+    return c.run(argc - 2, argv + 2);
+  }
   fprintf(stderr, "korvel-hostctl: no command %s\n", argv[1]);
   return s_usage();
 }

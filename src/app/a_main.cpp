@@ -60,6 +60,33 @@ static const struct {
     {"fsync", &opt_fsync},                     {"nodisclaimer", &opt_nodisclaimer}, {"notone", &opt_notone},
 };
 
+#ifdef KORVEL_HOST
+static void s_printUsage(FILE* out)
+{
+  fprintf(out,
+          "usage: ornax [OPTION ...]   (the unit, on the host root KORVEL_HOST_ROOT, default ./korvel-root)\n"
+          "  quit_sec N        stop after N seconds (exit status 4)\n"
+          "  debug_sec N       watchdog: dump and stop (status 3) when nothing was logged for N seconds\n"
+          "  task_flush        start no task; then task_add LIST / task_rem LIST (task numbers 1-73, e.g. 2,18)\n"
+          "  fake_key N        press and release key slot N over and over\n"
+          "  sleeper N         pause N ms before each simulated imaging return\n"
+          "  fake_transducer   no transducer connected (point-of-sale returns)\n"
+          "  no_log  no_adc  fsync  nodisclaimer  notone\n"
+          "exit status: 1 argument error, 2 SIGINT or SIGTERM, 3 watchdog, 4 quit time, 10 reset or power-off\n"
+          "window keys: %s\n",
+          HP_FB_pcKeyMap());
+}
+#endif
+
+// A command line the unit cannot take: on a PC its usage first, then the stop with status 1.
+[[noreturn]] static void s_badArgument(const char* what, const char* word)
+{
+#ifdef KORVEL_HOST
+  s_printUsage(stderr);
+#endif
+  bail_out("%s %s", what, word);
+}
+
 // A decimal number of at most max that fills the whole word; anything else stops the process.
 static U64 s_parseNumber(const char* word, U64 max)
 {
@@ -67,7 +94,7 @@ static U64 s_parseNumber(const char* word, U64 max)
   errno = 0;
   unsigned long long v = strtoull(word, &end, 10);
   if (word[0] == '\0' || word[0] == '-' || *end != '\0' || errno != 0 || v > max)
-    bail_out("invalid argument %s", word);
+    s_badArgument("invalid argument", word);
   return v;
 }
 
@@ -112,8 +139,8 @@ void A_MAIN_vParseOptions(int argc, char** argv)
     static const char* const valued[] = {"task_add", "task_rem", "quit_sec", "fake_key", "debug_sec", "sleeper"};
     bool takesValue = false;
     for (const char* v : valued) takesValue = takesValue || strcmp(word, v) == 0;
-    if (!takesValue) bail_out("invalid argument %s", word);
-    if (i + 1 >= argc) bail_out("specifier required for argument %s", word);
+    if (!takesValue) s_badArgument("invalid argument", word);
+    if (i + 1 >= argc) s_badArgument("specifier required for argument", word);
     const char* value = argv[++i];
     if (strcmp(word, "task_add") == 0) s_markTasks(value, FALSE);
     else if (strcmp(word, "task_rem") == 0) s_markTasks(value, TRUE);
@@ -138,22 +165,12 @@ static void s_initServiceLayer(void)
 }
 
 #ifdef KORVEL_HOST
-// On a PC, --help as the only word prints the options and the window's keys; on the board it
-// stays an invalid argument.
+// On a PC, --help (or -h) as the only word prints the options and the window's keys; on the
+// board it stays an invalid argument.
 static bool s_printHelp(int argc, char** argv)
 {
-  if (argc != 2 || strcmp(argv[1], "--help") != 0) return false;
-  printf("usage: ornax [OPTION ...]   (the unit, on the host root KORVEL_HOST_ROOT, default ./korvel-root)\n"
-         "  quit_sec N        stop after N seconds (exit status 4)\n"
-         "  debug_sec N       watchdog: dump and stop (status 3) when nothing was logged for N seconds\n"
-         "  task_flush        start no task; then task_add LIST / task_rem LIST (task numbers 1-73, e.g. 2,18)\n"
-         "  fake_key N        press and release key slot N over and over\n"
-         "  sleeper N         pause N ms before each simulated imaging return\n"
-         "  fake_transducer   no transducer connected (point-of-sale returns)\n"
-         "  no_log  no_adc  fsync  nodisclaimer  notone\n"
-         "exit status: 1 argument error, 2 SIGINT or SIGTERM, 3 watchdog, 4 quit time, 10 reset or power-off\n"
-         "window keys: %s\n",
-         HP_FB_pcKeyMap());
+  if (argc != 2 || (strcmp(argv[1], "--help") != 0 && strcmp(argv[1], "-h") != 0)) return false;
+  s_printUsage(stdout);
   return true;
 }
 #endif
@@ -164,8 +181,8 @@ int A_MAIN_iMain(int argc, char** argv)
   if (s_printHelp(argc, argv)) return 0;
 #endif
   signal(SIGPIPE, SIG_IGN);
-  log_me("%s start", model_string);
   A_MAIN_vParseOptions(argc, argv);
+  log_me("%s start", model_string);
   // Two units on one set of settings files would overwrite each other's settings.
   if (!H_NVRAM_bLockDataDir()) bail_out("data directory %s is in use by another unit", L_UTILS_cpGetPathnamePtr());
   s_initServiceLayer();

@@ -200,6 +200,14 @@ void T_NAV_GROUP_vComputeChartScale(void)
     T_NAV_GROUP_vComputeCenterPosition(nullptr, &s_boxLowerLeft, &s_boxUpperRight);
     if (!s_u16ShowGroupListCount) return;
   }
+  // A route's small chart draws only its line: a route whose waypoints are all at one point (one
+  // waypoint) has none, and a frame of no extent would be the closest step (5 m) around nothing.
+  // It takes a single waypoint's step.
+  if (T_NAV_GROUP_eKind(w) == NG_ROUTE && s_boxLowerLeft.x == s_boxUpperRight.x &&
+      s_boxLowerLeft.y == s_boxUpperRight.y) {
+    s_setZoom(16);
+    return;
+  }
   s_setZoom(s_stepFor(s_boxUpperRight.x - s_boxLowerLeft.x, s_boxUpperRight.y - s_boxLowerLeft.y));
 }
 

@@ -365,7 +365,11 @@ void IBRF_vRenderTimeOnlyInfoBox(BITMAP* pBitmap, POINT* pptAnchor, VIB_DIRECTIO
   } else {
     snprintf(text, sizeof text, "%s", s_dashes);
   }
-  s_centred(pBitmap, x, BOX_W, y + 4, s_font(26), text);
+  // A twelve-hour time from 10:00 on ("11:30 AM") is wider than the box at 26 pixels, and a text
+  // that would start left of the bitmap is not drawn at all: it takes the largest size that fits.
+  U32 size = 26;
+  while (size > 14 && s_width(s_font(size), text) > BOX_W - 4) size--;
+  s_centred(pBitmap, x, BOX_W, y + 4, s_font(size), text);
   const FONT_DEF* f17 = s_font(17);
   s_put(pBitmap, x + 5, y + 97 - (S32)G_FONTS_u32GetCoreHeight(f17), f17, s_table(s_txtTime, u32Lang));
 }

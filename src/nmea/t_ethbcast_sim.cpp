@@ -3,6 +3,7 @@
 // if the devices named in the rows were on the bus. They go only to the source lists and store.
 #include <string.h>
 
+#include "h_database.h"
 #include "nmea2ksource.h"
 #include "t_ethbcast.h"
 #include "t_ethbcast_int.h"
@@ -202,11 +203,33 @@ static void s_setUp(void)
   s_u16registeredID_num = SIM_ROWS;
 }
 
+// The simulated GPS is on the simulated boat: its clock is the unit's ('IDTM', which the time
+// and date rows send in place of their counters) and its position the unit's ('ILTD', 'ILND'),
+// so that the gauge pages' UTC, time, date and position agree with the rest of the screen. The
+// rows' own values stand while the unit has neither.
+static BOOLEAN s_unitClock(U32* pu32Now)
+{
+  BOOLEAN valid = FALSE;
+  return H_DATABASE_bFetchU32(FCC("IDTM"), pu32Now, &valid, nullptr) && valid && *pu32Now != 0;
+}
+
+static void s_followTheBoat(void)
+{
+  F32 lat = 0, lon = 0;
+  BOOLEAN vLat = FALSE, vLon = FALSE;
+  if (H_DATABASE_bFetchFloat(FCC("ILTD"), &lat, &vLat, nullptr) && vLat &&
+      H_DATABASE_bFetchFloat(FCC("ILND"), &lon, &vLon, nullptr) && vLon)
+    g_sEthbcastPosition = {lat, lon};
+}
+
 static void s_send(U32 row)
 {
   DATAID_FCID_MAP& m = s_ID_MAP[row];
   DB_DATA_TYPE v;
+  U32 now = 0;
+  const bool clock = m.dataid == DI_CURRENT_LOCAL_TIME || m.dataid == DI_UTC_TIME || m.dataid == DI_CURRENT_LOCAL_DATE;
   if (m.dataid == DI_POSITION_1) v.fVal = (float)g_sEthbcastPosition.lat;
+  else if (clock && s_unitClock(&now)) v.u32Val = m.dataid == DI_CURRENT_LOCAL_DATE ? now : now % 86400;
   else if (m.datatype == D_UNSIGNED32) v.u32Val = (U32)m.value;
   else v.fVal = m.value;
   U32 position = 0;
@@ -222,6 +245,7 @@ static void s_send(U32 row)
 void T_ETHBCAST_vSimulationStep(void)
 {
   if (s_u16registeredID_num == 1) s_setUp();
+  s_followTheBoat();
   s_u32Ticks++;
   for (U32 row = 0; row < SIM_ROWS - 1; row++) {
     DATAID_FCID_MAP& m = s_ID_MAP[row];

@@ -272,13 +272,20 @@ static void s_leftRow(const PAGE& p, S32 x0, S32 y, DB_TEXT_TABLE label, const c
   if (value) s_narrow(p, value, x0 + LEFT_W - 10, y, s_font(VALUE_SIZE, TRUE), WHITE, 2);
 }
 
-// A row of the right column: label left, value and unit right-aligned at 790.
+// A row of the right column: label left, value and unit right-aligned at 790. Beside the data-box
+// column the row is narrower than label and value at their size: the label then takes the
+// largest size that keeps a gap before the value.
 static void s_rightRow(const PAGE& p, S32 x0, S32 y, DB_TEXT_TABLE label, const char* value, const char* unit = "")
 {
-  s_text(p, s_table(label), x0 + 436, y, s_font(LABEL_SIZE, TRUE), WHITE);
-  char text[96];
+  enum { GAP = 8, SMALLEST = 11 };
+  char text[96], wide[160];
   snprintf(text, sizeof text, "%s%s%s", value, unit[0] && unit[0] != '\xB0' ? " " : "", unit);
-  s_narrow(p, text, 790, y, s_font(VALUE_SIZE, TRUE), WHITE, 2);
+  const FONT_DEF* vf = s_font(VALUE_SIZE, TRUE);
+  const S32 room = 790 - (x0 + 436) - s_width(s_shown(text, wide, sizeof wide), vf) - GAP;
+  S32 size = LABEL_SIZE;
+  while (size > SMALLEST && s_width(s_table(label), s_font((U32)size, TRUE)) > room) size--;
+  s_text(p, s_table(label), x0 + 436, y + (LABEL_SIZE - size) / 2, s_font((U32)size, TRUE), WHITE);
+  s_narrow(p, text, 790, y, vf, WHITE, 2);
 }
 
 static void s_doubleLine(const PAGE& p, S32 xa, S32 xb, S32 y)
@@ -364,7 +371,9 @@ static void s_satellite(const PAGE& p, S32 cx, const NMEA_DIAG_SATELLITE& sat, i
   char num[8];
   snprintf(num, sizeof num, "%d", sat.u8Prn);
   s_narrow(p, num, bx + 4, by + 5, s_font(16, TRUE), WHITE);
+  // No signal, no bar: an outline of no length would show as a dot.
   const S32 bar = sat.u8Cno >= 50 ? 46 : sat.u8Cno * 46 / 50;
+  if (bar <= 0) return;
   s_fill(p, sat.bUsed ? BAR_USED : BAR_FREE, bx + 36, by + 6, bar, 8);
   s_frame(p, WHITE, bx + 36, by + 16, bar, 3);
 }

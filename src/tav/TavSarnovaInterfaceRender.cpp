@@ -158,9 +158,14 @@ class TileRenderCallback : public TavTileCallbackInterface {
     const QTransform transform = m_view->QPainterTileToFrame(drawn);
     if (!PaintedAlready(drawn, *tileId, transform)) {
       m_painter.save();
-      m_painter.setTransform(transform);
       m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-      m_painter.drawImage(QRectF(0, 0, 1, 1), *image);
+      if (transform.type() <= QTransform::TxScale) {
+        m_painter.setTransform(QTransform());
+        m_painter.drawImage(OnWholePixels(transform.mapRect(QRectF(0, 0, 1, 1))), *image);
+      } else {
+        m_painter.setTransform(transform);
+        m_painter.drawImage(QRectF(0, 0, 1, 1), *image);
+      }
       m_painter.restore();
     }
     ++m_renderedTileCount;
@@ -171,6 +176,17 @@ class TileRenderCallback : public TavTileCallbackInterface {
   int m_renderedTileCount = 0;
 
  private:
+  // A picture's place on whole pixels. A tile's picture is a whole number of pixels a side while
+  // its place on the frame is not: drawn into the fractional place, a neighbour's edge column or
+  // row can come out as a line of the background across the chart. On whole pixels, both
+  // neighbours take the same edge (a hair below the half goes down) and the lines go.
+  static QRect OnWholePixels(const QRectF& r)
+  {
+    const auto edge = [](double v) { return int(std::floor(v + 0.5 - 1e-6)); };
+    const int left = edge(r.left()), top = edge(r.top()), right = edge(r.right()), bottom = edge(r.bottom());
+    return QRect(left, top, std::max(right - left, 1), std::max(bottom - top, 1));
+  }
+
   // Whether the picture of `drawn`, an ancestor standing in for `tile`, is in the bitmap
   // already: every child not drawn yet would paint the whole ancestor again, the same pixels
   // in the same place, so only the first does. Only where the view is not turned: there

@@ -110,6 +110,33 @@ TEST_F(BaseMapTest, TheStartIsOnTheWaterAtEveryPaneScale)
   }
 }
 
+// Neighbouring tile pictures meet without a gap: no lone column or row of the pane's picture is
+// the frame's white background across while its neighbours are not (a one-pixel line where two
+// tiles' edges fell on a pixel's centre), at every scale and about the start, where the boat goes.
+TEST_F(BaseMapTest, NoLineOfTheBackgroundCrossesThePicture)
+{
+  ASSERT_TRUE(U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(0));
+  U_CHART_GENERIC_vChartCardOpenBrenmar(0, 1024, 768, FALSE);
+  // The lines among n lines of whites[i] white pixels each of `across` that are white nearly
+  // across while the lines on both sides are not.
+  const auto lone = [](const std::vector<int>& whites, int across) {
+    int n = 0;
+    for (size_t i = 1; i + 1 < whites.size(); i++)
+      n += whites[i] > across * 9 / 10 && whites[i - 1] < across / 2 && whites[i + 1] < across / 2;
+    return n;
+  };
+  for (S32 scale = 12; scale <= 21; scale++)
+    for (double north : {0.0, 0.0011, 0.0023, 0.0047}) {
+      const BITMAP* b = Render(G::BaseMapStartLatitude + north, G::BaseMapStartLongitude, scale);
+      std::vector<int> columns(1024, 0), rows(768, 0);
+      for (int y = 0; y < 768; y++)
+        for (int x = 0; x < 1024; x++)
+          if (At(b, x, y) == 0xFFFF) columns[x]++, rows[y]++;
+      EXPECT_EQ(lone(columns, 768), 0) << "scale " << scale << ", " << north << " degrees north";
+      EXPECT_EQ(lone(rows, 1024), 0) << "scale " << scale << ", " << north << " degrees north";
+    }
+}
+
 // The pane following the boat: a pan of a tenth of the pane draws the lake again, moved.
 TEST_F(BaseMapTest, APanOfATenthOfThePaneDrawsTheLakeMoved)
 {

@@ -6,6 +6,7 @@
 // 32-bit pictures whole streams of their sizes; and the generator writing a list's pictures and
 // refusing a bad list.
 #include <gtest/gtest.h>
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -408,6 +409,24 @@ TEST(Art, ArcFillsAreRingsAsWideAsTheirPicturesCentredOnTheTopHalfCircle)
   }
 }
 
+// The gauge view's dials run over 220 degrees, 20 below the horizontal on each side, and its fill
+// starts 40 degrees before the scale: the fill is the band of the scale only, or it runs down
+// to the picture's bottom row, into the dial below.
+TEST(Art, TheGaugeFillIsTheBandOfItsScale)
+{
+  const Pixels p = Decode32(Q5_6_sgaugefill);
+  ASSERT_TRUE(p.complete);
+  const int c = p.w / 2, top = p.h - 1;
+  const auto at = [&](double degreesBelow, int side) {
+    const double a = degreesBelow * M_PI / 180.0;
+    return p.at(c + side * (int)lround(114 * cos(a)), top - c - (int)lround(114 * sin(a))).a;
+  };
+  for (int side : {-1, 1}) {
+    EXPECT_EQ(at(10, side), 255) << side << ": on the scale";
+    EXPECT_EQ(at(35, side), 0) << side << ": past the scale's end, above the picture's bottom row";
+  }
+}
+
 // ---- the generator ----
 
 namespace {
@@ -478,6 +497,20 @@ TEST_F(ArtGenerator, WritesPagePicturesOutsideTheIconTable)
   EXPECT_NE(out.find("{\"icon\", &icon},"), std::string::npos);
   EXPECT_NE(out.find("G_ART_u32Pictures = 1;"), std::string::npos);
   EXPECT_EQ(Generate("a 4 4 dot.svg image16 image32\n").status, 1);
+}
+
+// The unit's own pictures draw without a word from the SVG parser: a node it cannot parse is
+// left out of the picture.
+TEST_F(ArtGenerator, TheUnitsPicturesParseCleanly)
+{
+  const std::string art = source_path::Source("src/graphics/art");
+  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 '" + source_path::Built("ornax-gen-art") + "' '" + art +
+                          "/pictures.txt' '" + art + "' '" + dir + "/out.cpp' 2>'" + dir + "/err.txt'";
+  const int rc = system(cmd.c_str());
+  std::ifstream in(dir + "/err.txt");
+  const std::string err(std::istreambuf_iterator<char>(in), {});
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << err;
+  EXPECT_EQ(err.find("qt.svg"), std::string::npos) << err;
 }
 
 TEST_F(ArtGenerator, RefusesABadListNamingItsLine)

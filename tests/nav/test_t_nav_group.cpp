@@ -703,11 +703,14 @@ TEST_F(NavGroup, TheZoomStepFollowsTheHighlightedItem)
   Wpt("o2", one, kBoat);
   const U16 w = Wpt("single", root, kBoat);
   const U16 t = Track(5, "trk", root);
+  // routes: a kilometre east-west, and one waypoint (a single waypoint's step, not the closest)
+  const U16 wide = Route(3, "wide", {Wpt("rw", two, kBoat), Wpt("re", two, POINT{kBoat.x + 1000, kBoat.y})}, root);
+  const U16 lone = Route(4, "lone", {w}, root);
   Open(root);
   struct Case {
     U16 item;
     S32 step;
-  } cases[] = {{two, 14}, {one, 8}, {w, 16}, {t, 15}};
+  } cases[] = {{two, 14}, {one, 8}, {w, 16}, {t, 15}, {wide, 14}, {lone, 16}};
   for (const Case& c : cases) {
     SetS32("INCN", 12);
     T_NAV_GROUP_bEnterGroup(root, c.item);

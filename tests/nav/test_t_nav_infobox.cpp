@@ -192,6 +192,30 @@ TEST_F(InfoBoxes, OnlyTheWaypointBoxAdvancesTheAnchorToTheRight)
   }
 }
 
+// The data-box column starts at x 0: a twelve-hour time from 10:00 on is wider than the box at
+// its own size and must still show, inside the box, in the rows above the box's bottom.
+TEST_F(InfoBoxes, AWideTwelveHourTimeShowsInTheColumnsBox)
+{
+  SetS32("SLTZ", 0);
+  SetU32("SITF", F_12HOUR);
+  for (U32 seconds : {8u * 3600, 11u * 3600 + 30 * 60, 22u * 3600 + 58 * 60}) {
+    SetU32("IDTM", kJune21Noon - 12 * 3600 + seconds);
+    Canvas c{200, 120, kBackground};
+    POINT at = {0, 10};
+    IBRF_vRenderTimeOnlyInfoBox(c.bmp, &at, VIBD_DOWN, 0);
+    const COLOR text = gCOLOR_pcolColorTable[35];
+    int lit = 0, outside = 0;
+    for (PIXEL y = 0; y < c.bmp->pixels_high; y++)
+      for (PIXEL x = 0; x < c.bmp->pixels_wide; x++) {
+        if (c.at(x, y) != text) continue;
+        if (x >= 158) outside++;
+        else if (y >= 10 + 4 && y <= 10 + 34) lit++;  // logical rows count up from the bottom
+      }
+    EXPECT_GT(lit, 100) << seconds;
+    EXPECT_EQ(outside, 0) << seconds;
+  }
+}
+
 TEST_F(InfoBoxes, TheTargetIsTheNextWaypointOrTheRoutesLast)
 {
   const U16 a = AddWaypoint(POINT{-9000000, 5600000}), b = AddWaypoint(POINT{-9001000, 5601000});

@@ -1,5 +1,6 @@
 // The GPS diagnostics view: satellites from their items, the two signal averages, the course
 // text, the label places, the factory test's averages and the reviewed page.
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "nmea_fixture.h"
 #include "t_nmea_diag.h"
 #include "t_nmea_int.h"
+#include "t_screen_seam.h"
 #include "text_env.h"
 #include "u_convert.h"
 
@@ -191,6 +193,51 @@ TEST_F(NmeaDiagPage, OnlyTheFirstTwentySatellitesAreDrawn)
   Canvas none(800, 480);
   T_NMEA_vDrawDiagnosticView(none.bmp, nullptr);
   EXPECT_FALSE(Plot(none) == Plot(first));
+}
+
+// Beside the data-box column (x origin 160) the right column is 195 pixels wide: every label
+// keeps a gap before its value, and a satellite without signal shows its number and no bar.
+class NmeaDiagColumnPage : public NmeaDiagPage {
+ protected:
+  static U32 Column() { return 160; }
+  void SetUp() override
+  {
+    NmeaDiagPage::SetUp();
+    T_SCREEN_SEAM_vSetReadoutOrigin(Column);
+  }
+  void TearDown() override
+  {
+    T_SCREEN_SEAM_vSetReadoutOrigin(nullptr);
+    NmeaDiagPage::TearDown();
+  }
+  // The widest run of unlit columns between the first and the last lit one, in the rows of the
+  // text whose top is at y (from the top) in the right column.
+  static int WidestGap(const Canvas& c, int y)
+  {
+    std::vector<bool> lit(800, false);
+    for (int row = y; row < y + 18; row++)
+      for (int x = 159 + 436; x <= 790; x++) lit[x] = lit[x] || c.at((PIXEL)x, (PIXEL)(479 - row)) == 0xFFFF;
+    int first = -1, last = -1, widest = 0, run = 0;
+    for (int x = 0; x < 800; x++)
+      if (lit[x]) {
+        if (first >= 0) widest = std::max(widest, run);
+        if (first < 0) first = x;
+        last = x, run = 0;
+      } else {
+        run++;
+      }
+    return last > first ? widest : 0;
+  }
+};
+
+TEST_F(NmeaDiagColumnPage, LabelsKeepAGapBeforeTheirValues)
+{
+  Sky(8);
+  Satellite("ISA9", 2, 40, 95, 0, false);
+  Canvas page(800, 480);
+  T_NMEA_vDrawDiagnosticView(page.bmp, nullptr);
+  for (int y : {9, 109, 184, 242, 300, 358, 416}) EXPECT_GE(WidestGap(page, y), 8) << "row at " << y;
+  EXPECT_TRUE(GOLDEN_Matches(page.bmp, "diagnostic_view_column"));
 }
 
 }  // namespace

@@ -15,11 +15,11 @@
 
 namespace {
 
-// Runs a command line with KORVEL_HOST_ROOT set to root: its exit status, and its output and
-// error output together in *out.
-int RunTool(const std::string& root, const std::string& words, std::string* out)
+// Runs a command line in dir with KORVEL_HOST_ROOT set to root: its exit status, and its output
+// and error output together in *out.
+int RunTool(const std::string& root, const std::string& words, std::string* out, const std::string& dir = "/tmp")
 {
-  const std::string cmd = "cd /tmp && KORVEL_HOST_ROOT='" + root + "' " + words + " 2>&1";
+  const std::string cmd = "cd '" + dir + "' && KORVEL_HOST_ROOT='" + root + "' " + words + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   char buf[512];
   out->clear();
@@ -54,6 +54,44 @@ TEST(ToolsUnit, HelpPrintsTheUsageAndSucceeds)
   EXPECT_FALSE(Exists(root + "/usr/korvel/nvr_statbit.dat")) << "the unit did not start";
   EXPECT_EQ(RunTool(root, Tool("korvel-hostctl") + " bogus", &out), 2);
   EXPECT_NE(out.find("no command bogus"), std::string::npos) << out;
+}
+
+// Every program of the project, run in an empty directory of its own with the host root there:
+// --help prints its usage and succeeds; an unknown option is refused with its usage and the
+// directory stays empty (no card, file or root made under a name like "--help").
+TEST(ToolsUnit, EveryProgramHelpsAndRefusesAnUnknownOptionWritingNothing)
+{
+  const char* programs[] = {"korvel-hostctl",        "korvel-hostctl seed",  "korvel-hostctl card",  "ornax",
+                            "ornax-gen-sonarsim",    "ornax-gen-gptables",   "ornax-gen-tavchart",   "ornax-gen-vendorchart",
+                            "ornax-gen-art",         "ornax-gen-lakecard",   "ornax-gen-terrain",    "ornax-gen-tpg",
+                            "ornax-gen-tavchart --base-map"};
+  for (const char* words : programs) {
+    const std::string program = std::string(words).substr(0, std::string(words).find(' '));
+    if (!unit_run::Built(program.c_str())) {
+      ADD_FAILURE() << program << " not built";
+      continue;
+    }
+    const std::string rest = std::string(words).size() > program.size() ? std::string(words).substr(program.size()) : "";
+    const std::string dir = TempRoot();
+    const auto run = [&](const std::string& args, std::string* out) {
+      return RunTool(dir + "/root", Tool(program.c_str()) + rest + " " + args, out, dir);
+    };
+    std::string out;
+    EXPECT_EQ(run("--help", &out), 0) << words << ": " << out;
+    EXPECT_NE(out.find("usage"), std::string::npos) << words << " --help: " << out;
+    const int refused = run("--no-such-option", &out);
+    EXPECT_TRUE(refused == 2 || (program == "ornax" && refused == 1)) << words << ": status " << refused;
+    EXPECT_NE(out.find("usage"), std::string::npos) << words << " --no-such-option: " << out;
+    EXPECT_NE(out.find("--no-such-option"), std::string::npos) << words << ": the option named in " << out;
+    std::string left;
+    if (FILE* p = popen(("ls -A '" + dir + "'").c_str(), "r")) {
+      char buf[256];
+      while (fgets(buf, sizeof buf, p)) left += buf;
+      pclose(p);
+    }
+    EXPECT_EQ(left, "") << words << " wrote into its directory";
+    test_support::RemoveTree(dir);
+  }
 }
 
 TEST(ToolsUnit, SimulationFileMakerRejectsAnUnknownOption)
