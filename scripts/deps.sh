@@ -17,6 +17,7 @@ PACKAGES=(
   libgumbo-dev liburiparser-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs libopenjp2-7-dev libopenjp2-tools
   liblzo2-dev
+  libbluetooth-dev
   proj-bin python3-pil
   python3-numpy
   zip openssl
