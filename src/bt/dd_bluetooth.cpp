@@ -39,6 +39,11 @@ void DD_BLUETOOTH_vSetTimeDivisorForTest(int divisor)
   s_timeDivisor = divisor > 0 ? divisor : 1;
 }
 
+unsigned DD_BT_u32ScaledMs(unsigned ms)
+{
+  return ms / (unsigned)s_timeDivisor.load();
+}
+
 void DD_BT_vSleepMs(unsigned ms)
 {
   usleep((useconds_t)(ms * 1000ull / (unsigned)s_timeDivisor.load()));

@@ -60,7 +60,7 @@ static bool s_send(int fd, const char* cmd)
 
 static int s_startTimeout(void)
 {
-  return START_TIMEOUT_MS;
+  return (int)DD_BT_u32ScaledMs(START_TIMEOUT_MS);
 }
 
 static bool s_okAt2(const char* buf, int n)

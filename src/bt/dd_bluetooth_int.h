@@ -39,6 +39,8 @@ extern DD_BT_STATE g_ddBt;
 
 // Waits ms milliseconds (shortened by the tests' divisor).
 void DD_BT_vSleepMs(unsigned ms);
+// A time-out or budget of ms milliseconds as the driver runs it (shortened by the same divisor).
+unsigned DD_BT_u32ScaledMs(unsigned ms);
 void DD_BT_vLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 bool DD_BT_bMarkerExists(void);
 void DD_BT_vRemoveMarker(void);

@@ -180,7 +180,7 @@ static int s_nextLine(LINE_READER* r, std::string* line)
       return 0;
     }
     struct pollfd p = {r->fd, POLLIN, 0};
-    int n = poll(&p, 1, POLL_MS);
+    int n = poll(&p, 1, (int)DD_BT_u32ScaledMs(POLL_MS));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0 || !(p.revents & POLLIN)) {
       r->strikes++;

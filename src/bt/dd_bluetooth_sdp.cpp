@@ -220,8 +220,9 @@ static int s_search(const U8 uuid[16], const char* bdaddr)
     int channel = -2;
     if (HP_BT_iSdpSearch(bdaddr, uuid, &channel) == 0) return channel;
     U32 spent = H_TICK_u32ReadFreeRunningTimerInMilliSeconds() - start;
-    if (spent >= (U32)LOOKUP_BUDGET_MS) return -1;
-    DD_BT_vLog("SDP connect to %s failed, %u ms left", bdaddr, (unsigned)(LOOKUP_BUDGET_MS - spent));
+    U32 budget = DD_BT_u32ScaledMs(LOOKUP_BUDGET_MS);
+    if (spent >= budget) return -1;
+    DD_BT_vLog("SDP connect to %s failed, %u ms left", bdaddr, (unsigned)(budget - spent));
     DD_BT_vSleepMs(LOOKUP_RETRY_MS);
   }
 }
