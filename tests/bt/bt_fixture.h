@@ -9,6 +9,7 @@
 #include <stdio.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -57,6 +58,13 @@ inline std::string ReadFile(const std::string& path)
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+inline long long NowMs()
+{
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
 }
 
 inline bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }

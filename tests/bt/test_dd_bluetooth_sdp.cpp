@@ -126,13 +126,6 @@ TEST(BtRecords, NoFreeChannelRegistersNoRecord)
 
 namespace {
 
-U32 NowMs()
-{
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return (U32)(ts.tv_sec * 1000 + ts.tv_nsec / 1000000);
-}
-
 class BtLookup : public ::testing::Test {
  protected:
   void SetUp() override
@@ -174,9 +167,9 @@ TEST_F(BtLookup, AnAbsentServiceIsAskedForAgainNextTime)
 
 TEST_F(BtLookup, APhoneSwitchedOffGivesMinusOneAfterTheBudget)
 {
-  U32 start = NowMs();
+  long long start = NowMs();
   EXPECT_EQ(DD_BLUETOOTH_iGetPortFromUUID16(0x111E, kPhone), -1);
-  EXPECT_GE(NowMs() - start, 3000u);
+  EXPECT_GE(NowMs() - start, 3000);
 }
 
 TEST_F(BtLookup, LookupsNeverOverlap)
@@ -184,14 +177,14 @@ TEST_F(BtLookup, LookupsNeverOverlap)
   // The other phone answers at once, but its lookup waits for the switched-off phone's budget.
   const char other[] = "11:22:33:44:55:66";
   WriteFile(Bt(std::string("sdp/") + other), "1101 7\n");
-  std::atomic<U32> firstDone{0};
+  std::atomic<long long> firstDone{0};
   std::thread t([&] {
     EXPECT_EQ(DD_BLUETOOTH_iGetPortFromUUID16(0x111E, kPhone), -1);
     firstDone = NowMs();
   });
   L_CLOCK_Sleep(300);
   EXPECT_EQ(DD_BLUETOOTH_iGetPortFromUUID16(0x1101, other), 7);
-  U32 secondDone = NowMs();
+  long long secondDone = NowMs();
   t.join();
   EXPECT_GE(secondDone, firstDone.load());
   unlink(Bt(std::string("sdp/") + other).c_str());
