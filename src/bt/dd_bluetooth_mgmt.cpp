@@ -142,9 +142,9 @@ static void s_paired(const char* device)
   DD_BT_vRemoveMarker();
 }
 
-static const char* s_answer(bool yes, const char* what, char* reply, int size)
+static const char* s_answer(bool yes, const char* what, const char* why, char* reply, int size)
 {
-  if (!yes) DD_BT_vLog("Bluetooth: agent refused \"%s\": not asked for by the user", what);
+  if (!yes) DD_BT_vLog("Bluetooth: agent refused \"%s\": %s", what, why);
   snprintf(reply, (size_t)size, "%s", yes ? "yes\n" : "no\n");
   return reply;
 }
@@ -162,13 +162,15 @@ int DD_BT_iHandleAgentLine(const char* line, char* reply, int size)
   }
   if (strstr(line, "Authorize service")) {
     g_ddBt.phonePairedToUs = 1;
-    s_answer(s_isKnownPhone(addr.empty() ? s_lastAgentAddr : addr), "Authorize service", reply, size);
+    s_answer(s_isKnownPhone(addr.empty() ? s_lastAgentAddr : addr), "Authorize service", "not the stored or just-paired phone",
+             reply, size);
     return 0;
   }
   bool confirm = strstr(line, "Request confirmation") != nullptr;
   if (confirm || strstr(line, "Request authorization")) {
     g_ddBt.phonePairedToUs = 1;
-    s_answer(g_ddBt.discoverable != 0, confirm ? "Request confirmation" : "Request authorization", reply, size);
+    s_answer(g_ddBt.discoverable != 0, confirm ? "Request confirmation" : "Request authorization",
+             "no discoverable period opened by the user", reply, size);
     return confirm ? 0 : 1;
   }
   if (const char* code = strstr(line, "Confirm passkey ")) {
