@@ -68,10 +68,17 @@ int DD_BT_iBuildRecordPdu(int which, int channel, U8* out, int size);
 // Hands-free (dd_bluetooth_hfp.cpp): the accept thread body and a connect-and-start for addr.
 void* vWaitOnHFPConnectionThread(void* arg);
 bool DD_BT_bConnectHandsFree(const char* addr);
+// The phone's "+CIND: (...)" indicator list (false for an unclosed quote) and "+CIND: v,v" values.
+bool DD_BT_bParseIndicatorList(const char* reply);
+void DD_BT_vParseIndicatorValues(const char* reply);
 extern int s_bHFPListenSocket, s_HFPListenPort, s_bMFIListenSocket, s_MFIListenPort;
 
 // Message access (dd_bluetooth_map.cpp).
 void DD_BT_vStartMap(const char* addr, int port);
+// Handles the message client's lines from fd until the session ends: 2 when it ended by "No".
+int DD_BT_iRunMapSession(int fd);
+// Reads the phone-book client's contact files: false when one cannot be opened.
+bool DD_BT_bImportPhoneBook(void);
 // Name of the first contact matching the digits into out (size bytes): true when found.
 bool DD_BT_bPhoneBookName(const char* digits, char* out, int size);
 
