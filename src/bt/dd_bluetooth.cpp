@@ -171,7 +171,7 @@ void DD_Bluetooth_vInit(void)
   DD_BT_vSleepMs(1000);
   DD_BLUETOOTH_vSetInquiryData();
   DD_BT_vSleepMs(1000);
-  DD_BT_vOpenRecordSession();
+  // the records' session to the local SDP server is the seam's, opened at the first record
   s_readCertificate();
   DD_BT_vStartThread("bt mgmt", vManagerSocket, nullptr);
 }
@@ -310,14 +310,26 @@ U32 DD_BLUETOOTH_u32GetMacHigh(void)
   return g_ddBt.justPairedHigh;
 }
 
+// The texts the pairing threads replace, as copies taken under the lock (valid until the same
+// thread asks again).
+static const char* s_copyOf(const char* text, char (&copy)[64])
+{
+  pthread_mutex_lock(&g_ddBt.lock);
+  snprintf(copy, sizeof copy, "%s", text);
+  pthread_mutex_unlock(&g_ddBt.lock);
+  return copy;
+}
+
 const char* DD_BLUETOOTH_pGetPairedDeviceName(void)
 {
-  return s_BTName;
+  static thread_local char s_copy[64];
+  return s_copyOf(s_BTName, s_copy);
 }
 
 const char* DD_BLUETOOTH_sGetPairCode(void)
 {
-  return s_sPairCodeStr;
+  static thread_local char s_copy[64];
+  return s_copyOf(s_sPairCodeStr, s_copy);
 }
 
 void DD_BT_vSetPairedName(const char* name)
@@ -343,7 +355,8 @@ void DD_BLUETOOTH_vUnsetPairCode(void) {}
 
 const char* DD_Bluetooth_sGetConnectedDevice(void)
 {
-  return g_ddBt.connectedBdaddr;
+  static thread_local char s_copy[64];
+  return s_copyOf(g_ddBt.connectedBdaddr, s_copy);
 }
 
 int DD_BLUETOOTH_iGetDeviceName(const char* addr, char* ret)

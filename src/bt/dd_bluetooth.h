@@ -64,6 +64,7 @@ void DD_BLUETOOTH_vSetBTName(void);
 void DD_BLUETOOTH_vSetInquiryData(void);
 U32 DD_BLUETOOTH_u32GetMacLow(void);
 U32 DD_BLUETOOTH_u32GetMacHigh(void);
+// The texts below are copies, valid until the same thread asks again.
 const char* DD_BLUETOOTH_pGetPairedDeviceName(void);
 const char* DD_BLUETOOTH_sGetPairCode(void);
 BOOLEAN DD_BLUETOOTH_bJustSetPairCode(void);

@@ -60,7 +60,6 @@ std::string DD_BT_sDeviceLineAddress(const char* line);
 // Records (dd_bluetooth_sdp.cpp).
 void DD_BT_vReRegisterHfpAndListen(void);
 void DD_BT_vReRegisterIAP2AndListen(void);
-void DD_BT_vOpenRecordSession(void);
 int DD_BT_iProbeIAP2(const char* addr);
 // The PDU bytes of a record as built for channel (tests and the fuzz seeds read them).
 int DD_BT_iBuildRecordPdu(int which, int channel, U8* out, int size);

@@ -193,11 +193,6 @@ int bOpeniAPPortAndWaitForConnection(void)
   return 1;
 }
 
-void DD_BT_vOpenRecordSession(void)
-{
-  // Records go to the local SDP server through the seam, which keeps the session.
-}
-
 static std::atomic<int>* s_cacheFor(const U8 uuid[16])
 {
   U8 hfp[16], map[16];

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include "bt_fixture.h"
+#include "dd_bluetooth_int.h"
 #include "model.h"
 
 using namespace bt_test;
@@ -60,4 +61,13 @@ TEST(BtInit, NamesTheAdapterTenSecondsInThenSetsItsInquiryData)
   unlink(capture.c_str());
   EXPECT_NE(out.find("Device Name: TERN 35 DI GPS"), std::string::npos) << out;
   EXPECT_NE(out.find("00000000-deca-fade-deca-deafdecacaff"), std::string::npos) << out;
+}
+
+TEST(BtInit, ALongNameIsCutToFitTheInquiryData)
+{
+  std::string hex = DD_BT_sInquiryHex(std::string(300, 'A').c_str());
+  EXPECT_EQ(hex.size(), 2u * 240u);
+  EXPECT_EQ(hex.substr(0, 4), "dd09") << "220 name bytes";
+  EXPECT_EQ(hex.substr(hex.size() - 36), "1107ffcacadeafdecadedefacade00000000");
+  EXPECT_EQ(DD_BT_sInquiryHex("ORNAX 7").substr(0, 4), "0809") << "two length digits for a short name";
 }
