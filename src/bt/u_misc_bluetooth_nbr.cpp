@@ -33,7 +33,7 @@ static unsigned s_identityPart(FOURCHARID id)
 
 LEAST_FORM const char* U_MISC_BLUETOOTH_pcFetchSerialNumber(void)
 {
-  static thread_local char s_text[24];
+  static thread_local char s_text[32];  // three parts of up to 10 digits each
   snprintf(s_text, sizeof s_text, "%05u%02u%04u", s_identityPart(FCC("SEDU")), s_identityPart(FCC("SEIU")),
            s_identityPart(FCC("SENU")));
   return s_text;
