@@ -184,6 +184,43 @@ TEST_F(BtHandsFree, StartSequenceIndicatorsAndCallerIdentification)
   DD_Bluetooth_vDisconnect();
 }
 
+TEST_F(BtHandsFree, APhoneConnectingToTheUnitGetsHandsFreeAndItsMessagesAndContacts)
+{
+  WriteFile(Marker(), "");
+  Answer("1132 4\n");
+  DD_Bluetooth_vStartupUnpaired();
+  ASSERT_TRUE(Eventually([] { return !DD_Bluetooth_bAreWeDisconnected(); })) << "the accept loop listens";
+  // The phone dials the unit's hands-free channel (the first free one) and says who it is.
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un sa = UnixAddr(Bt("rfcomm/self.1"));
+  ASSERT_EQ(connect(fd, (sockaddr*)&sa, sizeof sa), 0);
+  ASSERT_EQ(write(fd, "AA:BB:CC:DD:EE:FF\n", 18), 18);
+  std::vector<std::string> seen;
+  std::thread gateway([&] {
+    for (const char* reply : {"\r\nOK\r\n", kIndicators, kValues, "\r\nOK\r\n", "\r\nOK\r\n", "\r\nERROR\r\n", "\r\nOK\r\n"}) {
+      char buf[300];
+      pollfd p = {fd, POLLIN, 0};
+      if (poll(&p, 1, 20000) != 1) return;
+      ssize_t n = read(fd, buf, sizeof buf);
+      if (n <= 0) return;
+      seen.emplace_back(buf, (size_t)n);
+      if (write(fd, reply, strlen(reply)) < 0) return;
+    }
+  });
+  gateway.join();
+  ASSERT_EQ(seen.size(), 7u);
+  EXPECT_EQ(seen.back(), "AT+CLIP=1\r");
+  EXPECT_TRUE(Eventually([] { return DD_Bluetooth_bIsHFPRunning() == TRUE; })) << "an operator the phone would not name is no failure";
+  EXPECT_FALSE(Exists(Marker()));
+  EXPECT_STREQ(DD_Bluetooth_sGetConnectedDevice(), kPhone);
+  EXPECT_TRUE(Eventually([] { return JournalHas("mapclient.py AA:BB:CC:DD:EE:FF 4"); }));
+  EXPECT_TRUE(Eventually([] { return JournalHas("pbapclient.py AA:BB:CC:DD:EE:FF"); }));
+  EXPECT_TRUE(Eventually([] { return g_appServers.load() == 1; })) << "no iAP2 service: the app server";
+  close(fd);
+  DD_BLUETOOTH_vShutdown();
+  DD_Bluetooth_vDisconnect();
+}
+
 TEST_F(BtHandsFree, ASilentPhoneFailsTheStart)
 {
   Answer("111E 3\n");
