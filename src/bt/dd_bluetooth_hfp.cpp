@@ -16,7 +16,7 @@
 enum { READ_MAX = 256, MAX_INDICATORS = 20, NUM_VALUES = 7, TEXT_MAX = 100, START_TIMEOUT_MS = 30000 };
 enum { IND_SERVICE, IND_BATTERY, IND_CALL, IND_SETUP, IND_HELD, IND_SIGNAL, IND_ROAM };
 
-static int s_HFPrfcommSocket = -1;
+static std::atomic<int> s_HFPrfcommSocket{-1};  // set before the loop thread starts, closed by it
 // Guarded by g_ddBt.lock.
 static int s_aNotificationValues[NUM_VALUES];
 static int s_bt_to_define[MAX_INDICATORS];
@@ -216,9 +216,9 @@ int DD_Bluetooth_iStartHandsFreeProfile(void)
 
 static void s_closeLink(void)
 {
-  while (s_HFPrfcommSocket >= 0 && close(s_HFPrfcommSocket) != 0 && errno == EINTR) {
+  int fd = s_HFPrfcommSocket.exchange(-1);
+  while (fd >= 0 && close(fd) != 0 && errno == EINTR) {
   }
-  s_HFPrfcommSocket = -1;
 }
 
 bool DD_BT_bConnectHandsFree(const char* addr)
@@ -333,8 +333,9 @@ static void* s_handsFreeLoop(void*)
 {
   int failures = 0;
   char buf[READ_MAX + 1];
+  const int link = s_HFPrfcommSocket;
   while (g_ddBt.phoneStillConnected && failures < 5) {
-    struct pollfd p = {s_HFPrfcommSocket, POLLIN, 0};
+    struct pollfd p = {link, POLLIN, 0};
     int r = poll(&p, 1, 2000);
     if (r == 0) continue;
     if (r < 0) {
@@ -346,13 +347,13 @@ static void* s_handsFreeLoop(void*)
       DD_BT_vLog("HFP: Looks we dont have an open socket.");
       break;
     }
-    ssize_t n = read(s_HFPrfcommSocket, buf, READ_MAX);
+    ssize_t n = read(link, buf, READ_MAX);
     if (n <= 0 && (p.revents & POLLHUP)) {
       DD_BT_vLog("HFP: Looks like the other side closed connection.");
       break;
     }
     if (n <= 0) {
-      failures = s_initialValues(s_HFPrfcommSocket) < 0 ? failures + 1 : 0;
+      failures = s_initialValues(link) < 0 ? failures + 1 : 0;
       continue;
     }
     buf[n] = 0;
