@@ -103,6 +103,17 @@ TEST_F(BtMap, AFirstLineNoEndsTheSessionSevenSecondsLater)
   EXPECT_GE(NowMs() - start, 7000 / 20);
   EXPECT_FALSE(DD_Bluetooth_bIsMAPRunning());
   EXPECT_TRUE(DD_Bluetooth_bHasMAPRan());
+  // The task's handler starts a new session after the reconnect's ten waits.
+  auto sessions = [] {
+    int n = 0;
+    for (const std::string& l : Journal()) n += l.find("mapclient.py") != std::string::npos;
+    return n;
+  };
+  int before = sessions();
+  start = NowMs();
+  DD_BLUETOOTH_vHandleMAPDisconnect();
+  EXPECT_TRUE(Eventually([&] { return sessions() == before + 1; }));
+  EXPECT_GE(NowMs() - start, 60000 / 20);
 }
 
 TEST(BtDevices, TheScanGivesAtMost253AddressesEndedByAnEmptyOne)
