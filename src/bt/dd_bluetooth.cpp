@@ -284,11 +284,11 @@ int DD_BLUETOOTH_vTurnOffDiscoverableMode(void)
 static void* s_discoverableThread(void* arg)
 {
   int nSec = (int)(intptr_t)arg;
-  g_ddBt.discoverable = 1;
+  g_ddBt.discoverable++;  // periods may overlap: confirmations stay allowed until the last ends
   DD_BLUETOOTH_vTurnOnDiscoverableMode();
   DD_BT_vSleepMs((unsigned)nSec * 1000u);
   DD_BLUETOOTH_vTurnOffDiscoverableMode();
-  g_ddBt.discoverable = 0;
+  g_ddBt.discoverable--;
   L_SEMA_Signal(SEMA_BT_DONE_ADV);
   return nullptr;
 }

@@ -27,7 +27,7 @@ struct DD_BT_STATE {
   std::atomic<int> phonePairedToUs{0};
   std::atomic<U32> justPairedLow{0}, justPairedHigh{0};
   std::atomic<int> varekScanning{0}, quandelScanning{0};
-  std::atomic<int> discoverable{0};  // the user opened a discoverable period
+  std::atomic<int> discoverable{0};  // discoverable periods the user opened that run
   std::atomic<pid_t> agentPid{-1}, mapPid{-1};
   pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;  // texts, lists and indicators below
 };
