@@ -18,6 +18,7 @@ PACKAGES=(
   libjpeg62-turbo-dev libjpeg-turbo-progs libopenjp2-7-dev libopenjp2-tools
   liblzo2-dev
   libjson-c-dev
+  libbluetooth-dev
   proj-bin python3-pil
   python3-numpy
   zip openssl

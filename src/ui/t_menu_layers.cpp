@@ -15,6 +15,7 @@
 #include "t_menu_draw.h"
 #include "t_gauge_seam.h"
 #include "t_menu_nbr.h"
+#include "t_menu_bt_seam.h"
 #include "t_menu_seam.h"
 #include "t_messagebox_text.h"
 #include "u_dialog.h"
@@ -666,7 +667,7 @@ static void s_drawPhoneBox(BITMAP* b, S32 o, S32 t)
   strncpy(narrow, name, 49);
   narrow[49] = 0;
   U_WSTRING_vAscii2Unicode(text, narrow, sizeof text, FALSE);
-  T_MENU_vText(b, DD_Bluetooth_bAreWeConnectedToAnyProfiles() ? 35 : 236, o + 10, t + 77, s_reg(), text);
+  T_MENU_vText(b, T_MENU_SEAM_bBluetoothConnected() ? 35 : 236, o + 10, t + 77, s_reg(), text);
 }
 
 static void s_drawHotMenuItems(BITMAP* b)

@@ -14,4 +14,3 @@ LEAST_FORM const ICON* T_BTNC_pGetSignalIcon(void) { return nullptr; }
 LEAST_FORM const ICON* T_BTNC_pGetBatteryIcon(void) { return nullptr; }
 LEAST_FORM const ICON* T_BTNC_pMissedCallIcon(void) { return nullptr; }
 LEAST_FORM const ICON* T_BTNC_pNewMsgIcon(void) { return nullptr; }
-LEAST_FORM BOOLEAN DD_Bluetooth_bAreWeConnectedToAnyProfiles(void) { return FALSE; }

@@ -6,11 +6,9 @@
 
 // Bluetooth task: its reconnect retries start over while the user is in its menu.
 void T_BTNC_vResetRetryCount(void);
-// Bluetooth task: the connected phone's name (none without a phone), its status icons and
-// whether any profile is connected.
+// Bluetooth task: the connected phone's name (none without a phone) and its status icons.
 const char* T_BTNC_pGetPhoneName(void);
 const ICON* T_BTNC_pGetSignalIcon(void);
 const ICON* T_BTNC_pGetBatteryIcon(void);
 const ICON* T_BTNC_pMissedCallIcon(void);
 const ICON* T_BTNC_pNewMsgIcon(void);
-BOOLEAN DD_Bluetooth_bAreWeConnectedToAnyProfiles(void);

@@ -458,7 +458,35 @@ static bool s_isJournalOnlyProgram(const char* const argv[])
   // the clock setters: the PC's clock is not the unit's to set
   if (strcmp(argv[0], "/usr/bin/sudo") == 0 && argv[1])
     if (strcmp(argv[1], "date") == 0 || strcmp(argv[1], "ntpdate") == 0) return true;
-  return strcmp(argv[0], "/bin/sh") == 0 && argv[1] && strcmp(argv[1], "/usr/korvel/sbin/InitBluetooth.sh") == 0;
+  // the Bluetooth scripts and clients of the board's image
+  static const char* const scripts[] = {"/usr/korvel/sbin/InitBluetooth.sh", "/usr/korvel/sbin/scanOn.sh",
+                                        "/usr/korvel/sbin/forget_bt_device.sh", "/usr/korvel/sbin/pair_to_bt_dev.sh",
+                                        "/usr/korvel/sbin/SetupCETest.sh", "/usr/korvel/sbin/RunCETest.sh"};
+  if ((strcmp(argv[0], "/bin/sh") == 0 || strcmp(argv[0], "/usr/bin/python") == 0) && argv[1]) {
+    for (int i = 1; i <= 2 && argv[i]; ++i) {
+      for (const char* s : scripts)
+        if (strcmp(argv[i], s) == 0) return true;
+      if (strcmp(argv[i], "/usr/korvel/sbin/mapclient.py") == 0 || strcmp(argv[i], "/usr/korvel/sbin/pbapclient.py") == 0)
+        return true;
+    }
+  }
+  return false;
+}
+
+// The pair script pairs only the devices a test listed in ROOT/dev/bt/pairable.
+static int s_journalOnlyStatus(const char* const argv[])
+{
+  if (strcmp(argv[0], "/bin/sh") != 0 || !argv[1] || strcmp(argv[1], "/usr/korvel/sbin/pair_to_bt_dev.sh") != 0) return 0;
+  FILE* f = argv[2] ? fopen((std::string(HP_Root()) + "/dev/bt/pairable").c_str(), "re") : nullptr;
+  if (!f) return 1 << 8;
+  bool listed = false;
+  char line[64];
+  while (!listed && fgets(line, sizeof line, f)) {
+    line[strcspn(line, "\r\n")] = 0;
+    listed = strcasecmp(line, argv[2]) == 0;
+  }
+  fclose(f);
+  return listed ? 0 : 1 << 8;
 }
 
 static bool s_mapArguments(const char* const argv[], std::vector<std::string>& out)
@@ -483,7 +511,7 @@ int HP_RunProgram(const char* const argv[], bool wait, int* stdoutFd)
   std::string line = s_joinArgv(argv);
   if (s_isJournalOnlyProgram(argv)) {
     HP_Journal("journal", line.c_str());
-    return 0;
+    return wait ? s_journalOnlyStatus(argv) : 0;
   }
   std::vector<std::string> mapped;
   if (!s_isAllowedTool(argv[0]) || !s_mapArguments(argv, mapped)) {
@@ -544,6 +572,10 @@ static void s_createDefaultTree(void)
   const char scene[] = "transducer=1 depth_m=10 noise=20\n";
   s_writeDefault(r + "/dev/sonar2", scene, strlen(scene));
   HP_DEVICES_vCreateDefaults(r.c_str());
+  // the Bluetooth stand-ins: phone sockets, SDP answers, management events, agent and client
+  s_mkdirs(r + "/dev/bt/rfcomm");
+  s_mkdirs(r + "/dev/bt/sdp");
+  for (const char* fifo : {"mgmt", "agent.in", "agent.out", "map"}) mkfifo((r + "/dev/bt/" + fifo).c_str(), 0644);
 }
 
 static void s_init(void)

@@ -1,0 +1,64 @@
+// Bluetooth driver: one 256-byte read of the hands-free link handled (an indicator event among
+// the phone's other output; the goal is under 10 us), and one new message's sender matched
+// against a phone book of 500 contacts, the match being the last one (the goal is under 50 us).
+#include <benchmark/benchmark.h>
+#include <stdio.h>
+
+#include <string>
+
+#include "dd_bluetooth_int.h"
+#include "hp_path.h"
+#include "l_mutex.h"
+#include "l_options.h"
+#include "l_sema.h"
+#include "temp_dir.h"
+
+static void s_setUp(void)
+{
+  static bool done = false;
+  if (done) return;
+  done = true;
+  MUTEX_Init();
+  SEMA_Init();
+  opt_nolog = TRUE;
+  std::string root = test_support::MakeTempDir("bench-bt");
+  HP_SetRootWithTree(root.c_str());
+  std::string names, numbers;
+  for (int i = 0; i < 500; ++i) {
+    char n[32];
+    snprintf(n, sizeof n, "(555) %03d-%04d\n", i % 1000, 1000 + i);
+    numbers += n;
+    names += "Contact " + std::to_string(i) + "\n";
+  }
+  FILE* f = fopen((root + "/usr/korvel/sbin/contact_names.txt").c_str(), "w");
+  fputs(names.c_str(), f);
+  fclose(f);
+  f = fopen((root + "/usr/korvel/sbin/contact_numbers.txt").c_str(), "w");
+  fputs(numbers.c_str(), f);
+  fclose(f);
+  DD_BT_bImportPhoneBook();
+  DD_BT_bParseIndicatorList("+CIND: (\"service\",(0,1)),(\"call\",(0,1)),(\"callsetup\",(0-3)),(\"callheld\",(0-2)),"
+                            "(\"signal\",(0-5)),(\"roam\",(0,1)),(\"battchg\",(0-5))");
+}
+
+static void BM_HandsFreeRead(benchmark::State& state)
+{
+  s_setUp();
+  std::string read = "\r\n+CIEV: 5,3\r\n";
+  read.resize(256, ' ');
+  for (auto _ : state) {
+    DD_Bluetooth_vHandleHfpText(read.data(), (int)read.size());
+    L_SEMA_SetPending(SEMA_BT_HFP_CHANGE);
+  }
+}
+BENCHMARK(BM_HandsFreeRead);
+
+static void BM_PhoneBookMatch(benchmark::State& state)
+{
+  s_setUp();
+  char name[101];
+  for (auto _ : state) benchmark::DoNotOptimize(DD_BT_bPhoneBookName("15554991499", name, sizeof name));
+}
+BENCHMARK(BM_PhoneBookMatch);
+
+BENCHMARK_MAIN();

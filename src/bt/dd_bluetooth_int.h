@@ -1,0 +1,96 @@
+// Bluetooth driver, inside its folder only: the link state its module files share and the calls
+// they make of one another.
+#pragma once
+
+#include <pthread.h>
+#include <sys/types.h>
+
+#include <atomic>
+#include <string>
+
+#include "dd_bluetooth.h"
+#include "hp_bt.h"
+
+// The phone link state: flags written by one thread and polled by others.
+struct DD_BT_STATE {
+  char connectedBdaddr[18];  // guarded by lock
+  std::atomic<int> phoneStillConnected{0};
+  std::atomic<int> hasIAP{0};
+  std::atomic<int> hfpRunning{0}, mapRunning{0}, iap2Running{0}, fspRunning{0};
+  std::atomic<int> listeningHfp{0}, listeningIAP2{0}, listeningFsp{0};
+  std::atomic<int> keepListeningIAP2{1};
+  std::atomic<int> hfpReconnecting{0}, mapReconnecting{0}, iapReconnecting{0};
+  std::atomic<int> triedHfp{0}, triedMap{0}, triedIAP2{0};
+  std::atomic<int> sdpThreadRunning{0};
+  std::atomic<int> iapPort{-1}, hfpPort{-1}, mapPort{-1};
+  std::atomic<int> keepListeningForPair{0};
+  std::atomic<int> phonePairedToUs{0};
+  std::atomic<U32> justPairedLow{0}, justPairedHigh{0};
+  std::atomic<int> varekScanning{0}, quandelScanning{0};
+  std::atomic<int> discoverable{0};  // discoverable periods the user opened that run
+  std::atomic<pid_t> agentPid{-1}, mapPid{-1};
+  pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;  // texts, lists and indicators below
+};
+extern DD_BT_STATE g_ddBt;
+
+// Board paths of the driver's files.
+#define DD_BT_MARKER_FILE "/usr/korvel/sbin/.DONT_RECONNECT"
+#define DD_BT_SBIN "/usr/korvel/sbin"
+
+// Waits ms milliseconds (shortened by the tests' divisor).
+void DD_BT_vSleepMs(unsigned ms);
+// A time-out or budget of ms milliseconds as the driver runs it (shortened by the same divisor).
+unsigned DD_BT_u32ScaledMs(unsigned ms);
+void DD_BT_vLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+bool DD_BT_bMarkerExists(void);
+void DD_BT_vRemoveMarker(void);
+// Address text of the two-word form and back.
+void DD_BT_vAddrFromWords(U32 low, U32 high, char out[18]);
+void DD_BT_vWordsFromAddr(const char* addr, U32* low, U32* high);
+void DD_BT_vSetConnected(const char* addr);
+void DD_BT_vGetConnected(char out[18]);
+void DD_BT_vStartThread(const char* name, void* (*entry)(void*), void* arg);
+void DD_BT_vSetPairedName(const char* name);
+void DD_BT_vSetPairCode(const char* code);
+// The inquiry data's hex text for a model name.
+std::string DD_BT_sInquiryHex(const char* name);
+// The address of a scan result line ("NEW" and "Device ADDR"), else empty.
+std::string DD_BT_sDeviceLineAddress(const char* line);
+
+// Records (dd_bluetooth_sdp.cpp).
+void DD_BT_vReRegisterHfpAndListen(void);
+void DD_BT_vReRegisterIAP2AndListen(void);
+int DD_BT_iProbeIAP2(const char* addr);
+// The PDU bytes of a record as built for channel (tests and the fuzz seeds read them).
+int DD_BT_iBuildRecordPdu(int which, int channel, U8* out, int size);
+
+// Hands-free (dd_bluetooth_hfp.cpp): the accept thread body and a connect-and-start for addr.
+void* vWaitOnHFPConnectionThread(void* arg);
+bool DD_BT_bConnectHandsFree(const char* addr);
+// The phone's "+CIND: (...)" indicator list (false for an unclosed quote) and "+CIND: v,v" values.
+bool DD_BT_bParseIndicatorList(const char* reply);
+void DD_BT_vParseIndicatorValues(const char* reply);
+extern int s_bHFPListenSocket, s_HFPListenPort, s_bMFIListenSocket, s_MFIListenPort;
+
+// Message access (dd_bluetooth_map.cpp).
+void DD_BT_vStartMap(const char* addr, int port);
+// Handles the message client's lines from fd until the session ends: 2 when it ended by "No".
+int DD_BT_iRunMapSession(int fd);
+// Reads the phone-book client's contact files: false when one cannot be opened.
+bool DD_BT_bImportPhoneBook(void);
+// Name of the first contact matching the digits into out (size bytes): true when found.
+bool DD_BT_bPhoneBookName(const char* digits, char* out, int size);
+
+// Management events and agent lines (dd_bluetooth_mgmt.cpp).
+void* vManagerSocket(void* arg);
+void* vListenForPairingThreadLanding(void* arg);
+// Handles the management events in buf[0..len); events past the bytes are logged, skipped.
+void DD_BT_vHandleMgmtBytes(const U8* buf, int len);
+// One agent output line: 0 go on reading, 1 end the agent. reply receives what to write back
+// to the agent ("" for nothing).
+int DD_BT_iHandleAgentLine(const char* line, char* reply, int size);
+
+// Parts built elsewhere in the subsystem: the iAP2 session and the app serial-port server.
+void* vWaitOnIAPConnectionThread(void* arg);
+BOOLEAN DD_BLUETOOTH_bBringUpIAP2Link(int socket);
+void* DD_Bluetooth_StartAndroidProfile(void* ptr);

@@ -1,0 +1,149 @@
+// Text messages from the message-access client's lines, named from the phone book, and the
+// scan helper's device list.
+#include <sys/stat.h>
+
+#include "bt_fixture.h"
+#include "l_sema.h"
+#include "u_wstring.h"
+
+using namespace bt_test;
+using test_support::Eventually;
+using test_support::TakeSignal;
+
+namespace {
+
+class BtMap : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    Root();
+    DD_BLUETOOTH_vSetTimeDivisorForTest(20);
+    sbin_ = Root() + "/usr/korvel/sbin";
+    mkdir(sbin_.c_str(), 0755);
+    WriteFile(sbin_ + "/contact_names.txt", "Alice\nBob\n");
+    WriteFile(sbin_ + "/contact_numbers.txt", "555-0100\n(555) 123-4567\n");
+    DD_Bluetooth_StartPhonebookAccessProfile(kPhone);
+    ASSERT_TRUE(Eventually([&] { return !Exists(sbin_ + "/contact_names.txt"); }));
+    WriteFile(Bt(std::string("sdp/") + kPhone), "1132 4\n");
+    DD_Bluetooth_vStartupUnpaired();  // the phone is wanted
+    DD_Bluetooth_StartMessageAccessProfile(kPhone);
+    ASSERT_TRUE(Eventually([] { return JournalHas("mapclient.py AA:BB:CC:DD:EE:FF 4 /usr/korvel/sbin/map"); }));
+    ASSERT_TRUE(Eventually([&] { return Exists(sbin_ + "/map"); }));
+  }
+  void TearDown() override
+  {
+    while (TEXT_MESSAGE_LIST* m = DD_Bluetooth_vGetTextList()) DD_Bluetooth_vFreeFirstItemInTextList(m);
+    DD_BLUETOOTH_vShutdown();
+    DD_Bluetooth_vDisconnect();
+  }
+  // Announces a message whose body file (in dir, board path) holds body.
+  std::string Send(const std::string& flag, const std::string& sender, const std::string& body,
+                   const std::string& dir = "/usr/korvel/sbin/map")
+  {
+    std::string board = dir + "/m" + std::to_string(++n_) + ".txt";
+    WriteFile(Root() + board, body);
+    WriteFifo("map", "NEW MESSAGE " + std::to_string(n_) + "\n" + flag + "\n" + sender + "\n" + board + "\n");
+    return Root() + board;
+  }
+  TEXT_MESSAGE_LIST* Next()
+  {
+    if (!Eventually([] { return TakeSignal(SEMA_BT_TEXT_MESSAGE); })) return nullptr;
+    return DD_Bluetooth_vGetTextList();
+  }
+  std::string sbin_;
+  int n_ = 0;
+};
+
+}  // namespace
+
+TEST_F(BtMap, MessagesAreNamedCutAndTheirBodiesRemoved)
+{
+  std::string file = Send("1", "+15551234567", "Running late,\nsee you at the dock");
+  TEXT_MESSAGE_LIST* m = Next();
+  ASSERT_NE(m, nullptr);
+  EXPECT_STREQ(m->number, "Bob");
+  EXPECT_STREQ(m->msg, "Running late, see you at the dock");
+  EXPECT_EQ(m->attachment, 1);
+  EXPECT_FALSE(Exists(file));
+
+  Send("0", "Harbour Master\r", std::string(300, 'x'));
+  m = Next();
+  ASSERT_NE(m, nullptr);
+  EXPECT_STREQ(m->number, "Harbour Master  ") << "letters are kept; line ends become spaces";
+  EXPECT_EQ(std::string(m->msg), std::string(253, 'x') + "...");
+  EXPECT_EQ(m->attachment, 0);
+  EXPECT_EQ(m->next->attachment, 1) << "newest first";
+
+  WriteFifo("map", "HELLO THERE 1\nsomething else\n");  // a sign of life and an unknown line
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), LANGUAGE_GERMAN, 2);
+  Send("0", "Alice", "Hallo");
+  m = Next();
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), LANGUAGE_ENGLISH, 2);
+  ASSERT_NE(m, nullptr);
+  EXPECT_STREQ(m->msg, "Neue Nachricht");
+
+  DD_Bluetooth_vFreeFirstItemInTextList(m);
+  EXPECT_STREQ(DD_Bluetooth_vGetTextList()->number, "Harbour Master  ");
+}
+
+TEST_F(BtMap, ABodyOutsideTheClientsDirectoryDropsTheMessage)
+{
+  std::string file = Send("0", "Alice", "secret", "/usr/korvel");
+  EXPECT_TRUE(Eventually([] { return TakeSignal(SEMA_BT_MAP_DISC); })) << "the session ends";
+  EXPECT_EQ(DD_Bluetooth_vGetTextList(), nullptr);
+  EXPECT_TRUE(Exists(file)) << "another file is neither read nor removed";
+  unlink(file.c_str());
+}
+
+TEST_F(BtMap, AFirstLineNoEndsTheSessionSevenSecondsLater)
+{
+  long long start = NowMs();
+  WriteFifo("map", "No messages\n");
+  ASSERT_TRUE(Eventually([] { return TakeSignal(SEMA_BT_MAP_DISC); }));
+  EXPECT_GE(NowMs() - start, 7000 / 20);
+  EXPECT_FALSE(DD_Bluetooth_bIsMAPRunning());
+  EXPECT_TRUE(DD_Bluetooth_bHasMAPRan());
+  // The task's handler starts a new session after the reconnect's ten waits.
+  auto sessions = [] {
+    int n = 0;
+    for (const std::string& l : Journal()) n += l.find("mapclient.py") != std::string::npos;
+    return n;
+  };
+  int before = sessions();
+  start = NowMs();
+  DD_BLUETOOTH_vHandleMAPDisconnect();
+  EXPECT_TRUE(Eventually([&] { return sessions() == before + 1; }));
+  EXPECT_GE(NowMs() - start, 60000 / 20);
+}
+
+TEST(BtDevices, TheScanGivesAtMost253AddressesEndedByAnEmptyOne)
+{
+  Root();
+  std::string found = Root() + "/usr/korvel/sbin/bt_dev_found";
+  mkdir((Root() + "/usr/korvel/sbin").c_str(), 0755);
+  WriteFile(found, "[CHG] Device 11:22:33:44:55:66 RSSI: -60\n[NEW] Device AA:BB:CC:DD:EE:FF Bob's phone\n[NEW] Device 12:34\n");
+  char** list = DD_Bluetooth_vGetDeviceList();
+  EXPECT_TRUE(JournalHas("/bin/sh /usr/korvel/sbin/scanOn.sh"));
+  EXPECT_STREQ(list[0], kPhone);
+  EXPECT_STREQ(list[1], "") << "a short line is skipped";
+
+  std::string many;
+  for (int i = 0; i < 300; ++i) {
+    char line[64];
+    snprintf(line, sizeof line, "[NEW] Device 00:00:00:00:%02X:%02X d%d\n", i >> 8, i & 0xFF, i);
+    many += line;
+  }
+  WriteFile(found, many);
+  list = DD_Bluetooth_vGetDeviceList();
+  int n = 0;
+  while (list[n][0]) n++;
+  EXPECT_EQ(n, 253);
+  EXPECT_STREQ(list[252], "00:00:00:00:00:FC");
+
+  WriteFile(found, "nothing new here\n");
+  EXPECT_STREQ(DD_Bluetooth_vGetDeviceList()[0], "");
+  unlink(found.c_str());
+
+  EXPECT_EQ(DD_Bluetooth_vForgetDevice(kPhone), 0);
+  EXPECT_TRUE(JournalHas("/bin/sh /usr/korvel/sbin/forget_bt_device.sh AA:BB:CC:DD:EE:FF"));
+}

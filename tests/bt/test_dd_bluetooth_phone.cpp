@@ -1,0 +1,311 @@
+// Own test program: the iAP2 link and the app serial-port server are doubles that count their starts.
+// The phone's start-ups, the hands-free link with the test as the phone's audio gateway, the
+// pairing agent and the management events, played on the host stand-ins.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "bt_fixture.h"
+#include "l_sema.h"
+
+using namespace bt_test;
+using test_support::Eventually;
+using test_support::TakeSignal;
+
+static std::atomic<int> g_appServers{0}, g_iapLinks{0};
+
+void* DD_Bluetooth_StartAndroidProfile(void*)
+{
+  g_appServers++;
+  return nullptr;
+}
+
+BOOLEAN DD_BLUETOOTH_bBringUpIAP2Link(int socket)
+{
+  g_iapLinks++;
+  close(socket);
+  return TRUE;
+}
+
+namespace {
+
+const char kIndicators[] =
+    "\r\n+CIND: (\"service\",(0,1)),(\"call\",(0,1)),(\"callsetup\",(0-3)),(\"bogus\",(0,1)),(\"callheld\",(0-2)),"
+    "(\"signal\",(0-5)),(\"roam\",(0,1)),(\"battchg\",(0-5))\r\n\r\nOK\r\n";
+// service call setup bogus held signal roam battchg
+const char kValues[] = "\r\n+CIND: 1,0,0,1,0,4,0,3\r\n\r\nOK\r\n";
+
+// The audio gateway's answers to the unit's start sequence; the commands it saw in order.
+std::vector<std::string> PlayGateway(PhoneChannel& ag)
+{
+  const std::pair<const char*, const char*> script[] = {
+      {"AT+BRSF=", "\r\n+BRSF: 871\r\n\r\nOK\r\n"}, {"AT+CIND=?", kIndicators},
+      {"AT+CIND?", kValues},                        {"AT+CMER", "\r\nOK\r\n"},
+      {"AT+BIA", "\r\nOK\r\n"},                     {"AT+COPS?", "\r\n+COPS: 0,0,\"Carrier\"\r\n\r\nOK\r\n"},
+      {"AT+CLIP", "\r\nOK\r\n"}};
+  std::vector<std::string> seen;
+  for (const auto& [expect, reply] : script) {
+    std::string cmd = ag.Read();
+    seen.push_back(cmd);
+    if (cmd.rfind(expect, 0) != 0) break;
+    ag.Send(reply);
+  }
+  return seen;
+}
+
+class BtPhone : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    Root();
+    DD_BLUETOOTH_vSetTimeDivisorForTest(20);
+    mkdir((Root() + "/usr/korvel/sbin").c_str(), 0755);
+  }
+  void Answer(const std::string& lines) { WriteFile(Bt(std::string("sdp/") + kPhone), lines); }
+  std::string Marker() { return Root() + "/usr/korvel/sbin/.DONT_RECONNECT"; }
+  static bool Signalled(SEMA s, int ms = 20000) { return Eventually([&] { return TakeSignal(s); }, ms); }
+};
+
+using BtStartup = BtPhone;
+using BtHandsFree = BtPhone;
+using BtAgent = BtPhone;
+
+}  // namespace
+
+TEST_F(BtStartup, AStoredPhoneSwitchedOffIsProbedUntilItAnswers)
+{
+  DD_Bluetooth_vStartupPaired(kPhoneMac);
+  EXPECT_TRUE(Signalled(SEMA_BT_HFP_DISC));
+  EXPECT_TRUE(Eventually([] { return JournalHas("mapclient.py AA:BB:CC:DD:EE:FF -1"); })) << "message access starts";
+  EXPECT_FALSE(DD_Bluetooth_bAreWeDisconnected()) << "the search thread runs";
+  // Switched on: the next probe finds its iAP2 service and brings the link up.
+  PhoneChannel iap(kPhone, 6);
+  Answer("00000000-DECA-FADE-DECA-DEAFDECACAFE 6\n");
+  EXPECT_TRUE(Eventually([] { return g_iapLinks.load() == 1; }));
+  EXPECT_TRUE(DD_BLUETOOTH_bDeviceIsIAP());
+  DD_Bluetooth_vDisconnect();
+}
+
+TEST_F(BtStartup, AnAndroidPhoneGetsHandsFreeMessageAccessAndTheAppServer)
+{
+  WriteFile(Marker(), "");
+  Answer("111E 3\n1132 4\n");
+  PhoneChannel ag(kPhone, 3);
+  std::thread unit([] { DD_Bluetooth_vStartupPaired(kPhoneMac); });
+  ASSERT_TRUE(ag.Accept());
+  PlayGateway(ag);
+  unit.join();
+  EXPECT_FALSE(Exists(Marker()));
+  EXPECT_TRUE(DD_Bluetooth_bIsHFPRunning());
+  EXPECT_TRUE(Eventually([] { return JournalHas("mapclient.py AA:BB:CC:DD:EE:FF 4"); }));
+  EXPECT_TRUE(Eventually([] { return g_appServers.load() == 1; }));
+  EXPECT_EQ(g_iapLinks.load(), 0);
+  DD_Bluetooth_vDisconnect();
+}
+
+TEST_F(BtStartup, AnApplePhoneWithTheMarkerOnlyGetsItsRecordsAgain)
+{
+  WriteFile(Marker(), "");
+  Answer("00000000-DECA-FADE-DECA-DEAFDECACAFE 5\n111E 3\n");
+  PhoneChannel iap(kPhone, 5), ag(kPhone, 3);
+  size_t before = ReadFile(Bt("records.log")).size();
+  DD_Bluetooth_vStartupPaired(kPhoneMac);
+  std::string records = ReadFile(Bt("records.log")).substr(before);
+  EXPECT_EQ(std::count(records.begin(), records.end(), '\n'), 2) << records;
+  EXPECT_FALSE(iap.Accept(500)) << "nothing dialled";
+  EXPECT_FALSE(ag.Accept(10));
+  EXPECT_FALSE(JournalHas("mapclient.py"));
+  EXPECT_TRUE(Exists(Marker()));
+  EXPECT_TRUE(Eventually([] { return !DD_Bluetooth_bAreWeDisconnected(); })) << "waits for the phone";
+  DD_Bluetooth_vDisconnect();
+}
+
+TEST_F(BtHandsFree, StartSequenceIndicatorsAndCallerIdentification)
+{
+  Answer("111E 3\n");
+  WriteFile(Root() + "/usr/korvel/sbin/contact_names.txt", "Alice\nCarol\n");
+  WriteFile(Root() + "/usr/korvel/sbin/contact_numbers.txt", "+1 (555) 987-6543\n555-0100\n");
+  DD_Bluetooth_StartPhonebookAccessProfile(kPhone);
+  ASSERT_TRUE(Eventually([&] { return !Exists(Root() + "/usr/korvel/sbin/contact_names.txt"); }));
+  PhoneChannel ag(kPhone, 3);
+  std::thread unit([] { DD_Bluetooth_vStartupPaired(kPhoneMac); });
+  ASSERT_TRUE(ag.Accept());
+  std::vector<std::string> seen = PlayGateway(ag);
+  unit.join();
+  const std::vector<std::string> expected = {"AT+BRSF=4\r", "AT+CIND=?\r", "AT+CIND?\r", "AT+CMER=3,0,0,1\r",
+                                             "AT+BIA=1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r", "AT+COPS?\r",
+                                             "AT+CLIP=1\r"};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(expected[4].size(), 47u);
+  const int* v = DD_Bluetooth_Get_CIEV_Notification_Values();
+  EXPECT_EQ(std::vector<int>(v, v + 7), (std::vector<int>{1, 3, 0, 0, 0, 4, 0})) << "the unknown fourth maps nowhere";
+
+  TakeSignal(SEMA_BT_HFP_CHANGE);
+  ag.Send("\r\n+CIEV: 5,2\r\n");  // held, behind the unknown one
+  ASSERT_TRUE(Signalled(SEMA_BT_HFP_CHANGE));
+  int value = -1;
+  EXPECT_EQ(DD_Bluetooth_Get_Last_Changed_Notification(&value), 4);
+  EXPECT_EQ(value, 2);
+
+  ag.Send("\r\n+CIEV: 3,1\r\n");
+  ASSERT_TRUE(Signalled(SEMA_BT_HFP_CHANGE));
+  ag.Send("\r\nRING\r\n");
+  L_CLOCK_Sleep(300);
+  EXPECT_FALSE(TakeSignal(SEMA_BT_PHONE_CALL)) << "RING alone names no caller";
+  ag.Send("\r\n+CLIP: \"+1-555-123-4567\",145,,,\"Bob\"\r\n");
+  ASSERT_TRUE(Signalled(SEMA_BT_PHONE_CALL));
+  EXPECT_STREQ(DD_Bluetooth_Get_Current_Caller(), "Bob");
+
+  ag.Send("\r\n+CIEV: 2,0\r\n");  // the call ends
+  ASSERT_TRUE(Signalled(SEMA_BT_HFP_CHANGE));
+  EXPECT_STREQ(DD_Bluetooth_Get_Current_Caller(), "");
+
+  ag.Send("\r\n+CLIP: \"15559876543\",129\r\n");  // no name: the phone book's
+  ASSERT_TRUE(Signalled(SEMA_BT_PHONE_CALL));
+  EXPECT_STREQ(DD_Bluetooth_Get_Current_Caller(), "Alice");
+
+  ag.Send("\r\n+CIEV: 9,1\r\n+CIEV: x\r\n");  // bad lines: logged, nothing stored
+  ASSERT_TRUE(Signalled(SEMA_BT_HFP_CHANGE));
+  EXPECT_EQ(DD_Bluetooth_Get_Last_Changed_Notification(&value), 2);
+
+  // The phone goes away: the link ends, the task hears of it and the reconnect dials again
+  // after its ten waits.
+  ag.Hangup();
+  ASSERT_TRUE(Signalled(SEMA_BT_HFP_DISC));
+  EXPECT_FALSE(DD_Bluetooth_bIsHFPRunning());
+  EXPECT_TRUE(DD_Bluetooth_bHasHFPRan());
+  long long start = NowMs();
+  DD_BLUETOOTH_vHandleHFPDisconnect();
+  ASSERT_TRUE(ag.Accept());
+  EXPECT_GE(NowMs() - start, 60000 / 20);
+  PlayGateway(ag);
+  EXPECT_TRUE(Eventually([] { return DD_Bluetooth_bIsHFPRunning() == TRUE; }));
+  DD_Bluetooth_vDisconnect();
+}
+
+TEST_F(BtHandsFree, APhoneConnectingToTheUnitGetsHandsFreeAndItsMessagesAndContacts)
+{
+  WriteFile(Marker(), "");
+  Answer("1132 4\n");
+  DD_Bluetooth_vStartupUnpaired();
+  ASSERT_TRUE(Eventually([] { return !DD_Bluetooth_bAreWeDisconnected(); })) << "the accept loop listens";
+  // The phone dials the unit's hands-free channel (the first free one) and says who it is.
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un sa = UnixAddr(Bt("rfcomm/self.1"));
+  ASSERT_EQ(connect(fd, (sockaddr*)&sa, sizeof sa), 0);
+  ASSERT_EQ(write(fd, "AA:BB:CC:DD:EE:FF\n", 18), 18);
+  std::vector<std::string> seen;
+  std::thread gateway([&] {
+    for (const char* reply : {"\r\nOK\r\n", kIndicators, kValues, "\r\nOK\r\n", "\r\nOK\r\n", "\r\nERROR\r\n", "\r\nOK\r\n"}) {
+      char buf[300];
+      pollfd p = {fd, POLLIN, 0};
+      if (poll(&p, 1, 20000) != 1) return;
+      ssize_t n = read(fd, buf, sizeof buf);
+      if (n <= 0) return;
+      seen.emplace_back(buf, (size_t)n);
+      if (write(fd, reply, strlen(reply)) < 0) return;
+    }
+  });
+  gateway.join();
+  ASSERT_EQ(seen.size(), 7u);
+  EXPECT_EQ(seen.back(), "AT+CLIP=1\r");
+  EXPECT_TRUE(Eventually([] { return DD_Bluetooth_bIsHFPRunning() == TRUE; })) << "an operator the phone would not name is no failure";
+  EXPECT_FALSE(Exists(Marker()));
+  EXPECT_STREQ(DD_Bluetooth_sGetConnectedDevice(), kPhone);
+  EXPECT_TRUE(Eventually([] { return JournalHas("mapclient.py AA:BB:CC:DD:EE:FF 4"); }));
+  EXPECT_TRUE(Eventually([] { return JournalHas("pbapclient.py AA:BB:CC:DD:EE:FF"); }));
+  EXPECT_TRUE(Eventually([] { return g_appServers.load() == 1; })) << "no iAP2 service: the app server";
+  close(fd);
+  DD_BLUETOOTH_vShutdown();
+  DD_Bluetooth_vDisconnect();
+}
+
+TEST_F(BtHandsFree, ASilentPhoneFailsTheStart)
+{
+  Answer("111E 3\n");
+  PhoneChannel ag(kPhone, 3);
+  std::thread unit([] { DD_Bluetooth_vStartupPaired(kPhoneMac); });
+  ASSERT_TRUE(ag.Accept());
+  EXPECT_EQ(ag.Read(), "AT+BRSF=4\r");
+  unit.join();  // 30 s (shortened) without an answer
+  EXPECT_TRUE(Signalled(SEMA_BT_HFP_DISC));
+  EXPECT_FALSE(DD_Bluetooth_bIsHFPRunning());
+  DD_Bluetooth_vDisconnect();
+}
+
+TEST_F(BtAgent, ConfirmsOnlyWhatTheUserOpenedAndReportsThePairing)
+{
+  Answer("name Bob's phone\n");
+  AgentInput agent;
+  DD_Bluetooth_vStartupUnpaired();
+  ASSERT_TRUE(agent.WaitFor("agent on\n"));
+  ASSERT_TRUE(agent.WaitFor("default-agent\n"));
+
+  WriteFifo("agent.out", "[agent] Confirm passkey 123456\n");
+  ASSERT_TRUE(Signalled(SEMA_BT_PAIR_CODE));
+  EXPECT_STREQ(DD_BLUETOOTH_sGetPairCode(), "123456");
+
+  WriteFifo("agent.out", "[NEW] Device 11:22:33:44:55:66 Stranger\n[agent] Request confirmation (yes/no): ");
+  EXPECT_TRUE(agent.WaitFor("no\n")) << "nobody opened a discoverable period";
+  WriteFifo("agent.out", "[agent] Authorize service 0000111f-0000-1000-8000-00805f9b34fb (yes/no): ");
+  EXPECT_TRUE(agent.WaitFor("no\n")) << "not the stored or just-paired phone";
+
+  DD_BLUETOOTH_vSetDiscoverableNSeconds(60);
+  ASSERT_TRUE(Eventually([] { return JournalHas("hciconfig hci0 piscan"); }));
+  WriteFifo("agent.out", "[agent] Request confirmation (yes/no): ");
+  EXPECT_TRUE(agent.WaitFor("yes\n"));
+  EXPECT_TRUE(Signalled(SEMA_BT_DONE_ADV));
+  EXPECT_TRUE(JournalHas("hciconfig hci0 pscan"));
+
+  WriteFile(Marker(), "");
+  WriteFifo("agent.out", "[CHG] Device AA:BB:CC:DD:EE:FF Paired: yes\n");
+  ASSERT_TRUE(Signalled(SEMA_BT_PAIRED));
+  EXPECT_STREQ(DD_Bluetooth_sGetConnectedDevice(), kPhone);
+  EXPECT_STREQ(DD_BLUETOOTH_pGetPairedDeviceName(), "Bob's phone");
+  EXPECT_EQ(DD_BLUETOOTH_u32GetMacLow(), 0xCCDDEEFFu);
+  EXPECT_EQ(DD_BLUETOOTH_u32GetMacHigh(), 0xAABBu);
+  EXPECT_FALSE(Exists(Marker()));
+  EXPECT_TRUE(agent.WaitFor("quit\n")) << "the agent ends after a pairing";
+
+  DD_BLUETOOTH_vSetUnitAsPairable();
+  ASSERT_TRUE(agent.WaitFor("default-agent\n"));
+  WriteFifo("agent.out", "[CHG] Device AA:BB:CC:DD:EE:FF Connected: yes\n[agent] Authorize service 0000111f (yes/no): ");
+  EXPECT_TRUE(agent.WaitFor("yes\n")) << "the phone that just paired";
+  DD_BLUETOOTH_vShutdown();
+  DD_Bluetooth_vDisconnect();
+}
+
+TEST_F(BtAgent, ManagementEventsOfAnApplePhone)
+{
+  Answer("00000000-DECA-FADE-DECA-DEAFDECACAFE 6\n");
+  PhoneChannel iap(kPhone, 6);
+  DD_Bluetooth_vInit();
+  DD_Bluetooth_vStartupPaired(kPhoneMac);
+  ASSERT_TRUE(DD_BLUETOOTH_bDeviceIsIAP());
+  // A short event and one that runs past the bytes are skipped; then the link ends locally.
+  WriteFifo("mgmt", MgmtEvent(0x000C, {0xFF, 0xEE}) + std::string("\x0c\x00\x00\x00\x40\x00", 6));
+  WriteFifo("mgmt", MgmtEvent(0x000F, {0x66, 0x55, 0x44, 0x33, 0x22, 0x11, 0, 0, 0, 0, 0}) +
+                        MgmtEvent(0x000C, {0xFF, 0xEE, 0xDD, 0xCC, 0xBB, 0xAA, 0x00, 0x02}));
+  ASSERT_TRUE(Eventually([&] { return Exists(Marker()); }));
+  struct stat st;
+  ASSERT_EQ(stat(Marker().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  EXPECT_EQ(DD_BLUETOOTH_u32GetMacLow(), 0x33445566u);
+  EXPECT_EQ(DD_BLUETOOTH_u32GetMacHigh(), 0x1122u);
+  chmod(Marker().c_str(), 0644);
+  DD_Bluetooth_vDisconnect();
+}
+
+TEST_F(BtAgent, TheDisconnectWaitGivesUpAfterItsLastCheck)
+{
+  DD_Bluetooth_vStartupUnpaired();  // the hands-free accept loop listens and stays
+  ASSERT_TRUE(Eventually([] { return !DD_Bluetooth_bAreWeDisconnected(); }));
+  for (int sema : {SEMA_BT_DISCONNECTED_NR, SEMA_BT_DISCONNECTED_REC}) {
+    DD_BLUETOOTH_vWaitUntilWeAreDisconnected(sema);
+    EXPECT_TRUE(Signalled((SEMA)sema));
+    EXPECT_FALSE(DD_Bluetooth_bAreWeDisconnected());
+  }
+  DD_BLUETOOTH_vShutdown();
+  DD_Bluetooth_vDisconnect();
+}
