@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "card_fixture.h"
@@ -49,5 +51,17 @@ inline void TakeCard(int slot)
 
 // The files of the card in the slot, as a host path.
 inline std::string CardFiles(int slot) { return std::string(HP_Root()) + (slot == 0 ? "/dev/mmcblk0p1" : "/dev/mmcblk2p1"); }
+
+// A host file's bytes as text, empty when it is not there.
+inline std::string FileText(const std::string& path)
+{
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The host's command journal (ROOT/tmp/host-commands.log).
+inline std::string Journal() { return FileText(std::string(HP_Root()) + "/tmp/host-commands.log"); }
 
 }  // namespace card_test
