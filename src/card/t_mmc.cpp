@@ -93,6 +93,7 @@ void T_MMC_vStart(void)
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the MMC Task Maibox");
     U_RESET_vReset(FALSE, FALSE);
   }
+  T_VIEW_REVIEW_vInstall();  // the snapshot and recording review runs in the view task's loop
   for (int s = 0; s < DD_SD_SLOTS; s++) {
     s_setBoolean(s_csd(s), FALSE);
     H_DATABASE_bUpdateEverythingVoidPointer(s_cch(s), nullptr, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);

@@ -267,6 +267,7 @@ void T_MMC_vSaveScreenDump(BITMAP* b)
   T_MMC_MESSAGE_vShowFile(BUSY, "", 0);
   L_SEMA_Signal(SEMA_VIEW_UPDATE);
   if (b == nullptr || b->pBuffer == nullptr || b->pixels_wide < SCREEN_WIDTH || b->pixels_high < SCREEN_HEIGHT) {
+    log_me("[%d]%s: no screen to save", __LINE__, __func__);
     T_MMC_MESSAGE_vShowFile(FAILURE, "", 0);
     s_finish();
     return;
@@ -278,6 +279,7 @@ void T_MMC_vSaveScreenDump(BITMAP* b)
   char* dir = T_MMC_pcDeviceMakeDirectory(dirs, sizes);
   const U32 number = dir ? s_freeNumber(dir) : 0;
   if (number == 0) {
+    log_me("[%d]%s: no card or no free number for a snapshot (%s)", __LINE__, __func__, dir ? dir : "no card");
     free(dir);
     s_noCard();
     return;
@@ -308,6 +310,7 @@ void T_MMC_vSaveScreenDump(BITMAP* b)
   }
   if (png) bOk = U_MMC_bBufferedIO(CLOSE_WRITE, &s_sIOBufferControl[PNG_CONTROL], nullptr, 0, png) && bOk;
   if (thumb) bOk = U_MMC_bBufferedIO(CLOSE_WRITE, &s_sIOBufferControl[THUMB_CONTROL], nullptr, 0, thumb) && bOk;
+  log_me("[%d]%s: %s %s", __LINE__, __func__, base.c_str(), bOk ? "saved" : "not saved");
   if (!bOk) {
     s_remove(base + ".PNG");
     s_remove(base + ".DAT");

@@ -19,7 +19,7 @@ TEST(ReviewUnit, HeldMarkKeyWritesASnapshotToTheCard)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
   std::string card = test_support::MakeTempDir("ornax-review-card");
-  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"});
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true);  // past burn-in, which mounts no card
   ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
   ASSERT_EQ(unit.Hostctl("card insert 0 " + card), 0);
   ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << "the card is seen" << unit.Log();
