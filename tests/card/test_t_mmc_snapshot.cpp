@@ -275,6 +275,18 @@ TEST_F(Snapshots, ReviewPicturesFiltersOtherSizesAndBmps)
       wrong += Row(back, y)[x] != (U16)(((p[0] & 0xF8) << 8) | ((p[1] & 0xFC) << 3) | (p[2] >> 3));
     }
   EXPECT_EQ(wrong, 0u) << "none, sub, up, average and paeth rows";
+  struct Broken {
+    const char* what;
+    Bytes bytes;
+  } broken[] = {{"cut short", Bytes(png.begin(), png.begin() + (long)png.size() / 2)},
+                {"interlaced", png},
+                {"no PNG", Bytes(png.begin() + 1, png.end())}};
+  broken[1].bytes[28] = 1;
+  for (const Broken& b : broken) {
+    std::ofstream(CardFiles(0) + "/SNAPSHOT/S00010.PNG", std::ios::binary).write((const char*)b.bytes.data(), (long)b.bytes.size());
+    Load("/mnt/mmc0/SNAPSHOT/S00010.PNG", back);
+    EXPECT_EQ(T_MMC_MESSAGE_eStatus(), FAILURE) << b.what;
+  }
 
   std::vector<uint16_t> small(640 * 480, 0xFFFF);
   ASSERT_TRUE(HP_PNG_bWriteRGB565(CardFiles(0) + "/SNAPSHOT/S00008.PNG", small.data(), 640, 480, 640 * 2));

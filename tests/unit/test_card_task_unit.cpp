@@ -40,26 +40,34 @@ std::string Output(const std::string& command)
   return out;
 }
 
-// Decodes the snapshot with python3's zlib (every row filter 0) and counts the pixels that
-// differ from the screen's RGB bytes (both cut to RGB565), rows y0 to y1 left out.
+// Decodes the snapshot with python3's zlib (every row filter 0) and counts, over the pixels
+// that two screenshots taken before and after it agree on (the page's still part), those that
+// differ from them (all cut to RGB565); rows y0 to y1 (the card's message) left out. Prints the
+// count and the pixels compared.
 const char* const kCompare = R"PY(
 import struct, sys, zlib
-png, screen, y0, y1 = open(sys.argv[1], 'rb').read(), open(sys.argv[2], 'rb').read(), int(sys.argv[3]), int(sys.argv[4])
+png = open(sys.argv[1], 'rb').read()
+a, b = open(sys.argv[2], 'rb').read(), open(sys.argv[3], 'rb').read()
+y0, y1 = int(sys.argv[4]), int(sys.argv[5])
 at, data = 8, b''
 while at < len(png):
     n, kind = struct.unpack('>I4s', png[at:at + 8])
     if kind == b'IDAT': data += png[at + 8:at + 8 + n]
     at += 12 + n
 raw = zlib.decompress(data)
-row, wrong = 1 + 800 * 3, 0
+row, wrong, compared = 1 + 800 * 3, 0, 0
 assert len(raw) == row * 480, len(raw)
+masks = (0xF8, 0xFC, 0xF8)
 for y in range(480):
     assert raw[y * row] == 0
     if y0 <= y <= y1: continue
-    for i in range(800 * 3):
-        mask = 0xFC if i % 3 == 1 else 0xF8
-        if raw[y * row + 1 + i] & mask != screen[(y * 800) * 3 + i] & mask or raw[y * row + 1 + i] & ~mask & 0xFF: wrong += 1
-print(wrong)
+    for x in range(800):
+        i = (y * 800 + x) * 3
+        if a[i:i + 3] != b[i:i + 3]: continue
+        compared += 1
+        p = raw[y * row + 1 + 3 * x:y * row + 4 + 3 * x]
+        if any(p[k] & ~masks[k] & 0xFF or p[k] != a[i + k] & masks[k] for k in range(3)): wrong += 1
+print(wrong, compared)
 )PY";
 
 }  // namespace
@@ -100,7 +108,8 @@ TEST(CardTaskUnit, ANewCardGetsTheUnitsProfileAndAProtectedOneNothing)
 
 // The held mark key saves the frozen page: pngcheck passes it as 800 x 480 8-bit RGB in IDAT
 // chunks of 16,384 bytes but the last (the start view's page may take one chunk), and its
-// pixels are the page on the screen meanwhile (the card's message over the middle left out).
+// pixels are the page on the screen (its still part; the card's message over the middle left
+// out).
 TEST(CardTaskUnit, TheSnapshotIsTheShownPageAsAPngPngcheckPasses)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
@@ -111,13 +120,14 @@ TEST(CardTaskUnit, TheSnapshotIsTheShownPageAsAPngPngcheckPasses)
   ASSERT_EQ(unit.Hostctl("card insert 0 " + card.path() + " >/dev/null"), 0);
   ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("state", "3", 120)) << "past the start-up options" << unit.Log();
+  unit_run::UnitScreen before, after;
+  ASSERT_TRUE(unit_run::TakeScreenshot(unit, "before.png", &before) && before.width == 800 && before.height == 480);
   ASSERT_EQ(unit.Key("mark", "down"), 0);
   const std::string png = card.path() + "/SNAPSHOT/S00001.PNG", dat = card.path() + "/SNAPSHOT/S00001.DAT";
   struct stat st = {};
   ASSERT_TRUE(unit_run::Within(60, [&] { return stat(dat.c_str(), &st) == 0 && st.st_size == 48032; })) << unit.Log();
-  unit_run::UnitScreen shown;
-  ASSERT_TRUE(unit_run::TakeScreenshot(unit, "frozen.png", &shown) && shown.width == 800 && shown.height == 480);
   ASSERT_EQ(unit.Key("mark", "up"), 0);
+  ASSERT_TRUE(unit_run::TakeScreenshot(unit, "after.png", &after) && after.width == 800 && after.height == 480);
 
   const std::string check = Output("pngcheck -v '" + png + "' 2>&1");
   EXPECT_NE(check.find("800 x 480 image, 24-bit RGB, non-interlaced"), std::string::npos) << check;
@@ -131,10 +141,14 @@ TEST(CardTaskUnit, TheSnapshotIsTheShownPageAsAPngPngcheckPasses)
   for (size_t i = 0; i + 1 < idat.size(); i++) EXPECT_EQ(idat[i], 16384u) << i;
   EXPECT_LE(idat.back(), 16384u);
 
-  const std::string screen = unit.root + "/frozen.rgb", script = unit.root + "/compare.py";
-  std::ofstream(screen, std::ios::binary).write((const char*)shown.rgb.data(), (std::streamsize)shown.rgb.size());
+  const std::string a = unit.root + "/before.rgb", b = unit.root + "/after.rgb", script = unit.root + "/compare.py";
+  std::ofstream(a, std::ios::binary).write((const char*)before.rgb.data(), (std::streamsize)before.rgb.size());
+  std::ofstream(b, std::ios::binary).write((const char*)after.rgb.data(), (std::streamsize)after.rgb.size());
   std::ofstream(script) << kCompare;
-  const std::string wrong = Output("python3 '" + script + "' '" + png + "' '" + screen + "' 150 330 2>&1");
-  EXPECT_EQ(wrong, "0\n") << "pixels of the snapshot that are not the page shown";
+  const std::string out = Output("python3 '" + script + "' '" + png + "' '" + a + "' '" + b + "' 150 330 2>&1");
+  unsigned wrong = 1, compared = 0;
+  ASSERT_EQ(sscanf(out.c_str(), "%u %u", &wrong, &compared), 2) << out;
+  EXPECT_EQ(wrong, 0u) << "pixels of the snapshot that are not the page shown";
+  EXPECT_GT(compared, 800u * 300u * 9 / 10) << "the page held still";
   EXPECT_EQ(unit.Stop(), 2);
 }

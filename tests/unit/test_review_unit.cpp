@@ -71,10 +71,14 @@ TEST(ReviewUnit, ACardWithLinksOffItWritesAndReadsNothingThere)
   const std::string journal = unit.root + "/tmp/host-commands.log";
   const std::string refused = "refused-card-path " + unit.root + "/mnt/mmc0/";
   ASSERT_TRUE(unit_run::WaitForFileText(journal, refused + "KORVEL", 60)) << "the card's export not looked for";
+  const size_t seen = unit_run::ReadAll(journal).size();
   ASSERT_EQ(unit.Key("mark", "down"), 0);
   usleep(1800 * 1000);  // the press itself: a long press is 1.5 s
   ASSERT_EQ(unit.Key("mark", "up"), 0);
-  ASSERT_TRUE(unit_run::WaitForFileText(journal, refused + "SNAPSHOT/S00001.PNG", 60)) << "no snapshot tried" << unit.Log();
+  // the snapshot looks for its directory on the card and is refused it
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    return unit_run::ReadAll(journal).find(refused + "SNAPSHOT\n", seen) != std::string::npos;
+  })) << "no snapshot tried" << unit.Log();
   EXPECT_TRUE(std::filesystem::is_empty(pictures)) << "a picture written off the card";
   EXPECT_EQ(unit.Status("waypoints")["waypoints"], "0") << "waypoints loaded from off the card";
   ASSERT_EQ(unit.Stop(), 2) << unit.Log();
