@@ -253,7 +253,8 @@ static void s_shutdown(void)
 
 static void s_newData(const MESSAGE_NEW_DATA* m)
 {
-  if (m->FourCharId != FCC("DLUA") || s_bUpdateQueried) return;
+  // only a file that has come: the card task's own reset of 'DLUA' is a change too
+  if (m->FourCharId != FCC("DLUA") || s_bUpdateQueried || !m->bValid || m->dbValue.u32Val == 0) return;
   log_me("\033[31;5m Calling T_MMC_vUpdateFlash(10) \033[0m");
   T_MMC_vUpdateFlash(DOWNLOAD_DEVICE);
   s_setBoolean(FCC("DLUA"), FALSE);

@@ -287,3 +287,19 @@ TEST_F(CardTask, BluetoothFileNamesThatCouldMisleadTheProgramsAreRefused)
   T_MMC_vCardTimer();
   EXPECT_TRUE(Bool("CSD0"));
 }
+
+// A downloaded update file offers the update from the download area and the mark goes.
+TEST_F(CardTask, ADownloadedUpdateClearsItsMark)
+{
+  H_DATABASE_bUpdateEverythingBoolean(FCC("DLUA"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  for (U32 value : {1u, 0u}) {
+    MESSAGE_NEW_DATA* m = (MESSAGE_NEW_DATA*)H_MEMORY_pvCalloc(1, sizeof *m);
+    m->Header.Cmd = CMD_ID_NEW_DATA;
+    m->FourCharId = FCC("DLUA");
+    m->dbValue.u32Val = value;
+    m->bValid = TRUE;
+    T_MMC_vHandleMail(&m->Header);
+    H_MEMORY_vFree(m);
+    EXPECT_FALSE(Bool("DLUA"));
+  }
+}

@@ -26,7 +26,7 @@ TEST(VendorChartUnit, TheSampleLoadsAndEachTwinIsLeftOut)
   std::string tmpl = "/tmp/vendor-card-XXXXXX";
   const std::string card = mkdtemp(tmpl.data());
   ASSERT_EQ(0, system((unit_run::BuildDir() + "/ornax-gen-vendorchart --card '" + card + "' --twins").c_str()));
-  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"});
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true);  // past burn-in, which mounts no card
   ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
   ASSERT_EQ(0, unit.Hostctl("card insert 0 '" + card + "'"));
   ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
