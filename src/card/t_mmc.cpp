@@ -73,7 +73,10 @@ static void s_setBoolean(FOURCHARID id, BOOLEAN b)
   H_DATABASE_bUpdateEverythingBoolean(id, b, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
 }
 
-static void s_setU32(FOURCHARID id, U32 v) { H_DATABASE_bUpdateEverythingU32(id, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
+static void s_setU32(FOURCHARID id, U32 v)
+{
+  H_DATABASE_bUpdateEverythingU32(id, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+}
 
 // The slot looks empty to the rest of the unit: flags, 'CSDn', 'CCHA' / 'CCH1', the list.
 static void s_slotGone(int slot)

@@ -122,7 +122,8 @@ BOOLEAN T_MMC_bComparePersonalizationData(const char (*pLines)[PROFILE_LINE_CHAR
 
 void T_MMC_vCopyPersonalizationData(const char (*pLines)[PROFILE_LINE_CHARS + 1])
 {
-  for (int i = 0; i < PROFILE_LINES; i++) s_copyLine(s_sProfileData.PersonalizationData[i], pLines[i], strnlen(pLines[i], PROFILE_LINE_CHARS));
+  for (int i = 0; i < PROFILE_LINES; i++)
+    s_copyLine(s_sProfileData.PersonalizationData[i], pLines[i], strnlen(pLines[i], PROFILE_LINE_CHARS));
 }
 
 // ---- the file
@@ -145,7 +146,10 @@ size_t T_MMC_numComposeProfile(const MMC_PROFILE_DATA* p, char* pcOut)
   return at;
 }
 
-static std::string s_profilePath(int nDevice) { return HP_Path((std::string(U_MMC_pcDeviceRoot(nDevice)) + "profile.txt").c_str()); }
+static std::string s_profilePath(int nDevice)
+{
+  return HP_Path((std::string(U_MMC_pcDeviceRoot(nDevice)) + "profile.txt").c_str());
+}
 
 BOOLEAN T_MMC_bWriteProfileFile(int nDevice)
 {

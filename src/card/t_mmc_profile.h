@@ -21,7 +21,8 @@ enum {
 typedef struct {
   int numVerNumX1000;
   VERSION_INFO sVersionInfo;
-  U32 u32IdVals[PROFILE_IDS];  // 'SEDB' 'SEDU' 'SEIB' 'SEIU' 'SENB' 'SENU' 'SETB' 'SLNG' 'SLNS' 'SMDL' 'SIMT' 'WVER' 'RVER' 'TVER'
+  // 'SEDB' 'SEDU' 'SEIB' 'SEIU' 'SENB' 'SENU' 'SETB' 'SLNG' 'SLNS' 'SMDL' 'SIMT' 'WVER' 'RVER' 'TVER'
+  U32 u32IdVals[PROFILE_IDS];
   char PersonalizationData[PROFILE_LINES][PROFILE_LINE_CHARS + 1];
 } MMC_PROFILE_DATA;
 

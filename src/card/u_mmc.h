@@ -22,7 +22,7 @@ void U_MMC_vSetCardFlags(int nSlot, U8 u8Flags);
 // The value at task start and when no card is present (scan): write barriers set, the card
 // neither present nor write-enabled nor asked about, the other bits kept.
 void U_MMC_vCardFlagsEmpty(int nSlot);
-// The value when a card goes away or is taken over: also the vendor mark kept.
+// The value when a card goes away or is taken over (the same bits).
 void U_MMC_vCardFlagsRemoved(int nSlot);
 
 // The slot is taken over at the second mount point; the card scan skips it.

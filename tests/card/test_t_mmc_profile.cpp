@@ -28,7 +28,8 @@ namespace {
 std::string Profile(U32 sedu, U32 seiu, U32 senu, const std::string& owner1 = "Ann Boatowner", const char* p1 = "P1")
 {
   char ids[16][24];
-  const char* keys[] = {"SEDB", "SEDU", "SEIB", "SEIU", "SENB", "SENU", "SETB", "SLNG", "SLNS", "SMDL", "SIMT", "WVER", "RVER", "TVER"};
+  const char* keys[] = {"SEDB", "SEDU", "SEIB", "SEIU", "SENB", "SENU", "SETB",
+                        "SLNG", "SLNS", "SMDL", "SIMT", "WVER", "RVER", "TVER"};
   const U32 vals[] = {0, sedu, 0, seiu, 0, senu, 0, 0, 0, 0x10, 0, 3, 3, 3};
   std::string s = "Profile:Ver.1.010\r\nVer.2.320;Dat.Dec 1 2026;Rev.---;Spd.800Mhz\r\n";
   for (int i = 0; i < 14; i++) snprintf(ids[i], sizeof ids[i], "%s;0x%08X\r\n", keys[i], (unsigned)vals[i]), s += ids[i];
