@@ -54,7 +54,10 @@ static const char s_cExtMount[] = "/mnt/mmc_ext4";
 static TIMER_INFO* s_pTimer;
 static TIMER_INFO* s_pVavudizizMsgTimer;
 static std::atomic<bool> s_bShutdown{false};
-static bool s_bSDcardInitCheck = true;
+// The cards in the slots when the task started: the first scan that finds them offers no
+// navigation import. A card put in later offers it, also one put in while the start-up state
+// still holds the scan off.
+static bool s_bSDcardInitCheck[DD_SD_SLOTS] = {true, true};
 static bool s_bUpdateQueried = false;
 static bool s_bWarningMsgDisplayed = false;
 static std::atomic<U32> s_u32PauseMs{1000};
@@ -102,7 +105,7 @@ void T_MMC_vStart(void)
     H_DATABASE_bUpdateEverythingVoidPointer(s_cch(s), nullptr, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   }
   s_bShutdown.store(false);
-  s_bSDcardInitCheck = true;
+  for (int s = 0; s < DD_SD_SLOTS; s++) s_bSDcardInitCheck[s] = DD_SD_bIsCardPresent((U8)s) != FALSE;
   s_pTimer = L_TIMER_Start(s_pTimer, FIRST_SCAN_TICKS, 0, SEMA_TIMER_MMC);
   for (int s = 0; s < DD_SD_SLOTS; s++) {
     U_MMC_vCardFlagsEmpty(s);
@@ -189,10 +192,11 @@ static void s_newCard(int slot)
   if (U_WSTRING_bIsUnicodeLanguage() && bVendor) s_vendorWarning();
   T_MMC_vUpdateFlash(slot);
   U_MOVINAND_bUpdateMoviNAND(slot);
-  if (!s_bSDcardInitCheck && s_bHasNavData(slot)) {
+  if (!s_bSDcardInitCheck[slot] && s_bHasNavData(slot)) {
+    // 'INIP' is written only once the autopilot navigates: an item never written is no navigation
     U32 inip = 0;
     BOOLEAN bValid = FALSE;
-    if (!H_DATABASE_bFetchU32(FCC("INIP"), &inip, &bValid, nullptr) || !bValid || inip != 0)
+    if (H_DATABASE_bFetchU32(FCC("INIP"), &inip, &bValid, nullptr) && bValid && inip != 0)
       T_MMC_MESSAGE_vShowImportRefused();
     else
       T_NAV_DATA_vImportFromMMC(slot);
@@ -228,7 +232,7 @@ void T_MMC_vCardTimer(void)
       if (DD_SD_bInitCard((U8)slot)) s_newCard(slot);
     }
   }
-  s_bSDcardInitCheck = false;
+  for (int slot = 0; slot < DD_SD_SLOTS; slot++) s_bSDcardInitCheck[slot] = false;
 }
 
 void T_MMC_vWarningTimer(void)
