@@ -27,7 +27,7 @@
 #include "h_database.h"
 #include "hp_path.h"
 #include "lsvc_fixture.h"
-#include "t_mmc_nbr.h"
+#include "t_mmc_storage.h"
 #include "t_nav_data.h"
 #include "t_nav_nvram_movinand.h"
 #include "t_nav_twr.h"
@@ -125,7 +125,14 @@ void InsertCard()
   put(entry + "/type", "SD\n");
   put(g_root + "/dev/mmcblk0", "");
   DD_SD_bInitCard(0);
-  T_MMC_vSetCardPresent(0, TRUE);
+  // the card module's choice of card, as its table gives it: slot 0, its directory made
+  static MMC_STORAGE_CALLS calls = {};
+  calls.pfnDeviceMakeDirectory = [](const char* const* ppDirs, const U32*) -> char* {
+    const std::string board = std::string("/mnt/mmc0/") + ppDirs[0];
+    mkdir(HP_Path(board.c_str()).c_str(), 0777);
+    return strdup(board.c_str());
+  };
+  T_MMC_vInstallStorageCalls(&calls);
 }
 
 // The replace of one 36-byte file by plain system calls: the disk's share of a waypoint save.

@@ -187,6 +187,11 @@ static int s_remove(int argc, char** argv)
     return 1;
   }
   bool ok = s_removeTree(s_entry(s)) && s_removeTree(s_node(s));
+  // the card's files leave with it, as they do from a slot: the link to the directory given goes
+  // (a card directory made in place stays)
+  struct stat st;
+  const std::string files = s_files(s);
+  if (ok && lstat(files.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ok = unlink(files.c_str()) == 0;
   if (!ok) fprintf(stderr, "korvel-hostctl card: cannot take the card out under %s\n", HP_Root());
   else printf("card taken out of slot %s of %s\n", argv[0], HP_Root());
   return ok ? 0 : 1;

@@ -3,19 +3,20 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <atomic>
 
+#include "g_color.h"
 #include "g_truetype.h"
 #include "h_database.h"
 #include "h_tick.h"
 #include "l_mbox.h"
 #include "l_sema.h"
-#include "t_mmc_nbr.h"
 #include "u_dialog.h"
 #include "u_keyboard.h"
 #include "u_wstring.h"
 
-enum : U32 { MESSAGE_TICKS = 2999, EXIT_KEY = 0x8 };
+enum : U32 { MESSAGE_TICKS = 2999, IMPORT_TICKS = 10000, EXIT_KEY = 0x8 };
 
 static const ARRAY_OF_STRING_PTRS s_txtNoCard = U_WSTRING_TEXT27("No writable MMC/SD card found");
 static const ARRAY_OF_STRING_PTRS s_txtNoCardBt = U_WSTRING_TEXT27(
@@ -47,15 +48,14 @@ static void s_vTakeDown(void)
   s_u32ShownSince.store(0);
 }
 
-// The card task's key mail: EXIT takes down the maximum-length message.
-static void s_vExitKey(void)
+void T_MMC_MESSAGE_vExitKey(void)
 {
   L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
   U_KEYBOARD_bUnregisterKeys(M_MMC, EXIT_KEY);
   s_vTakeDown();
 }
 
-[[maybe_unused]] static const bool s_bKeyCallInstalled = (T_MMC_vRegisterKeyChange(s_vExitKey), true);
+void T_MMC_MESSAGE_vSetStatus(SAVE_STATUS eStatus) { s_eSuccess.store(eStatus); }
 
 void T_MMC_MESSAGE_vShow(SAVE_STATUS eStatus)
 {
@@ -147,4 +147,43 @@ void T_MMC_vDrawMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
     if (const ARRAY_OF_STRING_PTRS* text = s_pText(e)) shown = (*text)[nCurrentLanguage()];
   if (shown) U_DIALOG_vDrawDialog(pBitmap, shown, s_pFont(e), nullptr, nullptr, JUSTIFICATION_CENTER, JUSTIFICATION_CENTER);
   s_vTimeOut(e);
+}
+
+// ---- the import refused while navigating
+
+static const ARRAY_OF_STRING_PTRS s_txtImport = U_WSTRING_TEXT27(
+    "Navigation data cannot be imported while navigating. Cancel navigation and re-insert MMC/SD card to import data.");
+static std::atomic<U32> s_u32ImportSince{0};
+
+void T_MMC_MESSAGE_vShowImportRefused(void)
+{
+  s_u32ImportSince.store(H_TICK_u32ReadFreeRunningTimerInSystemTicks());
+  s_bRegistered.store(true);
+  U_VIEW_bRegisterLayer(T_MMC_vDrawImportMessage, MMC_MESSAGE_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
+  L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
+void T_MMC_vDrawImportMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
+{
+  const FONT_DEF* font = U_WSTRING_bIsUnicodeLanguage() ? arialuni_size14_font_def_ptr : myriad_pro_bold_size14_font_def_ptr;
+  U_DIALOG_vDrawDialog(pBitmap, s_txtImport[nCurrentLanguage()], font, nullptr, nullptr, JUSTIFICATION_CENTER,
+                       JUSTIFICATION_CENTER);
+  if (H_TICK_u32ReadFreeRunningTimerInSystemTicks() - s_u32ImportSince.load() > IMPORT_TICKS) s_vTakeDown();
+}
+
+// ---- the vendor-card warning
+
+static const ARRAY_OF_STRING_PTRS s_txtVendorWarning =
+    U_WSTRING_TEXT27("Approval by Japan Coast Guard: 252509 6th June 2013 Geodetic Reference System : WGS-84.");
+
+void T_MMC_vDrawCardWarningMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
+{
+  const FONT_DEF* font = U_WSTRING_bIsUnicodeLanguage() ? arialuni_size17_font_def_ptr : myriad_pro_bold_size17_font_def_ptr;
+  const char* text = s_txtVendorWarning[nCurrentLanguage()];
+  const U32 room = pBitmap->pixels_wide > 4 ? (U32)pBitmap->pixels_wide - 4 : 1;
+  const U32 width = std::min(G_TRUETYPE_M_u32GetWidth(text, font) + 4, room);
+  const POINT at = {(PIXEL)(pBitmap->pixels_wide / 2), (PIXEL)(pBitmap->pixels_high / 2)};
+  U_DIALOG_vDrawMessageBlockOutlined(pBitmap, text, font, 2, JUSTIFICATION_CENTER, JUSTIFICATION_BOTTOM, &at, width,
+                                     gCOLOR_pcolColorTable[IPCOLOR_WHITE], gCOLOR_pcolColorTable[IPCOLOR_BLACK],
+                                     gCOLOR_pcolColorTable[IPCOLOR_BLACK]);
 }

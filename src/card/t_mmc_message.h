@@ -30,7 +30,16 @@ void T_MMC_MESSAGE_vShow(SAVE_STATUS eStatus);
 // The same for the statuses that name a file (SUCCESS, FAILURE, BUSY, DELETING, DELETED): the
 // file name (at most 24 characters) and, while BUSY, the part written in percent.
 void T_MMC_MESSAGE_vShowFile(SAVE_STATUS eStatus, const char* pFile, U32 u32Percent);
+// Sets the status without putting the layer up (the card choice sets SUCCESS first).
+void T_MMC_MESSAGE_vSetStatus(SAVE_STATUS eStatus);
+// The card task's EXIT key: takes the message down and gives the key back.
+void T_MMC_MESSAGE_vExitKey(void);
+// "Navigation data cannot be imported while navigating. ..." on the message layer for 10 s.
+void T_MMC_MESSAGE_vShowImportRefused(void);
 SAVE_STATUS T_MMC_MESSAGE_eStatus(void);
 BOOLEAN T_MMC_MESSAGE_bShown(void);
 // The draw function of the message layer (view task).
 void T_MMC_vDrawMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
+void T_MMC_vDrawImportMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
+// The vendor chart card's approval note, in an outlined block centred on the bitmap.
+void T_MMC_vDrawCardWarningMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);

@@ -13,9 +13,9 @@
 #include "u_mapgenerator.h"
 
 // ---- Card store: storage device 0 is slot 1, 1 slot 2 ----
-// The card task's (t_mmc_nbr.h), from the inserted card; the navigation tests answer it from
-// abCardWriteable below in its place.
-BOOLEAN T_MMC_bIsCardWriteable(U32 u32Device);
+// T_MMC_bIsCardWriteable is the card module's (t_mmc_storage.h), from the inserted card; the
+// navigation tests install abCardWriteable below as its answer.
+#include "t_mmc_storage.h"
 
 // What the least forms answer, and what they were asked.
 typedef struct {

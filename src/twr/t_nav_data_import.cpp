@@ -677,10 +677,3 @@ void T_NAV_DATA_vImportFromMMC(int nDevice)
 
 BOOLEAN T_NAV_DATA_vGetMMCLoading(void) { return s_bLoading; }
 
-// The card task offers the import after a mount and runs the exports of its mail.
-[[maybe_unused]] static const bool s_bInstalled = [] {
-  const MMC_NAV_DATA_CALLS calls = {T_NAV_DATA_vExportAllTracksWaypointsRoutes, T_NAV_DATA_vExportSelectedTracksWaypointsRoutes,
-                                    T_NAV_DATA_vImportFromMMC};
-  T_MMC_vRegisterNavDataCalls(&calls);
-  return true;
-}();

@@ -1,5 +1,5 @@
-// Card task (task 29, mailbox 'TMMC'), least form: owned by the cards subsystem, which replaces
-// this module. It serves the snapshots ("SNAPSHOT"/"IMAGES", S%05d.DAT thumbnails beside
+// The card module's thumbnail list and its files, least form: owned by the cards subsystem,
+// whose card task (task 29, mailbox 'TMMC') runs these on its mail. It serves the snapshots ("SNAPSHOT"/"IMAGES", S%05d.DAT thumbnails beside
 // S%05d.PNG pictures) and sonar recordings ("RECORD", R%05d.DAT headers with R%05d/B%03d.SON
 // and .IDX beam files) of the cards under "/mnt/mmc0" and "/mnt/mmc1" of the host root, for
 // the snapshot and recording review. Names of entries are full board paths.
@@ -9,6 +9,7 @@
 #include "g_bmp.h"
 #include "l_mbox.h"
 #include "l_types.h"
+#include "t_mmc_storage.h"
 
 typedef enum { THUMBNAIL_NONE = 0, THUMBNAIL_IMAGE_TYPE = 1, THUMBNAIL_RECORDING_TYPE = 2 } THUMBNAIL_TYPE;
 
@@ -97,6 +98,14 @@ typedef struct {
   BITMAP* pBitmap;
 } MSG_GET_SCREEN_DUMP;
 
+// CMD_ID_CORVIO_SCREENSHOT: a picture the autopilot sent, stored unchanged; pData (from
+// H_MEMORY_pvMalloc) is the card task's to free.
+typedef struct {
+  GENERIC_MESSAGE header;
+  U32 u32Length;
+  U8* pData;
+} MSG_CORVIO_SCREENSHOT;
+
 // CMD_ID_PING_START, to the view task when a recording starts.
 typedef struct {
   GENERIC_MESSAGE header;
@@ -106,8 +115,6 @@ typedef struct {
   U8 u8DeviceNumber;
   char sFileName[8];
 } MSG_PING_VIEW_START;
-
-void T_MMC_vMain(void);
 
 // The thumbnail list: each finder fills the name (when given, THUMB_NAME_CHARS bytes) and the
 // 1-based position (when given) and returns the type found, THUMBNAIL_NONE when there is none.
@@ -128,65 +135,16 @@ BOOLEAN T_MMC_bOpenPlaybackFile(BOOLEAN bOpen, const char* pName);
 // The card slot (0 or 1) holding a full name, -1 when the name is on no card.
 S32 T_MMC_s32CardOfName(const char* pName);
 
-// Card presence: writes 'CSD0' or 'CSD1' and drops the list. The task calls it on card changes.
-void T_MMC_vSetCardPresent(U8 u8Slot, BOOLEAN bPresent);
-// The handlers of the task's mail, callable directly (the task calls them for each mail).
+// The handlers of the card task's mail.
 void T_MMC_vLoadThumbnail(const char* pName, THUMBNAIL_HEADER_TYPE* pSlot);
 void T_MMC_vLoadRecording(const char* pName, THUMBNAIL_HEADER_TYPE* pSlot);
 void T_MMC_vDelete(const char* pName);
-void T_MMC_vHandleMail(GENERIC_MESSAGE* pMail);
-// CMD_ID_LOAD_TARNVALE_IMAGE (the chart front end's point-of-sale picture): the bitmap filled
-// with the chart background colour (entry 100) and a placeholder picture built in.
+// CMD_ID_LOAD_TARNVALE_IMAGE (the chart front end's point-of-sale picture): the built-in
+// lake-map picture into the bitmap.
 typedef struct {
   GENERIC_MESSAGE header;
   BITMAP* pBitmap;
 } MSG_LOAD_TARNVALE_IMAGE;
-// Mounts the card of the slot writable for the base-map update (least form: journaled only).
-BOOLEAN T_MMC_bRemountForMapUpdate(U32 u32Slot);
-// Whether the card in a slot (storage device 0 is slot 1, 1 slot 2) takes writes: it is in,
-// mounted writable (its write-protect tab open) and its directory lets the unit write.
-BOOLEAN T_MMC_bIsCardWriteable(U32 u32Device);
-
-// The cards of the two slots as the GPS diagnostics view shows them, answered from the host's
-// cards: the slot in use for a device index (0 or 1), the kind of card a slot holds, and the
-// free and total size of its file system in KB (FALSE, zeros, when nothing is mounted).
-typedef struct {
-  U32 u32FreeKB;
-  U32 u32TotalKB;
-} VOL_INFO;
-int T_MMC_vFindMMCSlot(int nDeviceIndex);
-// The first card (slot 0, then 1) that is present, writable and has room for the zero-ended
-// list of file sizes (none: any room): a newly allocated board path of the first directory of
-// the zero-ended list that exists on it or is made there; none when no card qualifies. The
-// caller frees the path.
-char* T_MMC_pcDeviceMakeDirectory(const char* const* ppDirectories, const U32* pu32FileSizes);
-// The navigation store's card export (CMD_ID_EXPORT_NAV_DATA, CMD_ID_EXPORT_SELECTED_NAV_DATA,
-// run with 'CSNE' TRUE) and import (offered after a card is mounted), installed by the store.
-typedef struct {
-  void (*pfnExportAll)(void);
-  void (*pfnExportSelected)(void);
-  void (*pfnImport)(int nSlot);
-} MMC_NAV_DATA_CALLS;
-void T_MMC_vRegisterNavDataCalls(const MMC_NAV_DATA_CALLS* pCalls);
-// The card module's answer to the card task's key mail (the EXIT key it takes for a message).
-void T_MMC_vRegisterKeyChange(void (*pfnKeyChange)(void));
-// What a screen snapshot shows and marks, from the card module's message layer and the
-// navigation store above this module, installed by the card module.
-typedef struct {
-  // The snapshot under way: the file being written ("" before its number is chosen) and the
-  // part of it written, in percent.
-  void (*pfnShowSaving)(const char* pFile, U32 u32Percent);
-  // Its outcome: saved or not (both files removed).
-  void (*pfnShowSaved)(BOOLEAN bSaved, const char* pFile);
-  // No card to write to: a waypoint is marked as the Mark key marks it, and the card missing
-  // is shown.
-  void (*pfnNoCard)(void);
-  // A waypoint at the vessel for the snapshot of this number: its position when one was marked.
-  BOOLEAN (*pfnMarkSnapshot)(U32 u32Number, POINT* pPosition);
-} MMC_SNAPSHOT_CALLS;
-// The table stays the caller's and must outlive every call; null takes it away.
-void T_MMC_vRegisterSnapshotCalls(const MMC_SNAPSHOT_CALLS* pCalls);
-// The thumbnail list is built again at its next use (a recording was completed).
+// The thumbnail list is built again at its next use (a card or its files changed). The list
+// holds the cards whose 'CSD0' / 'CSD1' read TRUE.
 void T_MMC_vInvalidateThumbNailList(void);
-CARD_PRESENT T_MMC_eReadMMCCardType(int nSlot);
-BOOLEAN T_MMC_bGetVolumeInfoFromDeviceIndex(int nSlot, VOL_INFO* pInfo);

@@ -15,6 +15,7 @@
 #include "t_messagebox_nbr.h"
 #include "t_screen_seam.h"
 #include "t_startup_edit.h"
+#include "t_mmc_storage.h"
 #include "t_startup_screens_nbr.h"
 #include "u_dialog.h"
 #include "u_wstring.h"

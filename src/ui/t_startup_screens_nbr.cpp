@@ -8,10 +8,6 @@
 // Weak so that a test can supply its own; whoever builds the real call deletes its least form.
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_MMC_vPlotvaultDevice(S32* ps32Storage)
-{
-  if (ps32Storage) *ps32Storage = -1;
-}
 LEAST_FORM S32 T_BTNC_s32SoftwareUpdateStorageDevice(void) { return -1; }
 LEAST_FORM const char* T_BTNC_pcModelNameSoftwareXfer(void) { return ""; }
 

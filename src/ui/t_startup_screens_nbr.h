@@ -5,7 +5,6 @@
 #include "l_types.h"
 
 // Cards: the storage of a running chart transfer (0 card 1, else card 2; negative none).
-void T_MMC_vPlotvaultDevice(S32* ps32Storage);
 // Bluetooth: the storage (0 internal, 1 and 2 the card slots, negative none) and the product of
 // a running software transfer.
 S32 T_BTNC_s32SoftwareUpdateStorageDevice(void);

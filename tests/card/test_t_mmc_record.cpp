@@ -11,6 +11,7 @@
 
 #include "card_contents.h"
 #include "card_fixture.h"
+#include "card_task_fixture.h"
 #include "dd_sd.h"
 #include "h_database.h"
 #include "t_mmc_message.h"
@@ -66,8 +67,8 @@ void InsertCard()
   WriteBytes("/sys/class/mmc_host/mmc0/mmc0:0001/type", {'S', 'D', '\n'});
   WriteBytes("/dev/mmcblk0", {});
   ASSERT_TRUE(DD_SD_bInitCard(0));
-  T_MMC_vSetCardPresent(0, TRUE);
-  T_MMC_vSetCardPresent(1, FALSE);
+  Announce(0, true);
+  Announce(1, false);
 }
 
 class Recorder : public ::testing::Test {
@@ -192,19 +193,19 @@ TEST_F(Recorder, TwentyOneFoldersTakenOrNoCardGiveNoRecording)
 {
   H_DATABASE_bUpdateValueU32(FCC("SFSR"), 10, P_NORMAL);
   for (int n = 11; n <= 31; n++) std::filesystem::create_directories(Real("/mnt/mmc0/RECORD/R000" + std::to_string(n)));
-  T_MMC_vSetCardPresent(1, FALSE);
+  Announce(1, false);
   EXPECT_FALSE(T_MMC_bOpenSonarMMCFiles());
   U32 stored = 0;
   H_DATABASE_bFetchU32(FCC("SFSR"), &stored, nullptr, nullptr);
   EXPECT_EQ(stored, 11u) << "the first number tried";
-  T_MMC_vSetCardPresent(0, FALSE);
+  Announce(0, false);
   EXPECT_FALSE(T_MMC_bOpenSonarMMCFiles());
 }
 
 TEST_F(Recorder, ACardWithTooLittleRoomTakesNoRecording)
 {
   WriteBytes("/mnt/mmc0/.capacity", {'9', '0', '0', ' ', '2', '0', '0'});
-  T_MMC_vSetCardPresent(1, FALSE);
+  Announce(1, false);
   EXPECT_FALSE(T_MMC_bOpenSonarMMCFiles());
   EXPECT_FALSE(Exists("/mnt/mmc0/RECORD/R00001"));
   EXPECT_FALSE(Exists("/mnt/mmc0/RECORD/R00001.DAT"));
@@ -262,7 +263,7 @@ TEST_F(Recorder, APingThatCannotBeFiledEndsTheRecordingWithAWriteError)
 TEST_F(Recorder, ANearlyFullCardStopsARecordingOfTwoBeamsButNeverOfOne)
 {
   WriteBytes("/mnt/mmc0/.capacity", {'9', '0', '0', ' ', '3', '0', '0'});  // 300 kB free
-  T_MMC_vSetCardPresent(1, FALSE);
+  Announce(1, false);
   T_VIEW_vSetSRViewState(SR_VIEW_RECORDING);
   ASSERT_TRUE(T_MMC_bOpenSonarMMCFiles());
   for (U32 i = 0; i < 40; i++) {

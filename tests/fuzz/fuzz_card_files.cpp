@@ -1,11 +1,11 @@
 // libFuzzer target of the card's snapshot and recording files: the input is a file on the
-// card in slot 0, listed and loaded as a thumbnail, as a recording header and as a full-screen
-// snapshot picture, as the card task loads them for the review. The list is read afresh for
-// every input (the entries' dates come from it), and since a thumbnail is read whole only at
-// its exact size, a second thumbnail holds the input cut or padded to that size. The recording
-// is then played back by the card's recording reader, from the header's start time: after the
-// 64-byte header, a 16-bit length (low byte first), that many bytes of the first beam's index
-// and the rest as its ping data.
+// card in slot 0, listed and loaded as a thumbnail and as a recording header, as the card task
+// loads them for the review (the full-screen picture is the card_review target's). The list is
+// read afresh for every input (the entries' dates come from it), and since a thumbnail is read
+// whole only at its exact size, a second thumbnail holds the input cut or padded to that size. The
+// recording is then played back by the card's recording reader, from the header's start time:
+// after the 64-byte header, a 16-bit length (low byte first), that many bytes of the first
+// beam's index and the rest as its ping data.
 #include <stdlib.h>
 #include <string.h>
 
@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "g_bmp.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "t_mmc_nbr.h"
@@ -26,34 +25,11 @@
 static std::string s_card;
 static THUMBNAIL_DATA_FILE s_snapshot;
 static SONAR_RECORD_THUMB_HEADER s_recording;
-static BITMAP s_header;
-static std::vector<U32> s_pixels(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
-
-static char* s_copy(const char* board)
-{
-  char* p = (char*)H_MEMORY_pvMalloc(strlen(board) + 1);
-  strcpy(p, board);
-  return p;
-}
 
 static void s_load(CMD_ID cmd, const char* board, THUMBNAIL_HEADER_TYPE* slot)
 {
-  MSG_LOAD_THUMBNAIL* m = (MSG_LOAD_THUMBNAIL*)H_MEMORY_pvCalloc(1, sizeof *m);
-  m->header.Cmd = cmd;
-  m->pFilename = s_copy(board);
-  m->pThumbnailDestination = slot;
-  T_MMC_vHandleMail(&m->header);
-  H_MEMORY_vFree(m);
-}
-
-static void s_loadPicture(const char* board, BITMAP* b)
-{
-  MSG_LOAD_BITMAP* m = (MSG_LOAD_BITMAP*)H_MEMORY_pvCalloc(1, sizeof *m);
-  m->header.Cmd = CMD_ID_LOAD_BMP;
-  m->pBitmap = b;
-  m->pFileName = s_copy(board);
-  T_MMC_vHandleMail(&m->header);
-  H_MEMORY_vFree(m);
+  if (cmd == CMD_ID_LOAD_THUMBNAIL) T_MMC_vLoadThumbnail(board, slot);
+  else T_MMC_vLoadRecording(board, slot);
 }
 
 // The recording of the header R00001.DAT played forward at two speeds, from its beginning.
@@ -89,14 +65,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
   std::filesystem::create_directories(s_card + "/SNAPSHOT");
   std::filesystem::create_directories(s_card + "/RECORD/R00001");
   H_DATABASE_vInit();
-  T_MMC_vSetCardPresent(0, TRUE);
+  H_DATABASE_bUpdateEverythingBoolean(FCC("CSD0"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   if (size > (4u << 20)) return 0;
-  for (const char* name : {"/SNAPSHOT/S00001.DAT", "/RECORD/R00001.DAT", "/SNAPSHOT/S00001.PNG"})
+  for (const char* name : {"/SNAPSHOT/S00001.DAT", "/RECORD/R00001.DAT"})
     std::ofstream(s_card + name, std::ios::binary).write((const char*)data, (std::streamsize)size);
   std::vector<char> whole(THUMB_FILE_BYTES, 0);
   memcpy(whole.data(), data, std::min(size, whole.size()));
@@ -113,7 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   s_load(CMD_ID_LOAD_THUMBNAIL, "/mnt/mmc0/SNAPSHOT/S00001.DAT", &slot);
   s_load(CMD_ID_LOAD_THUMBNAIL, "/mnt/mmc0/SNAPSHOT/S00002.DAT", &slot);
   s_load(CMD_ID_LOAD_RECORDING, "/mnt/mmc0/RECORD/R00001.DAT", &slot);
-  s_loadPicture("/mnt/mmc0/SNAPSHOT/S00001.PNG", G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &s_header, s_pixels.data()));
   s_play(data, size);
   return 0;
 }

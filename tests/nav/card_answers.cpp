@@ -1,9 +1,18 @@
-// The card task's answer whether a card takes writes, in the navigation tests: each case sets
+// The card module's answer whether a card takes writes, in the navigation tests: each case sets
 // it in the live-map answers (both cards writable after T_NAV_vResetLiveMapAnswers) rather
-// than mounting cards.
+// than mounting cards; installed as the card module installs its own.
+#include "t_mmc_storage.h"
 #include "t_nav_livemap_nbr.h"
 
-BOOLEAN T_MMC_bIsCardWriteable(U32 u32Device)
+static BOOLEAN s_bIsCardWriteable(U32 u32Device)
 {
   return u32Device < 2 ? T_NAV_pLiveMapAnswers()->abCardWriteable[u32Device] : FALSE;
 }
+
+static const MMC_STORAGE_CALLS s_calls = [] {
+  MMC_STORAGE_CALLS c = {};
+  c.pfnIsCardWriteable = s_bIsCardWriteable;
+  return c;
+}();
+
+[[maybe_unused]] static const bool s_bInstalled = (T_MMC_vInstallStorageCalls(&s_calls), true);

@@ -3,13 +3,15 @@
 #pragma once
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
 #include <map>
 
 #include "dd_sd.h"
-#include "t_mmc_nbr.h"
+#include "hp_path.h"
+#include "t_mmc_storage.h"
 #include "t_nav_data.h"
 #include "t_nav_data_groups.h"
 #include "t_nav_data_seam.h"
@@ -23,6 +25,36 @@ namespace nav_data_test {
 
 using namespace twr_test;
 using Bytes = std::vector<U8>;
+
+// The card module's choice of card as the export sees it: slot 0 while a card is announced
+// there, mounted writable and with room (by its ".capacity" when it has one), its first
+// directory made when none of the list exists.
+inline bool g_bCardIn = false;
+inline char* MakeDirectory(const char* const* ppDirs, const U32* pSizes)
+{
+  if (!g_bCardIn || !DD_SD_bIsHardwareWriteEnabled(0) || ppDirs == nullptr || ppDirs[0] == nullptr) return nullptr;
+  unsigned long long total = 0, freeKB = 0, needKB = 0;
+  for (const U32* p = pSizes; p && *p; p++) needKB += (*p + 1023) / 1024;
+  if (FILE* f = fopen(HP_Path("/mnt/mmc0/.capacity").c_str(), "r")) {
+    const bool bSays = fscanf(f, "%llu %llu", &total, &freeKB) == 2;
+    fclose(f);
+    if (bSays && freeKB < needKB) return nullptr;
+  }
+  for (const char* const* d = ppDirs; *d; d++) {
+    const std::string board = std::string("/mnt/mmc0/") + *d;
+    struct stat st;
+    if (stat(HP_Path(board.c_str()).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return strdup(board.c_str());
+  }
+  const std::string first = std::string("/mnt/mmc0/") + ppDirs[0];
+  return mkdir(HP_Path(first.c_str()).c_str(), 0777) == 0 ? strdup(first.c_str()) : nullptr;
+}
+inline void SetCardPresent(bool bIn)
+{
+  static MMC_STORAGE_CALLS calls = {};
+  calls.pfnDeviceMakeDirectory = MakeDirectory;
+  T_MMC_vInstallStorageCalls(&calls);
+  g_bCardIn = bIn;
+}
 
 inline std::string Root() { return DataDir().substr(0, DataDir().size() - strlen("/usr/korvel")); }
 inline std::string CardDir() { return Root() + "/dev/mmcblk0p1"; }
@@ -147,7 +179,7 @@ class CardData : public Store {
   void TearDown() override
   {
     DD_SD_vUmount(0);
-    T_MMC_vSetCardPresent(0, FALSE);
+    SetCardPresent(false);
     Shell("rm -rf " + CardDir() + " " + Root() + "/dev/mmcblk0 " + Root() + "/sys/class/mmc_host");
     T_NAV_DATA_vRegisterCalls(nullptr);
     T_NAV_DATA_vRegisterGroupCalls(nullptr);
@@ -163,7 +195,7 @@ class CardData : public Store {
     if (protect) WriteBytes(CardDir() + "/.write-protect", {});
     WriteBytes(Root() + "/dev/mmcblk0", {});
     ASSERT_TRUE(DD_SD_bInitCard(0));
-    T_MMC_vSetCardPresent(0, TRUE);
+    SetCardPresent(true);
   }
   static BOOLEAN Csne()
   {

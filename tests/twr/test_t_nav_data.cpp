@@ -165,7 +165,7 @@ TEST_F(CardExport, FailuresLeaveThePreviousExport)
 
   // no card
   DD_SD_vUmount(0);
-  T_MMC_vSetCardPresent(0, FALSE);
+  SetCardPresent(false);
   T_NAV_DATA_vExportAllTracksWaypointsRoutes();
   EXPECT_EQ("Export to MMC/SD card failed.", g_notes.back());
 }

@@ -183,7 +183,7 @@ TEST_F(SelectedExport, Failures)
   MakeRoot();
   g_chosen = {Waypoint(4, "ONE")};
   DD_SD_vUmount(0);
-  T_MMC_vSetCardPresent(0, FALSE);
+  SetCardPresent(false);
   T_NAV_DATA_vExportSelectedTracksWaypointsRoutes();
   EXPECT_EQ("Export to MMC/SD card failed.", g_notes.back());
   EXPECT_FALSE(Csne());

@@ -10,9 +10,12 @@
 
 #include "display_fixture.h"
 #include "h_memory.h"
+#include "h_database.h"
 #include "hp_path.h"
 #include "l_mbox.h"
+#include "l_sema.h"
 #include "t_mmc_nbr.h"
+#include "t_view_review.h"
 
 namespace card_test {
 
@@ -74,6 +77,14 @@ inline void WriteBeam(const std::string& folder, size_t dataBytes, size_t indexB
   WriteBytes(folder + "/B000.IDX", std::vector<unsigned char>(indexBytes, 0));
 }
 
+// A slot's card as the card task announces it ('CSD0' / 'CSD1'), for the list.
+inline void SetCardPresent(U8 slot, BOOLEAN bPresent)
+{
+  H_DATABASE_bUpdateEverythingBoolean(slot == 0 ? FCC("CSD0") : FCC("CSD1"), bPresent, P_NORMAL, D_UNKNOWN, nullptr,
+                                      DB_NEVER_STALE);
+  T_MMC_vInvalidateThumbNailList();
+}
+
 // Empties both cards and marks them present.
 inline void FreshCards()
 {
@@ -82,15 +93,36 @@ inline void FreshCards()
     std::string root = Real("/mnt/mmc" + std::to_string(s));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
-    T_MMC_vSetCardPresent((U8)s, TRUE);
+    SetCardPresent((U8)s, TRUE);
   }
 }
 
-// Handles the mail queued for the card task, as the card task would.
+// Handles the mail queued for the card task as far as the list's module does: the loads and
+// deletions; a screen dump leaves its thumbnail as the next snapshot of card 0.
 inline void PumpCard()
 {
   while (RTXCMSG* m = L_MBOX_Receive(M_MMC)) {
-    T_MMC_vHandleMail((GENERIC_MESSAGE*)m);
+    GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)m;
+    if (g->Cmd == CMD_ID_LOAD_THUMBNAIL || g->Cmd == CMD_ID_LOAD_RECORDING) {
+      MSG_LOAD_THUMBNAIL* t = (MSG_LOAD_THUMBNAIL*)g;
+      if (g->Cmd == CMD_ID_LOAD_THUMBNAIL) T_MMC_vLoadThumbnail(t->pFilename, t->pThumbnailDestination);
+      else T_MMC_vLoadRecording(t->pFilename, t->pThumbnailDestination);
+      H_MEMORY_vFree(t->pFilename);
+    } else if (g->Cmd == CMD_ID_DELETE_IMAGE) {
+      T_MMC_vDelete(((MSG_DELETE_IMAGE*)g)->FileName);
+    } else if (g->Cmd == CMD_ID_LOAD_BMP) {
+      H_MEMORY_vFree(((MSG_LOAD_BITMAP*)g)->pFileName);
+    } else if (g->Cmd == CMD_ID_SCREEN_DUMP) {
+      S32 last = 0;
+      H_DATABASE_bFetchS32(FCC("SFID"), &last, nullptr, nullptr);
+      char name[48];
+      snprintf(name, sizeof name, "/mnt/mmc0/SNAPSHOT/S%05d.DAT", (int)(last + 1));
+      WriteThumb(name, 0);
+      H_DATABASE_bUpdateValueS32(FCC("SFID"), last + 1, P_NORMAL);
+      T_MMC_vInvalidateThumbNailList();
+      L_SEMA_Signal(SEMA_VIEW_RELEASE_BITMAP);
+      T_VIEW_vSnapshotSaveComplete();
+    }
     H_MEMORY_vDumpMail(m);
   }
 }

@@ -61,8 +61,8 @@ struct Review : ::testing::Test {
   // The cards changed: the review starts again from the first entry at the next redraw.
   void Cards()
   {
-    T_MMC_vSetCardPresent(0, TRUE);
-    T_MMC_vSetCardPresent(1, TRUE);
+    SetCardPresent(0, TRUE);
+    SetCardPresent(1, TRUE);
     T_VIEW_REVIEW_vCardChanged(0, TRUE);
     Draw();
   }

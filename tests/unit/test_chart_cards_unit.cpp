@@ -65,7 +65,7 @@ TEST(ChartCardsUnit, TheKindOfEachCardInSlotZero)
       // last: the kind of no card, so only its log line tells that the card was looked at
       {"lake list without its data", {{"TvaleMap/setup.bin", setup}, {"lakes/lakelist.txt", "l\r\n"}}, {}, -1},
   };
-  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"});
+  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true);  // past burn-in, which mounts no card
   ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -110,7 +110,7 @@ TEST(ChartCardsUnit, AChartSelectCardIsCataloguedByLake)
     WriteFile(t + "TVmdata.bin", card_tree::MetaBytes(m));
     WriteFile(t + "TVminfo.txt", m.lake + "\r\nline2\r\n" + m.type + "\r\nl4\r\nl5\r\nCard\r\n");
   }
-  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"});
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true);  // past burn-in, which mounts no card
   ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
   ASSERT_TRUE(Insert(unit, card)) << unit.Log();
   EXPECT_TRUE(unit.WaitForText("number of entries = 3, number of lakes = 2", 60)) << unit.Log();
@@ -133,7 +133,7 @@ TEST(ChartCardsUnit, APilotBookCardGivesTheUnitAHomePage)
   WriteFile(pb + "index.pbp", "<html><body><a href=\"ports/11.pbp\">Port 11</a></body></html>");
   WriteFile(pb + "ports/11.pbp", "<html><body>Port 11<a href=\"12.pbp\">next</a></body></html>");
   WriteFile(pb + "ports/12.pbp", "<html><body>Port 12</body></html>");
-  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"});
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true);  // past burn-in, which mounts no card
   ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
   EXPECT_TRUE(unit.WaitForStatus("IPPB", "0")) << "no book without a card" << unit.Log();
   ASSERT_TRUE(Insert(unit, card)) << unit.Log();

@@ -23,7 +23,7 @@ TEST(PlatformUnit, RunningUnitSeesACardPutIntoASlot)
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit or tool not built";
   std::string card = TempDir("platform-card");
   std::ofstream(card + "/POSDemo.txt") << "demo";
-  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"});
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true);  // past burn-in, which mounts no card
   ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
   EXPECT_EQ(0, unit.Hostctl("card insert 0 '" + card + "'"));
   EXPECT_TRUE(unit.WaitForStatus("CSD0", "1")) << "the card is seen" << unit.Log();

@@ -19,7 +19,7 @@ TEST(ReviewUnit, HeldMarkKeyWritesASnapshotToTheCard)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
   std::string card = test_support::MakeTempDir("ornax-review-card");
-  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"});
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true);  // past burn-in, which mounts no card
   ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
   ASSERT_EQ(unit.Hostctl("card insert 0 " + card), 0);
   ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << "the card is seen" << unit.Log();
@@ -71,10 +71,14 @@ TEST(ReviewUnit, ACardWithLinksOffItWritesAndReadsNothingThere)
   const std::string journal = unit.root + "/tmp/host-commands.log";
   const std::string refused = "refused-card-path " + unit.root + "/mnt/mmc0/";
   ASSERT_TRUE(unit_run::WaitForFileText(journal, refused + "KORVEL", 60)) << "the card's export not looked for";
+  const size_t seen = unit_run::ReadAll(journal).size();
   ASSERT_EQ(unit.Key("mark", "down"), 0);
   usleep(1800 * 1000);  // the press itself: a long press is 1.5 s
   ASSERT_EQ(unit.Key("mark", "up"), 0);
-  ASSERT_TRUE(unit_run::WaitForFileText(journal, refused + "SNAPSHOT/S00001.PNG", 60)) << "no snapshot tried" << unit.Log();
+  // the snapshot looks for its directory on the card and is refused it
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    return unit_run::ReadAll(journal).find(refused + "SNAPSHOT\n", seen) != std::string::npos;
+  })) << "no snapshot tried" << unit.Log();
   EXPECT_TRUE(std::filesystem::is_empty(pictures)) << "a picture written off the card";
   EXPECT_EQ(unit.Status("waypoints")["waypoints"], "0") << "waypoints loaded from off the card";
   ASSERT_EQ(unit.Stop(), 2) << unit.Log();

@@ -26,13 +26,20 @@ TEST(VendorChartUnit, TheSampleLoadsAndEachTwinIsLeftOut)
   std::string tmpl = "/tmp/vendor-card-XXXXXX";
   const std::string card = mkdtemp(tmpl.data());
   ASSERT_EQ(0, system((unit_run::BuildDir() + "/ornax-gen-vendorchart --card '" + card + "' --twins").c_str()));
-  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"});
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true);  // past burn-in, which mounts no card
   ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
+  const size_t before = unit.Log().size();  // the base map's scan at start lies before the card's
   ASSERT_EQ(0, unit.Hostctl("card insert 0 '" + card + "'"));
   ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
-  ASSERT_TRUE(unit.WaitForText("chart list entries", 60)) << unit.Log();
+  size_t from = std::string::npos;  // where the card task announced the card
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    const std::string all = unit.Log();
+    from = all.find("CSD0 to TRUE", before);
+    return from != std::string::npos && all.find("chart list entries", from) != std::string::npos;
+  })) << unit.Log();
   // the first scan's lines (the chart task may scan the card again)
-  const std::string scan = unit.Log().substr(0, unit.Log().find("chart list entries"));
+  const std::string all = unit.Log();
+  const std::string scan = all.substr(from, all.find("chart list entries", from) - from);
   const auto count = [&](const std::string& what) {
     size_t n = 0;
     const std::string& log = scan;

@@ -1,6 +1,7 @@
 // Host backend of the mount seam: card directories under the host root stand in for the
-// cards, and a mount point is a symbolic link to the card it holds. A mis-mapped mount on a
-// PC run as root could unmount or overwrite a real disk, so mount(2) is never called here.
+// cards, and a mount point is a symbolic link to the slot's files (ROOT/dev/mmcblkNp1, itself
+// the card directory or a link to it). A mis-mapped mount on a PC run as root could unmount or
+// overwrite a real disk, so mount(2) is never called here.
 #include "hp_mount.h"
 
 #include <errno.h>
@@ -86,7 +87,9 @@ int HP_Mount(const char* source, const char* target, const char* fsType, unsigne
   if (!readOnly && s_exists(card + "/.write-protect")) return s_fail(EROFS);
   std::string point = HP_Path(target);
   if (!HP_bMayWrite(point.c_str())) return s_fail(EACCES);
-  error = s_link(point, card);
+  // the link goes to the slot's files, not past them: a card taken out takes its files away
+  // from the mount point too, as a card leaving its slot does
+  error = s_link(point, HP_Path(source));
   return error ? s_fail(error) : 0;
 }
 

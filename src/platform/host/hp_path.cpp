@@ -1,9 +1,11 @@
 // Host backend of the path seam: every board path lives under one host root, nothing is
 // written, removed or run outside it, and every outside request is journaled.
 #include "hp_path.h"
+
 #include "hp_udp.h"
 #include "hp_devices.h"
 #include "hp_keys.h"
+#include "hp_mount.h"
 #include "hp_spawn.h"
 
 #include <dirent.h>
@@ -512,6 +514,12 @@ int HP_RunProgram(const char* const argv[], bool wait, int* stdoutFd)
   if (s_isJournalOnlyProgram(argv)) {
     HP_Journal("journal", line.c_str());
     return wait ? s_journalOnlyStatus(argv) : 0;
+  }
+  // the takeover mount of a card: the mount seam, no child (the mount program's status is not read)
+  if (strcmp(argv[0], "/bin/mount") == 0 && argv[1] && argv[2] && !argv[3]) {
+    HP_Journal("run", line.c_str());
+    HP_Mount(argv[1], argv[2], nullptr, 0, nullptr);
+    return 0;
   }
   std::vector<std::string> mapped;
   if (!s_isAllowedTool(argv[0]) || !s_mapArguments(argv, mapped)) {

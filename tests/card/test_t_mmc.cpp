@@ -1,0 +1,305 @@
+// The card task on cards of the host root: cards found, mounted and announced, the new-card
+// duties, the states that hold the scan off, the card a transfer goes to, and the takeover
+// mounts for a base-map update and a Bluetooth file.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "card_contents.h"
+#include "card_task_fixture.h"
+#include "h_database.h"
+#include "h_memory.h"
+#include "t_mmc.h"
+#include "t_mmc_message.h"
+#include "t_mmc_storage.h"
+#include "t_startup.h"
+#include "u_mmc.h"
+
+using namespace card_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+BOOLEAN Bool(const char (&k)[5])
+{
+  BOOLEAN b = FALSE;
+  H_DATABASE_bFetchBoolean(FCC(k), &b, nullptr, nullptr);
+  return b;
+}
+
+U32 U32Of(const char (&k)[5])
+{
+  U32 v = 0xDEAD;
+  H_DATABASE_bFetchU32(FCC(k), &v, nullptr, nullptr);
+  return v;
+}
+
+void SetU32(const char (&k)[5], U32 v) { H_DATABASE_bUpdateEverythingU32(FCC(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
+
+void SendBare(CMD_ID cmd)
+{
+  GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof *m);
+  m->Cmd = cmd;
+  T_MMC_vHandleMail(m);
+  H_MEMORY_vFree(m);
+}
+
+class CardTask : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    FreshCards();
+    for (int s = 0; s < 2; s++) TakeCard(s), fs::remove_all(CardFiles(s));
+    fs::create_directories(std::string(HP_Root()) + "/mnt/mmc_ext4");
+    for (FOURCHARID k : {FCC("CCST"), FCC("INIP"), FCC("TMMC"), FCC("CBMI"), FCC("TNVR")}) H_DATABASE_vDeleteEntry(k);
+    T_MMC_vSetDelaysForTest(0);
+    DD_SD_vSetDelaysForTest(0, 0);
+    T_MMC_vStart();
+    T_MMC_vCardTimer();  // the first scan, at start: empty slots
+  }
+  void TearDown() override
+  {
+    for (int s = 0; s < 2; s++) TakeCard(s);
+    T_MMC_vCardTimer();
+    T_MMC_MESSAGE_vExitKey();
+    U_MMC_vSetPlotvaultDevice(-1);
+  }
+  static void Insert(int slot, bool bProtected = false)
+  {
+    PutCard(slot, bProtected);
+    T_MMC_vCardTimer();
+  }
+};
+
+}  // namespace
+
+// A card is mounted and announced with a fresh profile of the unit; taken out, it is gone.
+TEST_F(CardTask, ACardIsAnnouncedWithAFreshProfileAndGoesWhenTakenOut)
+{
+  Insert(0);
+  EXPECT_TRUE(Bool("CSD0"));
+  EXPECT_FALSE(Bool("CSD1"));
+  EXPECT_EQ(U32Of("CBMI"), 0u);
+  EXPECT_TRUE(T_MMC_bIsCardWriteable(0));
+  const std::string profile = FileText(CardFiles(0) + "/profile.txt");
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = profile.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(profile.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 20u);
+  EXPECT_EQ(profile.size(), [&] {
+    size_t n = 0;
+    for (const std::string& l : lines) n += l.size() + 2;
+    return n;
+  }()) << "every line ends in CR LF";
+  EXPECT_EQ(lines[0], "Profile:Ver.1.010");
+  EXPECT_EQ(lines[13], "WVER;0x00000003");
+  EXPECT_EQ(lines[16], "P1;");
+
+  TakeCard(0);
+  T_MMC_vCardTimer();
+  EXPECT_FALSE(Bool("CSD0"));
+  EXPECT_FALSE(T_MMC_bIsCardWriteable(0));
+  void* p = (void*)1;
+  H_DATABASE_bFetchVoidPointer(FCC("CCHA"), &p, nullptr, nullptr);
+  EXPECT_EQ(p, nullptr);
+}
+
+// A write-protected card and a vendor chart card are mounted but get no profile; only the
+// protected one refuses writes.
+TEST_F(CardTask, ProtectedAndVendorCardsGetNoProfile)
+{
+  struct Case {
+    bool bProtected, bVendor, bWritable;
+  } cases[] = {{true, false, false}, {false, true, true}};
+  for (const Case& c : cases) {
+    PutCard(0, c.bProtected);
+    if (c.bVendor) fs::create_directories(CardFiles(0) + "/VAVUDIZIZ");
+    T_MMC_vCardTimer();
+    EXPECT_TRUE(Bool("CSD0"));
+    EXPECT_EQ(T_MMC_bIsCardWriteable(0) != FALSE, c.bWritable);
+    EXPECT_FALSE(fs::exists(CardFiles(0) + "/profile.txt"));
+    EXPECT_EQ((U_MMC_u8CardFlags(0) & CARD_VAVUDIZIZ) != 0, c.bVendor);
+    TakeCard(0);
+    T_MMC_vCardTimer();
+  }
+}
+
+// A card found by the first scan offers no import; one inserted later with navigation data
+// does, and while the autopilot navigates the refusal is shown instead.
+TEST_F(CardTask, OnlyACardInsertedLaterOffersTheImport)
+{
+  PutCard(0);
+  fs::create_directories(CardFiles(0) + "/KORVEL");
+  std::ofstream(CardFiles(0) + "/KORVEL/A.VWR") << "x";
+  SetU32("INIP", 1);
+  T_MMC_vStart();
+  T_MMC_vCardTimer();
+  EXPECT_TRUE(Bool("CSD0"));
+  EXPECT_FALSE(T_MMC_MESSAGE_bShown()) << "found at start: no import";
+  TakeCard(0);
+  T_MMC_vCardTimer();
+  PutCard(0);
+  fs::create_directories(CardFiles(0) + "/KORVEL");
+  std::ofstream(CardFiles(0) + "/KORVEL/A.vwr") << "x";
+  T_MMC_vCardTimer();
+  EXPECT_TRUE(Bool("CSD0"));
+  EXPECT_TRUE(T_MMC_MESSAGE_bShown()) << "navigating: the import is refused";
+}
+
+// The start-up, burn-in, diagnostic and in-line test states mount nothing; after the shutdown
+// mail no card is mounted again.
+TEST_F(CardTask, HeldStatesAndShutdownMountNothing)
+{
+  PutCard(0);
+  for (U32 state : {STATE_STARTUP, STATE_BURN_IN, STATE_DIAGNOSTIC, STATE_INLINE_TEST}) {
+    SetU32("CCST", state);
+    T_MMC_vCardTimer();
+    EXPECT_FALSE(Bool("CSD0")) << state;
+    EXPECT_EQ(T_MMC_u32SystemState(), state);
+  }
+  SetU32("CCST", STATE_UPDATING_CODE);
+  T_MMC_vCardTimer();
+  EXPECT_EQ(T_MMC_u32SystemState(), (U32)STATE_INLINE_TEST) << "the update state is not kept";
+  EXPECT_TRUE(Bool("CSD0")) << "and it scans";
+  TakeCard(0);
+  SetU32("CCST", STATE_NORMAL_RUN);
+  T_MMC_vCardTimer();
+  SendBare(CMD_ID_SHUTDOWN);
+  PutCard(0);
+  T_MMC_vCardTimer();
+  EXPECT_FALSE(Bool("CSD0"));
+  T_MMC_vStart();
+}
+
+// The card a transfer goes to: write-enabled cards with room, the chart-download card and
+// vendor cards only when no other will do.
+TEST_F(CardTask, TheCardATransferGoesTo)
+{
+  Insert(0);
+  Insert(1);
+  VOL_INFO v = {};
+  ASSERT_TRUE(T_MMC_bGetRawVolumeInfoFromDeviceIndex(0, &v));
+  const U32 block = v.u32BytesPerBlock;
+  static const char* const dirs[] = {"SNAPSHOT", "IMAGES", nullptr};
+  const U32 sizes[] = {1000, 0};
+  EXPECT_EQ(U_MMC_u64BlocksNeeded(sizes, 4096), 2u);
+  auto capacity = [&](int slot, U64 freeBlocks) {
+    std::ofstream(CardFiles(slot) + "/.capacity") << 1000000 << " " << freeBlocks * block / 1024;
+  };
+  auto chosen = [&] {
+    char* p = T_MMC_pcDeviceMakeDirectory(dirs, sizes);
+    std::string s = p ? p : "none";
+    free(p);
+    return s;
+  };
+  struct Case {
+    S32 plotvault;
+    U64 free0, free1;
+    bool bProtect1;
+    std::string expected;
+  } cases[] = {
+      {-1, 100, 100, false, "/mnt/mmc0/SNAPSHOT"},
+      {0, 100, 100, false, "/mnt/mmc1/SNAPSHOT"},
+      {0, 100, 1, false, "/mnt/mmc0/SNAPSHOT"},  // slot 1 full: back to the download card
+      {-1, 1, 2, false, "/mnt/mmc1/SNAPSHOT"},   // 1000 bytes take one block and one spare
+      {-1, 1, 1, false, "none"},
+      {-1, 1, 100, true, "none"},  // a write-protected card is never chosen
+  };
+  for (const Case& c : cases) {
+    TakeCard(1);
+    T_MMC_vCardTimer();
+    Insert(1, c.bProtect1);
+    capacity(0, c.free0);
+    capacity(1, c.free1);
+    U_MMC_vSetPlotvaultDevice(c.plotvault);
+    EXPECT_EQ(chosen(), c.expected) << c.plotvault << " " << c.free0 << " " << c.free1;
+    fs::remove_all(CardFiles(0) + "/SNAPSHOT");
+    fs::remove_all(CardFiles(1) + "/SNAPSHOT");
+  }
+  U_MMC_vSetPlotvaultDevice(-1);
+  TakeCard(1), T_MMC_vCardTimer(), Insert(1);
+  fs::create_directories(CardFiles(1) + "/IMAGES");
+  capacity(0, 1);
+  capacity(1, 100);
+  EXPECT_EQ(chosen(), "/mnt/mmc1/IMAGES") << "a listed directory that exists goes first";
+  ASSERT_TRUE(T_MMC_bGetVolumeInfoFromDeviceIndex(1, &v));
+  EXPECT_EQ(v.u32FreeKB, (U32)(100 * block / 1024));
+}
+
+// A base-map update takes the card over at the second mount point by the mount program's
+// argument list, and gives it back: the next scan announces it again.
+TEST_F(CardTask, TakeoverMountsByArgumentListAndGivesTheCardBack)
+{
+  Insert(0);
+  ASSERT_TRUE(T_MMC_bMountVFAT(0, FALSE));
+  EXPECT_FALSE(Bool("CSD0"));
+  EXPECT_EQ(U32Of("CBMI"), 1u);
+  EXPECT_NE(Journal().find(" run /bin/mount /dev/mmcblk0p1 /mnt/mmc_ext4\n"), std::string::npos);
+  EXPECT_TRUE(fs::is_symlink(std::string(HP_Root()) + "/mnt/mmc_ext4"));
+  T_MMC_vCardTimer();
+  EXPECT_FALSE(Bool("CSD0")) << "taken over: not scanned";
+  T_MMC_vUnmountVFAT(0);
+  EXPECT_FALSE(fs::is_symlink(std::string(HP_Root()) + "/mnt/mmc_ext4"));
+  T_MMC_vCardTimer();
+  EXPECT_TRUE(Bool("CSD0"));
+  EXPECT_EQ(U32Of("CBMI"), 0u);
+
+  EXPECT_FALSE(T_MMC_bRemountForMapUpdate(0));
+  EXPECT_FALSE(fs::is_symlink(std::string(HP_Root()) + "/mnt/mmc_ext4"));
+  T_MMC_vCardTimer();
+  EXPECT_TRUE(Bool("CSD0"));
+  EXPECT_FALSE(T_MMC_bRemountForMapUpdate((U32)-1));
+}
+
+// A Bluetooth file is copied to the card and removed; a name that would leave the download
+// directory or pass for an option runs nothing.
+TEST_F(CardTask, BluetoothFileNamesThatCouldMisleadTheProgramsAreRefused)
+{
+  Insert(0);
+  const std::string downloads = std::string(HP_Root()) + "/tmp/bt/";
+  fs::create_directories(downloads);
+  std::ofstream(downloads + "CHART.DAT") << "chart";
+  for (const char* name : {"../CHART.DAT", "a/b", "-rf", "..", ""}) {
+    const size_t before = Journal().size();
+    T_MMC_vRemountForBT("/tmp/bt/", name, 0, FALSE);
+    EXPECT_EQ(Journal().substr(before).find("/bin/"), std::string::npos) << name;
+  }
+  const std::string tooLong(130, 'A');
+  T_MMC_vRemountForBT("/tmp/bt/", tooLong.c_str(), 0, FALSE);
+  EXPECT_TRUE(Bool("CSD0")) << "nothing was taken over";
+
+  T_MMC_vRemountForBT("/tmp/bt/", "CHART.DAT", 0, FALSE);
+  EXPECT_EQ(FileText(CardFiles(0) + "/CHART.DAT"), "chart");
+  EXPECT_FALSE(fs::exists(downloads + "CHART.DAT"));
+  const std::string j = Journal();
+  EXPECT_NE(j.find("/bin/cp -R -- "), std::string::npos);
+  EXPECT_NE(j.find("/bin/rm -rf -- "), std::string::npos);
+  S32 plotvault = -2;
+  T_MMC_vPlotvaultDevice(&plotvault);
+  EXPECT_EQ(plotvault, 0);
+  T_MMC_vCardTimer();
+  EXPECT_TRUE(Bool("CSD0"));
+}
+
+// A downloaded update file offers the update from the download area and the mark goes.
+TEST_F(CardTask, ADownloadedUpdateClearsItsMark)
+{
+  H_DATABASE_bUpdateEverythingBoolean(FCC("DLUA"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  for (U32 value : {1u, 0u}) {
+    MESSAGE_NEW_DATA* m = (MESSAGE_NEW_DATA*)H_MEMORY_pvCalloc(1, sizeof *m);
+    m->Header.Cmd = CMD_ID_NEW_DATA;
+    m->FourCharId = FCC("DLUA");
+    m->dbValue.u32Val = value;
+    m->bValid = TRUE;
+    T_MMC_vHandleMail(&m->Header);
+    H_MEMORY_vFree(m);
+    EXPECT_FALSE(Bool("DLUA"));
+  }
+}

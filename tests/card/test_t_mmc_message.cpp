@@ -1,0 +1,52 @@
+// The card module's status message: a result goes about three seconds after it is first drawn,
+// work under way and a recording that reached its maximum length stay, the latter until EXIT.
+#include <gtest/gtest.h>
+
+#include "card_task_fixture.h"
+#include "g_bmp.h"
+#include "h_memory.h"
+#include "h_tick.h"
+#include "t_mmc.h"
+#include "t_mmc_message.h"
+#include "u_keyboard.h"
+
+using namespace card_test;
+
+namespace {
+
+// Draws the message every 50 ms while it is up, at most ms: the ticks it stayed.
+U32 ShownFor(U32 ms)
+{
+  BITMAP* b = G_BUFFERS_pCreateFullScreenBitmap();
+  const U32 start = H_TICK_u32ReadFreeRunningTimerInSystemTicks();
+  while (T_MMC_MESSAGE_bShown() && H_TICK_u32ReadFreeRunningTimerInSystemTicks() - start < ms) {
+    T_MMC_vDrawMessage(b, nullptr);
+    L_CLOCK_Sleep(50);
+  }
+  G_BUFFERS_vFreeFullScreenBitmap(b);
+  return H_TICK_u32ReadFreeRunningTimerInSystemTicks() - start;
+}
+
+}  // namespace
+
+TEST(MmcMessage, ResultsGoAfterThreeSecondsTheMaximumLengthOnlyByExit)
+{
+  FreshCards();
+  T_MMC_MESSAGE_vShowFile(SUCCESS, "S00001.PNG", 100);
+  const U32 shown = ShownFor(6000);
+  EXPECT_FALSE(T_MMC_MESSAGE_bShown());
+  EXPECT_GE(shown, 2999u);
+  EXPECT_LT(shown, 6000u);
+
+  T_MMC_MESSAGE_vShowFile(BUSY, "S00002.PNG", 40);
+  EXPECT_GE(ShownFor(3200), 3200u) << "saving stays";
+  T_MMC_MESSAGE_vShow(MMC_FILE_TOO_BIG);
+  EXPECT_GE(ShownFor(3200), 3200u) << "the maximum length stays";
+  MSG_KEY_CHANGE* k = (MSG_KEY_CHANGE*)H_MEMORY_pvCalloc(1, sizeof *k);
+  k->header.Cmd = CMD_ID_KEY_CHANGE;
+  k->key = 0x8;  // EXIT
+  k->state = KEY_DOWN;
+  T_MMC_vHandleMail(&k->header);
+  H_MEMORY_vFree(k);
+  EXPECT_FALSE(T_MMC_MESSAGE_bShown()) << "EXIT takes it down";
+}
