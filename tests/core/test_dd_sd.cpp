@@ -309,7 +309,9 @@ TEST_F(Hostctl, InsertAndRemoveAreSeenOnceEachByTheWatcher)
   EXPECT_EQ(1u, Count(log, "SD card 1 removed")) << log;
   EXPECT_EQ(1u, Count(log, "SD card 2 inserted")) << log;
   EXPECT_EQ(1u, Count(log, "SD card 2 removed")) << log;
-  EXPECT_EQ("chart", ReadAll(g_root + "/dev/mmcblk2p1/chart.dat")) << "the card's files stay after removal";
+  EXPECT_EQ("chart", ReadAll(dir + "/chart.dat")) << "the card's files stay after removal";
+  struct stat st;
+  EXPECT_NE(0, lstat((g_root + "/dev/mmcblk2p1").c_str(), &st)) << "and leave the slot with the card";
 }
 
 TEST_F(Hostctl, RefusesWhatItCannotDo)
@@ -333,6 +335,11 @@ TEST_F(Hostctl, RefusesWhatItCannotDo)
   // The card directory and the host root may not hold one another.
   ASSERT_EQ(0, RunHostctl({"card", "remove", "0"}));
   EXPECT_EQ(1, RunHostctl({"card", "insert", "0", g_root + "/dev"}));
+  // A card directory made in place stays a card: a part of it cannot be the next card.
+  mkdir((g_root + "/dev/mmcblk0p1").c_str(), 0755);
+  mkdir((g_root + "/dev/mmcblk0p1/DCIM").c_str(), 0755);
+  WriteFile(g_root + "/dev/mmcblk0p1/DCIM/S00001.PNG", "png");
   EXPECT_EQ(1, RunHostctl({"card", "insert", "0", g_root + "/dev/mmcblk0p1/DCIM"}));
   EXPECT_EQ("png", ReadAll(g_root + "/dev/mmcblk0p1/DCIM/S00001.PNG")) << "a refused insert leaves the old files";
+  EXPECT_EQ("png", ReadAll(dir + "/DCIM/S00001.PNG"));
 }
