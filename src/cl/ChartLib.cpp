@@ -204,7 +204,7 @@ static int s_postBitmap(void* c, const char* path, int x, int y, int percent)
 enum { VIEW_EASTING = 0, VIEW_NORTHING = 1, VIEW_SCALE = 2, VIEW_LEVELS = 3, VIEW_FIELDS = 20 };
 // The scale of a moved render within this fraction of the last one's (the UTM correction moves
 // it a little with the centre); each tile's place is checked.
-static const double MOVABLE_SCALE_CHANGE = 1e-4;
+static const double MOVABLE_SCALE_CHANGE = 1e-4, MOVABLE_FRACTION = 1e-3;
 // A palette this full takes no moved render: colours of earlier places stay in it.
 enum { MOVABLE_PALETTE_COLOURS = 192 };
 
@@ -259,7 +259,10 @@ static bool s_pictureMove(const ClInstance* i, const S64 v[VIEW_FIELDS], double 
   if (!(fabs(x) < i->bitmap.iWidth) || !(fabs(y) < i->bitmap.iHeight)) return false;
   *dx = (int)lround(x);
   *dy = (int)lround(y);
-  return true;
+  // a move by a fraction of a pixel, or a scale change that moves the picture's edges against its
+  // centre, leaves few cells where the move carries them: not worth the survey
+  const double spread = fabs(scale - was) / scale * i->bitmap.iWidth;
+  return fabs(x - *dx) <= MOVABLE_FRACTION && fabs(y - *dy) <= MOVABLE_FRACTION && spread <= MOVABLE_FRACTION;
 }
 
 ClError ClRenderChart(ClInstanceHandle h, ClRenderChartParams* p, ClBitmap* out, CL_ABORT_CALLBACK callback,
