@@ -368,15 +368,24 @@ struct Copy {
   {
     const S64 xr = 65536 / xStep, yr = 65536 / yStep, k = (xr * yr) >> 8;
     const S64 dw = D.xmx - D.xmn, dh = D.ymx - D.ymn, sh = S.ymx - S.ymn;
+    // the first source row and column whose target is written: the rows and columns before
+    // them fall outside (row and column grow with n and m), and a first written row starts anew
+    S64 n0 = 0, m0 = 0;
+    if (V.ymn - D.ymn > 0) n0 = ((V.ymn - D.ymn) * 256 - 128) / yr;
+    while (n0 > 0 && (((n0 - 1) * yr + 128) >> 8) >= V.ymn - D.ymn) --n0;
+    while (((n0 * yr + 128) >> 8) < V.ymn - D.ymn) ++n0;
+    if (V.xmn - D.xmn > 0) m0 = ((V.xmn - D.xmn) * 256 - 128) / xr;
+    while (m0 > 0 && ((128 + (m0 - 1) * xr) >> 8) >= V.xmn - D.xmn) --m0;
+    while (((128 + m0 * xr) >> 8) < V.xmn - D.xmn) ++m0;
     S64 lastRow = -1;
-    for (S64 n = 0; n < sh; ++n) {
+    for (S64 n = n0; n < sh; ++n) {
       const S64 row = (n * yr + 128) >> 8;
       if (row >= dh || S.ymn + n >= srcRows) break;
       const bool first = row != lastRow;
       lastRow = row;
       const S64 y = D.ymn + row;
-      if (y < V.ymn || y >= V.ymx) continue;
-      for (S64 m = 0; m < S.xmx - S.xmn; ++m) {
+      if (y >= V.ymx) break;
+      for (S64 m = m0; m < S.xmx - S.xmn; ++m) {
         const S64 col = (128 + m * xr) >> 8;
         if (col >= dw) break;
         const S64 x = D.xmn + col;
