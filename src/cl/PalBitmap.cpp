@@ -377,6 +377,8 @@ struct Copy {
     if (V.xmn - D.xmn > 0) m0 = ((V.xmn - D.xmn) * 256 - 128) / xr;
     while (m0 > 0 && ((128 + (m0 - 1) * xr) >> 8) >= V.xmn - D.xmn) --m0;
     while (((128 + m0 * xr) >> 8) < V.xmn - D.xmn) ++m0;
+    S16 target[256];  // each source index's target index once, -1 where it cannot be had
+    for (int i = 0; i < 256; ++i) target[i] = -2;
     S64 lastRow = -1;
     for (S64 n = n0; n < sh; ++n) {
       const S64 row = (n * yr + 128) >> 8;
@@ -399,7 +401,14 @@ struct Copy {
           const ClColor& d = dst->palette.colors[dst->pData[y * dst->iWidth + x]];
           if (Distance(c, c.rgbRed, c.rgbGreen, c.rgbBlue, k) >= Distance(c, d.ucRed, d.ucGreen, d.ucBlue, k)) continue;
         }
-        Put(col, row, index);
+        if (target[index] == -2) {
+          U8 mapped;
+          target[index] = PaletteColorIndexGet(&dst->palette, &map, ClPackColor(c.rgbRed, c.rgbGreen, c.rgbBlue),
+                                               index, &mapped)
+                              ? mapped
+                              : -1;
+        }
+        if (target[index] >= 0) dst->pData[y * dst->iWidth + x] = (U8)target[index];
       }
     }
   }
