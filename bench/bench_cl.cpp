@@ -2,9 +2,10 @@
 // work picture into a 1,024 x 768 output, UTM conversions, a traced track's offset, knot
 // removal, smoothing and resampling, the decompression of a 256 x 256 depth tile (liblzo2's
 // decompression alone as the peer), a 1,280 x 1,280 render of the generated lake, cold and
-// panned by 64 pixels, a 20-character rotated text with a halo, the upright pass over 200
-// symbols and 500 chart texts, and through the interface: a 1,024 x 768 chart render cold and
-// panned, a contour pick and a 1,024-point follow-the-contour track. Counter `pixels` of a cold
+// panned by 64 pixels, the picture moved by a tenth and drawn in the strips it uncovers, a
+// 20-character rotated text with a halo, the upright pass over 200 symbols and 500 chart texts,
+// and through the interface: a 1,024 x 768 chart render cold and panned by a tenth, a contour
+// pick and a 1,024-point follow-the-contour track. Counter `pixels` of a cold
 // render: the picture's pixels it writes over cleared ones.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -358,6 +359,7 @@ static void BM_ClRenderChartPanned(benchmark::State& state)
   ClInstanceHandle h = s_interface();
   ClBitmap b{1024, 768, s_output.data()};
   ClRenderChartParams v = s_view(0);
+  ((ClInstance*)h)->bPictureMovable = 0;
   ClRenderChart(h, &v, &b, nullptr, 0);
   state.counters["cold_drawn"] = TVMRenderStats()->drawnPixels;
   int step = 0;
