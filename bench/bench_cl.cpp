@@ -2,9 +2,10 @@
 // work picture into a 1,024 x 768 output, UTM conversions, a traced track's offset, knot
 // removal, smoothing and resampling, the decompression of a 256 x 256 depth tile (liblzo2's
 // decompression alone as the peer), a 1,280 x 1,280 render of the generated lake, cold and
-// panned by 64 pixels, a 20-character rotated text with a halo, the upright pass over 200
-// symbols and 500 chart texts, and through the interface: a 1,024 x 768 chart render cold and
-// panned, a contour pick and a 1,024-point follow-the-contour track. Counter `pixels` of a cold
+// panned by 64 pixels, the picture moved by a tenth and drawn in the strips it uncovers, a
+// 20-character rotated text with a halo, the upright pass over 200 symbols and 500 chart texts,
+// and through the interface: a 1,024 x 768 chart render cold and panned by a tenth, a contour
+// pick and a 1,024-point follow-the-contour track. Counter `pixels` of a cold
 // render: the picture's pixels it writes over cleared ones.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -222,6 +223,34 @@ static void BM_RenderPan(benchmark::State& state)
 }
 BENCHMARK(BM_RenderPan)->Unit(benchmark::kMillisecond);
 
+// The work picture of BM_RenderPan moved east and back by a tenth (128 pixels, 64 m, whole
+// pixels at 0.5 m/px): the strips it uncovers drawn over every level. Counter `drawn`: the
+// picture's pixels under the tiles drawn, against `cold_drawn` of a render afresh.
+static void BM_RenderMoved(benchmark::State& state)
+{
+  ClInstance* inst = s_lake();
+  BmClear(&inst->bitmap, 0);
+  s_render(inst, 500000);
+  int levels = TVMRenderStats()->imageCalls, step = 0, east = 500000, corrupt = 0, moved = 0;
+  state.counters["cold_drawn"] = TVMRenderStats()->drawnPixels;
+  double drawn = 0;
+  for (auto _ : state) {
+    const int to = 500000 + (++step & 1) * 64;
+    double s = 0.5;
+    const int r = TVMRenderMoved(inst, to, 5000000, &s, east, 5000000, 0.5, &levels, (east - to) * 2, 0, 0, 0, 1, 3,
+                                 0, 0, 0, 0, nullptr, 0, &corrupt);
+    if (r != 1) {
+      state.SkipWithError("the picture was not moved");
+      break;
+    }
+    east = to;
+    drawn += TVMRenderStats()->drawnPixels;
+    ++moved;
+  }
+  state.counters["drawn"] = benchmark::Counter(moved ? drawn / moved : 0);
+}
+BENCHMARK(BM_RenderMoved)->Unit(benchmark::kMillisecond);
+
 // A 20-character text at 30 degrees with a halo (five drawings) in the 14 size of the card.
 static void BM_TextRotatedHalo(benchmark::State& state)
 {
@@ -310,28 +339,37 @@ static void BM_ClRenderChartCold(benchmark::State& state)
   for (auto _ : state) {
     state.PauseTiming();
     TVMEmptyReadBuffer();
+    ((ClInstance*)h)->bPictureMovable = 0;  // no picture to move: a render afresh
     ClRenderChartParams v = s_view(0);
     state.ResumeTiming();
     benchmark::DoNotOptimize(ClRenderChart(h, &v, &b, nullptr, 0));
   }
   TVMEmptyReadBuffer();
+  ((ClInstance*)h)->bPictureMovable = 0;
   ClRenderChartParams v = s_view(0);
   state.counters["pixels"] = (double)BenchPixelsDrawn8(b.pData, s_output.size(), [&] { ClRenderChart(h, &v, &b, nullptr, 0); });
 }
 BENCHMARK(BM_ClRenderChartCold)->Unit(benchmark::kMillisecond);
 
-// The view moved east and back by 64 pixels (32 m) a render, the files buffered.
+// The view moved east and back by a tenth of the pane (102 pixels, 51 m) a render, the files
+// buffered: the last picture moved and the tiles it does not hold drawn. Counter `drawn`: the
+// work picture's pixels under the tiles drawn, against `cold_drawn` of a render afresh.
 static void BM_ClRenderChartPanned(benchmark::State& state)
 {
   ClInstanceHandle h = s_interface();
   ClBitmap b{1024, 768, s_output.data()};
   ClRenderChartParams v = s_view(0);
+  ((ClInstance*)h)->bPictureMovable = 0;
   ClRenderChart(h, &v, &b, nullptr, 0);
+  state.counters["cold_drawn"] = TVMRenderStats()->drawnPixels;
   int step = 0;
+  double drawn = 0;
   for (auto _ : state) {
-    v = s_view((++step & 1) * 32.0);
+    v = s_view((++step & 1) * 51.0);
     benchmark::DoNotOptimize(ClRenderChart(h, &v, &b, nullptr, 0));
+    drawn += TVMRenderStats()->drawnPixels;
   }
+  state.counters["drawn"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ClRenderChartPanned)->Unit(benchmark::kMillisecond);
 

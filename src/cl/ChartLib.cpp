@@ -50,6 +50,7 @@ static void s_free(ClInstance* i)
 static bool s_openCard(ClInstance* i, const char* cardPath)
 {
   i->lUTMZone = 0;
+  i->bPictureMovable = 0;
   if (!s_cardDirectory(i->szPath, cardPath)) {
     log_me("lake card refused: card path too long");
     TVMToQZClose();
@@ -200,6 +201,70 @@ static int s_postBitmap(void* c, const char* path, int x, int y, int percent)
   return QZDisplayBitmap((ClRenderContext*)c, path, percent, x, y);
 }
 
+enum { VIEW_EASTING = 0, VIEW_NORTHING = 1, VIEW_SCALE = 2, VIEW_LEVELS = 3, VIEW_FIELDS = 20 };
+// The scale of a moved render within this fraction of the last one's (the UTM correction moves
+// it a little with the centre); each tile's place is checked.
+static const double MOVABLE_SCALE_CHANGE = 1e-4, MOVABLE_FRACTION = 1e-3;
+// A palette this full takes no moved render: colours of earlier places stay in it.
+enum { MOVABLE_PALETTE_COLOURS = 192 };
+
+static double s_viewScale(const S64 v[VIEW_FIELDS])
+{
+  double s;
+  memcpy(&s, &v[VIEW_SCALE], sizeof s);
+  return s;
+}
+
+// What the work picture of a render depends on, beside the card: its centre, scale, size, grid
+// level, contour lines and settings.
+static void s_pictureView(S64 v[VIEW_FIELDS], const ClInstance* i, const ClRenderChartParams* p, S32 E, S32 N)
+{
+  memset(v, 0, sizeof(S64) * VIEW_FIELDS);
+  v[VIEW_EASTING] = E;
+  v[VIEW_NORTHING] = N;
+  memcpy(&v[VIEW_SCALE], &p->dblScale, sizeof p->dblScale);
+  const S32 rest[] = {i->bitmap.iWidth,
+                      i->bitmap.iHeight,
+                      TVMRenderLevel(p->dblScale),
+                      TVMContourLines(p->iWantContourLines, p->dblScale),
+                      p->iLakeLevelOffset,
+                      p->iHighLightTKLakes,
+                      p->iSeamless,
+                      p->iWantDepthColors,
+                      p->iHighlightDepth,
+                      p->iHighlightDepthRange,
+                      p->bShowSafetyDepths ? 1 : 0,
+                      p->iSafetyDepth,
+                      g_eUnitType,
+                      g_eLayerType,
+                      g_bRenderingOverlay ? 1 : 0};
+  static_assert(VIEW_LEVELS + 1 + sizeof rest / sizeof rest[0] <= VIEW_FIELDS &&
+                VIEW_FIELDS == sizeof(ClInstance::aPictureView) / sizeof(S64));
+  for (size_t k = 0; k < sizeof rest / sizeof rest[0]; ++k) v[VIEW_LEVELS + 1 + k] = rest[k];
+}
+
+// The move in whole pixels (x east, y south) from the last picture's view to v when only the
+// centre and the scale's correction changed; false when the picture cannot be moved.
+static bool s_pictureMove(const ClInstance* i, const S64 v[VIEW_FIELDS], double scale, int* dx, int* dy)
+{
+  if (!i->bPictureMovable || i->bitmap.palette.nColorCount > MOVABLE_PALETTE_COLOURS || TVMCorvioSelection())
+    return false;
+  const S64* w = i->aPictureView;
+  for (int k = VIEW_LEVELS + 1; k < VIEW_FIELDS; ++k)
+    if (v[k] != w[k]) return false;
+  const double was = s_viewScale(w);
+  if (!(fabs(scale - was) <= was * MOVABLE_SCALE_CHANGE)) return false;
+  const double x = (double)(w[VIEW_EASTING] - v[VIEW_EASTING]) / scale;
+  const double y = (double)(v[VIEW_NORTHING] - w[VIEW_NORTHING]) / scale;
+  if (!(fabs(x) < i->bitmap.iWidth) || !(fabs(y) < i->bitmap.iHeight)) return false;
+  *dx = (int)lround(x);
+  *dy = (int)lround(y);
+  // a move by a fraction of a pixel, or a scale change that moves the picture's edges against its
+  // centre, leaves few cells where the move carries them: not worth the survey
+  const double spread = fabs(scale - was) / scale * i->bitmap.iWidth;
+  return fabs(x - *dx) <= MOVABLE_FRACTION && fabs(y - *dy) <= MOVABLE_FRACTION && spread <= MOVABLE_FRACTION;
+}
+
 ClError ClRenderChart(ClInstanceHandle h, ClRenderChartParams* p, ClBitmap* out, CL_ABORT_CALLBACK callback,
                       int argument)
 {
@@ -228,6 +293,7 @@ ClError ClRenderChart(ClInstanceHandle h, ClRenderChartParams* p, ClBitmap* out,
   auto failed = [&](ClError e) {
     PaletteCopy(&i->bitmap.palette, &kept);
     i->bHavePicture = 0;
+    i->bPictureMovable = 0;
     return e;
   };
   // the square covering the output at any rotation; the fixed-point root takes no diagonal of
@@ -245,15 +311,35 @@ ClError ClRenderChart(ClInstanceHandle h, ClRenderChartParams* p, ClBitmap* out,
   double e = 0, n = 0;
   if (!s_toUtm(p->dblLatitude, p->dblLongitude, i->lUTMZone, &e, &n)) return failed(clError_InvalidLatLon);
   const S32 E = (S32)e, N = (S32)n;
-  s_oneColourPalette(&i->bitmap.palette);
-  BmClear(&i->bitmap, 0);
-  int corrupt = 0;
-  const int painted = TarnvaleToVeltrImage(
-      i, i->bitmap.iWidth, i->bitmap.iHeight, E, N, &p->dblScale, p->iLakeLevelOffset, p->iHighLightTKLakes,
-      p->iSeamless, rotation, p->iWantDepthColors, p->iWantContourLines, p->iHighlightDepth,
-      p->iHighlightDepthRange, p->bShowSafetyDepths ? 1 : 0, p->iSafetyDepth, 0, callback, argument, &corrupt);
+  S64 view[VIEW_FIELDS];
+  s_pictureView(view, i, p, E, N);
+  int corrupt = 0, painted = -1, dx = 0, dy = 0, levels = (int)i->aPictureView[VIEW_LEVELS];
+  // a pan moves the last picture and draws the strips it uncovers; the picture then equals a
+  // fresh render in colour (its palette keeps the earlier indices)
+  if (s_pictureMove(i, view, p->dblScale, &dx, &dy)) {
+    i->bPictureMovable = 0;
+    painted = TVMRenderMoved(i, E, N, &p->dblScale, (int)i->aPictureView[VIEW_EASTING],
+                             (int)i->aPictureView[VIEW_NORTHING], s_viewScale(i->aPictureView), &levels, dx, dy, p->iLakeLevelOffset, rotation,
+                             p->iWantDepthColors, p->iWantContourLines, p->iHighlightDepth, p->iHighlightDepthRange,
+                             p->bShowSafetyDepths ? 1 : 0, p->iSafetyDepth, callback, argument, &corrupt);
+    // a full palette may have dropped a colour
+    if (painted > 0 && !corrupt && i->bitmap.palette.nColorCount >= 256) painted = -1;
+  }
+  i->bPictureMovable = 0;
+  if (painted < 0) {
+    corrupt = 0;
+    s_oneColourPalette(&i->bitmap.palette);
+    BmClear(&i->bitmap, 0);
+    painted = TarnvaleToVeltrImage(i, i->bitmap.iWidth, i->bitmap.iHeight, E, N, &p->dblScale, p->iLakeLevelOffset,
+                                   p->iHighLightTKLakes, p->iSeamless, rotation, p->iWantDepthColors,
+                                   p->iWantContourLines, p->iHighlightDepth, p->iHighlightDepthRange,
+                                   p->bShowSafetyDepths ? 1 : 0, p->iSafetyDepth, 0, callback, argument, &corrupt);
+    levels = TVMRenderStats()->imageCalls;
+  }
   if (corrupt) return failed(clError_ChartDbAccess);
   if (!painted) return failed(clError_ChartRenderAbort);
+  const bool movable = !TVMCorvioSelection();
+  view[VIEW_LEVELS] = levels;
   i->bHavePicture = 1;
   i->dblPictureScale = p->dblScale;
   BmRotateCopy(&i->bitmap, i->bitmap.iWidth / 2, i->bitmap.iHeight / 2, rotation, out->pData, out->iWidth,
@@ -286,7 +372,12 @@ ClError ClRenderChart(ClInstanceHandle h, ClRenderChartParams* p, ClBitmap* out,
   TextImagesDestroy(&i->textImages);
   // texts and symbols may have added colours: the palette covers the output
   PaletteCopy(&i->bitmap.palette, &c.bitmap.palette);
-  if (result != clError_Success) i->bHavePicture = 0;
+  if (result != clError_Success) {
+    i->bHavePicture = 0;
+  } else if (movable) {
+    i->bPictureMovable = 1;
+    memcpy(i->aPictureView, view, sizeof view);
+  }
   return result;
 }
 

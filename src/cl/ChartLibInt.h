@@ -14,6 +14,10 @@ typedef struct {
   S32 bHavePicture;
   double dblPictureScale;
   ClTextImages textImages;
+  // The work picture holds a render without a selection object of the view and settings in
+  // aPictureView: a render of the same settings elsewhere may move it and draw what it uncovers.
+  S32 bPictureMovable;
+  S64 aPictureView[20];
 } ClInstance;
 
 // What the upright pass draws with: a copy of the picture's palette over the caller's output

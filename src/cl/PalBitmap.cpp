@@ -183,6 +183,29 @@ int BmLoad(ClPalBitmap* bitmap, const char* path)
   return rc;
 }
 
+void BmShift(ClPalBitmap* b, int dx, int dy, int index)
+{
+  if (!BmIsValid(b)) return;
+  const S64 W = b->iWidth, H = b->iHeight;
+  if (dx <= -W || dx >= W || dy <= -H || dy >= H) {
+    BmClear(b, index);
+    return;
+  }
+  // bottom-up rows: top-down row y + dy is stored row r - dy
+  const S64 n = W - (dx < 0 ? -dx : dx), from = dx < 0 ? -dx : 0, to = dx > 0 ? dx : 0;
+  const S64 fill = dx > 0 ? 0 : n, fillCount = W - n;
+  for (S64 k = 0; k < H; ++k) {
+    const S64 r = dy > 0 ? k : H - 1 - k, src = r + dy;
+    U8* row = b->pData + r * W;
+    if (src < 0 || src >= H) {
+      memset(row, index, (size_t)W);
+      continue;
+    }
+    memmove(row + to, b->pData + src * W + from, (size_t)n);
+    memset(row + fill, index, (size_t)fillCount);
+  }
+}
+
 void BmRotateCopy(const ClPalBitmap* bitmap, int cx, int cy, int degrees, U8* out, int W, int H)
 {
   if (!bitmap->pData || !out || W <= 0 || H <= 0) return;
@@ -230,10 +253,23 @@ void ClipRectanglesOZ(MNMXCORL* S, MNMXCORL* D, int srcRows, int srcColumns, int
   if (D->ymx > dstRows) { S->ymx -= (int)(((S64)(D->ymx - dstRows) * f) >> 14); D->ymx = dstRows; }
 }
 
+// The rectangle the scaled copies may write (top-down), the whole bitmap when off.
+static bool s_windowOn;
+static MNMXCORL s_window;
+
+void BmSetCopyWindow(const MNMXCORL* window)
+{
+  s_windowOn = window != nullptr;
+  if (window) s_window = *window;
+}
+
 namespace {
-// One scaled copy: the rectangles (bottom-up after the turn-over), the source and the target.
+// One scaled copy: the rectangles (bottom-up after the turn-over; the target's may reach out of
+// the bitmap), the source and the target, and the target's part that is written (V). A target
+// pixel samples the source as it would with the whole rectangle inside the bitmap, so that a
+// tile cut by an edge or a window gives the pixels of its uncut copy.
 struct Copy {
-  MNMXCORL S, D;
+  MNMXCORL S, D, V;
   int srcColumns, srcRows;
   const U8* src;
   const CL_RGBQUAD* colors;
@@ -246,6 +282,7 @@ struct Copy {
   {
     return transparent && c.rgbRed == key->rgbRed && c.rgbGreen == key->rgbGreen && c.rgbBlue == key->rgbBlue;
   }
+  bool Visible(S64 x, S64 y) const { return x >= V.xmn && y >= V.ymn && x < V.xmx && y < V.ymx; }
   // The source pixel at (column, row) of S, or -1 outside the source image.
   int Source(S64 col, S64 row) const
   {
@@ -256,18 +293,28 @@ struct Copy {
   void Put(S64 col, S64 row, int index)
   {
     const S64 x = D.xmn + col, y = D.ymn + row;
-    if (x < 0 || y < 0 || x >= dst->iWidth || y >= dst->iHeight) return;
+    if (!Visible(x, y)) return;
     const CL_RGBQUAD& c = colors[index];
     U8 out;
     if (PaletteColorIndexGet(&dst->palette, &map, ClPackColor(c.rgbRed, c.rgbGreen, c.rgbBlue), index, &out))
       dst->pData[y * dst->iWidth + x] = out;
   }
+  // The target columns [k0, k1) and rows [r0, r1) of D that are written.
+  void VisibleSpan(S64* k0, S64* k1, S64* r0, S64* r1) const
+  {
+    const S64 dw = D.xmx - D.xmn, dh = D.ymx - D.ymn;
+    *k0 = V.xmn - D.xmn > 0 ? V.xmn - D.xmn : 0;
+    *k1 = V.xmx - D.xmn < dw ? V.xmx - D.xmn : dw;
+    *r0 = V.ymn - D.ymn > 0 ? V.ymn - D.ymn : 0;
+    *r1 = V.ymx - D.ymn < dh ? V.ymx - D.ymn : dh;
+  }
 
   void ExpandEach(S64 xStep, S64 yStep, int shift)
   {
-    const S64 dw = D.xmx - D.xmn, dh = D.ymx - D.ymn;
-    for (S64 r = 0; r < dh && ((r * yStep) >> shift) < srcRows; ++r)
-      for (S64 k = 0; k < dw && ((k * xStep) >> shift) < srcColumns; ++k) {
+    S64 k0, k1, r0, r1;
+    VisibleSpan(&k0, &k1, &r0, &r1);
+    for (S64 r = r0; r < r1 && ((r * yStep) >> shift) < srcRows; ++r)
+      for (S64 k = k0; k < k1 && ((k * xStep) >> shift) < srcColumns; ++k) {
         const int index = Source((k * xStep) >> shift, (r * yStep) >> shift);
         if (index >= 0 && !Skip(colors[index])) Put(k, r, index);
       }
@@ -278,21 +325,22 @@ struct Copy {
   void Expand(S64 xStep, S64 yStep, int shift)
   {
     enum { MAX_COLUMNS = 4096 };
-    const S64 dw = D.xmx - D.xmn, dh = D.ymx - D.ymn;
-    if (dw > MAX_COLUMNS) return ExpandEach(xStep, yStep, shift);
-    S32 column[MAX_COLUMNS];  // source x of each target column, -1 where nothing is written
+    S64 k0, k1, r0, r1;
+    VisibleSpan(&k0, &k1, &r0, &r1);
+    if (k1 - k0 > MAX_COLUMNS) return ExpandEach(xStep, yStep, shift);
+    S32 column[MAX_COLUMNS];  // source x of each written target column from k0, -1 where none
     S64 n = 0;
-    for (; n < dw && ((n * xStep) >> shift) < srcColumns; ++n) {
-      const S64 x = S.xmn + ((n * xStep) >> shift), tx = D.xmn + n;
-      column[n] = x < 0 || x >= srcColumns || tx < 0 || tx >= dst->iWidth ? -1 : (S32)x;
+    for (S64 k = k0; k < k1 && ((k * xStep) >> shift) < srcColumns; ++k, ++n) {
+      const S64 x = S.xmn + ((k * xStep) >> shift);
+      column[n] = x < 0 || x >= srcColumns ? -1 : (S32)x;
     }
     S16 target[256];
     for (int i = 0; i < 256; ++i) target[i] = -2;  // not looked at yet
-    for (S64 r = 0; r < dh && ((r * yStep) >> shift) < srcRows; ++r) {
+    for (S64 r = r0; r < r1 && ((r * yStep) >> shift) < srcRows; ++r) {
       const S64 y = S.ymn + ((r * yStep) >> shift), ty = D.ymn + r;
-      if (y < 0 || y >= srcRows || ty < 0 || ty >= dst->iHeight) continue;
+      if (y < 0 || y >= srcRows) continue;
       const U8* in = src + y * srcColumns;
-      U8* out = dst->pData + ty * dst->iWidth + D.xmn;
+      U8* out = dst->pData + ty * dst->iWidth + D.xmn + k0;
       for (S64 k = 0; k < n; ++k) {
         if (column[k] < 0) continue;
         const int index = in[column[k]];
@@ -320,30 +368,60 @@ struct Copy {
   {
     const S64 xr = 65536 / xStep, yr = 65536 / yStep, k = (xr * yr) >> 8;
     const S64 dw = D.xmx - D.xmn, dh = D.ymx - D.ymn, sh = S.ymx - S.ymn;
+    // the first source row and column whose target is written: the rows and columns before
+    // them fall outside (row and column grow with n and m), and a first written row starts anew
+    S64 n0 = 0, m0 = 0;
+    if (V.ymn - D.ymn > 0) n0 = ((V.ymn - D.ymn) * 256 - 128) / yr;
+    while (n0 > 0 && (((n0 - 1) * yr + 128) >> 8) >= V.ymn - D.ymn) --n0;
+    while (((n0 * yr + 128) >> 8) < V.ymn - D.ymn) ++n0;
+    if (V.xmn - D.xmn > 0) m0 = ((V.xmn - D.xmn) * 256 - 128) / xr;
+    while (m0 > 0 && ((128 + (m0 - 1) * xr) >> 8) >= V.xmn - D.xmn) --m0;
+    while (((128 + m0 * xr) >> 8) < V.xmn - D.xmn) ++m0;
+    S16 target[256];  // each source index's target index once, -1 where it cannot be had
+    for (int i = 0; i < 256; ++i) target[i] = -2;
     S64 lastRow = -1;
-    for (S64 n = 0; n < sh; ++n) {
+    for (S64 n = n0; n < sh; ++n) {
       const S64 row = (n * yr + 128) >> 8;
       if (row >= dh || S.ymn + n >= srcRows) break;
       const bool first = row != lastRow;
       lastRow = row;
-      for (S64 m = 0; m < S.xmx - S.xmn; ++m) {
+      const S64 y = D.ymn + row;
+      if (y >= V.ymx) break;
+      for (S64 m = m0; m < S.xmx - S.xmn; ++m) {
         const S64 col = (128 + m * xr) >> 8;
         if (col >= dw) break;
+        const S64 x = D.xmn + col;
+        if (x < V.xmn) continue;
+        if (x >= V.xmx) break;
         const int index = Source(m, n);
         if (index < 0) break;
         const CL_RGBQUAD& c = colors[index];
         if (Skip(c)) continue;
         if (!first) {
-          const S64 x = D.xmn + col, y = D.ymn + row;
-          if (x < 0 || y < 0 || x >= dst->iWidth || y >= dst->iHeight) continue;
           const ClColor& d = dst->palette.colors[dst->pData[y * dst->iWidth + x]];
           if (Distance(c, c.rgbRed, c.rgbGreen, c.rgbBlue, k) >= Distance(c, d.ucRed, d.ucGreen, d.ucBlue, k)) continue;
         }
-        Put(col, row, index);
+        if (target[index] == -2) {
+          U8 mapped;
+          target[index] = PaletteColorIndexGet(&dst->palette, &map, ClPackColor(c.rgbRed, c.rgbGreen, c.rgbBlue),
+                                               index, &mapped)
+                              ? mapped
+                              : -1;
+        }
+        if (target[index] >= 0) dst->pData[y * dst->iWidth + x] = (U8)target[index];
       }
     }
   }
 };
+
+// The source rectangle cut to its image and the target by as much, in steps e and f (1 is `one`).
+void s_clipSource(MNMXCORL* S, MNMXCORL* D, int srcRows, int srcColumns, S64 e, S64 f, S64 one)
+{
+  if (S->xmn < 0) { D->xmn += (int)(((S64)-S->xmn * one / e) >> 8); S->xmn = 0; }
+  if (S->xmx > srcColumns) { D->xmx -= (int)(((S64)(S->xmx - srcColumns) * one / e) >> 8); S->xmx = srcColumns; }
+  if (S->ymn < 0) { D->ymn += (int)(((S64)-S->ymn * one / f) >> 8); S->ymn = 0; }
+  if (S->ymx > srcRows) { D->ymx -= (int)(((S64)(S->ymx - srcRows) * one / f) >> 8); S->ymx = srcRows; }
+}
 
 bool s_inside(const MNMXCORL& r, int columns, int rows)
 {
@@ -356,20 +434,28 @@ int TransparentStretchQZBits(ClPalBitmap* bitmap, int dx, int dy, int dw, int dh
                              int transparent, const CL_RGBQUAD* key)
 {
   if (!BmIsValid(bitmap) || !src || !srcColors || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return 0;
-  Copy c{{sx, sy, sx + sw, sy + sh}, {dx, dy, dx + dw, dy + dh}, srcColumns, srcRows, src, srcColors, bitmap,
-         transparent != 0 && key != nullptr, key, {}};
+  Copy c{{sx, sy, sx + sw, sy + sh}, {dx, dy, dx + dw, dy + dh}, {0, 0, bitmap->iWidth, bitmap->iHeight},
+         srcColumns, srcRows, src, srcColors, bitmap, transparent != 0 && key != nullptr, key, {}};
+  if (s_windowOn)
+    c.V = {s_window.xmn > 0 ? s_window.xmn : 0, s_window.ymn > 0 ? s_window.ymn : 0,
+           s_window.xmx < bitmap->iWidth ? s_window.xmx : bitmap->iWidth,
+           s_window.ymx < bitmap->iHeight ? s_window.ymx : bitmap->iHeight};
+  if (c.V.xmn >= c.V.xmx || c.V.ymn >= c.V.ymx) return 0;
   if (c.S.xmx < 0 || c.S.xmn > srcColumns || c.S.ymx < 0 || c.S.ymn > srcRows) return 0;
-  if (c.D.xmx < 0 || c.D.xmn > bitmap->iWidth || c.D.ymx < 0 || c.D.ymn > bitmap->iHeight) return 0;
+  if (c.D.xmx <= c.V.xmn || c.D.xmn >= c.V.xmx || c.D.ymx <= c.V.ymn || c.D.ymn >= c.V.ymx) return 0;
   const bool oz = sw * 3 / 2 < dw;
   const S64 xStep = (S64)sw * 256 / dw, yStep = (S64)sh * 256 / dh;
   const S64 xStepOZ = (S64)sw * 16384 / dw, yStepOZ = (S64)sh * 16384 / dh;
   // a magnification so large that a step rounds to 0 draws nothing
   if (oz ? (xStepOZ <= 0 || yStepOZ <= 0) : (xStep <= 0 || yStep <= 0)) return 0;
-  if (oz) ClipRectanglesOZ(&c.S, &c.D, srcRows, srcColumns, bitmap->iHeight, bitmap->iWidth, (int)xStepOZ, (int)yStepOZ);
-  else ClipRectangles(&c.S, &c.D, srcRows, srcColumns, bitmap->iHeight, bitmap->iWidth, (int)xStep, (int)yStep);
-  if (!s_inside(c.S, srcColumns, srcRows) || !s_inside(c.D, bitmap->iWidth, bitmap->iHeight)) return 0;
+  // a source reaching out of its image: the target shrinks with it; the target is not cut
+  if (oz) s_clipSource(&c.S, &c.D, srcRows, srcColumns, xStepOZ, yStepOZ, 4194304);
+  else s_clipSource(&c.S, &c.D, srcRows, srcColumns, xStep, yStep, 65536);
+  if (!s_inside(c.S, srcColumns, srcRows) || c.D.xmx <= c.D.xmn || c.D.ymx <= c.D.ymn) return 0;
   c.S = {c.S.xmn, srcRows - c.S.ymx, c.S.xmx, srcRows - c.S.ymn};
-  c.D = {c.D.xmn, bitmap->iHeight - c.D.ymx, c.D.xmx, bitmap->iHeight - c.D.ymn};
+  const S32 H = bitmap->iHeight;
+  c.D = {c.D.xmn, H - c.D.ymx, c.D.xmx, H - c.D.ymn};
+  c.V = {c.V.xmn, H - c.V.ymx, c.V.xmx, H - c.V.ymn};
   PaletteMapInit(&c.map);
   if (xStep > 256) c.Shrink(xStep, yStep);
   else if (oz) c.Expand(xStepOZ, yStepOZ, 14);

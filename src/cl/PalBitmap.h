@@ -43,8 +43,14 @@ int BmIsValid(const ClPalBitmap* bitmap);
 // 0, or clError_FileIo (not an 8-bit uncompressed BMP that the file holds whole) or
 // clError_MemAlloc; on an error the bitmap holds no pixels.
 int BmLoad(ClPalBitmap* bitmap, const char* path);
+// The picture moved by dx columns east and dy rows south (top-down), what it uncovers set to index.
+void BmShift(ClPalBitmap* bitmap, int dx, int dy, int index);
 void BmRotateCopy(const ClPalBitmap* bitmap, int cx, int cy, int degrees, U8* out, int outWidth, int outHeight);
 
+// The scaled copies below write only inside this rectangle (top-down) until it is reset (NULL).
+void BmSetCopyWindow(const MNMXCORL* window);
+// A copy of the source rectangle onto the target rectangle, which may reach out of the bitmap:
+// each target pixel samples the source as it would with the whole rectangle inside.
 int TransparentStretchQZBits(ClPalBitmap* bitmap, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
                              const U8* src, int srcRows, int srcColumns, int srcColorCount,
                              const CL_RGBQUAD* srcColors, int transparent, const CL_RGBQUAD* key);

@@ -8,6 +8,7 @@
 #include "TvmCard.h"
 #include "TvmColors.h"
 #include "TvmConvert.h"
+#include "PalBitmap.h"
 #include "TvmFileIo.h"
 #include "TvmTiles.h"
 
@@ -32,6 +33,12 @@ void TVMSetImageBounds(int width, int height, int easting, int northing, double 
   const S64 hw = s_half(width, s), hh = s_half(height, s);
   QZImageBounds = {ClClampS32(easting - hw - 1), ClClampS32(northing - hh - 1), ClClampS32(easting + hw + 1),
                    ClClampS32(northing + hh + 1)};
+}
+
+int TVMContourLines(int wanted, double scale)
+{
+  if (wanted && scale > MAX_CONTOURLINE_SCALE) return MAX_CONTOURLINE_SCALE < scale * 0.5 ? 0 : 5;
+  return wanted;
 }
 
 int TVMRenderLevel(double scale)
@@ -145,6 +152,74 @@ static S64 s_covered(S32 start, S32 size, S32 limit)
   return size;
 }
 
+// A moved render: the previous view's centre and scale, the move in pixels (x east, y south), the
+// rectangles of the picture drawn again (top-down): the strips the move uncovers and the places
+// of cells that did not move by it, and while the cells are surveyed whether there are too many
+// of those, else the rectangle being drawn.
+enum { MOVE_RECTANGLES = 64 };
+static struct {
+  bool on, survey, overflow;
+  S32 easting, northing, dx, dy;
+  double scale;
+  MNMXCORL drawn[MOVE_RECTANGLES];
+  int nDrawn;
+  MNMXCORL window;
+  S64* painted;
+} s_move;
+
+static bool s_meets(const S32 r[4], const MNMXCORL& w)
+{
+  return r[0] < w.xmx && (S64)r[0] + r[2] > w.xmn && r[1] < w.ymx && (S64)r[1] + r[3] > w.ymn;
+}
+
+// A place (x, y, width, height) cut to the picture and kept to be drawn again.
+static void s_drawAgain(S64 x, S64 y, S64 w, S64 h)
+{
+  const S64 x0 = x > 0 ? x : 0, y0 = y > 0 ? y : 0;
+  const S64 x1 = x + w < ImageWidth ? x + w : ImageWidth, y1 = y + h < ImageHeight ? y + h : ImageHeight;
+  if (x1 <= x0 || y1 <= y0) return;
+  if (s_move.nDrawn == MOVE_RECTANGLES) {
+    s_move.overflow = true;
+    return;
+  }
+  s_move.drawn[s_move.nDrawn++] = {(S32)x0, (S32)y0, (S32)x1, (S32)y1};
+}
+
+// The walk's question for a present cell in a moved render: never read it while surveying (its
+// place checked and counted as painted), and while a rectangle is drawn read only the cells over
+// it.
+static bool s_cellKept(const MNMXCORL* cell)
+{
+  S32 now[4];
+  TVMCellPlace(cell, QZImageCenterWorld[0], QZImageCenterWorld[1], MetersPerPixel, now);
+  if (!s_move.survey) return !s_meets(now, s_move.window);
+  S32 before[4];
+  TVMCellPlace(cell, s_move.easting, s_move.northing, s_move.scale, before);
+  *s_move.painted += s_covered(now[0], now[2], ImageWidth) * s_covered(now[1], now[3], ImageHeight);
+  if (now[2] != before[2] || now[3] != before[3] || (S64)before[0] + s_move.dx != now[0] ||
+      (S64)before[1] + s_move.dy != now[1]) {
+    // its pixels here and where it was, moved, are drawn again over every level
+    s_drawAgain(now[0], now[1], now[2], now[3]);
+    s_drawAgain((S64)before[0] + s_move.dx, (S64)before[1] + s_move.dy, before[2], before[3]);
+  } else {
+    s_stats.keptTiles++;
+  }
+  return true;
+}
+
+// The pixels of a tile's place that a render writes: inside the picture, and the strip being
+// drawn in a moved render.
+static S64 s_drawnPixels(const IMAGETILE* t)
+{
+  S64 x0 = t->iDstX, x1 = x0 + t->iDstWidth, y0 = t->iDstY, y1 = y0 + t->iDstHeight;
+  MNMXCORL w = s_move.on ? s_move.window : MNMXCORL{0, 0, ImageWidth, ImageHeight};
+  x0 = x0 > w.xmn ? x0 : w.xmn;
+  x1 = x1 < w.xmx ? x1 : w.xmx;
+  y0 = y0 > w.ymn ? y0 : w.ymn;
+  y1 = y1 < w.ymx ? y1 : w.ymx;
+  return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0;
+}
+
 int TarnvaleToVeltrImage2(ClInstance* instance, int width, int height, int easting, int northing, double* scale,
                           int level, int rotation, int depthColours, int contourLines, int highlightDepth,
                           int highlightRange, S64* painted, FTC_CONTOUR* object, CL_ABORT_CALLBACK callback,
@@ -159,6 +234,7 @@ int TarnvaleToVeltrImage2(ClInstance* instance, int width, int height, int easti
   } else {
     s_lastCorvio = 0;
   }
+  if (s_move.on) s_move.painted = painted;
   bool aborted = false;
   for (char letter = 'A'; letter <= MaxSubFileID && !aborted && !*corrupt; ++letter) {
     if (!ImageBoundsInFileBounds(level, &letter, &QZImageBounds)) continue;
@@ -173,6 +249,7 @@ int TarnvaleToVeltrImage2(ClInstance* instance, int width, int height, int easti
       *painted += s_covered(t->iDstX, t->iDstWidth, ImageWidth) * s_covered(t->iDstY, t->iDstHeight, ImageHeight);
       if (instance) {
         s_stats.stretchCalls++;
+        s_stats.drawnPixels = ClClampS32(s_stats.drawnPixels + s_drawnPixels(t));
         StretchQZBits(instance, t->iDstX, t->iDstY, t->iDstWidth, t->iDstHeight, t->iSrcX, t->iSrcY, t->iSrcWidth,
                       t->iSrcHeight, t->pPixels, t->iTileWidth, t->iTileHeight, t->nColors, t->palette);
       }
@@ -193,6 +270,41 @@ int TarnvaleToVeltrImage2(ClInstance* instance, int width, int height, int easti
   return 1;
 }
 
+// The render of the levels from the scale's first: as many as it takes to cover the picture (or
+// down to the coarsest drawn), or `levels` of them; *used: how many were walked.
+static int s_render(ClInstance* instance, int width, int height, int easting, int northing, double* scale,
+                    int iLakeLevelOffset, int rotation, int iWantDepthColors, int iWantContourLines,
+                    int iHighlightDepth, int iHighlightDepthRange, int bShowSafetyDepths, int iSafetyDepth, int snap,
+                    FTC_CONTOUR* object, CL_ABORT_CALLBACK callback, int argument, int* corrupt, int levels,
+                    int* used)
+{
+  *corrupt = 0;
+  DepthFactor = iWantDepthColors > 1 ? iWantDepthColors : 1;
+  ShowHazardAreas = bShowSafetyDepths;
+  HazardDepth = iSafetyDepth;
+  if (AllowDbug && iLakeLevelOffset == TVM_DEBUG_TRIGGER_OFFSET) Dbug = 1;
+  if (snap) *scale = AdjustToClosestScale(*scale);
+  const int lines = TVMContourLines(iWantContourLines, *scale);
+  DisplayContourText = lines && *scale <= MAX_CONTOURTEXT_SCALE ? 1 : 0;
+  const int n = TVMRenderLevel(*scale);
+  SetGridVals(n);
+  PixelsPerScreen = ClClampS32((S64)width * height);
+  int result = 1, walked = 0;
+  for (int level = n;; --level) {
+    S64 painted = 0;
+    s_stats.imageCalls++;
+    ++walked;
+    result = TarnvaleToVeltrImage2(instance, width, height, easting, northing, scale, level, rotation,
+                                   iWantDepthColors, lines, iHighlightDepth, iHighlightDepthRange, &painted, object,
+                                   callback, argument, corrupt);
+    if (!result || *corrupt) break;
+    if (levels > 0 ? walked >= levels : level - 1 < 6 || painted >= PixelsPerScreen) break;
+  }
+  if (!result) s_stats.nImageAborts++;
+  if (used) *used = walked;
+  return result;
+}
+
 int TarnvaleToVeltrImage_internal(ClInstance* instance, int width, int height, int easting, int northing,
                                   double* scale, int iLakeLevelOffset, int, int, int rotation, int iWantDepthColors,
                                   int iWantContourLines, int iHighlightDepth, int iHighlightDepthRange,
@@ -201,28 +313,61 @@ int TarnvaleToVeltrImage_internal(ClInstance* instance, int width, int height, i
 {
   memset(&s_stats, 0, sizeof s_stats);
   TVMResetFileStats();
+  return s_render(instance, width, height, easting, northing, scale, iLakeLevelOffset, rotation, iWantDepthColors,
+                  iWantContourLines, iHighlightDepth, iHighlightDepthRange, bShowSafetyDepths, iSafetyDepth, snap,
+                  object, callback, argument, corrupt, 0, nullptr);
+}
+
+int TVMRenderMoved(ClInstance* instance, int easting, int northing, double* scale, int oldEasting, int oldNorthing,
+                   double oldScale, int* levels, int dx, int dy, int iLakeLevelOffset, int rotation,
+                   int iWantDepthColors, int iWantContourLines, int iHighlightDepth, int iHighlightDepthRange,
+                   int bShowSafetyDepths, int iSafetyDepth, CL_ABORT_CALLBACK callback, int argument, int* corrupt)
+{
+  memset(&s_stats, 0, sizeof s_stats);
+  TVMResetFileStats();
   *corrupt = 0;
-  DepthFactor = iWantDepthColors > 1 ? iWantDepthColors : 1;
-  ShowHazardAreas = bShowSafetyDepths;
-  HazardDepth = iSafetyDepth;
-  if (AllowDbug && iLakeLevelOffset == TVM_DEBUG_TRIGGER_OFFSET) Dbug = 1;
-  int lines = iWantContourLines;
-  if (lines && *scale > MAX_CONTOURLINE_SCALE) lines = MAX_CONTOURLINE_SCALE < *scale * 0.5 ? 0 : 5;
-  if (snap) *scale = AdjustToClosestScale(*scale);
-  DisplayContourText = lines && *scale <= MAX_CONTOURTEXT_SCALE ? 1 : 0;
-  const int n = TVMRenderLevel(*scale);
-  SetGridVals(n);
-  PixelsPerScreen = ClClampS32((S64)width * height);
-  int result = 1;
-  for (int level = n;; --level) {
-    S64 painted = 0;
-    s_stats.imageCalls++;
-    result = TarnvaleToVeltrImage2(instance, width, height, easting, northing, scale, level, rotation,
-                                   iWantDepthColors, lines, iHighlightDepth, iHighlightDepthRange, &painted, object,
-                                   callback, argument, corrupt);
-    if (!result || *corrupt || level - 1 < 6 || painted >= PixelsPerScreen) break;
+  ClPalBitmap* b = &instance->bitmap;
+  const S32 W = b->iWidth, H = b->iHeight;
+  if (!BmIsValid(b) || dx <= -W || dx >= W || dy <= -H || dy >= H) return -1;
+  DepthOffset = iLakeLevelOffset;
+  s_move = {};
+  s_move.on = s_move.survey = true;
+  s_move.easting = oldEasting;
+  s_move.northing = oldNorthing;
+  s_move.scale = oldScale;
+  s_move.dx = dx;
+  s_move.dy = dy;
+  ImageWidth = W;
+  ImageHeight = H;
+  if (dx) s_drawAgain(dx > 0 ? 0 : W + dx, 0, dx > 0 ? dx : -dx, H);
+  if (dy) s_drawAgain(0, dy > 0 ? 0 : H + dy, W, dy > 0 ? dy : -dy);
+  TVMCellKept = s_cellKept;
+  // the survey: every cell's place and the levels that cover the picture, nothing read
+  int used = 0;
+  int result = s_render(instance, W, H, easting, northing, scale, iLakeLevelOffset, rotation, iWantDepthColors,
+                        iWantContourLines, iHighlightDepth, iHighlightDepthRange, bShowSafetyDepths, iSafetyDepth, 0,
+                        nullptr, callback, argument, corrupt, 0, &used);
+  S64 area = 0;
+  for (int k = 0; k < s_move.nDrawn; ++k)
+    area += (S64)(s_move.drawn[k].xmx - s_move.drawn[k].xmn) * (s_move.drawn[k].ymx - s_move.drawn[k].ymn);
+  // drawing most of the picture again costs more than a render into a cleared one
+  if (result && !*corrupt && (s_move.overflow || used != *levels || area > (S64)W * H / 2)) result = -1;
+  s_move.survey = false;
+  if (result == 1 && !*corrupt) BmShift(b, dx, dy, 0);
+  // each rectangle cleared and drawn over every level, as a render into a cleared picture
+  for (int k = 0; k < s_move.nDrawn && result == 1 && !*corrupt; ++k) {
+    const MNMXCORL& r = s_move.drawn[k];
+    for (S32 y = r.ymn; y < r.ymx; ++y) memset(b->pData + (S64)(H - 1 - y) * W + r.xmn, 0, (size_t)(r.xmx - r.xmn));
+    s_move.window = r;
+    BmSetCopyWindow(&s_move.window);
+    result = s_render(instance, W, H, easting, northing, scale, iLakeLevelOffset, rotation, iWantDepthColors,
+                      iWantContourLines, iHighlightDepth, iHighlightDepthRange, bShowSafetyDepths, iSafetyDepth, 0,
+                      nullptr, callback, argument, corrupt, used, nullptr);
   }
-  if (!result) s_stats.nImageAborts++;
+  BmSetCopyWindow(nullptr);
+  TVMCellKept = nullptr;
+  s_move = {};
+  *levels = used;
   return result;
 }
 

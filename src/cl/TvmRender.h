@@ -13,6 +13,8 @@ enum { TVM_DEBUG_TRIGGER_OFFSET = -32000 };
 
 typedef struct {
   S32 imageCalls, imageTime, stretchCalls, stretchTime, nImageAborts, NotNeededReads;
+  S32 keptTiles;    // cells a moved render leaves as the picture holds them
+  S32 drawnPixels;  // the picture's pixels the tiles drawn cover (in a moved render, its strips)
 } TVM_RENDER_STATS;
 const TVM_RENDER_STATS* TVMRenderStats(void);
 
@@ -27,6 +29,19 @@ int TarnvaleToVeltrImage_internal(ClInstance* instance, int width, int height, i
                                   int iHighlightDepthRange, int bShowSafetyDepths, int iSafetyDepth, int snap,
                                   FTC_CONTOUR* object, CL_ABORT_CALLBACK callback, int callbackArgument,
                                   int* corruptTile);
+// The render of a view into the instance's picture while it holds the render of the same grid
+// level, contour lines and settings centred on (oldEasting, oldNorthing) at oldScale over
+// *levels levels: the picture moved by (dx, dy) pixels (x east, y south), and drawn again over
+// every level only in the strips the move uncovers and the places of the cells that did not move
+// by it, so that it equals a render into a cleared picture in colour. 1 done, 0 aborted (the
+// picture spoilt); -1 (the picture unchanged) where too many cells did not move alike, the view
+// takes another number of levels or the move leaves nothing: the caller renders afresh. *levels: the levels this render
+// walked. Without a follow-the-contour object only.
+int TVMRenderMoved(ClInstance* instance, int easting, int northing, double* scale, int oldEasting, int oldNorthing,
+                   double oldScale, int* levels, int dx, int dy, int iLakeLevelOffset, int rotation,
+                   int iWantDepthColors, int iWantContourLines, int iHighlightDepth, int iHighlightDepthRange,
+                   int bShowSafetyDepths, int iSafetyDepth, CL_ABORT_CALLBACK callback, int callbackArgument,
+                   int* corruptTile);
 int TarnvaleToVeltrImage2(ClInstance* instance, int width, int height, int easting, int northing, double* scale,
                           int level, int rotation, int depthColours, int contourLines, int highlightDepth,
                           int highlightRange, S64* painted, FTC_CONTOUR* object, CL_ABORT_CALLBACK callback,
@@ -43,6 +58,8 @@ int StretchQZBits(ClInstance* instance, int dx, int dy, int dw, int dh, int sx, 
                   const U8* src, int srcRows, int srcColumns, int srcColorCount, const CL_RGBQUAD* srcColors);
 // The view rectangle a render sets before walking (one metre around the picture's area).
 void TVMSetImageBounds(int width, int height, int easting, int northing, double metresPerPixel);
+// The contour lines a render at this scale draws of those wanted (0, 5 or wanted).
+int TVMContourLines(int wanted, double scale);
 // The grid level a render at this scale draws first.
 int TVMRenderLevel(double scale);
 // The selection object's pass before painting (nothing to do without one).

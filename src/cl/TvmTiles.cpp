@@ -221,17 +221,28 @@ static void s_fill(IMAGETILE* t, int w, int h, S32 z, int level)
   s_place(t);
 }
 
+bool (*TVMCellKept)(const MNMXCORL* cell);
+
+void TVMCellPlace(const MNMXCORL* cell, double easting, double northing, double metresPerPixel, S32 out[4])
+{
+  const double m = metresPerPixel > 0 ? metresPerPixel : 1;
+  const S32 cx = QZImageCenter[0], cy = QZImageCenter[1];
+  auto tr = [](double v) { return (S64)(v > 2e9 ? 2e9 : v < -2e9 ? -2e9 : v); };
+  out[0] = ClClampS32(cx - tr((easting - cell->xmn) / m));
+  out[1] = ClClampS32(cy + tr((northing - cell->ymx) / m));
+  out[2] = ClClampS32(cx - tr((easting - cell->xmx) / m) - (S64)out[0]);
+  out[3] = ClClampS32(cy + tr((northing - cell->ymn) / m) - (S64)out[1]);
+}
+
 // The tile's place in the picture around the image centre.
 static void s_place(IMAGETILE* t)
 {
-  const double m = MetersPerPixel > 0 ? MetersPerPixel : 1;
-  const S32 cx = QZImageCenter[0], cy = QZImageCenter[1];
-  const double ec = QZImageCenterWorld[0], nc = QZImageCenterWorld[1];
-  auto tr = [](double v) { return (S64)(v > 2e9 ? 2e9 : v < -2e9 ? -2e9 : v); };
-  t->iDstX = ClClampS32(cx - tr((ec - t->rcCell.xmn) / m));
-  t->iDstY = ClClampS32(cy + tr((nc - t->rcCell.ymx) / m));
-  t->iDstWidth = ClClampS32(cx - tr((ec - t->rcCell.xmx) / m) - (S64)t->iDstX);
-  t->iDstHeight = ClClampS32(cy + tr((nc - t->rcCell.ymn) / m) - (S64)t->iDstY);
+  S32 r[4];
+  TVMCellPlace(&t->rcCell, QZImageCenterWorld[0], QZImageCenterWorld[1], MetersPerPixel, r);
+  t->iDstX = r[0];
+  t->iDstY = r[1];
+  t->iDstWidth = r[2];
+  t->iDstHeight = r[3];
 }
 
 // Moves the walk to cell m (or the view's west edge in its row) for the next step.
@@ -273,6 +284,10 @@ IMAGETILE* GetTVMImageTile(S32 walk[2], int level, FTC_CONTOUR* object, int* cor
     if (r == ABSENT) {
       if (next > z) s_jump(w, next);
       continue;
+    }
+    if (TVMCellKept) {
+      MNMXCORL cell;
+      if (GetGridBounds((S32)z, &cell) && TVMCellKept(&cell)) continue;
     }
     // a run of depth searches (no object draws into its tiles) decodes each tile once
     const bool memo = !object && s_memo.on;

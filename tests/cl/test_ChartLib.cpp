@@ -10,6 +10,7 @@
 #include "ChartLib.h"
 #include "ChartLibInt.h"
 #include "TrackGeometry.h"
+#include "TvmRender.h"
 #include "cl_golden.h"
 #include "lakecard_fixture.h"
 
@@ -306,7 +307,7 @@ TEST_F(Interface, IdenticalRendersBothRenderAndAnotherCardRendersItself)
   const int once = calls;
   EXPECT_GT(once, 0);
   ASSERT_EQ(clError_Success, ClRenderChart(h, &v2, &b2, count, 0));
-  EXPECT_EQ(2 * once, calls);
+  EXPECT_LT(calls, 2 * once);  // the same view again: the picture holds it, no tile is drawn
   EXPECT_EQ(first, second);
   // the same view of the southern card: none of its tiles lies there
   ASSERT_NE(0, ClCreatePath(h, Mount("south", south).c_str()));
@@ -382,6 +383,93 @@ TEST_F(Interface, TextsAtAPositionThroughTheInterface)
   EXPECT_EQ(1, ClEnumNextObjectText(e, text, 5));  // size 5: four characters and the end
   EXPECT_EQ(4u, strlen(text));
   ClEndEnumObjectsText(e);
+}
+
+// The output's colours, pixel by pixel, through the palette the instance gives.
+std::vector<U32> Colours(ClInstanceHandle h, const std::vector<U8>& pixels)
+{
+  ClPalette* p = nullptr;
+  ClGetChartPalette(h, &p);
+  std::vector<U32> c(pixels.size());
+  for (size_t k = 0; k < pixels.size(); ++k) {
+    const ClColor& q = p->colors[pixels[k]];
+    c[k] = ClPackColor(q.ucRed, q.ucGreen, q.ucBlue);
+  }
+  return c;
+}
+
+// A pan through the interface: the output, with its texts and symbols across the edges of what
+// the pan uncovers, equals in every pixel's colour a render of the new view from a freshly
+// opened instance, in each direction, at a heading and at several output sizes, whether the
+// picture could be moved (whole pixels) or was rendered afresh; the same view again draws no
+// tile.
+TEST_F(Interface, APanEqualsAFreshRenderOfTheNewView)
+{
+  const std::string mount = Mount("named", Named());
+  struct Case {
+    int w, hh;
+    double scale, dE, dN;
+    int heading;
+  };
+  const Case cases[] = {
+      {1024, 768, 0.5, 51, 0, 0}, {1024, 768, 0.5, -51, 0, 0}, {1024, 768, 0.5, 0, 38, 0},
+      {1024, 768, 0.5, 0, -38, 0}, {1024, 768, 0.5, 0, 0, 0},  {400, 300, 0.5, 31, -17, 0},
+      {160, 120, 0.5, -8, 6, 0},   {333, 201, 0.5, 1, 0, 0},   {333, 201, 1.5, 40, 25, 0},
+      {400, 300, 1.5, -7, -3, 40}, {200, 150, 4, -120, 90, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.hh << " at " << c.scale << " by " << c.dE << ", " << c.dN);
+    const double e0 = lakecard::kLakeE - 60, n0 = lakecard::kLakeN + 40;
+    ClRenderChartParams from = View(c.scale, e0, n0), to = View(c.scale, e0 + c.dE, n0 + c.dN);
+    from.bIsNorthUp = to.bIsNorthUp = c.heading == 0;
+    from.iHeadingRotation = to.iHeadingRotation = c.heading;
+    h = ClCreateInstance(mount.c_str());
+    ASSERT_NE(nullptr, h);
+    ASSERT_EQ(clError_Success, Render(from, c.w, c.hh));
+    ASSERT_EQ(clError_Success, Render(to, c.w, c.hh));
+    const std::vector<U32> moved = Colours(h, out);
+    const TVM_RENDER_STATS panned = *TVMRenderStats();
+    ClDestroyInstance(h);
+    h = ClCreateInstance(mount.c_str());
+    ASSERT_NE(nullptr, h);
+    ASSERT_EQ(clError_Success, Render(to, c.w, c.hh));
+    EXPECT_EQ(0, TVMRenderStats()->keptTiles);
+    EXPECT_TRUE(moved == Colours(h, out));
+    ClDestroyInstance(h);
+    h = nullptr;
+    if (c.dE == 0 && c.dN == 0) {
+      EXPECT_GT(panned.keptTiles, 0);
+      EXPECT_EQ(0, panned.drawnPixels);
+    }
+  }
+}
+
+// A moved render stopped half way leaves no picture to move: the next render is a fresh one and
+// right.
+TEST_F(Interface, AStoppedMoveRendersAfreshNext)
+{
+  const std::string mount = Mount("named", Named());
+  h = ClCreateInstance(mount.c_str());
+  ASSERT_NE(nullptr, h);
+  const double e0 = lakecard::kLakeE, n0 = lakecard::kLakeN;
+  ASSERT_EQ(clError_Success, Render(View(0.5, e0, n0), 200, 150));
+  ClRenderChartParams v = View(0.5, e0, n0);
+  std::vector<U8> pixels(200 * 150);
+  ClBitmap b{200, 150, pixels.data()};
+  static void* instance;
+  instance = h;
+  // the same view: moved by nothing, stopped in the upright pass
+  auto inUprightPass = [](void* c, int) { return c == instance ? 0 : 1; };
+  ASSERT_EQ(clError_ChartRenderAbort, ClRenderChart(h, &v, &b, inUprightPass, 0));
+  EXPECT_GT(TVMRenderStats()->keptTiles, 0);
+  ASSERT_EQ(clError_Success, Render(View(0.5, e0, n0), 200, 150));
+  EXPECT_EQ(0, TVMRenderStats()->keptTiles);
+  const std::vector<U32> after = Colours(h, out);
+  ClDestroyInstance(h);
+  h = ClCreateInstance(mount.c_str());
+  ASSERT_NE(nullptr, h);
+  ASSERT_EQ(clError_Success, Render(View(0.5, e0, n0), 200, 150));
+  EXPECT_TRUE(after == Colours(h, out));
 }
 
 // Reviewed pictures: the lake north up and at a heading of 40 degrees, depth shading, contour lines

@@ -419,6 +419,60 @@ TEST_F(Render, GapsOfTheFinestGridAreFilledByCoarserPasses)
   EXPECT_EQ(0, white);
 }
 
+// The picture moved by whole pixels and drawn again in the strips it uncovers equals, colour for
+// colour, a render of the new centre into a cleared picture: each direction, diagonally, several
+// sizes, one and two levels (0.125 m/px, where coarser passes fill the finest grid's gaps); only
+// the strips are drawn.
+TEST_F(Render, AMovedPictureEqualsARenderAfresh)
+{
+  ASSERT_NE(0, Open(LakeCard("plain")));
+  struct Case {
+    int w, h;
+    double scale;
+    int dE, dN;  // metres
+  };
+  const Case cases[] = {{640, 480, 0.5, 32, 0},   {640, 480, 0.5, -32, 0},   {640, 480, 0.5, 0, 24},
+                        {640, 480, 0.5, 0, -24},  {640, 480, 0.5, 17, -9},   {301, 203, 0.5, -3, 1},
+                        {400, 300, 0.125, 5, 4},  {400, 300, 0.125, -5, -2}, {256, 256, 1, 100, 0},
+                        {256, 256, 1, 0, 0}};
+  const int e0 = 500000, n0 = 4999920;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.scale << " by " << c.dE << ", " << c.dN);
+    auto colours = [&] {
+      std::vector<U32> v;
+      for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) v.push_back(At(x, y));
+      return v;
+    };
+    Picture(c.w, c.h);
+    int corrupt = 0;
+    double s = c.scale;
+    ASSERT_EQ(1, TarnvaleToVeltrImage(&inst, c.w, c.h, e0 + c.dE, n0 + c.dN, &s, 0, 0, 0, 0, 4, 1, 0, 0, 0, 0, 0,
+                                      nullptr, 0, &corrupt));
+    const std::vector<U32> fresh = colours();
+    const S32 freshDrawn = TVMRenderStats()->drawnPixels;
+    Picture(c.w, c.h);
+    s = c.scale;
+    ASSERT_EQ(1, TarnvaleToVeltrImage(&inst, c.w, c.h, e0, n0, &s, 0, 0, 0, 0, 4, 1, 0, 0, 0, 0, 0, nullptr, 0,
+                                      &corrupt));
+    int levels = TVMRenderStats()->imageCalls;
+    const int dx = (int)lround(-c.dE / c.scale), dy = (int)lround(c.dN / c.scale);
+    s = c.scale;
+    ASSERT_EQ(1, TVMRenderMoved(&inst, e0 + c.dE, n0 + c.dN, &s, e0, n0, c.scale, &levels, dx, dy, 0, 0, 4, 1, 0, 0,
+                                0, 0, nullptr, 0, &corrupt));
+    EXPECT_TRUE(fresh == colours());
+    const S64 strips = (S64)abs(dx) * c.h + (S64)abs(dy) * c.w;
+    EXPECT_LE(TVMRenderStats()->drawnPixels, strips * levels);
+    EXPECT_LT(TVMRenderStats()->drawnPixels, freshDrawn / 2 + 1);
+  }
+  // a move the picture does not hold: nothing of it is kept, the picture is left as it was
+  Picture(100, 100);
+  double s = 1;
+  int corrupt = 0, levels = 1;
+  EXPECT_EQ(-1, TVMRenderMoved(&inst, e0 + 100, n0, &s, e0, n0, 1, &levels, -100, 0, 0, 0, 4, 1, 0, 0, 0, 0, nullptr,
+                               0, &corrupt));
+}
+
 TEST_F(Render, DepthShadingOff)
 {
   ASSERT_NE(0, Open(LakeCard("plain")));
