@@ -951,6 +951,7 @@ BOOLEAN T_RADAR_SERVER_bHandleRunSystem(void)
     }
   }
   if (master && !s_bRegistered) master = FALSE;  // tried again at the next check
+  if (master != s_bRadarMaster || s_bFirstStart) log_me("wdx radar master %d, state %u", (int)master, (unsigned)s_u32SystemState);
   if (master && s_bFirstStart) {
     s_bFirstStart = FALSE;
     s_firstStart();
@@ -979,6 +980,7 @@ static void s_runSystem(void)
 {
   U32 state = 0;
   if (!H_DATABASE_bFetchU32(FCC("CCST"), &state, nullptr, nullptr)) return;
+  log_me("wdx radar server: run system in state %u", (unsigned)state);
   s_u32SystemState = state;
   if (state != STATE_NORMAL_RUN) {
     if (!U_RADAR_bUseKorvanSimulation()) return;
