@@ -17,6 +17,7 @@
 #include "h_memory.h"
 #include "lsvc_fixture.h"
 #include "model.h"
+#include "net_namespace.h"
 #include "radar_capture.h"
 #include "t_radar_server.h"
 #include "t_startup.h"
@@ -509,5 +510,21 @@ TEST(RadarServerTask, NoRecordingStillTogglesTransmit)
     H_DATABASE_bUpdateValueBoolean(FCC("CRXM"), FALSE, P_NORMAL);
     Pump();
     EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_READY);
+  });
+}
+
+TEST(RadarServerTask, TheUnitsOwnBroadcastsAreNotTheRadars)
+{
+  if (!net_test::EnterNamespace()) GTEST_SKIP() << "no network namespace here";
+  InServerTask([] {
+    radar_test::Capture cap;
+    T_RADAR_SERVER_vRunAsMasterForTest(STATE_NORMAL_RUN);
+    const std::vector<U8> ready = {'#', 0x9A, 0x01, 0x00, 0x00};
+    const U32 own = 127u | 77u << 8 | 0u << 16 | 1u << 24, peer = 127u | 77u << 8 | 0u << 16 | 2u << 24;
+    T_RADAR_SERVER_vHandleDatagram(ready.data(), (U32)ready.size(), own);
+    EXPECT_EQ(T_RADAR_SERVER_eRadarState(), RADAR_STATE_NOT_PRESENT);
+    EXPECT_EQ(cap.Take(), Sent{});
+    T_RADAR_SERVER_vHandleDatagram(ready.data(), (U32)ready.size(), peer);
+    EXPECT_EQ(T_RADAR_SERVER_eRadarState(), RADAR_STATE_READY);
   });
 }
