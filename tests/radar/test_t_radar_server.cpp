@@ -304,6 +304,32 @@ TEST(RadarServerTask, ClientsAreSynchronisedReplacedAndBounded)
     EXPECT_EQ(g_clients[0].to.uAddr.Socket.u32Address, 0x0600A8C0u);
     EXPECT_EQ(g_clients[0].m.FourCharId, FCC("SRIR"));
 
+    // A client's range of 3 nm: index 7 to the radar and to every client; its 'CRXT' 0 does nothing.
+    auto change = [](FOURCHARID key, U32 bits) {
+      RADAR_SETTING_CHANGE m = {CMD_ID_RADAR_SETTING_CHANGE, key, {}, TRUE};
+      m.dbValue.u32Val = bits;
+      GMSG_INFO info = {};
+      info.pStructMsg = &m;
+      T_RADAR_SERVER_bHandleSettingChange(M_RADAR_SERVER_TCP, &info, nullptr, nullptr);
+      Pump();
+    };
+    cap.Take();
+    g_clients.clear();
+    change(FCC("CRRG"), 0x40400000u);  // 3.0
+    EXPECT_EQ(FetchFloat(FCC("CRRG")), 3.0f);
+    EXPECT_EQ(FetchU32(FCC("SRRI")), 7u);
+    const Sent range = cap.Take();
+    EXPECT_NE(std::find(range.begin(), range.end(), "26 20 15 B4 0D"), range.end());
+    bool toldIndex = false;
+    for (const ClientMessage& c : g_clients) toldIndex |= c.m.FourCharId == FCC("SRRI") && c.m.dbValue.u32Val == 7;
+    EXPECT_TRUE(toldIndex);
+    H_DATABASE_bUpdateValueBoolean(FCC("CRXT"), FALSE, P_NORMAL);
+    Pump();
+    change(FCC("CRXT"), 0);
+    BOOLEAN timed = TRUE;
+    H_DATABASE_bFetchBoolean(FCC("CRXT"), &timed, nullptr, nullptr);
+    EXPECT_FALSE(timed);
+
     // Image packets now reach the group, whole and unchanged.
     const std::vector<U8> img = Image(4);
     Datagram(img);
