@@ -554,3 +554,37 @@ TEST(RadarServerTask, TheUnitsOwnBroadcastsAreNotTheRadars)
     EXPECT_EQ(T_RADAR_SERVER_eRadarState(), RADAR_STATE_READY);
   });
 }
+
+TEST(RadarServerTask, TimedTransmissionAlternatesAndNoPauseIsPlainTransmission)
+{
+  InServerTask([] {
+    radar_test::Capture cap;
+    FoundRadar(cap);
+    auto has = [](const Sent& s, const std::string& b) { return std::find(s.begin(), s.end(), b) != s.end(); };
+    H_DATABASE_bUpdateValueU32(FCC("SRTP"), 0, P_NORMAL);
+    Pump();
+    H_DATABASE_bUpdateValueBoolean(FCC("CRXT"), TRUE, P_NORMAL);
+    Pump();
+    EXPECT_TRUE(has(cap.Take(), "26 74 11 0D"));
+    T_RADAR_SERVER_vOnTimer(SEMA_TIMER_RADAR_XMIT);  // no timer: nothing alternates
+    EXPECT_EQ(cap.Take(), Sent{});
+
+    T_RADAR_vToggleStopTransmission();  // as the radar view's stop key: both items cleared
+    Pump();
+    EXPECT_TRUE(has(cap.Take(), "26 74 00 0D"));
+    H_DATABASE_bUpdateValueU32(FCC("SRTP"), 30, P_NORMAL);
+    Pump();
+    H_DATABASE_bUpdateValueBoolean(FCC("CRXT"), TRUE, P_NORMAL);
+    Pump();
+    EXPECT_TRUE(has(cap.Take(), "26 74 11 0D"));
+    T_RADAR_SERVER_vOnTimer(SEMA_TIMER_RADAR_XMIT);  // the on-time is over: pause
+    EXPECT_EQ(cap.Take(), Sent{"26 74 00 0D"});
+    T_RADAR_SERVER_vOnTimer(SEMA_TIMER_RADAR_XMIT);  // the pause is over
+    EXPECT_EQ(cap.Take(), Sent{"26 74 11 0D"});
+    H_DATABASE_bUpdateValueBoolean(FCC("CRXT"), FALSE, P_NORMAL);
+    Pump();
+    cap.Take();
+    T_RADAR_SERVER_vOnTimer(SEMA_TIMER_RADAR_XMIT);  // cancelled
+    EXPECT_EQ(cap.Take(), Sent{});
+  });
+}
