@@ -1,6 +1,6 @@
 // The Ethernet task's calls into the ping task, the transducer tables, the sonar history, the
 // temperature task, the NMEA code, the alarm task, the gateway broadcast task, the navigation
-// and Bluetooth tasks and the info panel, and the menu task's question whether the
+// and Bluetooth tasks, the info panel and the radar's address texts, and the menu task's question whether the
 // network-source screen is up, installed at start-up: a static registration, so that the unit
 // has them before its first task runs.
 #include "h_memory.h"
@@ -25,6 +25,7 @@
 #include "u_alarm.h"
 #include "u_nmea_adaptor.h"
 #include "u_ping.h"
+#include "u_radar.h"
 
 // A network alarm: no icons, choices or callbacks; the general alert, then the custom reminder
 // (none given).
@@ -73,7 +74,7 @@ static const T_ETHERNET_CALLS s_ethernetCalls = {
     T_INFO_u32XOrigin,
     T_NAV_cNextCharInAlphabet,
     T_NAV_cPrevCharInAlphabet,
-    nullptr,  // no radar yet: the unit list lists none
+    U_RADAR_bRadarIpAndMacAddress,
     S_TRANSDUCER_vUpdateChirpConfigMenu,
     T_NMEA_u32GetExternalDataTimeout,
     T_BTNC_bQuandelPaired,

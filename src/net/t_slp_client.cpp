@@ -423,6 +423,14 @@ bool RegisterAllServices(void)
 
 }  // namespace
 
+BOOLEAN T_SLP_CLIENT_bIsRadarMaster(U32* pu32Address)
+{
+  U32 a = 0;
+  if (!GSOCKET_bGetLocalAddress(&a, "eth0:serv")) return FALSE;
+  if (pu32Address) *pu32Address = a;
+  return TRUE;
+}
+
 BOOLEAN T_SLP_CLIENT_registerAllServices(void) { return RegisterAllServices() ? TRUE : FALSE; }
 
 void T_SLP_CLIENT_unregisterAllServices(void)

@@ -100,6 +100,9 @@ void T_SLP_CLIENT_vUpdateNavigationSharing(const ServiceDirectoryType* pDirector
 // The task's view: navigation sharing on ('SEND'), the network up.
 BOOLEAN T_SLP_CLIENT_bNavigationSharing(void);
 BOOLEAN T_SLP_CLIENT_bNetworkIsUp(void);
+// TRUE when the alias interface "eth0:serv" has an address: this unit is wired to the pulse
+// radar and runs its server. Stores the address (first octet in the lowest byte).
+BOOLEAN T_SLP_CLIENT_bIsRadarMaster(U32* pu32Address);
 // The offering unit of a list: the low three bytes of "macaddress" (either letter case) with
 // the instance bits in the top byte; FALSE (instance bits only) when the MAC does not parse.
 BOOLEAN T_SLP_CLIENT_bUnitId(const char* pcList, U32 u32InstanceBits, U32* pu32Id);
