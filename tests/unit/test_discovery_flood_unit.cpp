@@ -83,7 +83,7 @@ TEST(DiscoveryFloodUnit, APeerAnsweringFromTwentyAddressesWithFullRepliesNeither
   for (int i = 0; i < 20; ++i) aliases += " && ip addr add 127.82.0." + std::to_string(10 + i) + "/24 dev eth0";
   ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(1, aliases)));
   const SmallQuarantine quarantine;
-  net_bridge::Unit a(net, 0, "SSEN=1 SSTS=1 SSFB=31", ""), c(net, 2, "SSEN=1 SSTS=1 SSFB=31", "");
+  net_bridge::Unit a(net, 0, "SSEN=1 SSTS=1 SSFB=31 SENU=1", ""), c(net, 2, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "");
   ASSERT_GT(a.pid, 0);
   ASSERT_GT(c.pid, 0);
   const std::string cListed = "30052:119:1:a";  // C's sonar offer, available (from 127.82.0.3)
