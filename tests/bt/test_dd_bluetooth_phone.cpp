@@ -283,10 +283,12 @@ TEST_F(BtAgent, ManagementEventsOfAnApplePhone)
   DD_Bluetooth_vInit();
   DD_Bluetooth_vStartupPaired(kPhoneMac);
   ASSERT_TRUE(DD_BLUETOOTH_bDeviceIsIAP());
-  // A short event and one that runs past the bytes are skipped; then the link ends locally.
-  WriteFifo("mgmt", MgmtEvent(0x000C, {0xFF, 0xEE}) + std::string("\x0c\x00\x00\x00\x40\x00", 6));
+  // The link ends locally; then a short event and one that runs past the bytes are skipped. One
+  // write: the stand-in's FIFO keeps no event boundaries, so an event that runs past its bytes
+  // must come last in what one read may take.
   WriteFifo("mgmt", MgmtEvent(0x000F, {0x66, 0x55, 0x44, 0x33, 0x22, 0x11, 0, 0, 0, 0, 0}) +
-                        MgmtEvent(0x000C, {0xFF, 0xEE, 0xDD, 0xCC, 0xBB, 0xAA, 0x00, 0x02}));
+                        MgmtEvent(0x000C, {0xFF, 0xEE, 0xDD, 0xCC, 0xBB, 0xAA, 0x00, 0x02}) +
+                        MgmtEvent(0x000C, {0xFF, 0xEE}) + std::string("\x0c\x00\x00\x00\x40\x00", 6));
   ASSERT_TRUE(Eventually([&] { return Exists(Marker()); }));
   struct stat st;
   ASSERT_EQ(stat(Marker().c_str(), &st), 0);
