@@ -88,13 +88,26 @@ inline bool JournalHas(const std::string& text)
   return false;
 }
 
-inline sockaddr_un UnixAddr(const std::string& path)
-{
+// The address of a socket file, reached through its open directory (/proc/self/fd/N/name) as
+// the unit's seam does, since the tests' roots lie too deep for sun_path.
+struct UnixAddr {
+  explicit UnixAddr(const std::string& path)
+  {
+    const size_t slash = path.rfind('/');
+    dirFd = open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    sa.sun_family = AF_UNIX;
+    snprintf(sa.sun_path, sizeof sa.sun_path, "/proc/self/fd/%d%s", dirFd, path.c_str() + slash);
+  }
+  ~UnixAddr()
+  {
+    if (dirFd >= 0) close(dirFd);
+  }
+  UnixAddr(const UnixAddr&) = delete;
+  UnixAddr& operator=(const UnixAddr&) = delete;
+  sockaddr* addr() { return (sockaddr*)&sa; }
   sockaddr_un sa = {};
-  sa.sun_family = AF_UNIX;
-  snprintf(sa.sun_path, sizeof sa.sun_path, "%s", path.c_str());
-  return sa;
-}
+  int dirFd = -1;
+};
 
 // The phone's side of an RFCOMM channel: a listening socket at rfcomm/ADDR.C.
 class PhoneChannel {
@@ -102,9 +115,9 @@ class PhoneChannel {
   PhoneChannel(const char* addr, int channel) : path_(Bt("rfcomm/" + std::string(addr) + "." + std::to_string(channel)))
   {
     fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un sa = UnixAddr(path_);
+    UnixAddr a(path_);
     unlink(path_.c_str());
-    EXPECT_EQ(bind(fd_, (sockaddr*)&sa, sizeof sa), 0);
+    EXPECT_EQ(bind(fd_, a.addr(), sizeof a.sa), 0);
     EXPECT_EQ(listen(fd_, 4), 0);
   }
   ~PhoneChannel()

@@ -192,8 +192,8 @@ TEST_F(BtHandsFree, APhoneConnectingToTheUnitGetsHandsFreeAndItsMessagesAndConta
   ASSERT_TRUE(Eventually([] { return !DD_Bluetooth_bAreWeDisconnected(); })) << "the accept loop listens";
   // The phone dials the unit's hands-free channel (the first free one) and says who it is.
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un sa = UnixAddr(Bt("rfcomm/self.1"));
-  ASSERT_EQ(connect(fd, (sockaddr*)&sa, sizeof sa), 0);
+  UnixAddr a(Bt("rfcomm/self.1"));
+  ASSERT_EQ(connect(fd, a.addr(), sizeof a.sa), 0);
   ASSERT_EQ(write(fd, "AA:BB:CC:DD:EE:FF\n", 18), 18);
   std::vector<std::string> seen;
   std::thread gateway([&] {

@@ -18,8 +18,8 @@ struct TakenChannel {
   explicit TakenChannel(int c) : path(Bt("rfcomm/self." + std::to_string(c)))
   {
     fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un sa = UnixAddr(path);
-    EXPECT_EQ(bind(fd, (sockaddr*)&sa, sizeof sa), 0);
+    UnixAddr a(path);
+    EXPECT_EQ(bind(fd, a.addr(), sizeof a.sa), 0);
   }
   ~TakenChannel()
   {

@@ -66,6 +66,13 @@ TEST(HpBluetooth, StandInsWithoutAnswersAndOverlongSocketPaths)
 
   std::string deep = root.path() + "/" + std::string(100, 'd');
   HP_SetRootWithTree(deep.c_str());
-  EXPECT_EQ(HP_BT_iRfcommBind(1), -1) << "a socket path over 107 bytes is refused";
+  // a root too deep for a socket address is reached through its open directory
+  const int fd = HP_BT_iRfcommBind(1);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(HP_BT_iRfcommListen(fd), 0);
+  const int c = HP_BT_iRfcommConnect("self", 1);
+  EXPECT_GE(c, 0);
+  if (c >= 0) close(c);
+  close(fd);
   HP_SetRootWithTree(root.path().c_str());
 }

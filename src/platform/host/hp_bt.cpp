@@ -24,16 +24,35 @@ static std::string s_btPath(const std::string& rel)
   return std::string(HP_Root()) + "/dev/bt/" + rel;
 }
 
-static bool s_fillAddr(struct sockaddr_un* sa, const std::string& path)
+// A Unix socket address for path. A path too long for sun_path (a deep host root) is reached
+// through its open directory as /proc/self/fd/N/name, which the kernel resolves the same way;
+// the directory stays open until the address is gone.
+struct UnixAddress {
+  struct sockaddr_un sa;
+  int dirFd = -1;
+  ~UnixAddress()
+  {
+    if (dirFd >= 0) close(dirFd);
+  }
+};
+
+static bool s_fillAddr(UnixAddress* a, const std::string& path)
 {
-  memset(sa, 0, sizeof *sa);
-  sa->sun_family = AF_UNIX;
-  if (path.size() >= sizeof sa->sun_path) {
+  memset(&a->sa, 0, sizeof a->sa);
+  a->sa.sun_family = AF_UNIX;
+  std::string use = path;
+  if (path.size() >= sizeof a->sa.sun_path) {
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+      a->dirFd = open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (a->dirFd >= 0) use = "/proc/self/fd/" + std::to_string(a->dirFd) + path.substr(slash);
+  }
+  if (use.size() >= sizeof a->sa.sun_path) {
     fprintf(stderr, "bt seam: socket path too long (%zu bytes): %s\n", path.size(), path.c_str());
     errno = ENAMETOOLONG;
     return false;
   }
-  memcpy(sa->sun_path, path.c_str(), path.size() + 1);
+  memcpy(a->sa.sun_path, use.c_str(), use.size() + 1);
   return true;
 }
 
@@ -44,11 +63,11 @@ static std::string s_channelPath(const char* who, int channel)
 
 int HP_BT_iRfcommConnect(const char* addr, int channel)
 {
-  struct sockaddr_un sa;
-  if (!addr || !s_fillAddr(&sa, s_channelPath(addr, channel))) return -1;
+  UnixAddress a;
+  if (!addr || !s_fillAddr(&a, s_channelPath(addr, channel))) return -1;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  if (connect(fd, (struct sockaddr*)&sa, sizeof sa) != 0) {
+  if (connect(fd, (struct sockaddr*)&a.sa, sizeof a.sa) != 0) {
     int e = errno == ENOENT ? EHOSTDOWN : errno;  // nobody there: the phone is out of reach
     close(fd);
     errno = e;
@@ -59,11 +78,11 @@ int HP_BT_iRfcommConnect(const char* addr, int channel)
 
 int HP_BT_iRfcommBind(int channel)
 {
-  struct sockaddr_un sa;
-  if (!s_fillAddr(&sa, s_channelPath("self", channel))) return -1;
+  UnixAddress a;
+  if (!s_fillAddr(&a, s_channelPath("self", channel))) return -1;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  if (bind(fd, (struct sockaddr*)&sa, sizeof sa) != 0) {
+  if (bind(fd, (struct sockaddr*)&a.sa, sizeof a.sa) != 0) {
     int e = errno;
     close(fd);
     errno = e;
