@@ -320,10 +320,17 @@ TEST(SharedDepthUnit, CardPackagesAreUnpackedInPlaceAndTheChartFramesTheirTiles)
   ASSERT_TRUE(SettledPane(unit, &s, [&](const UnitScreen& t) { return !PaneSame(t, at512); })) << unit.root << "/settled.png";
   EXPECT_EQ(FramePixels(s), 0) << "frames past 800 m a pixel: " << unit.root << "/settled.png";
 
-  // No command of the unit's host was asked for, and no script was written.
+  // No command of the unit's host was asked for, and no script was written. The root's own path
+  // and its parents (random names of the test's directories) are left out of the search.
   std::istringstream journal(Read(unit.root + "/tmp/host-commands.log"));
   for (std::string line; std::getline(journal, line);) {
-    std::string lower = line;
+    std::string lower;
+    std::istringstream words(line);
+    for (std::string w; words >> w;) {
+      if (unit.root.compare(0, w.size(), w) == 0) continue;
+      if (w.compare(0, unit.root.size(), unit.root) == 0) w = w.substr(unit.root.size());
+      lower += w + " ";
+    }
     for (char& ch : lower) ch = (char)tolower((unsigned char)ch);
     EXPECT_TRUE(lower.find("dq") == std::string::npos && lower.find("zip") == std::string::npos) << line;
   }
