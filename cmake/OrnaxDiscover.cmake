@@ -4,7 +4,8 @@ cmake_minimum_required(VERSION 3.25)
 # calls functions costs milliseconds, not a process start); the suites named in LIST (one a line,
 # `#` comments) start tasks the service layer cannot start twice in one process and get one
 # entry, and so one process, per case.
-# Inputs: EXE, OUT (the CTest file written), LIST, PROPS (test properties and their values, `|` between words).
+# Inputs: EXE, OUT (the CTest file written), LIST, PROPS (test properties and their values, `|` between words),
+# COSTS (lines "ENTRY SECONDS": the entries' COST, so that CTest starts the longest first).
 execute_process(COMMAND ${EXE} --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE rc
                 ERROR_VARIABLE err TIMEOUT 120)
 if(NOT rc EQUAL 0)
@@ -21,6 +22,19 @@ if(EXISTS ${LIST})
     if(line)
       list(APPEND perCase ${line})
     endif()
+  endforeach()
+endif()
+
+set(costNames "")
+set(costValues "")
+if(DEFINED COSTS AND EXISTS ${COSTS})
+  file(STRINGS ${COSTS} lines REGEX "^[^# ]+ [0-9]+$")
+  foreach(line IN LISTS lines)
+    string(REPLACE " " ";" pair "${line}")
+    list(GET pair 0 entry)
+    list(GET pair 1 seconds)
+    list(APPEND costNames "${entry}")
+    list(APPEND costValues "${seconds}")
   endforeach()
 endif()
 
@@ -44,7 +58,13 @@ macro(add_entry name filter)
   endif()
   list(APPEND names "${name}")
   string(APPEND script "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${filter}]==])\n")
-  string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES ${props} SKIP_REGULAR_EXPRESSION [=[${skipped}]=])\n")
+  set(cost "")
+  list(FIND costNames "${name}" at)
+  if(at GREATER -1)
+    list(GET costValues ${at} seconds)
+    set(cost " COST ${seconds}")
+  endif()
+  string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES ${props}${cost} SKIP_REGULAR_EXPRESSION [=[${skipped}]=])\n")
 endmacro()
 
 string(REPLACE "\n" ";" lines "${listing}")

@@ -140,13 +140,14 @@ function(ornax_add_test_program name sources libs includes definitions)
   endif()
 
   set(list ${PROJECT_SOURCE_DIR}/tests/one_process_per_case.txt)
+  set(costs ${PROJECT_SOURCE_DIR}/tests/entry_costs.txt)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${name}> -DOUT=${out} -DLIST=${list}
+    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${name}> -DOUT=${out} -DLIST=${list} -DCOSTS=${costs}
             "-DPROPS=${props}" -P ${PROJECT_SOURCE_DIR}/cmake/OrnaxDiscover.cmake
     BYPRODUCTS ${out} VERBATIM)
-  # A change of the list or of the script relinks the program, and so registers its cases anew.
-  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${list} ${PROJECT_SOURCE_DIR}/cmake/OrnaxDiscover.cmake)
+  # A change of the lists or of the script relinks the program, and so registers its cases anew.
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${list} ${costs} ${PROJECT_SOURCE_DIR}/cmake/OrnaxDiscover.cmake)
   set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
   file(WRITE ${include}
     "if(EXISTS [==[${out}]==])\n  include([==[${out}]==])\nelse()\n"

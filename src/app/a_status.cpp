@@ -5,6 +5,7 @@
 #include <ctype.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -18,6 +19,7 @@
 #include "h_database.h"
 #include "h_keyboard.h"
 #include "hp_path.h"
+#include "l_mbox.h"
 #include "l_mutex.h"
 #include "t_ethernet_sources.h"
 #include "t_menu.h"
@@ -103,6 +105,35 @@ static std::string s_menuRows(void)
 // The answer to one request line; the id names the answer file, so only digits are taken.
 static std::string s_sources(U32 tab);
 
+// The answer written into the asker's FIFO, never waiting long on an asker that stopped reading.
+static void s_answerThroughFifo(const std::string& path, const std::string& out)
+{
+  const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;  // the asker has gone
+  size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = write(fd, out.data() + done, out.size() - done);
+    if (n > 0) {
+      done += (size_t)n;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) break;
+    struct pollfd p = {fd, POLLOUT, 0};
+    if (poll(&p, 1, 2000) <= 0) break;
+  }
+  close(fd);
+}
+
+// The messages waiting in the mailbox a task published under `key` ("-" when none is published).
+static std::string s_pending(const std::string& key)
+{
+  U32 mbox = 0;
+  BOOLEAN valid = FALSE;
+  if (!H_DATABASE_bFetchU32(FOURCC(key[0], key[1], key[2], key[3]), &mbox, &valid, nullptr) || !valid) return "-";
+  return std::to_string(L_MBOX_u32Pending((MBOX)mbox));
+}
+
 static void s_answer(const std::string& line)
 {
   std::istringstream words(line);
@@ -118,10 +149,18 @@ static void s_answer(const std::string& line)
     if (w.rfind("n2k:", 0) == 0) out += w + " " + s_nmea2kValue(w) + "\n";
     if (w == "menu") out += "menu " + s_menuRows() + "\n";
     if (w == "keystaken") out += "keystaken " + std::to_string(H_KEYBOARD_u32KeysTaken()) + "\n";
+    if (w.size() == 12 && w.compare(0, 8, "pending:") == 0 && s_isKey(w.substr(8))) out += w + " " + s_pending(w.substr(8)) + "\n";
     // the vessels of the AIS table
     if (w == "ais") out += "ais " + std::to_string(T_NMEA_u32GetAisNumOfTargets()) + "\n";
   }
   const std::string path = HP_Path(FIFO) + "." + id;
+  // An asker that made a FIFO of its own there reads the answer from it: no disk room is needed,
+  // so a unit on a full disk still answers.
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+    s_answerThroughFifo(path, out);
+    return;
+  }
   const std::string tmp = path + ".tmp";
   FILE* f = fopen(tmp.c_str(), "w");
   if (f == nullptr) return;

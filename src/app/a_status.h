@@ -1,5 +1,6 @@
 // The unit's state for tools outside the process on the PC: korvel-hostctl status asks through
-// the FIFO ROOT/tmp/korvel-status and reads the answer from ROOT/tmp/korvel-status.<id>.
+// the FIFO ROOT/tmp/korvel-status and reads the answer from ROOT/tmp/korvel-status.<id> (the
+// asker's own FIFO, or a file the unit writes when the asker made none).
 #pragma once
 
 // Answers requests until the process ends (the main thread, once every task is started). A
@@ -11,6 +12,8 @@
 // data id) "n2k:ID V", the NMEA 2000 store's value of it ("missing" without one), and "menu" the
 // rows of the open menu ("menu A|>B|C", the highlighted row marked, none while a tab bar holds the
 // keys; "-" with none open), and "keystaken" "keystaken N", the presses and releases the key
-// layer's polls have taken since start (a sender of keys waits for each to be taken). Returns
+// layer's polls have taken since start (a sender of keys waits for each to be taken), and
+// "pending:KEY" "pending:KEY N", the messages waiting in the mailbox a task published under KEY
+// ("-" without one). Returns
 // when the FIFO cannot be made. Host builds only.
 void A_STATUS_vServe(void);

@@ -29,6 +29,7 @@ T27(s_txtSave, "Save");
 T27(s_txtCreated, "Created");
 T27(s_txtDepth, "Depth");
 T27(s_txtSaveChanges, "Save Changes?");
+T27(s_txtWaypointsFull, "No more waypoints can be saved. Out of waypoint memory.");
 T27(s_txtInvalidLongitude, "Invalid Longitude");
 
 enum {
@@ -286,7 +287,13 @@ static void T_NAV_vEWSaveCommon(void)
   s_position(&rec);
   T_NAV_EDIT_vNameTrim(w.sName);
   T_NAV_EDIT_vNameFromUnits(rec.sName, sizeof rec.sName, s_storedTerminated(), w.sName);
-  T_NAV_vSaveWaypoint(w.nIndex, &rec, FALSE, FALSE);
+  if (!T_NAV_TWR_bSaveWaypoint(w.nIndex, &rec, FALSE)) {
+    // the flash kept the old record (a full medium): the edit ends as if cancelled, and says so
+    s_closeIfOpen();
+    if (w.pCancel) w.pCancel(w.nIndex);
+    T_NAV_vSetNavUIError(s_txtWaypointsFull);
+    return;
+  }
   s_closeIfOpen();
   if (w.pSave) w.pSave(w.nIndex);
 }

@@ -1,6 +1,7 @@
 // The asking side of the unit's status exchange on the PC (korvel-hostctl status, the
-// whole-unit tests): the line "<id> [ITEM ...]" into the unit's status FIFO, the answer in the
-// file beside it named FIFO.<id>. The answering side is the application's.
+// whole-unit tests): the line "<id> [ITEM ...]" into the unit's status FIFO, the answer through
+// FIFO.<id> beside it: a FIFO the asker makes (so a full disk does not silence the unit), or a
+// file the unit writes where no FIFO could be made. The answering side is the application's.
 #pragma once
 
 #include <string>

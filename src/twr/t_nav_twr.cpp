@@ -798,19 +798,30 @@ U16 T_NAV_TWR_nAddNetworkWaypoint(U32 nIndex, const WAYPOINT* pWaypoint, int nTa
 }
 
 // ---- Changing and copying out ----
-void T_NAV_vSaveWaypoint(U32 nIndex, const WAYPOINT* pWaypoint, BOOLEAN bOverridePointOfSale, BOOLEAN)
+BOOLEAN T_NAV_TWR_bSaveWaypoint(U32 nIndex, const WAYPOINT* pWaypoint, BOOLEAN bOverridePointOfSale)
 {
   WAYPOINT* w = s_slot(nIndex);
-  if (!w || !pWaypoint || !T_NAV_TWR_bIsLocalWaypoint(nIndex)) return;
+  if (!w || !pWaypoint || !T_NAV_TWR_bIsLocalWaypoint(nIndex)) return FALSE;
   s_lock();
+  WAYPOINT stored = *pWaypoint;
+  if (stored.u8Status != NAV_STATUS_MOB) stored.u8Status = NAV_STATUS_WAYPOINT;  // storing ends a temporary one
+  // A record the flash did not take is not shown either: the slot keeps what the flash holds.
+  if (!T_NAV_NVRAM_bSaveWaypoint(&stored, nIndex, bOverridePointOfSale)) {
+    s_unlock();
+    return FALSE;
+  }
   if (w->u8Status == NAV_STATUS_FREE) s_nWaypointsUsed[0]++;
-  *w = *pWaypoint;
-  if (w->u8Status != NAV_STATUS_MOB) w->u8Status = NAV_STATUS_WAYPOINT;  // storing ends a temporary one
+  *w = stored;
   s_raiseMaxUsed(0, nIndex);
-  T_NAV_NVRAM_vSaveWaypoint(w, nIndex, bOverridePointOfSale);
   T_NAV_NETWORK_vEditWaypoint(nIndex, 1, w, 0);
   s_storeHash(nIndex);
   s_unlock();
+  return TRUE;
+}
+
+void T_NAV_vSaveWaypoint(U32 nIndex, const WAYPOINT* pWaypoint, BOOLEAN bOverridePointOfSale, BOOLEAN)
+{
+  T_NAV_TWR_bSaveWaypoint(nIndex, pWaypoint, bOverridePointOfSale);
 }
 
 void T_NAV_TWR_vStoreTransferredSlot(U32 u32Slot, const WAYPOINT* pRecord)
@@ -834,9 +845,12 @@ void T_NAV_vMakeWaypointPermanent(U32 nIndex)
   s_lock();
   if (w->u8Status == NAV_STATUS_TEMPORARY) {
     w->u8Status = NAV_STATUS_WAYPOINT;
-    T_NAV_NVRAM_vSaveWaypoint(w, nIndex, FALSE);
-    T_NAV_NETWORK_vEditWaypoint(nIndex, 1, w, 0);
-    s_storeHash(nIndex);
+    if (T_NAV_NVRAM_bSaveWaypoint(w, nIndex, FALSE)) {
+      T_NAV_NETWORK_vEditWaypoint(nIndex, 1, w, 0);
+      s_storeHash(nIndex);
+    } else {
+      w->u8Status = NAV_STATUS_TEMPORARY;  // not stored: it stays the temporary one it was
+    }
   }
   s_unlock();
 }

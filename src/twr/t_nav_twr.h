@@ -225,6 +225,9 @@ U16 T_NAV_TWR_u16MakeLocal(U16 u16CurrentWaypoint);  // as CopyLocal, an added c
 U16 T_NAV_TWR_nAddNetworkWaypoint(U32 nIndex, const WAYPOINT* pWaypoint, int nTable);
 // Stores a changed record at a local index (status 2 becomes 1); lock.
 void T_NAV_vSaveWaypoint(U32 nIndex, const WAYPOINT* pWaypoint, BOOLEAN bOverridePointOfSale, BOOLEAN bFromGateway);
+// The same, FALSE when the flash did not take the record (a full medium): the slot then keeps
+// the record it had.
+BOOLEAN T_NAV_TWR_bSaveWaypoint(U32 nIndex, const WAYPOINT* pWaypoint, BOOLEAN bOverridePointOfSale);
 void T_NAV_vMakeWaypointPermanent(U32 nIndex);  // lock
 void T_NAV_vCopyWaypoint(U32 nIndex, WAYPOINT* pWaypoint);  // lock
 U8 T_NAV_u8GetWaypointIcon(U32 nIndex);  // 0 for none; lock

@@ -3,6 +3,7 @@
 // when a text does not read, the icon steps around the man-overboard icon, the name's blanks and
 // its cursor in an 8-bit and a 16-bit language, and a reviewed picture.
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "edit_fixture.h"
 #include "gp_navig.h"
+#include "l_utils.h"
 #include "t_nav_conf.h"
 #include "t_nav_edit_fields.h"
 #include "t_nav_twr.h"
@@ -318,6 +320,29 @@ TEST_F(WaypointEditor, LeftFromTheSecondCharacterLeavesTheValueInEnglishOnly)
   SaveFromName();
   const WAYPOINT w = Stored(ja);
   EXPECT_NE((U8)w.sName[1], (U8)'A') << "the first character was stepped";
+}
+
+// A save the flash does not take (its waypoint folder gone, as on a full medium): the editor
+// closes as if cancelled, says the memory is out, and the waypoint keeps its stored name.
+TEST_F(WaypointEditor, ASaveTheFlashDoesNotTakeIsToldAndChangesNothing)
+{
+  const U16 i = Add("Keep", 10.0, 20.0);
+  const std::string dir = std::string(L_UTILS_cpGetPathnamePtr()) + "/wpts";
+  ASSERT_EQ(rename(dir.c_str(), (dir + ".kept").c_str()), 0);
+  FILE* block = fopen(dir.c_str(), "w");  // a file where the folder was: nothing can be written in it
+  ASSERT_NE(block, nullptr);
+  fclose(block);
+  Open(i);
+  Right();
+  Up();  // "K" -> "L"
+  Exit();
+  SaveFromName();
+  remove(dir.c_str());
+  ASSERT_EQ(rename((dir + ".kept").c_str(), dir.c_str()), 0);
+  EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_NONE);
+  EXPECT_EQ(Name(i), "Keep");
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"cancel " + std::to_string(i)}));
+  EXPECT_EQ(Notes(), (std::vector<std::string>{"No more waypoints can be saved. Out of waypoint memory."}));
 }
 
 }  // namespace wpt_edit_test

@@ -133,7 +133,7 @@ inline bool Within(int seconds, const std::function<bool()>& pred)
 
 // The status exchange of the unit running on root, asked in-process as korvel-hostctl status
 // asks it (the tool has tests of its own), so that a test polling the unit starts no process:
-// the line "<id> ITEM ..." into the FIFO ROOT/tmp/korvel-status, the answer in
+// the line "<id> ITEM ..." into the FIFO ROOT/tmp/korvel-status, the answer through
 // ROOT/tmp/korvel-status.<id>. Empty when no started unit reads the FIFO or none answers.
 inline std::string StatusText(const std::string& root, const std::string& items)
 {

@@ -2,8 +2,11 @@
 // The store's start-up on records planted in flash: the start-up's repairs and the
 // default-name counter are seen on the loaded tables.
 #include <stdio.h>
+#include <string.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -133,6 +136,45 @@ TEST_F(StoreStart, AWaypointThatCannotBeStoredIsNotAdded)
   ASSERT_NE(NAV_NO_WAYPOINT, index);
   EXPECT_TRUE(FlashHas("wpts", index));
   EXPECT_EQ(held + 1, HeldWaypoints());
+}
+
+// On a flash filled to the last byte a changed waypoint that cannot be stored is refused (the
+// edit says so) and the slot keeps the record the flash holds; a temporary one that cannot be
+// made permanent stays temporary. With room again the same change is stored.
+TEST_F(StoreStart, AChangeThatCannotBeStoredLeavesTheRecordTheFlashHolds)
+{
+  SmallMedium flash(DataDir(), 256);
+  if (!flash.ok) GTEST_SKIP() << "no mount namespace of our own here";
+  T_NAV_NVRAM_vInit();
+  T_NAV_vInitTracksWaypointsRoutes();
+  const WAYPOINT kept = Record(NAV_STATUS_WAYPOINT, FALSE, "KEPT", {1000, 5});
+  const WAYPOINT temp = Record(NAV_STATUS_TEMPORARY, FALSE, "TEMP", {3000, 5});
+  const U16 index = T_NAV_nAddWaypoint(&kept, FALSE), tempIndex = T_NAV_nAddWaypoint(&temp, FALSE);
+  ASSERT_NE(NAV_NO_WAYPOINT, index);
+  ASSERT_NE(NAV_NO_WAYPOINT, tempIndex);
+  const auto flashed = [&] {
+    std::ifstream in(FlashPath("wpts", index), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = flashed();
+  ASSERT_FALSE(before.empty());
+  FILE* filler = fopen((DataDir() + "/filler").c_str(), "wb");
+  ASSERT_NE(nullptr, filler);
+  static char page[4096];
+  while (fwrite(page, 1, sizeof page, filler) == sizeof page && fflush(filler) == 0) {
+  }
+  fclose(filler);
+  WAYPOINT changed = kept;
+  strcpy(changed.sName, "EDIT");
+  EXPECT_FALSE(T_NAV_TWR_bSaveWaypoint(index, &changed, FALSE));
+  EXPECT_STREQ(T_NAV_TWR_pStoredWaypoint(index)->sName, "KEPT");
+  EXPECT_EQ(before, flashed());
+  T_NAV_vMakeWaypointPermanent(tempIndex);
+  EXPECT_EQ(NAV_STATUS_TEMPORARY, T_NAV_TWR_pStoredWaypoint(tempIndex)->u8Status);
+  remove((DataDir() + "/filler").c_str());
+  EXPECT_TRUE(T_NAV_TWR_bSaveWaypoint(index, &changed, FALSE));
+  EXPECT_STREQ(T_NAV_TWR_pStoredWaypoint(index)->sName, "EDIT");
+  EXPECT_NE(before, flashed());
 }
 
 }  // namespace

@@ -159,8 +159,9 @@ TEST(FullFlashUnit, MarksOnAFullFlashAreRefusedAndTheCountsAgreeAfterARestart)
     ASSERT_EQ(unit.Key("exit"), 0);
   }
   EXPECT_EQ(unit.Log().find(" Created"), std::string::npos);
-  unlink(filler.c_str());  // the status itself needs room to answer
-  EXPECT_EQ(unit.Status("waypoints")["waypoints"], before);
+  EXPECT_EQ(unit.Status("waypoints")["waypoints"], before) << "the status answers on the full root too";
+  EXPECT_EQ(FreeKB(unit.root), 0);
+  unlink(filler.c_str());
   EXPECT_EQ(std::to_string(StoredWaypoints(unit.root)), before);
   ASSERT_EQ(unit.Stop(), 2);
 

@@ -32,6 +32,15 @@ struct WideUnit : unit_run::UnitProcess {
     ASSERT_EQ(HP_KEYS_eSendTaken(fifo, code, HP_KEY_TAP, (root + "/tmp/korvel-status").c_str(), 30000), HP_KEY_TAKEN)
         << key << ": not taken by the unit";
     usleep(60 * 1000);
+    ASSERT_TRUE(unit_run::Within(300, [&] { return MenuBacklog() < 64; })) << "the menu task never caught up";
+  }
+  // The records waiting in the menu task's mailbox (the keys' among them): on a loaded PC the
+  // tasks that rebuild their menus at each view can leave it thousands behind, so the walk waits
+  // for it to catch up rather than queue keys behind them. 1000000 without an answer.
+  int MenuBacklog()
+  {
+    const std::string n = Status("pending:TMNU")["pending:TMNU"];
+    return n.empty() || n == "-" ? 1000000 : atoi(n.c_str());
   }
   void Taps(std::initializer_list<const char*> keys)
   {
@@ -50,7 +59,7 @@ TEST(WideLanguageUnit, MenusViewsAndStartScreensInLanguage22)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   // The chart + 2-D view off ('SVCO'), so that the unit settles in the full 2-D view.
-  WideUnit unit({"quit_sec", "400"}, true, "SLNS=1 SLNG=22 SVCO=0", true);  // with the disclaimer: every start-up screen
+  WideUnit unit({"quit_sec", "900"}, true, "SLNS=1 SLNG=22 SVCO=0", true);  // with the disclaimer: every start-up screen
   // The transducer check done: the start-up task takes keys.
   ASSERT_TRUE(unit_run::Within(60, [&] {
     const std::string v = unit.Status("ITXD")["ITXD"];
@@ -79,9 +88,11 @@ TEST(WideLanguageUnit, MenusViewsAndStartScreensInLanguage22)
   for (int view = 0; view < 10; view++) unit.Taps({"view", "south", "view"});
   unit.Taps({"exit", "exit"});
 
-  // Every key was taken in turn: once the last exits have closed every menu, a menu opened by one
-  // more key shows that the walk is behind the unit, which must have lived through it and stop
-  // cleanly.
+  // Every key was taken in turn: once the menu task has caught up and the last exits have closed
+  // every menu, a menu opened by one more key shows that the walk is behind the unit, which must
+  // have lived through it and stop cleanly.
+  ASSERT_TRUE(unit_run::Within(300, [&] { return unit.MenuBacklog() < 8; })) << "the menu task never caught up"
+                                                                             << unit.Log();
   const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
   if (!unit_run::Within(30, [&] { return menu() == "0"; })) {
     ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return menu() == "0"; })) << "a menu stays open" << unit.Log();
