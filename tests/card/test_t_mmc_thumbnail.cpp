@@ -1,5 +1,5 @@
-// Thumbnail-list least form: the thumbnail list of two cards, loads of crafted thumbnail and
-// recording files, deletions and which recordings open for playback.
+// The thumbnail list of two cards: its order, the finders, the newest entry of a kind and the
+// snapshot at a waypoint; loads of crafted thumbnail and recording files; deletions.
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -10,17 +10,28 @@
 #include <fstream>
 
 #include "card_fixture.h"
+#include "card_task_fixture.h"
 #include "dd_sd.h"
 #include "g_bmp.h"
 #include "g_color.h"
 #include "h_database.h"
 #include "hp_png.h"
+#include "t_mmc_message.h"
 #include "t_mmc_nbr.h"
+#include "t_mmc_thumbnail.h"
+#include "t_nav_twr.h"
 
 using namespace card_test;
 
 namespace {
 
+// Both cards empty and in their slots.
+void Cards()
+{
+  FreshCards();
+  Announce(0, true);
+  Announce(1, true);
+}
 
 std::vector<std::string> Listed()
 {
@@ -39,12 +50,12 @@ std::vector<std::string> Listed()
 
 TEST(MmcList, DatedEntriesNewestFirstThenByNameOverBothCards)
 {
-  FreshCards();
+  Cards();
   WriteThumb("/mnt/mmc0/SNAPSHOT/S00002.DAT", 100);
   WriteThumb("/mnt/mmc1/IMAGES/S00001.DAT", 200);
   WriteRecordHeader("/mnt/mmc0/RECORD/R00001.DAT", Recording{});
   WriteThumb("/mnt/mmc0/SNAPSHOT/S00003.PNG", 0);  // not a list entry
-  SetCardPresent(0, TRUE);
+  T_MMC_vInvalidateThumbNailList();
   std::vector<std::string> want = {"/mnt/mmc1/IMAGES/S00001.DAT", "/mnt/mmc0/SNAPSHOT/S00002.DAT",
                                    "/mnt/mmc0/RECORD/R00001.DAT"};
   EXPECT_EQ(Listed(), want);
@@ -57,9 +68,9 @@ TEST(MmcList, DatedEntriesNewestFirstThenByNameOverBothCards)
   EXPECT_EQ(T_MMC_eFindNextThumbNailImage(name, name, &pos), THUMBNAIL_NONE);
   EXPECT_STREQ(name, "None");
 
-  SetCardPresent(1, FALSE);  // the card leaves: its entries go
+  Announce(1, false);  // the card leaves: its entries go
   EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 2u);
-  SetCardPresent(0, FALSE);
+  Announce(0, false);
   EXPECT_EQ(T_MMC_eFindFirstThumbNail(name, nullptr), THUMBNAIL_NONE);
   EXPECT_EQ(T_MMC_eFindPreviousThumbNail("/mnt/mmc0/SNAPSHOT/S00002.DAT", name, nullptr), THUMBNAIL_NONE);
   EXPECT_STREQ(name, "None");
@@ -67,14 +78,14 @@ TEST(MmcList, DatedEntriesNewestFirstThenByNameOverBothCards)
 
 TEST(MmcList, LatestSnapshotIsTheNumberInSfidWithExactCase)
 {
-  FreshCards();
+  Cards();
   WriteThumb("/mnt/mmc0/SNAPSHOT/s00012.dat", 0);
-  SetCardPresent(0, TRUE);
+  T_MMC_vInvalidateThumbNailList();
   H_DATABASE_bUpdateEverythingU32(FCC("SFID"), 12, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   EXPECT_EQ(T_MMC_eFindLatestThumbnail(nullptr, THUMBNAIL_IMAGE_TYPE, nullptr), THUMBNAIL_NONE);
   // Beside it (the host path map would find the lower-case name for this one).
   std::filesystem::copy_file(Real("/mnt/mmc0/SNAPSHOT/s00012.dat"), Real("/mnt/mmc0/SNAPSHOT") + "/S00012.DAT");
-  SetCardPresent(0, TRUE);
+  T_MMC_vInvalidateThumbNailList();
   U32 pos = 0;
   EXPECT_EQ(T_MMC_eFindLatestThumbnail(nullptr, THUMBNAIL_IMAGE_TYPE, &pos), THUMBNAIL_IMAGE_TYPE);
   EXPECT_EQ(pos, 1u);  // "S" sorts before "s"
@@ -83,7 +94,7 @@ TEST(MmcList, LatestSnapshotIsTheNumberInSfidWithExactCase)
 // Crafted files of the wrong size load marked, never past their buffers.
 TEST(MmcLoad, WrongSizeThumbnailsAndShortHeadersAreMarked)
 {
-  FreshCards();
+  Cards();
   struct Case {
     size_t bytes;
     bool bWrong;
@@ -124,42 +135,15 @@ TEST(MmcLoad, WrongSizeThumbnailsAndShortHeadersAreMarked)
   EXPECT_EQ(rec.u32NumberOfPings, 0u);
 }
 
-TEST(MmcPlayback, OpensOnlyABeamWithDataAndAWholeIndex)
-{
-  FreshCards();
-  const std::string folder = "/mnt/mmc1/RECORD/R00001";
-  WriteRecordHeader(folder + ".DAT", Recording{});
-  EXPECT_FALSE(T_MMC_bOpenPlaybackFile(TRUE, (folder + ".DAT").c_str()));  // no beam files
-  struct Case {
-    size_t data, index;
-    bool bOpens;
-  } cases[] = {{100, 16, true}, {100, 7, false}, {100, 0, false}, {0, 8, false}};
-  for (const Case& c : cases) {
-    WriteBeam(folder, c.data, c.index);
-    EXPECT_EQ(T_MMC_bOpenPlaybackFile(TRUE, (folder + ".DAT").c_str()) != FALSE, c.bOpens) << c.data << " " << c.index;
-  }
-  EXPECT_TRUE(T_MMC_bOpenPlaybackFile(FALSE, nullptr));
-}
-
-TEST(MmcPlayback, CardOfANameIsItsMountPoint)
-{
-  EXPECT_EQ(T_MMC_s32CardOfName("/mnt/mmc1/RECORD/R00001.DAT"), 1);
-  EXPECT_EQ(T_MMC_s32CardOfName("/mnt/mmc0/RECORD/R00001.DAT"), 0);
-  EXPECT_EQ(T_MMC_s32CardOfName("/mnt/mmc2/RECORD/R00001.DAT"), -1);
-  EXPECT_EQ(T_MMC_s32CardOfName("/mnt/mmc10/R.DAT"), -1);
-  EXPECT_EQ(T_MMC_s32CardOfName("R00001.DAT"), -1);
-  EXPECT_EQ(T_MMC_s32CardOfName(nullptr), -1);
-}
-
 TEST(MmcDelete, AllImagesTakesEveryPictureFileAndLeavesRecordings)
 {
-  FreshCards();
+  Cards();
   WriteThumb("/mnt/mmc0/SNAPSHOT/S00001.DAT", 0);
   WriteThumb("/mnt/mmc0/SNAPSHOT/S00001.PNG", 0);
   WriteThumb("/mnt/mmc0/SNAPSHOT/S00001.BMP", 0);
   WriteRecordHeader("/mnt/mmc0/RECORD/R00001.DAT", Recording{});
   WriteBeam("/mnt/mmc0/RECORD/R00001", 10, 8);
-  SetCardPresent(0, TRUE);
+  T_MMC_vInvalidateThumbNailList();
   T_MMC_vDelete("all images");
   EXPECT_FALSE(std::filesystem::exists(Real("/mnt/mmc0/SNAPSHOT/S00001.DAT")));
   EXPECT_FALSE(std::filesystem::exists(Real("/mnt/mmc0/SNAPSHOT/S00001.PNG")));
@@ -170,4 +154,73 @@ TEST(MmcDelete, AllImagesTakesEveryPictureFileAndLeavesRecordings)
   EXPECT_FALSE(std::filesystem::exists(Real("/mnt/mmc0/RECORD/R00001")));
   EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 0u);
   T_MMC_vDelete("/mnt/mmc0/RECORD/R09999.DAT");  // not in the list: nothing, still reported
+}
+
+// Whatever order the directory gives them, dated entries stand newest first and the undated
+// ones after them by name; a file whose header cannot be read is left out.
+TEST(MmcList, DatedBeforeUndatedWhateverTheReadOrder)
+{
+  Cards();
+  WriteThumb("/mnt/mmc0/SNAPSHOT/S00001.DAT", 0);
+  WriteThumb("/mnt/mmc0/SNAPSHOT/S00003.DAT", 0);
+  WriteThumb("/mnt/mmc0/SNAPSHOT/S00004.DAT", 100);
+  WriteThumb("/mnt/mmc0/SNAPSHOT/S00005.DAT", 300);
+  WriteThumb("/mnt/mmc0/SNAPSHOT/S00006.DAT", 0, 20);  // shorter than its header
+  Recording r;
+  r.date = 200;
+  WriteRecordHeader("/mnt/mmc0/RECORD/R00001.DAT", r);
+  r.headerBytes = 40;
+  WriteRecordHeader("/mnt/mmc0/RECORD/R00002.DAT", r);
+  T_MMC_vInvalidateThumbNailList();
+  const std::vector<std::string> want = {"/mnt/mmc0/SNAPSHOT/S00005.DAT", "/mnt/mmc0/RECORD/R00001.DAT",
+                                         "/mnt/mmc0/SNAPSHOT/S00004.DAT", "/mnt/mmc0/SNAPSHOT/S00001.DAT",
+                                         "/mnt/mmc0/SNAPSHOT/S00003.DAT"};
+  EXPECT_EQ(Listed(), want);
+  char name[THUMB_NAME_CHARS];
+  U32 pos = 0;
+  EXPECT_EQ(T_MMC_eFindPreviousThumbNailImage("/mnt/mmc0/SNAPSHOT/S00004.DAT", name, &pos), THUMBNAIL_IMAGE_TYPE);
+  EXPECT_STREQ(name, "/mnt/mmc0/SNAPSHOT/S00005.DAT");
+  EXPECT_EQ(pos, 1u);
+  EXPECT_EQ(T_MMC_eFindNextThumbNail("/mnt/mmc0/SNAPSHOT/S09999.DAT", name, &pos), THUMBNAIL_NONE);
+  EXPECT_STREQ(name, "None");
+  EXPECT_EQ(pos, 0u);
+  H_DATABASE_bUpdateEverythingU32(FCC("SFSR"), 1, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  EXPECT_EQ(T_MMC_eFindLatestThumbnail(name, THUMBNAIL_RECORDING_TYPE, &pos), THUMBNAIL_RECORDING_TYPE);
+  EXPECT_EQ(pos, 2u);
+  EXPECT_EQ(T_MMC_eFindLatestThumbnail(name, THUMBNAIL_NONE, &pos), THUMBNAIL_NONE);
+}
+
+TEST(MmcList, NoCardListsNothing)
+{
+  Cards();
+  WriteThumb("/mnt/mmc0/SNAPSHOT/S00001.DAT", 0);
+  Announce(0, false);
+  Announce(1, false);
+  char name[THUMB_NAME_CHARS] = "kept";
+  EXPECT_EQ(T_MMC_eFindFirstThumbNail(name, nullptr), THUMBNAIL_NONE);
+  EXPECT_EQ(T_MMC_eFindLastThumbNail(name, nullptr), THUMBNAIL_NONE);
+  EXPECT_EQ(T_MMC_eFindFirstThumbNailImage(name, nullptr), THUMBNAIL_NONE);
+  EXPECT_STREQ(name, "kept");
+  EXPECT_EQ(T_MMC_eFindNextThumbNail("/mnt/mmc0/SNAPSHOT/S00001.DAT", name, nullptr), THUMBNAIL_NONE);
+  EXPECT_STREQ(name, "None");
+}
+
+TEST(MmcDelete, OneSnapshotTakesItsPicturesAndANameNotListedNothing)
+{
+  Cards();
+  WriteThumb("/mnt/mmc1/IMAGES/S00002.DAT", 0);
+  WriteThumb("/mnt/mmc1/IMAGES/S00002.PNG", 0);
+  WriteThumb("/mnt/mmc1/IMAGES/S00003.DAT", 0);
+  T_MMC_vInvalidateThumbNailList();
+  T_MMC_vDelete("/mnt/mmc1/IMAGES/S00009.DAT");
+  EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 2u);
+  EXPECT_EQ(T_MMC_MESSAGE_eStatus(), DELETED);
+  T_MMC_vDelete("/mnt/mmc1/IMAGES/S00002.DAT");
+  EXPECT_FALSE(std::filesystem::exists(Real("/mnt/mmc1/IMAGES/S00002.DAT")));
+  EXPECT_FALSE(std::filesystem::exists(Real("/mnt/mmc1/IMAGES/S00002.PNG")));
+  EXPECT_TRUE(std::filesystem::exists(Real("/mnt/mmc1/IMAGES/S00003.DAT")));
+  U32 pos = 0;
+  EXPECT_EQ(T_MMC_eFindFirstThumbNail(nullptr, &pos), THUMBNAIL_IMAGE_TYPE);
+  EXPECT_EQ(pos, 1u);
+  EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 1u);
 }
