@@ -8,6 +8,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "h_database.h"
 #include "h_fs.h"
@@ -342,21 +343,23 @@ static const THUMBNAIL_HEADER_TYPE* s_findAtWaypoint(U32 u32Waypoint)
 void T_MMC_vLoadThumbnail(const char* pName, THUMBNAIL_HEADER_TYPE* pSlot)
 {
   if (pName == nullptr || pSlot == nullptr || pSlot->snapshot == nullptr) return;
-  static U8 s_buf[THUMB_FILE_BYTES];
+  // the card task and the navigation task (the preview at a waypoint) both load
+  std::vector<U8> buffer(THUMB_FILE_BYTES);
+  U8* buf = buffer.data();
   long size = 0;
-  const long n = s_readFile(pName, s_buf, sizeof s_buf, &size);
+  const long n = s_readFile(pName, buf, buffer.size(), &size);
   // a missing, short or long file is marked (and never opened full screen); the buffer keeps
   // what was read
   if (n < 0 || size != (long)THUMB_FILE_BYTES) pSlot->bWrongSizeThumbnail = TRUE;
   if (n >= (long)SNAPSHOT_HEADER_BYTES) {
     THUMBNAIL_FILE_HEADER* h = &pSlot->snapshot->Header;
-    h->Version = s_buf[0];
-    h->WaypointValid = s_buf[1] != 0;
-    h->Priority = s_buf[2];
-    s_parseWaypoint(s_buf + 4, &h->Image_Waypoint);
+    h->Version = buf[0];
+    h->WaypointValid = buf[1] != 0;
+    h->Priority = buf[2];
+    s_parseWaypoint(buf + 4, &h->Image_Waypoint);
   }
   for (long i = 0; i < (long)THUMB_PIXELS && (long)SNAPSHOT_HEADER_BYTES + 2 * i + 1 < n; i++)
-    pSlot->snapshot->ImageData[i] = s_be16(s_buf + SNAPSHOT_HEADER_BYTES + 2 * i);
+    pSlot->snapshot->ImageData[i] = s_be16(buf + SNAPSHOT_HEADER_BYTES + 2 * i);
   s_cardFigures(pName, pSlot);
 }
 

@@ -224,3 +224,38 @@ TEST(MmcDelete, OneSnapshotTakesItsPicturesAndANameNotListedNothing)
   EXPECT_EQ(pos, 1u);
   EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 1u);
 }
+
+// The snapshot taken at a waypoint: the first snapshot whose recorded position is the waypoint's,
+// loaded into the preview; none for another position or no waypoint.
+TEST(MmcList, TheSnapshotAtAWaypointLoadsIntoThePreview)
+{
+  Cards();
+  T_NAV_vInitTracksWaypointsRoutes();
+  const POINT at = {-1234567, 7654321};
+  for (int n : {1, 2}) {
+    std::vector<unsigned char> b(THUMB_FILE_BYTES, 0);
+    b[1] = 1;
+    Put32(b, 8, 100 * (unsigned)n);
+    Put32(b, 12, (unsigned)(n == 2 ? at.x : at.x + 1));
+    Put32(b, 16, (unsigned)at.y);
+    b[33] = (unsigned char)n;
+    WriteBytes("/mnt/mmc0/SNAPSHOT/S0000" + std::to_string(n) + ".DAT", b);
+  }
+  T_MMC_vInvalidateThumbNailList();
+  WAYPOINT w = {};
+  w.u8Status = NAV_STATUS_WAYPOINT;
+  w.pt = at;
+  snprintf(w.sName, sizeof w.sName, "%s", "S00002");
+  const U16 index = T_NAV_nAddWaypoint(&w, TRUE);
+  ASSERT_NE(index, 0xFFFF);
+  const THUMBNAIL_HEADER_TYPE* h = T_MMC_pFindThumbNailInListByLocation(index);
+  ASSERT_NE(h, nullptr);
+  EXPECT_STREQ(h->sName, "/mnt/mmc0/SNAPSHOT/S00002.DAT");
+  EXPECT_FALSE(h->bWrongSizeThumbnail);
+  EXPECT_EQ(h->snapshot->ImageData[0], 2);
+  EXPECT_EQ(h->snapshot->Header.Image_Waypoint.pt.x, at.x);
+  w.pt.y += 5;
+  const U16 elsewhere = T_NAV_nAddWaypoint(&w, TRUE);
+  EXPECT_EQ(T_MMC_pFindThumbNailInListByLocation(elsewhere), nullptr);
+  EXPECT_EQ(T_MMC_pFindThumbNailInListByLocation(0xFFF0), nullptr);
+}
