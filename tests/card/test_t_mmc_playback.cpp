@@ -420,3 +420,21 @@ TEST_F(CardPlayback, ACardRemovedDuringPlaybackEndsIt)
   EXPECT_EQ(r.delay, 300);
   EXPECT_FALSE(T_MMC_bOpenPlaybackFile(TRUE, name.c_str()));
 }
+
+// Indexes that end inside an entry, or hold none: what is whole plays, then playback pauses.
+TEST_F(CardPlayback, BrokenIndexesPauseWithoutACrash)
+{
+  const std::string name = MakeRecording(13, {{0, 0, 10, 1}, {0, 100, 10, 2}});
+  const std::string index = Real("/mnt/mmc0/RECORD/R00013/B000.IDX");
+  struct Case {
+    uintmax_t bytes;
+    size_t pings;
+  } cases[] = {{12, 1}, {8, 1}, {3, 0}, {0, 0}};
+  for (const Case& c : cases) {
+    std::filesystem::resize_file(index, c.bytes);
+    ASSERT_TRUE(T_MMC_bOpenPlaybackFile(TRUE, name.c_str()));
+    Set("CPSP", PLAYBACK_MODE_FORWARD);
+    EXPECT_EQ(Pings(PlayForward()).size(), c.pings) << c.bytes;
+    EXPECT_EQ(Item("CPSP"), (U32)PLAYBACK_MODE_PAUSED) << c.bytes;
+  }
+}
