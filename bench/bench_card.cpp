@@ -3,6 +3,9 @@
 // chunks) and the 200 x 120 thumbnail beside it, onto a card directory of a private host root
 // in /tmp (BM_Snapshot), against libpng writing the same page at level 1 with no filter into
 // memory (BM_LibpngPeer). Goal: the snapshot under 100 ms on one core.
+// Sonar recording and playback of 4,000-sample pings on the same card: one ping record and its
+// index entry saved (BM_RecordPing; goal: at least 2 MB/s of pings, so that none is dropped) and
+// one ping read back, index, record, tags and samples (BM_PlaybackRead; goal: under 50 us).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -11,6 +14,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "empty_database.h"
 #include "g_bmp.h"
@@ -18,7 +22,11 @@
 #include "hp_path.h"
 #include "hp_png.h"
 #include "lsvc_fixture.h"
+#include "t_mmc_nbr.h"
+#include "t_mmc_record.h"
 #include "t_mmc_snapshot.h"
+#include "t_read_record_pingdata.h"
+#include "t_view_review.h"
 #include "u_mmc.h"
 
 namespace {
@@ -84,6 +92,73 @@ void BM_LibpngPeer(benchmark::State& state)
   state.counters["bytes"] = (double)bytes;
 }
 BENCHMARK(BM_LibpngPeer)->Unit(benchmark::kMillisecond);
+
+// A 4,000-sample ping of beam 0, its time stamp moving on by 50 ms a ping.
+struct BenchPing {
+  std::vector<U8> samples = std::vector<U8>(4000, 0x55);
+  PING_DESCRIPTOR d = {};
+  BenchPing()
+  {
+    d.u8Transducer = 1;
+    d.u32NumberOfSamples = (U32)samples.size();
+    d.pu8RawSonarData = samples.data();
+    d.u8TransmitCycles = 5;
+  }
+};
+
+void BM_RecordPing(benchmark::State& state)
+{
+  Unit();
+  BenchPing p;
+  U32 n = 0;
+  if (!T_MMC_bOpenSonarMMCFiles()) state.SkipWithError("no recording started");
+  for (auto _ : state) {
+    p.d.u32TimeStampMilliSeconds = 50 * n++;
+    T_MMC_vSaveRawDataToMMC(&p.d);
+    if (n % 2000 == 0) {  // a new recording every 8 MB
+      state.PauseTiming();
+      T_MMC_vCloseSonarMMCFiles(TRUE);
+      T_MMC_bOpenSonarMMCFiles();
+      state.ResumeTiming();
+    }
+  }
+  T_MMC_vCloseSonarMMCFiles(TRUE);
+  state.SetBytesProcessed((int64_t)state.iterations() * (SONAR_PING_HEADER_BYTES + 4000));
+}
+BENCHMARK(BM_RecordPing)->Unit(benchmark::kMicrosecond);
+
+void BM_PlaybackRead(benchmark::State& state)
+{
+  Unit();
+  BenchPing p;
+  if (!T_MMC_bOpenSonarMMCFiles()) state.SkipWithError("no recording started");
+  for (U32 i = 0; i < 500; i++) {
+    p.d.u32TimeStampMilliSeconds = 50 * i;
+    T_MMC_vSaveRawDataToMMC(&p.d);
+  }
+  char folder[160];
+  snprintf(folder, sizeof folder, "%s.DAT", T_MMC_pcRecordingFolder());
+  T_MMC_vCloseSonarMMCFiles(FALSE);
+  if (!T_MMC_bOpenPlaybackFile(TRUE, folder)) state.SkipWithError("the recording does not open");
+  std::vector<U8> buffer(PING_SAMPLE_BUFFER_BYTES);
+  PING_DESCRIPTOR d = {};
+  U32 pings = 0;
+  for (auto _ : state) {
+    d.pu8RawSonarData = buffer.data();
+    S32 delay = 0;
+    BOOLEAN seek = FALSE;
+    if (T_MMC_u32ReadPingFromMMC(&d, &delay, PLAYBACK_MODE_FORWARD, &seek) == RECORD_READ_PING) {
+      pings++;
+    } else {  // the end: from the start again
+      state.PauseTiming();
+      T_MMC_bOpenPlaybackFile(TRUE, folder);
+      state.ResumeTiming();
+    }
+  }
+  T_MMC_bOpenPlaybackFile(FALSE, nullptr);
+  state.counters["pings"] = (double)pings;
+}
+BENCHMARK(BM_PlaybackRead)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

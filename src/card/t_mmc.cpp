@@ -28,6 +28,7 @@
 #include "t_mmc_profile.h"
 #include "t_mmc_record.h"
 #include "t_mmc_snapshot.h"
+#include "t_mmc_thumbnail.h"
 #include "t_mmc_update_nbr.h"
 #include "t_nav_data.h"
 #include "t_startup.h"

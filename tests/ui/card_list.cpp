@@ -1,7 +1,7 @@
-// Thumbnail-list stand-in that is real code for now (the card module's review and playback half
-// replaces it; its functions are weak stand-ins listed in src/standins.txt): the thumbnail list,
-// thumbnail and recording-header loads, deletions and the opening of a recording for playback,
-// over the card directories of the host root. The card task runs them on its mail.
+// The card module's list in the ui tests, installed as the card module installs its own: the
+// thumbnail list of the cards whose 'CSD0' / 'CSD1' read TRUE, thumbnail and recording-header
+// loads, deletions and the opening of a recording for playback, over the card directories of
+// the host root. The tests' card pump runs the loads and deletions on the card task's mail.
 #include "t_mmc_nbr.h"
 
 #include <dirent.h>
@@ -23,9 +23,6 @@
 #include "hp_path.h"
 #include "l_utils.h"
 #include "t_view_review.h"
-
-// Weak: a real definition linked anywhere replaces it (see src/standins.txt).
-#define LEAST_FORM __attribute__((weak))
 
 typedef struct {
   THUMBNAIL_TYPE eType;
@@ -95,10 +92,19 @@ static void s_parseRecordHeader(const U8* p, SONAR_RECORD_THUMB_HEADER* h)
   h->u32BeamMask = s_be32(p + 60);
 }
 
+static S32 s_cardOfName(const char* pName)
+{
+  static const char prefix[] = "/mnt/mmc";
+  if (pName == nullptr || strncmp(pName, prefix, sizeof prefix - 1) != 0) return -1;
+  char c = pName[sizeof prefix - 1];
+  if (c < '0' || c >= '0' + DD_SD_SLOTS || pName[sizeof prefix] != '/') return -1;
+  return c - '0';
+}
+
 static void s_cardFigures(const char* pName, THUMBNAIL_HEADER_TYPE* pSlot)
 {
   pSlot->u32CardSizeKB = pSlot->u32CardAvailableKB = 0;
-  S32 slot = T_MMC_s32CardOfName(pName);
+  S32 slot = s_cardOfName(pName);
   struct statvfs v;
   if (slot < 0 || statvfs(HP_Path(s_cardRoot(slot).c_str()).c_str(), &v) != 0) return;
   pSlot->u32CardSizeKB = (U32)((U64)v.f_blocks * v.f_frsize / 1024);
@@ -184,7 +190,7 @@ static long s_indexOf(const char* pCurrent)
 
 static bool s_matches(size_t i, bool bImagesOnly) { return !bImagesOnly || s_list[i].eType == THUMBNAIL_IMAGE_TYPE; }
 
-static THUMBNAIL_TYPE s_findEnd(bool bLast, bool bImagesOnly, char* pName, U32* pu32Position)
+static THUMBNAIL_TYPE s_findEnd(BOOLEAN bLast, BOOLEAN bImagesOnly, char* pName, U32* pu32Position)
 {
   std::lock_guard<std::mutex> g(s_listLock);
   s_buildList();
@@ -195,49 +201,28 @@ static THUMBNAIL_TYPE s_findEnd(bool bLast, bool bImagesOnly, char* pName, U32* 
   return THUMBNAIL_NONE;
 }
 
-static THUMBNAIL_TYPE s_findStep(const char* pCurrent, int step, bool bImagesOnly, char* pName, U32* pu32Position)
+static THUMBNAIL_TYPE s_findStep(const char* pCurrent, BOOLEAN bBack, BOOLEAN bImagesOnly, char* pName,
+                                 U32* pu32Position)
 {
   std::lock_guard<std::mutex> g(s_listLock);
   s_buildList();
   if (pu32Position != nullptr) *pu32Position = 0;
   long i = s_indexOf(pCurrent);
   if (i < 0) return s_none(pName);
+  const int step = bBack ? -1 : 1;
   for (i += step; i >= 0 && i < (long)s_list.size(); i += step)
     if (s_matches((size_t)i, bImagesOnly)) return s_answer((size_t)i, pName, pu32Position);
   return s_none(pName);
 }
 
-LEAST_FORM U32 T_MMC_u32ThumbNailsInList(void)
+static U32 s_count(void)
 {
   std::lock_guard<std::mutex> g(s_listLock);
   s_buildList();
   return (U32)s_list.size();
 }
 
-LEAST_FORM THUMBNAIL_TYPE T_MMC_eFindFirstThumbNail(char* pName, U32* pPos) { return s_findEnd(false, false, pName, pPos); }
-LEAST_FORM THUMBNAIL_TYPE T_MMC_eFindLastThumbNail(char* pName, U32* pPos) { return s_findEnd(true, false, pName, pPos); }
-LEAST_FORM THUMBNAIL_TYPE T_MMC_eFindFirstThumbNailImage(char* pName, U32* pPos) { return s_findEnd(false, true, pName, pPos); }
-LEAST_FORM THUMBNAIL_TYPE T_MMC_eFindLastThumbNailImage(char* pName, U32* pPos) { return s_findEnd(true, true, pName, pPos); }
-
-LEAST_FORM THUMBNAIL_TYPE T_MMC_eFindNextThumbNail(const char* pCurrent, char* pName, U32* pPos)
-{
-  return s_findStep(pCurrent, 1, false, pName, pPos);
-}
-LEAST_FORM THUMBNAIL_TYPE T_MMC_eFindPreviousThumbNail(const char* pCurrent, char* pName, U32* pPos)
-{
-  return s_findStep(pCurrent, -1, false, pName, pPos);
-}
-LEAST_FORM THUMBNAIL_TYPE T_MMC_eFindNextThumbNailImage(const char* pCurrent, char* pName, U32* pPos)
-{
-  return s_findStep(pCurrent, 1, true, pName, pPos);
-}
-LEAST_FORM THUMBNAIL_TYPE T_MMC_eFindPreviousThumbNailImage(const char* pCurrent, char* pName, U32* pPos)
-{
-  return s_findStep(pCurrent, -1, true, pName, pPos);
-}
-
-// The entry of the newest file of that type: the number in 'SFID' (snapshots) or 'SFSR'.
-LEAST_FORM THUMBNAIL_TYPE T_MMC_eFindLatestThumbnail(char* pName, THUMBNAIL_TYPE eType, U32* pPos)
+static THUMBNAIL_TYPE s_findLatest(char* pName, THUMBNAIL_TYPE eType, U32* pPos)
 {
   if (eType != THUMBNAIL_IMAGE_TYPE && eType != THUMBNAIL_RECORDING_TYPE) return THUMBNAIL_NONE;
   U32 number = 0;
@@ -253,7 +238,7 @@ LEAST_FORM THUMBNAIL_TYPE T_MMC_eFindLatestThumbnail(char* pName, THUMBNAIL_TYPE
 
 // ---- loads
 
-LEAST_FORM void T_MMC_vLoadThumbnail(const char* pName, THUMBNAIL_HEADER_TYPE* pSlot)
+void T_MMC_vLoadThumbnail(const char* pName, THUMBNAIL_HEADER_TYPE* pSlot)
 {
   if (pName == nullptr || pSlot == nullptr || pSlot->snapshot == nullptr) return;
   std::vector<U8> buf(THUMB_FILE_BYTES, 0);
@@ -273,7 +258,7 @@ LEAST_FORM void T_MMC_vLoadThumbnail(const char* pName, THUMBNAIL_HEADER_TYPE* p
   s_cardFigures(pName, pSlot);
 }
 
-LEAST_FORM void T_MMC_vLoadRecording(const char* pName, THUMBNAIL_HEADER_TYPE* pSlot)
+void T_MMC_vLoadRecording(const char* pName, THUMBNAIL_HEADER_TYPE* pSlot)
 {
   if (pName == nullptr || pSlot == nullptr || pSlot->recording == nullptr) return;
   U8 buf[RECORD_HEADER_BYTES] = {};
@@ -321,7 +306,7 @@ static void s_deleteNode(const THUMB_NODE& n)
   }
 }
 
-LEAST_FORM void T_MMC_vDelete(const char* pName)
+void T_MMC_vDelete(const char* pName)
 {
   bool bAll = false;
   {
@@ -346,15 +331,6 @@ LEAST_FORM void T_MMC_vDelete(const char* pName)
 
 // ---- playback
 
-LEAST_FORM S32 T_MMC_s32CardOfName(const char* pName)
-{
-  static const char prefix[] = "/mnt/mmc";
-  if (pName == nullptr || strncmp(pName, prefix, sizeof prefix - 1) != 0) return -1;
-  char c = pName[sizeof prefix - 1];
-  if (c < '0' || c >= '0' + DD_SD_SLOTS || pName[sizeof prefix] != '/') return -1;
-  return c - '0';
-}
-
 static long s_fileSize(const std::string& board)
 {
   struct stat st;
@@ -371,7 +347,7 @@ static bool s_beamPlays(const std::string& folder, int beam)
   return data > 0 && index > 0 && index % 8 == 0;
 }
 
-LEAST_FORM BOOLEAN T_MMC_bOpenPlaybackFile(BOOLEAN bOpen, const char* pName)
+static BOOLEAN s_openPlayback(BOOLEAN bOpen, const char* pName)
 {
   if (!bOpen || pName == nullptr) return bOpen ? FALSE : TRUE;
   std::string folder = pName;
@@ -382,8 +358,12 @@ LEAST_FORM BOOLEAN T_MMC_bOpenPlaybackFile(BOOLEAN bOpen, const char* pName)
   return beams > 0 ? TRUE : FALSE;
 }
 
-LEAST_FORM void T_MMC_vInvalidateThumbNailList(void)
+void T_MMC_vInvalidateThumbNailList(void)
 {
   std::lock_guard<std::mutex> g(s_listLock);
   s_bListValid = false;
 }
+
+static const MMC_REVIEW_CALLS s_calls = {s_count, s_findEnd, s_findStep, s_findLatest, nullptr, s_openPlayback,
+                                         s_cardOfName};
+[[maybe_unused]] static const bool s_bInstalled = (T_MMC_vInstallReviewCalls(&s_calls), true);
