@@ -2,16 +2,20 @@
 // radar multicast group for a registered client and mailed to the radar data task (goal: under
 // 20 us), and the 54 setting changes that bring a new client up to date (goal: under 5 ms). The
 // network sends are replaced by catches that free or drop what they get, so the figures are the
-// server's own work.
+// server's own work. The radar data task: the pulse and chirp pictures (goals: under 5 ms and,
+// for two octants and the axes, 8 ms), the picture's copy-out beside memcpy (goal: under 1 ms)
+// and one spoke mail of either family (goal: under 20 us).
 #include <benchmark/benchmark.h>
 
 #include <string.h>
 
+#include <memory>
 #include <vector>
 
 #include "h_database.h"
 #include "h_memory.h"
 #include "lsvc_fixture.h"
+#include "t_radar_data.h"
 #include "t_radar_server.h"
 #include "u_radar_server.h"
 #include "u_view.h"
@@ -83,5 +87,131 @@ static void BM_ClientSync(benchmark::State& state)
   for (auto _ : state) benchmark::DoNotOptimize(T_RADAR_SERVER_bSynchronizeNewClientControls(&client));
 }
 BENCHMARK(BM_ClientSync)->Unit(benchmark::kMicrosecond);
+
+// ---- The radar data task: pictures, the copy-out, spoke mail ----
+namespace {
+
+// A store of both families with echoes everywhere (every sample drawn costs the same).
+RADAR_RAW_DATA_STRUCT* s_filledStore(void)
+{
+  static RADAR_RAW_DATA_STRUCT* s = [] {
+    RADAR_RAW_DATA_STRUCT* p = new RADAR_RAW_DATA_STRUCT();
+    for (U32 i = 0; i < RADAR_PULSE_SWEEPS; ++i)
+      for (U32 j = 0; j < RADAR_PULSE_SAMPLES; ++j) p->u8Data[i][j] = (U8)((i + j) & 15);
+    for (U32 i = 0; i < RADAR_CHIRP_SPOKES; ++i)
+      for (U32 j = 0; j < RADAR_CHIRP_SAMPLES; ++j) p->u8ChirpData[i][j] = (U8)(i * 3 + j);
+    p->u32SpokesPerRev = 250, p->u32SamplesForRange = 128, p->s32BytesInLine = 256;  // 480 pixels of radius
+    return p;
+  }();
+  return s;
+}
+
+RADAR_IMAGE_DATA_STRUCT* s_picture(void)
+{
+  static RADAR_IMAGE_DATA_STRUCT* p = new RADAR_IMAGE_DATA_STRUCT();
+  return p;
+}
+
+void s_newData(FOURCHARID key, U32 v)
+{
+  MESSAGE_NEW_DATA d = {};
+  d.Header.Cmd = CMD_ID_NEW_DATA;
+  d.FourCharId = key;
+  d.dbValue.u32Val = v;
+  d.bValid = TRUE;
+  T_RADAR_DATA_vHandleMail(&d.Header);
+}
+
+// The data task started in a radar view with the pulse radar connected.
+void s_dataTaskUp(void)
+{
+  static bool done = false;
+  if (done) return;
+  done = true;
+  s_setUp();
+  T_RADAR_DATA_vStart();
+  s_newData(FCC("CVEW"), RADAR_VIEW_PRIORITY);
+  s_newData(FCC("SRMC"), 6);
+}
+
+}  // namespace
+
+// 1024 sweeps of 512 samples into the 1024 x 1024 picture (goal: under 5 ms).
+static void BM_PulsePicture(benchmark::State& state)
+{
+  for (auto _ : state) T_RADAR_DATA_vBuildPulsePicture(s_filledStore(), s_picture());
+  benchmark::DoNotOptimize(s_picture()->Data.u8ImageLayout[511][600]);
+}
+BENCHMARK(BM_PulsePicture)->Unit(benchmark::kMillisecond);
+
+// Two octants and the four axes of the 1280 x 1280 chirp picture at 480 pixels of radius
+// (goal: under 8 ms).
+static void BM_ChirpPicture(benchmark::State& state)
+{
+  for (auto _ : state) T_RADAR_DATA_vBuildChirpPicture(s_filledStore(), 0, 40, s_picture());
+  benchmark::DoNotOptimize(s_picture()->Data.u8ChirpImageLayout[500][600]);
+}
+BENCHMARK(BM_ChirpPicture)->Unit(benchmark::kMillisecond);
+
+// The radar view's copy of the whole picture under the mutex (goal: under 1 ms), and a plain
+// memcpy of the same 1,638,404 bytes beside it.
+static void BM_CopyOut(benchmark::State& state)
+{
+  s_dataTaskUp();
+  std::unique_ptr<RADAR_IMAGE_DATA_STRUCT> to(new RADAR_IMAGE_DATA_STRUCT());
+  for (auto _ : state) benchmark::DoNotOptimize(T_RADAR_DATA_bCopyRadarData(to.get()));
+}
+BENCHMARK(BM_CopyOut)->Unit(benchmark::kMicrosecond);
+
+static void BM_CopyOutMemcpy(benchmark::State& state)
+{
+  std::unique_ptr<RADAR_IMAGE_DATA_STRUCT> to(new RADAR_IMAGE_DATA_STRUCT());
+  for (auto _ : state) {
+    memcpy(to.get(), s_picture(), sizeof *to);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CopyOutMemcpy)->Unit(benchmark::kMicrosecond);
+
+// One pulse mail of 4 sweeps of 512 samples into the control buffer, with the unpacking of the
+// buffer at every 256th (when it is full, as a picture cycle would), shared out over the mails
+// (goal: under 20 us a mail).
+static void BM_PulseSpokeMail(benchmark::State& state)
+{
+  s_dataTaskUp();
+  static MSG_RADAR_DATA m;
+  m.header.Cmd = CMD_ID_RADAR_DATA;
+  m.u32Step = 4, m.u32DataLen = 44 + 4 * 256, m.u32SweepsPerRevolution = 1024, m.u32SweepsPerPacket = 4;
+  for (U32 i = 0; i < m.u32DataLen; ++i) m.u32Data[i] = (U8)(i * 13);
+  U32 n = 0;
+  for (auto _ : state) {
+    m.u32SweepPosition = (n * 4) % 1024;
+    T_RADAR_DATA_vHandleMail(&m.header);
+    if (++n % 256 == 0) T_RADAR_DATA_vGenerateRadarImageData();
+  }
+}
+BENCHMARK(BM_PulseSpokeMail)->Unit(benchmark::kMicrosecond);
+
+// One chirp spoke of 256 run-length coded samples into the store (goal: under 20 us).
+static void BM_ChirpSpokeMail(benchmark::State& state)
+{
+  s_dataTaskUp();
+  static MSG_RADAR_DATA_CHIRP m;
+  m.header.Cmd = CMD_ID_RADAR_DATA_CHIRP;
+  m.u32SweepsPerRevolution = 250, m.u32SweepsPerPacket = 1, m.u32SamplesPerSweep = 256;
+  m.u8BitsPerSample = 8, m.u32SamplesForRange = 128, m.u8CompressionFormat = 1;
+  U32 len = 0;
+  for (U32 d = 0; d < 256; d += 4) {  // a run of two in every four samples
+    m.u8Data[len++] = (U8)d, m.u8Data[len++] = (U8)(d + 1);
+    m.u8Data[len++] = 0x5C, m.u8Data[len++] = 2, m.u8Data[len++] = (U8)(d + 2);
+  }
+  m.u32DataLen = len;
+  U32 n = 0;
+  for (auto _ : state) {
+    m.u32SweepPosition = n++ % 250;
+    T_RADAR_DATA_vHandleMail(&m.header);
+  }
+}
+BENCHMARK(BM_ChirpSpokeMail)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
