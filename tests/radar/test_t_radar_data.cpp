@@ -7,6 +7,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -552,6 +553,29 @@ TEST(RadarDataTask, ARecordingThatCannotOpenSkipsItsNumber)
     T_RADAR_DATA_vSetRecordingDirectory(nullptr);
   });
   EXPECT_EQ(Slurp(dir.path() + "/RadarRecording1"), "");
+  EXPECT_EQ(Slurp(dir.path() + "/RadarRecording2").size(), 4u + RADAR_DATA_RECORD_BYTES);
+}
+
+TEST(RadarDataTask, AFailedRecordingWriteIsLoggedAndTheTaskGoesOn)
+{
+  test_support::TempDir dir("radar-rec");
+  // The first file a device that takes no byte.
+  ASSERT_EQ(symlink("/dev/full", (dir.path() + "/RadarRecording1").c_str()), 0);
+  InDataTask([&] {
+    T_RADAR_DATA_vSetRecordingDirectory(dir.c_str());
+    testing::internal::CaptureStdout();
+    SetBool("CRRD", TRUE);
+    Mail(Pulse(8, 4, 256, [](U32, U32) { return (U8)1; }));
+    Mail(Pulse(12, 4, 256, [](U32, U32) { return (U8)1; }));
+    SetBool("CRRD", FALSE);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(" wdx T_RADAR_DATA_vRadarRecord MSG_RADAR_DATA write error"),
+              std::string::npos);
+    EXPECT_EQ(Store().s32Line, 8);
+    SetBool("CRRD", TRUE);
+    Mail(Pulse(16, 4, 256, [](U32, U32) { return (U8)1; }));
+    SetBool("CRRD", FALSE);
+    T_RADAR_DATA_vSetRecordingDirectory(nullptr);
+  });
   EXPECT_EQ(Slurp(dir.path() + "/RadarRecording2").size(), 4u + RADAR_DATA_RECORD_BYTES);
 }
 
