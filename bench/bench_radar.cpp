@@ -4,9 +4,11 @@
 // network sends are replaced by catches that free or drop what they get, so the figures are the
 // server's own work. The radar data task: the pulse and chirp pictures (goals: under 5 ms and,
 // for two octants and the axes, 8 ms), the picture's copy-out beside memcpy (goal: under 1 ms)
-// and one spoke mail of either family (goal: under 20 us).
+// and one spoke mail of either family (goal: under 20 us). The radar frame: background and
+// picture through the palette (goal: under 3 ms), beside pixman.
 #include <benchmark/benchmark.h>
 
+#include <pixman.h>
 #include <string.h>
 
 #include <memory>
@@ -16,6 +18,7 @@
 #include "h_memory.h"
 #include "lsvc_fixture.h"
 #include "t_radar_data.h"
+#include "t_radar_ppi.h"
 #include "t_radar_server.h"
 #include "u_radar_server.h"
 #include "u_view.h"
@@ -213,5 +216,58 @@ static void BM_ChirpSpokeMail(benchmark::State& state)
   }
 }
 BENCHMARK(BM_ChirpSpokeMail)->Unit(benchmark::kMicrosecond);
+
+// ---- The radar picture on screen ----
+// The background copied into the 800 x 480 frame and the whole window's picture over it through
+// the palette (goal: under 3 ms), for both families; pixman compositing the same indexed picture
+// (its chirp layout, row by row) over the same background into r5g6b5 beside them.
+static void s_radarFrame(benchmark::State& state, BOOLEAN bChirp)
+{
+  static std::vector<U32> frameWords(SCREEN_WIDTH * SCREEN_HEIGHT / 2), backWords(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  static BITMAP frameHeader, backHeader;
+  BITMAP* frame = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &frameHeader, frameWords.data());
+  BITMAP* back = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &backHeader, backWords.data());
+  G_BMP_vSet(back, 0x0700);
+  RADAR_IMAGE_DATA_STRUCT* picture = s_picture();
+  for (size_t i = 0; i < sizeof picture->Data; ++i) ((U8*)&picture->Data)[i] = (U8)(i % 7 == 0 ? 0 : i % (bChirp ? 251 : 16));
+  RADAR_PPI_PLACE place = {};
+  place.s32Width = SCREEN_WIDTH, place.s32Height = SCREEN_HEIGHT;
+  place.s32CentreX = SCREEN_WIDTH / 2, place.s32CentreY = SCREEN_HEIGHT / 2;
+  for (auto _ : state) {
+    T_RADAR_vCopyBackground(frame, back, 0, SCREEN_WIDTH - 1);
+    T_RADAR_vDrawPicture(frame, &place, picture, bChirp, 1);
+    benchmark::ClobberMemory();
+  }
+}
+static void BM_RadarFramePulse(benchmark::State& state) { s_radarFrame(state, FALSE); }
+BENCHMARK(BM_RadarFramePulse)->Unit(benchmark::kMicrosecond);
+static void BM_RadarFrameChirp(benchmark::State& state) { s_radarFrame(state, TRUE); }
+BENCHMARK(BM_RadarFrameChirp)->Unit(benchmark::kMicrosecond);
+
+static void BM_RadarFramePixman(benchmark::State& state)
+{
+  static std::vector<U16> frame(SCREEN_WIDTH * SCREEN_HEIGHT), back(SCREEN_WIDTH * SCREEN_HEIGHT, 0x0700);
+  RADAR_IMAGE_DATA_STRUCT* picture = s_picture();
+  for (size_t i = 0; i < sizeof picture->Data; ++i) ((U8*)&picture->Data)[i] = (U8)(i % 7 == 0 ? 0 : i % 251);
+  static pixman_indexed_t palette;
+  palette.color = FALSE;
+  const COLOR* row = T_RADAR_pChirpPalette(1);
+  for (int s = 1; s < 256; ++s)  // index 0 transparent: no echo leaves the background
+    palette.rgba[s] = 0xFF000000u | (U32)(row[s] >> 11) << 19 | (U32)(row[s] >> 5 & 63) << 10 | (U32)(row[s] & 31) << 3;
+  U8* first = &picture->Data.u8ChirpImageLayout[639 - SCREEN_HEIGHT / 2][639 - SCREEN_WIDTH / 2];
+  pixman_image_t* src = pixman_image_create_bits(PIXMAN_c8, SCREEN_WIDTH, SCREEN_HEIGHT, (uint32_t*)first, RADAR_CHIRP_PICTURE);
+  pixman_image_set_indexed(src, &palette);
+  pixman_image_t* bg = pixman_image_create_bits(PIXMAN_r5g6b5, SCREEN_WIDTH, SCREEN_HEIGHT, (uint32_t*)back.data(), SCREEN_WIDTH * 2);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_r5g6b5, SCREEN_WIDTH, SCREEN_HEIGHT, (uint32_t*)frame.data(), SCREEN_WIDTH * 2);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_SRC, bg, nullptr, dst, 0, 0, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(src);
+  pixman_image_unref(bg);
+  pixman_image_unref(dst);
+}
+BENCHMARK(BM_RadarFramePixman)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
