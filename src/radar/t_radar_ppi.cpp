@@ -6,6 +6,9 @@
 
 #include <array>
 
+#include "g_circle.h"
+#include "g_line.h"
+
 enum : S32 {
   SCREEN_LAST_COLUMN = 799,
   SCREEN_LINES = 480,
@@ -78,6 +81,37 @@ static const COLOR* s_pulseRowOf(U32 u32Palette)
     return r;
   }();
   return rows[s_pulseRow(u32Palette)].data();
+}
+
+enum : COLOR { RING_COLOUR = 0xFFFF, HEADING_LINE_COLOUR = 0x0700 };
+
+void T_RADAR_vDrawRangeRings(BITMAP* pBitmap, const POINT* pCentre, U32 u32Rings)
+{
+  if (u32Rings == 0) return;
+  const U32 step = (U32)SCREEN_LINES / u32Rings;
+  for (U32 i = 1; i <= u32Rings; ++i) {
+    G_CIRCLE_vDraw(pBitmap, RING_COLOUR, pCentre, step * i - 1);
+    G_CIRCLE_vDraw(pBitmap, RING_COLOUR, pCentre, step * i);
+  }
+}
+
+void T_RADAR_vDrawHeadingLine(BITMAP* pBitmap, const POINT* pCentre, PIXEL s32Top)
+{
+  for (PIXEL x : {pCentre->x - 1, pCentre->x}) {
+    const POINT from = {x, pCentre->y}, to = {x, s32Top};
+    G_LINE_vDraw(pBitmap, HEADING_LINE_COLOUR, &from, &to);
+  }
+}
+
+void T_RADAR_vDrawBackground(BITMAP* pBitmap, const RADAR_BACKGROUND* b)
+{
+  G_BMP_vSet(pBitmap, 0);
+  if (b->bChirp) {
+    if (b->bHeadingVectorOn) T_RADAR_vDrawHeadingLine(pBitmap, &b->Centre, b->s32Top);
+    return;
+  }
+  if (b->bRangeRingsOn) T_RADAR_vDrawRangeRings(pBitmap, &b->Centre, b->u32Rings);
+  T_RADAR_vDrawHeadingLine(pBitmap, &b->Centre, b->s32Top);
 }
 
 void T_RADAR_vCopyBackground(BITMAP* pFrame, const BITMAP* pBackground, PIXEL s32Left, PIXEL s32Right)

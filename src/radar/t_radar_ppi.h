@@ -26,6 +26,25 @@ typedef struct {
   BOOLEAN bBesideDataBoxes;       // the centre moved 80 pixels right of the window's middle
 } RADAR_PPI_PLACE;
 
+// The background's parts, about the boat at pCentre: N range rings of diameters (480 / N) x i,
+// each drawn at d - 1 and d in white, and the heading line, two vertical lines in 0x0700 at
+// centre x - 1 and x from the centre up to row s32Top.
+void T_RADAR_vDrawRangeRings(BITMAP* pBitmap, const POINT* pCentre, U32 u32Rings);
+void T_RADAR_vDrawHeadingLine(BITMAP* pBitmap, const POINT* pCentre, PIXEL s32Top);
+
+typedef struct {
+  POINT Centre;
+  PIXEL s32Top;               // the window's top row
+  BOOLEAN bChirp;
+  BOOLEAN bRangeRingsOn;      // 'SRRR'
+  U32 u32Rings;               // for the range index
+  BOOLEAN bHeadingVectorOn;   // 'SRHV'
+} RADAR_BACKGROUND;
+// Clears the background bitmap and draws what lies under the echoes: the pulse radar's rings (the
+// chirp radar's go over them) and its heading line, the chirp radar's heading line when its
+// heading vector is on. The bearing scale's picture is not among them.
+void T_RADAR_vDrawBackground(BITMAP* pBitmap, const RADAR_BACKGROUND* pBackground);
+
 // Copies the background's columns left .. right into the frame (the whole buffer at once when
 // the window spans the frame from column 0). Both bitmaps have the frame's size.
 void T_RADAR_vCopyBackground(BITMAP* pFrame, const BITMAP* pBackground, PIXEL s32Left, PIXEL s32Right);

@@ -144,3 +144,40 @@ TEST(RadarPpi, TheBackgroundIsCopiedWholeOrByColumns)
   EXPECT_EQ(pane.at(400, 100), back.at(400, 100));
   EXPECT_EQ(pane.at(799, 479), back.at(799, 479));
 }
+
+TEST(RadarPpi, BackgroundOfRingsAndHeadingLine)
+{
+  struct Case {
+    BOOLEAN chirp, rings, headingVector;
+    bool ringsDrawn, lineDrawn;
+  };
+  const Case cases[] = {
+      {FALSE, TRUE, FALSE, true, true},   // pulse: the heading line always
+      {FALSE, FALSE, TRUE, false, true},
+      {TRUE, TRUE, TRUE, false, true},    // chirp: its rings go over the echoes, not here
+      {TRUE, TRUE, FALSE, false, false},
+  };
+  for (const Case& k : cases) {
+    Canvas c(800, 480, kBackground);
+    RADAR_BACKGROUND b = {};
+    b.Centre = {400, 240}, b.s32Top = 479, b.bChirp = k.chirp, b.bRangeRingsOn = k.rings, b.u32Rings = 4;
+    b.bHeadingVectorOn = k.headingVector;
+    T_RADAR_vDrawBackground(c.bmp, &b);
+    // Four rings of diameters 120, 240, 360 and 480, each also one pixel less.
+    for (int r : {59, 60, 119, 120, 179, 180, 239, 240}) {
+      EXPECT_EQ(c.at(400 + r, 240) == 0xFFFF, k.ringsDrawn) << r;
+      EXPECT_EQ(c.at(400, 240 - r) == 0xFFFF, k.ringsDrawn) << r;
+    }
+    EXPECT_EQ(c.at(400 + 61, 240), 0);
+    EXPECT_EQ(c.at(400 + 100, 240), 0);
+    for (PIXEL y : {240, 300, 479})
+      for (PIXEL x : {399, 400}) EXPECT_EQ(c.at(x, y) == 0x0700, k.lineDrawn) << x << ", " << y;
+    EXPECT_EQ(c.at(401, 350), 0);
+    EXPECT_NE(c.at(400, 239), 0x0700) << "the line starts at the centre";
+  }
+  // No rings for a range without them.
+  Canvas c(800, 480, 0);
+  const POINT centre = {400, 240};
+  T_RADAR_vDrawRangeRings(c.bmp, &centre, 0);
+  EXPECT_EQ(c.count(0), 800 * 480);
+}
