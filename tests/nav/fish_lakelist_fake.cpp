@@ -1,16 +1,22 @@
 // The fish search's lake list as the navigation tests answer it, installed in place of the fish
 // search's own calls: hot-spot cards and the loaded lake's place by the hot-menu answers, loads
-// noted, and the records of test_t_nav_edit_pickers.cpp.
+// noted, and the records the picker tests set.
+#include "fish_lakelist_fake.h"
 #include "t_chart_fish_seam.h"
 #include "t_nav_calls.h"
 #include "t_nav_hotmenu_nbr.h"
 
-// The lake records the picker tests answer.
-U32 U_VUSK_u32NumberOfRecords(void);
-BOOLEAN U_VUSK_bIsRecordValid(U32 u32Index);
-char* U_VUSK_pGetLakeName(U32 u32Index);
+std::vector<std::string>& nav_test::QwLakes()
+{
+  static std::vector<std::string> lakes;
+  return lakes;
+}
 
 namespace {
+
+U32 NumberOfRecords(void) { return (U32)nav_test::QwLakes().size(); }
+BOOLEAN IsRecordValid(U32 u32Index) { return u32Index < nav_test::QwLakes().size(); }
+char* GetLakeName(U32 u32Index) { return u32Index < nav_test::QwLakes().size() ? nav_test::QwLakes()[u32Index].data() : nullptr; }
 
 BOOLEAN IsQuarrowCard(U32 u32Slot) { return u32Slot < 2 ? T_NAV_HOTMENU_NBR_pAnswers()->abQuarrowCard[u32Slot] : FALSE; }
 
@@ -31,9 +37,9 @@ S32 ExistingLakeIndex(const char*, S32 s32Otherwise)
 const T_CHART_FISH_CALLS kCalls = {
     .pfnIsQuarrowCard = IsQuarrowCard,
     .pfnLoadLakeList = LoadLakeList,
-    .pfnNumberOfRecords = U_VUSK_u32NumberOfRecords,
-    .pfnIsRecordValid = U_VUSK_bIsRecordValid,
-    .pfnGetLakeName = U_VUSK_pGetLakeName,
+    .pfnNumberOfRecords = NumberOfRecords,
+    .pfnIsRecordValid = IsRecordValid,
+    .pfnGetLakeName = GetLakeName,
     .pfnExistingLakeIndex = ExistingLakeIndex,
 };
 
