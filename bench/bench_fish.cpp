@@ -57,13 +57,15 @@ Lake& TheLake()
     std::vector<uint8_t> stream(size);
     compress2(stream.data(), &size, l.cells.data(), l.cells.size(), 6);
     stream.resize(size);
-    const uint8_t header[12] = {(uint8_t)size, (uint8_t)(size >> 8), (uint8_t)(size >> 16), (uint8_t)(size >> 24),
-                                0, 0, 0, 0, kWidth & 0xFF, kWidth >> 8, kHeight & 0xFF, kHeight >> 8};
+    const uint8_t header[12] = {
+        (uint8_t)size, (uint8_t)(size >> 8), (uint8_t)(size >> 16), (uint8_t)(size >> 24), 0, 0, 0, 0,
+        kWidth & 0xFF, kWidth >> 8,          kHeight & 0xFF,        kHeight >> 8};
     l.packed.assign(header, header + 12);
     l.packed.insert(l.packed.end(), stream.begin(), stream.end());
     Write(dir + "/data.qw", l.packed.data(), l.packed.size());
-    const std::string grid = "g_numberRows,960\r\ng_numberCols,2048\r\ng_xllCenter,480000\r\ng_yllCenter,5000000\r\n"
-                             "g_cellSize,5\r\ng_projeciton,+proj=utm +zone=15 +units=m\r\n";
+    const std::string grid =
+        "g_numberRows,960\r\ng_numberCols,2048\r\ng_xllCenter,480000\r\ng_yllCenter,5000000\r\n"
+        "g_cellSize,5\r\ng_projeciton,+proj=utm +zone=15 +units=m\r\n";
     Write(dir + "/grid.txt", grid.data(), grid.size());
     for (const char* f : {"fish.xml", "preview.bmp", "preview.png"}) Write(dir + "/" + f, "x", 1);
     l.engine = new CFishSearch();

@@ -12,9 +12,8 @@ struct DistanceField {
 
 // By proximity type: shoreline, boat ramps, vegetation, shallow, deep, base of drop-offs, points,
 // inside bends, ledges, inlets, coves and bays, main lake, drop-offs.
-const DistanceField kDistance[VUSK_PROXIMITY_TYPES] = {{6, 4},  {7, 0},  {7, 4},  {8, 0},  {8, 4},
-                                                       {6, 0},  {9, 0},  {9, 4},  {10, 0}, {11, 0},
-                                                       {11, 4}, {12, 0}, {10, 4}};
+const DistanceField kDistance[VUSK_PROXIMITY_TYPES] = {{6, 4}, {7, 0},  {7, 4},  {8, 0},  {8, 4},  {6, 0}, {9, 0},
+                                                       {9, 4}, {10, 0}, {11, 0}, {11, 4}, {12, 0}, {10, 4}};
 
 uint8_t s_lo(const uint8_t* b, int i) { return b[i] & 0x0F; }
 uint8_t s_hi(const uint8_t* b, int i) { return b[i] >> 4; }
@@ -41,10 +40,7 @@ uint8_t CVuskCellRecord::u8Distance(int type) const
   return (raw[kDistance[type].byte] >> kDistance[type].shift) & 0x0F;
 }
 
-uint32_t CVuskCellRecord::u32EscapeStep() const
-{
-  return raw[2] | raw[3] << 8 | raw[4] << 16 | (uint32_t)raw[5] << 24;
-}
+uint32_t CVuskCellRecord::u32EscapeStep() const { return raw[2] | raw[3] << 8 | raw[4] << 16 | (uint32_t)raw[5] << 24; }
 
 void VUSK_vEncodeRecord(const CVuskCellRecord& r, uint8_t b[VUSK_RECORD_SIZE])
 {

@@ -23,7 +23,10 @@ struct CVuskCellRecord {
   // The distance class a proximity type selects; 0 for a type outside 0..12.
   uint8_t u8Distance(int proximityType) const;
   // Sun-exposure class of season 1..3 and time of day 1..3; 0 outside.
-  uint8_t u8SunExposure(int season, int timeOfDay) const { return season >= 1 && season <= 3 && timeOfDay >= 1 && timeOfDay <= 3 ? sun[(season - 1) * 3 + timeOfDay - 1] : 0; }
+  uint8_t u8SunExposure(int season, int timeOfDay) const
+  {
+    return season >= 1 && season <= 3 && timeOfDay >= 1 && timeOfDay <= 3 ? sun[(season - 1) * 3 + timeOfDay - 1] : 0;
+  }
   // The 32-bit step of an escape record (bytes 2 to 5).
   uint32_t u32EscapeStep() const;
 };

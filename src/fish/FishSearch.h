@@ -123,11 +123,10 @@ class CFishSearch {
   bool bGetLakeBoundary(double* left, double* bottom, double* right, double* top);
   bool bGetLakeBoundaryinUTM(double* left, double* bottom, double* right, double* top);
   void vGetUtmPosition(double latitude, double longitude, double* easting, double* northing) const;
-  bool bHasFishInBoundary(double left, double bottom, double right, double top, double* longitude,
-                          double* latitude);
+  bool bHasFishInBoundary(double left, double bottom, double right, double top, double* longitude, double* latitude);
   // name: 128 bytes.
-  void vGetVuskStatus(char* name, BOOLEAN* loaded, U32* loadingTime, U32* loadingPercentage,
-                      BOOLEAN* bIsSearching, U32* searchTime, U32* searchPercentage, S32* resultCount);
+  void vGetVuskStatus(char* name, BOOLEAN* loaded, U32* loadingTime, U32* loadingPercentage, BOOLEAN* bIsSearching,
+                      U32* searchTime, U32* searchPercentage, S32* resultCount);
   U32 u32GetWidth() const { return m_u32Width; }
   U32 u32GetHeight() const { return m_u32Height; }
   const S_SingleLakeInfo& sGetLakeInfo() const { return m_singleLakeInfo; }

@@ -51,12 +51,13 @@ bool CFishSearch::bLoadBmpMemory(const U8* bytes, size_t size)
   BITMAPFILEHEADER fh = {s_le16(bytes), s_le32(bytes + 2), s_le16(bytes + 6), s_le16(bytes + 8), s_le32(bytes + 10)};
   if (fh.bfType != 0x4D42) return false;
   const U8* ih = bytes + kFileHeader;
-  BITMAPINFO info = {s_le32(ih),      (S32)s_le32(ih + 4), (S32)s_le32(ih + 8),  s_le16(ih + 12),
-                     s_le16(ih + 14), s_le32(ih + 16),     s_le32(ih + 20),      (S32)s_le32(ih + 24),
-                     (S32)s_le32(ih + 28), s_le32(ih + 32), s_le32(ih + 36)};
+  BITMAPINFO info = {s_le32(ih),           (S32)s_le32(ih + 4), (S32)s_le32(ih + 8), s_le16(ih + 12),
+                     s_le16(ih + 14),      s_le32(ih + 16),     s_le32(ih + 20),     (S32)s_le32(ih + 24),
+                     (S32)s_le32(ih + 28), s_le32(ih + 32),     s_le32(ih + 36)};
   const int bits = info.biBitCount;
   if ((bits != 4 && bits != 8 && bits != 24) || info.biCompression != 0 || info.biSize < kInfoHeader ||
-      info.biWidth < 1 || info.biHeight < 1 || info.biWidth > VUSK_PREVIEW_PIXELS || info.biHeight > VUSK_PREVIEW_PIXELS)
+      info.biWidth < 1 || info.biHeight < 1 || info.biWidth > VUSK_PREVIEW_PIXELS ||
+      info.biHeight > VUSK_PREVIEW_PIXELS)
     return false;
   const U64 padded = ((U64)info.biWidth + 3) / 4 * 4;
   const U64 stride = ((U64)info.biWidth * bits + 31) / 32 * 4;

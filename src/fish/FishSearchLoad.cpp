@@ -104,8 +104,7 @@ void CFishSearch::vSetCornersFromGrid(const CReadGridFile::Lake_Data& grid)
   m_dUtmLeftBottomY = grid.dUtmYCenter;
   m_dUtmRightTopX = m_dUtmLeftBottomX + (double)m_u32Width * m_s32CellSize;
   m_dUtmRightTopY = m_dUtmLeftBottomY + (double)m_u32Height * m_s32CellSize;
-  ConvertUTMtoLatLonDouble(m_dUtmLeftBottomX, m_dUtmLeftBottomY, &m_dLeftBottomLat, &m_dLeftBottomLong,
-                           m_s32UtmZone);
+  ConvertUTMtoLatLonDouble(m_dUtmLeftBottomX, m_dUtmLeftBottomY, &m_dLeftBottomLat, &m_dLeftBottomLong, m_s32UtmZone);
   ConvertUTMtoLatLonDouble(m_dUtmRightTopX, m_dUtmRightTopY, &m_dRightTopLat, &m_dRightTopLong, m_s32UtmZone);
 }
 
@@ -124,7 +123,9 @@ int CFishSearch::s32DecodeLakeFile(FILE* source, FILE* destination, U64 maxOutpu
       break;
     }
     totalIn += strm.avail_in;
-    if (m_u64CompressedSize) m_LoadingPercentage = (int)(totalIn * 100 / m_u64CompressedSize > 100 ? 100 : totalIn * 100 / m_u64CompressedSize);
+    if (m_u64CompressedSize)
+      m_LoadingPercentage =
+          (int)(totalIn * 100 / m_u64CompressedSize > 100 ? 100 : totalIn * 100 / m_u64CompressedSize);
     if (strm.avail_in == 0) {  // the stream did not end
       ret = Z_DATA_ERROR;
       break;
@@ -148,8 +149,7 @@ int CFishSearch::s32DecodeLakeFile(FILE* source, FILE* destination, U64 maxOutpu
         break;
       }
     } while (strm.avail_out == 0 && ret != Z_STREAM_END);
-  } while (ret != Z_STREAM_END && ret != Z_DATA_ERROR && ret != Z_MEM_ERROR && ret != Z_STREAM_ERROR &&
-           ret != Z_ERRNO);
+  } while (ret != Z_STREAM_END && ret != Z_DATA_ERROR && ret != Z_MEM_ERROR && ret != Z_STREAM_ERROR && ret != Z_ERRNO);
   inflateEnd(&strm);
   return ret == Z_STREAM_END ? Z_OK : ret == Z_ERRNO ? -1 : ret;
 }
@@ -218,7 +218,8 @@ void CFishSearch::vDeleteOldLakeDirectory()
     names.append(e->d_name).push_back('\0');
   }
   closedir(d);
-  for (size_t i = 0; i < names.size(); i += strlen(names.c_str() + i) + 1) s_removeEntry(work + "/" + (names.c_str() + i));
+  for (size_t i = 0; i < names.size(); i += strlen(names.c_str() + i) + 1)
+    s_removeEntry(work + "/" + (names.c_str() + i));
 }
 
 void CFishSearch::vWriteLakeInfo()
@@ -269,8 +270,9 @@ bool CFishSearch::bUnpackPackage(const char* cardLakesPath, const char* lakeDire
   const COutputHeader header = {s_le32(h), s_le32(h + 4), (S16)(h[8] | h[9] << 8), (S16)(h[10] | h[11] << 8)};
   CReadGridFile::Lake_Data grid;
   CReadGridFile reader;
-  if (!s_bGridFits(header.width, header.height) || !reader.bGetLakeDataFromGrid((cardDir + "/grid.txt").c_str(), grid) ||
-      grid.iNumberRows != header.height || grid.iNumberCols != header.width) {
+  if (!s_bGridFits(header.width, header.height) ||
+      !reader.bGetLakeDataFromGrid((cardDir + "/grid.txt").c_str(), grid) || grid.iNumberRows != header.height ||
+      grid.iNumberCols != header.width) {
     fclose(package);
     return false;
   }
@@ -364,8 +366,9 @@ bool CFishSearch::bTakeUpFromInternal()
   closedir(d);
   if (!found) return false;
   const std::string lake = work + "/" + m_pcCurrentLakePathName + "/";
-  const std::string paths[6] = {lake + "grid.txt",    lake + m_pcCurrentLakePathName + ".dec", lake + "fish.xml",
-                                lake + "preview.bmp", lake + "preview.png", lake + "lakeinfo.txt"};
+  const std::string paths[6] = {lake + "grid.txt",    lake + m_pcCurrentLakePathName + ".dec",
+                                lake + "fish.xml",    lake + "preview.bmp",
+                                lake + "preview.png", lake + "lakeinfo.txt"};
   bool complete = true;
   for (const std::string& p : paths) complete = complete && bIfFileExist(p.c_str());
   if (!complete) {

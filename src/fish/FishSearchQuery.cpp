@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "FishSearch.h"
@@ -14,23 +15,21 @@
 namespace {
 
 // The parameterless species search's rows.
-const FISH_INFO_SPECIES_SEARCH_INFO kTestRows = {
-    7,
-    {{4, 12, 1, 5, 1, 5, 1, 5, 6, 1, 3, 4},
-     {4, 12, 1, 5, 4, 5, 1, 5, -1, -1, 3, 4},
-     {4, 12, 2, 3, 1, 5, 1, 5, 10, 5, 1, 1},
-     {4, 12, 1, 5, 4, 5, 1, 5, 10, 5, 1, 1},
-     {4, 12, 2, 3, 1, 5, 1, 5, 9, 5, 1, 1},
-     {4, 12, 1, 5, 4, 5, 1, 5, 9, 5, 1, 1},
-     {3, 8, 1, 5, 1, 5, 1, 2, 12, 2, 3, 4}},
-    nullptr};
+const FISH_INFO_SPECIES_SEARCH_INFO kTestRows = {7,
+                                                 {{4, 12, 1, 5, 1, 5, 1, 5, 6, 1, 3, 4},
+                                                  {4, 12, 1, 5, 4, 5, 1, 5, -1, -1, 3, 4},
+                                                  {4, 12, 2, 3, 1, 5, 1, 5, 10, 5, 1, 1},
+                                                  {4, 12, 1, 5, 4, 5, 1, 5, 10, 5, 1, 1},
+                                                  {4, 12, 2, 3, 1, 5, 1, 5, 9, 5, 1, 1},
+                                                  {4, 12, 1, 5, 4, 5, 1, 5, 9, 5, 1, 1},
+                                                  {3, 8, 1, 5, 1, 5, 1, 2, 12, 2, 3, 4}},
+                                                 nullptr};
 
 bool s_in(int value, int low, int high) { return low <= value && value <= high; }
 
 FILE* s_openCells(const char* lakeDirectory)
 {
-  const std::string path =
-      HP_Path(CFishSearch::pcLakePathOnUnit) + "/" + lakeDirectory + "/" + lakeDirectory + ".dec";
+  const std::string path = HP_Path(CFishSearch::pcLakePathOnUnit) + "/" + lakeDirectory + "/" + lakeDirectory + ".dec";
   const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return nullptr;
   FILE* f = fdopen(fd, "rb");
@@ -104,7 +103,7 @@ bool CFishSearch::bSearchSpieces(const FISH_INFO_SPECIES_SEARCH_INFO* info)
   const U32 start = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
   if (!m_bLakeLoaded || !info) return false;
   vStartSearch();
-  const int rows = info->s32SearchInfo < 0 ? 0 : info->s32SearchInfo > FISH_MAX_SEARCH_ROWS ? FISH_MAX_SEARCH_ROWS : info->s32SearchInfo;
+  const int rows = std::clamp(info->s32SearchInfo, 0, (int)FISH_MAX_SEARCH_ROWS);
   const bool ran = bWalkCells(start, [&](const CVuskData& cell) {
     for (int r = 0; r < rows; r++)
       if (bRowPasses(info->sSearchInfo[r], cell)) return true;
@@ -123,7 +122,8 @@ void CFishSearch::vSetupAdvancedSearch(const CAdvancedSearchData* c)
   memset(m_bProximity, 0, sizeof m_bProximity), memset(m_bRegion, 0, sizeof m_bRegion);
   memset(m_bPlan, 0, sizeof m_bPlan), memset(m_bProof, 0, sizeof m_bProof);
   m_bAspect[0] = true;
-  const int directions[8] = {c->bNorth, c->bNortheast, c->bEast, c->bSoutheast, c->bSouth, c->bSouthwest, c->bWest, c->bNorthwest};
+  const int directions[8] = {c->bNorth, c->bNortheast, c->bEast, c->bSoutheast,
+                             c->bSouth, c->bSouthwest, c->bWest, c->bNorthwest};
   bool anyDirection = false;
   for (int i = 0; i < 8; i++) anyDirection |= (m_bAspect[i + 1] = directions[i] != 0);
   if (!anyDirection)
@@ -161,10 +161,14 @@ void CFishSearch::vSetupAdvancedSearch(const CAdvancedSearchData* c)
 bool CFishSearch::bCheckDepth(const CAdvancedSearchData* c, const CVuskData* cell) const
 {
   switch (c->s32DepthEnum) {
-    case CS_DEPTH_LGB_LESS: return cell->depth < c->s32DepthLower;
-    case CS_DEPTH_LGB_GREATER: return cell->depth > c->s32DepthLower;
-    case CS_DEPTH_LGB_BETWEEN: return s_in(cell->depth, c->s32DepthLower, c->s32DepthHigher);
-    default: return true;
+    case CS_DEPTH_LGB_LESS:
+      return cell->depth < c->s32DepthLower;
+    case CS_DEPTH_LGB_GREATER:
+      return cell->depth > c->s32DepthLower;
+    case CS_DEPTH_LGB_BETWEEN:
+      return s_in(cell->depth, c->s32DepthLower, c->s32DepthHigher);
+    default:
+      return true;
   }
 }
 

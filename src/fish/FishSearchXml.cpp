@@ -157,8 +157,10 @@ void CFishSearch::vParseSearchAdjustCondition(void* doc, void* node, const char*
 
 void CFishSearch::vParseCondition(void* doc, void* node, const char* conditionName)
 {
-  if (strcmp(conditionName, "none") == 0) vParseSearchCondition(doc, node);
-  else vParseSearchAdjustCondition(doc, node, conditionName);
+  if (strcmp(conditionName, "none") == 0)
+    vParseSearchCondition(doc, node);
+  else
+    vParseSearchAdjustCondition(doc, node, conditionName);
 }
 
 void CFishSearch::vParseTimeofDay(void* doc, void* node)
@@ -197,7 +199,8 @@ void CFishSearch::vParseSpecies(void* doc, void* node)
 void CFishSearch::vParseFishSearchInfoMemory(const char* bytes, int size)
 {
   // No network, no entity substitution and no DTD: the file is outside input.
-  xmlDoc* doc = xmlReadMemory(bytes, size, "fish.xml", nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlDoc* doc =
+      xmlReadMemory(bytes, size, "fish.xml", nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (!doc) return;
   xmlNode* root = xmlDocGetRootElement(doc);
   VUSK_FISH_SEARCH_INFO& s = m_sFishSearchInfo;

@@ -43,12 +43,18 @@ void s_line(const std::string& line, std::string& lastValue, CReadGridFile::Lake
   // A value of fewer than 3 characters (a single digit and a bare line feed) is not taken: the
   // key gets the value last taken.
   if (value.size() >= kMinValue && value.size() <= kMaxValue) lastValue = value;
-  if (key == "g_numberRows,") record.iNumberRows = (int)s_number(lastValue);
-  else if (key == "g_numberCols,") record.iNumberCols = (int)s_number(lastValue);
-  else if (key == "g_xllCenter,") record.dUtmXCenter = (double)s_number(lastValue);
-  else if (key == "g_yllCenter,") record.dUtmYCenter = (double)s_number(lastValue);
-  else if (key == "g_cellSize,") record.s32CellSize = (int)s_number(lastValue);
-  else if (key == "g_projeciton,") s_projection(line, record);
+  if (key == "g_numberRows,")
+    record.iNumberRows = (int)s_number(lastValue);
+  else if (key == "g_numberCols,")
+    record.iNumberCols = (int)s_number(lastValue);
+  else if (key == "g_xllCenter,")
+    record.dUtmXCenter = (double)s_number(lastValue);
+  else if (key == "g_yllCenter,")
+    record.dUtmYCenter = (double)s_number(lastValue);
+  else if (key == "g_cellSize,")
+    record.s32CellSize = (int)s_number(lastValue);
+  else if (key == "g_projeciton,")
+    s_projection(line, record);
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ class FishTest : public ::testing::Test {
   void SetUp() override
   {
     HP_SetRoot(root.c_str());
-    for (const char* d : {"/usr", "/usr/korvel", "/mnt", "/mnt/mmc0", "/mnt/mmc1"}) mkdir((root.path() + d).c_str(), 0777);
+    for (const char* d : {"/usr", "/usr/korvel", "/mnt", "/mnt/mmc0", "/mnt/mmc1"})
+      mkdir((root.path() + d).c_str(), 0777);
     engine = std::make_unique<CFishSearch>();
   }
   std::string Card(int slot) const { return root.path() + "/mnt/mmc" + std::to_string(slot); }

@@ -66,7 +66,8 @@ std::vector<uint8_t> CellBytes(const Lake& lake)
       memset(&escape, 0, sizeof escape);
       escape.delta = VUSK_ESCAPE_DELTA;
       VUSK_vEncodeRecord(escape, bytes);
-      bytes[2] = step & 0xFF, bytes[3] = (step >> 8) & 0xFF, bytes[4] = (step >> 16) & 0xFF, bytes[5] = (step >> 24) & 0xFF;
+      bytes[2] = step & 0xFF, bytes[3] = (step >> 8) & 0xFF, bytes[4] = (step >> 16) & 0xFF,
+      bytes[5] = (step >> 24) & 0xFF;
       out.insert(out.end(), bytes, bytes + VUSK_RECORD_SIZE);
       r.delta = 0;
     } else {
@@ -84,7 +85,8 @@ std::vector<uint8_t> Package(const std::vector<uint8_t>& cells, int width, int h
 {
   uLongf packedSize = compressBound(cells.size());
   std::vector<uint8_t> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, cells.data(), cells.size(), 6) != Z_OK) throw std::runtime_error("compress");
+  if (compress2(packed.data(), &packedSize, cells.data(), cells.size(), 6) != Z_OK)
+    throw std::runtime_error("compress");
   std::vector<uint8_t> out;
   s_put32(out, (uint32_t)packedSize), s_put32(out, (uint32_t)cells.size());
   s_put16(out, (uint32_t)width), s_put16(out, (uint32_t)height);
@@ -100,7 +102,8 @@ std::string GridText(const Lake& lake, const char* e)
   snprintf(text, sizeof text,
            "g_numberRows,%d%sg_numberCols,%d%sg_xllCenter,%.0f%sg_yllCenter,%.0f%sg_cellSize,%d%s"
            "g_projeciton,+proj=utm +zone=%d +datum=WGS84 +units=m +no_defs%s",
-           lake.height, e, lake.width, e, lake.originEasting, e, lake.originNorthing, e, lake.cellSize, e, lake.zone, e);
+           lake.height, e, lake.width, e, lake.originEasting, e, lake.originNorthing, e, lake.cellSize, e, lake.zone,
+           e);
   return text;
 }
 
@@ -135,7 +138,8 @@ std::vector<uint8_t> BmpIndexed(int bits, int width, int height, uint8_t index, 
   const uint32_t entries = clrUsed ? clrUsed : 1u << bits;
   std::vector<uint8_t> b;
   s_bmpHeaders(b, bits, width, height, clrUsed, entries, stride);
-  for (uint32_t i = 0; i < entries; i++) b.push_back((uint8_t)(i * 3)), b.push_back((uint8_t)(i * 5)), b.push_back((uint8_t)(i * 7)), b.push_back(0);
+  for (uint32_t i = 0; i < entries; i++)
+    b.push_back((uint8_t)(i * 3)), b.push_back((uint8_t)(i * 5)), b.push_back((uint8_t)(i * 7)), b.push_back(0);
   const uint8_t fill = bits == 4 ? (uint8_t)(index << 4 | index) : index;
   for (int y = 0; y < height; y++)
     for (uint32_t i = 0; i < stride; i++) b.push_back(fill);
@@ -149,7 +153,10 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
   if (!f) throw std::runtime_error("cannot write " + path);
 }
 
-void WriteFile(const std::string& path, const std::string& text) { WriteFile(path, std::vector<uint8_t>(text.begin(), text.end())); }
+void WriteFile(const std::string& path, const std::string& text)
+{
+  WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
 
 std::vector<uint8_t> ReadFile(const std::string& path)
 {

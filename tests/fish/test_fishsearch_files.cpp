@@ -70,7 +70,7 @@ TEST_F(FishTest, ConditionFileIntoTheStore)
   const std::string xml =
       "<?xml version=\"1.0\"?><fish>" +
       Species("Walleye", OneTime(RowsOf(9) + "<condition name=\"Cold Front\"><str name=\"message\">brr</str>"
-                                              "<str name=\"changeInDepth\">5</str></condition>")) +
+                                             "<str name=\"changeInDepth\">5</str></condition>")) +
       Species("WALLEYE3", OneTime(RowsOf(1))) + Species("Bass", "<season name=\"Spring\"/>" + OneTime("")) +
       Species(std::string(50, 'S'), OneTime(RowsOf(1))) + "<text>ignored</text></fish>";
   engine->vParseFishSearchInfoMemory(xml.data(), (int)xml.size());
@@ -96,10 +96,13 @@ TEST_F(FishTest, ConditionFileIntoTheStore)
   // Seventeen adjusting conditions keep sixteen; a row that leaves values out keeps the row before's.
   std::string adjust;
   for (int i = 0; i < 17; i++)
-    adjust += "<condition name=\"c" + std::to_string(i) + "\"><str name=\"changeInDepth\">" + std::to_string(i) + "</str></condition>";
-  const std::string more = "<fish>" +
-                           Species("Pike", OneTime(adjust + "<condition name=\"none\"><str name=\"a\">1,2,3,4,5,6,7,8,9,10,11,12</str>"
-                                                            "<str name=\"b\">20,30</str></condition>")) + "</fish>";
+    adjust += "<condition name=\"c" + std::to_string(i) + "\"><str name=\"changeInDepth\">" + std::to_string(i) +
+              "</str></condition>";
+  const std::string more =
+      "<fish>" +
+      Species("Pike", OneTime(adjust + "<condition name=\"none\"><str name=\"a\">1,2,3,4,5,6,7,8,9,10,11,12</str>"
+                                       "<str name=\"b\">20,30</str></condition>")) +
+      "</fish>";
   engine->vParseFishSearchInfoMemory(more.data(), (int)more.size());
   const FISH_INFO_SPECIES_CONDITION& p = s->sFishInfo[3].sFishSeason[0].sFishTimeofDay[0].sSpeciesCondition;
   EXPECT_EQ(p.s32SearchInfoOthers, 16);
@@ -125,7 +128,12 @@ TEST_F(FishTest, ConditionFileOfNoUseLeavesTheStoreEmpty)
     const VUSK_FISH_SEARCH_INFO* s = engine->pGetSearchCondition();
     if (s->s32MaxFishInfo == 0) continue;
     // The external entity is not read: the row stays at its zeros.
-    EXPECT_NE(s->sFishInfo[0].sFishSeason[0].sFishTimeofDay[0].sSpeciesCondition.sFishSpeciesSearchInfo.sSearchInfo[0].m_minDepth, 9);
+    EXPECT_NE(s->sFishInfo[0]
+                  .sFishSeason[0]
+                  .sFishTimeofDay[0]
+                  .sSpeciesCondition.sFishSpeciesSearchInfo.sSearchInfo[0]
+                  .m_minDepth,
+              9);
   }
   EXPECT_TRUE(engine->bParseXmlFile("/nonexistent/fish.xml"));
   EXPECT_EQ(engine->pGetSearchCondition()->s32MaxFishInfo, 0);
@@ -142,7 +150,8 @@ TEST_F(FishTest, PreviewPictures)
   EXPECT_EQ(h, 3);
   EXPECT_EQ((std::vector<int>{px[0], px[1], px[2], px[3]}), (std::vector<int>{200, 100, 50, 255}));
   const unsigned char* lastRow = px + 2 * 152 * 4;
-  EXPECT_EQ((std::vector<int>{lastRow[149 * 4], lastRow[149 * 4 + 3], lastRow[150 * 4 + 3]}), (std::vector<int>{200, 255, 0}))
+  EXPECT_EQ((std::vector<int>{lastRow[149 * 4], lastRow[149 * 4 + 3], lastRow[150 * 4 + 3]}),
+            (std::vector<int>{200, 255, 0}))
       << "rows keep their own stride; the padding columns are transparent";
 
   bmp = lake_package::BmpIndexed(4, 8, 4, 0, 0);

@@ -15,13 +15,18 @@ namespace {
 // python3's zlib.decompress of the file from offset 12.
 std::vector<uint8_t> PythonInflate(const std::string& package, const std::string& out)
 {
-  const std::string cmd = "python3 -c \"import sys,zlib; d=open(sys.argv[1],'rb').read(); "
-                          "open(sys.argv[2],'wb').write(zlib.decompress(d[12:]))\" '" + package + "' '" + out + "'";
+  const std::string cmd =
+      "python3 -c \"import sys,zlib; d=open(sys.argv[1],'rb').read(); "
+      "open(sys.argv[2],'wb').write(zlib.decompress(d[12:]))\" '" +
+      package + "' '" + out + "'";
   EXPECT_EQ(system(cmd.c_str()), 0);
   return lake_package::ReadFile(out);
 }
 
-uint32_t Le32(const std::vector<uint8_t>& b, size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | (uint32_t)b[at + 3] << 24; }
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at)
+{
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | (uint32_t)b[at + 3] << 24;
+}
 
 int Depth(uint32_t x, uint32_t y) { return (int)(x + y); }
 
@@ -32,7 +37,8 @@ TEST_F(FishTest, UnpacksThePackageAsZlibDoesAndWritesTheLakeInformation)
   Lake lake;
   lake.name = "Ada (Cass) ";
   lake.width = 400, lake.height = 300;
-  lake.cells = {{3, 0, lake_package::Record(7)}, {10, 200, lake_package::Record(41)}, {399, 299, lake_package::Record(12)}};
+  lake.cells = {
+      {3, 0, lake_package::Record(7)}, {10, 200, lake_package::Record(41)}, {399, 299, lake_package::Record(12)}};
   ASSERT_TRUE(Load(lake));
   ASSERT_TRUE(engine->bIsLakeLoaded());
   const std::vector<uint8_t> dec = lake_package::ReadFile(Dec(lake));
@@ -50,7 +56,8 @@ TEST_F(FishTest, UnpacksThePackageAsZlibDoesAndWritesTheLakeInformation)
   EXPECT_EQ(info[12 + 127], 0);
   EXPECT_EQ(Le32(info, 140), 41u);
   for (const char* f : {"grid.txt", "fish.xml", "preview.bmp", "preview.png"})
-    EXPECT_EQ(lake_package::ReadFile(Work() + "/birch/" + f), lake_package::ReadFile(Card(0) + "/lakes/birch/" + f)) << f;
+    EXPECT_EQ(lake_package::ReadFile(Work() + "/birch/" + f), lake_package::ReadFile(Card(0) + "/lakes/birch/" + f))
+        << f;
 
   char name[128];
   BOOLEAN loaded = FALSE, finished = TRUE;
@@ -119,8 +126,8 @@ TEST_F(FishTest, BadOrOversizedPackagesFailAndLeaveNoWorkingCopy)
     EXPECT_FALSE(engine->bLoadLake("/mnt/mmc0/lakes", "birch", "Birch Lake")) << c.what;
     EXPECT_FALSE(engine->bIsLakeLoaded()) << c.what;
     struct stat st;
-    const bool early = std::string(c.what).find("stream") == std::string::npos && std::string(c.what) != "more cells than the grid" &&
-                       std::string(c.what) != "header only";
+    const bool early = std::string(c.what).find("stream") == std::string::npos &&
+                       std::string(c.what) != "more cells than the grid" && std::string(c.what) != "header only";
     EXPECT_EQ(stat((Work() + "/birch").c_str(), &st) == 0, early)
         << c.what << ": a failure before unpacking keeps the old copy, one while unpacking removes it";
   }
@@ -195,7 +202,8 @@ TEST_F(FishTest, ResultBitmapSetsEachCellOnceWithinItsBounds)
 {
   EXPECT_EQ(engine->s32WriteMatchPixel(5, 2), 1);
   EXPECT_TRUE(engine->bIsCellMarked(5, 2));
-  for (auto [x, y] : {std::pair{4, 2}, {6, 2}, {5, 1}, {5, 3}, {13, 2}}) EXPECT_FALSE(engine->bIsCellMarked(x, y)) << x << "," << y;
+  for (auto [x, y] : {std::pair{4, 2}, {6, 2}, {5, 1}, {5, 3}, {13, 2}})
+    EXPECT_FALSE(engine->bIsCellMarked(x, y)) << x << "," << y;
   EXPECT_EQ(engine->s32WriteMatchPixel(5, 2), 0);
   EXPECT_EQ(engine->s32WriteMatchPixel(8192, 0), 0);
   EXPECT_EQ(engine->s32WriteMatchPixel(0, 10240), 0);

@@ -9,10 +9,7 @@ using lake_package::Record;
 
 namespace {
 
-FISH_INFO_SPECIES_SINGLE_SEARCH_INFO AnyRow()
-{
-  return {0, 1000, 0, 15, 0, 15, 0, 15, CS_PROXIMITY_TYPE_NS, 0, 0, 15};
-}
+FISH_INFO_SPECIES_SINGLE_SEARCH_INFO AnyRow() { return {0, 1000, 0, 15, 0, 15, 0, 15, CS_PROXIMITY_TYPE_NS, 0, 0, 15}; }
 
 FISH_INFO_SPECIES_SEARCH_INFO Rows(std::initializer_list<FISH_INFO_SPECIES_SINGLE_SEARCH_INFO> rows)
 {
@@ -81,7 +78,8 @@ TEST_F(FishTest, SpeciesSearchRows)
   auto shore3 = [](CVuskCellRecord& r) { r.shorelineDist = 3; };
   auto shore2 = [](CVuskCellRecord& r) { r.shorelineDist = 2; };
   auto far = [](CVuskCellRecord& r) { r.shorelineDist = 15, r.deepDist = 15; };
-  const Lake lake = Row({Record(9), Record(10), With(15, far), Record(20), Record(21), With(12, shore3), With(12, shore2)});
+  const Lake lake =
+      Row({Record(9), Record(10), With(15, far), Record(20), Record(21), With(12, shore3), With(12, shore2)});
   FISH_INFO_SPECIES_SINGLE_SEARCH_INFO depth10to20 = AnyRow();
   depth10to20.m_minDepth = 10, depth10to20.m_maxDepth = 20;
   FISH_INFO_SPECIES_SINGLE_SEARCH_INFO shoreline2 = AnyRow();
@@ -167,14 +165,22 @@ TEST_F(FishTest, AdvancedSearchCriteria)
        {Record(5), With(5, aspect10), With(5, region12), With(5, structure), With(5, noStructure)},
        entire,
        {true, false, false, true, false}},
-      {"proximity mode 1 at 100", {proximity(1), proximity(2), proximity(3), proximity(4), proximity(9)}, mode1,
+      {"proximity mode 1 at 100",
+       {proximity(1), proximity(2), proximity(3), proximity(4), proximity(9)},
+       mode1,
        {true, true, true, false, false}},
-      {"proximity mode 2 at 100", {proximity(3), proximity(4), proximity(5), proximity(6), proximity(9), proximity(7)},
-       mode2, {false, true, true, true, true, false}},
-      {"sun exposure 2 on summer mornings", {sun(1, 2), sun(5, 2), sun(5, 1), sun(25, 2)}, sunny,
+      {"proximity mode 2 at 100",
+       {proximity(3), proximity(4), proximity(5), proximity(6), proximity(9), proximity(7)},
+       mode2,
+       {false, true, true, true, true, false}},
+      {"sun exposure 2 on summer mornings",
+       {sun(1, 2), sun(5, 2), sun(5, 1), sun(25, 2)},
+       sunny,
        {false, true, false, false}},
-      {"spots on spots, points and humps", {planProf(2, 1), planProf(2, 2), planProf(3, 0), planProf(3, 12), planProf(6, 3)},
-       spots, {false, true, true, true, false}},
+      {"spots on spots, points and humps",
+       {planProf(2, 1), planProf(2, 2), planProf(3, 0), planProf(3, 12), planProf(6, 3)},
+       spots,
+       {false, true, true, true, false}},
       {"depth between 5 and 10", {Record(4), Record(5), Record(10), Record(11)}, between, {false, true, true, false}},
   };
   for (const auto& c : cases) {

@@ -42,8 +42,8 @@ const double kMeridian = kZone * 6 - 183;
 std::vector<Pair> Points(bool south)
 {
   std::vector<Pair> lonLat;
-  const std::vector<double> lats = south ? std::vector<double>{-80, -60, -33.3, -10, -0.5}
-                                         : std::vector<double>{0.5, 15, 45.2, 60, 72.5, 84};
+  const std::vector<double> lats =
+      south ? std::vector<double>{-80, -60, -33.3, -10, -0.5} : std::vector<double>{0.5, 15, 45.2, 60, 72.5, 84};
   for (double lat : lats)
     for (double off : {-3.0, -1.7, 0.0, 0.9, 3.0}) lonLat.push_back({kMeridian + off, lat});
   return lonLat;

@@ -75,7 +75,8 @@ TEST_F(FishTest, LakeListOfOneCardPairsDirectoriesByGridOrigin)
   // A list line over 255 characters is skipped; a failed load reports no records.
   lake_package::WriteFile(Card(1) + "/x", std::string());
   mkdir((Card(1) + "/lakes").c_str(), 0777);
-  lake_package::WriteFile(Card(1) + "/lakes/lakelist.txt", std::string(300, 'A') + "|1|2|3|4|5|6|7|8\nB|1|2|3|4|5|6|7|8\n");
+  lake_package::WriteFile(Card(1) + "/lakes/lakelist.txt",
+                          std::string(300, 'A') + "|1|2|3|4|5|6|7|8\nB|1|2|3|4|5|6|7|8\n");
   ASSERT_TRUE(U_VUSK_bLoadLakeList(MMC1));
   EXPECT_EQ(U_VUSK_u32NumberOfRecords(), 1u);
   test_support::RemoveTree(Card(1) + "/lakes");

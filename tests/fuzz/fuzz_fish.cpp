@@ -27,7 +27,8 @@ void ListLines(const uint8_t* data, size_t size)
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     QWLakeListItem item;
-    if (U_VUSK_bParseLakeLine(text.substr(start, end - start).c_str(), &item) && item.cLakeName[127] != 0) __builtin_trap();
+    if (U_VUSK_bParseLakeLine(text.substr(start, end - start).c_str(), &item) && item.cLakeName[127] != 0)
+      __builtin_trap();
     start = end + 1;
   }
 }

@@ -16,9 +16,15 @@ namespace {
 
 U32 NumberOfRecords(void) { return (U32)nav_test::QwLakes().size(); }
 BOOLEAN IsRecordValid(U32 u32Index) { return u32Index < nav_test::QwLakes().size(); }
-char* GetLakeName(U32 u32Index) { return u32Index < nav_test::QwLakes().size() ? nav_test::QwLakes()[u32Index].data() : nullptr; }
+char* GetLakeName(U32 u32Index)
+{
+  return u32Index < nav_test::QwLakes().size() ? nav_test::QwLakes()[u32Index].data() : nullptr;
+}
 
-BOOLEAN IsQuarrowCard(U32 u32Slot) { return u32Slot < 2 ? T_NAV_HOTMENU_NBR_pAnswers()->abQuarrowCard[u32Slot] : FALSE; }
+BOOLEAN IsQuarrowCard(U32 u32Slot)
+{
+  return u32Slot < 2 ? T_NAV_HOTMENU_NBR_pAnswers()->abQuarrowCard[u32Slot] : FALSE;
+}
 
 BOOLEAN LoadLakeList(VUSK_LAKE_SOURCE eSource)
 {
