@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "fish_fixture.h"
+#include "t_chart_fish_seam.h"
 #include "u_vusk.h"
 
 using namespace fish_test;
@@ -97,4 +98,18 @@ TEST_F(FishTest, LakeListOfBothCardsListsALakeOnBothOnce)
   EXPECT_FALSE(U_VUSK_bLoadLakeList(BOTH));
   EXPECT_EQ(U_VUSK_u32NumberOfRecords(), 0u);
   EXPECT_EQ(U_VUSK_s32ExistingLakeIndex("Cedar", -1), 1) << "the lookup reads the records a failed load left";
+}
+
+TEST_F(FishTest, TheChartAndTheNavigationTaskReachTheListThroughTheInstalledCalls)
+{
+  lake_package::WriteCard(Card(1), {Named("Alder", "alder", 470000), Named("Birch Lake", "birch", 480000)});
+  EXPECT_FALSE(T_CHART_FISH_bIsQuarrowCard(0));
+  EXPECT_TRUE(T_CHART_FISH_bIsQuarrowCard(1));
+  ASSERT_TRUE(T_CHART_FISH_bLoadLakeList(VUSK_MMC1));
+  EXPECT_EQ(T_CHART_FISH_u32NumberOfRecords(), 2u);
+  EXPECT_TRUE(T_CHART_FISH_bIsRecordValid(1));
+  EXPECT_STREQ(T_CHART_FISH_pGetLakeName(1), "Birch Lake");
+  EXPECT_EQ(T_CHART_FISH_s32ExistingLakeIndex("Birch Lake", -1), 1);
+  EXPECT_FALSE(T_CHART_FISH_bLoadLakeList(VUSK_MMC0)) << "no card in slot 0";
+  EXPECT_EQ(T_CHART_FISH_u32NumberOfRecords(), 0u);
 }

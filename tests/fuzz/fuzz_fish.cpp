@@ -1,7 +1,7 @@
 // libFuzzer target of the fish search's readers of card input: the first byte chooses the lake
-// list's line parser, the grid reader, the preview reader, the condition parser or the cell
+// list's line parser, the grid reader, the preview reader, the condition parser, the cell
 // record walk (two bytes of grid width, then records placed on the result bitmap, read from
-// memory and from a stream that refills its buffer).
+// memory and from a stream that refills its buffer) or the package's stream unpacked (bounded).
 #include <stdio.h>
 #include <string.h>
 
@@ -60,7 +60,7 @@ void Walk(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   if (size < 1) return 0;
-  const uint8_t kind = data[0] % 5;
+  const uint8_t kind = data[0] % 6;
   data++, size--;
   CFishSearch& engine = Engine();
   switch (kind) {
@@ -91,8 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!memchr(s->sFishInfo[i].cFishSpeciesName, 0, FISH_SPECIES_NAME_SIZE)) __builtin_trap();
       break;
     }
-    default:
+    case 4:
       Walk(data, size);
+      break;
+    default: {
+      FILE* in = fmemopen((void*)data, size ? size : 1, "rb");
+      FILE* out = fopen("/dev/null", "wb");
+      if (in && out && engine.s32DecodeLakeFile(in, out, 1u << 20) > 0) __builtin_trap();  // 0 or an error
+      if (in) fclose(in);
+      if (out) fclose(out);
+    }
   }
   return 0;
 }
