@@ -276,10 +276,10 @@ static void s_vWhile(REFLASH_STATUS e)
   while (s_eReflashState.load() == e) T_MMC_vReflashWait();
 }
 
-// TRUE when the user asked for the update.
-static bool s_bConfirm(U32 u32Current)
+// TRUE when the user asked for the update; pu32Saved: 'CCST' before the questions.
+static bool s_bConfirm(U32 u32Current, U32* pu32Saved)
 {
-  const U32 saved = s_u32Fetch("CCST", 0);
+  const U32 saved = *pu32Saved = s_u32Fetch("CCST", 0);
   s_vSetState(STATE_UPDATING_CODE);
   if (s_u32Fetch("CBMI", 0) == 1) {  // the card is remounted for a Bluetooth transfer
     s_vSetState(saved);
@@ -316,15 +316,15 @@ static bool s_bWriteHandOver(void)
   unlink(fresh.c_str());
   const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
-    perror("open failed:");
+    perror("open failed");
     return false;
   }
   const size_t n = strlen(s_cCopy);
   bool ok = write(fd, s_cCopy, n) == (ssize_t)n;
-  if (!ok) perror("write failed:");
-  if (ok && fsync(fd) != 0) ok = false, perror("fsync failed:");
-  if (close(fd) != 0 && ok) ok = false, perror("close failed:");
-  if (ok && rename(fresh.c_str(), real.c_str()) != 0) ok = false, perror("rename failed:");
+  if (!ok) perror("write failed");
+  if (ok && fsync(fd) != 0) ok = false, perror("fsync failed");
+  if (close(fd) != 0 && ok) ok = false, perror("close failed");
+  if (ok && rename(fresh.c_str(), real.c_str()) != 0) ok = false, perror("rename failed");
   if (!ok) unlink(fresh.c_str());
   return ok;
 }
@@ -355,12 +355,13 @@ static void s_vHandOver(int nDevice)
 }
 
 // The update goes ahead: the hand-over file first, then the factory defaults, so that a
-// failure leaves the unit as it was.
-static void s_vProceed(int nDevice)
+// failure leaves the unit as it was (an abort, 'CCST' as before the questions).
+static void s_vProceed(int nDevice, U32 u32Saved)
 {
   if (!s_bWriteHandOver()) {
     log_me("[%d]%s: %s could not be written: update abandoned", __LINE__, __func__, s_cHandOver);
     s_eReflashState.store(REFLASH_ABORT);
+    s_vSetState(u32Saved);
     return;
   }
   H_DATABASE_bUpdateValueBoolean(FCC("SSRD"), TRUE, P_NORMAL);
@@ -462,8 +463,8 @@ static void s_vExamine(int nDevice, const std::string& board)
   if (s_u32NewVersion == current) {
     s_vCompose(s_txtNoUpdate, current, s_u32NewVersion, 2);
     T_NAV_ALARM_vSetNavUIRawNote(s_cMessage);
-  } else if (s_bConfirm(current)) {
-    s_vProceed(nDevice);
+  } else if (U32 saved = 0; s_bConfirm(current, &saved)) {
+    s_vProceed(nDevice, saved);
   }
   unlink(HP_Path(s_cCopy).c_str());
 }
