@@ -3,14 +3,24 @@
 // chunks) and the 200 x 120 thumbnail beside it, onto a card directory of a private host root
 // in /tmp (BM_Snapshot), against libpng writing the same page at level 1 with no filter into
 // memory (BM_LibpngPeer). Goal: the snapshot under 100 ms on one core.
+// A 64 MB software update file of the card, signed with the OpenSSL command line, copied into
+// the unit's private copy while it is hashed and verified (BM_UpdateCopyVerify), beside
+// OpenSSL's SHA-1 over the same bytes in memory (BM_Sha1Peer). Goal: the copy and check at no
+// less than half the speed of the in-memory SHA-1.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <openssl/evp.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "empty_database.h"
 #include "g_bmp.h"
@@ -20,6 +30,7 @@
 #include "lsvc_fixture.h"
 #include "t_mmc_snapshot.h"
 #include "u_mmc.h"
+#include "u_update_verify.h"
 
 namespace {
 
@@ -84,6 +95,61 @@ void BM_LibpngPeer(benchmark::State& state)
   state.counters["bytes"] = (double)bytes;
 }
 BENCHMARK(BM_LibpngPeer)->Unit(benchmark::kMillisecond);
+
+const size_t kUpdateBytes = 64u << 20;
+
+// The signed update file on the card (made once) and its bytes.
+const std::vector<uint8_t>& UpdateFile()
+{
+  static std::vector<uint8_t> bytes = [] {
+    Unit();
+    std::vector<uint8_t> part(kUpdateBytes - 128);
+    for (size_t i = 0; i < part.size(); i++) part[i] = (uint8_t)(i * 2654435761u >> 13);
+    const std::string texts = std::string("model=all") + '\0' + "version=9999";
+    std::copy(texts.begin(), texts.end(), part.end() - 512);
+    const std::string path = g_card + "/UP.BIN";
+    std::ofstream(path + ".part", std::ios::binary).write((const char*)part.data(), (std::streamsize)part.size());
+    const std::string cmd = std::string("openssl dgst -sha1 -sign '") + ORNAX_UPDATE_TEST_KEY + "' -out '" + path +
+                            ".sig' '" + path + ".part'";
+    if (system(cmd.c_str()) != 0) return std::vector<uint8_t>();
+    std::ifstream sig(path + ".sig", std::ios::binary);
+    part.resize(kUpdateBytes);
+    sig.read((char*)part.data() + kUpdateBytes - 128, 128);
+    std::ofstream(path, std::ios::binary).write((const char*)part.data(), (std::streamsize)part.size());
+    std::filesystem::remove(path + ".part");
+    std::filesystem::create_directories(std::string(HP_Root()) + "/tmp/korvel_update");
+    return part;
+  }();
+  return bytes;
+}
+
+void BM_UpdateCopyVerify(benchmark::State& state)
+{
+  if (UpdateFile().size() != kUpdateBytes) return state.SkipWithError("no signed update file");
+  const std::string path = g_card + "/UP.BIN";
+  for (auto _ : state) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    U8 trailer[UPDATE_TRAILER_BYTES];
+    const UPDATE_CHECK e = U_UPDATE_eCopyAndVerify(fd, "/tmp/korvel_update/update.bin", trailer);
+    close(fd);
+    if (e != UPDATE_VERIFIED) return state.SkipWithError("the update file did not verify");
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)kUpdateBytes);
+}
+BENCHMARK(BM_UpdateCopyVerify)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Sha1Peer(benchmark::State& state)
+{
+  const std::vector<uint8_t>& bytes = UpdateFile();
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  for (auto _ : state) {
+    EVP_Digest(bytes.data(), bytes.size(), digest, &n, EVP_sha1(), nullptr);
+    benchmark::DoNotOptimize(digest);
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());
+}
+BENCHMARK(BM_Sha1Peer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

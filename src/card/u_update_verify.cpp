@@ -189,7 +189,6 @@ UPDATE_CHECK U_UPDATE_eCopyAndVerify(int fdSource, const char* pcCopy, U8 au8Tra
     e = UPDATE_READ_FAILED;
   if (e == UPDATE_VERIFIED) e = U_UPDATE_eVerifierEnd(verifier, au8Trailer + UPDATE_TEXTS_BYTES);
   else s_vFree(verifier);
-  if (e == UPDATE_VERIFIED && fsync(fdCopy) != 0) e = s_bNoRoom(errno) ? UPDATE_NO_ROOM : UPDATE_READ_FAILED;
   close(fdCopy);
   if (e != UPDATE_VERIFIED) unlink(real.c_str());
   return e;
