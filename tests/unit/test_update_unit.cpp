@@ -68,7 +68,7 @@ TEST(UpdateUnit, ASignedFileOnACardAsksTwiceAndIsHandedOverWithStatus20)
   ASSERT_EQ(unit.Hostctl("card insert 0 " + card.path() + " >/dev/null"), 0);
   ASSERT_TRUE(unit.WaitForStatus("CCST", "12")) << "the first question" << unit.Log();
   const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/update_question.png";
-  EXPECT_EQ(unit_run::MatchGolden(unit, golden, "question.png", unit_run::ScreenBox{120, 110, 679, 369}, {}), "");
+  EXPECT_EQ(unit_run::MatchGolden(unit, golden, "question.png", unit_run::ScreenBox{72, 98, 727, 382}, {}), "");
   // the file on the card changes under the question: the copy checked is what goes
   Bytes altered = file;
   altered[5] ^= 0xFF;
@@ -102,11 +102,30 @@ TEST(UpdateUnit, AlteredAndForeignSignedFilesAreRefusedAndTheUnitRunsOn)
     WriteBytes(card.path() + "/UP.BIN", f);
     ASSERT_EQ(unit.Hostctl("card insert 0 " + card.path() + " >/dev/null"), 0);
     ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << "the card's duties are done" << unit.Log();
-    EXPECT_TRUE(unit.StatusIs("CCST", "3")) << "no question";
+    EXPECT_TRUE(unit.StatusIs("CCST", "3", "CCST")) << "no question";
     EXPECT_FALSE(std::filesystem::exists(unit.root + "/tmp/up_fname.txt"));
     ASSERT_EQ(unit.Hostctl("card remove 0"), 0);
     ASSERT_TRUE(unit.WaitForStatus("CSD0", "0")) << unit.Log();
   }
   EXPECT_TRUE(unit.StatusIs("running", "yes"));
   EXPECT_EQ(unit.Stop(), 2);
+}
+
+// A service card's instruction to copy a map image into the internal store: the unit takes
+// itself over, puts every block at its position in ROOT/dev/movinand.img and resets (exit 10).
+TEST(UpdateUnit, AServiceCardCopiesItsMapImageIntoTheStoreAndTheUnitResets)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  const test_support::TempDir card("ornax-movinand-card");
+  Bytes image((3u << 20) / 2 + 77);
+  for (size_t i = 0; i < image.size(); i++) image[i] = (unsigned char)(i * 31 + (i >> 20));
+  std::filesystem::create_directories(card.path() + "/maps");
+  WriteBytes(card.path() + "/maps/set.img", image);
+  std::ofstream(card.path() + "/movinand.inf") << "METHOD = COPY\r\nFILE = maps/set.img\r\nSIGNATURE = MOVINAND_SIGNATURE_OMNIVEL\r\n";
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, kSeed);
+  ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("state", "3", 120)) << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 0 " + card.path() + " >/dev/null"), 0);
+  EXPECT_EQ(unit.Wait(120), 10) << unit.Log();
+  EXPECT_TRUE(ReadBytes(unit.root + "/dev/movinand.img") == image);
 }
