@@ -435,7 +435,10 @@ static bool s_bVerifiedCopy(int fd, const std::string& board)
   }
   // the copy's own trailer is the one that counts
   U32 version = 0;
-  if (!s_bMeantForUs(trailer, &version)) return false;
+  if (!s_bMeantForUs(trailer, &version)) {
+    unlink(HP_Path(s_cCopy).c_str());
+    return false;
+  }
   s_u32NewVersion = version;
   return true;
 }
