@@ -516,7 +516,9 @@ void U_MOVINAND_vDrawProgressScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTE
 {
   G_BMP_vSet(pBitmap, PROGRESS_COLOR);
   const FONT_DEF* font = U_WSTRING_bIsUnicodeLanguage() ? arialuni_size17_font_def_ptr : myriad_pro_bold_size17_font_def_ptr;
-  U_DIALOG_vDrawDialog(pBitmap, s_cMvnMessage, font, nullptr, nullptr, JUSTIFICATION_CENTER, JUSTIFICATION_CENTER);
+  char shown[2 * MESSAGE_BYTES + 2] = {};  // the English text in the current language's string form
+  U_WSTRING_vAscii2Unicode(shown, s_cMvnMessage, sizeof shown - 2, FALSE);
+  U_DIALOG_vDrawDialog(pBitmap, shown, font, nullptr, nullptr, JUSTIFICATION_CENTER, JUSTIFICATION_CENTER);
 }
 
 static void s_vTakeOver(void)
