@@ -54,6 +54,15 @@ void WriteBytes(const std::string& path, const Bytes& b)
 
 std::string TestKey() { return source_path::Source("tests/fixtures/update_test_key.pem"); }
 
+// Rejected clicks in the buzzer journal from line `from` on: the second, lower pulse of each.
+size_t BadClicks(const unit_run::UnitProcess& unit, size_t from)
+{
+  const std::vector<unit_run::BuzzerLine> lines = unit_run::ReadBuzzer(unit);
+  size_t n = 0;
+  for (size_t i = from; i < lines.size(); i++) n += lines[i].hz == 990 || lines[i].hz == 1330;
+  return n;
+}
+
 }  // namespace
 
 TEST(UpdateUnit, ASignedFileOnACardAsksTwiceAndIsHandedOverWithStatus20)
@@ -69,6 +78,19 @@ TEST(UpdateUnit, ASignedFileOnACardAsksTwiceAndIsHandedOverWithStatus20)
   ASSERT_TRUE(unit.WaitForStatus("CCST", "12")) << "the first question" << unit.Log();
   const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/update_question.png";
   EXPECT_EQ(unit_run::MatchGolden(unit, golden, "question.png", unit_run::ScreenBox{72, 98, 727, 382}, {}), "");
+  // MARK is no answer (the rejected click); held, it asks for a snapshot, which the card task
+  // refuses: a key after it (rejected too) shows that the request was handled
+  const size_t sounds = unit_run::ReadBuzzer(unit).size();
+  ASSERT_EQ(unit.Key("mark", "down"), 0);
+  ASSERT_TRUE(unit_run::Within(30, [&] { return BadClicks(unit, sounds) >= 1; })) << "MARK gets the rejected click";
+  const size_t pressed = unit_run::ReadBuzzer(unit).size();
+  ASSERT_TRUE(unit_run::Within(30, [&] { return unit_run::ReadBuzzer(unit).size() > pressed; })) << "the long press";
+  ASSERT_EQ(unit.Key("mark", "up"), 0);
+  const size_t held = unit_run::ReadBuzzer(unit).size();
+  ASSERT_EQ(unit.Key("zoomin"), 0);
+  ASSERT_TRUE(unit_run::Within(30, [&] { return BadClicks(unit, held) >= 1; })) << "ZOOM IN is no answer either";
+  EXPECT_FALSE(std::filesystem::exists(card.path() + "/SNAPSHOT")) << "no snapshot while a question is open";
+  EXPECT_TRUE(unit.StatusIs("CCST", "12", "CCST"));
   // the file on the card changes under the question: the copy checked is what goes
   Bytes altered = file;
   altered[5] ^= 0xFF;
