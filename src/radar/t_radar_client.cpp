@@ -680,7 +680,9 @@ void T_RADAR_CLIENT_vHandleMail(GENERIC_MESSAGE* pMail)
       break;
     case CMD_ID_RUN_SYSTEM: s_runSystem(); break;
     case CMD_ID_GMSG_RECEIVE:
+      // A message not handled is still released: its buffers are the receiver's.
       if (bTaskRunning) U_GMSG_bHandleReceive((MSG_GMSG_RECEIVE*)pMail);
+      else U_GMSG_bSkipReceive((MSG_GMSG_RECEIVE*)pMail);
       break;
     case CMD_ID_SUDP_IN_RECEIVE: {
       MSG_SUDP_IN_RECEIVE* m = (MSG_SUDP_IN_RECEIVE*)pMail;

@@ -18,6 +18,7 @@
 #include "t_radar_client.h"
 #include "t_startup.h"
 #include "t_sudp_in.h"
+#include "u_gmsg.h"
 #include "u_view.h"
 
 // Named, with the cases inside: the folder's files are compiled together.
@@ -502,6 +503,16 @@ TEST(RadarClientTask, AUnitNotInNormalRunStaysIdle)
         Multicast(Data(8));
         EXPECT_TRUE(TakeDataMail().sweeps.empty()) << "network mail is dropped";
         EXPECT_TRUE(g_net.settings.empty());
+        // A unit-network message is released unhandled (the leak check sees buffers left).
+        MSG_GMSG_RECEIVE* m = (MSG_GMSG_RECEIVE*)H_MEMORY_pvMalloc(sizeof *m);
+        memset(m, 0, sizeof *m);
+        m->GenericMessage.Cmd = CMD_ID_GMSG_RECEIVE;
+        m->Mailbox = M_RADAR_CLIENT;
+        ASSERT_TRUE(GMSG_bCreate(&m->MsgInfo, nullptr, GMSG_ID_RADAR_SETTING_CHANGE, nullptr, nullptr, 0));
+        m->MsgInfo.bReceived = TRUE;
+        T_RADAR_CLIENT_vHandleMail(&m->GenericMessage);
+        EXPECT_EQ(m->MsgInfo.pMsgHeader, nullptr);
+        H_MEMORY_vDumpMail(&m->GenericMessage.msghdr);
       },
       STATE_SIMULATION);
 }
