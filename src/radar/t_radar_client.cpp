@@ -16,6 +16,7 @@
 #include "l_mutex.h"
 #include "l_timer.h"
 #include "l_utils.h"
+#include "net_le.h"
 #include "t_ethernet.h"
 #include "t_radar_server.h"
 #include "t_slp_client.h"
@@ -323,8 +324,6 @@ static void s_mailSectorBlank(U32 u32Start, U32 u32End)
   if (L_MBOX_Send(M_RADAR_DATA, &m->header.msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(m);
 }
 
-static U32 s_u16le(const U8* p) { return (U32)p[0] | (U32)p[1] << 8; }
-
 static void s_handleData(const U8* p, U32 n)
 {
   s_u32RadarTransmissionReceived = s_nowMs();
@@ -333,7 +332,8 @@ static void s_handleData(const U8* p, U32 n)
     log_me("wdx T_RADAR_CLIENT data datagram of %u bytes dropped: shorter than its header", (unsigned)n);
     return;
   }
-  const U32 sweeps = p[37], samples = s_u16le(p + 38), perRotation = s_u16le(p + 40), first = s_u16le(p + 42);
+  const U32 sweeps = p[37], samples = net_le::Get16(p + 38), perRotation = net_le::Get16(p + 40),
+            first = net_le::Get16(p + 42);
   const U32 dataLen = sweeps * (samples / 2) + RADAR_IMAGE_HEADER_BYTES;
   if (dataLen > n || dataLen > RADAR_DATA_BYTES) {
     log_me("wdx T_RADAR_CLIENT data datagram dropped: %u bytes declared, %u received", (unsigned)dataLen, (unsigned)n);
