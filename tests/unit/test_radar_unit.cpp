@@ -419,6 +419,18 @@ TEST(RadarUnit, AClientUnitJoinsTheMastersPictureGroupAndMirrorsItsRadar)
   EXPECT_TRUE(unit_run::Within(30, [&] { return capture.Count("ip.src == 127.82.0.1 && udp.dstport == 50881") > 10; }));
   EXPECT_TRUE(unit_run::Within(30, [&] { return master.Item("CRSE") == "9" && client.Item("CRSE") == "9"; }))
       << master.Item("CRSE") << " " << client.Item("CRSE");
+
+  // A gain change at the master reaches the radar and the client, whose echo sends nothing back:
+  // by the time a later change has reached the client, the echo's notice has been handled.
+  const std::string fromClient = "ip.src == 127.82.0.2 && tcp.dstport == 50112 && tcp.len > 0";
+  const size_t sentBefore = capture.Count(fromClient);
+  peer.Send(983106, SettingChange("CRGN", 130));
+  EXPECT_TRUE(unit_run::Within(20, [&] { return Find(radar.Received(), {"24 47 82 0D"}) != std::string::npos; }));
+  EXPECT_TRUE(unit_run::Within(20, [&] { return master.Item("CRGN") == "130" && client.Item("CRGN") == "130"; }))
+      << master.Item("CRGN") << " " << client.Item("CRGN");
+  peer.Send(983106, SettingChange("SRTD", 170));
+  EXPECT_TRUE(unit_run::Within(20, [&] { return client.Item("SRTD") == "170"; })) << client.Item("SRTD");
+  EXPECT_EQ(capture.Count(fromClient), sentBefore) << "no setting change from the client";
   capture.Stop();
 
   // The client's membership report names the group the master's picture goes to; the master
