@@ -389,6 +389,42 @@ TEST(RadarUnit, TheMasterFindsTheRadarSetsItUpAndTurnsSettingsIntoItsBytes)
   EXPECT_EQ(capture.Count("ip.dst == 255.255.255.255 && !(ip.src == 127.82.0.1)"), 0u);
 }
 
+TEST(RadarUnit, AnAutoTuneWithoutCompletionFailsAndAHeartbeatWhileTransmittingStopsIt)
+{
+  if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces or tshark here";
+  net_bridge::Bridge net(3);  // the unit, the radar stand-in, the test's peer
+  ASSERT_TRUE(net.Up());
+  StandIn radar(net, 1);
+  ASSERT_GT(radar.pid, 0);
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, std::string("ip addr add ") + kAlias)));
+  net_bridge::Unit unit(net, 0, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  ASSERT_GT(unit.pid, 0);
+  ASSERT_TRUE(unit_run::Within(150, [&] { return unit.Item("CRSE") == "3"; })) << unit.Item("CRSE") << unit.Log();
+  Peer peer(net, 2, net_bridge::Ip(0));
+  ASSERT_TRUE(peer.Ready());
+
+  // An auto tune the radar never completes: tune failure after more than 20 s.
+  radar.Tell("no-tune-complete");
+  peer.Send(983106, SettingChange("CRAT", 1));
+  ASSERT_TRUE(unit_run::Within(20, [&] { return Find(radar.Received(), {"26 4D 00 0D"}) != std::string::npos; }));
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(unit_run::Within(20, [&] { return unit.Item("CRSE") == "5"; })) << unit.Item("CRSE");
+  ASSERT_TRUE(unit_run::Within(60, [&] { return unit.Item("CRSE") == "10"; })) << unit.Item("CRSE");
+  EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+
+  // Transmission on: the radar transmits and the state is active.
+  peer.Send(983106, SettingChange("CRXM", 1));
+  ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Item("CRSE") == "9"; })) << unit.Item("CRSE");
+  EXPECT_NE(Find(radar.Received(), {"26 74 11 0D"}), std::string::npos);
+  // A heartbeat reply while active without timed transmission: ready, and transmission off.
+  const size_t before = radar.Received().size();
+  radar.Tell("notice 23 AB");
+  EXPECT_TRUE(unit_run::Within(30, [&] { return Find(radar.Received(), {"26 74 00 0D"}, before) != std::string::npos; }))
+      << testing::PrintToString(After(radar.Received(), before));
+  EXPECT_TRUE(unit_run::Within(30, [&] { return unit.Item("CRSE") == "3" && unit.Item("CRXM") == "0"; }))
+      << unit.Item("CRSE") << " " << unit.Item("CRXM");
+}
+
 TEST(RadarUnit, AClientUnitJoinsTheMastersPictureGroupAndMirrorsItsRadar)
 {
   if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces or tshark here";
