@@ -257,7 +257,7 @@ static void s_notJoined(void)
     s_signalRestart();
     return;
   }
-  char server[ADDRESS_TEXT_BYTES] = "", own[ADDRESS_TEXT_BYTES + 8] = "";
+  char server[ADDRESS_TEXT_BYTES] = "", own[T_ETHERNET_IP_TEXT_BYTES] = "";
   char group[ADDRESS_TEXT_BYTES] = "";
   U32 masterState = 0;
   if (!s_findRadarMaster(server, group, &masterState)) return;
