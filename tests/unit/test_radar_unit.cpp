@@ -467,7 +467,6 @@ TEST(RadarUnit, AClientUnitJoinsTheMastersPictureGroupAndMirrorsItsRadar)
   peer.Send(983106, SettingChange("SRTD", 170));
   EXPECT_TRUE(unit_run::Within(20, [&] { return client.Item("SRTD") == "170"; })) << client.Item("SRTD");
   EXPECT_EQ(capture.Count(fromClient), sentBefore) << "no setting change from the client";
-  capture.Stop();
 
   // The client's membership report names the group the master's picture goes to; the master
   // joins none.
@@ -476,6 +475,21 @@ TEST(RadarUnit, AClientUnitJoinsTheMastersPictureGroupAndMirrorsItsRadar)
   EXPECT_GT(capture.Count("igmp && ip.src == 127.82.0.2 && igmp.maddr == " + groups[0]), 0u) << groups[0];
   EXPECT_EQ(capture.Count("igmp && ip.src == 127.82.0.1 && igmp.maddr == " + groups[0]), 0u);
   EXPECT_GT(capture.Count("tcp.dstport == 50112 && ip.src == 127.82.0.2"), 0u) << "the client's registration";
+
+  // The master gone from discovery (the alias loses its address): the client's next step
+  // leaves the group (an IGMP leave or a change to include nothing) and unregisters.
+  peer.Send(983106, SettingChange("CRXM", 0));
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, std::string("ip addr del ") + kAlias)));
+  const std::string leave =
+      "ip.src == 127.82.0.2 && (igmp.type == 0x17 || igmp.record_type == 3) && igmp.maddr == " + groups[0];
+  bool left = false;
+  for (int i = 0; i < 90 && !left; ++i) {  // (tshark reads the whole capture each time: a slow pace)
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    left = capture.Count(leave) > 0;
+  }
+  EXPECT_TRUE(left);
+  EXPECT_TRUE(unit_run::Within(30, [&] { return capture.Count(fromClient) > sentBefore; })) << "the unregistration";
+  capture.Stop();
 }
 
 }  // namespace radar_unit_test
