@@ -310,6 +310,7 @@ TEST(RadarUnit, TheMasterFindsTheRadarSetsItUpAndTurnsSettingsIntoItsBytes)
       {"SRFC", 8, "26 46 88 0D"},
       {"SRPP", FloatBits(90.0f), "26 AA 01 00 0D"},
       {"SRPP", FloatBits(359.9f), "26 AA 03 FF 0D"},
+      {"SRPP", FloatBits(360.0f), "26 AA 00 00 0D"},
       {"SRHA", 24, "26 30 00 18 0D"},
       {"SRSB", 100, ""},  // (the start alone sends nothing)
       {"SRSE", 200, "26 9C 00 34 00 98 0D"},
