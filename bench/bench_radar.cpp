@@ -5,7 +5,10 @@
 // server's own work. The radar data task: the pulse and chirp pictures (goals: under 5 ms and,
 // for two octants and the axes, 8 ms), the picture's copy-out beside memcpy (goal: under 1 ms)
 // and one spoke mail of either family (goal: under 20 us). The radar frame: background and
-// picture through the palette (goal: under 3 ms), beside pixman.
+// picture through the palette (goal: under 3 ms), beside pixman. Radar client: one data
+// datagram of the master's group (4 sweeps of 512 samples) from the UDP input task's mail to the
+// sweep mail for the radar data task (goal: under 20 us), the input mail and its body made and
+// freed as that task and the client do.
 #include <benchmark/benchmark.h>
 
 #include <pixman.h>
@@ -19,7 +22,10 @@
 #include "lsvc_fixture.h"
 #include "t_radar_data.h"
 #include "t_radar_ppi.h"
+#include "t_radar_client.h"
 #include "t_radar_server.h"
+#include "t_startup.h"
+#include "t_sudp_in.h"
 #include "u_radar_server.h"
 #include "u_view.h"
 
@@ -269,5 +275,44 @@ static void BM_RadarFramePixman(benchmark::State& state)
   pixman_image_unref(dst);
 }
 BENCHMARK(BM_RadarFramePixman)->Unit(benchmark::kMicrosecond);
+static BOOLEAN s_noAddress(void) { return FALSE; }
+static const T_RADAR_CLIENT_NET s_noNetwork = {s_noAddress, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+static void BM_ClientDataDatagram(benchmark::State& state)
+{
+  s_setUp();
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
+  T_RADAR_CLIENT_vSetNetForTest(&s_noNetwork);
+  T_RADAR_CLIENT_vStart();
+  GENERIC_MESSAGE run = {};
+  run.Cmd = CMD_ID_RUN_SYSTEM;
+  T_RADAR_CLIENT_vHandleMail(&run);  // normal run in the radar view, no network
+  std::vector<U8> p(44 + 4 * 256);
+  p[0] = '{';
+  p[37] = 4;
+  p[38] = 0x00, p[39] = 0x02;
+  p[40] = 0x00, p[41] = 0x04;
+  for (size_t i = 44; i < p.size(); ++i) p[i] = (U8)(i * 13);
+  U32 sweep = 0, mailed = 0;
+  for (auto _ : state) {
+    p[42] = (U8)sweep, p[43] = (U8)(sweep >> 8);
+    sweep = (sweep + 4) % 1024;
+    MSG_SUDP_IN_RECEIVE* m = (MSG_SUDP_IN_RECEIVE*)H_MEMORY_pvMalloc(sizeof *m);
+    memset(m, 0, sizeof *m);
+    m->GenericMessage.Cmd = CMD_ID_SUDP_IN_RECEIVE;
+    m->cpMessageBody = (U8*)H_MEMORY_pvMalloc(p.size());
+    memcpy(m->cpMessageBody, p.data(), p.size());
+    m->u32MessageLength = (U32)p.size();
+    T_RADAR_CLIENT_vHandleMail(&m->GenericMessage);
+    H_MEMORY_vDumpMail(&m->GenericMessage.msghdr);
+    while (RTXCMSG* mail = L_MBOX_Receive(M_RADAR_DATA)) {
+      ++mailed;
+      H_MEMORY_vDumpMail(mail);
+    }
+  }
+  state.counters["mailed"] = benchmark::Counter((double)mailed, benchmark::Counter::kAvgIterations);
+  s_drain(M_RADAR_CLIENT);
+}
+BENCHMARK(BM_ClientDataDatagram)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

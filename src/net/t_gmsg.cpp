@@ -179,8 +179,9 @@ static BOOLEAN s_transmit(MSG_GMSG_SEND* m)
   info->pMsgHeader->SrcAddress = mb->MsgAddress;
   BOOLEAN ok;
   if (mb->bUdp) {
-    ok = GMSG_bSendSocketUDP(&mb->MsgObject.Socket, info->pStructMsg, info->u32UdpLength,
-                             &info->pMsgHeader->DstAddress.uAddr.Socket);
+    // A bare datagram goes out at the length its sender gave, an empty one included.
+    ok = GMSG_bSendSocketUDPEx(&mb->MsgObject.Socket, info->pStructMsg, info->u32UdpLength,
+                               &info->pMsgHeader->DstAddress.uAddr.Socket, info->bBareUdp);
     if (!ok) log_me("T_GMSG_vHandleSendMessage: Handle UDP Send Failure");
   } else {
     ok = s_sendTcp(mb, info);

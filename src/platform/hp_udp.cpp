@@ -88,12 +88,29 @@ uint32_t HP_UDP_u32OwnAddress(void)
 
 // Multicast leaves through the interface of the unit's own (checked) address.
 static bool s_destinationAllowed(uint32_t ip) { return s_multicast(ip) || s_usable(ip); }
+
+static uint32_t s_boundAddress(int32_t s32Socket)
+{
+  struct sockaddr_in sa;
+  socklen_t n = sizeof sa;
+  memset(&sa, 0, sizeof sa);
+  if (getsockname(s32Socket, (struct sockaddr*)&sa, &n) != 0 || sa.sin_family != AF_INET) return 0;
+  return s_fromInAddr(sa.sin_addr);
+}
+
+bool HP_UDP_bBroadcastAllowed(int32_t s32Socket)
+{
+  if (s32Socket < 0 || s_where() == NS_PCS) return false;
+  return s_where() == NS_PRIVATE || s_loopback(s_boundAddress(s32Socket));
+}
 #else
 bool HP_UDP_bNetworkAllowed(void) { return true; }
 
 uint32_t HP_UDP_u32OwnAddress(void) { return s_eth0Address(); }
 
 static bool s_destinationAllowed(uint32_t) { return true; }
+
+bool HP_UDP_bBroadcastAllowed(int32_t s32Socket) { return s32Socket >= 0; }
 #endif
 
 bool HP_UDP_bAddressAllowed(uint32_t u32Ip) { return HP_UDP_bNetworkAllowed() && s_destinationAllowed(u32Ip); }
@@ -146,7 +163,8 @@ bool HP_UDP_bMulticastInterface(int32_t s32Socket, uint32_t u32InterfaceIp)
 
 bool HP_UDP_bSend(int32_t s32Socket, uint32_t u32Ip, uint16_t u16Port, const uint8_t* pu8Data, uint32_t u32Length)
 {
-  if (s32Socket < 0 || u32Length > HP_UDP_MAX_DATAGRAM || !s_destinationAllowed(u32Ip)) return false;
+  if (s32Socket < 0 || u32Length > HP_UDP_MAX_DATAGRAM) return false;
+  if (u32Ip == HP_UDP_LIMITED_BROADCAST ? !HP_UDP_bBroadcastAllowed(s32Socket) : !s_destinationAllowed(u32Ip)) return false;
   struct sockaddr_in sa = s_sockaddr(u32Ip, u16Port);
   return sendto(s32Socket, pu8Data, u32Length, 0, (struct sockaddr*)&sa, sizeof sa) == (ssize_t)u32Length;
 }

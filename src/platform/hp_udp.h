@@ -9,12 +9,17 @@
 
 #include <cstdint>
 
-enum { HP_UDP_MAX_DATAGRAM = 65507 };
+enum : uint32_t { HP_UDP_MAX_DATAGRAM = 65507, HP_UDP_LIMITED_BROADCAST = 0xFFFFFFFFu };
 
 // true when this process may use the network at all.
 bool HP_UDP_bNetworkAllowed(void);
 // true when this process may bind to, connect to or send to the address (0: any address).
 bool HP_UDP_bAddressAllowed(uint32_t u32Ip);
+// true when the socket may send to the limited broadcast 255.255.255.255. Host: in a namespace
+// of its own, and where that cannot be told only from a socket bound to a loopback address,
+// whose broadcast the kernel sends through the interface holding that address alone (lo, or a
+// test's veth end that routes loopback addresses), never onto the PC's network.
+bool HP_UDP_bBroadcastAllowed(int32_t s32Socket);
 // The unit's own address, 0 when it has none (or the network is not allowed).
 uint32_t HP_UDP_u32OwnAddress(void);
 // "a.b.c.d" to an address; 0 for text that is not one.
