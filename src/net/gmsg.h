@@ -160,6 +160,9 @@ typedef struct {
   BOOLEAN bReply;
   U32 u32UdpLength;    // UDP mailbox: bytes of pStructMsg sent as one bare datagram
   U32 u32TimeoutInMs;  // send wait, 0 for GMSG_WAIT_MS
+  // Received over TCP: the address (octet order) the connection really comes from, which the
+  // header's source address only claims; 0 when not known (UDP, a handed-over buffer).
+  U32 u32PeerAddress;
 } GMSG_INFO;
 
 // FALSE when the handler did not handle the message.
