@@ -90,7 +90,7 @@ static BOOLEAN s_send(const GMSG_ADDRESS* pTo, GMSG_ID_TYPE eMsgID, const G_DATA
 {
   if (s_pfSendForTest) return s_pfSendForTest(pTo, eMsgID, pDataType, pMsg, u64Token);
   const BOOLEAN sent = U_GMSG_bSendMsgNoReply(M_CORVIO, pTo, eMsgID, pDataType, pMsg, u64Token);
-  if (!sent) log_me("[%d]%s: message 0x%06X not sent\n", __LINE__, "T_CORVIO_vSendGmsgRequest", (unsigned)eMsgID);
+  if (!sent) log_me("[%d]%s: message 0x%06X not sent", __LINE__, "T_CORVIO_vSendGmsgRequest", (unsigned)eMsgID);
   return sent;
 }
 
@@ -111,7 +111,7 @@ void T_CORVIO_vSendGmsgRequest(GMSG_ID_TYPE eMsgID, const G_DATA_TYPE* pDataType
   if (!s_link.bHaveCorvioAddress) return;
   // An encrypted body is never composed without the motor's data key.
   if (pDataType == &DT_CORVIO_COMMAND && !U_KXCRYPT_bHaveDataKey()) {
-    log_me("[%d]%s: no authentication yet: command dropped\n", __LINE__, "T_CORVIO_vSendGmsgRequest");
+    log_me("[%d]%s: no authentication yet: command dropped", __LINE__, "T_CORVIO_vSendGmsgRequest");
     return;
   }
   s_send(&s_link.sCorvioAddress, eMsgID, pDataType, pMsg, 0);
@@ -295,7 +295,7 @@ void T_CORVIO_vInit(void)
 {
   T_CORVIO_vResetForTest();
   if (s_iceFishingStop()) {
-    log_me("[%d]%s: ice fishing: the autopilot link does not run\n", __LINE__, "T_CORVIO_vInit");
+    log_me("[%d]%s: ice fishing: the autopilot link does not run", __LINE__, "T_CORVIO_vInit");
     L_TASK_Terminate(0);
     return;
   }
@@ -423,7 +423,7 @@ static bool s_fromStranger(const GMSG_INFO* pInfo)
   if (same || (registration && !s_link.bUnitFound)) return false;
   if (s_link.u32DroppedStrangers++ % DROP_LOG_EVERY == 0) {
     const U8* o = (const U8*)&from.uAddr.Socket.u32Address;
-    log_me("[%d]%s: message 0x%06X from %u.%u.%u.%u, not the registered motor: dropped (%u so far)\n", __LINE__,
+    log_me("[%d]%s: message 0x%06X from %u.%u.%u.%u, not the registered motor: dropped (%u so far)", __LINE__,
            "T_CORVIO_vMain", (unsigned)pInfo->pMsgHeader->u32MsgId, o[0], o[1], o[2], o[3],
            (unsigned)s_link.u32DroppedStrangers);
   }
@@ -447,7 +447,7 @@ static void s_receive(MSG_GMSG_RECEIVE* pMail)
 static void s_runSystem(void)
 {
   s_pCorvioTimer = L_TIMER_Start(s_pCorvioTimer, TICK_MS, TICK_MS, SEMA_TIMER_CORVIO);
-  if (!s_pCorvioTimer) log_me("[%d]%s: no timer free: the link runs without its tick\n", __LINE__, "T_CORVIO_vMain");
+  if (!s_pCorvioTimer) log_me("[%d]%s: no timer free: the link runs without its tick", __LINE__, "T_CORVIO_vMain");
 }
 
 void T_CORVIO_vHandleMail(GENERIC_MESSAGE* pMail)

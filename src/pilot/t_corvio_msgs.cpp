@@ -195,7 +195,7 @@ static void s_applyInitItem(FOURCHARID key, U32 value)
       if (U_CORVIO_ITEMS_bMotorMayWrite(key))
         T_CORVIO_vWriteOwnU32(key, value);
       else
-        log_me("[%d]%s: the motor may not set item 0x%08X: dropped\n", __LINE__, "T_CORVIO_bGmsgStartupMotorInit",
+        log_me("[%d]%s: the motor may not set item 0x%08X: dropped", __LINE__, "T_CORVIO_bGmsgStartupMotorInit",
                (unsigned)key);
       break;
   }
@@ -326,7 +326,7 @@ BOOLEAN T_CORVIO_bGmsgAuthenticate(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
   if (!received) return TRUE;
   KXCRYPT_AUTH answer = *received;
   if (!U_KXCRYPT_bAnswerAuth(&answer)) {
-    log_me("[%d]%s: no authentication key: not answered\n", __LINE__, "T_CORVIO_bGmsgAuthenticate");
+    log_me("[%d]%s: no authentication key: not answered", __LINE__, "T_CORVIO_bGmsgAuthenticate");
     return TRUE;
   }
   T_CORVIO_vReply(pMsgInfo, GMSG_ID_CORVIO_AUTH, &DT_CORVIO_AUTH, &answer);
