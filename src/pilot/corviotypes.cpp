@@ -30,3 +30,19 @@ const G_DATA_TYPE DT_CORVIO_CFGLIST = G_DATATYPE_STRUCT(DT_CORVIO_CFGLIST, GMSG_
 static const G_DATA_TYPE* const s_statusMembers[] = {&DT_UNSIGNED8, &DT_UNSIGNED8,  &DT_UNSIGNED8, &DT_UNSIGNED8,
                                                      &DT_UNSIGNED8, &DT_UNSIGNED16, nullptr};
 const G_DATA_TYPE DT_CORVIO_STATUS = G_DATATYPE_STRUCT(DT_CORVIO_STATUS, GMSG_CORVIO_STATUS, s_statusMembers);
+
+static const G_DATA_TYPE* const s_nameMembers[] = {&DT_UNSIGNED16, nullptr};
+static const G_DATA_TYPE s_DT_TRAILIX_NAME =
+    G_DATATYPE_STANDARD(s_DT_TRAILIX_NAME, G_DF_FIXED_ARRAY, G_DU_NONE, 0, sizeof(U16[12]), alignof(U16), s_nameMembers);
+static const G_DATA_TYPE* const s_pointMembers[] = {&DT_SIGNED32, nullptr};
+static const G_DATA_TYPE s_DT_TRAILIX_POINTS = G_DATATYPE_STANDARD(
+    s_DT_TRAILIX_POINTS, G_DF_DYNAMIC_ARRAY, G_DU_NONE, 0, sizeof(G_DYNAMIC_ARRAY), alignof(G_DYNAMIC_ARRAY), s_pointMembers);
+static const G_DATA_TYPE* const s_trailixMembers[] = {
+    &DT_UNSIGNED32, &s_DT_TRAILIX_NAME, &DT_UNSIGNED32, &DT_UNSIGNED32, &DT_UNSIGNED32, &DT_UNSIGNED16,
+    &DT_UNSIGNED8,  &DT_UNSIGNED8,      &DT_UNSIGNED16, &DT_UNSIGNED16, &DT_UNSIGNED32, &DT_UNSIGNED32,
+    &DT_UNSIGNED32, &DT_UNSIGNED32,     &DT_UNSIGNED32, &DT_SIGNED32,   &DT_SIGNED32,   &s_DT_TRAILIX_POINTS,
+    nullptr};
+const G_DATA_TYPE uDT_CRVO_U_TRAILIX = G_DATATYPE_STRUCT(uDT_CRVO_U_TRAILIX, GMSG_CRVO_U_TRAILIX, s_trailixMembers);
+
+static const G_DATA_TYPE* const s_encryptedTrailix[] = {&uDT_CRVO_U_TRAILIX, nullptr};
+const G_DATA_TYPE DT_CRVO_U_TRAILIX = KXCRYPT_DATATYPE(DT_CRVO_U_TRAILIX, s_encryptedTrailix);

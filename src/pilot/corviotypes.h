@@ -115,6 +115,34 @@ typedef struct {
   U16 u16MotorHeading;
 } GMSG_CORVIO_STATUS;
 
+// A Trailix (a recorded track the motor can follow) or a contour on the link; daPoints holds
+// S32 x, y pairs (longitude, latitude, 1/6,000,000 degree), its count twice the points. The
+// clear body has 80 bytes before the point list.
+typedef struct {
+  U32 u32commFlags;
+  U16 uName[12];  // 16-bit characters
+  U32 u32UID_L;
+  U32 u32UID_H;
+  U32 u32DateTime;
+  U16 u16Segment;
+  U8 u8Type;  // 255 in an answer: no such Trailix
+  U8 u8Status;
+  U16 u16distance;  // tenths
+  U16 u16bearing;   // tenths of a degree
+  U32 u32TotalLength;  // feet
+  U32 u32LastUsed;
+  U32 u32Style;
+  U32 u32Color;
+  U32 u32ClosestPt;
+  S32 s32OriginPtX;
+  S32 s32OriginPtY;
+  G_DYNAMIC_ARRAY daPoints;
+} GMSG_CRVO_U_TRAILIX;
+
+// The clear Trailix body (a structure of version 1), and the same body carried encrypted.
+extern const G_DATA_TYPE uDT_CRVO_U_TRAILIX;
+extern const G_DATA_TYPE DT_CRVO_U_TRAILIX;
+
 // The clear command body (a structure of version 1), and the same body carried encrypted.
 extern const G_DATA_TYPE uDT_CORVIO_COMMAND;
 extern const G_DATA_TYPE DT_CORVIO_COMMAND;

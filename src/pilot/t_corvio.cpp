@@ -44,6 +44,7 @@ static CORVIO_LINK s_link;
 static TIMER_INFO* s_pCorvioTimer = nullptr;
 static T_CORVIO_SEND_FP s_pfSendForTest = nullptr;
 static T_CORVIO_DISCONNECT_FP s_pfDisconnectForTest = nullptr;
+static BOOLEAN s_bRegistrationFailLogged = FALSE;
 
 CORVIO_LINK* T_CORVIO_pLink(void) { return &s_link; }
 
@@ -381,6 +382,14 @@ static BOOLEAN s_announce(U32 u32Address)
   return ok;
 }
 
+// A failure of the registration is retried every tick; it is logged once until it succeeds.
+static void s_registrationFailed(const char* what)
+{
+  if (s_bRegistrationFailLogged) return;
+  s_bRegistrationFailLogged = TRUE;
+  log_me("[%d]%s: %s; retried every second", __LINE__, "T_CORVIO_vRegisterCorvioService", what);
+}
+
 static void s_registerService(void)
 {
   U32 address = 0;
@@ -390,12 +399,16 @@ static void s_registerService(void)
     U_GMSG_bUnregisterMailbox(M_CORVIO);
     s_link.bServiceRegistered = FALSE;
   }
-  if (!s_announce(address)) return;
-  if (U_GMSG_bRegisterMailbox(M_CORVIO, RES_GMSG_CORVIO, SEMA_GMSG_CORVIO, T_CORVIO_pMsgMap(),
-                              SERVICE_PORT_CORVIO_BASE)) {
-    s_link.bServiceRegistered = TRUE;
-    s_link.u32RegisteredIP = address;
-  }
+  if (!s_announce(address)) return s_registrationFailed("the service was not announced");
+  if (!U_GMSG_bRegisterMailbox(M_CORVIO, RES_GMSG_CORVIO, SEMA_GMSG_CORVIO, T_CORVIO_pMsgMap(),
+                               SERVICE_PORT_CORVIO_BASE))
+    return s_registrationFailed("the autopilot port is not bound");
+  s_link.bServiceRegistered = TRUE;
+  s_link.u32RegisteredIP = address;
+  s_bRegistrationFailLogged = FALSE;
+  const U8* o = (const U8*)&address;
+  log_me("[%d]%s: autopilot service at %u.%u.%u.%u:%d", __LINE__, "T_CORVIO_vRegisterCorvioService", o[0], o[1], o[2],
+         o[3], (int)SERVICE_PORT_CORVIO_BASE);
 }
 
 void T_CORVIO_vTick(void)
@@ -446,6 +459,7 @@ static void s_receive(MSG_GMSG_RECEIVE* pMail)
 
 static void s_runSystem(void)
 {
+  log_me("[%d]%s: run system: the 1-second tick starts", __LINE__, "T_CORVIO_vMain");
   s_pCorvioTimer = L_TIMER_Start(s_pCorvioTimer, TICK_MS, TICK_MS, SEMA_TIMER_CORVIO);
   if (!s_pCorvioTimer) log_me("[%d]%s: no timer free: the link runs without its tick", __LINE__, "T_CORVIO_vMain");
 }

@@ -13,19 +13,19 @@
 #include "u_kxcrypt.h"
 
 // Bodies of the later parts whose descriptors those parts bring: until then their handlers read
-// the raw bytes (null descriptor).
+// the raw bytes (null descriptor). Trailix bodies arrive encrypted and are rebuilt already.
 static const GMSG_MAP_INFO s_CORVIO_MsgMapInfo[] = {
     {GMSG_ID_STATUS, T_CORVIO_bGmsgStatus, &DT_GMSG_STATUS, nullptr, nullptr},
     {GMSG_ID_CORVIO_REGISTER, T_CORVIO_bGmsgCorvioRegister, &DT_CORVIO_REGISTER, nullptr, nullptr},
-    {GMSG_ID_CRVO_U_STORE_TRAILIX, T_CORVIO_bGmsgStoreTrailix, nullptr, nullptr, nullptr},
-    {GMSG_ID_CRVO_U_STORE_TRAILIX_ACK, T_CORVIO_vPresetData, nullptr, nullptr, nullptr},
+    {GMSG_ID_CRVO_U_STORE_TRAILIX, T_CORVIO_bGmsgStoreTrailix, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
+    {GMSG_ID_CRVO_U_STORE_TRAILIX_ACK, T_CORVIO_vPresetData, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
     {GMSG_ID_CORVIO_QUERY_TRAILIXS, T_CORVIO_bGmsgQueryTrailixs, nullptr, nullptr, nullptr},
     {GMSG_ID_CORVIO_GET_TRAILIX_DATA, T_CORVIO_bGmsgGetTrailixData, &DT_UNSIGNED32, nullptr, nullptr},
-    {GMSG_ID_CRVO_U_FOLLOW_TRAILIX, T_CORVIO_bGmsgFollowTrailix, nullptr, nullptr, nullptr},
-    {GMSG_ID_CRVO_U_FOLLOW_TRAILIX_ACK, T_CORVIO_bGmsgFollowTrailixAck, nullptr, nullptr, nullptr},
+    {GMSG_ID_CRVO_U_FOLLOW_TRAILIX, T_CORVIO_bGmsgFollowTrailix, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
+    {GMSG_ID_CRVO_U_FOLLOW_TRAILIX_ACK, T_CORVIO_bGmsgFollowTrailixAck, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
     {GMSG_ID_CRVO_U_START_RECORDING, T_CORVIO_bGmsgRecordTrailix, nullptr, nullptr, nullptr},
-    {GMSG_ID_CORVIO_UPLOAD_TRAILIX, T_CORVIO_bGmsgUploadTrailix, nullptr, nullptr, nullptr},
-    {GMSG_ID_CRVO_U_DELETE_TRAILIX, T_CORVIO_bGmsgDeleteTrailix, nullptr, nullptr, nullptr},
+    {GMSG_ID_CORVIO_UPLOAD_TRAILIX, T_CORVIO_bGmsgUploadTrailix, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
+    {GMSG_ID_CRVO_U_DELETE_TRAILIX, T_CORVIO_bGmsgDeleteTrailix, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
     {GMSG_ID_CORVIO_MARKFOR_UID_ACK, T_CORVIO_bGmsgMarkMultiple, &DT_UNSIGNED64, nullptr, nullptr},
     {GMSG_ID_CRVO_U_STORE_WAYPOINT, T_CORVIO_bGmsgStoreWaypoint, nullptr, nullptr, nullptr},
     {GMSG_ID_CRVO_U_STORE_WP_ACK, T_CORVIO_vPresetData, nullptr, nullptr, nullptr},
@@ -41,8 +41,8 @@ static const GMSG_MAP_INFO s_CORVIO_MsgMapInfo[] = {
     {GMSG_ID_CRVO_U_FOLLOW_ROUTE, T_CORVIO_bGmsgFollowRoute, nullptr, nullptr, nullptr},
     {GMSG_ID_CRVO_U_UPDATE_ROUTE, T_CORVIO_bGmsgUpdateRoute, nullptr, nullptr, nullptr},
     {GMSG_ID_CRVO_U_ROUTE_ADD, T_CORVIO_bGmsgRouteAdd, nullptr, nullptr, nullptr},
-    {GMSG_ID_CRVO_U_FOLLOW_CONTOUR, T_CORVIO_bGmsgFollowContour, nullptr, nullptr, nullptr},
-    {GMSG_ID_CRVO_U_UPDATE_CONTOUR, T_CORVIO_bGmsgUpdateContour, nullptr, nullptr, nullptr},
+    {GMSG_ID_CRVO_U_FOLLOW_CONTOUR, T_CORVIO_bGmsgFollowContour, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
+    {GMSG_ID_CRVO_U_UPDATE_CONTOUR, T_CORVIO_bGmsgUpdateContour, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
     {GMSG_ID_CRVO_PATTERN_MODE, T_CORVIO_bGmsgPatternMode, nullptr, nullptr, nullptr},
     {GMSG_ID_CORVIO_STATUS_REPORT, T_CORVIO_bGmsgStatusReport, &DT_CORVIO_STATUS, nullptr, nullptr},
     {GMSG_ID_CORVIO_EXT_STATUS, T_CORVIO_bGmsgExtStatus, &DT_CORVIO_CFGLIST, nullptr, nullptr},
