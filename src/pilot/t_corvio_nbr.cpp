@@ -2,29 +2,10 @@
 // anywhere replaces each (src/standins.txt lists them with their owners).
 #include "t_corvio_nbr.h"
 
-#include <mutex>
-
 #include "h_database.h"
 #include "t_corvio_int.h"
 
 #define LEAST_FORM __attribute__((weak))
-
-static std::mutex s_callsLock;
-static std::vector<std::string> s_calls;
-
-void T_CORVIO_CALLS_vNote(const char* pcName)
-{
-  std::lock_guard<std::mutex> hold(s_callsLock);
-  if (s_calls.size() < 4096) s_calls.push_back(pcName);
-}
-
-std::vector<std::string> T_CORVIO_CALLS_Take(void)
-{
-  std::lock_guard<std::mutex> hold(s_callsLock);
-  std::vector<std::string> out;
-  out.swap(s_calls);
-  return out;
-}
 
 LEAST_FORM void T_CORVIO_vStatusChange(U32 eStatusEnum, U16)
 {

@@ -5,12 +5,10 @@
 // recomputes 'IPNE' from the found, enabled and lockout state.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "gmsg.h"
 #include "l_mbox.h"
 #include "l_types.h"
+#include "t_corvio_calls.h"
 
 // ---- Status and state ----
 void T_CORVIO_vStatusChange(U32 eStatusEnum, U16 u16StatusParam);
@@ -74,7 +72,3 @@ T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgNameChange);
 T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgScreenshot);
 T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgGpsData);
 T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgHdgData);
-
-// ---- The call log ----
-void T_CORVIO_CALLS_vNote(const char* pcName);
-std::vector<std::string> T_CORVIO_CALLS_Take(void);
