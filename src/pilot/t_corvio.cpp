@@ -62,22 +62,19 @@ void T_CORVIO_vSetLinkForTest(T_CORVIO_SEND_FP pfSend, T_CORVIO_DISCONNECT_FP pf
   s_pfDisconnectForTest = pfDisconnect;
 }
 
-void T_CORVIO_vResetForTest(void)
+static void s_resetState(void)
 {
   s_link = CORVIO_LINK{};
   s_link.u32CorvioVersion = 2;
   s_link.eCorvioGpsPriority = P_CORVIO_GPS;
 }
 
+void T_CORVIO_vResetForTest(void) { s_resetState(); }
+
 // ---------------------------------------------------------------------------------------------
 // Own writes and the send path
 
-void T_CORVIO_vWriteOwnU32(FOURCHARID key, U32 value)
-{
-  H_DATABASE_vUnregisterMailbox(key, M_CORVIO);
-  H_DATABASE_bUpdateValueU32(key, value, P_NORMAL);
-  H_DATABASE_bRegisterForDataWithConditions(key, M_CORVIO, TRUE, FALSE, FALSE);
-}
+void T_CORVIO_vWriteOwnU32(FOURCHARID key, U32 value) { H_DATABASE_bUpdateValueU32Except(key, value, P_NORMAL, M_CORVIO); }
 
 void T_CORVIO_vWriteOwnFloat(FOURCHARID key, F32 value)
 {
@@ -294,7 +291,7 @@ static bool s_iceFishingStop(void)
 
 void T_CORVIO_vInit(void)
 {
-  T_CORVIO_vResetForTest();
+  s_resetState();
   if (s_iceFishingStop()) {
     log_me("[%d]%s: ice fishing: the autopilot link does not run", __LINE__, "T_CORVIO_vInit");
     L_TASK_Terminate(0);

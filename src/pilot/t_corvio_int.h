@@ -43,7 +43,8 @@ typedef struct {
 
 CORVIO_LINK* T_CORVIO_pLink(void);
 
-// Writes one of the task's own followed items without hearing it back as a change.
+// Writes an item without hearing it back as a change (the float form only for a followed item:
+// its registration is taken off around the write and put back).
 void T_CORVIO_vWriteOwnU32(FOURCHARID key, U32 value);
 void T_CORVIO_vWriteOwnFloat(FOURCHARID key, F32 value);
 // A reply to a received request: to its sender, with its token (nothing with the simulated motor).
