@@ -35,6 +35,7 @@ LEAST_FORM void T_CORVIO_vSimulateGmsg(GMSG_ID_TYPE, const G_DATA_TYPE*, void*)
 {
   T_CORVIO_CALLS_vNote("T_CORVIO_vSimulateGmsg");
 }
+LEAST_FORM BOOLEAN T_CORVIO_bSimulatedMotorReady(void) { return FALSE; }
 LEAST_FORM void T_CORVIO_vSetAllUpTrimPos(U32) { T_CORVIO_CALLS_vNote("T_CORVIO_vSetAllUpTrimPos"); }
 LEAST_FORM void T_CORVIO_vCorvioConfigSync(void) { T_CORVIO_CALLS_vNote("T_CORVIO_vCorvioConfigSync"); }
 LEAST_FORM void T_CORVIO_vSetConfigItem(FOURCHARID, U32) { T_CORVIO_CALLS_vNote("T_CORVIO_vSetConfigItem"); }

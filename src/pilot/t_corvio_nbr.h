@@ -24,6 +24,10 @@ BOOLEAN T_CORVIO_bTrimContinueHeld(void);
 // ---- Simulated navigation tick and simulated motor ----
 void T_CORVIO_vSimNavTick(void);
 void T_CORVIO_vSimulateGmsg(GMSG_ID_TYPE eMsgID, const G_DATA_TYPE* pDataType, void* pMsg);
+// TRUE once the simulated motor can stand in for a real one: until then the simulator and
+// point-of-sale states start none (a motor that answers nothing would only show its menus and
+// its "Corvio Connected" note).
+BOOLEAN T_CORVIO_bSimulatedMotorReady(void);
 // ---- Motor controls ----
 void T_CORVIO_vSetAllUpTrimPos(U32 eShaft);
 // ---- Configuration and data sync ----

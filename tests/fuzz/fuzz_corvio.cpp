@@ -12,6 +12,7 @@
 #include "corviotypes.h"
 #include "h_database.h"
 #include "h_memory.h"
+#include "hp_path.h"
 #include "l_mbox.h"
 #include "l_mem.h"
 #include "l_mutex.h"
@@ -21,6 +22,7 @@
 #include "l_timer.h"
 #include "t_corvio.h"
 #include "t_corvio_nbr.h"
+#include "temp_dir.h"
 #include "u_kxcrypt.h"
 
 static TASK_PARAM s_tasks[NUM_TASKS];
@@ -54,6 +56,8 @@ static void s_setUp(void)
   MBOX_Init();
   QUEUE_Init();
   TASK_Init(s_tasks);
+  static test_support::TempDir root("fuzz-corvio");  // the key file is looked for under it (there is none)
+  HP_SetRoot(root.c_str());
   H_DATABASE_vInit();
   T_CORVIO_vSetLinkForTest(s_compose, s_disconnect);
   T_CORVIO_vInit();
