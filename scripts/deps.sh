@@ -22,6 +22,7 @@ PACKAGES=(
   proj-bin python3-pil
   python3-numpy
   zip openssl
+  python3-cryptography
   tshark
 )
 

@@ -161,6 +161,9 @@ typedef struct {
   U32 u32UdpLength;    // UDP mailbox: bytes of pStructMsg sent as one bare datagram
   BOOLEAN bBareUdp;    // composed as a bare datagram: u32UdpLength holds, 0 included
   U32 u32TimeoutInMs;  // send wait, 0 for GMSG_WAIT_MS
+  // Received over TCP: the address (octet order) the connection really comes from, which the
+  // header's source address only claims; 0 when not known (UDP, a handed-over buffer).
+  U32 u32PeerAddress;
 } GMSG_INFO;
 
 // FALSE when the handler did not handle the message.

@@ -31,6 +31,7 @@ static void s_deliver(GMSG_REG_MAILBOX_NODE* n, GMSG_SOCKET_NODE* sn, GMSG_INFO*
 {
   GMSG_MAILBOX* mb = &n->Mailbox;
   if (sn && !sn->bAddressSet) U_GMSG_bUpdateSocketNodeAddress(mb, sn, &pInfo->pMsgHeader->SrcAddress);
+  pInfo->u32PeerAddress = sn ? sn->MsgSocket.Socket.Address.u32Address : 0;
   MSG_GMSG_RECEIVE* m = (MSG_GMSG_RECEIVE*)H_MEMORY_pvCalloc(1, sizeof *m);
   if (!m) {
     GMSG_bFree(pInfo);
