@@ -365,12 +365,14 @@ Classes s_classes(const DPL_OVERLAY& o)
 inline U8* s_byte(const DPL_OVERLAY& o, S32 x, S32 y) { return o.ps32DepthoraBuffer + (size_t)(N - 1 - y) * N + x; }
 
 // Per resampled depth d (index d + 32768): the colour index of a pixel off any contour line and
-// the contour level above it, so that the pixel loop only looks up. Filled for the classes of
-// the update over the depths its pixels hold, [s_lo, s_hi), and grown as pixels need: the pages
-// of depths no pixel holds stay untouched.
-U8 s_colourOf[DEPTHS];
-S32 s_levelOf[DEPTHS];
-U8 s_lineOf[DEPTHS];
+// on one, and the contour level above it, in one entry so that the pixel loop looks up once.
+// Filled for the classes of the update over the depths its pixels hold, [s_lo, s_hi), and grown
+// as pixels need: the pages of depths no pixel holds stay untouched.
+struct DepthClass {
+  S32 level;
+  U8 colour, line;
+};
+DepthClass s_of[DEPTHS];
 S32 s_lo = 0, s_hi = 0;
 
 void s_fill(const Classes& c, bool raw, S32 lo, S32 hi)
@@ -378,21 +380,21 @@ void s_fill(const Classes& c, bool raw, S32 lo, S32 hi)
   for (S32 i = lo; i < hi; i++) {
     const S32 d = i - DEPTH0;
     if (raw) {
-      s_colourOf[i] = c.shade(d);
+      s_of[i].colour = c.shade(d);
       continue;
     }
     const S32 cd = c.nLevCorr + d;
     const bool shallow = c.shallowOn && cd < c.shallowMax;
     const bool band = c.highlightOn && c.hlMin < cd && cd < c.hlMax;
     if (!c.contours) {
-      s_colourOf[i] = shallow ? c.hazardAll : band ? c.highlightAll : c.shade(cd);
+      s_of[i].colour = shallow ? c.hazardAll : band ? c.highlightAll : c.shade(cd);
       continue;
     }
     const U8 hazard = c.colourOfDepth ? c.hazardAll : c.hazard, highlight = c.colourOfDepth ? c.highlightAll : c.highlight;
-    s_colourOf[i] = shallow ? hazard : band ? highlight : c.shading ? c.shade(cd) : c.transparentAll;
-    s_lineOf[i] = c.colourOfDepth ? c.shade(cd) : c.contour;
+    s_of[i].colour = shallow ? hazard : band ? highlight : c.shading ? c.shade(cd) : c.transparentAll;
+    s_of[i].line = c.colourOfDepth ? c.shade(cd) : c.contour;
     // No spacing, no lines: a level no depth exceeds.
-    s_levelOf[i] = c.S > 0 ? s_trunc(c.S + trunc(cd * (1 / c.S)) * c.S - c.nLevCorr2) : INT32_MAX;
+    s_of[i].level = c.S > 0 ? s_trunc(c.S + trunc(cd * (1 / c.S)) * c.S - c.nLevCorr2) : INT32_MAX;
   }
 }
 
@@ -452,7 +454,7 @@ void s_classify(const DPL_OVERLAY& o, Region px, bool raw, const Range& depths)
       for (S32 x = px.x0; x < px.x1; x++) {
         const S32 d = at(r, x);
         if (d == -1 || (!raw && c.nLevCorr + d <= 0)) continue;
-        out[x] = s_colourOf[d + DEPTH0];
+        out[x] = s_of[d + DEPTH0].colour;
       }
       continue;
     }
@@ -463,8 +465,9 @@ void s_classify(const DPL_OVERLAY& o, Region px, bool raw, const Range& depths)
       const S32 i = d + DEPTH0;
       // On a line when the level above the pixel lies below a neighbour's depth, as stored;
       // selected without a branch, which the lines' pixels would mispredict
-      const U8 on = (U8)-(U8)(s_levelOf[i] < s_deepest[x]);
-      out[x] = (U8)((s_lineOf[i] & on) | (s_colourOf[i] & (U8)~on));
+      const DepthClass& e = s_of[i];
+      const U8 on = (U8)-(U8)(e.level < s_deepest[x]);
+      out[x] = (U8)((e.line & on) | (e.colour & (U8)~on));
     }
   }
 }
