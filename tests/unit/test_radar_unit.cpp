@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bridge_unit.h"
+#include "l_types.h"
 #include "net_bridge.h"
 #include "temp_dir.h"
 #include "unit_run.h"
