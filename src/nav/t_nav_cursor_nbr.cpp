@@ -12,8 +12,7 @@
 
 // ---- Navigation task parts built later ----
 
-// ---- Radar, cards: the answers set ----
-LEAST_FORM BOOLEAN T_RADAR_bIsMyRadarView(LAYER_ID, SPLIT_WINDOW_TYPE) { return T_NAV_CURSOR_NBR_pAnswers()->bRadarView; }
+// ---- Cards: the answers set ----
 LEAST_FORM const void* T_MMC_pFindThumbNailInListByLocation(U32) { return T_NAV_CURSOR_NBR_pAnswers()->pThumbnail; }
 
 // ---- Autopilot: none connected ----
