@@ -141,13 +141,17 @@ void Fonts()
   ASSERT_TRUE(ready);
 }
 
-// Lat/lon of Mercator metres by pyproj's EPSG:3857 inverse; false when pyproj cannot be run.
+// Lat/lon of the unit's chart metres by pyproj; false when pyproj cannot be run. The unit's
+// Mercator is not EPSG:3857: it takes the latitude reduced by 0.99328116 (a geocentric latitude
+// on an ellipsoid of that shape) onto a sphere of 6,378,388 m, which proj writes as a pipeline.
 bool Pyproj(S32 x, S32 y, double* lat, double* lon)
 {
-  char cmd[256];
+  char cmd[512];
   snprintf(cmd, sizeof cmd,
-           "python3 -c 'from pyproj import Transformer; "
-           "t = Transformer.from_crs(3857, 4326, always_xy=True); print(\"%%.9f %%.9f\" %% t.transform(%d, %d))' 2>/dev/null",
+           "/usr/bin/python3 -c 'from pyproj import Transformer; t = Transformer.from_pipeline("
+           "\"+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step +proj=geoc +a=6378388 "
+           "+b=6356924.187764 +step +proj=merc +R=6378388\"); "
+           "print(\"%%.9f %%.9f\" %% t.transform(%d, %d, direction=\"INVERSE\"))' 2>/dev/null",
            (int)x, (int)y);
   FILE* p = popen(cmd, "r");
   if (!p) return false;
@@ -298,7 +302,7 @@ TEST(RadarCursor, ItsPositionAgreesWithTheScaleTheHeadingAndAnIndependentInverse
     const double bearing = fmod(heading + atan2(dx, dy) * 180.0 / M_PI + 360.0, 360.0);
     EXPECT_NEAR(FloatOf("ICBH"), bearing, atan(1.0 / hypot(dx, dy)) * 180.0 / M_PI);
     double lat = 0, lon = 0;
-    if (!Pyproj(S32Of("ICLN"), S32Of("ICLT"), &lat, &lon)) GTEST_SKIP() << "python3-pyproj is not installed";
+    if (!Pyproj(S32Of("ICLN"), S32Of("ICLT"), &lat, &lon)) FAIL() << "python3-pyproj (scripts/deps.sh) could not be run";
     EXPECT_NEAR((FloatOf("ICTD") - lat) * 111320.0, 0.0, 1.0);
     EXPECT_NEAR((FloatOf("ICND") - lon) * 111320.0 * cos(lat * M_PI / 180.0), 0.0, 1.0);
     EXPECT_EQ(U32Of("ICLV") & 0xFF, 1u);
