@@ -5,7 +5,8 @@
 // server's own work. The radar data task: the pulse and chirp pictures (goals: under 5 ms and,
 // for two octants and the axes, 8 ms), the picture's copy-out beside memcpy (goal: under 1 ms)
 // and one spoke mail of either family (goal: under 20 us). The radar frame: background and
-// picture through the palette (goal: under 3 ms), beside pixman.
+// picture through the palette (goal: under 3 ms), beside pixman; the view's background rebuilt
+// (goal: under 5 ms).
 #include <benchmark/benchmark.h>
 
 #include <pixman.h>
@@ -20,6 +21,8 @@
 #include "t_radar_data.h"
 #include "t_radar_ppi.h"
 #include "t_radar_server.h"
+#include "t_radar_view.h"
+#include "t_radar_view_draw.h"
 #include "u_radar_server.h"
 #include "u_view.h"
 
@@ -269,5 +272,39 @@ static void BM_RadarFramePixman(benchmark::State& state)
   pixman_image_unref(dst);
 }
 BENCHMARK(BM_RadarFramePixman)->Unit(benchmark::kMicrosecond);
+
+// ---- The radar view ----
+// A pulse radar at 3 nm with 6 rings and the bearing scale, transmitting, the full radar view.
+static void s_viewSetUp(void)
+{
+  s_setUp();
+  static bool done = false;
+  if (done) return;
+  done = true;
+  H_DATABASE_bUpdateValueU32(FCC("SRMC"), 6, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SRRI"), 7, P_NORMAL);
+  H_DATABASE_bUpdateValueFloat(FCC("CRRG"), 3.0f, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CVEW"), RADAR_VIEW_PRIORITY, P_NORMAL);
+  T_RADAR_vSetDefaults(FALSE);
+  RADAR_IMAGE_DATA_STRUCT* shown = T_RADAR_pShownPictureForTest();
+  for (size_t i = 0; i < sizeof shown->Data; ++i) ((U8*)&shown->Data)[i] = (U8)(i % 7 == 0 ? 0 : i % 16);
+}
+
+// The background rebuilt: rings, heading line and the bearing scale's picture (goal: under 5 ms).
+static void BM_RadarBackground(benchmark::State& state)
+{
+  s_viewSetUp();
+  static std::vector<U32> words(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  static BITMAP header;
+  BITMAP* frame = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, words.data());
+  WINDOW_SPECIFICATION w = {};
+  w.currentLayer = RADAR_VIEW_PRIORITY, w.drawWindowType = SPLIT_FULL_WINDOW, w.drawWindow = {0, 479, 799, 0};
+  T_RADAR_vDrawView(frame, &w);  // the background's first frame makes it
+  for (auto _ : state) {
+    T_RADAR_vPreDrawView();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_RadarBackground)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
