@@ -166,7 +166,7 @@ void T_RADAR_vHandleCursor(CURSOR_POSITION eDirection, S32 s32Count, BOOLEAN bMo
         s_u32CursorWaypoint = found;
         T_NAV_vCopyWaypointPoint(found, &cursor);
         s_ptLastSnap = cursor;
-        SINT px = s_metres((double)(cursor.x - lon) * ppm), py = s_metres((double)(cursor.y - lat) * ppm);
+        SINT px = s_metres(round((double)(cursor.x - lon) * ppm)), py = s_metres(round((double)(cursor.y - lat) * ppm));
         if (!northUp) gr_RotatePoint(&rot, px, py, &px, &py);
         s_ptCurrentCursorPosition = POINT{c.x + px, c.y + py};
       }

@@ -17,6 +17,8 @@
 #include "gp_navig.h"
 #include "h_database.h"
 #include "lsvc_fixture.h"
+#include "t_nav_twr.h"
+#include "t_nav_twr_list.h"
 #include "t_radar_cursor.h"
 #include "t_radar_readout.h"
 #include "t_radar_view.h"
@@ -355,6 +357,36 @@ TEST(RadarCursor, WithoutPositionOrScaleItStaysAwayAndClicksBad)
     Key(0x10, CURSOR_NORTH, 1);
     EXPECT_EQ(Click(), "bad") << "no scale";
     EXPECT_EQ(U32Of("ICAC", 0) & 0xFF, 0u);
+  });
+}
+
+TEST(RadarCursor, SnappedOnAWaypointItStaysWithinTenPixels)
+{
+  InViewTask([] {
+    Boat(kLat, kLon, 0.0f);
+    const POINT boat = Mercator(kLat, kLon);
+    const float ppm = T_RADAR_fCalcPixelsPerMM();
+    ASSERT_GT(ppm, 0.0f);
+    // A waypoint 60 pixels north of the boat.
+    T_NAV_vInitTracksWaypointsRoutes();
+    WAYPOINT w = {};
+    w.u8Status = NAV_STATUS_WAYPOINT, w.u8Icon = 3;
+    w.pt = POINT{boat.x, boat.y + (S32)lroundf(60.0f / ppm)};
+    strncpy(w.sName, "SNAP", sizeof w.sName);
+    *T_NAV_pGetWaypoint(5) = w;
+    T_NAV_TWR_vHashWaypoints();
+    T_NAV_TWR_vInitialScan();
+    Key(0x10, CURSOR_NORTH, 27);  // 54 pixels: 6 from the waypoint
+    EXPECT_EQ(T_RADAR_u32CursorWaypoint(), 5u);
+    EXPECT_EQ(S32Of("ICPY"), 240 + 60) << "moved onto the waypoint";
+    EXPECT_EQ(S32Of("ICLT"), w.pt.y);
+    for (int i = 1; i <= 9; ++i) {
+      Key(0x10, CURSOR_EAST, 1);
+      EXPECT_EQ(T_RADAR_u32CursorWaypoint(), 5u) << i << " pixels away";
+      EXPECT_EQ(S32Of("ICPX"), 400 + i) << "the cursor moves freely while snapped";
+    }
+    Key(0x10, CURSOR_EAST, 10);  // 20 more pixels
+    EXPECT_EQ(T_RADAR_u32CursorWaypoint(), 0xFFFFu) << "released beyond 10 pixels";
   });
 }
 
