@@ -13,6 +13,9 @@
 #include <string>
 
 #include "canvas.h"
+#include "golden.h"
+#include "radar_scene.h"
+#include "t_radar_data_picture.h"
 #include "empty_database.h"
 #include "gp_navig.h"
 #include "h_database.h"
@@ -486,6 +489,41 @@ TEST(RadarFrame, ReadyShowsTheBackgroundWithoutEchoes)
     T_RADAR_vDrawView(c.bmp, &w);
     EXPECT_EQ(c.at(450, 300), 0xFFE2) << "transmitting: sample 5 in palette 1";
     EXPECT_EQ(c.at(400, 300), 0xFFE2) << "the echoes over the heading line";
+  });
+}
+
+// The stand-in's scene at 3 nm, frozen, through the pulse picture builder into the shown picture,
+// drawn in the full view with the bearing scale, both markers and every readout box: the golden
+// tests/golden/radar/radar_view_160.png, reviewed by looking at it.
+TEST(RadarFrame, GoldenOfTheSceneWithMarkersAndReadouts)
+{
+  Fonts();
+  InViewTask([] {
+    Set([] {
+      U32Item("SRRI", 7);  // 3 nm, 6 rings
+      FloatItem("CRRG", 3.0f);
+      U32Item("CRGN", 60);
+      FloatItem("CRE1", 45.0f), FloatItem("CRV1", 1.5f);
+      FloatItem("CRE2", 300.0f), FloatItem("CRV2", 2.25f);
+      U32Item("CRSE", RADAR_STATE_ACTIVE);
+    });
+    std::unique_ptr<RADAR_RAW_DATA_STRUCT> store(new RADAR_RAW_DATA_STRUCT());
+    U8 packed[RADAR_PULSE_SAMPLES / 2];
+    for (U32 sweep = 0; sweep < RADAR_PULSE_SWEEPS; ++sweep) {
+      radar_scene::Sweep(sweep, RADAR_PULSE_SWEEPS, RADAR_PULSE_SAMPLES, 3 * 1852.0, 0, packed);
+      for (U32 b = 0; b < sizeof packed; ++b) {
+        store->u8Data[sweep][2 * b] = (U8)(packed[b] >> 4);
+        store->u8Data[sweep][2 * b + 1] = (U8)(packed[b] & 15);
+      }
+    }
+    T_RADAR_DATA_vBuildPulsePicture(store.get(), T_RADAR_pShownPictureForTest());
+    Canvas c(800, 480, 0x1234);
+    WINDOW_SPECIFICATION w = {};
+    w.currentLayer = RADAR_VIEW_PRIORITY;
+    w.drawWindowType = SPLIT_FULL_WINDOW;
+    w.drawWindow = {0, 479, 799, 0};
+    T_RADAR_vDrawView(c.bmp, &w);
+    EXPECT_TRUE(GOLDEN_Matches(c.bmp, "radar_view_160"));
   });
 }
 
