@@ -492,6 +492,33 @@ TEST(RadarFrame, ReadyShowsTheBackgroundWithoutEchoes)
   });
 }
 
+// The stand-in's scene at 3 nm at scene time t, through the pulse picture builder, as the frames'
+// picture.
+void ScenePicture(double t)
+{
+  std::unique_ptr<RADAR_RAW_DATA_STRUCT> store(new RADAR_RAW_DATA_STRUCT());
+  U8 packed[RADAR_PULSE_SAMPLES / 2];
+  for (U32 sweep = 0; sweep < RADAR_PULSE_SWEEPS; ++sweep) {
+    // One sample a pixel: the 512 samples of a sweep reach 512 / 240 of the range.
+    radar_scene::Sweep(sweep, RADAR_PULSE_SWEEPS, RADAR_PULSE_SAMPLES, 3 * 1852.0 * 512 / 240, t, packed);
+    for (U32 b = 0; b < sizeof packed; ++b) {
+      store->u8Data[sweep][2 * b] = (U8)(packed[b] >> 4);
+      store->u8Data[sweep][2 * b + 1] = (U8)(packed[b] & 15);
+    }
+  }
+  T_RADAR_DATA_vBuildPulsePicture(store.get(), T_RADAR_pShownPictureForTest());
+}
+
+// One frame of the full radar view.
+void Frame(Canvas& c)
+{
+  WINDOW_SPECIFICATION w = {};
+  w.currentLayer = RADAR_VIEW_PRIORITY;
+  w.drawWindowType = SPLIT_FULL_WINDOW;
+  w.drawWindow = {0, 479, 799, 0};
+  T_RADAR_vDrawView(c.bmp, &w);
+}
+
 // The stand-in's scene at 3 nm, frozen, through the pulse picture builder into the shown picture,
 // drawn in the full view with the bearing scale, both markers and every readout box: the golden
 // tests/golden/radar/radar_view_160.png, reviewed by looking at it.
@@ -507,23 +534,42 @@ TEST(RadarFrame, GoldenOfTheSceneWithMarkersAndReadouts)
       FloatItem("CRE2", 300.0f), FloatItem("CRV2", 2.25f);
       U32Item("CRSE", RADAR_STATE_ACTIVE);
     });
-    std::unique_ptr<RADAR_RAW_DATA_STRUCT> store(new RADAR_RAW_DATA_STRUCT());
-    U8 packed[RADAR_PULSE_SAMPLES / 2];
-    for (U32 sweep = 0; sweep < RADAR_PULSE_SWEEPS; ++sweep) {
-      radar_scene::Sweep(sweep, RADAR_PULSE_SWEEPS, RADAR_PULSE_SAMPLES, 3 * 1852.0, 0, packed);
-      for (U32 b = 0; b < sizeof packed; ++b) {
-        store->u8Data[sweep][2 * b] = (U8)(packed[b] >> 4);
-        store->u8Data[sweep][2 * b + 1] = (U8)(packed[b] & 15);
+    ScenePicture(0);
+    Canvas c(800, 480, 0x1234);
+    Frame(c);
+    EXPECT_TRUE(GOLDEN_Matches(c.bmp, "radar_view_160"));
+  });
+}
+
+// The targets moving on their tracks: in pictures of successive times the echo of each lies within
+// 2 pixels of where its track puts it (range x 240 / 'CRRG' pixels from the centre, the heading 0).
+TEST(RadarFrame, MovingTargetsLieOnTheirTracks)
+{
+  InViewTask([] {
+    Set([] {
+      U32Item("SRRI", 7);
+      FloatItem("CRRG", 3.0f);
+      U32Item("SRRR", FALSE);
+      U32Item("SRBS", FALSE);
+      U32Item("CRSE", RADAR_STATE_ACTIVE);
+    });
+    const double range = 3 * 1852.0;
+    for (double t : {0.0, 100.0, 200.0}) {
+      ScenePicture(t);
+      Canvas c(800, 480, 0x1234);
+      Frame(c);
+      for (const radar_scene::Target& g : radar_scene::kTargets) {
+        const double ex = 400 + (g.x0 + g.vx * t) * 240 / range, ey = 240 + (g.y0 + g.vy * t) * 240 / range;
+        double sx = 0, sy = 0;
+        int n = 0;
+        for (int y = (int)ey - 12; y <= (int)ey + 12; ++y)
+          for (int x = (int)ex - 12; x <= (int)ex + 12; ++x)
+            if (c.at(x, y) == 0x4F2B) sx += x, sy += y, ++n;  // samples 9 to 15 in palette 1
+        ASSERT_GT(n, 0) << "no echo near " << ex << "," << ey << " at " << t;
+        EXPECT_NEAR(sx / n, ex, 2.0) << t;
+        EXPECT_NEAR(sy / n, ey, 2.0) << t;
       }
     }
-    T_RADAR_DATA_vBuildPulsePicture(store.get(), T_RADAR_pShownPictureForTest());
-    Canvas c(800, 480, 0x1234);
-    WINDOW_SPECIFICATION w = {};
-    w.currentLayer = RADAR_VIEW_PRIORITY;
-    w.drawWindowType = SPLIT_FULL_WINDOW;
-    w.drawWindow = {0, 479, 799, 0};
-    T_RADAR_vDrawView(c.bmp, &w);
-    EXPECT_TRUE(GOLDEN_Matches(c.bmp, "radar_view_160"));
   });
 }
 
