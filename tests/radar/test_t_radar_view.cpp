@@ -509,13 +509,13 @@ void ScenePicture(double t)
   T_RADAR_DATA_vBuildPulsePicture(store.get(), T_RADAR_pShownPictureForTest());
 }
 
-// One frame of the full radar view.
-void Frame(Canvas& c)
+// One frame of the full radar view, or of the radar pane of the chart and radar view at 40 %.
+void Frame(Canvas& c, bool combination = false)
 {
   WINDOW_SPECIFICATION w = {};
-  w.currentLayer = RADAR_VIEW_PRIORITY;
-  w.drawWindowType = SPLIT_FULL_WINDOW;
-  w.drawWindow = {0, 479, 799, 0};
+  w.currentLayer = combination ? RADAR_PLUS_CHART_VIEW_PRIORITY : RADAR_VIEW_PRIORITY;
+  w.activeWindow = w.drawWindowType = combination ? SPLIT_RIGHT_WINDOW : SPLIT_FULL_WINDOW;
+  w.drawWindow = {combination ? 320 : 0, 479, 799, 0};
   T_RADAR_vDrawView(c.bmp, &w);
 }
 
@@ -570,6 +570,30 @@ TEST(RadarFrame, MovingTargetsLieOnTheirTracks)
         EXPECT_NEAR(sy / n, ey, 2.0) << t;
       }
     }
+  });
+}
+
+// The radar pane of the chart and radar view: the picture about the pane's middle (column 560),
+// nothing left of the pane, the readout boxes from 323 on (tests/golden/radar/radar_view_60.png).
+TEST(RadarFrame, GoldenOfTheRadarPaneOfTheCombinationView)
+{
+  Fonts();
+  InViewTask([] {
+    Set([] {
+      U32Item("CVEW", RADAR_PLUS_CHART_VIEW_PRIORITY);
+      U32Item("CVAS", SPLIT_RIGHT_WINDOW);
+      U32Item("SRRI", 7);
+      FloatItem("CRRG", 3.0f);
+      U32Item("CRGN", 60);
+      U32Item("CRSE", RADAR_STATE_ACTIVE);
+    });
+    ScenePicture(0);
+    Canvas c(800, 480, 0x1234);
+    Frame(c, true);
+    for (PIXEL y = 0; y < 480; ++y) EXPECT_EQ(c.at(319, y), 0x1234) << "the chart pane is left alone, row " << y;
+    EXPECT_EQ(c.at(559, 300), 0x0700);
+    EXPECT_EQ(c.at(560, 300), 0x0700);
+    EXPECT_TRUE(GOLDEN_Matches(c.bmp, "radar_view_60"));
   });
 }
 
