@@ -129,6 +129,18 @@ static void s_rings(void)
   if (n != 0) s_fRadarRangeInterval.store(s_fRadarRangeInNM.load() / (float)n);
 }
 
+float T_RADAR_fRefreshRange(void)
+{
+  U32 idx = 0;
+  const U32 n = RADAR_bFetchU32("SRRI", &idx) ? T_RADAR_u32RingsOfIndex(T_RADAR_bChirp(), idx) : s_u8NumberOfRangeRings.load();
+  const float ppm = T_RADAR_fCalcPixelsPerMM();
+  if (n != 0 && (s_pulse() || T_RADAR_bChirp())) {
+    s_u8NumberOfRangeRings.store(n);
+    s_fRadarRangeInterval.store(s_fRadarRangeInNM.load() / (float)n);
+  }
+  return ppm;
+}
+
 // ---- Predicates ----
 static LAYER_ID s_view(LAYER_ID e) { return e == UNKNOWN_VIEW ? U_VIEW_eCurrentView() : e; }
 static SPLIT_WINDOW_TYPE s_split(SPLIT_WINDOW_TYPE e) { return e == UNKNOWN_SPLIT ? U_VIEW_eCurrentSplit() : e; }

@@ -30,6 +30,9 @@ void T_RADAR_vUnitFound(BOOLEAN bOnOffLine);
 // Screen pixels per Mercator metre at the range in 'CRRG' (the range spans 240 pixels) about the
 // position 'ILTD'/'ILND' (the last valid one); 0 while no position has been had.
 float T_RADAR_fCalcPixelsPerMM(void);
+// The view's range as a frame draws it: the rings of 'SRRI', the scale and the ring interval at
+// the range in 'CRRG' (both may change in either order); the scale.
+float T_RADAR_fRefreshRange(void);
 
 // Predicates for other tasks; UNKNOWN_VIEW / UNKNOWN_SPLIT ask about the current ones.
 BOOLEAN T_RADAR_bIsMyRadarView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);

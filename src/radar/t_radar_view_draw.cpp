@@ -242,7 +242,7 @@ void T_RADAR_vDrawView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow)
   nvi.nWindowWidth = W, nvi.nWindowHeight = H;
   nvi.CenterOffset = c;
   nvi.nPixelsPerMMM = 0;
-  nvi.fPixelsPerMM = T_RADAR_fCalcPixelsPerMM();
+  nvi.fPixelsPerMM = T_RADAR_fRefreshRange();
   gr_ResetRotationContext(&nvi.RotContext);
   gr_InitGC(&nvi.GrContext, PIXELDIM{pBitmap->pixels_wide, pBitmap->pixels_high}, (VSCREENPTR)pBitmap->pBuffer);
   gr_SetPatternStatus(&nvi.GrContext, FALSE);

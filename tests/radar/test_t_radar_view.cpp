@@ -9,6 +9,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -20,7 +21,9 @@
 #include "gp_navig.h"
 #include "h_database.h"
 #include "lsvc_fixture.h"
+#include "l_mutex.h"
 #include "t_nav_twr.h"
+#include "t_nmea_ais.h"
 #include "t_nav_twr_list.h"
 #include "t_radar_cursor.h"
 #include "t_radar_readout.h"
@@ -594,6 +597,54 @@ TEST(RadarFrame, GoldenOfTheRadarPaneOfTheCombinationView)
     EXPECT_EQ(c.at(559, 300), 0x0700);
     EXPECT_EQ(c.at(560, 300), 0x0700);
     EXPECT_TRUE(GOLDEN_Matches(c.bmp, "radar_view_60"));
+  });
+}
+
+// AIS targets with the AIS overlay on: a ship reported at the position of the scene's still target
+// (700 m west, 600 m north of the boat) is drawn on its echo, the view turned by the heading
+// (tests/golden/radar/radar_view_ais.png).
+TEST(RadarFrame, AnAisTargetIsDrawnOnItsEcho)
+{
+  Fonts();
+  InViewTask([] {
+    const U32 now = 500000;
+    Set([&] {
+      U32Item("SRRI", 7);
+      U32Item("CRSE", RADAR_STATE_ACTIVE);
+      U32Item("SAIS", TRUE);
+      U32Item("IDTM", now);
+    });
+    Boat(kLat, kLon, 0.0f);
+    ScenePicture(0);
+    const radar_scene::Target& still = radar_scene::kTargets[2];
+    ais_DeviceInfo d{};
+    d.aisInfo.validTarget = TRUE;
+    d.aisInfo.MMSI = 366000003;
+    d.aisInfo.Latitude = kLat + still.y0 / 1852.0 / 60.0;
+    d.aisInfo.Longitude = kLon + still.x0 / 1852.0 / 60.0 / cos(kLat * M_PI / 180.0);
+    d.aisInfo.ShipType = 80;
+    d.ReceiveLastTime = (UT_TIMEOFS)now;
+    L_MUTEX_LockWait(RES_AIS_DATA);
+    *g_NMEA_pAisTable = AISPOOL{};
+    g_NMEA_pAisTable->TargetStruct[0] = d;
+    g_NMEA_pAisTable->NumOfTargets = 1;
+    L_MUTEX_Unlock(RES_AIS_DATA);
+    Canvas c(800, 480, 0x1234);
+    Frame(c);
+    // The ship's hull colour (that of its class) about the echo's pixel.
+    const COLOR hull = (COLOR)((0x1e >> 3) << 11 | (0xa0 >> 2) << 5 | (0x3a >> 3));
+    const double ex = 400 + still.x0 * 240 / (3 * 1852.0), ey = 240 + still.y0 * 240 / (3 * 1852.0);
+    int l = 800, r = -1, b = 480, t = -1;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 800; ++x)
+        if (c.at(x, y) == hull) l = std::min(l, x), r = std::max(r, x), b = std::min(b, y), t = std::max(t, y);
+    ASSERT_GE(r, 0) << "no ship drawn";
+    EXPECT_NEAR((l + r) / 2.0, ex, 3.0);
+    EXPECT_NEAR((b + t) / 2.0, ey, 3.0);
+    EXPECT_TRUE(GOLDEN_Matches(c.bmp, "radar_view_ais"));
+    L_MUTEX_LockWait(RES_AIS_DATA);
+    *g_NMEA_pAisTable = AISPOOL{};
+    L_MUTEX_Unlock(RES_AIS_DATA);
   });
 }
 
