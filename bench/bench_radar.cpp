@@ -5,10 +5,10 @@
 // server's own work. The radar data task: the pulse and chirp pictures (goals: under 5 ms and,
 // for two octants and the axes, 8 ms), the picture's copy-out beside memcpy (goal: under 1 ms)
 // and one spoke mail of either family (goal: under 20 us). The radar frame: background and
-// picture through the palette (goal: under 3 ms), beside pixman. Radar client: one data
-// datagram of the master's group (4 sweeps of 512 samples) from the UDP input task's mail to the
-// sweep mail for the radar data task (goal: under 20 us), the input mail and its body made and
-// freed as that task and the client do.
+// picture through the palette (goal: under 3 ms), beside pixman; the view's background rebuilt
+// (goal: under 5 ms). Radar client: one data datagram of the master's group (4 sweeps of 512
+// samples) from the UDP input task's mail to the sweep mail for the radar data task (goal: under
+// 20 us), the input mail and its body made and freed as that task and the client do.
 #include <benchmark/benchmark.h>
 
 #include <pixman.h>
@@ -26,6 +26,8 @@
 #include "t_radar_server.h"
 #include "t_startup.h"
 #include "t_sudp_in.h"
+#include "t_radar_view.h"
+#include "t_radar_view_draw.h"
 #include "u_radar_server.h"
 #include "u_view.h"
 
@@ -314,5 +316,39 @@ static void BM_ClientDataDatagram(benchmark::State& state)
   s_drain(M_RADAR_CLIENT);
 }
 BENCHMARK(BM_ClientDataDatagram)->Unit(benchmark::kMicrosecond);
+
+// ---- The radar view ----
+// A pulse radar at 3 nm with 6 rings and the bearing scale, transmitting, the full radar view.
+static void s_viewSetUp(void)
+{
+  s_setUp();
+  static bool done = false;
+  if (done) return;
+  done = true;
+  H_DATABASE_bUpdateValueU32(FCC("SRMC"), 6, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SRRI"), 7, P_NORMAL);
+  H_DATABASE_bUpdateValueFloat(FCC("CRRG"), 3.0f, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CVEW"), RADAR_VIEW_PRIORITY, P_NORMAL);
+  T_RADAR_vSetDefaults(FALSE);
+  RADAR_IMAGE_DATA_STRUCT* shown = T_RADAR_pShownPictureForTest();
+  for (size_t i = 0; i < sizeof shown->Data; ++i) ((U8*)&shown->Data)[i] = (U8)(i % 7 == 0 ? 0 : i % 16);
+}
+
+// The background rebuilt: rings, heading line and the bearing scale's picture (goal: under 5 ms).
+static void BM_RadarBackground(benchmark::State& state)
+{
+  s_viewSetUp();
+  static std::vector<U32> words(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  static BITMAP header;
+  BITMAP* frame = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, words.data());
+  WINDOW_SPECIFICATION w = {};
+  w.currentLayer = RADAR_VIEW_PRIORITY, w.drawWindowType = SPLIT_FULL_WINDOW, w.drawWindow = {0, 479, 799, 0};
+  T_RADAR_vDrawView(frame, &w);  // the background's first frame makes it
+  for (auto _ : state) {
+    T_RADAR_vPreDrawView();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_RadarBackground)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

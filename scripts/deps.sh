@@ -19,7 +19,7 @@ PACKAGES=(
   liblzo2-dev libxml2-dev
   libjson-c-dev
   libbluetooth-dev
-  proj-bin python3-pil
+  proj-bin python3-pil python3-pyproj
   python3-numpy
   zip openssl
   python3-cryptography

@@ -3,9 +3,12 @@
 // notices when told, transmits image packets of the scene generator at the range last set and
 // logs every datagram it receives with its length ("rx 4 26 9A 11 0D").
 //
-// ornax-radar-standin --log FILE [--control FILE] [--silent] [--model N] [--ip A.B.C.D]
+// ornax-radar-standin --log FILE [--control FILE] [--silent] [--frozen] [--model N] [--ip A.B.C.D]
 //   --control: a file the test appends commands to, one a line: "silent", "answer",
-//   "notice HEX..." (bytes sent as they are, e.g. "notice 24 61 11"), "no-tune-complete".
+//   "notice HEX..." (bytes sent as they are, e.g. "notice 24 61 11"), "no-tune-complete",
+//   "freeze" and "move".
+//   --frozen: the scene held at its time 0, the targets still, for pictures to compare with
+//   goldens; "freeze" holds it where it stands, "move" lets the targets run on from there.
 // While transmitting it answers no heartbeat: its image packets are its sign of life.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -29,6 +32,8 @@ struct Standin {
   FILE* log = nullptr;
   std::string control;
   long controlRead = 0;
+  bool frozen = false;
+  double frozenAt = 0, movedBy = 0;  // scene time = run time - movedBy, held at frozenAt while frozen
   bool silent = false, transmitting = false, tuneCompletes = true;
   uint8_t model = 10;
   uint8_t ip[4] = {192, 168, 31, 5};
@@ -105,7 +110,9 @@ void Control(Standin& s)
     s.controlRead = ftell(f);
     std::string l(line);
     l.pop_back();
-    if (l == "silent") s.silent = true;
+    if (l == "freeze" && !s.frozen) s.frozen = true, s.frozenAt = Now() - s.movedBy;
+    else if (l == "move" && s.frozen) s.frozen = false, s.movedBy = Now() - s.frozenAt;
+    else if (l == "silent") s.silent = true;
     else if (l == "answer") s.silent = false;
     else if (l == "no-tune-complete") s.tuneCompletes = false;
     else if (l.rfind("notice ", 0) == 0) {
@@ -142,10 +149,11 @@ int main(int argc, char** argv)
     if (a == "--log" && i + 1 < argc) logPath = argv[++i];
     else if (a == "--control" && i + 1 < argc) s.control = argv[++i];
     else if (a == "--silent") s.silent = true;
+    else if (a == "--frozen") s.frozen = true;
     else if (a == "--model" && i + 1 < argc) s.model = (uint8_t)atoi(argv[++i]);
     else if (a == "--ip" && i + 1 < argc) inet_pton(AF_INET, argv[++i], s.ip);
     else {
-      fprintf(stderr, "usage: %s --log FILE [--control FILE] [--silent] [--model N] [--ip A.B.C.D]\n", argv[0]);
+      fprintf(stderr, "usage: %s --log FILE [--control FILE] [--silent] [--frozen] [--model N] [--ip A.B.C.D]\n", argv[0]);
       return 2;
     }
   }
@@ -168,6 +176,8 @@ int main(int argc, char** argv)
   fprintf(s.log, "ready\n");
   fflush(s.log);
   const double start = Now();
+  s.movedBy = start;  // the scene starts at time 0
+  if (s.frozen) s.frozenAt = 0;
   double nextImage = start;
   for (;;) {
     pollfd pf = {s.fd, POLLIN, 0};
@@ -190,7 +200,7 @@ int main(int argc, char** argv)
       s.tuneDoneAt = -1;
     }
     if (s.transmitting && !s.silent && now >= nextImage) {
-      Image(s, now - start);
+      Image(s, s.frozen ? s.frozenAt : now - s.movedBy);
       nextImage = now + 0.01;  // 256 packets a turn: a turn in about 2.6 s
     }
   }

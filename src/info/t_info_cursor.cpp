@@ -217,7 +217,7 @@ void T_INFO_vDrawInfoLayer_ActiveCursor(BITMAP* pBitmap, WINDOW_SPECIFICATION_PO
   const BOOLEAN boxes = T_INFO_eDataBoxOption() == DATA_BOXES_ON && !s_bSideViewWithoutReadouts(view);
   const S32 x = ptAnchor.x + (boxes ? DATA_BOX_SHIFT : 2);
   if (T_INFO_SEAM_bIsMyCursorView(view, side)) return s_sonarBar(pBitmap, x, y, view, lang);
-  const BOOLEAN radar = T_RADAR_bIsMyRadarInfoView(view);
+  const BOOLEAN radar = T_INFO_SEAM_bIsMyRadarInfoView(view);
   if (!T_VIEW_SEAM_bIsMyChartCursorView(view, side) && !radar && !T_INFO_bIsMssView()) return;
   s_chartBar(pBitmap, x, y, lang);
   if (!radar) return T_INFO_vDrawCursor(pBitmap, lang, TRUE);

@@ -221,10 +221,10 @@ static void s_cursorReadout(BITMAP* b, WINDOW_SPECIFICATION_POINTER w, DATA_BOXE
 
 static S32 s_radarReadouts(BITMAP* b, LAYER_ID view)
 {
-  if (view == RADAR_VIEW_PRIORITY) return T_RADAR_vDrawReadoutInfoBox(b, 0, -1);
-  if (!T_RADAR_bIsMyRadarSplitView(view)) return 0;
+  if (view == RADAR_VIEW_PRIORITY) return T_INFO_SEAM_s32DrawRadarReadoutInfoBox(b, 0, -1);
+  if (!T_INFO_SEAM_bIsMyRadarSplitView(view)) return 0;
   const S32 split = (S32)T_INFO_u32Setting(FCC("SZRC"), 50);
-  return T_RADAR_vDrawReadoutInfoBox(b, T_RADAR_s32CalculateSplitPosition(b->pixels_wide, split), -1);
+  return T_INFO_SEAM_s32DrawRadarReadoutInfoBox(b, T_INFO_SEAM_s32RadarSplitPosition(b->pixels_wide, split), -1);
 }
 
 // The man-overboard bar: where the waypoint lies and how long ago it was marked.

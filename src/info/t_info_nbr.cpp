@@ -17,9 +17,3 @@ LEAST_FORM BOOLEAN T_CORVIO_bIsAnchorixActive(void) { return FALSE; }
 LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsCorvioNavigationEnabled(void) { return FALSE; }
 
 
-LEAST_FORM S32 T_RADAR_vDrawReadoutInfoBox(BITMAP*, S32, S32) { return 0; }
-LEAST_FORM BOOLEAN T_RADAR_bIsMyRadarSplitView(LAYER_ID) { return FALSE; }
-LEAST_FORM S32 T_RADAR_s32CalculateSplitPosition(S32 s32ScreenWidth, S32 s32SplitPercent)
-{
-  return s32ScreenWidth * s32SplitPercent / 100;
-}

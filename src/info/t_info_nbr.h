@@ -27,11 +27,6 @@ BOOLEAN T_CORVIO_bIsAnchorixActive(void);
 BOOLEAN U_NAV_CORVIO_bIsCorvioNavigationEnabled(void);
 
 
-// Radar: the readout boxes of the radar view (returns their height) and the split position.
-S32 T_RADAR_vDrawReadoutInfoBox(BITMAP* pBitmap, S32 x, S32 y);
-BOOLEAN T_RADAR_bIsMyRadarSplitView(LAYER_ID eView);
-S32 T_RADAR_s32CalculateSplitPosition(S32 s32ScreenWidth, S32 s32SplitPercent);
-
 // Readouts of their own modules: the cursor readout bar and cursor icon, the waypoint bar.
 void T_INFO_vDrawInfoLayer_ActiveCursor(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow, POINT ptAnchor);
 void T_INFO_vDrawCursor(BITMAP* pBitmap, U32 nLang, BOOLEAN bWaypointCursorEnabled);

@@ -8,8 +8,6 @@
 // here, so that no least form ever hides a real definition left out of the link.
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM BOOLEAN T_RADAR_bIsMyRadarInfoView(LAYER_ID) { return FALSE; }
-LEAST_FORM S32 T_RADAR_vComputeLeftReadoutBoxWidth(void) { return 0; }
 LEAST_FORM void T_CORVIO_vGetActiveStr(char* pBuffer, U32 u32Size)
 {
   if (pBuffer && u32Size) pBuffer[0] = 0;

@@ -178,3 +178,39 @@ BOOLEAN T_INFO_SEAM_bIsWPMWindowUp(void)
   BOOLEAN (*pfn)(void) = s_pfnIsWPMWindowUp.load();
   return pfn ? pfn() : FALSE;
 }
+
+// ---- Radar view ----
+static std::atomic<const T_INFO_RADAR_CALLS*> s_pRadar{nullptr};
+
+void T_INFO_SEAM_vSetRadar(const T_INFO_RADAR_CALLS* pCalls) { s_pRadar.store(pCalls); }
+
+BOOLEAN T_INFO_SEAM_bIsMyRadarInfoView(LAYER_ID eView)
+{
+  const T_INFO_RADAR_CALLS* p = s_pRadar.load();
+  return p && p->pfnIsMyRadarInfoView ? p->pfnIsMyRadarInfoView(eView) : FALSE;
+}
+
+S32 T_INFO_SEAM_s32RadarLeftReadoutBoxWidth(void)
+{
+  const T_INFO_RADAR_CALLS* p = s_pRadar.load();
+  return p && p->pfnComputeLeftReadoutBoxWidth ? p->pfnComputeLeftReadoutBoxWidth() : 0;
+}
+
+S32 T_INFO_SEAM_s32DrawRadarReadoutInfoBox(BITMAP* pBitmap, S32 x, S32 y)
+{
+  const T_INFO_RADAR_CALLS* p = s_pRadar.load();
+  return p && p->pfnDrawReadoutInfoBox ? p->pfnDrawReadoutInfoBox(pBitmap, x, y) : 0;
+}
+
+BOOLEAN T_INFO_SEAM_bIsMyRadarSplitView(LAYER_ID eView)
+{
+  const T_INFO_RADAR_CALLS* p = s_pRadar.load();
+  return p && p->pfnIsMyRadarSplitView ? p->pfnIsMyRadarSplitView(eView) : FALSE;
+}
+
+S32 T_INFO_SEAM_s32RadarSplitPosition(S32 s32ScreenWidth, S32 s32SplitPercent)
+{
+  const T_INFO_RADAR_CALLS* p = s_pRadar.load();
+  if (p && p->pfnCalculateSplitPosition) return p->pfnCalculateSplitPosition(s32ScreenWidth, s32SplitPercent);
+  return s32ScreenWidth * s32SplitPercent / 100;
+}

@@ -97,3 +97,22 @@ void T_INFO_SEAM_vRenderTimeOnlyZorbInfoBox(BITMAP* pBitmap, POINT* pptAnchor, U
 // Appends the marker of the hour to the text in pBuffer (u32Size bytes in all).
 void T_INFO_SEAM_vAddAmPm(char* pBuffer, U32 u32Size, int nHour);
 void T_INFO_SEAM_vGetCorvioActiveStr(char* pBuffer, U32 u32Size);
+
+// The radar view above: its info views, the readout boxes it leaves to the info layer, the left
+// readout column's width and the split position of its combination view. The radar view task
+// installs them at start-up; until then no view is a radar view and no box is drawn.
+typedef struct {
+  BOOLEAN (*pfnIsMyRadarInfoView)(LAYER_ID eView);
+  S32 (*pfnComputeLeftReadoutBoxWidth)(void);
+  // Draws the readout boxes at height y (-1 means 0); the height of the left column.
+  S32 (*pfnDrawReadoutInfoBox)(BITMAP* pBitmap, S32 x, S32 y);
+  BOOLEAN (*pfnIsMyRadarSplitView)(LAYER_ID eView);
+  S32 (*pfnCalculateSplitPosition)(S32 s32ScreenWidth, S32 s32SplitPercent);
+} T_INFO_RADAR_CALLS;
+void T_INFO_SEAM_vSetRadar(const T_INFO_RADAR_CALLS* pCalls);
+BOOLEAN T_INFO_SEAM_bIsMyRadarInfoView(LAYER_ID eView);
+S32 T_INFO_SEAM_s32RadarLeftReadoutBoxWidth(void);
+S32 T_INFO_SEAM_s32DrawRadarReadoutInfoBox(BITMAP* pBitmap, S32 x, S32 y);
+BOOLEAN T_INFO_SEAM_bIsMyRadarSplitView(LAYER_ID eView);
+// Without the radar: the width times the percentage.
+S32 T_INFO_SEAM_s32RadarSplitPosition(S32 s32ScreenWidth, S32 s32SplitPercent);

@@ -135,7 +135,7 @@ void T_INFO_vDrawInfoLayer_WaypointIndicatorBar(BITMAP* pBitmap, POINT* pptAncho
   bar.circle = T_INFO_SEAM_bIsFTCCircleMode();
   S32 x = pptAnchor->x, y = pptAnchor->y;
   const LAYER_ID view = (LAYER_ID)T_INFO_u32Setting(FCC("CVEW"), (U32)UNKNOWN_VIEW);
-  const S32 radarBox = view == RADAR_VIEW_PRIORITY ? T_RADAR_vComputeLeftReadoutBoxWidth() : 0;
+  const S32 radarBox = view == RADAR_VIEW_PRIORITY ? T_INFO_SEAM_s32RadarLeftReadoutBoxWidth() : 0;
   if (radarBox > 0) {
     x += radarBox + 7 - 3;  // the EBL/VRM 1 box is not shown by this unit's radar code yet
     y = 0;

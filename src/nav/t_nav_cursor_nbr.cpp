@@ -12,8 +12,6 @@
 
 // ---- Navigation task parts built later ----
 
-// ---- Radar: the answers set ----
-LEAST_FORM BOOLEAN T_RADAR_bIsMyRadarView(LAYER_ID, SPLIT_WINDOW_TYPE) { return T_NAV_CURSOR_NBR_pAnswers()->bRadarView; }
 
 // ---- Autopilot: none connected ----
 LEAST_FORM void T_CORVIO_vRegisterCorvioGoToMenu(const char* const*, BOOLEAN, BOOLEAN) {}

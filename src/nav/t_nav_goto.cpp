@@ -17,6 +17,7 @@
 #include "t_nav_corvio_nbr.h"
 #include "t_nav_cursor.h"
 #include "t_nav_lakemap.h"
+#include "t_nav_radar_seam.h"
 #include "t_nav_cursor_nbr.h"
 #include "t_nav_ftc_engine.h"
 #include "t_nav_gps_detect.h"
@@ -419,7 +420,7 @@ void T_NAV_vHandleGoTo(void)
   SPLIT_WINDOW_TYPE split = (SPLIT_WINDOW_TYPE)T_NAV_ITEM_s32("CVAS", SPLIT_FULL_WINDOW);
   const LAYER_ID eView = split == 5 ? CORVIO_REMOTE_VIEW_PRIORITY : view;
   s_bSonarCursorView = T_NAV_tSonarCalls().pfnIsMyCursorView(eView, split);
-  if (!T_NAV_bIsMyChartCursorView(eView, split) && !s_bSonarCursorView && !T_RADAR_bIsMyRadarView(eView, split)) {
+  if (!T_NAV_bIsMyChartCursorView(eView, split) && !s_bSonarCursorView && !T_NAV_tRadarCalls().pfnIsMyRadarView(eView, split)) {
     T_NAV_vHandleGoTo_Common(FALSE, FALSE);
     return;
   }

@@ -18,6 +18,7 @@
 #include "t_nav_items.h"
 #include "t_nav_livemap_actions.h"
 #include "t_nav_overlay_nbr.h"
+#include "t_nav_radar_seam.h"
 #include "t_nav_route_nbr.h"
 #include "t_nav_sonar_seam.h"
 #include "t_nav_task.h"
@@ -74,7 +75,7 @@ static bool s_cursorMark(POINT* p, U16* pDepth)
 {
   const bool sonar = T_NAV_tSonarCalls().pfnIsMyCursorView(UNKNOWN_VIEW, UNKNOWN_SPLIT) == TRUE;
   const bool chart = T_NAV_bIsMyChartCursorView(UNKNOWN_VIEW, UNKNOWN_SPLIT) ||
-                     T_RADAR_bIsMyRadarView(UNKNOWN_VIEW, UNKNOWN_SPLIT) || T_INFO_bIsMssView();
+                     T_NAV_tRadarCalls().pfnIsMyRadarView(UNKNOWN_VIEW, UNKNOWN_SPLIT) || T_INFO_bIsMssView();
   F32 depth = 0;
   bool ok = s_fetchS32("ICLT", &p->y) && s_fetchS32("ICLN", &p->x);
   if (!chart && sonar)

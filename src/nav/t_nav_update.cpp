@@ -9,6 +9,7 @@
 #include "gp_navig.h"
 #include "t_nav_corvio_ftc.h"
 #include "t_nav_task.h"
+#include "t_nav_radar_seam.h"
 #include "t_nmea_ais.h"
 #include "t_startup.h"
 #include "u_convert.h"
@@ -515,6 +516,7 @@ void T_NAV_vPeriodicUpdate(void)
 
   if (in.bCorvioActive && T_CORVIO_bIsNavigationPaused()) s_writeS32("ITTG", 0, D_TIME);
   s_aisAlarms();
+  T_NAV_tRadarCalls().pfnUpdateCursorPosition();  // a radar cursor keeps its pixel as the boat moves
   S32 cy = 0, cx = 0;
   if (s_boolean("ICAC") && H_DATABASE_bFetchS32(FCC("ICLT"), &cy, nullptr, nullptr) &&
       H_DATABASE_bFetchS32(FCC("ICLN"), &cx, nullptr, nullptr))
