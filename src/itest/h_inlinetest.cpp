@@ -84,11 +84,13 @@ TEST_RESULT H_INLINETEST_eTestGPS(U32* pu32Shown, S16 s16Max, S16 s16Min, S16 s1
 
 // ---- Ethernet
 
+// Summed as the 16-bit words of the wire, so the result goes into a header with htons; an odd
+// last byte is the high half of its word, as if a zero byte followed it.
 U16 in_cksum(const U8* p, size_t len)
 {
   U32 sum = 0;
-  for (; len > 1; p += 2, len -= 2) sum += (U32)p[0] | ((U32)p[1] << 8);
-  if (len) sum += p[0];
+  for (; len > 1; p += 2, len -= 2) sum += ((U32)p[0] << 8) | (U32)p[1];
+  if (len) sum += (U32)p[0] << 8;
   while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
   return (U16)~sum;
 }
@@ -121,7 +123,7 @@ int H_INLINETEST_iPing(char* pcAddress)
   memcpy(out + 4, &id, 2);
   const U16 seq = htons(PING_SEQUENCE);
   memcpy(out + 6, &seq, 2);
-  const U16 sum = in_cksum(out, sizeof out);
+  const U16 sum = htons(in_cksum(out, sizeof out));
   memcpy(out + 2, &sum, 2);
   struct sockaddr_in dest = {};
   dest.sin_family = AF_INET;
@@ -211,7 +213,8 @@ U32 H_INLINETEST_eTestMMC(U32 u32Slot)
   snprintf(name, sizeof name, "/mnt/mmc%u/test%04d.txt", (unsigned)u32Slot, rand() % 1000);
   const std::string path = HP_Path(name);
   log_me("Opening %s", name);
-  FILE* f = fopen(path.c_str(), "w");
+  // a card mounted read-only takes no file (the host's mount stand-in cannot refuse it itself)
+  FILE* f = DD_SD_bIsHardwareWriteEnabled((U8)u32Slot) ? fopen(path.c_str(), "w") : nullptr;
   if (!f) {
     log_me("Failed opening %s for write, result = %d", name, MMC_TEST_WRITE_FAILED);
     return MMC_TEST_WRITE_FAILED;

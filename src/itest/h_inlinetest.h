@@ -35,7 +35,8 @@ TEST_RESULT H_INLINETEST_eBatteryVoltage(U32* pu32Shown, S32 s32Max, S32 s32Min)
 TEST_RESULT H_INLINETEST_eAccessoryPort(void);
 TEST_RESULT H_INLINETEST_eTestGPS(U32* pu32Shown, S16 s16Max, S16 s16Min, S16 s16SatelliteNo);
 
-// The Internet checksum of RFC 1071 over len bytes.
+// The Internet checksum of RFC 1071 over len bytes, as a number (network order: store it with
+// htons).
 U16 in_cksum(const U8* p, size_t len);
 // An echo request to the address text in pcAddress (at least 64 bytes of room): 0 on the echo
 // reply, else negative; the buffer then holds the message ("Elapsed time = ..." or the error).

@@ -93,3 +93,7 @@ void T_INLINETEST_vTimerRule(void);
 // Saves the test limits through the settings-storage task.
 BOOLEAN U_INLINETEST_bWriteSonarData(const SONAR_DATA_BLOCK* pBlock);
 void T_INLINETEST_vResetTestsForTest(void);
+// The parameter block in the current layout: a block of an older layout is converted in place.
+void U_INLINETEST_vConvertTestParameters(SONAR_DATA_BLOCK* pBlock, V3_TEST_PARAMETERS* pParams);
+// Reads the block from the settings-storage task, converting (and writing back) an older one.
+void U_INLINETEST_vLoadTestParametersUserTest(V3_TEST_PARAMETERS* pParams);

@@ -238,3 +238,112 @@ BOOLEAN U_INLINETEST_bWriteSonarData(const SONAR_DATA_BLOCK* pBlock)
 {
   return s_sonarDataMail(CMD_ID_WRITE_SONAR_DATA, const_cast<SONAR_DATA_BLOCK*>(pBlock));
 }
+
+// ---- older parameter layouts
+
+namespace {
+U32 s_u32(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
+F32 s_f32(const U8* p)
+{
+  const U32 u = s_u32(p);
+  F32 f;
+  memcpy(&f, &u, 4);
+  return f;
+}
+
+// The V2 record's values the V3 record takes, read from a V2 block (a V1 block is moved into
+// this form first).
+struct V2Values {
+  U32 beams = 0;
+  U32 freq[BEAMS] = {}, minDepth[BEAMS] = {}, maxDepth[BEAMS] = {}, minPeak[BEAMS] = {}, maxPeak[BEAMS] = {},
+      noise[BEAMS] = {};
+  F32 limits[8] = {};  // speed min, max, water min, max, display min, max, voltage min, max
+  U8 maxCno = 0, minCno = 0, satellite = 0, bandwidth = 0;
+  F32 auxMin = 0, auxMax = 0;
+};
+
+// The five- or eight-entry beam arrays after the beam count, starting at offset 8.
+void s_beamArrays(const U8* b, U32 entries, V2Values& v)
+{
+  U32* arrays[] = {v.freq, v.minDepth, v.maxDepth, v.minPeak, v.maxPeak, v.noise};
+  const U8* p = b + 8 + 4;  // iNumberOfBeam
+  for (U32* a : arrays)
+    for (U32 i = 0; i < entries; i++, p += 4) a[i] = s_u32(p);
+}
+
+V2Values s_fromV2(const U8* b)
+{
+  V2Values v;
+  v.beams = s_u32(b);
+  s_beamArrays(b, 8, v);
+  for (int i = 0; i < 8; i++) v.limits[i] = s_f32(b + 396 + 4 * i);
+  v.maxCno = b[448], v.minCno = b[449], v.satellite = b[450];
+  v.auxMin = s_f32(b + 464), v.auxMax = s_f32(b + 468);
+  v.bandwidth = b[472];
+  return v;
+}
+
+// A V1 block has no GPS, auxiliary temperature or bandwidth values: they take the V3 record's
+// values of a fresh station run, zero.
+V2Values s_fromV1(const U8* b)
+{
+  V2Values v;
+  v.beams = s_u32(b);
+  s_beamArrays(b, 5, v);
+  for (int i = 0; i < 8; i++) v.limits[i] = s_f32(b + 252 + 4 * i);
+  return v;
+}
+
+void s_toV3(const V2Values& v, V3_TEST_PARAMETERS* p)
+{
+  memset(p, 0, sizeof *p);
+  p->u32Version_X10 = 30;
+  p->s16MinSpeed = (S16)v.limits[0], p->s16MaxSpeed = (S16)v.limits[1];
+  p->s16MinTransducerTemp = (S16)v.limits[2], p->s16MaxTransducerTemp = (S16)v.limits[3];
+  p->s16MinPaddleWheelTemp = (S16)v.auxMin, p->s16MaxPaddleWheelTemp = (S16)v.auxMax;
+  p->s16MinVoltage = (S16)v.limits[6], p->s16MaxVoltage = (S16)v.limits[7];
+  p->s16SatelliteNo = v.satellite, p->s16MinCNOvalue = v.minCno, p->s16MaxCNOvalue = v.maxCno;
+  p->u8NumberMMC_Slots = 1;
+  p->u8NumberSonarBeams = (U8)v.beams;
+  static const S16 receivers[BEAMS] = {0, 0, 2, 2, 2, 1, 1, 1};
+  for (int i = 0; i < BEAMS; i++) {
+    V3_BEAM_DATA& d = p->aBeamData[i];
+    d.s16TransmitFrequency = (S16)v.freq[i];
+    d.s16MinSignalLevel = (S16)v.minPeak[i], d.s16MaxSignalLevel = (S16)v.maxPeak[i];
+    d.s16MinDepth = (S16)v.minDepth[i], d.s16MaxDepth = (S16)v.maxDepth[i];
+    d.s16NoiseFloor = (S16)v.noise[i];
+    d.s16Bandwidth = v.bandwidth;
+    d.s16RecieverNumber = receivers[i];
+  }
+}
+}  // namespace
+
+static SONAR_DATA_BLOCK SDBSonar;
+
+void U_INLINETEST_vConvertTestParameters(SONAR_DATA_BLOCK* pBlock, V3_TEST_PARAMETERS* pParams)
+{
+  // The layout version of a current block (30) and the beam count of an older one (at most 8)
+  // share the first little-endian word.
+  const U8* b = pBlock->au8Data;
+  const U32 version = s_u32(b);
+  if (version > 9) {
+    memcpy(pParams, b, sizeof *pParams);
+    return;
+  }
+  size_t used = SONAR_DATA_BYTES;
+  while (used > 0 && b[used - 1] == 0) used--;
+  s_toV3(used > 300 ? s_fromV2(b) : s_fromV1(b), pParams);
+  memcpy(pBlock->au8Data, pParams, sizeof *pParams);
+}
+
+void U_INLINETEST_vLoadTestParametersUserTest(V3_TEST_PARAMETERS* pParams)
+{
+  MBOX box;
+  const bool nvr = s_nvrMailbox(&box);
+  if (nvr) s_sonarDataMail(CMD_ID_READ_SONAR_DATA, &SDBSonar);
+  const U32 version = s_u32(SDBSonar.au8Data);
+  U_INLINETEST_vConvertTestParameters(&SDBSonar, pParams);
+  if (version > 9) return;
+  if (nvr) s_sonarDataMail(CMD_ID_WRITE_SONAR_DATA, &SDBSonar);
+  H_DATABASE_bUpdateEverythingU32(FCC("STTP"), 0x4002CBF7u, P_TESTMODE, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+}
