@@ -84,15 +84,31 @@ TEST_RESULT H_INLINETEST_eTestGPS(U32* pu32Shown, S16 s16Max, S16 s16Min, S16 s1
 
 // ---- Ethernet
 
-// Summed as the 16-bit words of the wire, so the result goes into a header with htons; an odd
-// last byte is the high half of its word, as if a zero byte followed it.
+// The one's-complement sum does not depend on the byte order of its words but for a swap of
+// the two halves of the result: it is taken over native 32-bit words (eight bytes a step) and
+// turned into the wire's order at the end, so the result goes into a header with htons. An odd
+// last byte is the high half of its wire word, as if a zero byte followed it.
 U16 in_cksum(const U8* p, size_t len)
 {
-  U32 sum = 0;
-  for (; len > 1; p += 2, len -= 2) sum += ((U32)p[0] << 8) | (U32)p[1];
-  if (len) sum += (U32)p[0] << 8;
+  uint64_t sum = 0;
+  for (; len >= 8; p += 8, len -= 8) {
+    uint64_t w;
+    memcpy(&w, p, 8);
+    sum += (w & 0xFFFFFFFFu) + (w >> 32);
+  }
+  for (; len >= 2; p += 2, len -= 2) {
+    uint16_t w;
+    memcpy(&w, p, 2);
+    sum += w;
+  }
+  if (len) {
+    const U8 last[2] = {p[0], 0};
+    uint16_t w;
+    memcpy(&w, last, 2);
+    sum += w;
+  }
   while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
-  return (U16)~sum;
+  return (U16)~ntohs((uint16_t)sum);
 }
 
 enum { PING_BYTES = 64, PING_REPLY_BYTES = 192, PING_SEQUENCE = 12345, MESSAGE_ROOM = 64 };

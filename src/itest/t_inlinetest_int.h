@@ -97,3 +97,6 @@ void T_INLINETEST_vResetTestsForTest(void);
 void U_INLINETEST_vConvertTestParameters(SONAR_DATA_BLOCK* pBlock, V3_TEST_PARAMETERS* pParams);
 // Reads the block from the settings-storage task, converting (and writing back) an older one.
 void U_INLINETEST_vLoadTestParametersUserTest(V3_TEST_PARAMETERS* pParams);
+// Test support: one sonar evaluation of these samples (4096) and noise samples (50) against the
+// current beam's limits.
+void T_INLINETEST_vEvaluateSonarForTest(const U8* pu8Sonar, const U8* pu8Noise);

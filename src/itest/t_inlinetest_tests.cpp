@@ -113,6 +113,7 @@ static void T_INLINETEST_vPingForSonarTestData(U8 beam)
 {
   memset(s_au8RawSonarData, 0, sizeof s_au8RawSonarData);
   memset(s_au8RawNoiseData, 0, sizeof s_au8RawNoiseData);
+  if (!gpu8NonCachedDataBlock) return;  // the coprocessor's transfer block is not set up
   const V3_BEAM_DATA& b = s_testParams.aBeamData[s_CurrentBeam.load() % BEAMS];
   const U16 f = (U16)b.s16TransmitFrequency;
   const U8 cycles = (U8)s_s32TxCycles;
@@ -172,6 +173,13 @@ static void T_INLINETEST_vCheckSonarTestResults(void)
     s_eTestResult = FAIL;
     timeoutCnt = 0;
   }
+}
+
+void T_INLINETEST_vEvaluateSonarForTest(const U8* pu8Sonar, const U8* pu8Noise)
+{
+  memcpy(s_au8RawSonarData, pu8Sonar, sizeof s_au8RawSonarData);
+  memcpy(s_au8RawNoiseData, pu8Noise, sizeof s_au8RawNoiseData);
+  T_INLINETEST_vCheckSonarTestResults();
 }
 
 // The beam index without a transmit set-up (the DI row) and indexes past the table fail

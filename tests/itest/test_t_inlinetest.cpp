@@ -179,3 +179,33 @@ TEST_F(Station, SonarTestOfTheUnpingableBeamFailsWithoutAReset)
   T_INLINETEST_vTimerForTest();
   EXPECT_EQ(g_lines, (std::vector<std::string>{"Sonar Test Fail,0,0,0"}));
 }
+
+// The sonar evaluation: the peak from sample 50 on (the first of equal ones), its depth at 26 us a
+// sample over 416, the noise mean, each against the beam's limits; a pass or the beam time-out
+// decides, and one tick after the decision the result line goes out.
+TEST_F(Station, SonarEvaluationAgainstTheBeamsLimits)
+{
+  Reply("#t7,2,200,1,0,10,200,5,40,30,3000");  // beam 2, depth 5..40, noise at most 30, 3 s
+  std::vector<U8> sonar(4096, 3), noise(50, 20);
+  sonar[40] = 250;  // before sample 50: not counted
+  sonar[400] = 120;
+  sonar[800] = 120;  // equal, later: the first stays
+  T_INLINETEST_vEvaluateSonarForTest(sonar.data(), noise.data());
+  EXPECT_EQ(s_sonarCurrentDisplayData.u16Signal, 120);
+  EXPECT_EQ(s_sonarCurrentDisplayData.u16Depth, 400 * 26 / 416);
+  EXPECT_EQ(s_sonarCurrentDisplayData.u16Noise, 20);
+  EXPECT_EQ(s_eTestResult, PASS);
+  // a peak beyond 65,535 us is not wrapped: sample 3000 is 78,000 us, depth 187
+  Reply("#t7,2,200,1,0,10,200,5,400,30,3000");
+  std::vector<U8> deep(4096, 0);
+  deep[3000] = 50;
+  T_INLINETEST_vEvaluateSonarForTest(deep.data(), noise.data());
+  EXPECT_EQ(s_sonarCurrentDisplayData.u16Depth, 187);
+  // too noisy: fails only once the beam time-out has passed (500 ms a ping, 3 s)
+  Reply("#t7,2,200,1,0,10,200,5,40,10,3000");
+  for (int i = 0; i < 5; i++) T_INLINETEST_vEvaluateSonarForTest(sonar.data(), noise.data());
+  EXPECT_EQ(s_eTestResult, PENDING);
+  T_INLINETEST_vEvaluateSonarForTest(sonar.data(), noise.data());
+  EXPECT_EQ(s_eTestResult, FAIL);
+  EXPECT_FALSE(s_sonarCurrentDisplayData.bNoisePass);
+}
