@@ -253,6 +253,9 @@ static BOOLEAN T_INLINETEST_bStopPing(U8* pu8Buffer)
 static BOOLEAN T_INLINETEST_bExitTest(U8* pu8Buffer)
 {
   T_INLINETEST_vSendString("#ACK");
+  // the acknowledgement leaves the line before the unit switches off (a second at most)
+  for (int i = 0; i < 100 && !s_pfnSendForTest && L_QUEUE_Inquire(Q_TRANSMIT_UART2) > 0; i++) L_CLOCK_Sleep(10);
+  L_CLOCK_Sleep(20);
   pu8Buffer[0] = 0;
   H_SHUTDOWN_vShutdown();
   return FALSE;
@@ -364,6 +367,7 @@ static void s_release(void)
 
 static BOOLEAN T_INLINETEST_bProcessCommand(void)
 {
+  log_me("[%d]%s: command %c", __LINE__, __func__, s_tLookupCommand[s_command].u8FunctionCode);
   T_INLINETEST_vSendString("Command received--processing");
   s_s32DisplaySplash = 0;
   s_s32DisplayColor = -1;

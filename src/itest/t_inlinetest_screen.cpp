@@ -123,7 +123,7 @@ static void s_display(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow)
   static const COLOR cycle[4] = {0x001F, 0x07E0, 0xF800, 0x0000};
   const S32 c = s_s32DisplayColor;
   const POINT origin = {0, 0};
-  G_BOX_vDraw(pBitmap, c == -1 ? cycle[((U32)s_s32DisplayNextColor.load()) % 4] : (COLOR)c, &origin, SCREEN_W, SCREEN_H);
+  G_BOX_vDrawFilled(pBitmap, c == -1 ? cycle[((U32)s_s32DisplayNextColor.load()) % 4] : (COLOR)c, &origin, SCREEN_W, SCREEN_H);
 }
 
 static void s_reading(BITMAP* pBitmap, const char* pcLabel)
@@ -155,7 +155,7 @@ void T_INLINETEST_vDrawTestLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER p
 {
   L_MUTEX_LockWait(RES_INLINETEST);
   const POINT origin = {0, 0};
-  G_BOX_vDraw(pBitmap, s_color(35), &origin, SCREEN_W, SCREEN_H);
+  G_BOX_vDrawFilled(pBitmap, s_color(35), &origin, SCREEN_W, SCREEN_H);
   char out[OUTSTR];
   switch (s_eCurrentTest.load()) {
     case TESTING_KEYPAD: s_keypad(pBitmap); break;
