@@ -3,14 +3,27 @@
 // chunks) and the 200 x 120 thumbnail beside it, onto a card directory of a private host root
 // in /tmp (BM_Snapshot), against libpng writing the same page at level 1 with no filter into
 // memory (BM_LibpngPeer). Goal: the snapshot under 100 ms on one core.
+// Sonar recording and playback of 4,000-sample pings on the same card: one ping record and its
+// index entry saved (BM_RecordPing; goal: at least 2 MB/s of pings, so that none is dropped) and
+// one ping read back, index, record, tags and samples (BM_PlaybackRead; goal: under 50 us).
+// A 64 MB software update file of the card, signed with the OpenSSL command line, copied into
+// the unit's private copy while it is hashed and verified (BM_UpdateCopyVerify), beside
+// OpenSSL's SHA-1 over the same bytes in memory (BM_Sha1Peer). Goal: the copy and check at no
+// less than half the speed of the in-memory SHA-1.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <openssl/evp.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "empty_database.h"
 #include "g_bmp.h"
@@ -18,8 +31,13 @@
 #include "hp_path.h"
 #include "hp_png.h"
 #include "lsvc_fixture.h"
+#include "t_mmc_nbr.h"
+#include "t_mmc_record.h"
 #include "t_mmc_snapshot.h"
+#include "t_read_record_pingdata.h"
+#include "t_view_review.h"
 #include "u_mmc.h"
+#include "u_update_verify.h"
 
 namespace {
 
@@ -84,6 +102,127 @@ void BM_LibpngPeer(benchmark::State& state)
   state.counters["bytes"] = (double)bytes;
 }
 BENCHMARK(BM_LibpngPeer)->Unit(benchmark::kMillisecond);
+
+// A 4,000-sample ping of beam 0, its time stamp moving on by 50 ms a ping.
+struct BenchPing {
+  std::vector<U8> samples = std::vector<U8>(4000, 0x55);
+  PING_DESCRIPTOR d = {};
+  BenchPing()
+  {
+    d.u8Transducer = 1;
+    d.u32NumberOfSamples = (U32)samples.size();
+    d.pu8RawSonarData = samples.data();
+    d.u8TransmitCycles = 5;
+  }
+};
+
+void BM_RecordPing(benchmark::State& state)
+{
+  Unit();
+  BenchPing p;
+  U32 n = 0;
+  if (!T_MMC_bOpenSonarMMCFiles()) state.SkipWithError("no recording started");
+  for (auto _ : state) {
+    p.d.u32TimeStampMilliSeconds = 50 * n++;
+    T_MMC_vSaveRawDataToMMC(&p.d);
+    if (n % 2000 == 0) {  // a new recording every 8 MB
+      state.PauseTiming();
+      T_MMC_vCloseSonarMMCFiles(TRUE);
+      T_MMC_bOpenSonarMMCFiles();
+      state.ResumeTiming();
+    }
+  }
+  T_MMC_vCloseSonarMMCFiles(TRUE);
+  state.SetBytesProcessed((int64_t)state.iterations() * (SONAR_PING_HEADER_BYTES + 4000));
+}
+BENCHMARK(BM_RecordPing)->Unit(benchmark::kMicrosecond);
+
+void BM_PlaybackRead(benchmark::State& state)
+{
+  Unit();
+  BenchPing p;
+  if (!T_MMC_bOpenSonarMMCFiles()) state.SkipWithError("no recording started");
+  for (U32 i = 0; i < 500; i++) {
+    p.d.u32TimeStampMilliSeconds = 50 * i;
+    T_MMC_vSaveRawDataToMMC(&p.d);
+  }
+  char folder[160];
+  snprintf(folder, sizeof folder, "%s.DAT", T_MMC_pcRecordingFolder());
+  T_MMC_vCloseSonarMMCFiles(FALSE);
+  if (!T_MMC_bOpenPlaybackFile(TRUE, folder)) state.SkipWithError("the recording does not open");
+  std::vector<U8> buffer(PING_SAMPLE_BUFFER_BYTES);
+  PING_DESCRIPTOR d = {};
+  U32 pings = 0;
+  for (auto _ : state) {
+    d.pu8RawSonarData = buffer.data();
+    S32 delay = 0;
+    BOOLEAN seek = FALSE;
+    if (T_MMC_u32ReadPingFromMMC(&d, &delay, PLAYBACK_MODE_FORWARD, &seek) == RECORD_READ_PING) {
+      pings++;
+    } else {  // the end: from the start again
+      state.PauseTiming();
+      T_MMC_bOpenPlaybackFile(TRUE, folder);
+      state.ResumeTiming();
+    }
+  }
+  T_MMC_bOpenPlaybackFile(FALSE, nullptr);
+  state.counters["pings"] = (double)pings;
+}
+BENCHMARK(BM_PlaybackRead)->Unit(benchmark::kMicrosecond);
+const size_t kUpdateBytes = 64u << 20;
+
+// The signed update file on the card (made once) and its bytes.
+const std::vector<uint8_t>& UpdateFile()
+{
+  static std::vector<uint8_t> bytes = [] {
+    Unit();
+    std::vector<uint8_t> part(kUpdateBytes - 128);
+    for (size_t i = 0; i < part.size(); i++) part[i] = (uint8_t)(i * 2654435761u >> 13);
+    const std::string texts = std::string("model=all") + '\0' + "version=9999";
+    std::copy(texts.begin(), texts.end(), part.end() - 512);
+    const std::string path = g_card + "/UP.BIN";
+    std::ofstream(path + ".part", std::ios::binary).write((const char*)part.data(), (std::streamsize)part.size());
+    const std::string cmd = std::string("openssl dgst -sha1 -sign '") + ORNAX_UPDATE_TEST_KEY + "' -out '" + path +
+                            ".sig' '" + path + ".part'";
+    if (system(cmd.c_str()) != 0) return std::vector<uint8_t>();
+    std::ifstream sig(path + ".sig", std::ios::binary);
+    part.resize(kUpdateBytes);
+    sig.read((char*)part.data() + kUpdateBytes - 128, 128);
+    std::ofstream(path, std::ios::binary).write((const char*)part.data(), (std::streamsize)part.size());
+    std::filesystem::remove(path + ".part");
+    std::filesystem::create_directories(std::string(HP_Root()) + "/tmp/korvel_update");
+    return part;
+  }();
+  return bytes;
+}
+
+void BM_UpdateCopyVerify(benchmark::State& state)
+{
+  if (UpdateFile().size() != kUpdateBytes) return state.SkipWithError("no signed update file");
+  const std::string path = g_card + "/UP.BIN";
+  for (auto _ : state) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    U8 trailer[UPDATE_TRAILER_BYTES];
+    const UPDATE_CHECK e = U_UPDATE_eCopyAndVerify(fd, "/tmp/korvel_update/update.bin", trailer);
+    close(fd);
+    if (e != UPDATE_VERIFIED) return state.SkipWithError("the update file did not verify");
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)kUpdateBytes);
+}
+BENCHMARK(BM_UpdateCopyVerify)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Sha1Peer(benchmark::State& state)
+{
+  const std::vector<uint8_t>& bytes = UpdateFile();
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  for (auto _ : state) {
+    EVP_Digest(bytes.data(), bytes.size(), digest, &n, EVP_sha1(), nullptr);
+    benchmark::DoNotOptimize(digest);
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());
+}
+BENCHMARK(BM_Sha1Peer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

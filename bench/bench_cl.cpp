@@ -237,8 +237,8 @@ static void BM_RenderMoved(benchmark::State& state)
   for (auto _ : state) {
     const int to = 500000 + (++step & 1) * 64;
     double s = 0.5;
-    const int r = TVMRenderMoved(inst, to, 5000000, &s, east, 5000000, 0.5, &levels, (east - to) * 2, 0, 0, 0, 1, 3,
-                                 0, 0, 0, 0, nullptr, 0, &corrupt);
+    const int r = TVMRenderMoved(inst, to, 5000000, &s, east, 5000000, nullptr, 0.5, &levels, (east - to) * 2, 0, 0,
+                                 0, 1, 3, 0, 0, 0, 0, nullptr, 0, &corrupt);
     if (r != 1) {
       state.SkipWithError("the picture was not moved");
       break;

@@ -513,11 +513,12 @@ DPL_OVERLAY& LiveMapPane()
   return o;
 }
 
-// Every round a new shading end: a full rebuild.
+// Every round a new shading end: a full rebuild (the end alternating across repetitions too, so
+// that none starts with the end the last one left).
 void BM_DplFullRebuild(benchmark::State& state)
 {
   DPL_OVERLAY& o = LiveMapPane();
-  int i = 0;
+  static int i = 0;
   for (auto _ : state) {
     o.m_dRangeMax = 30 + (i++ % 2);
     U_MAPGENERATOR_bUpdateDPLBufferResample_V2(&o, FALSE);

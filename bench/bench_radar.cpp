@@ -2,17 +2,30 @@
 // radar multicast group for a registered client and mailed to the radar data task (goal: under
 // 20 us), and the 54 setting changes that bring a new client up to date (goal: under 5 ms). The
 // network sends are replaced by catches that free or drop what they get, so the figures are the
-// server's own work.
+// server's own work. The radar data task: the pulse and chirp pictures (goals: under 5 ms and,
+// for two octants and the axes, 8 ms), the picture's copy-out beside memcpy (goal: under 1 ms)
+// and one spoke mail of either family (goal: under 20 us). The radar frame: background and
+// picture through the palette (goal: under 3 ms), beside pixman. Radar client: one data
+// datagram of the master's group (4 sweeps of 512 samples) from the UDP input task's mail to the
+// sweep mail for the radar data task (goal: under 20 us), the input mail and its body made and
+// freed as that task and the client do.
 #include <benchmark/benchmark.h>
 
+#include <pixman.h>
 #include <string.h>
 
+#include <memory>
 #include <vector>
 
 #include "h_database.h"
 #include "h_memory.h"
 #include "lsvc_fixture.h"
+#include "t_radar_data.h"
+#include "t_radar_ppi.h"
+#include "t_radar_client.h"
 #include "t_radar_server.h"
+#include "t_startup.h"
+#include "t_sudp_in.h"
 #include "u_radar_server.h"
 #include "u_view.h"
 
@@ -83,5 +96,223 @@ static void BM_ClientSync(benchmark::State& state)
   for (auto _ : state) benchmark::DoNotOptimize(T_RADAR_SERVER_bSynchronizeNewClientControls(&client));
 }
 BENCHMARK(BM_ClientSync)->Unit(benchmark::kMicrosecond);
+
+// ---- The radar data task: pictures, the copy-out, spoke mail ----
+namespace {
+
+// A store of both families with echoes everywhere (every sample drawn costs the same).
+RADAR_RAW_DATA_STRUCT* s_filledStore(void)
+{
+  static RADAR_RAW_DATA_STRUCT* s = [] {
+    RADAR_RAW_DATA_STRUCT* p = new RADAR_RAW_DATA_STRUCT();
+    for (U32 i = 0; i < RADAR_PULSE_SWEEPS; ++i)
+      for (U32 j = 0; j < RADAR_PULSE_SAMPLES; ++j) p->u8Data[i][j] = (U8)((i + j) & 15);
+    for (U32 i = 0; i < RADAR_CHIRP_SPOKES; ++i)
+      for (U32 j = 0; j < RADAR_CHIRP_SAMPLES; ++j) p->u8ChirpData[i][j] = (U8)(i * 3 + j);
+    p->u32SpokesPerRev = 250, p->u32SamplesForRange = 128, p->s32BytesInLine = 256;  // 480 pixels of radius
+    return p;
+  }();
+  return s;
+}
+
+RADAR_IMAGE_DATA_STRUCT* s_picture(void)
+{
+  static RADAR_IMAGE_DATA_STRUCT* p = new RADAR_IMAGE_DATA_STRUCT();
+  return p;
+}
+
+void s_newData(FOURCHARID key, U32 v)
+{
+  MESSAGE_NEW_DATA d = {};
+  d.Header.Cmd = CMD_ID_NEW_DATA;
+  d.FourCharId = key;
+  d.dbValue.u32Val = v;
+  d.bValid = TRUE;
+  T_RADAR_DATA_vHandleMail(&d.Header);
+}
+
+// The data task started in a radar view with the pulse radar connected.
+void s_dataTaskUp(void)
+{
+  static bool done = false;
+  if (done) return;
+  done = true;
+  s_setUp();
+  T_RADAR_DATA_vStart();
+  s_newData(FCC("CVEW"), RADAR_VIEW_PRIORITY);
+  s_newData(FCC("SRMC"), 6);
+}
+
+}  // namespace
+
+// 1024 sweeps of 512 samples into the 1024 x 1024 picture (goal: under 5 ms).
+static void BM_PulsePicture(benchmark::State& state)
+{
+  for (auto _ : state) T_RADAR_DATA_vBuildPulsePicture(s_filledStore(), s_picture());
+  benchmark::DoNotOptimize(s_picture()->Data.u8ImageLayout[511][600]);
+}
+BENCHMARK(BM_PulsePicture)->Unit(benchmark::kMillisecond);
+
+// Two octants and the four axes of the 1280 x 1280 chirp picture at 480 pixels of radius
+// (goal: under 8 ms).
+static void BM_ChirpPicture(benchmark::State& state)
+{
+  for (auto _ : state) T_RADAR_DATA_vBuildChirpPicture(s_filledStore(), 0, 40, s_picture());
+  benchmark::DoNotOptimize(s_picture()->Data.u8ChirpImageLayout[500][600]);
+}
+BENCHMARK(BM_ChirpPicture)->Unit(benchmark::kMillisecond);
+
+// The radar view's copy of the whole picture under the mutex (goal: under 1 ms), and a plain
+// memcpy of the same 1,638,404 bytes beside it.
+static void BM_CopyOut(benchmark::State& state)
+{
+  s_dataTaskUp();
+  std::unique_ptr<RADAR_IMAGE_DATA_STRUCT> to(new RADAR_IMAGE_DATA_STRUCT());
+  for (auto _ : state) benchmark::DoNotOptimize(T_RADAR_DATA_bCopyRadarData(to.get()));
+}
+BENCHMARK(BM_CopyOut)->Unit(benchmark::kMicrosecond);
+
+static void BM_CopyOutMemcpy(benchmark::State& state)
+{
+  std::unique_ptr<RADAR_IMAGE_DATA_STRUCT> to(new RADAR_IMAGE_DATA_STRUCT());
+  for (auto _ : state) {
+    memcpy(to.get(), s_picture(), sizeof *to);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CopyOutMemcpy)->Unit(benchmark::kMicrosecond);
+
+// One pulse mail of 4 sweeps of 512 samples into the control buffer, with the unpacking of the
+// buffer at every 256th (when it is full, as a picture cycle would), shared out over the mails
+// (goal: under 20 us a mail).
+static void BM_PulseSpokeMail(benchmark::State& state)
+{
+  s_dataTaskUp();
+  static MSG_RADAR_DATA m;
+  m.header.Cmd = CMD_ID_RADAR_DATA;
+  m.u32Step = 4, m.u32DataLen = 44 + 4 * 256, m.u32SweepsPerRevolution = 1024, m.u32SweepsPerPacket = 4;
+  for (U32 i = 0; i < m.u32DataLen; ++i) m.u32Data[i] = (U8)(i * 13);
+  U32 n = 0;
+  for (auto _ : state) {
+    m.u32SweepPosition = (n * 4) % 1024;
+    T_RADAR_DATA_vHandleMail(&m.header);
+    if (++n % 256 == 0) T_RADAR_DATA_vGenerateRadarImageData();
+  }
+}
+BENCHMARK(BM_PulseSpokeMail)->Unit(benchmark::kMicrosecond);
+
+// One chirp spoke of 256 run-length coded samples into the store (goal: under 20 us).
+static void BM_ChirpSpokeMail(benchmark::State& state)
+{
+  s_dataTaskUp();
+  static MSG_RADAR_DATA_CHIRP m;
+  m.header.Cmd = CMD_ID_RADAR_DATA_CHIRP;
+  m.u32SweepsPerRevolution = 250, m.u32SweepsPerPacket = 1, m.u32SamplesPerSweep = 256;
+  m.u8BitsPerSample = 8, m.u32SamplesForRange = 128, m.u8CompressionFormat = 1;
+  U32 len = 0;
+  for (U32 d = 0; d < 256; d += 4) {  // a run of two in every four samples
+    m.u8Data[len++] = (U8)d, m.u8Data[len++] = (U8)(d + 1);
+    m.u8Data[len++] = 0x5C, m.u8Data[len++] = 2, m.u8Data[len++] = (U8)(d + 2);
+  }
+  m.u32DataLen = len;
+  U32 n = 0;
+  for (auto _ : state) {
+    m.u32SweepPosition = n++ % 250;
+    T_RADAR_DATA_vHandleMail(&m.header);
+  }
+}
+BENCHMARK(BM_ChirpSpokeMail)->Unit(benchmark::kMicrosecond);
+
+// ---- The radar picture on screen ----
+// The background copied into the 800 x 480 frame and the whole window's picture over it through
+// the palette (goal: under 3 ms), for both families; pixman compositing the same indexed picture
+// (its chirp layout, row by row) over the same background into r5g6b5 beside them.
+static void s_radarFrame(benchmark::State& state, BOOLEAN bChirp)
+{
+  static std::vector<U32> frameWords(SCREEN_WIDTH * SCREEN_HEIGHT / 2), backWords(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  static BITMAP frameHeader, backHeader;
+  BITMAP* frame = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &frameHeader, frameWords.data());
+  BITMAP* back = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &backHeader, backWords.data());
+  G_BMP_vSet(back, 0x0700);
+  RADAR_IMAGE_DATA_STRUCT* picture = s_picture();
+  for (size_t i = 0; i < sizeof picture->Data; ++i) ((U8*)&picture->Data)[i] = (U8)(i % 7 == 0 ? 0 : i % (bChirp ? 251 : 16));
+  RADAR_PPI_PLACE place = {};
+  place.s32Width = SCREEN_WIDTH, place.s32Height = SCREEN_HEIGHT;
+  place.s32CentreX = SCREEN_WIDTH / 2, place.s32CentreY = SCREEN_HEIGHT / 2;
+  for (auto _ : state) {
+    T_RADAR_vCopyBackground(frame, back, 0, SCREEN_WIDTH - 1);
+    T_RADAR_vDrawPicture(frame, &place, picture, bChirp, 1);
+    benchmark::ClobberMemory();
+  }
+}
+static void BM_RadarFramePulse(benchmark::State& state) { s_radarFrame(state, FALSE); }
+BENCHMARK(BM_RadarFramePulse)->Unit(benchmark::kMicrosecond);
+static void BM_RadarFrameChirp(benchmark::State& state) { s_radarFrame(state, TRUE); }
+BENCHMARK(BM_RadarFrameChirp)->Unit(benchmark::kMicrosecond);
+
+static void BM_RadarFramePixman(benchmark::State& state)
+{
+  static std::vector<U16> frame(SCREEN_WIDTH * SCREEN_HEIGHT), back(SCREEN_WIDTH * SCREEN_HEIGHT, 0x0700);
+  RADAR_IMAGE_DATA_STRUCT* picture = s_picture();
+  for (size_t i = 0; i < sizeof picture->Data; ++i) ((U8*)&picture->Data)[i] = (U8)(i % 7 == 0 ? 0 : i % 251);
+  static pixman_indexed_t palette;
+  palette.color = FALSE;
+  const COLOR* row = T_RADAR_pChirpPalette(1);
+  for (int s = 1; s < 256; ++s)  // index 0 transparent: no echo leaves the background
+    palette.rgba[s] = 0xFF000000u | (U32)(row[s] >> 11) << 19 | (U32)(row[s] >> 5 & 63) << 10 | (U32)(row[s] & 31) << 3;
+  U8* first = &picture->Data.u8ChirpImageLayout[639 - SCREEN_HEIGHT / 2][639 - SCREEN_WIDTH / 2];
+  pixman_image_t* src = pixman_image_create_bits(PIXMAN_c8, SCREEN_WIDTH, SCREEN_HEIGHT, (uint32_t*)first, RADAR_CHIRP_PICTURE);
+  pixman_image_set_indexed(src, &palette);
+  pixman_image_t* bg = pixman_image_create_bits(PIXMAN_r5g6b5, SCREEN_WIDTH, SCREEN_HEIGHT, (uint32_t*)back.data(), SCREEN_WIDTH * 2);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_r5g6b5, SCREEN_WIDTH, SCREEN_HEIGHT, (uint32_t*)frame.data(), SCREEN_WIDTH * 2);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_SRC, bg, nullptr, dst, 0, 0, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(src);
+  pixman_image_unref(bg);
+  pixman_image_unref(dst);
+}
+BENCHMARK(BM_RadarFramePixman)->Unit(benchmark::kMicrosecond);
+static BOOLEAN s_noAddress(void) { return FALSE; }
+static const T_RADAR_CLIENT_NET s_noNetwork = {s_noAddress, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+static void BM_ClientDataDatagram(benchmark::State& state)
+{
+  s_setUp();
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
+  T_RADAR_CLIENT_vSetNetForTest(&s_noNetwork);
+  T_RADAR_CLIENT_vStart();
+  GENERIC_MESSAGE run = {};
+  run.Cmd = CMD_ID_RUN_SYSTEM;
+  T_RADAR_CLIENT_vHandleMail(&run);  // normal run in the radar view, no network
+  std::vector<U8> p(44 + 4 * 256);
+  p[0] = '{';
+  p[37] = 4;
+  p[38] = 0x00, p[39] = 0x02;
+  p[40] = 0x00, p[41] = 0x04;
+  for (size_t i = 44; i < p.size(); ++i) p[i] = (U8)(i * 13);
+  U32 sweep = 0, mailed = 0;
+  for (auto _ : state) {
+    p[42] = (U8)sweep, p[43] = (U8)(sweep >> 8);
+    sweep = (sweep + 4) % 1024;
+    MSG_SUDP_IN_RECEIVE* m = (MSG_SUDP_IN_RECEIVE*)H_MEMORY_pvMalloc(sizeof *m);
+    memset(m, 0, sizeof *m);
+    m->GenericMessage.Cmd = CMD_ID_SUDP_IN_RECEIVE;
+    m->cpMessageBody = (U8*)H_MEMORY_pvMalloc(p.size());
+    memcpy(m->cpMessageBody, p.data(), p.size());
+    m->u32MessageLength = (U32)p.size();
+    T_RADAR_CLIENT_vHandleMail(&m->GenericMessage);
+    H_MEMORY_vDumpMail(&m->GenericMessage.msghdr);
+    while (RTXCMSG* mail = L_MBOX_Receive(M_RADAR_DATA)) {
+      ++mailed;
+      H_MEMORY_vDumpMail(mail);
+    }
+  }
+  state.counters["mailed"] = benchmark::Counter((double)mailed, benchmark::Counter::kAvgIterations);
+  s_drain(M_RADAR_CLIENT);
+}
+BENCHMARK(BM_ClientDataDatagram)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -16,12 +16,13 @@ PACKAGES=(
   pngcheck
   libgumbo-dev liburiparser-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs libopenjp2-7-dev libopenjp2-tools
-  liblzo2-dev
+  liblzo2-dev libxml2-dev
   libjson-c-dev
   libbluetooth-dev
   proj-bin python3-pil
   python3-numpy
   zip openssl
+  python3-cryptography
   tshark
 )
 

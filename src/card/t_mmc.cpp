@@ -28,9 +28,11 @@
 #include "t_mmc_profile.h"
 #include "t_mmc_record.h"
 #include "t_mmc_snapshot.h"
-#include "t_mmc_update_nbr.h"
+#include "t_mmc_thumbnail.h"
+#include "t_mmc_update.h"
 #include "t_nav_data.h"
 #include "t_startup.h"
+#include "u_movinand.h"
 #include "t_view_review.h"
 #include "u_chart_generic_brenmar.h"
 #include "u_keyboard.h"
@@ -58,7 +60,6 @@ static std::atomic<bool> s_bShutdown{false};
 // navigation import. A card put in later offers it, also one put in while the start-up state
 // still holds the scan off.
 static bool s_bSDcardInitCheck[DD_SD_SLOTS] = {true, true};
-static bool s_bUpdateQueried = false;
 static bool s_bWarningMsgDisplayed = false;
 static std::atomic<U32> s_u32PauseMs{1000};
 static std::atomic<U32> s_eSystemState{0};  // the state the card timer saw last
@@ -116,7 +117,7 @@ void T_MMC_vStart(void)
   T_MMC_vPrepareCompressor();
   s_setBoolean(FCC("CSNE"), FALSE);
   H_DATABASE_bRegisterForDataWithConditions(FCC("DLUA"), M_MMC, TRUE, FALSE, FALSE);
-  s_bUpdateQueried = false;
+  T_MMC_vClearUpdateQueried();
 }
 
 void T_MMC_vMain(void)
@@ -261,7 +262,7 @@ static void s_shutdown(void)
 static void s_newData(const MESSAGE_NEW_DATA* m)
 {
   // only a file that has come: the card task's own reset of 'DLUA' is a change too
-  if (m->FourCharId != FCC("DLUA") || s_bUpdateQueried || !m->bValid || m->dbValue.u32Val == 0) return;
+  if (m->FourCharId != FCC("DLUA") || T_MMC_bUpdateQueried() || !m->bValid || m->dbValue.u32Val == 0) return;
   log_me("\033[31;5m Calling T_MMC_vUpdateFlash(10) \033[0m");
   T_MMC_vUpdateFlash(DOWNLOAD_DEVICE);
   s_setBoolean(FCC("DLUA"), FALSE);

@@ -2,6 +2,7 @@
 #include "t_mmc_message.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include <algorithm>
 #include <atomic>
@@ -33,6 +34,13 @@ static const ARRAY_OF_STRING_PTRS s_txtTooBig = U_WSTRING_TEXT27(
 static const ARRAY_OF_STRING_PTRS s_txtSaved = U_WSTRING_TEXT27("Successfully saved");
 static const ARRAY_OF_STRING_PTRS s_txtSaveFailed = U_WSTRING_TEXT27("Failure Saving");
 static const ARRAY_OF_STRING_PTRS s_txtSaving = U_WSTRING_TEXT27("Saving");
+static const ARRAY_OF_STRING_PTRS s_txtDeleting = U_WSTRING_TEXT27("Deleting");
+static const ARRAY_OF_STRING_PTRS s_txtDeletingImages = U_WSTRING_TEXT27("Deleting all images");
+static const ARRAY_OF_STRING_PTRS s_txtDeletingRecordings = U_WSTRING_TEXT27("Deleting all recordings");
+static const ARRAY_OF_STRING_PTRS s_txtDeleted = U_WSTRING_TEXT27("Successfully deleted");
+static const ARRAY_OF_STRING_PTRS s_txtDeletedImages = U_WSTRING_TEXT27("Successfully deleted all images");
+static const ARRAY_OF_STRING_PTRS s_txtDeletedRecordings = U_WSTRING_TEXT27("Successfully deleted all recordings");
+static const ARRAY_OF_STRING_PTRS s_txtAcquiring = U_WSTRING_TEXT27("Acquiring");
 
 static std::atomic<SAVE_STATUS> s_eSuccess{BUSY};
 // The file the status names and the part of it written; the view task reads them unlocked.
@@ -122,16 +130,49 @@ static void s_vTimeOut(SAVE_STATUS e)
   if (now - since > MESSAGE_TICKS) s_vTakeDown();
 }
 
+// The end-of-recording fill's progress in percent ('CTCU' of 818); past 818 the fill is done.
+static U32 s_u32FillPercent(void)
+{
+  U32 fill = 0;
+  H_DATABASE_bFetchU32(FCC("CTCU"), &fill, nullptr, nullptr);
+  if (fill > 818 && s_eSuccess.load() == BUSY_ENDFILL) s_eSuccess.store(BUSY_ENDFILL_DONE);
+  return std::min<U32>(fill, 818) * 100 / 818;
+}
+
+// The text of a deletion: of everything of a kind, or of one file (its name follows).
+static const ARRAY_OF_STRING_PTRS* s_pDeletionText(SAVE_STATUS e, bool* pbNamed)
+{
+  const bool bImages = strcmp(s_cFileName, "all images") == 0, bRecordings = strcmp(s_cFileName, "all recordings") == 0;
+  *pbNamed = !bImages && !bRecordings;
+  if (e == DELETING) return bImages ? &s_txtDeletingImages : bRecordings ? &s_txtDeletingRecordings : &s_txtDeleting;
+  return bImages ? &s_txtDeletedImages : bRecordings ? &s_txtDeletedRecordings : &s_txtDeleted;
+}
+
 // "Saving S00001.PNG: 40%" and the like: the status text, a blank and the file, built wide in
 // the languages of 16-bit characters.
 static const char* s_pFileText(SAVE_STATUS e, char* pOut, U32 u32Size)
 {
-  const ARRAY_OF_STRING_PTRS* text =
-      e == SUCCESS ? &s_txtSaved : e == FAILURE ? &s_txtSaveFailed : e == BUSY ? &s_txtSaving : nullptr;
-  if (text == nullptr) return nullptr;
+  bool bNamed = true;
+  const ARRAY_OF_STRING_PTRS* text = nullptr;
   char tail[48], wide[100];
-  if (e == BUSY) snprintf(tail, sizeof tail, " %s: %u%%", s_cFileName, (unsigned)s_u32Percent.load());
-  else snprintf(tail, sizeof tail, " %s", s_cFileName);
+  snprintf(tail, sizeof tail, " %s", s_cFileName);
+  switch (e) {
+    case SUCCESS: text = &s_txtSaved; break;
+    case FAILURE: text = &s_txtSaveFailed; break;
+    case BUSY:
+      text = &s_txtSaving;
+      snprintf(tail, sizeof tail, " %s: %u%%", s_cFileName, (unsigned)s_u32Percent.load());
+      break;
+    case DELETING:
+    case DELETED: text = s_pDeletionText(e, &bNamed); break;
+    case BUSY_ENDFILL:
+    case BUSY_ENDFILL_DONE:
+      text = &s_txtAcquiring;
+      snprintf(tail, sizeof tail, " : %u%%", (unsigned)s_u32FillPercent());
+      break;
+    default: return nullptr;
+  }
+  if (!bNamed) tail[0] = 0;
   U_WSTRING_vAscii2Unicode(wide, tail, sizeof wide - 2, FALSE);
   U_WSTRING_vw_strncpy(pOut, (*text)[nCurrentLanguage()], u32Size - 2, FALSE);
   U_WSTRING_vw_strncat(pOut, wide, u32Size - 2 - U_WSTRING_u32w_strlen(pOut, FALSE), FALSE);

@@ -12,11 +12,11 @@
 #include "t_chart_int.h"
 #include "t_chart_geometry.h"
 #include "t_chart_nbr.h"
-#include "t_startup_screens_nbr.h"
+#include "t_movinand_seam.h"
 #include "u_convert.h"
 #include "u_shutdown.h"
 
-enum { MOVINAND_STATE_ISOBRIX = 5, MANUAL_ZOOM_HOLD_TICKS = 20 };
+enum { MANUAL_ZOOM_HOLD_TICKS = 20 };
 
 T_CHART_TASK_STATE g_CHART;
 static CHART_BITMAP_STATE s_stateMain = {}, s_stateLeft = {};
@@ -136,7 +136,7 @@ void T_CHART_vInit(void)
   T_CHART_vSetDefaultSettings(FALSE);
   T_CHART_vInitPool();
   s_subscribeChartItems();
-  g_CHART.bIsobrix = U_MOVINAND_eGetMovinandState(0) == MOVINAND_STATE_ISOBRIX ? TRUE : FALSE;
+  g_CHART.bIsobrix = T_MOVINAND_SEAM_eState(0) == MOVINAND_STATE_ISOBRIX ? TRUE : FALSE;
   H_DATABASE_bRegisterForDataWithConditions(FCC("SPAL"), M_CHART, TRUE, FALSE, FALSE);
   U32 u32Palette = 0;
   if (T_CHART_bFetchU32("SPAL", &u32Palette)) T_CHART_vLoadPalette(u32Palette);

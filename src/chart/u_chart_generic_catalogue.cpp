@@ -533,7 +533,7 @@ static bool s_scanSlot(U32 u32Slot, bool bMerge, BOOLEAN* pbCS, BOOLEAN* pbSS)
   SCAN_STATE s = {u32Slot, s_AvailableLayers.u32NumGroups, false, false};
   for (const std::string& name : names) {
     if (name == "lakes") {
-      if (U_VUSK_bIsQuarrowCard(u32Slot)) *pbSS = TRUE;
+      if (T_CHART_FISH_bIsQuarrowCard(u32Slot)) *pbSS = TRUE;
       continue;
     }
     s.bValid = s.bNewLake = false;

@@ -130,19 +130,19 @@ static auto s_locked(F f)
 
 U32 U_CHART_GENERIC_nLakeListGetNumberOfRecords(U32 u32Type)
 {
-  if (u32Type != LAKE_LIST_TARNVALE) return U_VUSK_u32NumberOfRecords();
+  if (u32Type != LAKE_LIST_TARNVALE) return T_CHART_FISH_u32NumberOfRecords();
   return s_locked([] { return s_lakeMapShown() && s_TKLakeList.bIsLoaded ? s_TKLakeList.u32NumRecords : 0u; });
 }
 
 BOOLEAN U_CHART_GENERIC_bLakeListIsRecordValid(U32 u32Index, U32 u32Type)
 {
-  if (u32Type != LAKE_LIST_TARNVALE) return U_VUSK_bIsRecordValid(u32Index);
+  if (u32Type != LAKE_LIST_TARNVALE) return T_CHART_FISH_bIsRecordValid(u32Index);
   return s_locked([u32Index] { return s_lake(u32Index) ? TRUE : FALSE; });
 }
 
 const char* U_CHART_GENERIC_pcLakeListGetName(U32 u32Index, U32 u32Type)
 {
-  if (u32Type != LAKE_LIST_TARNVALE) return U_VUSK_pGetLakeName(u32Index);
+  if (u32Type != LAKE_LIST_TARNVALE) return T_CHART_FISH_pGetLakeName(u32Index);
   return s_locked([u32Index]() -> const char* {
     const TKLakeListItem* p = s_lake(u32Index);
     return p ? p->cLakeName : nullptr;

@@ -11,6 +11,7 @@
 #include "TrackGeometry.h"
 #include "TvmCard.h"
 #include "TvmColors.h"
+#include "TvmConvert.h"
 #include "TvmFileIo.h"
 #include "TvmObjText.h"
 #include "TvmPostRotation.h"
@@ -201,7 +202,16 @@ static int s_postBitmap(void* c, const char* path, int x, int y, int percent)
   return QZDisplayBitmap((ClRenderContext*)c, path, percent, x, y);
 }
 
-enum { VIEW_EASTING = 0, VIEW_NORTHING = 1, VIEW_SCALE = 2, VIEW_LEVELS = 3, VIEW_FIELDS = 20 };
+enum {
+  VIEW_EASTING = 0,
+  VIEW_NORTHING = 1,
+  VIEW_SCALE = 2,
+  VIEW_LEVELS = 3,
+  VIEW_SHIFT_EAST = 4,
+  VIEW_SHIFT_NORTH = 5,
+  VIEW_COMPARED = 6,  // the fields from here on are equal in a view the picture may move to
+  VIEW_FIELDS = 24
+};
 // The scale of a moved render within this fraction of the last one's (the UTM correction moves
 // it a little with the centre); each tile's place is checked.
 static const double MOVABLE_SCALE_CHANGE = 1e-4, MOVABLE_FRACTION = 1e-3;
@@ -215,13 +225,57 @@ static double s_viewScale(const S64 v[VIEW_FIELDS])
   return s;
 }
 
+// Where a view's picture is centred: an anchor on the corner of a square of a power of two metres
+// at least 2,048 pixels wide, and the centre held to the nearest whole pixel from it. A pan inside
+// the square then moves the picture by whole pixels even where the scale corrected for the UTM
+// grid makes whole metres fractions of a pixel, and every render of a view finds the same pixels.
+typedef struct {
+  S32 anchor[2];  // easting, northing in metres
+  S32 shift[2];   // the centre's whole pixels east and north of the anchor
+} PictureCentre;
+
+static PictureCentre s_pictureCentre(double easting, double northing, double scale)
+{
+  double square = 1;
+  while (square < 2048 * scale && square < 1073741824.0) square *= 2;
+  PictureCentre c;
+  const double v[2] = {easting, northing};
+  for (int k = 0; k < 2; ++k) {
+    const double a = floor(v[k] / square) * square;
+    c.anchor[k] = ClClampS32((S64)a);
+    c.shift[k] = ClClampS32((S64)llround((v[k] - c.anchor[k]) / scale));
+  }
+  return c;
+}
+
+// The picture's centre in whole metres (rounded down) and 256ths of a metre over them, as the
+// upright pass and pixel coordinates work.
+static void s_centreFixed(const PictureCentre& c, double scale, S32 whole[2], S32 fraction[2])
+{
+  for (int k = 0; k < 2; ++k) {
+    const double m = (double)c.anchor[k] + (double)c.shift[k] * scale, w = floor(m);
+    whole[k] = ClClampS32((S64)w);
+    fraction[k] = (S32)llround((m - w) * 256);
+  }
+}
+
+// The centre of a view's picture in metres.
+static double s_centreMetres(const S64 v[VIEW_FIELDS], int axis)
+{
+  return (double)v[axis == 0 ? VIEW_EASTING : VIEW_NORTHING] +
+         (double)v[axis == 0 ? VIEW_SHIFT_EAST : VIEW_SHIFT_NORTH] * s_viewScale(v);
+}
+
 // What the work picture of a render depends on, beside the card: its centre, scale, size, grid
 // level, contour lines and settings.
-static void s_pictureView(S64 v[VIEW_FIELDS], const ClInstance* i, const ClRenderChartParams* p, S32 E, S32 N)
+static void s_pictureView(S64 v[VIEW_FIELDS], const ClInstance* i, const ClRenderChartParams* p,
+                          const PictureCentre& c)
 {
   memset(v, 0, sizeof(S64) * VIEW_FIELDS);
-  v[VIEW_EASTING] = E;
-  v[VIEW_NORTHING] = N;
+  v[VIEW_EASTING] = c.anchor[0];
+  v[VIEW_NORTHING] = c.anchor[1];
+  v[VIEW_SHIFT_EAST] = c.shift[0];
+  v[VIEW_SHIFT_NORTH] = c.shift[1];
   memcpy(&v[VIEW_SCALE], &p->dblScale, sizeof p->dblScale);
   const S32 rest[] = {i->bitmap.iWidth,
                       i->bitmap.iHeight,
@@ -238,9 +292,9 @@ static void s_pictureView(S64 v[VIEW_FIELDS], const ClInstance* i, const ClRende
                       g_eUnitType,
                       g_eLayerType,
                       g_bRenderingOverlay ? 1 : 0};
-  static_assert(VIEW_LEVELS + 1 + sizeof rest / sizeof rest[0] <= VIEW_FIELDS &&
+  static_assert(VIEW_COMPARED + sizeof rest / sizeof rest[0] <= VIEW_FIELDS &&
                 VIEW_FIELDS == sizeof(ClInstance::aPictureView) / sizeof(S64));
-  for (size_t k = 0; k < sizeof rest / sizeof rest[0]; ++k) v[VIEW_LEVELS + 1 + k] = rest[k];
+  for (size_t k = 0; k < sizeof rest / sizeof rest[0]; ++k) v[VIEW_COMPARED + k] = rest[k];
 }
 
 // The move in whole pixels (x east, y south) from the last picture's view to v when only the
@@ -250,12 +304,12 @@ static bool s_pictureMove(const ClInstance* i, const S64 v[VIEW_FIELDS], double 
   if (!i->bPictureMovable || i->bitmap.palette.nColorCount > MOVABLE_PALETTE_COLOURS || TVMCorvioSelection())
     return false;
   const S64* w = i->aPictureView;
-  for (int k = VIEW_LEVELS + 1; k < VIEW_FIELDS; ++k)
+  for (int k = VIEW_COMPARED; k < VIEW_FIELDS; ++k)
     if (v[k] != w[k]) return false;
   const double was = s_viewScale(w);
   if (!(fabs(scale - was) <= was * MOVABLE_SCALE_CHANGE)) return false;
-  const double x = (double)(w[VIEW_EASTING] - v[VIEW_EASTING]) / scale;
-  const double y = (double)(v[VIEW_NORTHING] - w[VIEW_NORTHING]) / scale;
+  const double x = (s_centreMetres(w, 0) - s_centreMetres(v, 0)) / scale;
+  const double y = (s_centreMetres(v, 1) - s_centreMetres(w, 1)) / scale;
   if (!(fabs(x) < i->bitmap.iWidth) || !(fabs(y) < i->bitmap.iHeight)) return false;
   *dx = (int)lround(x);
   *dy = (int)lround(y);
@@ -310,16 +364,21 @@ ClError ClRenderChart(ClInstanceHandle h, ClRenderChartParams* p, ClBitmap* out,
   }
   double e = 0, n = 0;
   if (!s_toUtm(p->dblLatitude, p->dblLongitude, i->lUTMZone, &e, &n)) return failed(clError_InvalidLatLon);
-  const S32 E = (S32)e, N = (S32)n;
+  const PictureCentre centre = s_pictureCentre(e, n, p->dblScale);
+  const S32 E = centre.anchor[0], N = centre.anchor[1];
+  i->aPictureShift[0] = centre.shift[0];
+  i->aPictureShift[1] = centre.shift[1];
   S64 view[VIEW_FIELDS];
-  s_pictureView(view, i, p, E, N);
+  s_pictureView(view, i, p, centre);
   int corrupt = 0, painted = -1, dx = 0, dy = 0, levels = (int)i->aPictureView[VIEW_LEVELS];
   // a pan moves the last picture and draws the strips it uncovers; the picture then equals a
   // fresh render in colour (its palette keeps the earlier indices)
   if (s_pictureMove(i, view, p->dblScale, &dx, &dy)) {
     i->bPictureMovable = 0;
+    const int oldShift[2] = {(int)i->aPictureView[VIEW_SHIFT_EAST], (int)i->aPictureView[VIEW_SHIFT_NORTH]};
     painted = TVMRenderMoved(i, E, N, &p->dblScale, (int)i->aPictureView[VIEW_EASTING],
-                             (int)i->aPictureView[VIEW_NORTHING], s_viewScale(i->aPictureView), &levels, dx, dy, p->iLakeLevelOffset, rotation,
+                             (int)i->aPictureView[VIEW_NORTHING], oldShift, s_viewScale(i->aPictureView), &levels, dx,
+                             dy, p->iLakeLevelOffset, rotation,
                              p->iWantDepthColors, p->iWantContourLines, p->iHighlightDepth, p->iHighlightDepthRange,
                              p->bShowSafetyDepths ? 1 : 0, p->iSafetyDepth, callback, argument, &corrupt);
     // a full palette may have dropped a colour
@@ -352,15 +411,18 @@ ClError ClRenderChart(ClInstanceHandle h, ClRenderChartParams* p, ClBitmap* out,
   c.bitmap.iWidth = out->iWidth;
   c.bitmap.iHeight = out->iHeight;
   c.bitmap.pData = out->pData;
-  c.lCenterEasting = E;
-  c.lCenterNorthing = N;
+  S32 whole[2];
+  s_centreFixed(centre, p->dblScale, whole, c.aCenterFraction);
+  c.lCenterEasting = whole[0];
+  c.lCenterNorthing = whole[1];
   c.iRotation = rotation;
   BmInit(&c.symbol);
   const int textResult = TextImagesInit(&i->textImages, i->szPath, 18);
   ClPostDraw.text = s_postText;
   ClPostDraw.bitmap = s_postBitmap;
   const int post = TVMPostRotationProcessing(
-      &c, i->bitmap.iWidth, i->bitmap.iHeight, E, N, i->dblPictureScale, p->iLakeLevelOffset, p->iHighLightTKLakes,
+      &c, i->bitmap.iWidth, i->bitmap.iHeight, whole[0], whole[1], i->dblPictureScale, p->iLakeLevelOffset,
+      p->iHighLightTKLakes,
       p->iWantDepthColors, p->iWantContourLines, p->iHighlightDepth, p->iHighlightDepthRange,
       p->bShowSafetyDepths ? 1 : 0, p->iSafetyDepth, callback, argument);
   ClError result = clError_Success;
@@ -411,9 +473,12 @@ int ClCalcPixelCoord(ClInstanceHandle h, const ClRenderChartParams* p, const int
   if (!s_toUtm(p->dblLatitude, p->dblLongitude, i->lUTMZone, &ce, &cn) ||
       !s_toUtm(latitude, longitude, i->lUTMZone, &e, &n))
     return 0;
+  // about the picture's centre, held to whole pixels as the render holds it
+  S32 whole[2], fraction[2];
+  s_centreFixed(s_pictureCentre(ce, cn, i->dblPictureScale), i->dblPictureScale, whole, fraction);
   const S64 S = s_scale256(i->dblPictureScale);
-  S64 px = size[0] / 2 - (((S64)ce - (S64)e) * 256) / S;
-  S64 py = size[1] / 2 - (((S64)cn - (S64)n) * 256) / S;
+  S64 px = size[0] / 2 - (((S64)whole[0] - (S64)e) * 256 + fraction[0]) / S;
+  S64 py = size[1] / 2 - (((S64)whole[1] - (S64)n) * 256 + fraction[1]) / S;
   if (p->iHeadingRotation != 0) {
     const int a = (int)((((S64)p->iHeadingRotation * 256) / 180 * 804) >> 8);
     s_turn(&px, &py, size[0] / 2, size[1] / 2, a);
@@ -427,8 +492,8 @@ int ClCalcPixelCoord(ClInstanceHandle h, const ClRenderChartParams* p, const int
 static void s_outputPixel(const ClRenderContext* c, int easting, int northing, S64* px, S64* py)
 {
   const S64 S = s_scale256(c->pInstance->dblPictureScale);
-  const S64 dx = (((S64)c->lCenterEasting - easting) * 256) / S;
-  const S64 dy = (((S64)c->lCenterNorthing - northing) * 256) / S;
+  const S64 dx = (((S64)c->lCenterEasting - easting) * 256 + c->aCenterFraction[0]) / S;
+  const S64 dy = (((S64)c->lCenterNorthing - northing) * 256 + c->aCenterFraction[1]) / S;
   const S64 W = c->bitmap.iWidth, H = c->bitmap.iHeight;
   if (c->iRotation == 0) {
     *px = W / 2 - dx;

@@ -17,7 +17,10 @@ typedef struct {
   // The work picture holds a render without a selection object of the view and settings in
   // aPictureView: a render of the same settings elsewhere may move it and draw what it uncovers.
   S32 bPictureMovable;
-  S64 aPictureView[20];
+  S64 aPictureView[24];
+  // Whole pixels the centre of the picture being rendered lies east and north of the easting and
+  // northing the render is given (its anchor).
+  S32 aPictureShift[2];
 } ClInstance;
 
 // What the upright pass draws with: a copy of the picture's palette over the caller's output
@@ -27,6 +30,7 @@ typedef struct {
   ClPalBitmap bitmap;
   S32 lCenterEasting;
   S32 lCenterNorthing;
+  S32 aCenterFraction[2];  // and the 256ths of a metre the picture's centre lies east and north of it
   S32 iRotation;
   char szSymbolPath[128];
   ClPalBitmap symbol;

@@ -219,6 +219,12 @@ void BmRotateCopy(const ClPalBitmap* bitmap, int cx, int cy, int degrees, U8* ou
   for (int i = 0; i < H; ++i) {
     S64 x = x0 - (S64)i * s, y = y0 + (S64)i * c + 128;
     U8* o = out + (size_t)i * W;
+    if (s == 0 && c == 256) {
+      // unturned: the row's pixels inside the picture are one run of a source row
+      const S64 col = x >> 8, row = y >> 8, j0 = col < 0 ? -col : 0, j1 = bw - col < W ? bw - col : W;
+      if (row >= 0 && row < bh && j1 > j0) memcpy(o + j0, bitmap->pData + row * bw + col + j0, (size_t)(j1 - j0));
+      continue;
+    }
     for (int j = 0; j < W; ++j, x += c, y += s) {
       const S64 col = x >> 8, row = y >> 8;
       if (col >= 0 && col < bw && row >= 0 && row < bh) o[j] = bitmap->pData[row * bw + col];

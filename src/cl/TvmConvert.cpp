@@ -9,6 +9,7 @@ S32 MetersPerPixel_100000;
 S32 QZImageCenter[2];
 S32 QZImageCenterWorld[2];
 S32 QZImageCenterWorld_100[2];
+S32 QZImageCenterShift[2];
 MNMXCORL QZImageBounds;
 S32 ImageWidth, ImageHeight;
 
@@ -44,6 +45,7 @@ void TVMSetView(int width, int height, int easting, int northing, double scale)
   QZImageCenterWorld[1] = northing;
   QZImageCenterWorld_100[0] = ClClampS32((S64)easting * 100);
   QZImageCenterWorld_100[1] = ClClampS32((S64)northing * 100);
+  QZImageCenterShift[0] = QZImageCenterShift[1] = 0;
 }
 
 int TilePointToWorldPoint(S32 out[2], int tx, int ty, const MNMXCORL* c)

@@ -12,6 +12,9 @@ extern S32 MetersPerPixel_100000;
 extern S32 QZImageCenter[2];
 extern S32 QZImageCenterWorld[2];
 extern S32 QZImageCenterWorld_100[2];
+// Whole pixels the picture's centre lies east and north of QZImageCenterWorld (its anchor), where
+// a render holds the centre to whole pixels of a fixed grid; 0 after TVMSetView.
+extern S32 QZImageCenterShift[2];
 extern MNMXCORL QZImageBounds;
 extern S32 ImageWidth, ImageHeight;
 

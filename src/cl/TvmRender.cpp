@@ -28,11 +28,13 @@ static S32 s_half(int size, double s)
   return v > 2e9 ? 2000000000 : (S32)v;
 }
 
-void TVMSetImageBounds(int width, int height, int easting, int northing, double s)
+void TVMSetImageBounds(int width, int height, double easting, double northing, double s)
 {
   const S64 hw = s_half(width, s), hh = s_half(height, s);
-  QZImageBounds = {ClClampS32(easting - hw - 1), ClClampS32(northing - hh - 1), ClClampS32(easting + hw + 1),
-                   ClClampS32(northing + hh + 1)};
+  auto whole = [](double v) { return (S64)(v > 2e9 ? 2e9 : v < -2e9 ? -2e9 : v); };
+  const S64 e0 = whole(floor(easting)), e1 = whole(ceil(easting)), n0 = whole(floor(northing)),
+            n1 = whole(ceil(northing));
+  QZImageBounds = {ClClampS32(e0 - hw - 1), ClClampS32(n0 - hh - 1), ClClampS32(e1 + hw + 1), ClClampS32(n1 + hh + 1)};
 }
 
 int TVMContourLines(int wanted, double scale)
@@ -159,7 +161,7 @@ static S64 s_covered(S32 start, S32 size, S32 limit)
 enum { MOVE_RECTANGLES = 64 };
 static struct {
   bool on, survey, overflow;
-  S32 easting, northing, dx, dy;
+  S32 easting, northing, shiftEast, shiftNorth, dx, dy;
   double scale;
   MNMXCORL drawn[MOVE_RECTANGLES];
   int nDrawn;
@@ -191,10 +193,11 @@ static void s_drawAgain(S64 x, S64 y, S64 w, S64 h)
 static bool s_cellKept(const MNMXCORL* cell)
 {
   S32 now[4];
-  TVMCellPlace(cell, QZImageCenterWorld[0], QZImageCenterWorld[1], MetersPerPixel, now);
+  TVMCellPlace(cell, QZImageCenterWorld[0], QZImageCenterWorld[1], QZImageCenterShift[0], QZImageCenterShift[1],
+               MetersPerPixel, now);
   if (!s_move.survey) return !s_meets(now, s_move.window);
   S32 before[4];
-  TVMCellPlace(cell, s_move.easting, s_move.northing, s_move.scale, before);
+  TVMCellPlace(cell, s_move.easting, s_move.northing, s_move.shiftEast, s_move.shiftNorth, s_move.scale, before);
   *s_move.painted += s_covered(now[0], now[2], ImageWidth) * s_covered(now[1], now[3], ImageHeight);
   if (now[2] != before[2] || now[3] != before[3] || (S64)before[0] + s_move.dx != now[0] ||
       (S64)before[1] + s_move.dy != now[1]) {
@@ -226,11 +229,15 @@ int TarnvaleToVeltrImage2(ClInstance* instance, int width, int height, int easti
                           int argument, int* corrupt)
 {
   const double s = *scale;
-  TVMSetImageBounds(width, height, easting, northing, s);
+  // the picture's centre, whole pixels from the anchor (easting, northing)
+  const S32 shiftEast = instance ? instance->aPictureShift[0] : 0;
+  const S32 shiftNorth = instance ? instance->aPictureShift[1] : 0;
+  const double centreEast = easting + shiftEast * s, centreNorth = northing + shiftNorth * s;
+  TVMSetImageBounds(width, height, centreEast, centreNorth, s);
   if ((object != nullptr) != (s_lastCorvio != 0)) ClearImageTileBuffer();
   if (object) {
     s_lastCorvio = 1;
-    if (ProcessCorvioCommand(object, s)) TVMSetImageBounds(width, height, easting, northing, s);
+    if (ProcessCorvioCommand(object, s)) TVMSetImageBounds(width, height, centreEast, centreNorth, s);
   } else {
     s_lastCorvio = 0;
   }
@@ -243,6 +250,8 @@ int TarnvaleToVeltrImage2(ClInstance* instance, int width, int height, int easti
     if (!GetTVMImageInit(width, height, easting, northing, s, level, letter, rotation, depthColours, contourLines,
                          highlightDepth, highlightRange, TilePoint))
       continue;
+    QZImageCenterShift[0] = shiftEast;
+    QZImageCenterShift[1] = shiftNorth;
     S64 before = *painted;
     while (IMAGETILE* t = GetTVMImageTile(TilePoint, level, object, corrupt)) {
       ConvertVeltrColors(t->nColors, t->palette);
@@ -319,9 +328,10 @@ int TarnvaleToVeltrImage_internal(ClInstance* instance, int width, int height, i
 }
 
 int TVMRenderMoved(ClInstance* instance, int easting, int northing, double* scale, int oldEasting, int oldNorthing,
-                   double oldScale, int* levels, int dx, int dy, int iLakeLevelOffset, int rotation,
-                   int iWantDepthColors, int iWantContourLines, int iHighlightDepth, int iHighlightDepthRange,
-                   int bShowSafetyDepths, int iSafetyDepth, CL_ABORT_CALLBACK callback, int argument, int* corrupt)
+                   const int oldShift[2], double oldScale, int* levels, int dx, int dy, int iLakeLevelOffset,
+                   int rotation, int iWantDepthColors, int iWantContourLines, int iHighlightDepth,
+                   int iHighlightDepthRange, int bShowSafetyDepths, int iSafetyDepth, CL_ABORT_CALLBACK callback,
+                   int argument, int* corrupt)
 {
   memset(&s_stats, 0, sizeof s_stats);
   TVMResetFileStats();
@@ -334,6 +344,8 @@ int TVMRenderMoved(ClInstance* instance, int easting, int northing, double* scal
   s_move.on = s_move.survey = true;
   s_move.easting = oldEasting;
   s_move.northing = oldNorthing;
+  s_move.shiftEast = oldShift ? oldShift[0] : 0;
+  s_move.shiftNorth = oldShift ? oldShift[1] : 0;
   s_move.scale = oldScale;
   s_move.dx = dx;
   s_move.dy = dy;

@@ -223,10 +223,11 @@ static void s_fill(IMAGETILE* t, int w, int h, S32 z, int level)
 
 bool (*TVMCellKept)(const MNMXCORL* cell);
 
-void TVMCellPlace(const MNMXCORL* cell, double easting, double northing, double metresPerPixel, S32 out[4])
+void TVMCellPlace(const MNMXCORL* cell, double easting, double northing, S32 shiftEast, S32 shiftNorth,
+                  double metresPerPixel, S32 out[4])
 {
   const double m = metresPerPixel > 0 ? metresPerPixel : 1;
-  const S32 cx = QZImageCenter[0], cy = QZImageCenter[1];
+  const S64 cx = (S64)QZImageCenter[0] - shiftEast, cy = (S64)QZImageCenter[1] + shiftNorth;
   auto tr = [](double v) { return (S64)(v > 2e9 ? 2e9 : v < -2e9 ? -2e9 : v); };
   out[0] = ClClampS32(cx - tr((easting - cell->xmn) / m));
   out[1] = ClClampS32(cy + tr((northing - cell->ymx) / m));
@@ -238,7 +239,8 @@ void TVMCellPlace(const MNMXCORL* cell, double easting, double northing, double 
 static void s_place(IMAGETILE* t)
 {
   S32 r[4];
-  TVMCellPlace(&t->rcCell, QZImageCenterWorld[0], QZImageCenterWorld[1], MetersPerPixel, r);
+  TVMCellPlace(&t->rcCell, QZImageCenterWorld[0], QZImageCenterWorld[1], QZImageCenterShift[0], QZImageCenterShift[1],
+               MetersPerPixel, r);
   t->iDstX = r[0];
   t->iDstY = r[1];
   t->iDstWidth = r[2];

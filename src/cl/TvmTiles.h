@@ -24,9 +24,11 @@ bool TVMTileHeaderValid(const GRIDFILEHEADER* h, long fileLength);
 // While set, the walk passes over a present cell for which it answers true (the picture being
 // drawn holds that cell's tile already).
 extern bool (*TVMCellKept)(const MNMXCORL* cell);
-// A cell's picture rectangle (x, y top-down, width, height) for a view centre and scale and the
-// current view's picture centre, as the walk places its tile.
-void TVMCellPlace(const MNMXCORL* cell, double easting, double northing, double metresPerPixel, S32 out[4]);
+// A cell's picture rectangle (x, y top-down, width, height) for a view's anchor, its centre's
+// shift from it in whole pixels (east, north) and its scale, about the current view's picture
+// centre, as the walk places its tile. A change of the shift alone moves every cell alike.
+void TVMCellPlace(const MNMXCORL* cell, double easting, double northing, S32 shiftEast, S32 shiftNorth,
+                  double metresPerPixel, S32 out[4]);
 IMAGETILE* GetTVMImageTile(S32 walk[2], int level, FTC_CONTOUR* object, int* corruptTile);
 void TVMFreeTile(IMAGETILE* tile);
 // Between Begin and End the tiles GetTVMImageTile reads without an object are decoded once and

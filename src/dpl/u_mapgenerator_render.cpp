@@ -25,6 +25,7 @@ constexpr double MAX_LAT = 85.0;         // cos(latitude) divides the half width
 constexpr U32 REPLACE_AFTER = 8;         // grid results after which the raster is placed anew
 constexpr double RANGE_GAP_M = 10.0;
 constexpr S32 LABEL_START = 15;
+constexpr S32 DEPTHS = 65536, DEPTH0 = 32768;  // the colour tables' entries: depth + DEPTH0
 
 struct Box {
   double left, bottom, right, top;
@@ -170,6 +171,25 @@ void s_zero(S16* buffer, S32 width, const Region& r)
   }
 }
 
+// Zero over the rectangle `old` of a buffer outside the rectangle `kept`, which the caller writes
+// whole.
+void s_zeroOutside(S16* buffer, S32 width, const Region& old, const Region& kept)
+{
+  if (kept.x0 >= kept.x1 || kept.y0 >= kept.y1) {
+    s_zero(buffer, width, old);
+    return;
+  }
+  for (S32 y = old.y0; y < old.y1; y++) {
+    S16* const row = buffer + (size_t)y * width;
+    if (y < kept.y0 || y >= kept.y1) {
+      U_MAPGENERATOR_vZeroHeld(row + old.x0, row + old.x1);
+      continue;
+    }
+    U_MAPGENERATOR_vZeroHeld(row + old.x0, row + std::max(old.x0, std::min(old.x1, kept.x0)));
+    U_MAPGENERATOR_vZeroHeld(row + std::min(old.x1, std::max(old.x0, kept.x1)), row + old.x1);
+  }
+}
+
 void s_clearCopy(void)
 {
   s_zero(s16LatestDplDepthBufferV2, DQSHM_SIZE, s_copyWritten);
@@ -200,23 +220,63 @@ const S16* s_copyRow(S32 yi) { return yi >= 0 && yi < DQSHM_SIZE ? s16LatestDplD
 
 inline S32 s_at(const S16* row, S32 xi) { return row && xi >= 0 && xi < DQSHM_SIZE ? U_MAPGENERATOR_s16Depth(row[xi]) : -1; }
 
+// The range [lo, hi) of table indices (depth + DEPTH0) over the depths a pass wrote, -1 left out.
+struct Range {
+  S32 lo, hi;
+  void add(S32 d)
+  {
+    const bool some = d != -1;
+    lo = std::min(lo, some ? d : INT32_MAX);
+    hi = std::max(hi, some ? d + 1 : INT32_MIN);
+  }
+};
+
+// One row's pixels [x0, x1) of cells whose four corners lie inside the copy rows r0 and r1: the
+// planar depth over the cell's two triangles, none (held 0) where a corner has no data.
+void s_innerRow(S16* out, const S16* r0, const S16* r1, const S32* cell, const double* across, double fy, S32 x0,
+                S32 x1, Range* range)
+{
+  const double gy = 1 - fy;
+  S32 lo = range->lo, hi = range->hi;
+  for (S32 x = x0; x < x1; x++) {
+    const S32 xi = cell[x];
+    const S32 d00 = U_MAPGENERATOR_s16Depth(r0[xi]), d10 = U_MAPGENERATOR_s16Depth(r0[xi + 1]);
+    const S32 d01 = U_MAPGENERATOR_s16Depth(r1[xi]), d11 = U_MAPGENERATOR_s16Depth(r1[xi + 1]);
+    const double fx = across[x];
+    const double upper = (d11 - d10) * fy + (d10 - d00) * fx + d00;
+    const double lower = d01 + (d00 - d01) * gy + (d11 - d01) * fx;
+    const S32 d = (d00 | d10 | d01 | d11) < 0 ? -1 : (S32)(S16)(S32)(fx > fy ? upper : lower);
+    // a planar depth is never below 0: none (-1) reads as 65,535 here and as 0 there
+    lo = std::min(lo, (S32)(U16)d);
+    hi = std::max(hi, d + 1);
+    out[x] = U_MAPGENERATOR_s16Held(d);
+  }
+  range->lo = lo, range->hi = hi;
+}
+
 // Each pixel's depth from the copy: planar over the two triangles of its cell, or the nearest
 // cell for raw soundings; -1 where a corner has no data. A column's cell and fraction are the
-// same on every row: worked out once for the update.
-void s_resample(DPL_OVERLAY& o, const Region& px, bool raw)
+// same on every row: worked out once for the update. The range of the depths written returned.
+Range s_resample(DPL_OVERLAY& o, const Region& px, bool raw)
 {
   constexpr S16 NONE = 0;  // -1 as held
+  Range range{INT32_MAX, INT32_MIN};
   Region written{o.s32ResampledMinX, o.s32ResampledMaxX, o.s32ResampledMinY, o.s32ResampledMaxY};
   s_grow(&written, px);
   o.s32ResampledMinX = written.x0, o.s32ResampledMaxX = written.x1;
   o.s32ResampledMinY = written.y0, o.s32ResampledMaxY = written.y1;
   static S32 s_xi[N];     // the column's cell, -2 outside the copy
   static double s_fx[N];  // and the fraction across it
+  S32 innerX0 = px.x1, innerX1 = px.x1;  // the columns whose cell and its right neighbour are inside
   for (S32 x = px.x0; x < px.x1; x++) {
     const double X = o.dIGrid2BaseX + x * o.dScale;
     const bool inside = X > -1.0 && X < (double)DQSHM_SIZE;
     s_xi[x] = inside ? (S32)trunc(X) : -2;
     s_fx[x] = inside ? X - s_xi[x] : 0.0;
+    if (s_xi[x] >= 0 && s_xi[x] < DQSHM_SIZE - 1) {
+      if (innerX0 == px.x1) innerX0 = x;
+      innerX1 = x + 1;
+    }
   }
   for (S32 y = px.y0; y < px.y1; y++) {
     S16* out = o.s16DepthAfterResampleV2 + y * N;
@@ -224,36 +284,38 @@ void s_resample(DPL_OVERLAY& o, const Region& px, bool raw)
     const S32 yi = Y > -1.0 && Y < (double)DQSHM_SIZE ? (S32)trunc(Y) : -2;
     const double fy = Y - yi;
     const S16 *r0 = yi == -2 ? nullptr : s_copyRow(yi), *r1 = yi == -2 ? nullptr : s_copyRow(yi + 1);
-    // both rows inside the copy: a cell whose right neighbour is inside too reads its corners
+    // both rows inside the copy: the cells whose right neighbour is inside too read their corners
     // without the edge tests
     const bool inner = r0 && r1 && !raw;
+    const S32 skipFrom = inner ? innerX0 : px.x1, skipTo = inner ? innerX1 : px.x1;
+    if (inner) s_innerRow(out, r0, r1, s_xi, s_fx, fy, skipFrom, skipTo, &range);
     for (S32 x = px.x0; x < px.x1; x++) {
+      if (x == skipFrom) x = skipTo;
+      if (x >= px.x1) break;
       const S32 xi = s_xi[x];
       if (yi == -2 || xi == -2) {
         out[x] = NONE;
         continue;
       }
       const double fx = s_fx[x];
-      S32 d00, d10, d01, d11;
-      if (inner && xi >= 0 && xi < DQSHM_SIZE - 1) {
-        d00 = U_MAPGENERATOR_s16Depth(r0[xi]), d10 = U_MAPGENERATOR_s16Depth(r0[xi + 1]);
-        d01 = U_MAPGENERATOR_s16Depth(r1[xi]), d11 = U_MAPGENERATOR_s16Depth(r1[xi + 1]);
-      } else {
-        d00 = s_at(r0, xi);
-        if (raw) {
-          out[x] = U_MAPGENERATOR_s16Held(d00);
-          continue;
-        }
-        d10 = s_at(r0, xi + 1), d01 = s_at(r1, xi), d11 = s_at(r1, xi + 1);
+      const S32 d00 = s_at(r0, xi);
+      if (raw) {
+        range.add(d00);
+        out[x] = U_MAPGENERATOR_s16Held(d00);
+        continue;
       }
+      const S32 d10 = s_at(r0, xi + 1), d01 = s_at(r1, xi), d11 = s_at(r1, xi + 1);
       if (d00 < 0 || d10 < 0 || d01 < 0 || d11 < 0) {
         out[x] = NONE;
         continue;
       }
       const double v = fx > fy ? (d11 - d10) * fy + (d10 - d00) * fx + d00 : d01 + (d00 - d01) * (1 - fy) + (d11 - d01) * fx;
+      range.add((S16)trunc(v));
       out[x] = U_MAPGENERATOR_s16Held((S16)trunc(v));
     }
   }
+  if (range.lo < range.hi) range.lo += DEPTH0, range.hi += DEPTH0;
+  return range;
 }
 
 // Colour index of a depth; a table without colours has no shade: transparent.
@@ -303,13 +365,14 @@ Classes s_classes(const DPL_OVERLAY& o)
 inline U8* s_byte(const DPL_OVERLAY& o, S32 x, S32 y) { return o.ps32DepthoraBuffer + (size_t)(N - 1 - y) * N + x; }
 
 // Per resampled depth d (index d + 32768): the colour index of a pixel off any contour line and
-// the contour level above it, so that the pixel loop only looks up. Filled for the classes of
-// the update over the depths its pixels hold, [s_lo, s_hi), and grown as pixels need: the pages
-// of depths no pixel holds stay untouched.
-constexpr S32 DEPTHS = 65536, DEPTH0 = 32768;
-U8 s_colourOf[DEPTHS];
-S32 s_levelOf[DEPTHS];
-U8 s_lineOf[DEPTHS];
+// on one, and the contour level above it, in one entry so that the pixel loop looks up once.
+// Filled for the classes of the update over the depths its pixels hold, [s_lo, s_hi), and grown
+// as pixels need: the pages of depths no pixel holds stay untouched.
+struct DepthClass {
+  S32 level;
+  U8 colour, line;
+};
+DepthClass s_of[DEPTHS];
 S32 s_lo = 0, s_hi = 0;
 
 void s_fill(const Classes& c, bool raw, S32 lo, S32 hi)
@@ -317,21 +380,21 @@ void s_fill(const Classes& c, bool raw, S32 lo, S32 hi)
   for (S32 i = lo; i < hi; i++) {
     const S32 d = i - DEPTH0;
     if (raw) {
-      s_colourOf[i] = c.shade(d);
+      s_of[i].colour = c.shade(d);
       continue;
     }
     const S32 cd = c.nLevCorr + d;
     const bool shallow = c.shallowOn && cd < c.shallowMax;
     const bool band = c.highlightOn && c.hlMin < cd && cd < c.hlMax;
     if (!c.contours) {
-      s_colourOf[i] = shallow ? c.hazardAll : band ? c.highlightAll : c.shade(cd);
+      s_of[i].colour = shallow ? c.hazardAll : band ? c.highlightAll : c.shade(cd);
       continue;
     }
     const U8 hazard = c.colourOfDepth ? c.hazardAll : c.hazard, highlight = c.colourOfDepth ? c.highlightAll : c.highlight;
-    s_colourOf[i] = shallow ? hazard : band ? highlight : c.shading ? c.shade(cd) : c.transparentAll;
-    s_lineOf[i] = c.colourOfDepth ? c.shade(cd) : c.contour;
+    s_of[i].colour = shallow ? hazard : band ? highlight : c.shading ? c.shade(cd) : c.transparentAll;
+    s_of[i].line = c.colourOfDepth ? c.shade(cd) : c.contour;
     // No spacing, no lines: a level no depth exceeds.
-    s_levelOf[i] = c.S > 0 ? s_trunc(c.S + trunc(cd * (1 / c.S)) * c.S - c.nLevCorr2) : INT32_MAX;
+    s_of[i].level = c.S > 0 ? s_trunc(c.S + trunc(cd * (1 / c.S)) * c.S - c.nLevCorr2) : INT32_MAX;
   }
 }
 
@@ -351,37 +414,60 @@ void s_tables(const Classes& c, bool raw, S32 lo, S32 hi)
   if (hi > s_hi) s_fill(c, raw, s_hi, hi), s_hi = hi;
 }
 
-void s_classify(const DPL_OVERLAY& o, Region px, bool raw)
+// deepest[x] for x in [x0, x1): the deepest of the four neighbours of row r's pixel x. In blocks of
+// a fixed size, which the compiler turns into vector instructions.
+void s_deepestNeighbour(S16* __restrict deepest, const S16* __restrict r, S32 x0, S32 x1)
+{
+  constexpr S32 BLOCK = 16;
+  S32 x = x0;
+  for (; x + BLOCK <= x1; x += BLOCK) {
+    S16* __restrict to = deepest + x;
+    const S16* __restrict from = r + x;
+    for (S32 k = 0; k < BLOCK; k++) {
+      const S16 a = (S16)(from[k - 1] - 1), b = (S16)(from[k + 1] - 1);
+      const S16 c = (S16)(from[k - N] - 1), d = (S16)(from[k + N] - 1);
+      to[k] = std::max(std::max(a, b), std::max(c, d));
+    }
+  }
+  for (; x < x1; x++) {
+    const S16 a = (S16)(r[x - 1] - 1), b = (S16)(r[x + 1] - 1), c = (S16)(r[x - N] - 1), d = (S16)(r[x + N] - 1);
+    deepest[x] = std::max(std::max(a, b), std::max(c, d));
+  }
+}
+
+// The colour index of each pixel with a depth from the tables over the depths of the range the
+// resampling wrote.
+void s_classify(const DPL_OVERLAY& o, Region px, bool raw, const Range& depths)
 {
   const Classes c = s_classes(o);
   if (!raw && c.contours)
     px = Region{std::max(px.x0, 1), std::min(px.x1, N - 1), std::max(px.y0, 1), std::min(px.y1, N - 1)};
   auto at = [](const S16* r, S32 k) -> S32 { return U_MAPGENERATOR_s16Depth(r[k]); };
-  S32 lo = DEPTHS, hi = 0;  // the table entries the pixels look up
-  for (S32 y = px.y0; y < px.y1; y++) {
-    const S16* r = o.s16DepthAfterResampleV2 + y * N;
-    for (S32 x = px.x0; x < px.x1; x++) {
-      const S32 d = at(r, x);
-      if (d == -1 || (!raw && c.nLevCorr + d <= 0)) continue;
-      lo = std::min(lo, d + DEPTH0), hi = std::max(hi, d + DEPTH0 + 1);
-    }
-  }
-  s_tables(c, raw, lo, hi);
+  // the depths at or above the water level's offset are never looked up
+  const S32 lo = raw ? depths.lo : std::max(depths.lo, DEPTH0 + 1 - c.nLevCorr);
+  s_tables(c, raw, lo, depths.hi);
+  static S16 s_deepest[N];  // per pixel of a row, the deepest of its four neighbours
   for (S32 y = px.y0; y < px.y1; y++) {
     const S16* r = o.s16DepthAfterResampleV2 + y * N;
     U8* out = s_byte(o, 0, y);
+    if (raw || !c.contours) {
+      for (S32 x = px.x0; x < px.x1; x++) {
+        const S32 d = at(r, x);
+        if (d == -1 || (!raw && c.nLevCorr + d <= 0)) continue;
+        out[x] = s_of[d + DEPTH0].colour;
+      }
+      continue;
+    }
+    s_deepestNeighbour(s_deepest, r, px.x0, px.x1);
     for (S32 x = px.x0; x < px.x1; x++) {
       const S32 d = at(r, x);
-      if (d == -1 || (!raw && c.nLevCorr + d <= 0)) continue;
+      if (d == -1 || c.nLevCorr + d <= 0) continue;
       const S32 i = d + DEPTH0;
-      if (raw || !c.contours) {
-        out[x] = s_colourOf[i];
-        continue;
-      }
-      // On a line when the level above the pixel lies below a neighbour's depth, as stored.
-      const S32 L = s_levelOf[i];
-      const bool on = L < at(r, x - 1) || L < at(r, x + 1) || L < at(r, x - N) || L < at(r, x + N);
-      out[x] = on ? s_lineOf[i] : s_colourOf[i];
+      // On a line when the level above the pixel lies below a neighbour's depth, as stored;
+      // selected without a branch, which the lines' pixels would mispredict
+      const DepthClass& e = s_of[i];
+      const U8 on = (U8)-(U8)(e.level < s_deepest[x]);
+      out[x] = (U8)((e.line & on) | (e.colour & (U8)~on));
     }
   }
 }
@@ -466,13 +552,22 @@ Region s_fullRebuild(DPL_OVERLAY& o)
   o.u32SequencyNoLast = DQShmGrid.u32SequencyNo;
   const S16* t = DQShmGrid.s16UpdateRangeTotalInTile;
   const Region r = s_clampRegion(t[0], t[1], t[2], t[3]);
-  s_clearCopy();
+  // the copy cleared but where it is written again
+  s_zeroOutside(s16LatestDplDepthBufferV2, DQSHM_SIZE, s_copyWritten, r);
+  s_copyWritten = Region{0, 0, 0, 0};
   s_copy(r);
   s_emptyRaster(o);
-  s_zero(o.s16DepthAfterResampleV2, N, Region{o.s32ResampledMinX, o.s32ResampledMaxX, o.s32ResampledMinY, o.s32ResampledMaxY});
-  o.s32ResampledMinX = o.s32ResampledMaxX = o.s32ResampledMinY = o.s32ResampledMaxY = 0;
   U_MAPGENERATOR_bInvalidAllLabels(&o);
   return r;
+}
+
+// The resampled depths of a full rebuild cleared but over its pixels px, which the resampling
+// writes.
+void s_clearResampled(DPL_OVERLAY& o, const Region& px)
+{
+  s_zeroOutside(o.s16DepthAfterResampleV2, N,
+                Region{o.s32ResampledMinX, o.s32ResampledMaxX, o.s32ResampledMinY, o.s32ResampledMaxY}, px);
+  o.s32ResampledMinX = o.s32ResampledMaxX = o.s32ResampledMinY = o.s32ResampledMaxY = 0;
 }
 
 Region s_incremental(DPL_OVERLAY& o)
@@ -543,12 +638,14 @@ BOOLEAN U_MAPGENERATOR_bUpdateDPLBufferResample_V2(DPL_OVERLAY* pOverlay, BOOLEA
     L_MUTEX_Unlock(RES_DPL_BUFFER);
     return TRUE;
   }
-  const Region r = rebuild || seq > o.u32SequencyNoLast + 1 ? s_fullRebuild(o) : s_incremental(o);
+  const bool full = rebuild || seq > o.u32SequencyNoLast + 1;
+  const Region r = full ? s_fullRebuild(o) : s_incremental(o);
   const Region px = s_pixels(o, r);
+  if (full) s_clearResampled(o, px);
   s_keepRaster(o, px, (U8)o.s32DepthoraTransparentColorIndex);
   const bool raw = DQShmGrid.bSurfaceIsRawData != FALSE;
-  s_resample(o, px, raw);
-  s_classify(o, px, raw);
+  const Range depths = s_resample(o, px, raw);
+  s_classify(o, px, raw, depths);
   if (!raw) s_labels(o, b);
   L_MUTEX_Unlock(RES_DPL_BUFFER);
   return TRUE;

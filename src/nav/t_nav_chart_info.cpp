@@ -377,7 +377,7 @@ void T_NAV_vSelectQWLake(void)
 {
   if (Vusk_IsLakeLoaded()) {
     const char* name = vGetVuskStatus();
-    const S32 index = U_VUSK_s32ExistingLakeIndex(name, -1);
+    const S32 index = T_CHART_FISH_s32ExistingLakeIndex(name, -1);
     if (index >= 0) {
       log_me("[%d]%s: lake %s previously loaded at index %d\n", __LINE__, __func__, name ? name : "", (int)index);
       T_NAV_vCursorToQWLakeList(index);
@@ -399,7 +399,7 @@ void T_NAV_vCursorToQWLakeList(S32 s32Index)
 void T_NAV_vLoadVuskLakelist(const U32 u32VuskCardIn[2])
 {
   const bool slot0 = u32VuskCardIn[0] == 1, slot1 = u32VuskCardIn[1] == 1;
-  U_VUSK_bLoadLakeList(!slot0 ? VUSK_MMC1 : slot1 ? VUSK_BOTH : VUSK_MMC0);
+  T_CHART_FISH_bLoadLakeList(!slot0 ? VUSK_MMC1 : slot1 ? VUSK_BOTH : VUSK_MMC0);
 }
 
 // ---- chart information ----
@@ -408,7 +408,7 @@ BOOLEAN T_NAV_bLoadHotSpotLakeList(void)
 {
   const U32 present[SLOTS] = {T_NAV_ITEM_u32("CSD0", 0), T_NAV_ITEM_u32("CSD1", 0)};
   U32 hotSpot[SLOTS] = {0, 0};
-  for (U32 s = 0; s < SLOTS; s++) hotSpot[s] = present[s] == NO_SLOT_CARD && U_VUSK_bIsQuarrowCard(s) ? 1u : 0u;
+  for (U32 s = 0; s < SLOTS; s++) hotSpot[s] = present[s] == NO_SLOT_CARD && T_CHART_FISH_bIsQuarrowCard(s) ? 1u : 0u;
   if ((!hotSpot[0] && !hotSpot[1]) || U_WSTRING_bIsUnicodeLanguage()) return FALSE;
   s_bQuarrowAvailable = TRUE;
   T_NAV_vLoadVuskLakelist(hotSpot);

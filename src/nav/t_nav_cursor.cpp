@@ -27,6 +27,7 @@
 #include "u_wstring.h"
 #include "t_nav_texts.h"
 #include "t_chart_info_texts.h"
+#include "t_mmc_nbr.h"
 
 static const S64 HALF_WORLD = 20038300, WORLD = 40076600, POLE = 15433198, ONE = 1 << 20;
 static const U32 NONE = 0xFFFF;

@@ -12,9 +12,8 @@
 
 // ---- Navigation task parts built later ----
 
-// ---- Radar, cards: the answers set ----
+// ---- Radar: the answers set ----
 LEAST_FORM BOOLEAN T_RADAR_bIsMyRadarView(LAYER_ID, SPLIT_WINDOW_TYPE) { return T_NAV_CURSOR_NBR_pAnswers()->bRadarView; }
-LEAST_FORM const void* T_MMC_pFindThumbNailInListByLocation(U32) { return T_NAV_CURSOR_NBR_pAnswers()->pThumbnail; }
 
 // ---- Autopilot: none connected ----
 LEAST_FORM void T_CORVIO_vRegisterCorvioGoToMenu(const char* const*, BOOLEAN, BOOLEAN) {}

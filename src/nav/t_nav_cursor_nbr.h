@@ -1,8 +1,8 @@
 // Neighbours of the cursor, GoTo and mark modules that are not built yet: the navigation
 // screens' key handlers and point picker, the cursor Trailix and the hot-list actions of other
-// parts of the task, the radar's view test, the card store's snapshot thumbnails and the
-// autopilot's GoTo calls. The least forms are weak, in t_nav_cursor_nbr.cpp; each goes when its
-// owner is linked. The answers of the radar, the card store and the autopilot's reach are set by
+// parts of the task, the radar's view test and the autopilot's GoTo calls. The least forms are
+// weak, in t_nav_cursor_nbr.cpp; each goes when its owner is linked. The answers of the radar
+// and the autopilot's reach are set by
 // tests through T_NAV_CURSOR_NBR_vSetAnswers (t_nav_cursor_answers.cpp), which also answers the
 // chart engine's contour search in its place (t_nav_ftc_engine.h).
 #pragma once
@@ -19,7 +19,6 @@
 typedef struct {
   BOOLEAN bContour;        // bInitFtc: a contour at the point
   BOOLEAN bRadarView;      // T_RADAR_bIsMyRadarView
-  const void* pThumbnail;  // T_MMC_pFindThumbNailInListByLocation
   BOOLEAN bCorvioFar;      // U_NAV_CORVIO_bIsWaypointCloseForCorvioNav answers FALSE
 } NAV_CURSOR_NBR_ANSWERS;
 // Null: the answers of a unit without those subsystems (all FALSE / none).
@@ -33,9 +32,8 @@ BOOLEAN T_NAV_INFO_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
 // ---- Navigation task parts built later: info key, cursor Trailix, hot-list actions,
 #include "t_nav_hotmenus.h"
 
-// ---- Radar (24), cards (29) ----
+// ---- Radar (24) ----
 BOOLEAN T_RADAR_bIsMyRadarView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
-const void* T_MMC_pFindThumbNailInListByLocation(U32 u32Waypoint);
 
 // ---- Autopilot (27) ----
 void T_CORVIO_vRegisterCorvioGoToMenu(const char* const* pMenu, BOOLEAN bRoute, BOOLEAN bActiveCursor);

@@ -17,7 +17,7 @@
 #include "t_nav_track.h"
 #include "t_nav_views.h"
 #include "t_startup.h"
-#include "t_startup_screens_nbr.h"
+#include "t_movinand_seam.h"
 #include "u_convert.h"
 #include "u_wstring.h"
 #include "t_nav_texts.h"
@@ -40,7 +40,6 @@ T27(s_txtChartDownSide, "Chart/Down/Side Combo View");
 T27(s_txtChartInstrument, "Chart Instrument View");
 T27(s_txtChartBEInstrument, "Chart/BE Instrument View");
 
-enum { MOVINAND_STATE_ISOBRIX = 5 };
 
 namespace {
 
@@ -244,7 +243,7 @@ void s_position(const Writer& w, bool bForce)
   S32 lat, lon;
   if (T_NAV_ITEM_bTrue("SICE")) {
     lat = 5796519, lon = -10440756;
-  } else if (U_MOVINAND_eGetMovinandState(0) == MOVINAND_STATE_ISOBRIX && !w.international) {
+  } else if (T_MOVINAND_SEAM_eState(0) == MOVINAND_STATE_ISOBRIX && !w.international) {
     lat = 4030779, lon = -9350309;
   } else if (w.international) {
     lat = 6532084, lon = -117220;

@@ -20,16 +20,4 @@ LEAST_FORM void U_CORVIO_vDeleteWaypoint(const WAYPOINT*) { T_NAV_CALLS_vNote("U
 // ---- Fish search ----
 LEAST_FORM BOOLEAN Vusk_IsLakeLoaded(void) { return s_a()->bLakeLoaded; }
 LEAST_FORM const char* vGetVuskStatus(void) { return "LAKE"; }
-LEAST_FORM S32 U_VUSK_s32ExistingLakeIndex(const char*, S32 s32Otherwise)
-{
-  return s_a()->s32LoadedLakeIndex >= 0 ? s_a()->s32LoadedLakeIndex : s32Otherwise;
-}
 LEAST_FORM void T_QUARROW_vSetupQuarrowMenu(S32) { T_NAV_CALLS_vNote("T_QUARROW_vSetupQuarrowMenu"); }
-LEAST_FORM BOOLEAN U_VUSK_bLoadLakeList(VUSK_LAKE_SOURCE eSource)
-{
-  static const char* const notes[3] = {"U_VUSK_bLoadLakeList MMC0", "U_VUSK_bLoadLakeList MMC1",
-                                       "U_VUSK_bLoadLakeList BOTH"};
-  T_NAV_CALLS_vNote(notes[eSource <= VUSK_BOTH ? eSource : 0]);
-  return TRUE;
-}
-LEAST_FORM BOOLEAN U_VUSK_bIsQuarrowCard(U32 u32Slot) { return u32Slot < 2 ? s_a()->abQuarrowCard[u32Slot] : FALSE; }

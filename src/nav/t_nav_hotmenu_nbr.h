@@ -17,7 +17,8 @@
 typedef struct {
   // Navigation screens: whether the editors open
   BOOLEAN bEditorOpens;
-  // Fish search: hot-spot cards by slot, a loaded lake and where it sits in the list
+  // Fish search: hot-spot cards by slot, a loaded lake and where it sits in the list (the cards
+  // and the place are answered by the tests' lake-list calls)
   BOOLEAN abQuarrowCard[2];
   BOOLEAN bLakeLoaded;
   S32 s32LoadedLakeIndex;
@@ -41,8 +42,6 @@ void U_CORVIO_vDeleteWaypoint(const WAYPOINT* pWaypoint);
 BOOLEAN Vusk_IsLakeLoaded(void);
 // The loaded lake's name.
 const char* vGetVuskStatus(void);
-S32 U_VUSK_s32ExistingLakeIndex(const char* pName, S32 s32Otherwise);
 void T_QUARROW_vSetupQuarrowMenu(S32 s32Lake);
-typedef enum { VUSK_MMC0 = 0, VUSK_MMC1 = 1, VUSK_BOTH = 2 } VUSK_LAKE_SOURCE;
-BOOLEAN U_VUSK_bLoadLakeList(VUSK_LAKE_SOURCE eSource);
-BOOLEAN U_VUSK_bIsQuarrowCard(U32 u32Slot);
+// The lake list is the fish search's, reached through the calls it installs.
+#include "t_chart_fish_seam.h"

@@ -217,7 +217,10 @@ BOOLEAN GMSG_bCompose(GMSG_INFO* m, const GMSG_ADDRESS* pSource, const GMSG_ADDR
                       U64 u64ReplyToken, U32 u32Flags, BOOLEAN bUdp, U32 u32UdpLength)
 {
   if (!GMSG_bCreate(m, pSource, u32MsgId, bUdp ? nullptr : pDataType, pvPayload, u32Flags)) return FALSE;
-  if (bUdp) m->u32UdpLength = u32UdpLength;  // the payload bytes go out as they are
+  if (bUdp) {
+    m->u32UdpLength = u32UdpLength;  // the payload bytes go out as they are
+    m->bBareUdp = TRUE;
+  }
   else if (pDataType && !GMSG_bSerialize(m)) return FALSE;
   GMSG_bAddress(m, pDestination, u64Token);
   m->pMsgHeader->__u64ReplyToken = (u32Flags & GMSG_FLAG_REQUEST) ? ++s_replyToken : u64ReplyToken;
@@ -546,13 +549,22 @@ U32 GMSG_u32SendKept(void) { return s_u32SendKeptAll.load(); }
 
 BOOLEAN GMSG_bSendSocketUDP(GSOCKET* pSocket, const void* pvBuffer, U32 u32Length, const GSOCKET_ADDRESS* pDestination)
 {
-  if (u32Length == 0) return FALSE;
+  return GMSG_bSendSocketUDPEx(pSocket, pvBuffer, u32Length, pDestination, FALSE);
+}
+
+BOOLEAN GMSG_bSendSocketUDPEx(GSOCKET* pSocket, const void* pvBuffer, U32 u32Length, const GSOCKET_ADDRESS* pDestination,
+                              BOOLEAN bAllowEmpty)
+{
+  if (u32Length == 0 && !bAllowEmpty) return FALSE;
   struct sockaddr_in sa;
   memset(&sa, 0, sizeof sa);
   sa.sin_family = AF_INET;
   sa.sin_port = htons((U16)pDestination->u32Port);
   sa.sin_addr.s_addr = (in_addr_t)pDestination->u32Address;  // octet order is network order
-  const BOOLEAN ok = HP_UDP_bAddressAllowed(pDestination->u32Address) &&
+  const BOOLEAN allowed = pDestination->u32Address == HP_UDP_LIMITED_BROADCAST
+                              ? HP_UDP_bBroadcastAllowed(pSocket->nSocket)
+                              : HP_UDP_bAddressAllowed(pDestination->u32Address);
+  const BOOLEAN ok = allowed &&
                      sendto(pSocket->nSocket, pvBuffer, u32Length, MSG_NOSIGNAL, (struct sockaddr*)&sa, sizeof sa) ==
                          (ssize_t)u32Length;
   if (!ok) log_me("GMSG_bSendSocketUDP: send error");

@@ -159,7 +159,11 @@ typedef struct {
   BOOLEAN bReceived;
   BOOLEAN bReply;
   U32 u32UdpLength;    // UDP mailbox: bytes of pStructMsg sent as one bare datagram
+  BOOLEAN bBareUdp;    // composed as a bare datagram: u32UdpLength holds, 0 included
   U32 u32TimeoutInMs;  // send wait, 0 for GMSG_WAIT_MS
+  // Received over TCP: the address (octet order) the connection really comes from, which the
+  // header's source address only claims; 0 when not known (UDP, a handed-over buffer).
+  U32 u32PeerAddress;
 } GMSG_INFO;
 
 // FALSE when the handler did not handle the message.
@@ -283,6 +287,10 @@ BOOLEAN GMSG_bNewSocket(GMSG_SOCKET* pSocket, const GMSG_ADDRESS* pDestination);
 BOOLEAN GMSG_bAcceptMessage(GMSG_MAILBOX* pMailbox, GMSG_SOCKET* pSocket);
 BOOLEAN GMSG_bSendSocket(GMSG_INFO* pMsgInfo, GSOCKET* pSocket, BOOLEAN bFreeMsgInfo);
 BOOLEAN GMSG_bSendSocketUDP(GSOCKET* pSocket, const void* pvBuffer, U32 u32Length, const GSOCKET_ADDRESS* pDestination);
+// The same; with bAllowEmpty a length of 0 sends an empty datagram (a bare datagram whose
+// sender asks for one), otherwise it is refused as nothing to send.
+BOOLEAN GMSG_bSendSocketUDPEx(GSOCKET* pSocket, const void* pvBuffer, U32 u32Length, const GSOCKET_ADDRESS* pDestination,
+                              BOOLEAN bAllowEmpty);
 // TRUE when a whole header waits (peeked, not consumed); decoded into pHeader when given.
 BOOLEAN GMSG_bMsgAvailable(GSOCKET* pSocket, GMSG_HEADER* pHeader);
 BOOLEAN GMSG_bMsgAvailableUdp(GSOCKET* pSocket);

@@ -31,6 +31,7 @@ static void s_deliver(GMSG_REG_MAILBOX_NODE* n, GMSG_SOCKET_NODE* sn, GMSG_INFO*
 {
   GMSG_MAILBOX* mb = &n->Mailbox;
   if (sn && !sn->bAddressSet) U_GMSG_bUpdateSocketNodeAddress(mb, sn, &pInfo->pMsgHeader->SrcAddress);
+  pInfo->u32PeerAddress = sn ? sn->MsgSocket.Socket.Address.u32Address : 0;
   MSG_GMSG_RECEIVE* m = (MSG_GMSG_RECEIVE*)H_MEMORY_pvCalloc(1, sizeof *m);
   if (!m) {
     GMSG_bFree(pInfo);
@@ -179,8 +180,9 @@ static BOOLEAN s_transmit(MSG_GMSG_SEND* m)
   info->pMsgHeader->SrcAddress = mb->MsgAddress;
   BOOLEAN ok;
   if (mb->bUdp) {
-    ok = GMSG_bSendSocketUDP(&mb->MsgObject.Socket, info->pStructMsg, info->u32UdpLength,
-                             &info->pMsgHeader->DstAddress.uAddr.Socket);
+    // A bare datagram goes out at the length its sender gave, an empty one included.
+    ok = GMSG_bSendSocketUDPEx(&mb->MsgObject.Socket, info->pStructMsg, info->u32UdpLength,
+                               &info->pMsgHeader->DstAddress.uAddr.Socket, info->bBareUdp);
     if (!ok) log_me("T_GMSG_vHandleSendMessage: Handle UDP Send Failure");
   } else {
     ok = s_sendTcp(mb, info);

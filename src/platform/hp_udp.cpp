@@ -5,6 +5,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
@@ -45,17 +46,43 @@ static uint32_t s_eth0Address(void)
 #ifdef KORVEL_HOST
 enum { NS_PCS = 0, NS_PRIVATE = 1, NS_UNKNOWN = 2 };
 
-// A live network of the PC must never see the unit. In a namespace other than the one of
-// process 1 (a test makes its own with unshare) any address may be used; where that cannot be
-// told (process 1 hidden from this process), only loopback addresses, whose traffic stays on
-// this machine; in the PC's own namespace none.
-static int s_namespace(void)
+// Process 2 is the kernel's thread daemon (parent 0) where this process sees the machine's own
+// process ids: its threads live in the network namespace the machine started in.
+static bool s_kernelThreadsVisible(void)
 {
-  struct stat self, init;
-  if (stat("/proc/self/ns/net", &self) != 0) return NS_PCS;
-  if (stat("/proc/1/ns/net", &init) != 0) return NS_UNKNOWN;
-  return self.st_ino != init.st_ino || self.st_dev != init.st_dev ? NS_PRIVATE : NS_PCS;
+  FILE* f = fopen("/proc/2/stat", "re");
+  if (!f) return false;
+  char line[64] = "";
+  const bool read = fgets(line, sizeof line, f) != nullptr;
+  fclose(f);
+  char state = 0;
+  int parent = -1;
+  return read && sscanf(line, "2 (kthreadd) %c %d", &state, &parent) == 2 && parent == 0;
 }
+
+// The PC's own namespace is process 1's. A virtual machine's or container's init may be hidden
+// from other processes, even root's; where this process sees the kernel's threads, theirs is the
+// same namespace.
+static bool s_pcsNamespace(struct stat* pPcs)
+{
+  if (stat("/proc/1/ns/net", pPcs) == 0) return true;
+  return s_kernelThreadsVisible() && stat("/proc/2/ns/net", pPcs) == 0;
+}
+
+// A live network of the PC must never see the unit. In a namespace other than the PC's own (a
+// test makes its own with unshare) any address may be used; where that cannot be told, only
+// loopback addresses, whose traffic stays on this machine; in the PC's own namespace none.
+static int s_namespaceOf(const char* pcSelf)
+{
+  struct stat self, pcs;
+  if (stat(pcSelf, &self) != 0) return NS_PCS;
+  if (!s_pcsNamespace(&pcs)) return NS_UNKNOWN;
+  return self.st_ino != pcs.st_ino || self.st_dev != pcs.st_dev ? NS_PRIVATE : NS_PCS;
+}
+
+static int s_namespace(void) { return s_namespaceOf("/proc/self/ns/net"); }
+
+bool HP_UDP_bThreadInPcsNamespace(void) { return s_namespaceOf("/proc/thread-self/ns/net") == NS_PCS; }
 
 static int s_where(void)
 {
@@ -88,12 +115,30 @@ uint32_t HP_UDP_u32OwnAddress(void)
 
 // Multicast leaves through the interface of the unit's own (checked) address.
 static bool s_destinationAllowed(uint32_t ip) { return s_multicast(ip) || s_usable(ip); }
+
+static uint32_t s_boundAddress(int32_t s32Socket)
+{
+  struct sockaddr_in sa;
+  socklen_t n = sizeof sa;
+  memset(&sa, 0, sizeof sa);
+  if (getsockname(s32Socket, (struct sockaddr*)&sa, &n) != 0 || sa.sin_family != AF_INET) return 0;
+  return s_fromInAddr(sa.sin_addr);
+}
+
+bool HP_UDP_bBroadcastAllowed(int32_t s32Socket)
+{
+  if (s32Socket < 0 || s_where() == NS_PCS) return false;
+  return s_where() == NS_PRIVATE || s_loopback(s_boundAddress(s32Socket));
+}
 #else
 bool HP_UDP_bNetworkAllowed(void) { return true; }
 
 uint32_t HP_UDP_u32OwnAddress(void) { return s_eth0Address(); }
 
 static bool s_destinationAllowed(uint32_t) { return true; }
+
+bool HP_UDP_bBroadcastAllowed(int32_t s32Socket) { return s32Socket >= 0; }
+bool HP_UDP_bThreadInPcsNamespace(void) { return false; }
 #endif
 
 bool HP_UDP_bAddressAllowed(uint32_t u32Ip) { return HP_UDP_bNetworkAllowed() && s_destinationAllowed(u32Ip); }
@@ -146,7 +191,8 @@ bool HP_UDP_bMulticastInterface(int32_t s32Socket, uint32_t u32InterfaceIp)
 
 bool HP_UDP_bSend(int32_t s32Socket, uint32_t u32Ip, uint16_t u16Port, const uint8_t* pu8Data, uint32_t u32Length)
 {
-  if (s32Socket < 0 || u32Length > HP_UDP_MAX_DATAGRAM || !s_destinationAllowed(u32Ip)) return false;
+  if (s32Socket < 0 || u32Length > HP_UDP_MAX_DATAGRAM) return false;
+  if (u32Ip == HP_UDP_LIMITED_BROADCAST ? !HP_UDP_bBroadcastAllowed(s32Socket) : !s_destinationAllowed(u32Ip)) return false;
   struct sockaddr_in sa = s_sockaddr(u32Ip, u16Port);
   return sendto(s32Socket, pu8Data, u32Length, 0, (struct sockaddr*)&sa, sizeof sa) == (ssize_t)u32Length;
 }

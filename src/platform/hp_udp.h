@@ -1,20 +1,29 @@
 // UDP seam of the unit network: datagram sockets bound to the unit's own address, multicast
 // groups and the addresses the unit is given. IPv4 addresses are uint32_t with the first octet in
 // the lowest byte, as the unit's messages carry them; ports are host numbers.
-// Board: the address is the one of "eth0". Host: never in the PC's own network namespace; in
-// one of its own (a test's, made with unshare) any address, and where that cannot be told
-// only loopback addresses. The unit's address is KORVEL_UNIT_ADDRESS ("a.b.c.d"), or without it
+// Board: the address is the one of "eth0". Host: never in the PC's own network namespace
+// (process 1's, or the kernel threads' where process 1 is hidden); in one of its own (a test's,
+// made with unshare or ip netns) any address, and where that cannot be told only loopback
+// addresses. The unit's address is KORVEL_UNIT_ADDRESS ("a.b.c.d"), or without it
 // the address of "eth0" in the unit's namespace; sends to other addresses are refused.
 #pragma once
 
 #include <cstdint>
 
-enum { HP_UDP_MAX_DATAGRAM = 65507 };
+enum : uint32_t { HP_UDP_MAX_DATAGRAM = 65507, HP_UDP_LIMITED_BROADCAST = 0xFFFFFFFFu };
 
-// true when this process may use the network at all.
+// true when this process may use the network at all (settled at the first call).
 bool HP_UDP_bNetworkAllowed(void);
+// true when the calling thread is in the PC's own network namespace now, asked afresh; false
+// where that cannot be told, and on the board.
+bool HP_UDP_bThreadInPcsNamespace(void);
 // true when this process may bind to, connect to or send to the address (0: any address).
 bool HP_UDP_bAddressAllowed(uint32_t u32Ip);
+// true when the socket may send to the limited broadcast 255.255.255.255. Host: in a namespace
+// of its own, and where that cannot be told only from a socket bound to a loopback address,
+// whose broadcast the kernel sends through the interface holding that address alone (lo, or a
+// test's veth end that routes loopback addresses), never onto the PC's network.
+bool HP_UDP_bBroadcastAllowed(int32_t s32Socket);
 // The unit's own address, 0 when it has none (or the network is not allowed).
 uint32_t HP_UDP_u32OwnAddress(void);
 // "a.b.c.d" to an address; 0 for text that is not one.

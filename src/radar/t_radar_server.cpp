@@ -1051,12 +1051,17 @@ void T_RADAR_SERVER_vOnTimer(SEMA Sema)
 // ---- Mail ----
 void T_RADAR_SERVER_vHandleMail(MBOX Mailbox, GENERIC_MESSAGE* pMail)
 {
+  // A network message not handled is still released: its buffers are the receiver's.
+  const bool network = pMail->Cmd == CMD_ID_GMSG_RECEIVE;
   if (Mailbox == M_RADAR_SERVER_TCP) {
-    if (pMail->Cmd == CMD_ID_GMSG_RECEIVE && s_bRunSystemFlag && s_bRadarMaster)
-      U_GMSG_bHandleReceive((MSG_GMSG_RECEIVE*)pMail);
+    if (network && s_bRunSystemFlag && s_bRadarMaster) U_GMSG_bHandleReceive((MSG_GMSG_RECEIVE*)pMail);
+    else if (network) U_GMSG_bSkipReceive((MSG_GMSG_RECEIVE*)pMail);
     return;
   }
-  if (!s_bRadarMaster) return;
+  if (!s_bRadarMaster) {
+    if (network) U_GMSG_bSkipReceive((MSG_GMSG_RECEIVE*)pMail);
+    return;
+  }
   switch (pMail->Cmd) {
     case CMD_ID_SHUTDOWN:
       s_cancelAllTimers();
@@ -1074,6 +1079,7 @@ void T_RADAR_SERVER_vHandleMail(MBOX Mailbox, GENERIC_MESSAGE* pMail)
     case CMD_ID_RUN_SYSTEM: s_runSystem(); break;
     case CMD_ID_GMSG_RECEIVE:
       if (s_u32SystemState == STATE_NORMAL_RUN && s_bTaskRunning) U_GMSG_bHandleReceive((MSG_GMSG_RECEIVE*)pMail);
+      else U_GMSG_bSkipReceive((MSG_GMSG_RECEIVE*)pMail);
       break;
     default: break;
   }

@@ -119,6 +119,28 @@ typedef struct {
   U8 u32Data[RADAR_DATA_BYTES];
 } MSG_RADAR_DATA;
 
+enum : U32 {
+  QARVEL_MAX_DATA_LENGTH = 1500,    // u8Data of one chirp spoke message
+  RADAR_CHIRP_RECORD_BYTES = 1560,  // the chirp message's 32-bit layout, data at offset 57
+  RADAR_CHIRP_HEAD_BYTES = 60,      // that layout without its data: a record holds data length + 60 bytes
+};
+
+// CMD_ID_RADAR_DATA_CHIRP: spokes of the chirp radar, raw or run-length coded.
+typedef struct _tag_MSG_RADAR_DATA_CHIRP {
+  GENERIC_MESSAGE header;
+  U32 u32SweepPosition;  // spoke number of the first spoke (0 .. 249)
+  U32 u32DataLen;        // bytes of spoke data in u8Data
+  U32 u32SweepsPerRevolution;
+  U32 u32SweepsPerPacket;
+  U32 u32RangeIdx;
+  U32 u32Gain;
+  U32 u32SamplesPerSweep;
+  U8 u8BitsPerSample;
+  U32 u32SamplesForRange;  // samples that span the selected range
+  U8 u8CompressionFormat;  // 0: one sample a byte; else run-length coded
+  U8 u8Data[QARVEL_MAX_DATA_LENGTH];
+} MSG_RADAR_DATA_CHIRP;
+
 // CMD_ID_SECTOR_BLANK_DATA: the blanked sector, sweeps 0 .. 1023.
 typedef struct {
   GENERIC_MESSAGE header;

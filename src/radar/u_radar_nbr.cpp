@@ -1,9 +1,10 @@
-// Least forms of the radar modules not built yet that the pulse server calls: the radar view
-// task's transmit toggles (they write only the items: no menus to swap) and the chirp server's
-// address texts. Weak: the real definitions replace them (src/standins.txt lists them).
+// Least forms of the radar modules not built yet that the pulse server and the radar client
+// call: the radar view task's transmit toggles (they write only the items: no menus to swap),
+// its message layers and the chirp server's address texts. Weak: the real definitions replace them (src/standins.txt lists them).
 #include <string.h>
 
 #include "h_database.h"
+#include "t_radar_client.h"
 #include "t_radar_server.h"
 #include "u_radar.h"
 
@@ -26,3 +27,5 @@ LEAST_FORM void T_RADAR_vToggleStopTransmission(void)
 LEAST_FORM void T_RADAR_vToggleTimedTransmission(void) { H_DATABASE_bUpdateValueBoolean(FCC("CRXT"), TRUE, P_NORMAL); }
 
 LEAST_FORM void T_RADAR_vLoadStandbyMessageLayer(BOOLEAN) {}
+
+LEAST_FORM void T_RADAR_vLoadSimMessageLayer(BOOLEAN) {}

@@ -1,6 +1,5 @@
-// Calls the processing task makes into modules not built yet: the sonar history and the card
-// task's sonar playback. The least forms are weak, in t_n_process_nbr.cpp; each
-// moves to its owner's module when that is built.
+// Calls the processing task makes into the sonar history (the sonar views' modules of this
+// library) and the card module's sonar playback (reached through t_read_record_pingdata.h).
 #pragma once
 
 #include "h_ping.h"
@@ -16,6 +15,4 @@ void T_N_HISTORY_vLookupColumnPingTimeStamps(BOOLEAN bReverseScroll, U32 au32Tim
 // TRUE once the history task exists to signal SEMA_TNHIST_WAIT; until then the processing
 // task does not wait for it.
 BOOLEAN T_N_HISTORY_bSignalsProcessingStart(void);
-
-// Card task: sonar playback (the recorder is reached through t_n_process_seam.h).
-void T_MMC_vSeekPingsInPlaybackFile(U32 au32TimeStamps[5]);
+#include "t_read_record_pingdata.h"

@@ -45,7 +45,7 @@ typedef ACCUMULATOR_STATUS COLUMN_PROVIDER(BEAM, TSU_STORE_COLUMN*, U8*, U32, U3
                                            FISH_TARGET_LIST*, U32, U32, U32, BOOLEAN, BOOLEAN*, U8*, U32, U8*, U32);
 void T_N_HISTORY_vSetColumnProviderForTest(COLUMN_PROVIDER* pfnProvider);
 
-// Neighbour not built yet (least form in t_n_history_insert_nbr.cpp): the recording reader's end
-// fill. The chart views: the navigation task's predicates.
-void T_MMC_vSetEndFillDone(void);
+// The recording reader's end fill (T_MMC_vSetEndFillDone) and the chart views: the navigation
+// task's predicates.
 #include "t_nav_views.h"
+#include "t_read_record_pingdata.h"

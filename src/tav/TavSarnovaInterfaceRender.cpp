@@ -164,7 +164,7 @@ class TileRenderCallback : public TavTileCallbackInterface {
         m_painter.drawImage(OnWholePixels(transform.mapRect(QRectF(0, 0, 1, 1))), *image);
       } else {
         m_painter.setTransform(transform);
-        m_painter.drawImage(QRectF(0, 0, 1, 1), *image);
+        m_painter.drawImage(Overlapping(transform), *image);
       }
       m_painter.restore();
     }
@@ -185,6 +185,16 @@ class TileRenderCallback : public TavTileCallbackInterface {
     const auto edge = [](double v) { return int(std::floor(v + 0.5 - 1e-6)); };
     const int left = edge(r.left()), top = edge(r.top()), right = edge(r.right()), bottom = edge(r.bottom());
     return QRect(left, top, std::max(right - left, 1), std::max(bottom - top, 1));
+  }
+
+  // A turned picture's place in its tile's unit square, grown by a quarter of a frame pixel on
+  // every side (`transform`: the tile's to the frame). Each turned picture is filled on its own,
+  // and a pixel whose centre falls on the edge two neighbours share can be left to neither of
+  // them, a dot of the background in the chart; overlapping, one of them takes it.
+  static QRectF Overlapping(const QTransform& transform)
+  {
+    const double grow = 0.25 / std::max(std::hypot(transform.m11(), transform.m12()), 1.0);
+    return QRectF(-grow, -grow, 1 + 2 * grow, 1 + 2 * grow);
   }
 
   // Whether the picture of `drawn`, an ancestor standing in for `tile`, is in the bitmap

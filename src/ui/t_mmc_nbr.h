@@ -1,8 +1,10 @@
-// The card module's thumbnail list and its files, least form: owned by the cards subsystem,
-// whose card task (task 29, mailbox 'TMMC') runs these on its mail. It serves the snapshots ("SNAPSHOT"/"IMAGES", S%05d.DAT thumbnails beside
+// The card module's thumbnail list, its files and the opening of a recording for playback, as
+// the layers below the card module reach them: the card module (task 29, mailbox 'TMMC')
+// installs its table at start-up (T_MMC_vInstallReviewCalls); until it has, the list is empty and
+// no recording opens. It serves the snapshots ("SNAPSHOT"/"IMAGES", S%05d.DAT thumbnails beside
 // S%05d.PNG pictures) and sonar recordings ("RECORD", R%05d.DAT headers with R%05d/B%03d.SON
-// and .IDX beam files) of the cards under "/mnt/mmc0" and "/mnt/mmc1" of the host root, for
-// the snapshot and recording review. Names of entries are full board paths.
+// and .IDX beam files) of the cards under "/mnt/mmc0" and "/mnt/mmc1", for the snapshot and
+// recording review. Names of entries are full board paths.
 #pragma once
 
 #include "dd_sd.h"
@@ -118,24 +120,45 @@ typedef struct {
 
 // The thumbnail list: each finder fills the name (when given, THUMB_NAME_CHARS bytes) and the
 // 1-based position (when given) and returns the type found, THUMBNAIL_NONE when there is none.
+// A next or previous search that finds none (or whose current name is not listed) writes the
+// text "None" into the name. The list is built again when it is not valid.
 U32 T_MMC_u32ThumbNailsInList(void);
 THUMBNAIL_TYPE T_MMC_eFindFirstThumbNail(char* pName, U32* pu32Position);
 THUMBNAIL_TYPE T_MMC_eFindLastThumbNail(char* pName, U32* pu32Position);
 THUMBNAIL_TYPE T_MMC_eFindNextThumbNail(const char* pCurrent, char* pName, U32* pu32Position);
 THUMBNAIL_TYPE T_MMC_eFindPreviousThumbNail(const char* pCurrent, char* pName, U32* pu32Position);
+// The entry of the newest file of a type: the number in 'SFID' (snapshots) or 'SFSR'.
 THUMBNAIL_TYPE T_MMC_eFindLatestThumbnail(char* pName, THUMBNAIL_TYPE eType, U32* pu32Position);
 THUMBNAIL_TYPE T_MMC_eFindFirstThumbNailImage(char* pName, U32* pu32Position);
 THUMBNAIL_TYPE T_MMC_eFindLastThumbNailImage(char* pName, U32* pu32Position);
 THUMBNAIL_TYPE T_MMC_eFindNextThumbNailImage(const char* pCurrent, char* pName, U32* pu32Position);
 THUMBNAIL_TYPE T_MMC_eFindPreviousThumbNailImage(const char* pCurrent, char* pName, U32* pu32Position);
+// The snapshot taken at a waypoint, loaded into the card module's preview header; none when the
+// waypoint or its snapshot is not found.
+const THUMBNAIL_HEADER_TYPE* T_MMC_pFindThumbNailInListByLocation(U32 u32Waypoint);
 
-// Opens (bOpen) the recording of the header file pName, or closes the open one: TRUE when at
-// least one beam has both a data file and a whole index.
+// Opens (bOpen) the recording of the header file pName for playback, or closes the open one:
+// TRUE when at least one beam has both its data and its index file (a close is always TRUE).
 BOOLEAN T_MMC_bOpenPlaybackFile(BOOLEAN bOpen, const char* pName);
 // The card slot (0 or 1) holding a full name, -1 when the name is on no card.
 S32 T_MMC_s32CardOfName(const char* pName);
 
-// The handlers of the card task's mail.
+// The card module's answers to the calls above. The finders of one end and of one step serve
+// the plain and the snapshot-only forms.
+typedef struct {
+  U32 (*pfnThumbNailsInList)(void);
+  THUMBNAIL_TYPE (*pfnFindEnd)(BOOLEAN bLast, BOOLEAN bImagesOnly, char* pName, U32* pu32Position);
+  THUMBNAIL_TYPE (*pfnFindStep)(const char* pCurrent, BOOLEAN bBack, BOOLEAN bImagesOnly, char* pName,
+                                U32* pu32Position);
+  THUMBNAIL_TYPE (*pfnFindLatest)(char* pName, THUMBNAIL_TYPE eType, U32* pu32Position);
+  const THUMBNAIL_HEADER_TYPE* (*pfnFindAtWaypoint)(U32 u32Waypoint);
+  BOOLEAN (*pfnOpenPlaybackFile)(BOOLEAN bOpen, const char* pName);
+  S32 (*pfnCardOfName)(const char* pName);
+} MMC_REVIEW_CALLS;
+// Installs the table (it must outlive the unit; null takes it away).
+void T_MMC_vInstallReviewCalls(const MMC_REVIEW_CALLS* pCalls);
+
+// The card task's handlers of its mail, in the card module.
 void T_MMC_vLoadThumbnail(const char* pName, THUMBNAIL_HEADER_TYPE* pSlot);
 void T_MMC_vLoadRecording(const char* pName, THUMBNAIL_HEADER_TYPE* pSlot);
 void T_MMC_vDelete(const char* pName);
@@ -145,6 +168,6 @@ typedef struct {
   GENERIC_MESSAGE header;
   BITMAP* pBitmap;
 } MSG_LOAD_TARNVALE_IMAGE;
-// The thumbnail list is built again at its next use (a card or its files changed). The list
-// holds the cards whose 'CSD0' / 'CSD1' read TRUE.
+// The thumbnail list is built again at its next use (a card or its files changed), in the card
+// module.
 void T_MMC_vInvalidateThumbNailList(void);

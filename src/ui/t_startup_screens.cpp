@@ -16,6 +16,7 @@
 #include "t_screen_seam.h"
 #include "t_startup_edit.h"
 #include "t_mmc_storage.h"
+#include "t_movinand_seam.h"
 #include "t_startup_screens_nbr.h"
 #include "u_dialog.h"
 #include "u_wstring.h"
@@ -366,7 +367,7 @@ void T_STARTUP_vDrawTransducerNotDetected(BITMAP* pBitmap, WINDOW_SPECIFICATION_
   if (s.tBurnInTimerStart)
     T_STARTUP_SCREENS_vFormatRunningTime(running, sizeof running, (long)(time(nullptr) - s.tBurnInTimerStart));
   snprintf(text, sizeof text, "%s\\n \\n %s\\n %s", s_narrow(s_txtBurnIn),
-           U_MOVINAND_pcGetMovinandStateText(U_MOVINAND_eGetMovinandState(0)), running);
+           T_MOVINAND_SEAM_pcStateText(T_MOVINAND_SEAM_eState(0)), running);
   U_DIALOG_vDrawDialog(pBitmap, s_shown(text), s_bold(19), nullptr, nullptr, JUSTIFICATION_CENTER,
                        s.bSystemStarted ? JUSTIFICATION_CENTER : JUSTIFICATION_SCREEN_CENTER);
 }

@@ -10,6 +10,3 @@
 
 LEAST_FORM S32 T_BTNC_s32SoftwareUpdateStorageDevice(void) { return -1; }
 LEAST_FORM const char* T_BTNC_pcModelNameSoftwareXfer(void) { return ""; }
-
-LEAST_FORM int U_MOVINAND_eGetMovinandState(int) { return 0; }
-LEAST_FORM const char* U_MOVINAND_pcGetMovinandStateText(int) { return "Internal Flash OK"; }

@@ -1,5 +1,4 @@
-// Calls the system status page makes into the Bluetooth, card, chart and internal
-// flash modules, in the least form it needs until those modules are built.
+// Calls the system status page makes into the Bluetooth, card and chart modules, in the least form it needs until those modules are built.
 #pragma once
 
 #include "l_types.h"
@@ -9,6 +8,3 @@
 // a running software transfer.
 S32 T_BTNC_s32SoftwareUpdateStorageDevice(void);
 const char* T_BTNC_pcModelNameSoftwareXfer(void);
-// Internal flash: its state and the state's text.
-int U_MOVINAND_eGetMovinandState(int nDevice);
-const char* U_MOVINAND_pcGetMovinandStateText(int eState);

@@ -158,17 +158,25 @@ static MSG_ADD_MENU_ITEM* s_pFloatingItem(DB_TEXT_TABLE pFloatingMenuName, DB_TE
   return s_pTab(m, pFloatingMenuName, pIcon);
 }
 
+// The parameters a slider, a numeric entry and a progress bar have in common.
+template <typename PARAMETERS>
+static void s_vLimits(PARAMETERS* p, FOURCHARID id, const MENU_LIMITS* pLimits, DB_TEXT_TABLE pLeft,
+                      DB_TEXT_TABLE pRight, DB_TEXT_TABLE pSuffix)
+{
+  p->FourCharId = id;
+  p->pLimits = pLimits;
+  p->pCtrlTextLeft = pLeft;
+  p->pCtrlTextRight = pRight;
+  p->valueStrSuffix = pSuffix;
+}
+
 static BOOLEAN s_bSlider(MSG_ADD_MENU_ITEM* m, FOURCHARID id, const MENU_LIMITS* pLimits, DB_TEXT_TABLE pLeft,
                          DB_TEXT_TABLE pRight, DB_TEXT_TABLE pSuffix, const MENU_STEP_LEVELS* pLevels = nullptr,
                          const MENU_STEP_MULTIPLIER* pMultipliers = nullptr, const ICON* pSelectorIcon = nullptr)
 {
   if (!m) return FALSE;
   M_SLIDER_PARAMETERS* p = &m->descriptor.parameters.slider;
-  p->FourCharId = id;
-  p->pLimits = pLimits;
-  p->pCtrlTextLeft = pLeft;
-  p->pCtrlTextRight = pRight;
-  p->valueStrSuffix = pSuffix;
+  s_vLimits(p, id, pLimits, pLeft, pRight, pSuffix);
   p->pLevels = pLevels;
   p->pMultipliers = pMultipliers;
   p->pSelectorIcon = pSelectorIcon;
@@ -179,12 +187,7 @@ static BOOLEAN s_bProgress(MSG_ADD_MENU_ITEM* m, FOURCHARID id, const MENU_LIMIT
                            DB_TEXT_TABLE pRight, DB_TEXT_TABLE pSuffix)
 {
   if (!m) return FALSE;
-  M_PROGRESS_BAR_PARAMETERS* p = &m->descriptor.parameters.progress;
-  p->FourCharId = id;
-  p->pLimits = pLimits;
-  p->pCtrlTextLeft = pLeft;
-  p->pCtrlTextRight = pRight;
-  p->valueStrSuffix = pSuffix;
+  s_vLimits(&m->descriptor.parameters.progress, id, pLimits, pLeft, pRight, pSuffix);
   return s_bPost(m);
 }
 
@@ -192,12 +195,7 @@ static BOOLEAN s_bNumEntry(MSG_ADD_MENU_ITEM* m, FOURCHARID id, const MENU_LIMIT
                            DB_TEXT_TABLE pRight, DB_TEXT_TABLE pSuffix)
 {
   if (!m) return FALSE;
-  M_NUMERIC_ENTRY_PARAMETERS* p = &m->descriptor.parameters.numEntry;
-  p->FourCharId = id;
-  p->pLimits = pLimits;
-  p->pCtrlTextLeft = pLeft;
-  p->pCtrlTextRight = pRight;
-  p->valueStrSuffix = pSuffix;
+  s_vLimits(&m->descriptor.parameters.numEntry, id, pLimits, pLeft, pRight, pSuffix);
   return s_bPost(m);
 }
 
@@ -473,167 +471,130 @@ void U_MENU_vClearMenus(void) { s_vBareCommand(CMD_ID_CLEAR_MENU); }
 void U_MENU_vHideMenus(void) { s_vBareCommand(CMD_ID_HIDE_MENU); }
 void U_MENU_vRestoreMenus(void) { s_vBareCommand(CMD_ID_RESTORE_MENU); }
 
+// ---- item registrations: a table of their parameter lists
+//
+// An item registration is a placement (where the item goes: the parameters before and after the
+// control's own, and the builders that place the record) and a value kind (the control's own
+// parameters and the arguments they give the filler). A registration of that shape is one row,
+// ITEM(placement, public name, control, filler, value kind), in its placement's section below;
+// the few of a shape of their own are written out beside the rows. The parameter names are the
+// table's own: callers see the declarations of u_menu.h, and a row whose parameter types differ
+// from its declaration defines a function no caller links to, so the build fails.
+
+// Value kinds: KIND_PARAMS come before the placement's trailing parameters (the user level, and
+// the view and split of a Swiftel item), KIND_TAIL after them; KIND_ARGS fill the record.
+#define LIMITS_PARAMS \
+  FOURCHARID id, const MENU_LIMITS* pLimits, DB_TEXT_TABLE pLeft, DB_TEXT_TABLE pRight, DB_TEXT_TABLE pSuffix
+#define LIMITS_TAIL
+#define LIMITS_ARGS id, pLimits, pLeft, pRight, pSuffix
+#define STEPPED_PARAMS                                                                                       \
+  FOURCHARID id, const MENU_LIMITS* pLimits, const MENU_STEP_LEVELS* pLevels,                                   \
+      const MENU_STEP_MULTIPLIER* pMultipliers, DB_TEXT_TABLE pLeft, DB_TEXT_TABLE pRight, DB_TEXT_TABLE pSuffix
+#define STEPPED_TAIL
+#define STEPPED_ARGS id, pLimits, pLeft, pRight, pSuffix, pLevels, pMultipliers
+#define TEXTS_PARAMS FOURCHARID id, U32 n, const DB_TEXT_TABLE* pList, const U32* pValues
+#define TEXTS_TAIL
+#define TEXTS_ARGS id, n, pList, nullptr, pValues
+#define ICONS_PARAMS FOURCHARID id, U32 n, const ICON* const* pIcons, const U32* pValues
+#define ICONS_TAIL
+#define ICONS_ARGS id, n, nullptr, pIcons, pValues
+#define ACTION_PARAMS MENU_FUNCTION pfn, BOOLEAN bConfirm
+#define ACTION_TAIL
+#define ACTION_ARGS pfn, nullptr, bConfirm
+#define ACTIONS_PARAMS const DB_TEXT_TABLE* pChoices, const MENU_FUNCTION* pfns, U32 n
+#define ACTIONS_TAIL , FOURCHARID id, const BOOLEAN* pbConfirm
+#define ACTIONS_ARGS pChoices, pfns, n, id, pbConfirm
+#define UNCONFIRMED_ACTIONS_PARAMS ACTIONS_PARAMS
+#define UNCONFIRMED_ACTIONS_TAIL , FOURCHARID id
+#define UNCONFIRMED_ACTIONS_ARGS pChoices, pfns, n, id, nullptr
+#define SUBMENUS_PARAMS const DB_TEXT_TABLE* pChoices, const DB_TEXT_TABLE* pNames, const ICON* const* pIcons, U32 n
+#define SUBMENUS_TAIL
+#define SUBMENUS_ARGS pChoices, pNames, pIcons, n
+#define CHECKS_PARAMS U32 context, GET_CHECK_FUNC getCheck, SET_CHECK_FUNC setCheck
+#define CHECKS_TAIL
+#define CHECKS_ARGS context, getCheck, setCheck
+#define MARK_PARAMS FOURCHARID id
+#define MARK_TAIL
+#define MARK_ARGS id
+
+// Placements: PLACE_LEAD come before the control's own parameters, PLACE_TRAIL after them;
+// PLACE_RECORD(control) is the placed record.
+#define HOT_LEAD DB_TEXT_TABLE pMenuName, const ICON* pIcon, MENU_PRIORITY priority
+#define HOT_TRAIL MENU_USER_LEVEL level, LAYER_ID view, SPLIT_WINDOW_TYPE split
+#define HOT_RECORD(control) s_pHot(s_pItem(pMenuName, priority, level, control), pIcon, view, split)
+#define QUICK_LEAD DB_TEXT_TABLE pMenuName, MENU_PRIORITY priority
+#define QUICK_TRAIL MENU_USER_LEVEL level
+#define QUICK_RECORD(control) s_pQuick(s_pItem(pMenuName, priority, level, control))
+#define INFO_LEAD DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pInfoMenuName, MENU_PRIORITY priority
+#define INFO_TRAIL MENU_USER_LEVEL level
+#define INFO_RECORD(control) s_pInfo(s_pItem(pMenuName, priority, level, control), pInfoMenuName)
+#define MAIN_LEAD DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabName, MENU_PRIORITY priority
+#define MAIN_TRAIL MENU_USER_LEVEL level
+#define MAIN_RECORD(control) s_pTab(s_pItem(pMenuName, priority, level, control), pTabName)
+#define TAB_MENU_LEAD                                                                                     \
+  DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabMenuName, DB_TEXT_TABLE pTabMenuTab, const ICON* pIcon, \
+      MENU_PRIORITY priority
+#define TAB_MENU_TRAIL MENU_USER_LEVEL level
+#define TAB_MENU_RECORD(control) \
+  s_pTabMenu(s_pItem(pMenuName, priority, level, control), pTabMenuName, pTabMenuTab, pIcon)
+// Without the item's icon.
+#define TAB_MENU_PLAIN_LEAD \
+  DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabMenuName, DB_TEXT_TABLE pTabMenuTab, MENU_PRIORITY priority
+#define TAB_MENU_PLAIN_TRAIL MENU_USER_LEVEL level
+#define TAB_MENU_PLAIN_RECORD(control) \
+  s_pTabMenu(s_pItem(pMenuName, priority, level, control), pTabMenuName, pTabMenuTab, nullptr)
+#define SUB_LEAD DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pSubMenuName, const ICON* pIcon, MENU_PRIORITY priority
+#define SUB_TRAIL MENU_USER_LEVEL level
+#define SUB_RECORD(control) s_pSub(s_pItem(pMenuName, priority, level, control), pSubMenuName, pIcon)
+#define SUB_PLAIN_LEAD DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pSubMenuName, MENU_PRIORITY priority
+#define SUB_PLAIN_TRAIL MENU_USER_LEVEL level
+#define SUB_PLAIN_RECORD(control) s_pSub(s_pItem(pMenuName, priority, level, control), pSubMenuName, nullptr)
+// The floating menu's name first, or (FLOATING_NAMED) the item's.
+#define FLOATING_LEAD \
+  DB_TEXT_TABLE pFloatingMenuName, DB_TEXT_TABLE pItemName, const ICON* pIcon, MENU_PRIORITY priority
+#define FLOATING_TRAIL MENU_USER_LEVEL level
+#define FLOATING_RECORD(control) s_pFloatingItem(pFloatingMenuName, pItemName, priority, level, control, pIcon)
+#define FLOATING_NAMED_LEAD \
+  DB_TEXT_TABLE pItemName, DB_TEXT_TABLE pFloatingMenuName, const ICON* pIcon, MENU_PRIORITY priority
+#define FLOATING_NAMED_TRAIL MENU_USER_LEVEL level
+#define FLOATING_NAMED_RECORD FLOATING_RECORD
+
+// One row of the table: a public registration of a placement and a value kind, its control and
+// the builder that fills and posts its record.
+#define ITEM(place, name, control, fill, kind)                          \
+  BOOLEAN name(place##_LEAD, kind##_PARAMS, place##_TRAIL kind##_TAIL) \
+  {                                                                    \
+    return fill(place##_RECORD(control), kind##_ARGS);                 \
+  }
+
 // ---- Swiftel menu items
 
-BOOLEAN U_MENU_bRegisterHotActionMenu(DB_TEXT_TABLE pMenuName, const ICON* pMenuIcon, MENU_PRIORITY menuPriority,
-                                      MENU_FUNCTION p2Function, BOOLEAN bConfirm, MENU_USER_LEVEL userLevel,
-                                      LAYER_ID view, SPLIT_WINDOW_TYPE splitType)
-{
-  return s_bAction(s_pHot(s_pItem(pMenuName, menuPriority, userLevel, M_ACTION), pMenuIcon, view, splitType),
-                   p2Function, nullptr, bConfirm);
-}
-
-BOOLEAN U_MENU_bRegisterHotActionListMenu(DB_TEXT_TABLE pMenuName, const ICON* pMenuIcon, MENU_PRIORITY menuPriority,
-                                          const DB_TEXT_TABLE* pActionListChoices, const MENU_FUNCTION* pt2Function,
-                                          U32 u32numActionItems, MENU_USER_LEVEL userLevel, LAYER_ID view,
-                                          SPLIT_WINDOW_TYPE splitType, FOURCHARID FourCharId, const BOOLEAN* bConfirm)
-{
-  return s_bActionList(s_pHot(s_pItem(pMenuName, menuPriority, userLevel, M_ACTION_LIST), pMenuIcon, view, splitType),
-                       pActionListChoices, pt2Function, u32numActionItems, FourCharId, bConfirm);
-}
-
-BOOLEAN U_MENU_bRegisterHotActionListShrunkenMenu(DB_TEXT_TABLE pMenuName, const ICON* pMenuIcon,
-                                                  MENU_PRIORITY menuPriority, const DB_TEXT_TABLE* pActionListChoices,
-                                                  const MENU_FUNCTION* pt2Function, U32 u32numActionItems,
-                                                  MENU_USER_LEVEL userLevel, LAYER_ID view,
-                                                  SPLIT_WINDOW_TYPE splitType, FOURCHARID FourCharId,
-                                                  const BOOLEAN* bConfirm)
-{
-  return s_bActionList(
-      s_pHot(s_pItem(pMenuName, menuPriority, userLevel, M_ACTION_LIST_SHRUNKEN), pMenuIcon, view, splitType),
-      pActionListChoices, pt2Function, u32numActionItems, FourCharId, bConfirm);
-}
-
-BOOLEAN U_MENU_bRegisterHotIconSelectorMenu(DB_TEXT_TABLE pMenuName, const ICON* pMenuIcon, MENU_PRIORITY menuPriority,
-                                            FOURCHARID FourCharId, U32 numSelctions, const ICON* const* pSelectionIcons,
-                                            const U32* pSelectionValues, MENU_USER_LEVEL userLevel, LAYER_ID view,
-                                            SPLIT_WINDOW_TYPE splitType)
-{
-  return s_bSelector(s_pHot(s_pItem(pMenuName, menuPriority, userLevel, M_SELECTION_BOX), pMenuIcon, view, splitType),
-                     FourCharId, numSelctions, nullptr, pSelectionIcons, pSelectionValues);
-}
-
-BOOLEAN U_MENU_bRegisterHotSelectorMenu(DB_TEXT_TABLE pMenuName, const ICON* pMenuIcon, MENU_PRIORITY menuPriority,
-                                        FOURCHARID FourCharId, U32 numSelctions, const DB_TEXT_TABLE* pSelectionList,
-                                        const U32* pSelectionValues, MENU_USER_LEVEL userLevel, LAYER_ID view,
-                                        SPLIT_WINDOW_TYPE splitType)
-{
-  return s_bSelector(s_pHot(s_pItem(pMenuName, menuPriority, userLevel, M_SELECTION_BOX), pMenuIcon, view, splitType),
-                     FourCharId, numSelctions, pSelectionList, nullptr, pSelectionValues);
-}
-
-BOOLEAN U_MENU_bRegisterHotNumEntryMenu(DB_TEXT_TABLE pMenuName, const ICON* pMenuIcon, MENU_PRIORITY menuPriority,
-                                        FOURCHARID FourCharId, const MENU_LIMITS* pLimits,
-                                        DB_TEXT_TABLE pControlTextLeft, DB_TEXT_TABLE pControlTextRight,
-                                        DB_TEXT_TABLE pValueSuffix, MENU_USER_LEVEL userLevel, LAYER_ID view,
-                                        SPLIT_WINDOW_TYPE splitType)
-{
-  return s_bNumEntry(s_pHot(s_pItem(pMenuName, menuPriority, userLevel, M_NUMERIC_ENTRY), pMenuIcon, view, splitType),
-                     FourCharId, pLimits, pControlTextLeft, pControlTextRight, pValueSuffix);
-}
-
-BOOLEAN U_MENU_bRegisterHotProgBarMenu(DB_TEXT_TABLE pMenuName, const ICON* pMenuIcon, MENU_PRIORITY menuPriority,
-                                       FOURCHARID FourCharId, const MENU_LIMITS* pLimits,
-                                       DB_TEXT_TABLE pControlTextLeft, DB_TEXT_TABLE pControlTextRight,
-                                       DB_TEXT_TABLE pValueSuffix, MENU_USER_LEVEL userLevel, LAYER_ID view,
-                                       SPLIT_WINDOW_TYPE splitType)
-{
-  return s_bProgress(s_pHot(s_pItem(pMenuName, menuPriority, userLevel, M_PROGRESS_BAR), pMenuIcon, view, splitType),
-                     FourCharId, pLimits, pControlTextLeft, pControlTextRight, pValueSuffix);
-}
-
-BOOLEAN U_MENU_bRegisterHotSliderMenu(DB_TEXT_TABLE pMenuName, const ICON* pMenuIcon, MENU_PRIORITY menuPriority,
-                                      FOURCHARID FourCharId, const MENU_LIMITS* pLimits,
-                                      DB_TEXT_TABLE pControlTextLeft, DB_TEXT_TABLE pControlTextRight,
-                                      DB_TEXT_TABLE pValueSuffix, MENU_USER_LEVEL userLevel, LAYER_ID view,
-                                      SPLIT_WINDOW_TYPE splitType)
-{
-  return s_bSlider(s_pHot(s_pItem(pMenuName, menuPriority, userLevel, M_SLIDER), pMenuIcon, view, splitType),
-                   FourCharId, pLimits, pControlTextLeft, pControlTextRight, pValueSuffix);
-}
-
-BOOLEAN U_MENU_bRegisterHotVarStepSliderMenu(DB_TEXT_TABLE pMenuName, const ICON* pMenuIcon,
-                                             MENU_PRIORITY menuPriority, FOURCHARID FourCharId,
-                                             const MENU_LIMITS* pLimits, const MENU_STEP_LEVELS* pLevels,
-                                             const MENU_STEP_MULTIPLIER* pMultipliers, DB_TEXT_TABLE pControlTextLeft,
-                                             DB_TEXT_TABLE pControlTextRight, DB_TEXT_TABLE pValueSuffix,
-                                             MENU_USER_LEVEL userLevel, LAYER_ID view, SPLIT_WINDOW_TYPE splitType)
-{
-  return s_bSlider(
-      s_pHot(s_pItem(pMenuName, menuPriority, userLevel, M_SLIDER_VARIABLE_STEP), pMenuIcon, view, splitType),
-      FourCharId, pLimits, pControlTextLeft, pControlTextRight, pValueSuffix, pLevels, pMultipliers);
-}
-
-BOOLEAN U_MENU_bRegisterHotImmediateSliderMenu(DB_TEXT_TABLE pMenuName, const ICON* pMenuIcon,
-                                               MENU_PRIORITY menuPriority, FOURCHARID FourCharId,
-                                               const MENU_LIMITS* pLimits, DB_TEXT_TABLE pControlTextLeft,
-                                               DB_TEXT_TABLE pControlTextRight, DB_TEXT_TABLE pValueSuffix,
-                                               MENU_USER_LEVEL userLevel, LAYER_ID view, SPLIT_WINDOW_TYPE splitType)
-{
-  return s_bSlider(s_pHot(s_pItem(pMenuName, menuPriority, userLevel, M_SLIDER_IMMEDIATE), pMenuIcon, view, splitType),
-                   FourCharId, pLimits, pControlTextLeft, pControlTextRight, pValueSuffix);
-}
-
-BOOLEAN U_MENU_bRegisterHotSubMenuWithNoArrow(DB_TEXT_TABLE pMenuName, const ICON* pMenuIcon,
-                                              MENU_PRIORITY menuPriority, const DB_TEXT_TABLE* pSumMenuChoices,
-                                              const DB_TEXT_TABLE* pSumMenuNames, const ICON* const* pSubMenuIcons,
-                                              U32 u32numSubMenus, MENU_USER_LEVEL userLevel, LAYER_ID view,
-                                              SPLIT_WINDOW_TYPE splitType)
-{
-  return s_bSubMenu(s_pHot(s_pItem(pMenuName, menuPriority, userLevel, M_SUB_MENU_HOT), pMenuIcon, view, splitType),
-                    pSumMenuChoices, pSumMenuNames, pSubMenuIcons, u32numSubMenus);
-}
-
-BOOLEAN U_MENU_bRegisterHotSubMenu(DB_TEXT_TABLE pMenuName, const ICON* pMenuIcon, MENU_PRIORITY menuPriority,
-                                   const DB_TEXT_TABLE* pSumMenuChoices, const DB_TEXT_TABLE* pSumMenuNames,
-                                   const ICON* const* pSubMenuIcons, U32 u32numSubMenus, MENU_USER_LEVEL userLevel,
-                                   LAYER_ID view, SPLIT_WINDOW_TYPE splitType)
-{
-  return s_bSubMenu(s_pHot(s_pItem(pMenuName, menuPriority, userLevel, M_SUB_MENU), pMenuIcon, view, splitType),
-                    pSumMenuChoices, pSumMenuNames, pSubMenuIcons, u32numSubMenus);
-}
+ITEM(HOT, U_MENU_bRegisterHotActionMenu, M_ACTION, s_bAction, ACTION)
+ITEM(HOT, U_MENU_bRegisterHotActionListMenu, M_ACTION_LIST, s_bActionList, ACTIONS)
+ITEM(HOT, U_MENU_bRegisterHotActionListShrunkenMenu, M_ACTION_LIST_SHRUNKEN, s_bActionList, ACTIONS)
+ITEM(HOT, U_MENU_bRegisterHotIconSelectorMenu, M_SELECTION_BOX, s_bSelector, ICONS)
+ITEM(HOT, U_MENU_bRegisterHotSelectorMenu, M_SELECTION_BOX, s_bSelector, TEXTS)
+ITEM(HOT, U_MENU_bRegisterHotNumEntryMenu, M_NUMERIC_ENTRY, s_bNumEntry, LIMITS)
+ITEM(HOT, U_MENU_bRegisterHotProgBarMenu, M_PROGRESS_BAR, s_bProgress, LIMITS)
+ITEM(HOT, U_MENU_bRegisterHotSliderMenu, M_SLIDER, s_bSlider, LIMITS)
+ITEM(HOT, U_MENU_bRegisterHotVarStepSliderMenu, M_SLIDER_VARIABLE_STEP, s_bSlider, STEPPED)
+ITEM(HOT, U_MENU_bRegisterHotImmediateSliderMenu, M_SLIDER_IMMEDIATE, s_bSlider, LIMITS)
+ITEM(HOT, U_MENU_bRegisterHotSubMenuWithNoArrow, M_SUB_MENU_HOT, s_bSubMenu, SUBMENUS)
+ITEM(HOT, U_MENU_bRegisterHotSubMenu, M_SUB_MENU, s_bSubMenu, SUBMENUS)
 
 // ---- quick set-up menu items
 
-BOOLEAN U_MENU_bRegisterQuickSliderMenu(DB_TEXT_TABLE pMenuName, MENU_PRIORITY menuPriority, FOURCHARID FourCharId,
-                                        const MENU_LIMITS* pLimits, DB_TEXT_TABLE pControlTextLeft,
-                                        DB_TEXT_TABLE pControlTextRight, DB_TEXT_TABLE pValueSuffix,
-                                        MENU_USER_LEVEL userLevel)
-{
-  return s_bSlider(s_pQuick(s_pItem(pMenuName, menuPriority, userLevel, M_SLIDER)), FourCharId, pLimits,
-                   pControlTextLeft, pControlTextRight, pValueSuffix);
-}
-
-BOOLEAN U_MENU_bRegisterQuickSelectorMenu(DB_TEXT_TABLE pMenuName, MENU_PRIORITY menuPriority, FOURCHARID FourCharId,
-                                          U32 numSelctions, const DB_TEXT_TABLE* pSelectionList,
-                                          const U32* pSelectionValues, MENU_USER_LEVEL userLevel)
-{
-  return s_bSelector(s_pQuick(s_pItem(pMenuName, menuPriority, userLevel, M_SELECTION_BOX)), FourCharId, numSelctions,
-                     pSelectionList, nullptr, pSelectionValues);
-}
-
-BOOLEAN U_MENU_bRegisterQuickVarStepSliderMenu(DB_TEXT_TABLE pMenuName, MENU_PRIORITY menuPriority,
-                                               FOURCHARID FourCharId, const MENU_LIMITS* pLimits,
-                                               const MENU_STEP_LEVELS* pLevels,
-                                               const MENU_STEP_MULTIPLIER* pMultipliers,
-                                               DB_TEXT_TABLE pControlTextLeft, DB_TEXT_TABLE pControlTextRight,
-                                               DB_TEXT_TABLE pValueSuffix, MENU_USER_LEVEL userLevel)
-{
-  return s_bSlider(s_pQuick(s_pItem(pMenuName, menuPriority, userLevel, M_SLIDER_VARIABLE_STEP)), FourCharId, pLimits,
-                   pControlTextLeft, pControlTextRight, pValueSuffix, pLevels, pMultipliers);
-}
+ITEM(QUICK, U_MENU_bRegisterQuickSliderMenu, M_SLIDER, s_bSlider, LIMITS)
+ITEM(QUICK, U_MENU_bRegisterQuickSelectorMenu, M_SELECTION_BOX, s_bSelector, TEXTS)
+ITEM(QUICK, U_MENU_bRegisterQuickVarStepSliderMenu, M_SLIDER_VARIABLE_STEP, s_bSlider, STEPPED)
 
 // ---- info-menu items
 
-BOOLEAN U_MENU_bRegisterInfoActionListMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pInfoMenuName,
-                                           MENU_PRIORITY menuPriority, const DB_TEXT_TABLE* pActionListChoices,
-                                           const MENU_FUNCTION* pt2Function, U32 u32numActionItems,
-                                           MENU_USER_LEVEL userLevel, FOURCHARID fourCharId, const BOOLEAN* bConfirm)
-{
-  return s_bActionList(s_pInfo(s_pItem(pMenuName, menuPriority, userLevel, M_ACTION_LIST), pInfoMenuName),
-                       pActionListChoices, pt2Function, u32numActionItems, fourCharId, bConfirm);
-}
+ITEM(INFO, U_MENU_bRegisterInfoActionListMenu, M_ACTION_LIST, s_bActionList, ACTIONS)
+ITEM(INFO, U_MENU_bRegisterInfoActionMenu, M_ACTION, s_bAction, ACTION)
+ITEM(INFO, U_MENU_bRegisterInfoSliderMenu, M_SLIDER, s_bSlider, LIMITS)
 
+// With the selector icon after the info menu's name.
 BOOLEAN U_MENU_bRegisterInfoActionListMenuWithIcon(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pInfoMenuName,
                                                    const ICON* pSelectorIcon, MENU_PRIORITY menuPriority,
                                                    const DB_TEXT_TABLE* pActionListChoices,
@@ -645,29 +606,12 @@ BOOLEAN U_MENU_bRegisterInfoActionListMenuWithIcon(DB_TEXT_TABLE pMenuName, DB_T
                        pActionListChoices, pt2Function, u32numActionItems, fourCharId, bConfirm, pSelectorIcon);
 }
 
-BOOLEAN U_MENU_bRegisterInfoActionMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pInfoMenuName,
-                                       MENU_PRIORITY menuPriority, MENU_FUNCTION p2Function, BOOLEAN bConfirm,
-                                       MENU_USER_LEVEL userLevel)
-{
-  return s_bAction(s_pInfo(s_pItem(pMenuName, menuPriority, userLevel, M_ACTION), pInfoMenuName), p2Function, nullptr,
-                   bConfirm);
-}
-
 BOOLEAN U_MENU_bRegisterInfoActionMenuWithIcon(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pInfoMenuName,
                                                const ICON* pSelectorIcon, MENU_PRIORITY menuPriority,
                                                MENU_FUNCTION p2Function, BOOLEAN bConfirm, MENU_USER_LEVEL userLevel)
 {
   return s_bAction(s_pInfo(s_pItem(pMenuName, menuPriority, userLevel, M_ACTION), pInfoMenuName), p2Function, nullptr,
                    bConfirm, pSelectorIcon);
-}
-
-BOOLEAN U_MENU_bRegisterInfoSliderMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pInfoMenuName,
-                                       MENU_PRIORITY menuPriority, FOURCHARID FourCharId, const MENU_LIMITS* pLimits,
-                                       DB_TEXT_TABLE pControlTextLeft, DB_TEXT_TABLE pControlTextRight,
-                                       DB_TEXT_TABLE pValueSuffix, MENU_USER_LEVEL userLevel)
-{
-  return s_bSlider(s_pInfo(s_pItem(pMenuName, menuPriority, userLevel, M_SLIDER), pInfoMenuName), FourCharId, pLimits,
-                   pControlTextLeft, pControlTextRight, pValueSuffix);
 }
 
 BOOLEAN U_MENU_bRegisterInfoSliderMenuWithIcon(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pInfoMenuName,
@@ -682,77 +626,18 @@ BOOLEAN U_MENU_bRegisterInfoSliderMenuWithIcon(DB_TEXT_TABLE pMenuName, DB_TEXT_
 
 // ---- main-menu items
 
-BOOLEAN U_MENU_bRegisterMainActionMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabName, MENU_PRIORITY menuPriority,
-                                       MENU_FUNCTION p2Function, BOOLEAN bConfirm, MENU_USER_LEVEL userLevel)
-{
-  return s_bAction(s_pTab(s_pItem(pMenuName, menuPriority, userLevel, M_ACTION), pTabName), p2Function, nullptr,
-                   bConfirm);
-}
+ITEM(MAIN, U_MENU_bRegisterMainActionMenu, M_ACTION, s_bAction, ACTION)
+ITEM(MAIN, U_MENU_bRegisterMainActionListMenu, M_ACTION_LIST, s_bActionList, ACTIONS)
+ITEM(MAIN, U_MENU_bRegisterMainIconSelectorMenu, M_SELECTION_BOX, s_bSelector, ICONS)
+ITEM(MAIN, U_MENU_bRegisterMainNumEntryMenu, M_NUMERIC_ENTRY, s_bNumEntry, LIMITS)
+ITEM(MAIN, U_MENU_bRegisterMainProgBarMenu, M_PROGRESS_BAR, s_bProgress, LIMITS)
+ITEM(MAIN, U_MENU_bRegisterMainSelectorMenu, M_SELECTION_BOX, s_bSelector, TEXTS)
+ITEM(MAIN, U_MENU_bRegisterMainSliderMenu, M_SLIDER, s_bSlider, LIMITS)
+ITEM(MAIN, U_MENU_bRegisterMainVarStepSliderMenu, M_SLIDER_VARIABLE_STEP, s_bSlider, STEPPED)
+ITEM(MAIN, U_MENU_bRegisterMainSubMenu, M_SUB_MENU, s_bSubMenu, SUBMENUS)
+ITEM(MAIN, U_MENU_bRegisterMainMenuCheckMarkMenu, M_CHECK_MARK, s_bCheckMark, MARK)
 
-BOOLEAN U_MENU_bRegisterMainActionListMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabName,
-                                           MENU_PRIORITY menuPriority, const DB_TEXT_TABLE* pActionListChoices,
-                                           const MENU_FUNCTION* pt2Function, U32 u32numActionItems,
-                                           MENU_USER_LEVEL userLevel, FOURCHARID fourCharId, const BOOLEAN* bConfirm)
-{
-  return s_bActionList(s_pTab(s_pItem(pMenuName, menuPriority, userLevel, M_ACTION_LIST), pTabName),
-                       pActionListChoices, pt2Function, u32numActionItems, fourCharId, bConfirm);
-}
-
-BOOLEAN U_MENU_bRegisterMainIconSelectorMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabName,
-                                             MENU_PRIORITY menuPriority, FOURCHARID FourCharId, U32 numSelctions,
-                                             const ICON* const* pSelectionIcons, const U32* pSelectionValues,
-                                             MENU_USER_LEVEL userLevel)
-{
-  return s_bSelector(s_pTab(s_pItem(pMenuName, menuPriority, userLevel, M_SELECTION_BOX), pTabName), FourCharId,
-                     numSelctions, nullptr, pSelectionIcons, pSelectionValues);
-}
-
-BOOLEAN U_MENU_bRegisterMainNumEntryMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabName, MENU_PRIORITY menuPriority,
-                                         FOURCHARID FourCharId, const MENU_LIMITS* pLimits,
-                                         DB_TEXT_TABLE pControlTextLeft, DB_TEXT_TABLE pControlTextRight,
-                                         DB_TEXT_TABLE pValueSuffix, MENU_USER_LEVEL userLevel)
-{
-  return s_bNumEntry(s_pTab(s_pItem(pMenuName, menuPriority, userLevel, M_NUMERIC_ENTRY), pTabName), FourCharId,
-                     pLimits, pControlTextLeft, pControlTextRight, pValueSuffix);
-}
-
-BOOLEAN U_MENU_bRegisterMainProgBarMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabName, MENU_PRIORITY menuPriority,
-                                        FOURCHARID FourCharId, const MENU_LIMITS* pLimits,
-                                        DB_TEXT_TABLE pControlTextLeft, DB_TEXT_TABLE pControlTextRight,
-                                        DB_TEXT_TABLE pValueSuffix, MENU_USER_LEVEL userLevel)
-{
-  return s_bProgress(s_pTab(s_pItem(pMenuName, menuPriority, userLevel, M_PROGRESS_BAR), pTabName), FourCharId,
-                     pLimits, pControlTextLeft, pControlTextRight, pValueSuffix);
-}
-
-BOOLEAN U_MENU_bRegisterMainSelectorMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabName, MENU_PRIORITY menuPriority,
-                                         FOURCHARID FourCharId, U32 numSelctions, const DB_TEXT_TABLE* pSelectionList,
-                                         const U32* pSelectionValues, MENU_USER_LEVEL userLevel)
-{
-  return s_bSelector(s_pTab(s_pItem(pMenuName, menuPriority, userLevel, M_SELECTION_BOX), pTabName), FourCharId,
-                     numSelctions, pSelectionList, nullptr, pSelectionValues);
-}
-
-BOOLEAN U_MENU_bRegisterMainSliderMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabName, MENU_PRIORITY menuPriority,
-                                       FOURCHARID FourCharId, const MENU_LIMITS* pLimits,
-                                       DB_TEXT_TABLE pControlTextLeft, DB_TEXT_TABLE pControlTextRight,
-                                       DB_TEXT_TABLE pValueSuffix, MENU_USER_LEVEL userLevel)
-{
-  return s_bSlider(s_pTab(s_pItem(pMenuName, menuPriority, userLevel, M_SLIDER), pTabName), FourCharId, pLimits,
-                   pControlTextLeft, pControlTextRight, pValueSuffix);
-}
-
-BOOLEAN U_MENU_bRegisterMainVarStepSliderMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabName,
-                                              MENU_PRIORITY menuPriority, FOURCHARID FourCharId,
-                                              const MENU_LIMITS* pLimits, const MENU_STEP_LEVELS* pLevels,
-                                              const MENU_STEP_MULTIPLIER* pMultipliers,
-                                              DB_TEXT_TABLE pControlTextLeft, DB_TEXT_TABLE pControlTextRight,
-                                              DB_TEXT_TABLE pValueSuffix, MENU_USER_LEVEL userLevel)
-{
-  return s_bSlider(s_pTab(s_pItem(pMenuName, menuPriority, userLevel, M_SLIDER_VARIABLE_STEP), pTabName), FourCharId,
-                   pLimits, pControlTextLeft, pControlTextRight, pValueSuffix, pLevels, pMultipliers);
-}
-
+// The item's icon after the tab's name.
 BOOLEAN U_MENU_bRegisterMainSubMenuWithIcon(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabName, const ICON* pMenuIcon,
                                             MENU_PRIORITY menuPriority, const DB_TEXT_TABLE* pSumMenuChoices,
                                             const DB_TEXT_TABLE* pSumMenuNames, const ICON* const* pSubMenuIcons,
@@ -762,14 +647,7 @@ BOOLEAN U_MENU_bRegisterMainSubMenuWithIcon(DB_TEXT_TABLE pMenuName, DB_TEXT_TAB
                     pSumMenuChoices, pSumMenuNames, pSubMenuIcons, u32numSubMenus);
 }
 
-BOOLEAN U_MENU_bRegisterMainSubMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabName, MENU_PRIORITY menuPriority,
-                                    const DB_TEXT_TABLE* pSumMenuChoices, const DB_TEXT_TABLE* pSumMenuNames,
-                                    const ICON* const* pSubMenuIcons, U32 u32numSubMenus, MENU_USER_LEVEL userLevel)
-{
-  return s_bSubMenu(s_pTab(s_pItem(pMenuName, menuPriority, userLevel, M_SUB_MENU), pTabName), pSumMenuChoices,
-                    pSumMenuNames, pSubMenuIcons, u32numSubMenus);
-}
-
+// The function taken when the sub-menu is chosen, after the user level.
 BOOLEAN U_MENU_bRegisterMainSubMenuWithAction(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabName,
                                               MENU_PRIORITY menuPriority, const DB_TEXT_TABLE* pSumMenuChoices,
                                               const DB_TEXT_TABLE* pSumMenuNames, const ICON* const* pSubMenuIcons,
@@ -798,34 +676,16 @@ BOOLEAN U_MENU_bRegisterMainTabMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabN
   return s_bPost(m);
 }
 
-BOOLEAN U_MENU_bRegisterMainMenuCheckMarkMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabName,
-                                              MENU_PRIORITY menuPriority, FOURCHARID FourCharId,
-                                              MENU_USER_LEVEL userLevel)
-{
-  return s_bCheckMark(s_pTab(s_pItem(pMenuName, menuPriority, userLevel, M_CHECK_MARK), pTabName), FourCharId);
-}
-
 // ---- tabbed-menu items
 
-BOOLEAN U_MENU_bRegisterTabMenuSubMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabMenuName, DB_TEXT_TABLE pTabMenuTab,
-                                       MENU_PRIORITY menuPriority, const DB_TEXT_TABLE* pSumMenuChoices,
-                                       const DB_TEXT_TABLE* pSumMenuNames, const ICON* const* pSubMenuIcons,
-                                       U32 u32numSubMenus, MENU_USER_LEVEL userLevel)
-{
-  return s_bSubMenu(
-      s_pTabMenu(s_pItem(pMenuName, menuPriority, userLevel, M_SUB_MENU), pTabMenuName, pTabMenuTab, nullptr),
-      pSumMenuChoices, pSumMenuNames, pSubMenuIcons, u32numSubMenus);
-}
+ITEM(TAB_MENU_PLAIN, U_MENU_bRegisterTabMenuSubMenu, M_SUB_MENU, s_bSubMenu, SUBMENUS)
+ITEM(TAB_MENU, U_MENU_bRegisterTabMenuActionMenu, M_ACTION, s_bAction, ACTION)
+ITEM(TAB_MENU, U_MENU_bRegisterTabMenuSelectorMenu, M_SELECTION_BOX, s_bSelector, TEXTS)
+ITEM(TAB_MENU, U_MENU_bRegisterTabMenuIconSelectorMenu, M_SELECTION_BOX, s_bSelector, ICONS)
+ITEM(TAB_MENU, U_MENU_bRegisterTabMenuSliderMenu, M_SLIDER, s_bSlider, LIMITS)
+ITEM(TAB_MENU_PLAIN, U_MENU_bRegisterTabMenuCheckMarkMenu, M_CHECK_MARK, s_bCheckMark, MARK)
 
-BOOLEAN U_MENU_bRegisterTabMenuActionMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabMenuName,
-                                          DB_TEXT_TABLE pTabMenuTab, const ICON* pMenuIcon, MENU_PRIORITY menuPriority,
-                                          MENU_FUNCTION p2Function, BOOLEAN bConfirm, MENU_USER_LEVEL userLevel)
-{
-  return s_bAction(
-      s_pTabMenu(s_pItem(pMenuName, menuPriority, userLevel, M_ACTION), pTabMenuName, pTabMenuTab, pMenuIcon),
-      p2Function, nullptr, bConfirm);
-}
-
+// A second function, for the key's release.
 BOOLEAN U_MENU_bRegisterTabMenuActionMenuHold(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabMenuName,
                                               DB_TEXT_TABLE pTabMenuTab, const ICON* pMenuIcon,
                                               MENU_PRIORITY menuPriority, MENU_FUNCTION p2Function,
@@ -836,169 +696,21 @@ BOOLEAN U_MENU_bRegisterTabMenuActionMenuHold(DB_TEXT_TABLE pMenuName, DB_TEXT_T
       p2Function, p2Function2, bConfirm);
 }
 
-BOOLEAN U_MENU_bRegisterTabMenuSelectorMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabMenuName,
-                                            DB_TEXT_TABLE pTabMenuTab, const ICON* pMenuIcon,
-                                            MENU_PRIORITY menuPriority, FOURCHARID FourCharId, U32 numSelctions,
-                                            const DB_TEXT_TABLE* pSelectionList, const U32* pSelectionValues,
-                                            MENU_USER_LEVEL userLevel)
-{
-  return s_bSelector(
-      s_pTabMenu(s_pItem(pMenuName, menuPriority, userLevel, M_SELECTION_BOX), pTabMenuName, pTabMenuTab, pMenuIcon),
-      FourCharId, numSelctions, pSelectionList, nullptr, pSelectionValues);
-}
-
-BOOLEAN U_MENU_bRegisterTabMenuIconSelectorMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabMenuName,
-                                                DB_TEXT_TABLE pTabMenuTab, const ICON* pMenuIcon,
-                                                MENU_PRIORITY menuPriority, FOURCHARID FourCharId, U32 numSelctions,
-                                                const ICON* const* pSelectionIcons, const U32* pSelectionValues,
-                                                MENU_USER_LEVEL userLevel)
-{
-  return s_bSelector(
-      s_pTabMenu(s_pItem(pMenuName, menuPriority, userLevel, M_SELECTION_BOX), pTabMenuName, pTabMenuTab, pMenuIcon),
-      FourCharId, numSelctions, nullptr, pSelectionIcons, pSelectionValues);
-}
-
-BOOLEAN U_MENU_bRegisterTabMenuSliderMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabMenuName,
-                                          DB_TEXT_TABLE pTabMenuTab, const ICON* pMenuIcon, MENU_PRIORITY menuPriority,
-                                          FOURCHARID FourCharId, const MENU_LIMITS* pLimits,
-                                          DB_TEXT_TABLE pControlTextLeft, DB_TEXT_TABLE pControlTextRight,
-                                          DB_TEXT_TABLE pValueSuffix, MENU_USER_LEVEL userLevel)
-{
-  return s_bSlider(
-      s_pTabMenu(s_pItem(pMenuName, menuPriority, userLevel, M_SLIDER), pTabMenuName, pTabMenuTab, pMenuIcon),
-      FourCharId, pLimits, pControlTextLeft, pControlTextRight, pValueSuffix);
-}
-
-BOOLEAN U_MENU_bRegisterTabMenuCheckMarkMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pTabMenuName,
-                                             DB_TEXT_TABLE pTabMenuTab, MENU_PRIORITY menuPriority,
-                                             FOURCHARID FourCharId, MENU_USER_LEVEL userLevel)
-{
-  return s_bCheckMark(
-      s_pTabMenu(s_pItem(pMenuName, menuPriority, userLevel, M_CHECK_MARK), pTabMenuName, pTabMenuTab, nullptr),
-      FourCharId);
-}
-
 // ---- sub-menu items
 
-BOOLEAN U_MENU_bRegisterSubMenuVarStepSliderMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pSubMenuName,
-                                                 MENU_PRIORITY menuPriority, FOURCHARID FourCharId,
-                                                 const MENU_LIMITS* pLimits, const MENU_STEP_LEVELS* pLevels,
-                                                 const MENU_STEP_MULTIPLIER* pMultipliers,
-                                                 DB_TEXT_TABLE pControlTextLeft, DB_TEXT_TABLE pControlTextRight,
-                                                 DB_TEXT_TABLE pValueSuffix, MENU_USER_LEVEL userLevel)
-{
-  return s_bSlider(s_pSub(s_pItem(pMenuName, menuPriority, userLevel, M_SLIDER_VARIABLE_STEP), pSubMenuName, nullptr),
-                   FourCharId, pLimits, pControlTextLeft, pControlTextRight, pValueSuffix, pLevels, pMultipliers);
-}
-
-BOOLEAN U_MENU_bRegisterSubMenuActionMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pSubMenuName, const ICON* pMenuIcon,
-                                          MENU_PRIORITY menuPriority, MENU_FUNCTION p2Function, BOOLEAN bConfirm,
-                                          MENU_USER_LEVEL userLevel)
-{
-  return s_bAction(s_pSub(s_pItem(pMenuName, menuPriority, userLevel, M_ACTION), pSubMenuName, pMenuIcon), p2Function,
-                   nullptr, bConfirm);
-}
-
-BOOLEAN U_MENU_bRegisterHotSubMenuActionMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pSubMenuName,
-                                             const ICON* pMenuIcon, MENU_PRIORITY menuPriority,
-                                             MENU_FUNCTION p2Function, BOOLEAN bConfirm, MENU_USER_LEVEL userLevel)
-{
-  return s_bAction(s_pSub(s_pItem(pMenuName, menuPriority, userLevel, M_ACTION_HOT), pSubMenuName, pMenuIcon),
-                   p2Function, nullptr, bConfirm);
-}
-
-BOOLEAN U_MENU_bRegisterSubMenuActionListMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pSubMenuName,
-                                              const ICON* pMenuIcon, MENU_PRIORITY menuPriority,
-                                              const DB_TEXT_TABLE* pActionListChoices,
-                                              const MENU_FUNCTION* pt2Function, U32 u32numActionItems,
-                                              MENU_USER_LEVEL userLevel, FOURCHARID FourCharId)
-{
-  return s_bActionList(s_pSub(s_pItem(pMenuName, menuPriority, userLevel, M_ACTION_LIST), pSubMenuName, pMenuIcon),
-                       pActionListChoices, pt2Function, u32numActionItems, FourCharId, nullptr);
-}
-
-BOOLEAN U_MENU_bRegisterSubMenuIconSelectorMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pSubMenuName,
-                                                const ICON* pMenuIcon, MENU_PRIORITY menuPriority,
-                                                FOURCHARID FourCharId, U32 numSelctions,
-                                                const ICON* const* pSelectionIcons, const U32* pSelectionValues,
-                                                MENU_USER_LEVEL userLevel)
-{
-  return s_bSelector(s_pSub(s_pItem(pMenuName, menuPriority, userLevel, M_SELECTION_BOX), pSubMenuName, pMenuIcon),
-                     FourCharId, numSelctions, nullptr, pSelectionIcons, pSelectionValues);
-}
-
-BOOLEAN U_MENU_bRegisterSubMenuNumEntryMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pSubMenuName,
-                                            const ICON* pMenuIcon, MENU_PRIORITY menuPriority, FOURCHARID FourCharId,
-                                            const MENU_LIMITS* pLimits, DB_TEXT_TABLE pControlTextLeft,
-                                            DB_TEXT_TABLE pControlTextRight, DB_TEXT_TABLE pValueSuffix,
-                                            MENU_USER_LEVEL userLevel)
-{
-  return s_bNumEntry(s_pSub(s_pItem(pMenuName, menuPriority, userLevel, M_NUMERIC_ENTRY), pSubMenuName, pMenuIcon),
-                     FourCharId, pLimits, pControlTextLeft, pControlTextRight, pValueSuffix);
-}
-
-BOOLEAN U_MENU_bRegisterSubMenuProgBarMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pSubMenuName,
-                                           const ICON* pMenuIcon, MENU_PRIORITY menuPriority, FOURCHARID FourCharId,
-                                           const MENU_LIMITS* pLimits, DB_TEXT_TABLE pControlTextLeft,
-                                           DB_TEXT_TABLE pControlTextRight, DB_TEXT_TABLE pValueSuffix,
-                                           MENU_USER_LEVEL userLevel)
-{
-  return s_bProgress(s_pSub(s_pItem(pMenuName, menuPriority, userLevel, M_PROGRESS_BAR), pSubMenuName, pMenuIcon),
-                     FourCharId, pLimits, pControlTextLeft, pControlTextRight, pValueSuffix);
-}
-
-BOOLEAN U_MENU_bRegisterSubMenuSelectorMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pSubMenuName,
-                                            const ICON* pMenuIcon, MENU_PRIORITY menuPriority, FOURCHARID FourCharId,
-                                            U32 numSelctions, const DB_TEXT_TABLE* pSelectionList,
-                                            const U32* pSelectionValues, MENU_USER_LEVEL userLevel)
-{
-  return s_bSelector(s_pSub(s_pItem(pMenuName, menuPriority, userLevel, M_SELECTION_BOX), pSubMenuName, pMenuIcon),
-                     FourCharId, numSelctions, pSelectionList, nullptr, pSelectionValues);
-}
-
-BOOLEAN U_MENU_bRegisterSubMenuSliderMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pSubMenuName, const ICON* pMenuIcon,
-                                          MENU_PRIORITY menuPriority, FOURCHARID FourCharId,
-                                          const MENU_LIMITS* pLimits, DB_TEXT_TABLE pControlTextLeft,
-                                          DB_TEXT_TABLE pControlTextRight, DB_TEXT_TABLE pValueSuffix,
-                                          MENU_USER_LEVEL userLevel)
-{
-  return s_bSlider(s_pSub(s_pItem(pMenuName, menuPriority, userLevel, M_SLIDER), pSubMenuName, pMenuIcon), FourCharId,
-                   pLimits, pControlTextLeft, pControlTextRight, pValueSuffix);
-}
-
-BOOLEAN U_MENU_bRegisterSubMenuCheckListMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pSubMenuName,
-                                             const ICON* pMenuIcon, MENU_PRIORITY menuPriority, U32 u32Context,
-                                             GET_CHECK_FUNC getCheck, SET_CHECK_FUNC setCheck,
-                                             MENU_USER_LEVEL userLevel)
-{
-  return s_bCheckList(s_pSub(s_pItem(pMenuName, menuPriority, userLevel, M_CHECK_LIST), pSubMenuName, pMenuIcon),
-                      u32Context, getCheck, setCheck);
-}
-
-BOOLEAN U_MENU_bRegisterSubMenuCheckBoxMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pSubMenuName, const ICON* pMenuIcon,
-                                            MENU_PRIORITY menuPriority, U32 u32Context, GET_CHECK_FUNC getCheck,
-                                            SET_CHECK_FUNC setCheck, MENU_USER_LEVEL userLevel)
-{
-  return s_bCheckList(s_pSub(s_pItem(pMenuName, menuPriority, userLevel, M_CHECK_BOX), pSubMenuName, pMenuIcon),
-                      u32Context, getCheck, setCheck);
-}
-
-BOOLEAN U_MENU_bRegisterSubMenuCheckMarkMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pSubMenuName,
-                                             MENU_PRIORITY menuPriority, FOURCHARID FourCharId,
-                                             MENU_USER_LEVEL userLevel)
-{
-  return s_bCheckMark(s_pSub(s_pItem(pMenuName, menuPriority, userLevel, M_CHECK_MARK), pSubMenuName, nullptr),
-                      FourCharId);
-}
-
-BOOLEAN U_MENU_bRegisterSubMenuSubMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pSubMenuName, const ICON* pMenuIcon,
-                                       MENU_PRIORITY menuPriority, const DB_TEXT_TABLE* pSumMenuChoices,
-                                       const DB_TEXT_TABLE* pSumMenuNames, const ICON* const* pSubMenuIcons,
-                                       U32 u32numSubMenus, MENU_USER_LEVEL userLevel)
-{
-  return s_bSubMenu(s_pSub(s_pItem(pMenuName, menuPriority, userLevel, M_SUB_MENU), pSubMenuName, pMenuIcon),
-                    pSumMenuChoices, pSumMenuNames, pSubMenuIcons, u32numSubMenus);
-}
+ITEM(SUB_PLAIN, U_MENU_bRegisterSubMenuVarStepSliderMenu, M_SLIDER_VARIABLE_STEP, s_bSlider, STEPPED)
+ITEM(SUB, U_MENU_bRegisterSubMenuActionMenu, M_ACTION, s_bAction, ACTION)
+ITEM(SUB, U_MENU_bRegisterHotSubMenuActionMenu, M_ACTION_HOT, s_bAction, ACTION)
+ITEM(SUB, U_MENU_bRegisterSubMenuActionListMenu, M_ACTION_LIST, s_bActionList, UNCONFIRMED_ACTIONS)
+ITEM(SUB, U_MENU_bRegisterSubMenuIconSelectorMenu, M_SELECTION_BOX, s_bSelector, ICONS)
+ITEM(SUB, U_MENU_bRegisterSubMenuNumEntryMenu, M_NUMERIC_ENTRY, s_bNumEntry, LIMITS)
+ITEM(SUB, U_MENU_bRegisterSubMenuProgBarMenu, M_PROGRESS_BAR, s_bProgress, LIMITS)
+ITEM(SUB, U_MENU_bRegisterSubMenuSelectorMenu, M_SELECTION_BOX, s_bSelector, TEXTS)
+ITEM(SUB, U_MENU_bRegisterSubMenuSliderMenu, M_SLIDER, s_bSlider, LIMITS)
+ITEM(SUB, U_MENU_bRegisterSubMenuCheckListMenu, M_CHECK_LIST, s_bCheckList, CHECKS)
+ITEM(SUB, U_MENU_bRegisterSubMenuCheckBoxMenu, M_CHECK_BOX, s_bCheckList, CHECKS)
+ITEM(SUB_PLAIN, U_MENU_bRegisterSubMenuCheckMarkMenu, M_CHECK_MARK, s_bCheckMark, MARK)
+ITEM(SUB, U_MENU_bRegisterSubMenuSubMenu, M_SUB_MENU, s_bSubMenu, SUBMENUS)
 
 BOOLEAN U_MENU_bRegisterSubMenuLeftRightActionMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pSubMenuName,
                                                    const ICON* pMenuIcon, DB_TEXT_TABLE pLeftOption,
@@ -1019,45 +731,13 @@ BOOLEAN U_MENU_bRegisterSubMenuLeftRightActionMenu(DB_TEXT_TABLE pMenuName, DB_T
 
 // ---- floating-menu items
 
-BOOLEAN U_MENU_bRegisterFloatingMenuCheckListMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pFloatingMenuName,
-                                                  const ICON* pMenuIcon, MENU_PRIORITY menuPriority, U32 u32Context,
-                                                  GET_CHECK_FUNC getCheck, SET_CHECK_FUNC setCheck,
-                                                  MENU_USER_LEVEL userLevel)
-{
-  return s_bCheckList(s_pFloatingItem(pFloatingMenuName, pMenuName, menuPriority, userLevel, M_CHECK_LIST, pMenuIcon),
-                      u32Context, getCheck, setCheck);
-}
+ITEM(FLOATING_NAMED, U_MENU_bRegisterFloatingMenuCheckListMenu, M_CHECK_LIST, s_bCheckList, CHECKS)
+ITEM(FLOATING_NAMED, U_MENU_bRegisterFloatingCheckMarkMenu, M_CHECK_MARK, s_bCheckMark, MARK)
+ITEM(FLOATING, U_MENU_bRegisterFloatingSelectorMenu, M_SELECTION_BOX, s_bSelector, TEXTS)
+ITEM(FLOATING, U_MENU_bRegisterFloatingIconSelectorMenu, M_SELECTION_BOX, s_bSelector, ICONS)
+ITEM(FLOATING, U_MENU_bRegisterFloatingMenuSliderItem, M_SLIDER, s_bSlider, LIMITS)
 
-BOOLEAN U_MENU_bRegisterFloatingCheckMarkMenu(DB_TEXT_TABLE pMenuName, DB_TEXT_TABLE pFloatingMenuName,
-                                              const ICON* pMenuIcon, MENU_PRIORITY menuPriority,
-                                              FOURCHARID FourCharId, MENU_USER_LEVEL userLevel)
-{
-  return s_bCheckMark(s_pFloatingItem(pFloatingMenuName, pMenuName, menuPriority, userLevel, M_CHECK_MARK, pMenuIcon),
-                      FourCharId);
-}
-
-BOOLEAN U_MENU_bRegisterFloatingSelectorMenu(DB_TEXT_TABLE pFloatingMenuName, DB_TEXT_TABLE pFloatingMenuItemName,
-                                             const ICON* pFloatingMenuIcon, MENU_PRIORITY menuPriority,
-                                             FOURCHARID FourCharId, U32 numSelctions,
-                                             const DB_TEXT_TABLE* pSelectionList, const U32* pSelectionValues,
-                                             MENU_USER_LEVEL userLevel)
-{
-  return s_bSelector(s_pFloatingItem(pFloatingMenuName, pFloatingMenuItemName, menuPriority, userLevel,
-                                     M_SELECTION_BOX, pFloatingMenuIcon),
-                     FourCharId, numSelctions, pSelectionList, nullptr, pSelectionValues);
-}
-
-BOOLEAN U_MENU_bRegisterFloatingIconSelectorMenu(DB_TEXT_TABLE pFloatingMenuName,
-                                                 DB_TEXT_TABLE pFloatingMenuItemName, const ICON* pFloatingMenuIcon,
-                                                 MENU_PRIORITY menuPriority, FOURCHARID FourCharId, U32 numSelctions,
-                                                 const ICON* const* pSelectionIcons, const U32* pSelectionValues,
-                                                 MENU_USER_LEVEL userLevel)
-{
-  return s_bSelector(s_pFloatingItem(pFloatingMenuName, pFloatingMenuItemName, menuPriority, userLevel,
-                                     M_SELECTION_BOX, pFloatingMenuIcon),
-                     FourCharId, numSelctions, nullptr, pSelectionIcons, pSelectionValues);
-}
-
+// The action items' icon is the selector's, not the item's.
 BOOLEAN U_MENU_bRegisterFloatingActionMenu(DB_TEXT_TABLE pFloatingMenuName, DB_TEXT_TABLE pFloatingMenuItemName,
                                            const ICON* pFloatingMenuIcon, MENU_PRIORITY menuPriority,
                                            MENU_FUNCTION p2Function, BOOLEAN bConfirm, MENU_USER_LEVEL userLevel)
@@ -1099,17 +779,6 @@ BOOLEAN U_MENU_bRegisterFloatingMenuActionExtItem(DB_TEXT_TABLE pFloatingMenuNam
   return s_bPost(m);
 }
 
-BOOLEAN U_MENU_bRegisterFloatingMenuSliderItem(DB_TEXT_TABLE pFloatingMenuName, DB_TEXT_TABLE pSliderName,
-                                               const ICON* pFloatingMenuItemIcon, MENU_PRIORITY menuPriority,
-                                               FOURCHARID FourCharId, const MENU_LIMITS* pLimits,
-                                               DB_TEXT_TABLE pControlTextLeft, DB_TEXT_TABLE pControlTextRight,
-                                               DB_TEXT_TABLE pValueSuffix, MENU_USER_LEVEL userLevel)
-{
-  return s_bSlider(
-      s_pFloatingItem(pFloatingMenuName, pSliderName, menuPriority, userLevel, M_SLIDER, pFloatingMenuItemIcon),
-      FourCharId, pLimits, pControlTextLeft, pControlTextRight, pValueSuffix);
-}
-
 BOOLEAN U_MENU_bRegisterFloatingMenuSliderItemWithIcon(DB_TEXT_TABLE pFloatingMenuName, DB_TEXT_TABLE pSliderName,
                                                        const ICON* pFloatingMenuItemIcon, const ICON* pSelectorIcon,
                                                        MENU_PRIORITY menuPriority, FOURCHARID FourCharId,
@@ -1144,6 +813,8 @@ BOOLEAN U_MENU_bRegisterFloatingMenuAngleAdjustItem(DB_TEXT_TABLE pFloatingMenuN
   return s_bPost(m);
 }
 
+
+
 // ---- the single centred menu
 
 static MSG_ADD_SINGLE_CENTERED_MENU_ITEM* s_pCentered(DB_TEXT_TABLE pMenuName, MENU_CONTROL control, const ICON* pIcon,
@@ -1170,13 +841,9 @@ static void s_vCenteredSlider(MSG_ADD_SINGLE_CENTERED_MENU_ITEM* m, FOURCHARID i
                               DB_TEXT_TABLE pLeft, DB_TEXT_TABLE pRight, DB_TEXT_TABLE pSuffix)
 {
   M_SLIDER_PARAMETERS* p = &m->descriptor.parameters.slider;
-  p->FourCharId = id;
-  p->pLimits = pLimits;
+  s_vLimits(p, id, pLimits, pLeft, pRight, pSuffix);
   p->pLevels = pLevels;
   p->pMultipliers = pMultipliers;
-  p->pCtrlTextLeft = pLeft;
-  p->pCtrlTextRight = pRight;
-  p->valueStrSuffix = pSuffix;
 }
 
 BOOLEAN U_MENU_bRegisterSingleCenteredMenuSelectorMenu(DB_TEXT_TABLE pMenuName, FOURCHARID FourCharId,

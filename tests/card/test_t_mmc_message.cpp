@@ -50,3 +50,19 @@ TEST(MmcMessage, ResultsGoAfterThreeSecondsTheMaximumLengthOnlyByExit)
   H_MEMORY_vFree(k);
   EXPECT_FALSE(T_MMC_MESSAGE_bShown()) << "EXIT takes it down";
 }
+
+// A deletion under way stays up; the end-of-recording fill is done once its progress passes 818.
+TEST(MmcMessage, DeletingStaysAndTheFillEndsPastItsLastColumn)
+{
+  FreshCards();
+  T_MMC_MESSAGE_vShowFile(DELETING, "all images", 0);
+  EXPECT_GE(ShownFor(3200), 3200u) << "deleting stays";
+  T_MMC_MESSAGE_vShow(BUSY_ENDFILL);
+  H_DATABASE_bUpdateEverythingU32(FCC("CTCU"), 400, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  ShownFor(100);
+  EXPECT_EQ(T_MMC_MESSAGE_eStatus(), BUSY_ENDFILL);
+  H_DATABASE_bUpdateEverythingU32(FCC("CTCU"), 819, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  ShownFor(100);
+  EXPECT_EQ(T_MMC_MESSAGE_eStatus(), BUSY_ENDFILL_DONE);
+  EXPECT_LT(ShownFor(6000), 6000u) << "a finished fill goes";
+}

@@ -54,9 +54,9 @@ class BaseMapTest : public ChartTest {
     U_CHART_GENERIC_vResetBrenmarDataForTest();
     ChartTest::TearDown();
   }
-  // The chart task's frames of a still pane centred at a position, at a scale index, until the
-  // detailed picture is complete.
-  BITMAP* Render(double lat, double lon, S32 scale)
+  // The chart task's frames of a still pane centred at a position, at a scale index, turned by
+  // whole degrees, until the detailed picture is complete.
+  BITMAP* Render(double lat, double lon, S32 scale, S32 rotation = 0)
   {
     NAV_VIEW_INFO nvi = {};
     nvi.pBitmap = T_CHART_pImage(0)->pBitmap;
@@ -64,6 +64,7 @@ class BaseMapTest : public ChartTest {
     nv_DegrToMeter(&pos, &nvi.ptCenterMM);
     nvi.ptOffsetCenterMM = nvi.ptCenterMM;
     nvi.nPixelsPerMMM = (S32)(1u << (32 - scale));
+    nvi.nChartRotation = rotation;
     S32 pct = 0;
     for (int i = 0; i < 6 && pct < 100; i++) EXPECT_EQ(U_CHART_GENERIC_vRenderChart(&nvi, FALSE, &pct), CHART_RENDERED);
     EXPECT_EQ(pct, 100) << "scale " << scale;
@@ -134,6 +135,30 @@ TEST_F(BaseMapTest, NoLineOfTheBackgroundCrossesThePicture)
           if (At(b, x, y) == 0xFFFF) columns[x]++, rows[y]++;
       EXPECT_EQ(lone(columns, 768), 0) << "scale " << scale << ", " << north << " degrees north";
       EXPECT_EQ(lone(rows, 1024), 0) << "scale " << scale << ", " << north << " degrees north";
+    }
+}
+
+// A turned view (heading or course up): each tile's picture is turned on its own, and where two
+// meet no pixel is left to the frame's white background: no lone white pixel amid land or deep
+// water, at turns and scales where the pictures' shared edges pass through pixel centres.
+TEST_F(BaseMapTest, ATurnedViewLeavesNoPixelOfTheBackgroundWhereTilesMeet)
+{
+  ASSERT_TRUE(U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(0));
+  U_CHART_GENERIC_vChartCardOpenBrenmar(0, 1024, 768, FALSE);
+  const COLOR land = (COLOR)((0xDC & 0xF8) << 8 | (0xD2 & 0xFC) << 3 | 0xA8 >> 3);
+  const COLOR deep = (COLOR)((0x30 & 0xFC) << 3 | 0xAD >> 3);  // the deepest area's blue
+  for (S32 rotation : {1, 7, 30, 100, 200, 359})
+    for (S32 scale : {12, 13, 14, 16, 17}) {
+      const BITMAP* b = Render(G::BaseMapStartLatitude, G::BaseMapStartLongitude, scale, rotation);
+      std::string dots;
+      for (int y = 1; y < 767; y++)
+        for (int x = 1; x < 1023; x++) {
+          const COLOR fill = At(b, x - 1, y);
+          if (At(b, x, y) == 0xFFFF && (fill == land || fill == deep) &&
+              At(b, x + 1, y) == fill && At(b, x, y - 1) == fill && At(b, x, y + 1) == fill)
+            dots += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+        }
+      EXPECT_EQ(dots, "") << "turned " << rotation << " degrees, scale " << scale;
     }
 }
 

@@ -400,9 +400,10 @@ std::vector<U32> Colours(ClInstanceHandle h, const std::vector<U8>& pixels)
 
 // A pan through the interface: the output, with its texts and symbols across the edges of what
 // the pan uncovers, equals in every pixel's colour a render of the new view from a freshly
-// opened instance, in each direction, at a heading and at several output sizes, whether the
-// picture could be moved (whole pixels) or was rendered afresh; the same view again draws no
-// tile.
+// opened instance, in each direction, at a heading and at several output sizes. A pan of whole
+// metres, a fraction of a pixel at the scale corrected for the UTM grid, still moves the picture
+// (its centre is held to whole pixels) and draws less than half of it; the same view again draws
+// no tile.
 TEST_F(Interface, APanEqualsAFreshRenderOfTheNewView)
 {
   const std::string mount = Mount("named", Named());
@@ -434,11 +435,12 @@ TEST_F(Interface, APanEqualsAFreshRenderOfTheNewView)
     ASSERT_NE(nullptr, h);
     ASSERT_EQ(clError_Success, Render(to, c.w, c.hh));
     EXPECT_EQ(0, TVMRenderStats()->keptTiles);
+    EXPECT_LT(panned.drawnPixels, TVMRenderStats()->drawnPixels / 2);
     EXPECT_TRUE(moved == Colours(h, out));
     ClDestroyInstance(h);
     h = nullptr;
+    EXPECT_GT(panned.keptTiles, 0);
     if (c.dE == 0 && c.dN == 0) {
-      EXPECT_GT(panned.keptTiles, 0);
       EXPECT_EQ(0, panned.drawnPixels);
     }
   }

@@ -458,8 +458,8 @@ TEST_F(Render, AMovedPictureEqualsARenderAfresh)
     int levels = TVMRenderStats()->imageCalls;
     const int dx = (int)lround(-c.dE / c.scale), dy = (int)lround(c.dN / c.scale);
     s = c.scale;
-    ASSERT_EQ(1, TVMRenderMoved(&inst, e0 + c.dE, n0 + c.dN, &s, e0, n0, c.scale, &levels, dx, dy, 0, 0, 4, 1, 0, 0,
-                                0, 0, nullptr, 0, &corrupt));
+    ASSERT_EQ(1, TVMRenderMoved(&inst, e0 + c.dE, n0 + c.dN, &s, e0, n0, nullptr, c.scale, &levels, dx, dy, 0, 0, 4,
+                                1, 0, 0, 0, 0, nullptr, 0, &corrupt));
     EXPECT_TRUE(fresh == colours());
     const S64 strips = (S64)abs(dx) * c.h + (S64)abs(dy) * c.w;
     EXPECT_LE(TVMRenderStats()->drawnPixels, strips * levels);
@@ -469,8 +469,8 @@ TEST_F(Render, AMovedPictureEqualsARenderAfresh)
   Picture(100, 100);
   double s = 1;
   int corrupt = 0, levels = 1;
-  EXPECT_EQ(-1, TVMRenderMoved(&inst, e0 + 100, n0, &s, e0, n0, 1, &levels, -100, 0, 0, 0, 4, 1, 0, 0, 0, 0, nullptr,
-                               0, &corrupt));
+  EXPECT_EQ(-1, TVMRenderMoved(&inst, e0 + 100, n0, &s, e0, n0, nullptr, 1, &levels, -100, 0, 0, 0, 4, 1, 0, 0, 0, 0,
+                               nullptr, 0, &corrupt));
 }
 
 TEST_F(Render, DepthShadingOff)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "edit_fixture.h"
+#include "fish_lakelist_fake.h"
 #include "lake_fixture.h"
 #include "t_messagebox.h"
 #include "t_nav_edit_int.h"
@@ -15,10 +16,7 @@
 using namespace nav_test;
 
 // The fishing-spot lake records, answered by the test in place of the fish-search library.
-static std::vector<std::string> g_qwLakes;
-U32 U_VUSK_u32NumberOfRecords(void) { return (U32)g_qwLakes.size(); }
-BOOLEAN U_VUSK_bIsRecordValid(U32 u32Index) { return u32Index < g_qwLakes.size(); }
-char* U_VUSK_pGetLakeName(U32 u32Index) { return u32Index < g_qwLakes.size() ? g_qwLakes[u32Index].data() : nullptr; }
+static std::vector<std::string>& g_qwLakes = nav_test::QwLakes();
 
 namespace {
 

@@ -19,9 +19,18 @@ namespace {
 
 const POINT kWaypoint = Offset(kBoat, 0, 0);
 
+// The card module's answer: the snapshot of every waypoint is the case's.
+const THUMBNAIL_HEADER_TYPE* g_pThumb = nullptr;
+MMC_REVIEW_CALLS Calls()
+{
+  MMC_REVIEW_CALLS c = {};
+  c.pfnFindAtWaypoint = [](U32) { return g_pThumb; };
+  return c;
+}
+const MMC_REVIEW_CALLS kCalls = Calls();
+
 class NavSnapshot : public CursorTest {
  protected:
-  NAV_CURSOR_NBR_ANSWERS answers{};
   THUMBNAIL_DATA_FILE file{};
   THUMBNAIL_HEADER_TYPE thumb{};
   void SetUp() override
@@ -39,15 +48,15 @@ class NavSnapshot : public CursorTest {
     thumb.eType = THUMBNAIL_IMAGE_TYPE;
     strcpy(thumb.sName, "/mnt/mmc0/SNAPSHOT/IMAGES/S00001.DAT");
     thumb.snapshot = &file;
-    answers.pThumbnail = &thumb;
-    T_NAV_CURSOR_NBR_vSetAnswers(&answers);
+    g_pThumb = &thumb;
+    T_MMC_vInstallReviewCalls(&kCalls);
   }
   void TearDown() override
   {
     T_NAV_vUnRegisterSnapshotPreviewLayer();
     Drain(M_MMC);
     H_DATABASE_vDeleteEntry(FCC("TMMC"));
-    T_NAV_CURSOR_NBR_vSetAnswers(nullptr);
+    T_MMC_vInstallReviewCalls(nullptr);
     CursorTest::TearDown();
   }
   static int ThumbnailRegistrations()

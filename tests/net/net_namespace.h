@@ -22,6 +22,8 @@
 
 #include <string>
 
+#include "hp_udp.h"
+
 namespace net_test {
 
 inline const char UNIT_IP[] = "127.77.0.1";
@@ -56,6 +58,16 @@ inline bool WaitRunning(const char* name, int ms = 20000)
   return running;
 }
 
+// The calling thread (once for the process) into a namespace of its own without interfaces:
+// the platform settles its network rules at its first question for the whole process, so a
+// program whose cases ask before they make eth0 with EnterNamespace leaves the PC's own
+// namespace first. False when no namespace can be made.
+inline bool LeavePcsNamespace()
+{
+  static const bool left = unshare(CLONE_NEWNET) == 0;
+  return left;
+}
+
 inline bool EnterNamespace()
 {
   static const bool ready = unshare(CLONE_NEWNET) == 0 &&
@@ -77,7 +89,7 @@ class Unplugged {
   // False when the thread has a network still (a namespace could not be made).
   bool Enter()
   {
-    if (InPcsNamespace()) return true;
+    if (HP_UDP_bThreadInPcsNamespace()) return true;
     back_ = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
     if (back_ >= 0 && unshare(CLONE_NEWNET) == 0) return true;
     Leave();
@@ -94,12 +106,6 @@ class Unplugged {
   }
 
  private:
-  static bool InPcsNamespace()
-  {
-    struct stat self, init;
-    return stat("/proc/thread-self/ns/net", &self) == 0 && stat("/proc/1/ns/net", &init) == 0 &&
-           self.st_ino == init.st_ino && self.st_dev == init.st_dev;
-  }
   int back_ = -1;
 };
 

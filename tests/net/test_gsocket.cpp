@@ -275,6 +275,55 @@ TEST_F(NetNamespace, ADatagramOnAUdpMailboxArrivesAsRadarData)
   GSOCKET_bClose(&peer);
 }
 
+// A bare datagram of length 0 goes out only where its sender asks for one; it arrives empty.
+TEST_F(NetNamespace, AnEmptyDatagramGoesOutOnlyWhenAskedFor)
+{
+  OpenMailbox(TRUE, 0);
+  GSOCKET peer;
+  ASSERT_TRUE(GSOCKET_bCreateUdp(&peer, Addr(PEER_IP), 0, TRUE, 0, FALSE));
+  GSOCKET_ADDRESS to = {Addr(UNIT_IP), port, 0, 0};
+  const U8 one = 7;
+  EXPECT_FALSE(GMSG_bSendSocketUDPEx(&peer, &one, 0, &to, FALSE)) << "nothing to send";
+  ASSERT_TRUE(GMSG_bSendSocketUDPEx(&peer, &one, 0, &to, TRUE));
+  U8 buffer[8];
+  ASSERT_TRUE(test_support::Eventually(
+      [&] { return recv(mb.MsgObject.Socket.nSocket, buffer, sizeof buffer, MSG_PEEK | MSG_DONTWAIT) == 0; }))
+      << "an empty datagram waits";
+  EXPECT_EQ(recv(mb.MsgObject.Socket.nSocket, buffer, sizeof buffer, MSG_DONTWAIT), 0);
+  EXPECT_EQ(recv(mb.MsgObject.Socket.nSocket, buffer, sizeof buffer, MSG_DONTWAIT), -1) << "only the one";
+  GSOCKET_bClose(&peer);
+}
+
+// The limited broadcast: from a socket bound to a loopback-range address it leaves through that
+// address's interface only, so it is sent; from one bound to any address only where the
+// namespace is known to be the test's own.
+TEST_F(NetNamespace, TheLimitedBroadcastGoesOutFromALoopbackRangeAddress)
+{
+  ASSERT_EQ(system(net_test::ROUTE_LOCALNET), 0) << "the veth ends route loopback-range addresses";
+  const int listener = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  struct sockaddr_in any = {};
+  any.sin_family = AF_INET;
+  ASSERT_EQ(bind(listener, (struct sockaddr*)&any, sizeof any), 0);
+  socklen_t n = sizeof any;
+  ASSERT_EQ(getsockname(listener, (struct sockaddr*)&any, &n), 0);
+  GSOCKET peer, wide;
+  ASSERT_TRUE(GSOCKET_bCreateUdp(&peer, Addr(PEER_IP), 0, TRUE, 0, FALSE));
+  GSOCKET_bSetBroadcastOptions(&peer);
+  EXPECT_TRUE(HP_UDP_bBroadcastAllowed(peer.nSocket));
+  GSOCKET_ADDRESS to = {0xFFFFFFFFu, ntohs(any.sin_port), 0, 0};
+  const U8 hello[3] = {'&', 0x9A, 0x11};
+  ASSERT_TRUE(GMSG_bSendSocketUDP(&peer, hello, sizeof hello, &to));
+  U8 buffer[8];
+  ASSERT_TRUE(test_support::Eventually([&] { return recv(listener, buffer, sizeof buffer, MSG_DONTWAIT) == 3; }));
+  EXPECT_EQ(memcmp(buffer, hello, 3), 0);
+  wide.nSocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  EXPECT_EQ(HP_UDP_bBroadcastAllowed(wide.nSocket), HP_UDP_bAddressAllowed(0)) << "unbound: any address";
+  EXPECT_FALSE(HP_UDP_bBroadcastAllowed(-1));
+  GSOCKET_bClose(&wide);
+  GSOCKET_bClose(&peer);
+  close(listener);
+}
+
 namespace {
 struct Served {
   int calls = 0;
@@ -352,7 +401,12 @@ static int OutsideRefusesEverything()
   GMSG_MAILBOX mb;
   const bool refused = !GSOCKET_bCreate(&s, 0, 52999, TRUE, 4, TRUE) && !GSOCKET_bCreateUdp(&s, 0, 52999, TRUE, 0, TRUE) &&
                        !GMSG_bInitSocketMailbox(&mb, nullptr, 52999, 4, 0, 0, 0, FALSE, 0);
-  if (!HP_UDP_bNetworkAllowed()) return refused && !GSOCKET_bGetLocalAddress(&address, "lo") ? 0 : 1;
+  if (!HP_UDP_bNetworkAllowed()) {
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const bool noBroadcast = !HP_UDP_bBroadcastAllowed(fd);
+    close(fd);
+    return refused && noBroadcast && !GSOCKET_bGetLocalAddress(&address, "lo") ? 0 : 1;
+  }
   if (!GSOCKET_bCreate(&s, 0, 0, FALSE, 0, TRUE)) return 2;
   s.Address = {HP_UDP_u32ParseAddress("192.0.2.1"), 9, 0, 0};  // a documentation address
   return refused && !GSOCKET_bConnect(&s) ? 0 : 3;

@@ -146,7 +146,7 @@ class NmeaForward : public NmeaTask {
   void SetUp() override
   {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    if (!net_test::CanEnterNamespace()) GTEST_SKIP() << "no network namespace of our own here";
+    if (!net_test::LeavePcsNamespace()) GTEST_SKIP() << "no network namespace of our own here";
     NmeaTask::SetUp();
     T_NMEA_vSetForwardObserverForTest(nullptr);
   }

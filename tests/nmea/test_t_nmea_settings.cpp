@@ -141,12 +141,22 @@ TEST_F(NmeaSettings, OverrideMenuOffersTheReceiversFoundAndNothingWhileTheNetwor
   EXPECT_EQ("Auto=14|Internal GPS=7", OverrideMenu());
 }
 
+// Out of the PC's own namespace before the task asks the platform, which settles its network
+// rules once for the process: a case then makes eth0 in a namespace of its own.
+class NmeaSettingsOnANetwork : public NmeaSettings {
+ protected:
+  void SetUp() override
+  {
+    if (!net_test::LeavePcsNamespace()) GTEST_SKIP() << "no network namespace of our own here";
+    NmeaSettings::SetUp();
+  }
+};
+
 // With a network address the unit's GPS is chosen on the network-source screen instead. The
 // child enters a network namespace of its own with an address on eth0.
-TEST_F(NmeaSettings, NoOverrideMenuWhileTheUnitHasANetworkAddress)
+TEST_F(NmeaSettingsOnANetwork, NoOverrideMenuWhileTheUnitHasANetworkAddress)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  if (!net_test::CanEnterNamespace()) GTEST_SKIP() << "no network namespace of our own here";
   SetU32("GPSI", GPS_TYPE_UBLOX);
   EXPECT_EXIT(exit(net_test::EnterNamespace() && OverrideMenu().empty() ? 0 : 1), testing::ExitedWithCode(0), "");
 }

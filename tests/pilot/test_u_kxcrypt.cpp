@@ -268,3 +268,41 @@ TEST_F(KxcryptAuth, AKeyFileOthersMayReadOrThatIsNotSixtyFourDigitsIsRefused)
   EXPECT_EQ(0x33, ((U8*)&a)[47]);
   EXPECT_FALSE(U_KXCRYPT_bHaveDataKey());
 }
+
+TEST_F(Kxcrypt, ATrailixTravelsEncryptedWithItsEightyByteHeadAndItsPointList)
+{
+  SetBlock(100);
+  GMSG_CRVO_U_TRAILIX t = {};
+  t.u32commFlags = 0x21;
+  const char name[] = "TX0007";
+  for (int i = 0; name[i]; i++) t.uName[i] = (U16)name[i];
+  t.u32UID_L = 0x11223344;
+  t.u8Type = 2;
+  t.u32ClosestPt = 1;
+  t.s32OriginPtY = -6000000;
+  S32 points[] = {-558000000, 270000000, -557999000, 270001000};
+  t.daPoints = {4, points};
+  int r = 0;
+  const Bytes wire = Serialize(&t, &DT_CRVO_U_TRAILIX, &r);
+  ASSERT_EQ(128, r) << "18 + 80 + 4 + 16 = 118, whole blocks";
+  const Bytes plain = Cbc(wire, kDataKey, 128, false);
+  EXPECT_EQ(Le32(100 + 11), Bytes(plain.begin(), plain.begin() + 4));
+  EXPECT_EQ(100, plain[16] | plain[17] << 8);
+  const Bytes head(plain.begin() + 18, plain.begin() + 18 + 12);
+  EXPECT_EQ(Cat({Le32(1), Le32(0x21), {'T', 0, 'X', 0}}), head);
+  EXPECT_EQ(Le32(0x11223344), Bytes(plain.begin() + 18 + 32, plain.begin() + 18 + 36));
+  EXPECT_EQ(2, plain[18 + 46]);
+  EXPECT_EQ(Le32((U32)-6000000), Bytes(plain.begin() + 18 + 76, plain.begin() + 18 + 80));
+  EXPECT_EQ(Cat({Le32(4), Le32((U32)points[0]), Le32((U32)points[1]), Le32((U32)points[2]), Le32((U32)points[3])}),
+            Bytes(plain.begin() + 18 + 80, plain.begin() + 18 + 100));
+
+  void* back = nullptr;
+  int remaining = r, size = 0;
+  ASSERT_GE(DT_CRVO_U_TRAILIX.pfDeserialize(&back, (void*)wire.data(), &remaining, &size, &DT_CRVO_U_TRAILIX), 0);
+  const GMSG_CRVO_U_TRAILIX* b = (const GMSG_CRVO_U_TRAILIX*)back;
+  EXPECT_EQ(0, memcmp(b->uName, t.uName, sizeof t.uName));
+  ASSERT_EQ(4, b->daPoints.nCount);
+  EXPECT_EQ(points[3], ((const S32*)b->daPoints.pData)[3]);
+  EXPECT_EQ(-6000000, b->s32OriginPtY);
+  DT_CRVO_U_TRAILIX.pfDeallocate(back, TRUE, &DT_CRVO_U_TRAILIX);
+}

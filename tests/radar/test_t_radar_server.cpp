@@ -22,6 +22,7 @@
 #include "t_radar_server.h"
 #include "t_startup.h"
 #include "temp_dir.h"
+#include "u_gmsg.h"
 #include "u_view.h"
 
 namespace {
@@ -586,5 +587,25 @@ TEST(RadarServerTask, TimedTransmissionAlternatesAndNoPauseIsPlainTransmission)
     cap.Take();
     T_RADAR_SERVER_vOnTimer(SEMA_TIMER_RADAR_XMIT);  // cancelled
     EXPECT_EQ(cap.Take(), Sent{});
+  });
+}
+
+// A network message the server does not handle (not yet running, or outside normal run) is
+// released all the same: its buffers freed (the leak check sees any left), its mailbox's hold
+// given back.
+TEST(RadarServerTask, NetworkMailItDoesNotHandleIsReleased)
+{
+  InServerTask([] {
+    for (MBOX box : {M_RADAR_SERVER, M_RADAR_SERVER_TCP}) {
+      MSG_GMSG_RECEIVE* m = (MSG_GMSG_RECEIVE*)H_MEMORY_pvMalloc(sizeof *m);
+      memset(m, 0, sizeof *m);
+      m->GenericMessage.Cmd = CMD_ID_GMSG_RECEIVE;
+      m->Mailbox = box;
+      ASSERT_TRUE(GMSG_bCreate(&m->MsgInfo, nullptr, GMSG_ID_RADAR_RECEIVE_DATA, nullptr, nullptr, 0));
+      m->MsgInfo.bReceived = TRUE;
+      T_RADAR_SERVER_vHandleMail(box, &m->GenericMessage);
+      EXPECT_EQ(m->MsgInfo.pMsgHeader, nullptr) << box;
+      H_MEMORY_vDumpMail(&m->GenericMessage.msghdr);
+    }
   });
 }

@@ -1,7 +1,6 @@
 // Recorded ping playback steps against a scripted recording reader: idling, the beam mask
 // 'CSBP', the end of every beam, routing to the processing task and the pace of pings while a
-// network source is shown. The clock and the sleeps are the test's own.
-// Own test program: its scripted reader replaces the card module's, which other tests play.
+// network source is shown. The clock, the sleeps and the recording reader are the test's own.
 #include "t_read_record_pingdata.h"
 
 #include <gtest/gtest.h>
@@ -41,10 +40,8 @@ void FakeSleep(U32 ms)
   g.nowMs += ms;
 }
 
-}  // namespace
-
-// This program's recording reader replaces the card module's.
-U32 T_MMC_u32ReadPingFromMMC(PING_DESCRIPTOR* pPing, S32* ps32DelayMs, U32, BOOLEAN* pbSeek)
+// The scripted recording reader, installed as the card module installs its own.
+U32 ScriptedRead(PING_DESCRIPTOR* pPing, S32* ps32DelayMs, U32, BOOLEAN* pbSeek)
 {
   ++g.reads;
   g.handed = *pPing;
@@ -63,7 +60,7 @@ U32 T_MMC_u32ReadPingFromMMC(PING_DESCRIPTOR* pPing, S32* ps32DelayMs, U32, BOOL
   return r.result;
 }
 
-namespace {
+const MMC_PLAYBACK_CALLS kReader = {ScriptedRead, nullptr, nullptr, nullptr};
 
 struct Mail {
   U32 cmd;
@@ -88,6 +85,7 @@ class Playback : public ::testing::Test {
   void SetUp() override
   {
     g = World{};
+    T_MMC_vInstallPlaybackCalls(&kReader);
     T_N_PING_vSetPlaybackClockForTest(FakeNow, FakeSleep);
     for (U16 i = 0; i < NUM_SONAR_SOURCES; ++i) U_PING_vSetNetworkClientState(NETWORK_CLIENT_STATE_LOCAL, i);
     // each test is a new playback
@@ -103,6 +101,7 @@ class Playback : public ::testing::Test {
   {
     Drain();
     T_N_PING_vSetPlaybackClockForTest(nullptr, nullptr);
+    T_MMC_vInstallPlaybackCalls(nullptr);
     EXPECT_EQ(ping_test::FreeDescriptors(), 3);
   }
   static void Mode(U32 m) { H_DATABASE_bUpdateValueU32(FCC("CPSP"), m, P_NORMAL); }

@@ -1,6 +1,7 @@
 // Test support: a running unit on member u of a net_bridge::Bridge, with a host root of its own
 // seeded with the given settings and, when given, the 2-D scene of its simulated transducer
-// ("transducer=1 depth_m=10"); killed and its root removed at the end.
+// ("transducer=1 depth_m=10"); killed and its root removed at the end. Its address is given to
+// it (KORVEL_UNIT_ADDRESS), or with ownAddress taken by the unit from eth0, as on the board.
 #pragma once
 
 #include <signal.h>
@@ -18,7 +19,7 @@ namespace net_bridge {
 struct Unit {
   std::string root;
   pid_t pid = -1;
-  Unit(const Bridge& net, int u, const std::string& seed, const std::string& scene)
+  Unit(const Bridge& net, int u, const std::string& seed, const std::string& scene, bool ownAddress = false)
   {
     root = test_support::MakeTempDir("ornax-bridge");
     if (unit_run::Hostctl(root, "seed " + seed + " >/dev/null") != 0) fprintf(stderr, "cannot seed %s\n", root.c_str());
@@ -27,8 +28,9 @@ struct Unit {
       if (system(mk.c_str()) != 0) fprintf(stderr, "cannot write the scene of %s\n", root.c_str());
     }
     // (the paths are the test's own, without blanks or quotes)
-    const std::string out = net.In(u, "env -u KORVEL_CWD -u DISPLAY -u WAYLAND_DISPLAY KORVEL_HOST_ROOT=" + root +
-                                          " KORVEL_UNIT_ADDRESS=" + Ip(u) + " " + unit_run::BuildDir() +
+    const std::string address = ownAddress ? "" : " KORVEL_UNIT_ADDRESS=" + net.Address(u);
+    const std::string out = net.In(u, "env -u KORVEL_CWD -u DISPLAY -u WAYLAND_DISPLAY -u KORVEL_UNIT_ADDRESS KORVEL_HOST_ROOT=" +
+                                          root + address + " " + unit_run::BuildDir() +
                                           "/ornax quit_sec 400 nodisclaimer </dev/null >" + root + ".log 2>&1 & echo pid=$!");
     if (out.find("pid=") != std::string::npos) pid = (pid_t)atoi(out.c_str() + out.find("pid=") + 4);
   }

@@ -1,7 +1,8 @@
 // Test support: units on one network, each in a network namespace of its own with an "eth0"
 // joined through a veth pair to the bridge "br0" of a hub namespace (member i has the address
-// 127.82.0.<i+1>/24; loopback-range addresses, routed across the veth pairs, because where a
-// namespace cannot be told from the PC's own the platform allows no others). Every namespace is
+// 127.82.0.<i+1>/24, or <prefix><i+1>/24 of another prefix; loopback-range addresses, routed
+// across the veth pairs, work also where a namespace cannot be told from the PC's own, where the
+// platform allows no others). Every namespace is
 // held by a small process of this program that dies with it, so the PC's own network is never
 // touched. A process enters a member's namespace with Enter() (before it makes threads, or in a
 // child), or runs a command there with In(). IPv6 is off, so that a capture shows the units'
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "temp_dir.h"
@@ -73,8 +75,9 @@ inline pid_t HoldNamespace()
 
 class Bridge {
  public:
-  // members: the number of unit namespaces.
-  explicit Bridge(int members)
+  // members: the number of unit namespaces; prefix: the first three octets of their addresses
+  // and a dot.
+  explicit Bridge(int members, std::string prefix = "127.82.0.") : prefix_(std::move(prefix))
   {
     hub_ = HoldNamespace();
     if (hub_ < 0) return;
@@ -90,7 +93,7 @@ class Bridge {
           !Ok(InHub("ip link add " + v + " type veth peer name eth0 netns " + std::to_string(m) + " && ip link set " + v +
                     " master br0 && ip link set " + v + " up")) ||
           !Ok(In(i, "sysctl -qw net.ipv4.conf.all.route_localnet=1 net.ipv4.conf.eth0.route_localnet=1 && ip addr add " +
-                        Ip(i) + "/24 dev eth0 && ip link set eth0 up && ip link set lo up")))
+                        Address(i) + "/24 dev eth0 && ip link set eth0 up && ip link set lo up")))
         return;
     }
     up_ = true;
@@ -104,6 +107,7 @@ class Bridge {
   Bridge& operator=(const Bridge&) = delete;
 
   bool Up() const { return up_; }
+  std::string Address(int member) const { return prefix_ + std::to_string(member + 1); }
   pid_t Holder(int member) const { return members_[(size_t)member]; }
   pid_t Hub() const { return hub_; }
   std::string NetPath(int member) const { return "/proc/" + std::to_string(Holder(member)) + "/ns/net"; }
@@ -135,6 +139,7 @@ class Bridge {
     kill(p, SIGKILL);
     waitpid(p, nullptr, 0);
   }
+  std::string prefix_;
   pid_t hub_ = -1;
   std::vector<pid_t> members_;
   bool up_ = false;

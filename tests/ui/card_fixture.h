@@ -1,5 +1,6 @@
-// Card directories of the host root for the card-task least form and the review: snapshot
-// thumbnails, recording headers and beam files written byte by byte, as the unit writes them.
+// Card directories of the host root for the card module's list (in the ui tests the small one of
+// card_list.cpp, in the card tests the card module's own) and the review: snapshot thumbnails,
+// recording headers and beam files written byte by byte, as the unit writes them.
 #pragma once
 
 #include <stdio.h>

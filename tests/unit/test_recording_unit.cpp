@@ -1,8 +1,10 @@
 // Sonar recording on the running unit in simulation, as a person makes one: with a card in,
 // "Start Recording" in the review writes the pings to the card, "Stop Recording" completes the
-// recording's header, and choosing the recording plays it back to its end.
+// recording's header, and choosing the recording plays it back to its end, with the boat and the
+// time of the recording published whatever the unit's time zone.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <functional>
@@ -46,7 +48,13 @@ TEST(RecordingUnit, ARecordingMadeInTheReviewGoesToTheCardAndPlaysBack)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   const std::string card = test_support::MakeTempDir("ornax-recording-card");
+  // a zone far from UTC, with a quarter-hour part: a time the recording keeps is never shifted
+  const char* tz = getenv("TZ");
+  const std::string oldTz = tz ? tz : "";
+  setenv("TZ", "XYZ-13:45", 1);
   unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, "", true);
+  if (tz) setenv("TZ", oldTz.c_str(), 1);
+  else unsetenv("TZ");
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
   ASSERT_EQ(unit.Hostctl("card insert 0 " + card), 0);
@@ -66,6 +74,27 @@ TEST(RecordingUnit, ARecordingMadeInTheReviewGoesToTheCardAndPlaysBack)
   EXPECT_GT(Be32(header, 44), 10u) << "pings";
   EXPECT_NE(Be32(header, 60) & 0x1F, 0u) << "beams";
   EXPECT_EQ(header.substr(32, 10), "R00001.SON");
+  // Each beam's index: one entry a ping, the first at offset 0 and the next just behind the first
+  // record (72 bytes and its samples); the first ping of all is time 0.
+  unsigned entries = 0;
+  bool timeZero = false;
+  for (int b = 0; b < 5; b++) {
+    const std::string tail = "/B00" + std::to_string(b);
+    const std::string index = unit_run::ReadAll(folder + tail + ".IDX"), data = unit_run::ReadAll(folder + tail + ".SON");
+    if (index.empty()) continue;
+    EXPECT_EQ(index.size() % 8, 0u) << b;
+    entries += (unsigned)(index.size() / 8);
+    timeZero |= Be32(index, 0) == 0;
+    EXPECT_EQ(Be32(index, 4), 0u) << b;
+    ASSERT_GE(data.size(), 72u) << b;
+    EXPECT_EQ((unsigned char)data[66], 0xA0) << b;
+    if (index.size() >= 16) {
+      EXPECT_EQ(Be32(index, 12), 72 + Be32(data, 67)) << b;
+    }
+  }
+  EXPECT_EQ(entries, Be32(header, 44)) << "the header counts every ping indexed";
+  EXPECT_TRUE(timeZero);
+  const long start = (long)Be32(header, 20), end = start + (long)Be32(header, 48) / 1000 + 1;
 
   // The finished recording is the review's newest entry: with the menu closed, east plays it.
   ASSERT_EQ(unit.Hostctl("key exit tap"), 0);
@@ -79,6 +108,9 @@ TEST(RecordingUnit, ARecordingMadeInTheReviewGoesToTheCardAndPlaysBack)
     if (st["ILAT"] != "-" && !st["ILAT"].empty()) positions.insert(st["ILAT"]);
     return positions.size() >= 3 && st["ISOG"] == "2.5";
   })) << positions.size() << " positions" << unit.Log();
+  const long shown = atol(unit.Status("IDTM")["IDTM"].c_str());
+  EXPECT_GE(shown, start) << "the time of the recording";
+  EXPECT_LE(shown, end);
   EXPECT_TRUE(unit.WaitForStatus("CPSP", kPausedAtTheEnd, 180)) << "played to its end" << unit.Log();
   EXPECT_EQ(unit.Stop(), 2);
   const std::string log = unit.Log();

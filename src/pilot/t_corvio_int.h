@@ -1,0 +1,66 @@
+// Inside the autopilot library only: the link state the link task's modules share, and their
+// helpers. Only task 62 writes it; other tasks read single words through t_corvio.h.
+#pragma once
+
+#include "corviotypes.h"
+#include "gmsg.h"
+#include "h_database.h"
+#include "l_types.h"
+
+enum : U32 {
+  NG_STOWED = 1, NG_DEPLOYING = 2, NG_DEPLOYED = 3, NG_STOWING = 4,
+  KX_MT_VESPRIL = 3, NG_SHAFT_60 = 60,
+  CORVIO_STATUS_ANCHORIX_CANCEL = 6, CORVIO_STATUS_DISCONNECTED = 27,
+  CORVIO_STATUS_NAVIGATION_CANCELLED = 32, CORVIO_STATUS_MOTOR_STATE = 35,
+  STATE_SIMULATION_CORVIO = 4, STATE_POINT_OF_SALE_CORVIO = 6,
+};
+
+typedef struct {
+  BOOLEAN bServiceRegistered;
+  U32 u32RegisteredIP;           // octet order, as the interface gives it
+  GMSG_ADDRESS sCorvioAddress;   // the motor's address and the port it registered
+  BOOLEAN bHaveCorvioAddress;    // a motor has registered since the start
+  BOOLEAN bStartUp, bUnitFound, bPreviouslyFound, bFirstTimeFound, bSimulatedCorvio;
+  U32 u32TimeoutCounter;
+  BOOLEAN bCorvioCompassData;
+  U32 u32HeadingTimeout;
+  BOOLEAN bNavEnabled, bNavAllowed, bNavSyncRequested, bInCmdLockout, bInPropLockout;
+  U32 eMotorType, eMotorState, u32SupportedFeatures, u32CorvioVersion;
+  BOOLEAN bCorvioGpsSharing;
+  U32 eCorvioGpsPriority;
+  U16 u16CorvioSwVersion, u16RemoteSwVersion;
+  U32 u32SystemState, eArrivalMode;
+  BOOLEAN bAutoPropOn, bCruiseControlActive;
+  U32 u32CruiseControlTargetSpeed;  // tenths of a mile per hour
+  U8 u8PropThrust;
+  S32 s32MotorHeading;
+  BOOLEAN bCursorActive, bMarkAnchorixMenu, bRegisterBackTrack, bBacktrackAllowed;
+  U32 u32GpsFix;
+  U32 u32TrimPos, u32TrimBeforeStow, u32AllUpTrimPos, u32LockoutTrimPos;
+  U32 u32SimStateTicks;
+  U32 u32DroppedStrangers;  // messages refused from other hosts (the log line is thinned)
+} CORVIO_LINK;
+
+CORVIO_LINK* T_CORVIO_pLink(void);
+
+// Writes an item without hearing it back as a change (the float form only for a followed item:
+// its registration is taken off around the write and put back).
+void T_CORVIO_vWriteOwnU32(FOURCHARID key, U32 value);
+void T_CORVIO_vWriteOwnFloat(FOURCHARID key, F32 value);
+// A reply to a received request: to its sender, with its token (nothing with the simulated motor).
+void T_CORVIO_vReply(const GMSG_INFO* pRequest, GMSG_ID_TYPE eMsgID, const G_DATA_TYPE* pDataType, void* pMsg);
+// The sender of a received message: the address its connection really comes from (when known)
+// with the port its header names.
+GMSG_ADDRESS T_CORVIO_sSenderOf(const GMSG_INFO* pMsgInfo);
+// The "Corvio Settings" menu with its selectors, and the removal of "Auto upload Data".
+void T_CORVIO_vRegisterSettingsMenu(void);
+void T_CORVIO_vRemoveAutoUploadMenu(void);
+// The network GPS source entry "Corvio Link".
+void T_CORVIO_vAddGpsSource(void);
+// 'IPPL' from the two lockouts, and the navigation check.
+void T_CORVIO_vApplyLockouts(void);
+
+// Settings changes (t_corvio_settings.cpp).
+void T_CORVIO_vHandleNewData(FOURCHARID key, DB_DATA_TYPE value);
+// The followed items registered at start.
+void T_CORVIO_vRegisterFollowedItems(void);

@@ -1,0 +1,78 @@
+// The link task's calls into the autopilot's later parts (status and state, command front end,
+// simulated navigation and motor, motor controls, configuration sync, data exchange, menus and
+// the remote panel). Weak least forms in t_corvio_nbr.cpp note each call in the call log and
+// answer as little as they can: handlers take the message and do nothing, the navigation check
+// recomputes 'IPNE' from the found, enabled and lockout state.
+#pragma once
+
+#include "gmsg.h"
+#include "l_mbox.h"
+#include "l_types.h"
+#include "t_corvio_calls.h"
+
+// ---- Status and state ----
+void T_CORVIO_vStatusChange(U32 eStatusEnum, U16 u16StatusParam);
+void T_CORVIO_vSetDefaults(BOOLEAN bForceFactoryDefaults);
+// ---- Command front end ----
+void T_CORVIO_vHandleCORVIOcmd(GENERIC_MESSAGE* pMsg);
+// Recomputes whether navigation commands may be sent; TRUE when that changed.
+BOOLEAN T_CORVIO_bCheckNavAllowed(void);
+void U_CORVIO_vSendSteerContinue(U32 eSteerCmd);
+void U_CORVIO_vSendTrimContinue(void);
+BOOLEAN T_CORVIO_bSteerContinueHeld(U32* peSteerCmd);
+BOOLEAN T_CORVIO_bTrimContinueHeld(void);
+// ---- Simulated navigation tick and simulated motor ----
+void T_CORVIO_vSimNavTick(void);
+void T_CORVIO_vSimulateGmsg(GMSG_ID_TYPE eMsgID, const G_DATA_TYPE* pDataType, void* pMsg);
+// TRUE once the simulated motor can stand in for a real one: until then the simulator and
+// point-of-sale states start none (a motor that answers nothing would only show its menus and
+// its "Corvio Connected" note).
+BOOLEAN T_CORVIO_bSimulatedMotorReady(void);
+// ---- Motor controls ----
+void T_CORVIO_vSetAllUpTrimPos(U32 eShaft);
+// ---- Configuration and data sync ----
+void T_CORVIO_vCorvioConfigSync(void);
+void T_CORVIO_vSetConfigItem(FOURCHARID key, U32 value);
+void T_CORVIO_vStartAutoUpload(void);
+// ---- Menus and remote panel ----
+void T_CORVIO_vSetupDynamicMenuItems(void);
+void T_CORVIO_vSetupMotorStateMenus(void);
+void T_CORVIO_REMOTE_vTrailixRecordMenu(BOOLEAN bShow, BOOLEAN bActive);
+
+// ---- Message handlers of the later parts ----
+#define T_CORVIO_NBR_HANDLER(name) BOOLEAN name(MBOX Mbox, GMSG_INFO* pMsgInfo, void*, void*)
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgStoreTrailix);
+T_CORVIO_NBR_HANDLER(T_CORVIO_vPresetData);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgQueryTrailixs);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgGetTrailixData);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgFollowTrailix);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgFollowTrailixAck);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgRecordTrailix);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgUploadTrailix);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgDeleteTrailix);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgMarkMultiple);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgStoreWaypoint);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgGoToWaypoint);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgQueryWaypoints);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgGetWaypoints);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgStartAnchorix);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgGoToAnchorix);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgUploadWaypoint);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgGetWaypointData);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgDeleteWaypoint);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgUpdateWaypoint);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgFollowRoute);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgUpdateRoute);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgRouteAdd);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgFollowContour);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgUpdateContour);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgPatternMode);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgStatusChange);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgCommand);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgOpStatus);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgConfigItem);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgConfigList);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgNameChange);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgScreenshot);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgGpsData);
+T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgHdgData);

@@ -1,0 +1,58 @@
+#include "u_corvio_items.h"
+
+// 50 feet and 528 feet in metres; 2.5 miles per hour in metres per second.
+static const F32 kFiftyFeet = 15.24f, kBacktrack = 160.9344f, kCruise = 1.1176f;
+
+static const CORVIO_ITEM_DEFAULT s_items[] = {
+    {FCC("IDWP"), D_UNKNOWN, 0, 0xFFFF}, {FCC("IPSL"), D_UNKNOWN, 0, 0xFFFF}, {FCC("TRLX"), D_HEADING, 0, 0},
+    {FCC("IPAH"), D_UNKNOWN, 0, 0},      {FCC("IPAO"), D_UNKNOWN, 0, 0},      {FCC("IPCA"), D_UNKNOWN, 0, 0},
+    {FCC("IPCD"), D_UNKNOWN, 0, 0},      {FCC("IPNE"), D_UNKNOWN, 0, 0},      {FCC("IPMD"), D_UNKNOWN, 0, 0},
+    {FCC("IPMH"), D_UNKNOWN, 0, 0},      {FCC("IPMS"), D_UNKNOWN, 0, 0},      {FCC("IPMT"), D_UNKNOWN, 0, 0},
+    {FCC("IPNO"), D_UNKNOWN, 0, 0},      {FCC("IPPL"), D_UNKNOWN, 0, 0},      {FCC("IPPT"), D_UNKNOWN, 0, 0},
+    {FCC("IPRA"), D_UNKNOWN, 0, 0},      {FCC("IPRP"), D_UNKNOWN, 0, 0},      {FCC("IPUF"), D_UNKNOWN, 0, 0},
+    {FCC("IPHS"), D_UNKNOWN, 0, 0},      {FCC("IPJG"), D_UNKNOWN, 0, 0},      {FCC("IPVR"), D_UNKNOWN, 0, 0},
+    {FCC("IP30"), D_UNKNOWN, 0, 0},      {FCC("IPTA"), D_UNKNOWN, 0, 0},      {FCC("IPFO"), D_DISTANCE, 0, 0},
+    {FCC("SPCR"), D_DISTANCE, 0, 0},     {FCC("SPCN"), D_DISTANCE, 0, 0},     {FCC("SATO"), D_UNKNOWN, 0, 1},
+    {FCC("SIAU"), D_UNKNOWN, 0, 0},      {FCC("SIHL"), D_UNKNOWN, 0, 1},      {FCC("SIID"), D_UNKNOWN, 0, 0},
+    {FCC("SINC"), D_UNKNOWN, 0, 1},      {FCC("SINE"), D_UNKNOWN, 0, 0},      {FCC("SIUF"), D_UNKNOWN, 0, 0},
+    {FCC("SIAA"), D_DISTANCE, kFiftyFeet, 0}, {FCC("SIOC"), D_DISTANCE, kFiftyFeet, 0},
+    {FCC("SIAP"), D_UNKNOWN, 0, 0},      {FCC("SIBT"), D_DISTANCE, kBacktrack, 0},
+    {FCC("IPCT"), D_SPEED, kCruise, 0},  {FCC("STIF"), D_UNKNOWN, 0, 0},      {FCC("SANT"), D_UNKNOWN, 0, 0},
+};
+
+// Kept by the link itself, never by the motor's word: whether a motor is connected.
+static const FOURCHARID s_linkOwned[] = {FCC("IPUF")};
+// Settings the unit and the motor keep alike beside the autopilot's own items.
+static const FOURCHARID s_synchronised[] = {FCC("SWID"), FCC("SICT")};
+
+static bool s_isFloat(DATA_TYPE t) { return t == D_DISTANCE || t == D_SPEED; }
+
+const CORVIO_ITEM_DEFAULT* U_CORVIO_ITEMS_pDefaults(U32* pn)
+{
+  *pn = (U32)(sizeof s_items / sizeof s_items[0]);
+  return s_items;
+}
+
+void U_CORVIO_ITEMS_vCreate(void)
+{
+  for (const CORVIO_ITEM_DEFAULT& i : s_items) {
+    DB_DATA_TYPE v = {};
+    if (s_isFloat(i.type))
+      v.fVal = i.fDefault;
+    else
+      v.u32Val = i.u32Default;
+    const DB_ATTRIBUTES a = {i.type, nullptr, DB_NEVER_STALE};
+    H_DATABASE_vReadOrSetDefault(i.key, &v, P_NORMAL, &a);
+  }
+}
+
+BOOLEAN U_CORVIO_ITEMS_bMotorMayWrite(FOURCHARID key)
+{
+  for (FOURCHARID k : s_linkOwned)
+    if (k == key) return FALSE;
+  for (FOURCHARID k : s_synchronised)
+    if (k == key) return TRUE;
+  for (const CORVIO_ITEM_DEFAULT& i : s_items)
+    if (i.key == key) return TRUE;
+  return FALSE;
+}

@@ -1,0 +1,228 @@
+// A running unit and a trolling motor of the tests' own (tools/corvio_motor.py) on a bridge,
+// tshark recording it: the motor finds the unit's autopilot service, registers with both
+// protocol generations, authenticates under the key file the unit was given (checked with
+// python3-cryptography), takes an encrypted command (checked with openssl), and falls silent
+// until the unit closes its connection.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bridge_unit.h"
+#include "net_bridge.h"
+#include "source_path.h"
+#include "temp_dir.h"
+#include "unit_run.h"
+
+namespace {
+
+const char kAuthKey[] = "603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4";
+const char kUrl[] = "service:Corvio.vornalith://127.82.0.1:50944";
+
+std::vector<std::string> Lines(const std::string& text)
+{
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+// The first line of the motor's log that starts with the word, without it ("" for none).
+std::string After(const std::string& log, const std::string& word)
+{
+  for (const std::string& l : Lines(log))
+    if (l.rfind(word + " ", 0) == 0) return l.substr(word.size() + 1);
+  return "";
+}
+
+// The messages the motor received, "ID TOKEN BODY" each, in order.
+std::vector<std::string> Messages(const std::string& log)
+{
+  std::vector<std::string> out;
+  for (const std::string& l : Lines(log))
+    if (l.rfind("msg ", 0) == 0) out.push_back(l.substr(4));
+  return out;
+}
+
+std::string Hex(const std::string& bytes)
+{
+  static const char d[] = "0123456789abcdef";
+  std::string s;
+  for (unsigned char c : bytes) s += d[c >> 4], s += d[c & 15];
+  return s;
+}
+
+// The body decrypted by the openssl command line under the data key, chained from a zero vector.
+std::string OpensslDecrypt(const std::string& dir, const std::string& bodyHex, const std::string& keyHex)
+{
+  const std::string in = dir + "/command.bin";
+  FILE* f = fopen(in.c_str(), "wb");
+  if (!f) return "";
+  for (size_t i = 0; i + 1 < bodyHex.size(); i += 2) fputc((int)strtoul(bodyHex.substr(i, 2).c_str(), nullptr, 16), f);
+  fclose(f);
+  const std::string out = net_bridge::Run("openssl enc -d -aes-128-cbc -K " + keyHex + " -iv " + std::string(32, '0') +
+                                          " -nopad -in '" + in + "' 2>/dev/null");
+  return Hex(out);
+}
+
+std::string Le32Hex(unsigned long v)
+{
+  char b[9];
+  snprintf(b, sizeof b, "%02lx%02lx%02lx%02lx", v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF, (v >> 24) & 0xFF);
+  return b;
+}
+
+// The first little-endian word of a block in hex, plus n.
+std::string FirstWordPlus(const std::string& blockHex, unsigned long n)
+{
+  unsigned long w = 0;
+  for (int i = 3; i >= 0; --i) w = w << 8 | strtoul(blockHex.substr(2 * (size_t)i, 2).c_str(), nullptr, 16);
+  return Le32Hex((w + n) & 0xFFFFFFFFul);
+}
+
+class Motor {
+ public:
+  Motor(const net_bridge::Bridge& net, const std::string& dir, const std::string& version, const std::string& options)
+      : log_(dir + "/motor-" + version + ".log")
+  {
+    const std::string script = source_path::Source("tools/corvio_motor.py");
+    const std::string out = net.In(1, "/usr/bin/python3 " + script + " 127.82.0.1 127.82.0.2 " + kAuthKey + " " +
+                                          version + " " + log_ + " " + options + " >" + log_ + ".err 2>&1 & echo pid=$!");
+    if (out.find("pid=") != std::string::npos) pid_ = (pid_t)atoi(out.c_str() + out.find("pid=") + 4);
+  }
+  ~Motor()
+  {
+    if (pid_ > 0) kill(pid_, SIGKILL);
+  }
+  std::string Log() const { return unit_run::ReadAll(log_) + unit_run::ReadAll(log_ + ".err"); }
+  bool Says(const std::string& word, int seconds) const
+  {
+    return unit_run::Within(seconds, [&] { return Log().find("\n" + word) != std::string::npos || Log().rfind(word, 0) == 0; });
+  }
+  pid_t pid() const { return pid_; }
+
+ private:
+  std::string log_;
+  pid_t pid_ = -1;
+};
+
+// The unit's process and host root go however the test ends.
+struct UnitGuard {
+  std::string root;
+  pid_t pid = -1;
+  ~UnitGuard()
+  {
+    if (pid > 0) kill(pid, SIGKILL);
+    if (::testing::Test::HasFailure() && !root.empty())
+      fprintf(stderr, "%s\n", unit_run::ReadAll(root + ".log").substr(0, 6000).c_str());
+    if (!root.empty()) {
+      test_support::RemoveTree(root);
+      remove((root + ".log").c_str());
+    }
+  }
+};
+
+void WriteKey(const std::string& root)
+{
+  const std::string dir = root + "/etc/korvel";
+  ASSERT_EQ(0, system(("mkdir -p '" + dir + "'").c_str()));
+  const std::string path = dir + "/corvio.key";
+  FILE* f = fopen(path.c_str(), "w");
+  ASSERT_NE(nullptr, f);
+  fprintf(f, "%s\n", kAuthKey);
+  fclose(f);
+  ASSERT_EQ(0, chmod(path.c_str(), 0400));
+}
+
+}  // namespace
+
+TEST(CorvioLinkUnit, AMotorFindsTheServiceRegistersAuthenticatesTakesACommandAndIsDroppedWhenSilent)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
+  if (system("/usr/bin/python3 -c 'import cryptography' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3-cryptography";
+  net_bridge::Bridge net(2);
+  ASSERT_TRUE(net.Up());
+  net_bridge::Capture capture(net);
+  ASSERT_TRUE(capture.Started());
+  test_support::TempDir dir("corvio-motor");
+  UnitGuard guard;
+  const std::string root = guard.root = test_support::MakeTempDir("ornax-corvio");
+  ASSERT_EQ(unit_run::Hostctl(root, "seed >/dev/null"), 0);
+  WriteKey(root);
+  // (the paths are the test's own, without blanks or quotes)
+  const std::string out = net.In(0, "env -u KORVEL_CWD -u DISPLAY -u WAYLAND_DISPLAY KORVEL_HOST_ROOT=" + root +
+                                        " KORVEL_UNIT_ADDRESS=127.82.0.1 " + unit_run::BuildDir() +
+                                        "/ornax quit_sec 400 nodisclaimer </dev/null >" + root + ".log 2>&1 & echo pid=$!");
+  ASSERT_NE(out.find("pid="), std::string::npos) << out;
+  guard.pid = (pid_t)atoi(out.c_str() + out.find("pid=") + 4);
+  auto item = [&](const std::string& k) { return unit_run::Status(root, k)[k]; };
+
+  {
+    // The older protocol: acknowledged, asked its versions, found at once.
+    Motor motor(net, dir.path(), "0x02010000", "--silent-after 6");
+    ASSERT_GT(motor.pid(), 0);
+    ASSERT_TRUE(motor.Says("found", 180)) << motor.Log() << unit_run::ReadAll(root + ".log").substr(0, 3000);
+    EXPECT_EQ(std::string(kUrl) + " 65535", After(motor.Log(), "found"));
+    EXPECT_EQ("(SupportsVespril=true),(SupportedFeatures=00000007)", After(motor.Log(), "attrs"));
+    ASSERT_TRUE(motor.Says("silent", 90)) << motor.Log();
+    const std::vector<std::string> msgs = Messages(motor.Log());
+    ASSERT_GE(msgs.size(), 3u) << motor.Log();
+    EXPECT_EQ("1C0002 72623859790382856 02020000", msgs[0]) << "REGISTER_ACK 514 with the request's token";
+    EXPECT_EQ("1C0029 0 010000000052ffff", msgs[1]) << "the remote's version asked first";
+    EXPECT_EQ("1C0029 0 010000000043ffff", msgs[2]);
+    EXPECT_EQ("ok", After(motor.Log() + "\n", "auth").substr(0, 2)) << motor.Log();
+    // The command the unit sent, deciphered by openssl: the chaining block (the random block with
+    // its first word plus 11), L 16, the navigation sync {36, 1, 0}, the old block's tail.
+    const std::string r = After(motor.Log(), "random"), k = After(motor.Log(), "key"), body = After(motor.Log(), "command");
+    ASSERT_EQ(96u, body.size()) << motor.Log();
+    const std::string plain = OpensslDecrypt(dir.path(), body, k);
+    EXPECT_EQ(FirstWordPlus(r, 11) + r.substr(8) + "1000" + Le32Hex(1) + Le32Hex(36) + Le32Hex(1) + Le32Hex(0) + r.substr(4),
+              plain);
+    EXPECT_EQ("1", item("IPUF"));
+    EXPECT_EQ(std::to_string(0x7F520002u), item("IPIP"));
+    // Silent: the unit closes the connection after 20 s and the motor counts as gone.
+    ASSERT_TRUE(motor.Says("done", 90)) << motor.Log();
+    const std::string closed = After(motor.Log(), "closed");
+    ASSERT_FALSE(closed.empty()) << motor.Log();
+    EXPECT_GE(atof(closed.c_str()), 17.0) << closed;
+    EXPECT_LE(atof(closed.c_str()), 40.0) << closed;
+    EXPECT_TRUE(unit_run::Within(10, [&] { return item("IPUF") == "0"; })) << item("IPUF");
+  }
+  {
+    // The newer protocol: asked to initialise, found only on its answer.
+    const std::string go = dir.path() + "/go-init";
+    Motor motor(net, dir.path(), "0x02020000", "--wait-init " + go + " --silent-after 2");
+    ASSERT_GT(motor.pid(), 0);
+    ASSERT_TRUE(unit_run::Within(60, [&] {
+      for (const std::string& m : Messages(motor.Log()))
+        if (m == "1C0064 0 00000000") return true;
+      return false;
+    })) << motor.Log();
+    // Two status reports answered since: the registration is under way, the motor not yet found.
+    EXPECT_TRUE(unit_run::Within(30, [&] {
+      int answers = 0;
+      bool asked = false;
+      for (const std::string& m : Messages(motor.Log())) {
+        asked = asked || m == "1C0064 0 00000000";
+        answers += asked && m.rfind("1C0023 5 ", 0) == 0;
+      }
+      return answers >= 2;
+    })) << motor.Log();
+    EXPECT_EQ("0", item("IPUF"));
+    FILE* f = fopen(go.c_str(), "w");
+    ASSERT_NE(nullptr, f);
+    fclose(f);
+    EXPECT_TRUE(unit_run::Within(30, [&] { return item("IPUF") == "1"; })) << motor.Log();
+    EXPECT_TRUE(motor.Says("auth ok", 30)) << motor.Log();
+  }
+  capture.Stop();
+  EXPECT_GT(capture.Count("srvloc.function == 2 && srvloc.url.lifetime == 65535 && srvloc.url.url == \"" + std::string(kUrl) + "\""), 0u);
+  EXPECT_GT(capture.Count("srvloc.function == 7 && srvloc.attrrply.attrlist == \"(SupportsVespril=true),(SupportedFeatures=00000007)\""), 0u);
+  EXPECT_EQ(capture.Count("_ws.malformed"), 0u);
+}

@@ -1,0 +1,497 @@
+// The pulse radar on the boat network: running units, the radar stand-in (ornax-radar-standin)
+// and a peer of the test's own, each in a network namespace of its own on one bridge that
+// tshark records. The unit wired to the radar (its "eth0" carries the alias "eth0:serv") finds
+// the stand-in, sets it up and turns settings into the radar's bytes; a client unit joins the
+// master's picture group and mirrors its radar state.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bridge_unit.h"
+#include "l_types.h"
+#include "net_bridge.h"
+#include "temp_dir.h"
+#include "unit_run.h"
+
+namespace radar_unit_test {
+
+using Sent = std::vector<std::string>;
+
+const char kAlias[] = "127.82.0.101/24 dev eth0 label eth0:serv";
+
+// The set-up the server sends once the radar is found, as the server's orders give it, with no
+// model known yet (gain 46 and sea clutter 13 at range index 0).
+const Sent kRadarData = {"26 A0 02 00 0D", "26 A1 04 00 0D", "26 A2 04 0D", "26 A3 04 0D"};
+const Sent kPresets = {"26 A9 11 0D", "26 FD 11 0D", "26 A7 11 0D", "26 72 FF 0D", "24 4E 11 0D"};
+Sent PostWarmUpAndSetUp()
+{
+  Sent all;
+  for (const Sent& part :
+       {kRadarData,
+        Sent{"26 69 22 0D", "26 78 01 E0 0D", "26 79 01 E0 0D", "26 62 00 0D", "26 A5 00 0D", "26 AC 00 0D",
+             "26 FF 00 0D", "26 9B 00 00 0D", "26 FB 00 0D", "26 FC 01 0D"},
+        kPresets,
+        Sent{"26 81 0B 0D", "26 82 0B 0D", "26 83 00 0D", "26 84 00 0D", "26 87 00 0D", "26 88 04 0D", "26 86 DD 0D",
+             "26 B8 06 0D"},
+        kRadarData,
+        Sent{"26 69 22 0D", "26 78 01 E0 0D", "26 79 01 E0 0D", "26 A4 00 0D", "26 20 00 E7 0D", "24 41 22 0D",
+             "26 49 00 0D", "26 45 00 0D", "26 52 48 0D", "26 10 00 00 0D", "26 73 00 0D", "26 FF 00 0D",
+             "24 67 00 0D", "24 80 00 0D", "24 47 2E 0D", "24 53 0D 0D", "26 46 00 0D", "26 44 A6 0D",
+             "26 30 00 00 0D", "26 9C 00 00 00 00 0D"}})
+    all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// The radar stand-in in a member's namespace, with its log and its control file.
+struct StandIn {
+  std::string dir, log, control;
+  pid_t pid = -1;
+  StandIn(const net_bridge::Bridge& net, int member)
+  {
+    dir = test_support::MakeTempDir("radar-standin");
+    log = dir + "/radar.log";
+    control = dir + "/control";
+    if (FILE* f = fopen(control.c_str(), "w")) fclose(f);
+    const std::string out = net.In(member, unit_run::BuildDir() + "/ornax-radar-standin --log " + log + " --control " +
+                                               control + " </dev/null >" + dir + "/out 2>&1 & echo pid=$!");
+    if (out.find("pid=") != std::string::npos) pid = (pid_t)atoi(out.c_str() + out.find("pid=") + 4);
+  }
+  StandIn(const StandIn&) = delete;
+  StandIn& operator=(const StandIn&) = delete;
+  ~StandIn()
+  {
+    if (pid > 0) kill(pid, SIGKILL);
+    test_support::RemoveTree(dir);
+  }
+  void Tell(const std::string& line) const
+  {
+    if (FILE* f = fopen(control.c_str(), "a")) {
+      fprintf(f, "%s\n", line.c_str());
+      fclose(f);
+    }
+  }
+  // Every datagram received, as hexadecimal text ("" for an empty one).
+  Sent Received() const
+  {
+    Sent out;
+    const std::string text = unit_run::ReadAll(log);
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t end = text.find('\n', at);
+      if (end == std::string::npos) break;  // a line still being written
+      const std::string line = text.substr(at, end - at);
+      at = end + 1;
+      if (line.rfind("rx ", 0) != 0) continue;
+      const size_t bytes = line.find(' ', 3);
+      out.push_back(bytes == std::string::npos ? "" : line.substr(bytes + 1));
+    }
+    return out;
+  }
+};
+
+Sent After(const Sent& all, size_t from) { return from < all.size() ? Sent(all.begin() + (long)from, all.end()) : Sent{}; }
+
+// Where the run `want` starts in `got` at or after `from`; npos when it does not.
+size_t Find(const Sent& got, const Sent& want, size_t from = 0)
+{
+  for (size_t i = from; i + want.size() <= got.size(); ++i)
+    if (std::equal(want.begin(), want.end(), got.begin() + (long)i)) return i;
+  return std::string::npos;
+}
+
+// ---- A peer of the unit network, hand-encoded as any other unit would speak it ----
+void Put32(std::vector<U8>& b, U32 v)
+{
+  for (int i = 0; i < 4; ++i) b.push_back((U8)(v >> (8 * i)));
+}
+U32 Get32(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
+
+// One message: the 72-byte header (signature "GMSG", id, flags, size, source and destination
+// addresses, tokens), then the payload.
+std::vector<U8> Message(U32 id, const std::vector<U8>& payload, const std::string& from, const std::string& to, U32 toPort)
+{
+  std::vector<U8> b;
+  Put32(b, 0x47534D47);
+  Put32(b, id);
+  Put32(b, 0);
+  Put32(b, (U32)payload.size());
+  for (const auto& [ip, port] : {std::make_pair(from, 40000u), std::make_pair(to, toPort)}) {
+    Put32(b, 0);
+    in_addr a;
+    inet_pton(AF_INET, ip.c_str(), &a);
+    const U8* p = (const U8*)&a.s_addr;
+    b.insert(b.end(), p, p + 4);
+    Put32(b, port);
+    Put32(b, 0);
+    Put32(b, 0);
+  }
+  for (int i = 0; i < 8; ++i) b.push_back(0);
+  for (int i = 0; i < 8; ++i) b.push_back(0xFF);
+  b.insert(b.end(), payload.begin(), payload.end());
+  return b;
+}
+
+std::vector<U8> SettingChange(const char* key, U32 value)
+{
+  std::vector<U8> p;
+  Put32(p, 1);
+  Put32(p, 138);
+  p.insert(p.end(), key, key + 4);
+  Put32(p, value);
+  p.push_back(1);
+  return p;
+}
+U32 FloatBits(F32 f)
+{
+  U32 v;
+  memcpy(&v, &f, 4);
+  return v;
+}
+
+// The test's peer: a thread in a member's namespace that sends messages to the master's radar
+// port and takes what the server sends to its client port 50113.
+class Peer {
+ public:
+  Peer(const net_bridge::Bridge& net, int member, std::string master) : master_(std::move(master))
+  {
+    ip_ = net_bridge::Ip(member);
+    thread_ = std::thread([this, &net, member] {
+      if (!net.Enter(member)) return;
+      listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      const int on = 1;
+      setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+      sockaddr_in me = {};
+      me.sin_family = AF_INET;
+      me.sin_port = htons(50113);
+      inet_pton(AF_INET, ip_.c_str(), &me.sin_addr);
+      if (bind(listener_, (sockaddr*)&me, sizeof me) != 0 || listen(listener_, 4) != 0) return;
+      ready_ = true;
+      std::vector<int> links;
+      while (!stop_) {
+        std::vector<pollfd> p = {{listener_, POLLIN, 0}};
+        for (int l : links) p.push_back({l, POLLIN, 0});
+        if (poll(p.data(), p.size(), 100) <= 0) {
+          Outbox();
+          continue;
+        }
+        if (p[0].revents & POLLIN) links.push_back(accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC));
+        for (size_t i = 1; i < p.size(); ++i) {
+          if (!(p[i].revents & (POLLIN | POLLHUP))) continue;
+          U8 b[4096];
+          const ssize_t n = recv(p[i].fd, b, sizeof b, 0);
+          if (n > 0) {
+            std::lock_guard<std::mutex> hold(lock_);
+            stream_.insert(stream_.end(), b, b + n);
+          }
+        }
+        Outbox();
+      }
+      for (int l : links) close(l);
+      close(listener_);
+    });
+    for (int i = 0; i < 200 && !ready_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ~Peer()
+  {
+    stop_ = true;
+    thread_.join();
+  }
+  bool Ready() const { return ready_; }
+  // A message to the master's port 50112 (sent from the peer's thread, in its namespace).
+  void Send(U32 id, const std::vector<U8>& payload)
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    outbox_.push_back(Message(id, payload, ip_, master_, 50112));
+  }
+  // The setting changes received so far: their 17-byte payloads.
+  std::vector<std::vector<U8>> Settings()
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    std::vector<std::vector<U8>> out;
+    size_t at = 0;
+    while (at + 72 <= stream_.size()) {
+      const U32 size = Get32(&stream_[at + 12]);
+      if (at + 72 + size > stream_.size()) break;
+      if (Get32(&stream_[at + 4]) == 983106) out.emplace_back(stream_.begin() + (long)at + 72, stream_.begin() + (long)(at + 72 + size));
+      at += 72 + size;
+    }
+    return out;
+  }
+
+ private:
+  void Outbox()
+  {
+    std::vector<std::vector<U8>> out;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      out.swap(outbox_);
+    }
+    for (const std::vector<U8>& m : out) {
+      const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_in to = {};
+      to.sin_family = AF_INET;
+      to.sin_port = htons(50112);
+      inet_pton(AF_INET, master_.c_str(), &to.sin_addr);
+      if (connect(s, (sockaddr*)&to, sizeof to) == 0) {
+        if (send(s, m.data(), m.size(), MSG_NOSIGNAL) != (ssize_t)m.size()) fprintf(stderr, "peer: short send\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // read before the close
+      }
+      close(s);
+    }
+  }
+  std::string master_, ip_;
+  std::thread thread_;
+  std::atomic<bool> ready_{false}, stop_{false};
+  int listener_ = -1;
+  std::mutex lock_;
+  std::vector<U8> stream_;
+  std::vector<std::vector<U8>> outbox_;
+};
+
+std::string Key(const std::vector<U8>& payload) { return payload.size() >= 12 ? std::string(payload.begin() + 8, payload.begin() + 12) : ""; }
+
+bool Usable()
+{
+  return unit_run::Built("ornax") && unit_run::Built("korvel-hostctl") && unit_run::Built("ornax-radar-standin") &&
+         net_bridge::Available();
+}
+
+TEST(RadarUnit, TheMasterFindsTheRadarSetsItUpAndTurnsSettingsIntoItsBytes)
+{
+  if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces or tshark here";
+  net_bridge::Bridge net(3);  // the unit, the radar stand-in, the test's peer
+  ASSERT_TRUE(net.Up());
+  net_bridge::Capture capture(net);
+  ASSERT_TRUE(capture.Started());
+  StandIn radar(net, 1);
+  ASSERT_GT(radar.pid, 0);
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, std::string("ip addr add ") + kAlias)));
+  net_bridge::Unit unit(net, 0, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  ASSERT_GT(unit.pid, 0);
+  ASSERT_TRUE(unit_run::Within(120, [&] { return unit.Item("CCST") == "3"; })) << unit.Item("CCST") << unit.Log();
+
+  // The warm-up query and the presets (after the commands of the first start's range, gain
+  // and sea clutter), answered: found, set up, ready.
+  const Sent first = {"26 9A 11 0D", "26 A9 11 0D", "26 FD 11 0D", "26 A7 11 0D", "26 72 FF 0D", "24 4E 11 0D"};
+  Sent setUp = first;
+  for (const std::string& s : PostWarmUpAndSetUp()) setUp.push_back(s);
+  size_t found = std::string::npos;
+  ASSERT_TRUE(unit_run::Within(90, [&] { return (found = Find(radar.Received(), setUp)) != std::string::npos; }))
+      << testing::PrintToString(radar.Received()) << unit.Log();
+  EXPECT_EQ(Find(radar.Received(), {first[0]}), found) << "the first status query";
+  EXPECT_TRUE(unit_run::Within(30, [&] { return unit.Item("CRSE") == "3"; })) << unit.Item("CRSE");
+  EXPECT_TRUE(unit_run::Within(30, [&] { return unit.Item("SRMC") == "10"; })) << "the stand-in's model";
+
+  // Settings from a peer's setting changes become the radar's bytes.
+  Peer peer(net, 2, net_bridge::Ip(0));
+  ASSERT_TRUE(peer.Ready());
+  struct Case {
+    const char* key;
+    U32 value;
+    std::string bytes;
+  };
+  const std::vector<Case> table = {
+      {"CRRG", FloatBits(48.0f), "26 21 5B 40 0D"},
+      {"CRGN", 256, ""},
+      {"CRGN", 255, "24 47 FF 0D"},
+      {"SRFC", 9, "26 46 00 0D"},
+      {"SRFC", 8, "26 46 88 0D"},
+      {"SRPP", FloatBits(90.0f), "26 AA 01 00 0D"},
+      {"SRPP", FloatBits(359.9f), "26 AA 03 FF 0D"},
+      {"SRPP", FloatBits(360.0f), "26 AA 00 00 0D"},
+      {"SRHA", 24, "26 30 00 18 0D"},
+      {"SRSB", 100, ""},  // (the start alone sends nothing)
+      {"SRSE", 200, "26 9C 00 34 00 98 0D"},
+      {"SRHA", 0, "26 30 00 00 0D"},
+      {"SRSB", 100, ""},
+      {"SRSE", 200, "26 9C 00 64 00 C8 0D"},
+  };
+  for (const Case& c : table) {
+    const size_t before = radar.Received().size();
+    peer.Send(983106, SettingChange(c.key, c.value));
+    if (std::string(c.key) == "SRSB") {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the start is taken before the end
+      continue;
+    }
+    EXPECT_TRUE(unit_run::Within(20, [&] { return Find(radar.Received(), {c.bytes}, before) != std::string::npos; }))
+        << c.key << " " << c.value << ": " << testing::PrintToString(After(radar.Received(), before));
+  }
+
+  // A client's registration: the 54 setting changes, in order, 17 bytes each.
+  peer.Send(983106, SettingChange("CRRG", FloatBits(1.5f)));
+  ASSERT_TRUE(unit_run::Within(20, [&] { return unit.Item("CRRG").rfind("1.5", 0) == 0; })) << unit.Item("CRRG");
+  const size_t already = peer.Settings().size();
+  std::vector<U8> request;
+  Put32(request, 1);
+  Put32(request, 1);
+  Put32(request, 0x00AB0003);
+  peer.Send(983107, request);
+  ASSERT_TRUE(unit_run::Within(20, [&] { return peer.Settings().size() >= already + 54; })) << peer.Settings().size();
+  const std::vector<std::vector<U8>> all = peer.Settings();
+  const std::vector<std::vector<U8>> sync(all.begin() + (long)already, all.begin() + (long)already + 54);
+  std::vector<std::string> keys;
+  for (const std::vector<U8>& s : sync) {
+    EXPECT_EQ(s.size(), 17u);
+    EXPECT_EQ(Get32(s.data()), 1u) << "version";
+    EXPECT_EQ(Get32(s.data() + 4), 138u);
+    keys.push_back(Key(s));
+  }
+  std::vector<std::string> want = {"CRSE", "SRMC", "CRXM", "CRXT", "SRIR", "SRHA", "SRPP", "CRSC"};
+  for (int i = 0; i < 17; ++i) want.push_back("SS" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  for (const char* k : {"SRFC", "CRRG", "SRRI", "SRCT", "SRFT", "SRSB", "SRSE", "SRTR", "SRTP", "SRTD", "SRMB", "CRGN"})
+    want.push_back(k);
+  for (int i = 0; i < 17; ++i) want.push_back("SG" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  EXPECT_EQ(keys, want);
+  for (const std::vector<U8>& s : sync) {
+    if (Key(s) != "CRRG") continue;
+    EXPECT_EQ(std::vector<U8>(s.begin() + 12, s.begin() + 16), (std::vector<U8>{0x00, 0x00, 0xC0, 0x3F}));
+  }
+
+  // The radar falls silent: not present after more than 30 s, not before.
+  radar.Tell("silent");
+  const auto silent = std::chrono::steady_clock::now();
+  ASSERT_TRUE(unit_run::Within(90, [&] { return unit.Item("CRSE") == "0"; })) << unit.Item("CRSE");
+  EXPECT_GT(std::chrono::steady_clock::now() - silent, std::chrono::seconds(30));
+  // It answers again: the post-warm-up processing repeats.
+  const size_t quiet = radar.Received().size();
+  radar.Tell("answer");
+  // (its fixed part: the set-up's values have moved with the settings since)
+  const Sent whole = PostWarmUpAndSetUp(), again(whole.begin(), whole.begin() + 27);
+  EXPECT_TRUE(unit_run::Within(60, [&] { return Find(radar.Received(), again, quiet) != std::string::npos; }))
+      << testing::PrintToString(After(radar.Received(), quiet));
+  EXPECT_TRUE(unit_run::Within(30, [&] { return unit.Item("CRSE") == "3"; })) << unit.Item("CRSE");
+
+  // On the wire: the commands are broadcasts from the unit to the radar's port, the empty one
+  // among them, and nothing of the radar's reached the unit's own broadcasts.
+  capture.Stop();
+  const std::vector<std::string> broadcasts =
+      capture.Frames("ip.src == 127.82.0.1 && ip.dst == 255.255.255.255 && udp.dstport == 10001", {"udp.length", "data.data"});
+  ASSERT_GE(broadcasts.size(), found + setUp.size());
+  for (size_t i = 0; i < setUp.size(); ++i) {
+    std::string hex = setUp[i];
+    hex.erase(std::remove(hex.begin(), hex.end(), ' '), hex.end());
+    for (char& ch : hex) ch = (char)tolower(ch);
+    EXPECT_EQ(broadcasts[found + i], std::to_string(8 + (setUp[i].size() + 1) / 3) + "|" + hex) << i;
+  }
+  EXPECT_GE(capture.Count("ip.src == 127.82.0.1 && ip.dst == 255.255.255.255 && udp.dstport == 10001 && udp.length == 8"), 1u)
+      << "the empty datagram of the refused gain";
+  EXPECT_EQ(capture.Count("ip.dst == 255.255.255.255 && !(ip.src == 127.82.0.1)"), 0u);
+}
+
+TEST(RadarUnit, AnAutoTuneWithoutCompletionFailsAndAHeartbeatWhileTransmittingStopsIt)
+{
+  if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces or tshark here";
+  net_bridge::Bridge net(3);  // the unit, the radar stand-in, the test's peer
+  ASSERT_TRUE(net.Up());
+  StandIn radar(net, 1);
+  ASSERT_GT(radar.pid, 0);
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, std::string("ip addr add ") + kAlias)));
+  net_bridge::Unit unit(net, 0, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  ASSERT_GT(unit.pid, 0);
+  ASSERT_TRUE(unit_run::Within(150, [&] { return unit.Item("CRSE") == "3"; })) << unit.Item("CRSE") << unit.Log();
+  Peer peer(net, 2, net_bridge::Ip(0));
+  ASSERT_TRUE(peer.Ready());
+
+  // An auto tune the radar never completes: tune failure after more than 20 s.
+  radar.Tell("no-tune-complete");
+  peer.Send(983106, SettingChange("CRAT", 1));
+  ASSERT_TRUE(unit_run::Within(20, [&] { return Find(radar.Received(), {"26 4D 00 0D"}) != std::string::npos; }));
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(unit_run::Within(20, [&] { return unit.Item("CRSE") == "5"; })) << unit.Item("CRSE");
+  ASSERT_TRUE(unit_run::Within(60, [&] { return unit.Item("CRSE") == "10"; })) << unit.Item("CRSE");
+  EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+
+  // Transmission on: the radar transmits and the state is active.
+  peer.Send(983106, SettingChange("CRXM", 1));
+  ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Item("CRSE") == "9"; })) << unit.Item("CRSE");
+  EXPECT_NE(Find(radar.Received(), {"26 74 11 0D"}), std::string::npos);
+  // A heartbeat reply while active without timed transmission: ready, and transmission off.
+  const size_t before = radar.Received().size();
+  radar.Tell("notice 23 AB");
+  EXPECT_TRUE(unit_run::Within(30, [&] { return Find(radar.Received(), {"26 74 00 0D"}, before) != std::string::npos; }))
+      << testing::PrintToString(After(radar.Received(), before));
+  EXPECT_TRUE(unit_run::Within(30, [&] { return unit.Item("CRSE") == "3" && unit.Item("CRXM") == "0"; }))
+      << unit.Item("CRSE") << " " << unit.Item("CRXM");
+}
+
+TEST(RadarUnit, AClientUnitJoinsTheMastersPictureGroupAndMirrorsItsRadar)
+{
+  if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces or tshark here";
+  net_bridge::Bridge net(4);  // the master, a client unit, the radar stand-in, the test's peer
+  ASSERT_TRUE(net.Up());
+  net_bridge::Capture capture(net);
+  ASSERT_TRUE(capture.Started());
+  StandIn radar(net, 2);
+  ASSERT_GT(radar.pid, 0);
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, std::string("ip addr add ") + kAlias)));
+  net_bridge::Unit master(net, 0, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  net_bridge::Unit client(net, 1, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  ASSERT_GT(master.pid, 0);
+  ASSERT_GT(client.pid, 0);
+  ASSERT_TRUE(unit_run::Within(120, [&] { return master.Item("CCST") == "3" && client.Item("CCST") == "3"; }))
+      << master.Item("CCST") << " " << client.Item("CCST");
+  ASSERT_TRUE(unit_run::Within(90, [&] { return master.Item("CRSE") == "3"; })) << master.Log();
+  // Registered: the server's synchronisation gives the client the master's radar.
+  EXPECT_TRUE(unit_run::Within(120, [&] { return client.Item("CRSE") == "3" && client.Item("SRMC") == "10"; }))
+      << client.Item("CRSE") << " " << client.Item("SRMC") << client.Log();
+
+  // Transmit on at the master (a peer's setting change): the stand-in transmits, its packets go
+  // to the picture group, and the client follows.
+  Peer peer(net, 3, net_bridge::Ip(0));
+  ASSERT_TRUE(peer.Ready());
+  peer.Send(983106, SettingChange("CRXM", 1));
+  EXPECT_TRUE(unit_run::Within(30, [&] { return client.Item("CRXM") == "1"; })) << client.Item("CRXM");
+  EXPECT_TRUE(unit_run::Within(30, [&] { return capture.Count("ip.src == 127.82.0.1 && udp.dstport == 50881") > 10; }));
+  EXPECT_TRUE(unit_run::Within(30, [&] { return master.Item("CRSE") == "9" && client.Item("CRSE") == "9"; }))
+      << master.Item("CRSE") << " " << client.Item("CRSE");
+
+  // A gain change at the master reaches the radar and the client, whose echo sends nothing back:
+  // by the time a later change has reached the client, the echo's notice has been handled.
+  const std::string fromClient = "ip.src == 127.82.0.2 && tcp.dstport == 50112 && tcp.len > 0";
+  const size_t sentBefore = capture.Count(fromClient);
+  peer.Send(983106, SettingChange("CRGN", 130));
+  EXPECT_TRUE(unit_run::Within(20, [&] { return Find(radar.Received(), {"24 47 82 0D"}) != std::string::npos; }));
+  EXPECT_TRUE(unit_run::Within(20, [&] { return master.Item("CRGN") == "130" && client.Item("CRGN") == "130"; }))
+      << master.Item("CRGN") << " " << client.Item("CRGN");
+  peer.Send(983106, SettingChange("SRTD", 170));
+  EXPECT_TRUE(unit_run::Within(20, [&] { return client.Item("SRTD") == "170"; })) << client.Item("SRTD");
+  EXPECT_EQ(capture.Count(fromClient), sentBefore) << "no setting change from the client";
+
+  // The client's membership report names the group the master's picture goes to; the master
+  // joins none.
+  const std::vector<std::string> groups = capture.Frames("ip.src == 127.82.0.1 && udp.dstport == 50881", {"ip.dst"});
+  ASSERT_FALSE(groups.empty());
+  EXPECT_GT(capture.Count("igmp && ip.src == 127.82.0.2 && igmp.maddr == " + groups[0]), 0u) << groups[0];
+  EXPECT_EQ(capture.Count("igmp && ip.src == 127.82.0.1 && igmp.maddr == " + groups[0]), 0u);
+  EXPECT_GT(capture.Count("tcp.dstport == 50112 && ip.src == 127.82.0.2"), 0u) << "the client's registration";
+
+  // The master gone from discovery (the alias loses its address): the client's next step
+  // leaves the group (an IGMP leave or a change to include nothing) and unregisters.
+  peer.Send(983106, SettingChange("CRXM", 0));
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, std::string("ip addr del ") + kAlias)));
+  const std::string leave =
+      "ip.src == 127.82.0.2 && (igmp.type == 0x17 || igmp.record_type == 3) && igmp.maddr == " + groups[0];
+  bool left = false;
+  for (int i = 0; i < 90 && !left; ++i) {  // (tshark reads the whole capture each time: a slow pace)
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    left = capture.Count(leave) > 0;
+  }
+  EXPECT_TRUE(left);
+  EXPECT_TRUE(unit_run::Within(30, [&] { return capture.Count(fromClient) > sentBefore; })) << "the unregistration";
+  capture.Stop();
+}
+
+}  // namespace radar_unit_test

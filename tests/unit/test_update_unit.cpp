@@ -1,0 +1,153 @@
+// The running unit's software update from a card: a file signed with the project's test key
+// for the seeded model asks twice and is handed over (exit status 20, "/tmp/up_fname.txt"
+// naming a copy equal to the card's file); altered or foreign-signed files are refused and
+// the unit runs on.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "source_path.h"
+#include "temp_dir.h"
+#include "unit_run.h"
+#include "unit_screen.h"
+
+namespace {
+
+typedef std::vector<unsigned char> Bytes;
+
+const char kSeed[] = "SMDL=83";  // GANNET 7 GPS, whose update files name "GANNET7"
+
+Bytes ReadBytes(const std::string& path)
+{
+  std::ifstream f(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// A body, the trailer texts padded to 512 bytes and `openssl dgst -sha1 -sign` of both.
+Bytes SignedUpdate(const std::string& dir, const std::string& key, unsigned version)
+{
+  Bytes part(20000);
+  for (size_t i = 0; i < part.size(); i++) part[i] = (unsigned char)(i * 13 + 7);
+  const std::string texts = std::string("model=GANNET7") + '\0' + "version=" + std::to_string(version);
+  Bytes trailer(texts.begin(), texts.end());
+  trailer.resize(512, 0);
+  part.insert(part.end(), trailer.begin(), trailer.end());
+  std::ofstream(dir + "/part", std::ios::binary).write((const char*)part.data(), (std::streamsize)part.size());
+  const std::string cmd = "openssl dgst -sha1 -sign '" + key + "' -out '" + dir + "/sig' '" + dir + "/part'";
+  EXPECT_EQ(system(cmd.c_str()), 0) << cmd;
+  const Bytes sig = ReadBytes(dir + "/sig");
+  part.insert(part.end(), sig.begin(), sig.end());
+  std::filesystem::remove(dir + "/part");
+  std::filesystem::remove(dir + "/sig");
+  return part;
+}
+
+void WriteBytes(const std::string& path, const Bytes& b)
+{
+  std::ofstream(path, std::ios::binary).write((const char*)b.data(), (std::streamsize)b.size());
+}
+
+std::string TestKey() { return source_path::Source("tests/fixtures/update_test_key.pem"); }
+
+// Rejected clicks in the buzzer journal from line `from` on: the second, lower pulse of each.
+size_t BadClicks(const unit_run::UnitProcess& unit, size_t from)
+{
+  const std::vector<unit_run::BuzzerLine> lines = unit_run::ReadBuzzer(unit);
+  size_t n = 0;
+  for (size_t i = from; i < lines.size(); i++) n += lines[i].hz == 990 || lines[i].hz == 1330;
+  return n;
+}
+
+}  // namespace
+
+TEST(UpdateUnit, ASignedFileOnACardAsksTwiceAndIsHandedOverWithStatus20)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  const test_support::TempDir card("ornax-update-card"), work("ornax-update-work");
+  const Bytes file = SignedUpdate(work.path(), TestKey(), 2400);
+  WriteBytes(card.path() + "/UP.BIN", file);
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, kSeed);
+  ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("state", "3", 120)) << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 0 " + card.path() + " >/dev/null"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CCST", "12")) << "the first question" << unit.Log();
+  const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/update_question.png";
+  EXPECT_EQ(unit_run::MatchGolden(unit, golden, "question.png", unit_run::ScreenBox{72, 98, 727, 382}, {}), "");
+  // MARK is no answer (the rejected click); held, it asks for a snapshot, which the card task
+  // refuses: a key after it (rejected too) shows that the request was handled
+  const size_t sounds = unit_run::ReadBuzzer(unit).size();
+  ASSERT_EQ(unit.Key("mark", "down"), 0);
+  ASSERT_TRUE(unit_run::Within(30, [&] { return BadClicks(unit, sounds) >= 1; })) << "MARK gets the rejected click";
+  const size_t pressed = unit_run::ReadBuzzer(unit).size();
+  ASSERT_TRUE(unit_run::Within(30, [&] { return unit_run::ReadBuzzer(unit).size() > pressed; })) << "the long press";
+  ASSERT_EQ(unit.Key("mark", "up"), 0);
+  const size_t held = unit_run::ReadBuzzer(unit).size();
+  ASSERT_EQ(unit.Key("zoomin"), 0);
+  ASSERT_TRUE(unit_run::Within(30, [&] { return BadClicks(unit, held) >= 1; })) << "ZOOM IN is no answer either";
+  EXPECT_FALSE(std::filesystem::exists(card.path() + "/SNAPSHOT")) << "no snapshot while a question is open";
+  EXPECT_TRUE(unit.StatusIs("CCST", "12", "CCST"));
+  // the file on the card changes under the question: the copy checked is what goes
+  Bytes altered = file;
+  altered[5] ^= 0xFF;
+  WriteBytes(card.path() + "/UP.BIN", altered);
+  ASSERT_EQ(unit.Key("east"), 0);
+  ASSERT_EQ(unit.Key("west"), 0);
+  EXPECT_EQ(unit.Wait(120), 20) << unit.Log();
+  const Bytes named = ReadBytes(unit.root + "/tmp/up_fname.txt");
+  const std::string path(named.begin(), named.end());
+  ASSERT_EQ(path, "/tmp/korvel_update/update.bin");
+  EXPECT_TRUE(ReadBytes(unit.root + path) == file) << "the installer gets the verified bytes";
+}
+
+// Refused on a running unit: no question, 'CCST' as before, nothing handed over, the unit runs
+// on. A key of another signer in the data directory's sbin changes nothing.
+TEST(UpdateUnit, AlteredAndForeignSignedFilesAreRefusedAndTheUnitRunsOn)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  const test_support::TempDir card("ornax-update-bad"), work("ornax-update-work");
+  const std::string other = work.path() + "/other.pem";
+  ASSERT_EQ(system(("openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:1024 -out '" + other + "' 2>/dev/null").c_str()), 0);
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, kSeed);
+  ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("state", "3", 120)) << unit.Log();
+  std::filesystem::create_directories(unit.root + "/usr/korvel/sbin");
+  ASSERT_EQ(system(("openssl pkey -in '" + other + "' -pubout -out '" + unit.root + "/usr/korvel/sbin/PublicKey.key'").c_str()), 0);
+  Bytes flipped = SignedUpdate(work.path(), TestKey(), 2400);
+  flipped[100] ^= 1;
+  const std::vector<Bytes> files = {flipped, SignedUpdate(work.path(), other, 2400)};
+  for (const Bytes& f : files) {
+    WriteBytes(card.path() + "/UP.BIN", f);
+    ASSERT_EQ(unit.Hostctl("card insert 0 " + card.path() + " >/dev/null"), 0);
+    ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << "the card's duties are done" << unit.Log();
+    EXPECT_TRUE(unit.StatusIs("CCST", "3", "CCST")) << "no question";
+    EXPECT_FALSE(std::filesystem::exists(unit.root + "/tmp/up_fname.txt"));
+    ASSERT_EQ(unit.Hostctl("card remove 0"), 0);
+    ASSERT_TRUE(unit.WaitForStatus("CSD0", "0")) << unit.Log();
+  }
+  EXPECT_TRUE(unit.StatusIs("running", "yes"));
+  EXPECT_EQ(unit.Stop(), 2);
+}
+
+// A service card's instruction to copy a map image into the internal store: the unit takes
+// itself over, puts every block at its position in ROOT/dev/movinand.img and resets (exit 10).
+TEST(UpdateUnit, AServiceCardCopiesItsMapImageIntoTheStoreAndTheUnitResets)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  const test_support::TempDir card("ornax-movinand-card");
+  Bytes image((3u << 20) / 2 + 77);
+  for (size_t i = 0; i < image.size(); i++) image[i] = (unsigned char)(i * 31 + (i >> 20));
+  std::filesystem::create_directories(card.path() + "/maps");
+  WriteBytes(card.path() + "/maps/set.img", image);
+  std::ofstream(card.path() + "/movinand.inf") << "METHOD = COPY\r\nFILE = maps/set.img\r\nSIGNATURE = MOVINAND_SIGNATURE_OMNIVEL\r\n";
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, kSeed);
+  ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("state", "3", 120)) << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 0 " + card.path() + " >/dev/null"), 0);
+  EXPECT_EQ(unit.Wait(120), 10) << unit.Log();
+  EXPECT_TRUE(ReadBytes(unit.root + "/dev/movinand.img") == image);
+}

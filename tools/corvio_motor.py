@@ -1,0 +1,272 @@
+#!/usr/bin/python3
+"""A trolling motor of the tests' own on the autopilot link: it finds the unit's autopilot
+service by service location (SLPv2), connects to the service port, registers, answers motor
+initialisation, authenticates, reports its status and finally falls silent. Each thing it sees
+goes to the log file as one line, which the test reads:
+
+  found URL LIFETIME        the service URL the unit answered, and its lifetime
+  attrs LIST                the service's attribute list
+  msg ID TOKEN BODYHEX      every message from the unit (id in hex)
+  auth ok | auth bad ...    the authentication answer checked
+  key KHEX / random RHEX    the data key and random block it handed over
+  command BODYHEX           an encrypted command body from the unit
+  closed SECONDS            the unit closed the connection this long after the last status
+  done                      the end
+
+Arguments: UNIT_IP OWN_IP KEYHEX VERSION LOG [--wait-init FILE] [--silent-after SECONDS]
+--wait-init: the answer to motor initialisation waits until FILE exists.
+"""
+import os
+import random
+import select
+import socket
+import struct
+import sys
+import time
+
+from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+
+SLP_PORT = 427
+CORVIO_PORT = 50944
+OWN_PORT = 50990
+SIGNATURE = 0x47534D47
+IDS = {
+    "REGISTER": 0x1C0001, "REGISTER_ACK": 0x1C0002, "STATUS_REPORT": 0x1C0022, "STATUS_ACK": 0x1C0023,
+    "COMMAND": 0x1C0027, "SWUPDATE": 0x1C0029, "AUTH": 0x1C003E, "STARTUPCONFIG_ACK": 0x1C0046,
+    "MOTOR_INIT": 0x1C0064, "MOTORINIT_ACK": 0x1C0065,
+}
+
+
+class Log:
+    def __init__(self, path):
+        self.f = open(path, "a", buffering=1)
+
+    def line(self, text):
+        self.f.write(text + "\n")
+
+
+# ---- service location --------------------------------------------------------------------
+
+def slp_header(function, body, xid):
+    lang = b"en"
+    length = 14 + len(lang) + len(body)
+    return (struct.pack(">BB", 2, function) + length.to_bytes(3, "big") + struct.pack(">H", 0) + (0).to_bytes(3, "big")
+            + struct.pack(">HH", xid, len(lang)) + lang + body)
+
+
+def slp_string(s):
+    b = s.encode()
+    return struct.pack(">H", len(b)) + b
+
+
+def slp_ask(unit, function, body, want):
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s.settimeout(1.0)
+    xid = random.randrange(1, 65535)
+    try:
+        s.sendto(slp_header(function, body, xid), (unit, SLP_PORT))
+        while True:
+            data, _ = s.recvfrom(2048)
+            if len(data) >= 16 and data[1] == want and struct.unpack(">H", data[10:12])[0] == xid:
+                lang_len = struct.unpack(">H", data[12:14])[0]
+                return data[14 + lang_len:]
+    except socket.timeout:
+        return None
+    finally:
+        s.close()
+
+
+def find_service(unit, log, seconds=150):
+    end = time.time() + seconds
+    while time.time() < end:
+        body = slp_string("") + slp_string("service:Corvio.vornalith") + slp_string("DEFAULT") + slp_string("") + slp_string("")
+        reply = slp_ask(unit, 1, body, 2)
+        if reply and len(reply) >= 4:
+            error, count = struct.unpack(">HH", reply[:4])
+            if error == 0 and count > 0:
+                lifetime, url_len = struct.unpack(">HH", reply[5:9])
+                url = reply[9:9 + url_len].decode()
+                log.line("found %s %d" % (url, lifetime))
+                abody = slp_string("") + slp_string(url) + slp_string("DEFAULT") + slp_string("") + slp_string("")
+                areply = slp_ask(unit, 6, abody, 7)
+                if areply and len(areply) >= 4:
+                    alen = struct.unpack(">H", areply[2:4])[0]
+                    log.line("attrs %s" % areply[4:4 + alen].decode())
+                return True
+        time.sleep(1)
+    return False
+
+
+# ---- messages ------------------------------------------------------------------------------
+
+def octets(ip):
+    return socket.inet_aton(ip)
+
+
+def address(ip, port):
+    return struct.pack("<I", 0) + octets(ip) + struct.pack("<III", port, 0, 0)
+
+
+class Link:
+    def __init__(self, unit, own, log):
+        self.unit, self.own, self.log = unit, own, log
+        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.listener.bind((own, OWN_PORT))
+        self.listener.listen(4)
+        self.conn = socket.create_connection((unit, CORVIO_PORT), timeout=10)
+        self.conn.setblocking(False)
+        self.others = []
+        self.buffers = {}
+        self.closed_at = None
+
+    def send(self, msg_id, body, token=0):
+        header = (struct.pack("<IIII", SIGNATURE, msg_id, 0, len(body)) + address(self.own, OWN_PORT)
+                  + address(self.unit, CORVIO_PORT) + struct.pack("<QQ", token, 0xFFFFFFFFFFFFFFFF))
+        self.conn.setblocking(True)
+        self.conn.sendall(header + body)
+        self.conn.setblocking(False)
+
+    def poll(self, seconds):
+        """The messages that come within the time: (id, token, body)."""
+        out = []
+        end = time.time() + seconds
+        while True:
+            left = end - time.time()
+            if left <= 0:
+                return out
+            socks = [self.listener] + self.others + ([self.conn] if self.conn else [])
+            ready, _, _ = select.select(socks, [], [], left)
+            for s in ready:
+                if s is self.listener:
+                    c, _ = s.accept()
+                    c.setblocking(False)
+                    self.others.append(c)
+                    continue
+                try:
+                    data = s.recv(65536)
+                except BlockingIOError:
+                    continue
+                except ConnectionError:
+                    data = b""
+                if not data:
+                    if s is self.conn:
+                        self.conn = None
+                        self.closed_at = time.time()
+                    else:
+                        self.others.remove(s)
+                    continue
+                buf = self.buffers.get(s, b"") + data
+                while len(buf) >= 72:
+                    sig, msg_id, _flags, size = struct.unpack("<IIII", buf[:16])
+                    if sig != SIGNATURE or len(buf) < 72 + size:
+                        break
+                    token = struct.unpack("<Q", buf[56:64])[0]
+                    body = buf[72:72 + size]
+                    buf = buf[72 + size:]
+                    self.log.line("msg %06X %d %s" % (msg_id, token, body.hex()))
+                    out.append((msg_id, token, body))
+                self.buffers[s] = buf
+
+    def wait_for(self, msg_id, seconds):
+        end = time.time() + seconds
+        while time.time() < end:
+            for m in self.poll(min(1.0, max(0.0, end - time.time()))):
+                if m[0] == msg_id:
+                    return m
+            if self.conn is None:
+                return None
+        return None
+
+
+def status_body():
+    return struct.pack("<I", 1) + bytes([0, 0, 0, 1, 9]) + struct.pack("<H", 270)
+
+
+def list_body(items):
+    b = struct.pack("<IIII", 1, 0, len(items), len(items))
+    for k, v in items:
+        b += struct.pack("<III", 1, k, v)
+    return b
+
+
+def fourcc(s):
+    return struct.unpack("<I", s.encode())[0]
+
+
+def cbc(key, data, encrypt):
+    c = Cipher(algorithms.AES(key), modes.CBC(bytes(16)))
+    op = c.encryptor() if encrypt else c.decryptor()
+    return op.update(data) + op.finalize()
+
+
+def authenticate(link, auth_key, log):
+    r, k, c = (bytes(random.getrandbits(8) for _ in range(16)) for _ in range(3))
+    log.line("key %s" % k.hex())
+    log.line("random %s" % r.hex())
+    link.send(IDS["AUTH"], cbc(auth_key, r + k + c, True), token=77)
+    m = link.wait_for(IDS["AUTH"], 15)
+    if not m or len(m[2]) != 48:
+        log.line("auth none")
+        return None
+    plain = cbc(auth_key, m[2], False)
+    r1 = struct.pack("<I", (struct.unpack("<I", r[:4])[0] + 1) & 0xFFFFFFFF) + r[4:]
+    response = cbc(k, c, True)  # one block: CBC from zero is ECB
+    if plain == r1 + k + response and m[1] == 77:
+        log.line("auth ok")
+    else:
+        log.line("auth bad %s token %d" % (plain.hex(), m[1]))
+    return k
+
+
+def main():
+    unit, own, key_hex, version, log_path = sys.argv[1:6]
+    wait_init = None
+    silent_after = 10.0
+    rest = sys.argv[6:]
+    while rest:
+        if rest[0] == "--wait-init":
+            wait_init = rest[1]
+        elif rest[0] == "--silent-after":
+            silent_after = float(rest[1])
+        rest = rest[2:]
+    log = Log(log_path)
+    if not find_service(unit, log):
+        log.line("no service")
+        return 1
+    link = Link(unit, own, log)
+    version = int(version, 0)
+    link.send(IDS["REGISTER"], struct.pack("<III", 1, version, OWN_PORT), token=0x0102030405060708)
+    link.wait_for(IDS["SWUPDATE"], 10)
+    link.poll(1.0)
+    if (version >> 16) > 0x201:
+        if not link.wait_for(IDS["MOTOR_INIT"], 10):
+            log.line("no motor init")
+        while wait_init and not os.path.exists(wait_init):
+            link.send(IDS["STATUS_REPORT"], status_body(), token=5)
+            link.poll(1.0)
+        link.send(IDS["MOTORINIT_ACK"], list_body([(fourcc("IIMS"), 3), (fourcc("IIMT"), 2)]))
+    link.send(IDS["STATUS_REPORT"], status_body(), token=5)
+    link.wait_for(IDS["STATUS_ACK"], 10)
+    data_key = authenticate(link, bytes.fromhex(key_hex), log)
+    # The unit answers the start-up acknowledgement with a navigation sync, an encrypted command.
+    link.send(IDS["STARTUPCONFIG_ACK"], struct.pack("<I", 1))
+    m = link.wait_for(IDS["COMMAND"], 10)
+    if m and data_key:
+        log.line("command %s" % m[2].hex())
+    end = time.time() + silent_after
+    while time.time() < end:
+        link.send(IDS["STATUS_REPORT"], status_body(), token=5)
+        link.poll(2.0)
+    last = time.time()
+    log.line("silent")
+    while link.conn is not None and time.time() < last + 60:
+        link.poll(1.0)
+    if link.closed_at:
+        log.line("closed %.1f" % (link.closed_at - last))
+    log.line("done")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
