@@ -15,14 +15,14 @@ using namespace itest_test;
 
 TEST_F(Station, TheEthernetTestPingsAPeerOfTheUnitNetwork)
 {
-  net_bridge::Bridge net(2);
+  net_bridge::Bridge net(2, "10.0.0.");
   if (!net.Up()) GTEST_SKIP() << "no network namespaces here";
   net_bridge::Capture capture(net);
   ASSERT_TRUE(capture.Started());
   const int home = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
   ASSERT_GE(home, 0);
   ASSERT_TRUE(net.Enter(0));
-  const std::string peer = net_bridge::Ip(1), nobody = "127.82.0.77";
+  const std::string peer = "10.0.0.2", nobody = "10.0.0.77";
   const std::string pass = Reply("#t20," + peer);
   const std::string fail = Reply("#t20," + nobody);
   const std::string bad = Reply("#t20,not.an.address");
