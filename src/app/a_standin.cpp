@@ -21,7 +21,6 @@ struct StandIn {
 static const StandIn s_standIns[] = {
     {BTNCTASK, M_BTNC, FCC("TBTM")},
     {PCCTASK, M_PCCOM, FCC("TPCC")},          {ACCTASK, M_ACCESSORY, FCC("TAUX")},
-    {INLINETESTTASK, M_INLINETEST, FCC("TTST")},
     {GMSGTASK, M_GMSG, FCC("TMSG")},
     {GMSGSOCKETTASK, 0, 0},
     {SUDPIN, M_SUDPIN, 0},               {SUDPOUT, M_SUDPOUT, 0},
@@ -79,7 +78,6 @@ static void s_run(const char* entry)
 STANDIN(T_BTNC_vMain)
 STANDIN(T_PCC_vMain)
 STANDIN(T_ACC_vMain)
-STANDIN(T_INLINETEST_vMain)
 STANDIN(T_ETH_UPDATER_vMain)
 STANDIN(T_BTREMOTE_vMain)
 STANDIN(T_QUARROW_vMain)

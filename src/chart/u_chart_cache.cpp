@@ -54,6 +54,9 @@ static CACHE_BLOCK* s_psOldest = nullptr;
 static CACHE_BLOCK* s_psMostRecentlyUsed = nullptr;
 static pthread_mutex_t g_U_CHART_CACHE_mutex = PTHREAD_MUTEX_INITIALIZER;  // every lock is in this file, none nested
 
+void U_CHART_CACHE_vLock(void) { pthread_mutex_lock(&g_U_CHART_CACHE_mutex); }
+void U_CHART_CACHE_vUnlock(void) { pthread_mutex_unlock(&g_U_CHART_CACHE_mutex); }
+
 static jmp_buf s_ChartTaskJumpBuffer, s_ChartInfoTaskJumpBuffer, s_NavTaskJumpBuffer, s_ViewTaskJumpBuffer,
     s_HtmlTaskJumpBuffer, s_Chart3DTaskJumpBuffer, s_MenuTaskJumpBuffer;
 static jmp_buf s_TestThreadJumpBuffer;

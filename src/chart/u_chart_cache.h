@@ -41,6 +41,9 @@ U32 U_CHART_CACHE_u32OpenChartFile(CHART_DEVICE eDevice, const char* pcPath, CHA
 // FALSE when the file is not open or the range is empty or larger. Reading type 1 reads this
 // copy, type 5 switches to it inside the range (gp2readb.h); closing the file frees it.
 BOOLEAN U_CHART_CACHE_bHoldAddressBlock(U32 u32ChartId, U32 u32First, U32 u32Last);
+// The cache's lock, for a task that must stop the chart task while no read is half done.
+void U_CHART_CACHE_vLock(void);
+void U_CHART_CACHE_vUnlock(void);
 // The read callbacks registered with the vendor chart access (U_CHART_CACHE_vInit registers them).
 const CH2_READCALLBACKS* U_CHART_CACHE_pReadCallbacks(void);
 // Returns exactly the file's blocks to the pool; other files keep theirs.

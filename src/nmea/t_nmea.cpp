@@ -441,6 +441,16 @@ static BOOLEAN s_gaugeValue(const MESSAGE_NEW_DATA* m)
   return FALSE;
 }
 
+static void s_removeFromWaitList(SEMA sema);
+
+// Port 2 belongs to the factory test station or the PC in their states, not to a receiver here.
+static bool s_portTwoTaken(void)
+{
+  U32 state = s_u32SystemState;
+  H_DATABASE_bFetchU32(FCC("CCST"), &state, nullptr, nullptr);  // the state now, not the last notice
+  return state == STATE_INLINE_TEST || state == STATE_PC_CONNECT;
+}
+
 static void s_newData(const MESSAGE_NEW_DATA* m)
 {
   const U32 v = m->dbValue.u32Val;
@@ -454,6 +464,11 @@ static void s_newData(const MESSAGE_NEW_DATA* m)
     case FCC("CCST"):
       if (v == STATE_INLINE_TEST && s_u32SystemState != STATE_INLINE_TEST)
         T_NMEA_vInitializeGPS(NMEA_RESET_FACTORY, T_NMEA_pGetPortInfo(ID_INTERNAL_GPS));
+      // port 2 belongs to the test station or the PC now: its bytes are not this task's to read
+      if (v == STATE_INLINE_TEST || v == STATE_PC_CONNECT) {
+        s_removeFromWaitList(SEMA_QUEUE_RX2);
+        s_bEchoReceivedData = FALSE;
+      }
       s_u32SystemState = v;
       break;
     case FCC("SGPP"): s_gpsOverride(v); break;
@@ -504,7 +519,8 @@ static void s_lockAt4800(void)
 
 static void s_runSystem(void)
 {
-  const U32 state = s_u32SystemState;
+  U32 state = s_u32SystemState;
+  H_DATABASE_bFetchU32(FCC("CCST"), &state, nullptr, nullptr);  // a state change may still wait in the mailbox
   s_startSerialPort(ID_INTERNAL_GPS);
   if (!s_isQuietState(state)) {
     U_UART_bRegisterForChannel(2, 0, -1);
@@ -623,8 +639,12 @@ static void s_acquisition(void)
 void T_NMEA_vHandleTimer(void)
 {
   if (s_u32TickCount < EXTERNAL_WAIT_TICKS && ++s_u32TickCount == EXTERNAL_WAIT_TICKS) s_externalPortCheck();
+  // port 2 belongs to the test station or the PC: its receiver's state machine rests (a rate
+  // change or a purge there would cut their lines)
+  const bool portTwoTaken = s_portTwoTaken();
   for (NMEA_PORT_INFO* p : s_NMEAPortInfo) {
     if (!p) continue;
+    if (portTwoTaken && p->pSerialInfo && p->pSerialInfo->u8Port == 2) continue;
     p->nDataTimeout++;
     p->nStateTimeout++;
     T_NMEA_vHandlePortStateMachine(p);
@@ -668,7 +688,9 @@ void T_NMEA_vHandleSemaphore(SEMA sema)
     case SEMA_QUEUE_RX3: s_receive(ID_EXTERNAL_AIS, SEMA_QUEUE_RX3); break;
     case SEMA_TIMER_NMEA: T_NMEA_vHandleTimer(); break;
     case SEMA_NMEA_DETECTED:
-      s_waitList[WAIT_LIST_RX2] = SEMA_QUEUE_RX2;
+      // not port 2 while the test station or the PC holds it (a start of the task may have
+      // signalled this before the state change reached it)
+      if (!s_portTwoTaken()) s_waitList[WAIT_LIST_RX2] = SEMA_QUEUE_RX2;
       s_waitList[WAIT_LIST_RX3] = SEMA_QUEUE_RX3;
       break;
     case SEMA_OPEN_GPS_CHANNEL: {

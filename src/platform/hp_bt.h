@@ -47,5 +47,8 @@ pid_t HP_BT_iStartMapClient(const char* addr, int channel, const char* bodyDir, 
 // Ends a helper started above by its process id and reaps it (nothing for pid 0 or -1).
 void HP_BT_vEndChild(pid_t pid);
 
+// The signal strength of the link to addr, as the local adapter that holds it reads it: 0 with
+// *rssi, or -1 when no adapter has a connection to addr or the reading fails.
+int HP_BT_iReadRssi(const char* addr, int* rssi);
 // The local adapter's own address (6 bytes, as BlueZ keeps it): FALSE when there is none.
 bool HP_BT_bOwnAddress(uint8_t addr[6]);

@@ -14,7 +14,9 @@
 #include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -238,6 +240,58 @@ void HP_BT_vEndChild(pid_t pid)
   kill(pid, SIGTERM);
   while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
   }
+}
+
+// The adapter that holds a connection to the address: its device id, or -1.
+static int s_adapterWithLink(const bdaddr_t* peer)
+{
+  const int sock = socket(AF_BLUETOOTH, SOCK_RAW | SOCK_CLOEXEC, BTPROTO_HCI);
+  if (sock < 0) return -1;
+  struct hci_dev_list_req* dl = (struct hci_dev_list_req*)calloc(1, HCI_MAX_DEV * sizeof(struct hci_dev_req) + sizeof(uint16_t));
+  int found = -1;
+  if (dl) {
+    dl->dev_num = HCI_MAX_DEV;
+    if (ioctl(sock, HCIGETDEVLIST, dl) == 0) {
+      for (int i = 0; i < dl->dev_num && found < 0; ++i) {
+        if (!hci_test_bit(HCI_UP, &dl->dev_req[i].dev_opt)) continue;
+        struct hci_conn_list_req* cl = (struct hci_conn_list_req*)calloc(1, 10 * sizeof(struct hci_conn_info) + sizeof(*cl));
+        if (!cl) break;
+        cl->dev_id = dl->dev_req[i].dev_id;
+        cl->conn_num = 10;
+        if (ioctl(sock, HCIGETCONNLIST, cl) == 0)
+          for (int c = 0; c < cl->conn_num; ++c)
+            if (bacmp(&cl->conn_info[c].bdaddr, peer) == 0) found = cl->dev_id;
+        free(cl);
+      }
+    }
+    free(dl);
+  }
+  close(sock);
+  return found;
+}
+
+int HP_BT_iReadRssi(const char* addr, int* rssi)
+{
+  bdaddr_t peer;
+  if (!addr || str2ba(addr, &peer) < 0) return -1;
+  const int dev = s_adapterWithLink(&peer);
+  if (dev < 0) return -1;
+  const int dd = hci_open_dev(dev);
+  if (dd < 0) return -1;
+  struct hci_conn_info_req* cr = (struct hci_conn_info_req*)calloc(1, sizeof(*cr) + sizeof(struct hci_conn_info));
+  int result = -1;
+  if (cr) {
+    bacpy(&cr->bdaddr, &peer);
+    cr->type = ACL_LINK;
+    int8_t value = 0;
+    if (ioctl(dd, HCIGETCONNINFO, cr) == 0 && hci_read_rssi(dd, htobs(cr->conn_info->handle), &value, 1000) == 0) {
+      *rssi = value;
+      result = 0;
+    }
+    free(cr);
+  }
+  hci_close_dev(dd);
+  return result;
 }
 
 bool HP_BT_bOwnAddress(uint8_t addr[6])

@@ -277,6 +277,18 @@ pid_t HP_BT_iStartMapClient(const char* addr, int channel, const char* bodyDir, 
 
 void HP_BT_vEndChild(pid_t) {}
 
+// The stand-in adapter's reading: the "rssi N" line of ROOT/dev/bt/hci0 (no file: no adapter).
+int HP_BT_iReadRssi(const char* addr, int* rssi)
+{
+  FILE* f = addr ? fopen(s_btPath("hci0").c_str(), "re") : nullptr;
+  if (!f) return -1;
+  bool ok = false;
+  char line[128];
+  while (!ok && fgets(line, sizeof line, f)) ok = sscanf(line, "rssi %d", rssi) == 1;
+  fclose(f);
+  return ok ? 0 : -1;
+}
+
 bool HP_BT_bOwnAddress(uint8_t addr[6])
 {
   FILE* f = fopen(s_btPath("hci0").c_str(), "re");

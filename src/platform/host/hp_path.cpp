@@ -443,7 +443,7 @@ static std::string s_joinArgv(const char* const argv[])
 // Real tools that are run with their path arguments mapped under the host root.
 static bool s_isAllowedTool(const char* prog)
 {
-  static const char* const tools[] = {"/bin/cp", "/bin/mv", "/bin/rm", "/bin/gunzip", "/usr/bin/sha1sum", "/bin/uname"};
+  static const char* const tools[] = {"/bin/cp", "/bin/mv", "/bin/rm", "/bin/gunzip", "/usr/bin/sha1sum", "/usr/bin/md5sum", "/bin/uname"};
   for (const char* t : tools)
     if (strcmp(prog, t) == 0) return true;
   // ping fills the ARP table of the unit's own interface: only inside a private namespace
