@@ -32,7 +32,8 @@ const FONT_DEF* s_regular(void) { return U_WSTRING_bIsUnicodeLanguage() ? arialu
 const FONT_DEF* s_bold(void) { return U_WSTRING_bIsUnicodeLanguage() ? arialuni_size17_font_def_ptr : myriad_pro_bold_size17_font_def_ptr; }
 const FONT_DEF* s_small(void) { return U_WSTRING_bIsUnicodeLanguage() ? arialuni_size16_font_def_ptr : myriad_pro_size16_font_def_ptr; }
 
-S32 s_x0(void) { return (S32)T_INFO_u32XOrigin(); }
+U32 (*s_pfnXOrigin)(void) = nullptr;
+S32 s_x0(void) { return (S32)(s_pfnXOrigin ? s_pfnXOrigin() : T_INFO_u32XOrigin()); }
 S32 s_left(void) { return s_x0() + (160 - s_x0()) / 2; }
 
 void s_box(BITMAP* b, U32 color, S32 x, S32 y, S32 w, S32 h)
@@ -165,14 +166,15 @@ void s_infoPanel(BITMAP* b, S32 R)
   const POINT anchor = square;
   G_BOX_vDrawFilled(b, kPreviewBackground, &square, 150, 150);
   Vusk_vRenderPreview(b, anchor);
-  const std::string total = std::string(T_QUARROW_pEnglish(T_QUARROW_txtEntireLake)) + ": " + s_thousands(Vusk_GetTotalPoints()) + " " +
-                            T_QUARROW_pEnglish(T_QUARROW_txtPts);
-  const std::string found = std::string(T_QUARROW_pEnglish(T_QUARROW_txtIdentified)) + ": " +
-                            s_thousands(Vusk_GetTotalSearchResultPoints()) + " " + T_QUARROW_pEnglish(T_QUARROW_txtPts);
-  s_text(b, total.c_str(), x + 6, 90, TEXT, s_small());
-  s_line(b, SEPARATOR, x + 4, 76, x + INFO_W - 5, 76);
-  s_text(b, found.c_str(), x + 6, 54, TEXT, s_small());
-  s_line(b, SEPARATOR, x + 4, 40, x + INFO_W - 5, 40);
+  // each count under its label, right-aligned: the panel is narrower than label and count
+  const std::string pts = std::string(" ") + T_QUARROW_pEnglish(T_QUARROW_txtPts);
+  const std::string total = s_thousands(Vusk_GetTotalPoints()) + pts, found = s_thousands(Vusk_GetTotalSearchResultPoints()) + pts;
+  s_text(b, (std::string(T_QUARROW_pEnglish(T_QUARROW_txtEntireLake)) + ": ").c_str(), x + 6, 116, TEXT, s_small());
+  s_text(b, total.c_str(), x + INFO_W - 6 - s_width(total.c_str(), s_small()), 96, SELECTED, s_small());
+  s_line(b, SEPARATOR, x + 4, 86, x + INFO_W - 5, 86);
+  s_text(b, (std::string(T_QUARROW_pEnglish(T_QUARROW_txtIdentified)) + ": ").c_str(), x + 6, 66, TEXT, s_small());
+  s_text(b, found.c_str(), x + INFO_W - 6 - s_width(found.c_str(), s_small()), 46, SELECTED, s_small());
+  s_line(b, SEPARATOR, x + 4, 36, x + INFO_W - 5, 36);
 }
 
 void s_tabRowItem(BITMAP* b, const VUSK_menu_item* p, S32 x, S32 n, bool selected)
@@ -193,8 +195,9 @@ void s_tabRowItem(BITMAP* b, const VUSK_menu_item* p, S32 x, S32 n, bool selecte
     s_text(b, t, x + 476 - s_width(t, s_bold()), textY - 24, SELECTED, s_bold());
   } else if (p->eMenuType == VUSK_POPUP &&
              (p->pMenuTitle == T_QUARROW_txtLakeRegion || p->pMenuTitle == T_QUARROW_txtStructure)) {
-    const std::string t = s_setTitles(p, s_bold());
-    s_text(b, t.c_str(), x + 478 - s_width(t.c_str(), s_bold()), textY - 25, SELECTED, s_bold());
+    char t[256];
+    T_QUARROW_vPopupSummary(p, t, sizeof t);
+    s_text(b, t, x + 478 - s_width(t, s_bold()), textY - 25, SELECTED, s_bold());
   }
   if (!selected) return;
   s_frames(b, SELECTED, x, base - 7, 485, ROW_H, 3);
@@ -296,6 +299,15 @@ void s_flyout(BITMAP* b, const VUSK_menu_item* owner, S32 L)
 }
 
 }  // namespace
+
+void T_QUARROW_vSetXOriginForTest(U32 (*pfnXOrigin)(void)) { s_pfnXOrigin = pfnXOrigin; }
+
+void T_QUARROW_vPopupSummary(const VUSK_menu_item* pOwner, char* pOut, size_t size)
+{
+  if (!size) return;
+  const std::string t = pOwner ? s_setTitles(pOwner, s_bold()) : "";
+  snprintf(pOut, size, "%s", t.c_str());
+}
 
 void T_QUARROW_vTitleName(const char* pName, char* pOut, size_t size)
 {

@@ -170,3 +170,8 @@ void T_QUARROW_vDrawOpenedTab(BITMAP* pBitmap);
 void T_QUARROW_vDrawProgressBar(BITMAP* pBitmap, U32 u32Percentage, DB_TEXT_TABLE pTitle);
 // The lake name as the title bar shows it: 39 characters and "..." past 40.
 void T_QUARROW_vTitleName(const char* pName, char* pOut, size_t size);
+// The second line of "Lake Region" and "Structure": the titles of their set rows joined by ", ",
+// cut with "..." where they no longer fit.
+void T_QUARROW_vPopupSummary(const VUSK_menu_item* pOwner, char* pOut, size_t size);
+// Tests: the drawable area's x origin from the given function (null: the data-box column's).
+void T_QUARROW_vSetXOriginForTest(U32 (*pfnXOrigin)(void));
