@@ -216,3 +216,25 @@ TEST_F(QuarrowTest, ListRowsCheckBoxesSelectorsAndSliders)
   ASSERT_FALSE(Notes().empty());
   EXPECT_EQ(Notes().back(), (std::pair<std::string, U32>{"Criteria Cleared", 2}));
 }
+
+TEST_F(QuarrowTest, NamesWithoutAnEntryAndMoreThan15ChoicesStayWithinTheTables)
+{
+  Open(0);
+  SINGLE_FISH_INFO& walleye = engine->pGetSearchCondition()->sFishInfo[0];
+  walleye.s32FishSeason = FISH_MAX_SEASONS;  // 20 seasons, the first two as loaded
+  for (int i = 2; i < FISH_MAX_SEASONS; i++) snprintf(walleye.sFishSeason[i].cFishInfoSeasonName, FISH_SEASON_NAME_SIZE, "Season %d", i);
+  walleye.sFishSeason[0].s32FishTimeofDay = 1000;  // more than its table holds
+  T_QUARROW_vModifyMenu(T_QUARROW_txtTimeOfYear);
+  const std::vector<std::string> seasons = Choices(Item(VUSK_SPECIES, T_QUARROW_txtTimeOfYear));
+  ASSERT_EQ(seasons.size(), 15u) << "only the first 15 are offered";
+  EXPECT_EQ(seasons[0], "Summer");
+  EXPECT_EQ(seasons[2], "UNKNOWN");
+  EXPECT_EQ(Choices(Item(VUSK_SPECIES, T_QUARROW_txtTimeOfDay)).size(), 15u);
+  Set("CS02", 40);  // past the seasons
+  T_QUARROW_vModifyMenu(T_QUARROW_txtTimeOfDay);
+  EXPECT_TRUE(Choices(Item(VUSK_SPECIES, T_QUARROW_txtTimeOfDay)).empty());
+  ToTab(VUSK_SPECIES);
+  ToRow(3);
+  Key(CURSOR_EAST), Key(CURSOR_WEST);  // a selector without choices changes nothing
+  EXPECT_EQ(U32Item("CS03"), 0u);
+}

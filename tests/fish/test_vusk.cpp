@@ -6,6 +6,7 @@
 #include "canvas.h"
 #include "empty_database.h"
 #include "fish_fixture.h"
+#include "golden.h"
 #include "gp_navig.h"
 #include "u_utm.h"
 #include "Vusk.h"
@@ -95,6 +96,7 @@ TEST_F(VuskTest, CellsBelowScale13AreFourPixelSquaresOnTheirSamplePoints)
     EXPECT_EQ(inside, 1) << cell.first << "," << cell.second << " expected near " << x << "," << y << " drawn from "
                          << c.changed().begin()->first << "," << c.changed().begin()->second;
   }
+  EXPECT_TRUE(GOLDEN_Matches(c.bmp, "overlay_squares"));
   EXPECT_FALSE(Vusk_bRenderOverlay(seq)) << "drawn once per picture";
   EXPECT_TRUE(Vusk_bRenderOverlay(seq - 1));
 }
@@ -117,6 +119,7 @@ TEST_F(VuskTest, AboveScale12AGroupOf3200MetresShowsOneMarker)
   EXPECT_LE(maxX - minX, 31) << "one 32 x 32 marker";
   EXPECT_LE(maxY - minY, 31);
   EXPECT_EQ(c.count(kMagenta) > 0, true);
+  EXPECT_TRUE(GOLDEN_Matches(c.bmp, "overlay_marker"));
 }
 
 TEST_F(VuskTest, ALakeOffThePictureOrAClearedResultDrawsNothing)
