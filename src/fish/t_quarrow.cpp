@@ -214,8 +214,12 @@ void T_QUARROW_vSetupQuarrowMenu(U32 u32Index)
   if (!wasUp) s_registerLayer();
   char loaded[128] = {};
   s_loadedName(loaded);
-  const bool differs = strcmp(loaded, g_QUARROW.cLakeName) != 0;
-  if (differs || g_QUARROW.bFirstBoot) g_QUARROW.bReloadSpecies = true;
+  bool differs;
+  {
+    auto lock = T_QUARROW_Lock();
+    differs = strcmp(loaded, g_QUARROW.cLakeName) != 0;
+    if (differs || g_QUARROW.bFirstBoot) g_QUARROW.bReloadSpecies = true;
+  }
   if (!Vusk_IsLakeLoaded() || differs) {
     char path[VUSK_LAKE_DIR_SIZE] = {}, dir[VUSK_LAKE_DIR_SIZE] = {};
     if (const char* p = U_VUSK_pGetPath(u32Index)) snprintf(path, sizeof path, "%s", p);
