@@ -3,8 +3,9 @@
 // on the chart view offers "Quarrow", whose lake list opens the fish-search menu for the lake (the
 // reviewed golden unit_fish_options: its name and preview); a species search that matches
 // nothing leaves the menu up, one that matches closes it, 'CSMR' goes TRUE and back to 0 and the
-// chart view shows the matching cells as magenta squares at scale 12 (unit_fish_cells); EXIT from an open preset
-// flyout steps back to the tab row and then closes the menu.
+// chart view shows the matching cells as magenta squares at scale 12 (unit_fish_cells); RIGHT
+// held on "Depth End" stops at the lake's greatest depth with the rejected click (the buzzer
+// journal); EXIT from an open preset flyout steps back to the tab row and then closes the menu.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -77,6 +78,14 @@ bool KeyUntil(const unit_run::UnitProcess& unit, const std::string& key, const s
   return unit_run::PressUntil(unit, key, [&] { return unit_run::TakeScreenshot(unit, "fish.png", &s) && want(s); });
 }
 
+// The rejected clicks of the journal since line `from`: the lower second pulse of their burst.
+size_t BadClicks(const std::vector<unit_run::BuzzerLine>& lines, size_t from)
+{
+  size_t n = 0;
+  for (size_t i = from; i < lines.size(); i++) n += lines[i].hz == 990 || lines[i].hz == 1330;
+  return n;
+}
+
 // Keys to the open menu, which takes them in order once it holds them.
 void Keys(const unit_run::UnitProcess& unit, std::initializer_list<const char*> keys)
 {
@@ -118,9 +127,23 @@ TEST(FishSearchUnit, TheLakeListOpensTheMenuAndASearchMarksTheChart)
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "nomatch.png", &s, 60, MenuUp)) << unit.root << "/nomatch.png";
   EXPECT_EQ(Magenta(s), 0);
 
+  // "Advanced": the preset "Shallow" "Structure" (15 ft at most, 5 m in the unit's metres), then
+  // RIGHT held on "Depth End" of "Depth/Slope" counts up to the lake's 60 ft (18 m) and sounds
+  // the rejected click there
+  ASSERT_NO_FATAL_FAILURE(Keys(unit, {"north", "north", "north", "north", "north", "north", "north", "east", "south",
+                                      "east", "east", "east"}));
+  ASSERT_TRUE(unit.WaitForStatus("CS14", "5")) << unit_run::StatusText(unit.root, "CS14 SUDP");  // 15 ft in metres
+  ASSERT_NO_FATAL_FAILURE(Keys(unit, {"north", "north", "north", "north", "east", "south", "south"}));
+  const size_t heard = unit_run::ReadBuzzer(unit).size();
+  ASSERT_EQ(unit.Key("east", "down"), 0);
+  EXPECT_TRUE(unit.WaitForStatus("CS14", "18", 90)) << unit.Status("CS14")["CS14"];  // 60 ft
+  EXPECT_TRUE(unit_run::Within(30, [&] { return BadClicks(unit_run::ReadBuzzer(unit), heard) > 0; }));
+  ASSERT_EQ(unit.Key("east", "up"), 0);
+  EXPECT_EQ(unit.Status("CS14")["CS14"], "18");
+
   // "Walleye" matches: the menu closes, 'CSMR' back to 0, the squares on the chart
-  ASSERT_NO_FATAL_FAILURE(Keys(unit, {"north", "north", "north", "north", "north", "north", "west", "south", "south",
-                                      "south", "south", "south", "south", "east"}));
+  ASSERT_NO_FATAL_FAILURE(Keys(unit, {"exit", "exit", "west", "south", "west", "south", "south", "south", "south",
+                                      "south", "south", "east"}));
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "cells.png", &s, 90, [](const unit_run::UnitScreen& t) {
     return !MenuUp(t) && Magenta(t) > 1000;
   })) << unit.root << "/cells.png\n" << unit.Log();
