@@ -138,6 +138,7 @@ void s_tabRow(BITMAP* b, S32 L)
       s_fill(b, BAR, x + 1, 402, 50, 38);
       s_icon(b, plain[t], x, 401);
       s_line(b, SEPARATOR, x + 50, 402, x + 50, 439);
+      s_line(b, OUTLINE, x, 400, x + 50, 400);  // the row's lower edge, so that nothing shows through
       x += 51;
       continue;
     }
