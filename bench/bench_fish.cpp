@@ -1,10 +1,15 @@
 // The fish search over a lake of 2048 x 960 cells, every cell with a record (a 31.5 MB cell
-// file): a species search of three rows (records/s counter), and unpacking the package's stream
-// into a file beside zlib's uncompress of the same stream into memory (ratio: ours over zlib's).
+// file): a species search of three rows (records/s counter), unpacking the package's stream into
+// a file beside zlib's uncompress of the same stream into memory (ratio: ours over zlib's), the
+// result overlay of about 24,000 marked cells over an 800 x 480 chart picture, and one draw of
+// the fish-search menu with an open list.
 #include <benchmark/benchmark.h>
+#include <math.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <zlib.h>
+
+#include <math.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,7 +17,13 @@
 #include <vector>
 
 #include "FishSearch.h"
+#include "Vusk.h"
+#include "g_truetype.h"
+#include "gp_navig.h"
+#include "h_database.h"
 #include "hp_path.h"
+#include "t_quarrow_int.h"
+#include "u_utm.h"
 
 namespace {
 
@@ -32,6 +43,8 @@ void Write(const std::string& path, const void* data, size_t size)
   fclose(f);
 }
 
+std::string s_root;
+
 // A lake on the card in slot 0, loaded once.
 Lake& TheLake()
 {
@@ -39,7 +52,8 @@ Lake& TheLake()
     Lake l;
     char tmpl[] = "/tmp/ornax-bench-fish-XXXXXX";
     l.root = mkdtemp(tmpl);
-    std::atexit([] { std::filesystem::remove_all(TheLake().root); });
+    s_root = l.root;  // the lake itself is gone by the time the exit handler runs
+    std::atexit([] { std::filesystem::remove_all(s_root); });
     HP_SetRoot(l.root.c_str());
     const std::string dir = l.root + "/mnt/mmc0/lakes/bench";
     std::filesystem::create_directories(dir);
@@ -121,8 +135,71 @@ void BM_UnpackCellFile(benchmark::State& state)
   state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
 }
 
+// A quarter of the cells (depths 0 to 14 of 0 to 59) marked; the picture 2,000 x 1,200 m at
+// 2.5 m a pixel over the lake's middle: 400 x 240 cells of 5 m, each a 2 x 2 square.
+void BM_Overlay24000Cells(benchmark::State& state)
+{
+  Lake& lake = TheLake();
+  FISH_INFO_SPECIES_SEARCH_INFO rows = {1, {{0, 14, 0, 15, 0, 15, 0, 15, 99, 0, 0, 15}}, nullptr};
+  lake.engine->vClearSearchResult();
+  lake.engine->bSearchSpieces(&rows);
+  Vusk_vSetEngineForTest(lake.engine);
+  POSITION mid = {0, 0};
+  ConvertUTMtoLatLonDouble(480000 + 2048 * 5 / 2, 5000000 + 960 * 5 / 2, &mid.lat, &mid.lon, 15);
+  POINT c = {0, 0};
+  nv_DegrToMeter(&mid, &c);
+  BITMAP* b = G_BUFFERS_pCreateBitmap(800, 480, nullptr, nullptr);
+  NAV_VIEW_INFO v = {};
+  v.nChartScale = 11;
+  const double perPixel = 2.5 / cos(mid.lat * M_PI / 180);  // chart metres of 2.5 m on the ground
+  v.nPixelsPerMMM = (S32)lround(1048576.0 / perPixel);
+  const int hw = (int)(400 * perPixel), hh = (int)(240 * perPixel);
+  int marked = 0;
+  for (int column = 0; column < 2048; column++)
+    for (int row = 0; row < 960; row++) marked += lake.engine->bIsCellMarked(column, row);
+  for (auto _ : state) {
+    int seq = 0;
+    benchmark::DoNotOptimize(T_Vusk_vRenderVuskOverlay(&v, b, c.x, c.y, c.x - hw, c.y - hh, c.x + hw, c.y + hh, &seq));
+  }
+  state.counters["cells_in_view"] = marked * (400.0 * 240.0) / (2048.0 * 960.0);
+  Vusk_vSetEngineForTest(nullptr);
+  G_BUFFERS_vFreeBitmap(b);
+}
+
+// The "Advanced" tab with "Depth/Slope" open at "Between": title, tabs, rows, information panel
+// with the counts, the dimmed screen and the list with its slider.
+void BM_MenuDraw(benchmark::State& state)
+{
+  Lake& lake = TheLake();
+  Vusk_vSetEngineForTest(lake.engine);
+  H_DATABASE_vInit();
+  if (!G_TRUETYPE_bInit()) state.SkipWithError("no fonts");
+  T_QUARROW_vSetOutputsForTest([](SEMA) {}, [](const char*, U32) {});
+  T_QUARROW_vResetForTest();
+  g_QUARROW.pFishSearch = lake.engine->pGetSearchCondition();
+  T_QUARROW_vSetupSpeciesTab();
+  snprintf(g_QUARROW.cLakeName, sizeof g_QUARROW.cLakeName, "%s", "Bench Lake");
+  g_QUARROW.bVUSKLoadingComplete = true;
+  g_QUARROW.s16CurrentTab = VUSK_ADVANCED;
+  g_QUARROW.tabs[VUSK_ADVANCED].s16CurrentMenuIndex = 3;
+  T_QUARROW_vHandleNewData(FCC("CS39"), 3);
+  MSG_KEY_CHANGE k = {};
+  k.key = KEY_BIT_CURSOR, k.state = KEY_DOWN, k.count = 1, k.cursor = CURSOR_EAST;
+  T_QUARROW_vHandleKeys(&k);
+  k.cursor = CURSOR_SOUTH;
+  T_QUARROW_vHandleKeys(&k);
+  T_QUARROW_vHandleKeys(&k);
+  BITMAP* b = G_BUFFERS_pCreateBitmap(800, 480, nullptr, nullptr);
+  for (auto _ : state) T_QUARROW_vDrawQuarrowMenu(b, nullptr);
+  G_BUFFERS_vFreeBitmap(b);
+  T_QUARROW_vResetForTest();
+  Vusk_vSetEngineForTest(nullptr);
+}
+
 }  // namespace
 
+BENCHMARK(BM_Overlay24000Cells)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpeciesSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnpackCellFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -43,3 +43,43 @@ S32 T_CHART_FISH_s32ExistingLakeIndex(const char* pName, S32 s32Start)
   const T_CHART_FISH_CALLS* c = s_pCalls.load();
   return c && c->pfnExistingLakeIndex ? c->pfnExistingLakeIndex(pName, s32Start) : -1;
 }
+
+BOOLEAN T_CHART_FISH_bIsLakeLoaded(void)
+{
+  const T_CHART_FISH_CALLS* c = s_pCalls.load();
+  return c && c->pfnIsLakeLoaded ? c->pfnIsLakeLoaded() : FALSE;
+}
+
+void T_CHART_FISH_vLoadedLakeName(char* pName)
+{
+  const T_CHART_FISH_CALLS* c = s_pCalls.load();
+  pName[0] = 0;
+  if (c && c->pfnLoadedLakeName) c->pfnLoadedLakeName(pName);
+}
+
+void T_CHART_FISH_vSetupQuarrowMenu(U32 u32Index)
+{
+  const T_CHART_FISH_CALLS* c = s_pCalls.load();
+  if (c && c->pfnSetupQuarrowMenu) c->pfnSetupQuarrowMenu(u32Index);
+}
+
+void T_CHART_FISH_vResetQuarrowMenuStatus(BOOLEAN bUp)
+{
+  const T_CHART_FISH_CALLS* c = s_pCalls.load();
+  if (c && c->pfnResetQuarrowMenuStatus) c->pfnResetQuarrowMenuStatus(bUp);
+}
+
+BOOLEAN T_CHART_FISH_bRenderOverlayDue(S32 s32SequenceNo)
+{
+  const T_CHART_FISH_CALLS* c = s_pCalls.load();
+  return c && c->pfnRenderOverlayDue ? c->pfnRenderOverlayDue(s32SequenceNo) : FALSE;
+}
+
+int T_CHART_FISH_s32RenderOverlay(const NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, int nCenterX, int nCenterY, int nLeftX,
+                                  int nBottomY, int nRightX, int nTopY, int* ps32SequenceNo)
+{
+  const T_CHART_FISH_CALLS* c = s_pCalls.load();
+  return c && c->pfnRenderOverlay
+             ? c->pfnRenderOverlay(pNVI, pBitmap, nCenterX, nCenterY, nLeftX, nBottomY, nRightX, nTopY, ps32SequenceNo)
+             : 0;
+}

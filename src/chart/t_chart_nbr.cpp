@@ -9,7 +9,3 @@
 #define LEAST_FORM __attribute__((weak))
 
 LEAST_FORM void T_CHART_vSetSatelliteLayer(U32, S32, BOOLEAN) {}
-
-// No fish search runs: no result is drawn over a chart.
-LEAST_FORM BOOLEAN Vusk_bRenderOverlay(S32) { return FALSE; }
-LEAST_FORM void T_Vusk_vRenderVuskOverlay(NAV_VIEW_INFO*, CHART_IMAGE*) {}

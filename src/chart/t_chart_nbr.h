@@ -20,7 +20,3 @@ void T_CHART_vSetSatelliteLayer(U32 u32BaseIndex, S32 s32OverlayIndex, BOOLEAN b
 // In-house engine chart data.
 #include "u_chart_generic_brenmar.h"
 // Store: the waypoint declutter rescan of a pane's table (0 main, 1 left), under RES_NAV_DATA.
-// Fish search: whether the search result of a sequence number is the current one, and its
-// drawing over a pane's chart picture.
-BOOLEAN Vusk_bRenderOverlay(S32 s32SequenceNo);
-void T_Vusk_vRenderVuskOverlay(NAV_VIEW_INFO* pNVI, CHART_IMAGE* pChartImage);

@@ -17,6 +17,7 @@
 #include "l_mutex.h"
 #include "l_sema.h"
 #include "t_chart_decor.h"
+#include "t_chart_fish_seam.h"
 #include "t_chart_geometry.h"
 #include "t_chart_layer.h"
 #include "t_chart_int.h"
@@ -986,13 +987,32 @@ static void s_drawLiveMap(NAV_VIEW_INFO* pNVI, const CHART_IMAGE* p, CHART_IMAGE
   s_as32LiveMapOnPicture[bRight ? 1 : 0] = T_CHART_SEAM_s32LiveMapMark(!bRight) == LIVE_MAP_DATA ? LIVE_MAP_DATA : 0;
 }
 
+// The fish-search result over a chart picture: the picture's own scale, rotation and centre,
+// its extent in chart metres (the bounding square of a turned picture).
+static void s_fishOverlay(const NAV_VIEW_INFO* pNVI, CHART_IMAGE* p)
+{
+  NAV_VIEW_INFO view = *pNVI;
+  view.nChartScale = p->nChartScale;
+  view.nPixelsPerMMM = p->nPixelsPerMMM;
+  view.nChartRotation = p->nChartRotation;
+  view.RotContext = p->RotContext;
+  const BITMAP* b = p->pBitmap;
+  if (p->nPixelsPerMMM <= 0 || !b) return;
+  const double perPixel = 1048576.0 / p->nPixelsPerMMM;
+  double hw = b->pixels_wide / 2.0 * perPixel, hh = b->pixels_high / 2.0 * perPixel;
+  if (p->nChartRotation % 360 != 0) hw = hh = hypot(hw, hh);
+  const int cx = p->ptCenterMM.x, cy = p->ptCenterMM.y;
+  T_CHART_FISH_s32RenderOverlay(&view, p->pBitmap, cx, cy, (int)(cx - hw), (int)(cy - hh), (int)(cx + hw),
+                                (int)(cy + hh), &p->s32VuskSequenceNo);
+}
+
 // The picture the pane shows: the chart picture with the hot-spot overlay, or its live-map copy.
 static CHART_IMAGE* s_overlays(NAV_VIEW_INFO* pNVI, CHART_IMAGE* p, S32 nClipLeft, S32 nClipBottom, U32 nLeftPane)
 {
   bool bSettling = false;
   const bool bMoved = s_cursorMoved(pNVI, &bSettling);
-  if (g_CHART.QuarrowOverlayOnOff && Vusk_bRenderOverlay(p->s32VuskSequenceNo)) {
-    T_Vusk_vRenderVuskOverlay(pNVI, p);
+  if (g_CHART.QuarrowOverlayOnOff && T_CHART_FISH_bRenderOverlayDue(p->s32VuskSequenceNo)) {
+    s_fishOverlay(pNVI, p);
     if (bMoved) T_CHART_SEAM_vLiveMapChanged();
   }
   const BOOLEAN bRight = s_rightLiveMap(nLeftPane);

@@ -375,11 +375,12 @@ static void s_qwLakePicker(void)
 
 void T_NAV_vSelectQWLake(void)
 {
-  if (Vusk_IsLakeLoaded()) {
-    const char* name = vGetVuskStatus();
+  if (T_CHART_FISH_bIsLakeLoaded()) {
+    char name[128];
+    T_CHART_FISH_vLoadedLakeName(name);
     const S32 index = T_CHART_FISH_s32ExistingLakeIndex(name, -1);
     if (index >= 0) {
-      log_me("[%d]%s: lake %s previously loaded at index %d\n", __LINE__, __func__, name ? name : "", (int)index);
+      log_me("[%d]%s: lake %s previously loaded at index %d\n", __LINE__, __func__, name, (int)index);
       T_NAV_vCursorToQWLakeList(index);
       return;
     }
@@ -393,7 +394,7 @@ void T_NAV_vCursorToQWLakeList(S32 s32Index)
 {
   log_me("[%d]%s: s32Index = %d\n", __LINE__, __func__, (int)s32Index);
   U_MENU_vClearMenus();
-  T_QUARROW_vSetupQuarrowMenu(s32Index);
+  if (s32Index >= 0) T_CHART_FISH_vSetupQuarrowMenu((U32)s32Index);
 }
 
 void T_NAV_vLoadVuskLakelist(const U32 u32VuskCardIn[2])
@@ -419,7 +420,7 @@ void T_NAV_vClearFishSearch(void)
 {
   U_KEYBOARD_bUnregisterKeys(M_QUARROW, FISH_SEARCH_KEYS);
   U_VIEW_bUnRegisterLayer(NAV_QUARROW_LAYER);
-  T_QUARROW_vResetQuarrowMenuStatus(FALSE);
+  T_CHART_FISH_vResetQuarrowMenuStatus(FALSE);
 }
 
 void T_NAV_vCardsPresentChanged(void)

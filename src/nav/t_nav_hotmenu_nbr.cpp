@@ -10,14 +10,7 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-static NAV_HOTMENU_NBR_ANSWERS* s_a(void) { return T_NAV_HOTMENU_NBR_pAnswers(); }
-
 // ---- Navigation screens: the editors open as the answers say; pickers never choose ----
 
 // ---- The last waypoint's target, grid, circle and autopilot actions ----
 LEAST_FORM void U_CORVIO_vDeleteWaypoint(const WAYPOINT*) { T_NAV_CALLS_vNote("U_CORVIO_vDeleteWaypoint"); }
-
-// ---- Fish search ----
-LEAST_FORM BOOLEAN Vusk_IsLakeLoaded(void) { return s_a()->bLakeLoaded; }
-LEAST_FORM const char* vGetVuskStatus(void) { return "LAKE"; }
-LEAST_FORM void T_QUARROW_vSetupQuarrowMenu(S32) { T_NAV_CALLS_vNote("T_QUARROW_vSetupQuarrowMenu"); }

@@ -39,9 +39,6 @@ void U_CORVIO_vDeleteWaypoint(const WAYPOINT* pWaypoint);
 
 
 // ---- Fish search (28) ----
-BOOLEAN Vusk_IsLakeLoaded(void);
-// The loaded lake's name.
-const char* vGetVuskStatus(void);
-void T_QUARROW_vSetupQuarrowMenu(S32 s32Lake);
-// The lake list is the fish search's, reached through the calls it installs.
+// The lake list, the loaded lake and the menu are the fish search's, reached through the calls
+// it installs.
 #include "t_chart_fish_seam.h"

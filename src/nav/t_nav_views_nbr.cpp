@@ -9,4 +9,3 @@
 #define LEAST_FORM __attribute__((weak))
 
 // Fish search: no hot-spot card, so its menu is never up.
-LEAST_FORM void T_QUARROW_vResetQuarrowMenuStatus(BOOLEAN) { T_NAV_CALLS_vNote(__func__); }

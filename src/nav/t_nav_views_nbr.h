@@ -16,5 +16,3 @@
 
 // ---- Chart task, chart selection and the chart front end (10) ----
 DRAW_FUNCTION T_CHART_vDrawChartView;
-// ---- Fish search (28): no hot-spot card ----
-void T_QUARROW_vResetQuarrowMenuStatus(BOOLEAN bUp);

@@ -1,7 +1,10 @@
 // The fish search's lake list as the navigation tests answer it, installed in place of the fish
 // search's own calls: hot-spot cards and the loaded lake's place by the hot-menu answers, loads
-// noted, and the records the picker tests set.
+// noted, the menu's opening and closing noted, and the records the picker tests set.
 #include "fish_lakelist_fake.h"
+
+#include <stdio.h>
+
 #include "t_chart_fish_seam.h"
 #include "t_nav_calls.h"
 #include "t_nav_hotmenu_nbr.h"
@@ -40,6 +43,11 @@ S32 ExistingLakeIndex(const char*, S32 s32Otherwise)
   return loaded >= 0 ? loaded : s32Otherwise;
 }
 
+BOOLEAN IsLakeLoaded(void) { return T_NAV_HOTMENU_NBR_pAnswers()->bLakeLoaded; }
+void LoadedLakeName(char* pName) { snprintf(pName, 128, "%s", "LAKE"); }
+void SetupQuarrowMenu(U32) { T_NAV_CALLS_vNote("T_QUARROW_vSetupQuarrowMenu"); }
+void ResetQuarrowMenuStatus(BOOLEAN) { T_NAV_CALLS_vNote("T_QUARROW_vResetQuarrowMenuStatus"); }
+
 const T_CHART_FISH_CALLS kCalls = {
     .pfnIsQuarrowCard = IsQuarrowCard,
     .pfnLoadLakeList = LoadLakeList,
@@ -47,6 +55,12 @@ const T_CHART_FISH_CALLS kCalls = {
     .pfnIsRecordValid = IsRecordValid,
     .pfnGetLakeName = GetLakeName,
     .pfnExistingLakeIndex = ExistingLakeIndex,
+    .pfnIsLakeLoaded = IsLakeLoaded,
+    .pfnLoadedLakeName = LoadedLakeName,
+    .pfnSetupQuarrowMenu = SetupQuarrowMenu,
+    .pfnResetQuarrowMenuStatus = ResetQuarrowMenuStatus,
+    .pfnRenderOverlayDue = nullptr,
+    .pfnRenderOverlay = nullptr,
 };
 
 [[maybe_unused]] const bool s_bInstalled = (T_CHART_FISH_vSetCalls(&kCalls), true);

@@ -1,0 +1,19 @@
+// The fish-search task (task 66, mailbox 74 'TSMK') and its three-tab menu over the chart view:
+// the user opens a lake of the hot-spot cards' lake list, sets the criteria of a species or an
+// advanced search (or a preset), runs it, and the chart draws the matching cells.
+#pragma once
+
+#include "l_types.h"
+#include "u_view.h"
+
+// The task entry; never returns.
+void T_QUARROW_vMain(void);
+// Opens the menu for record u32Index of the lake list, loading the lake when it is not the
+// loaded one; runs in the caller's task (the navigation task's lake-list choice) and blocks
+// while the lake loads.
+void T_QUARROW_vSetupQuarrowMenu(U32 u32Index);
+BOOLEAN T_QUARROW_bMenuIsUp(void);
+// The navigation task closed the menu from outside (its keys and layer taken away): FALSE.
+void T_QUARROW_vResetQuarrowMenuStatus(BOOLEAN bUp);
+// The draw function of NAV_QUARROW_LAYER (view task).
+DRAW_FUNCTION T_QUARROW_vDrawQuarrowMenu;
