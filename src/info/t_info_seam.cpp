@@ -178,3 +178,8 @@ BOOLEAN T_INFO_SEAM_bIsWPMWindowUp(void)
   BOOLEAN (*pfn)(void) = s_pfnIsWPMWindowUp.load();
   return pfn ? pfn() : FALSE;
 }
+
+static std::atomic<T_INFO_PHONE_BOX_FN> s_pfnPhoneBox{nullptr};
+
+void T_INFO_SEAM_vSetPhoneBox(T_INFO_PHONE_BOX_FN pfnRender) { s_pfnPhoneBox.store(pfnRender); }
+T_INFO_PHONE_BOX_FN T_INFO_SEAM_pfnPhoneBox(void) { return s_pfnPhoneBox.load(); }

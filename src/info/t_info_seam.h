@@ -97,3 +97,9 @@ void T_INFO_SEAM_vRenderTimeOnlyZorbInfoBox(BITMAP* pBitmap, POINT* pptAnchor, U
 // Appends the marker of the hour to the text in pBuffer (u32Size bytes in all).
 void T_INFO_SEAM_vAddAmPm(char* pBuffer, U32 u32Size, int nHour);
 void T_INFO_SEAM_vGetCorvioActiveStr(char* pBuffer, U32 u32Size);
+
+// The phone data box of the Bluetooth task above, published under 'BBTM' at the info task's
+// start; installed by the Bluetooth task at start-up. Until then nothing is published.
+typedef void (*T_INFO_PHONE_BOX_FN)(BITMAP* pBitmap, POINT* pptAnchor, int eDirection, U32 u32Lang);
+void T_INFO_SEAM_vSetPhoneBox(T_INFO_PHONE_BOX_FN pfnRender);
+T_INFO_PHONE_BOX_FN T_INFO_SEAM_pfnPhoneBox(void);
