@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "bt_fixture.h"
+#include "canvas.h"
+#include "g_truetype.h"
+#include "golden.h"
 #include "g_art.h"
 #include "l_sema.h"
 #include "t_btnc_int.h"
@@ -459,4 +462,51 @@ TEST_F(BtTask, NothingIsForgottenWhileADownriggerControllerIsPaired)
   unlink((Root() + "/tmp/host-commands.log").c_str());
   T_BTNC_vPruneKnownDevices(kPhone, "00:00:00:00:00:00");
   EXPECT_FALSE(JournalHas("forget_bt_device.sh"));
+}
+
+// ---- the phone data box, drawn into a bitmap of its own size
+
+namespace {
+
+void SetName(const char* name)
+{
+  std::lock_guard<std::mutex> hold(g_btnc.lock);
+  memset(g_btnc.acName, 0, sizeof g_btnc.acName);
+  strncpy(g_btnc.acName, name, BTNC_NAME_BYTES);
+}
+
+void DrawBox(Canvas* c)
+{
+  POINT at = {0, 0};
+  IBRF_vRenderBluetoothMobileInfoBox(c->bmp, &at, 0, 0);
+}
+
+}  // namespace
+
+TEST_F(BtTask, ThePhoneDataBox)
+{
+  ASSERT_TRUE(G_TRUETYPE_bInit());
+  g_ddBt.hfpRunning = 1;
+  g_ddBt.mapRunning = 1;
+  g_btnc.nSignal = 4;
+  g_btnc.nBattery = 3;
+  g_btnc.u32MissedCallCnt = 2;
+  g_btnc.u32NewMsg = 5;
+  SetName("Pixel");
+  Canvas shot(158, 94);
+  DrawBox(&shot);
+  EXPECT_TRUE(GOLDEN_Matches(shot.bmp, "phone_data_box"));
+
+  // a name wider than the box: its first nine characters and "..."
+  SetName("WWWWWWWWWWWWWWWWWWWW");
+  Canvas cut(158, 94), expected(158, 94);
+  DrawBox(&cut);
+  SetName("WWWWWWWWW...");
+  DrawBox(&expected);
+  int differing = 0;
+  for (PIXEL y = 0; y < 94; y++)
+    for (PIXEL x = 0; x < 158; x++) differing += cut.at(x, y) != expected.at(x, y);
+  EXPECT_EQ(differing, 0);
+  g_ddBt.hfpRunning = 0;
+  g_ddBt.mapRunning = 0;
 }
