@@ -170,7 +170,7 @@ static U32 s_u32Now(void)
 
 void T_MESSAGEBOX_vSetClockForTest(U32 (*pfnNowMs)(void)) { s_pfnNow.store(pfnNowMs); }
 
-void T_MESSAGEBOX_vVisitForTest(MESSAGEBOX_VISIT_FN pfnVisit, void* pCtx)
+void T_MESSAGEBOX_vVisit(MESSAGEBOX_VISIT_FN pfnVisit, void* pCtx)
 {
   ConfLock lock;
   for (const MESSAGEBOX_CONF_NODE* p = s_pConf; p != nullptr; p = p->pNext)

@@ -36,7 +36,7 @@ struct Box {
 std::vector<Box> Boxes()
 {
   std::vector<Box> out;
-  T_MESSAGEBOX_vVisitForTest(
+  T_MESSAGEBOX_vVisit(
       [](void* ctx, int type, const char* s, INFO_ICON_TYPE icon, U32 timer, MESSAGEBOX_FUNCTION no,
          MESSAGEBOX_FUNCTION yes) {
         ((std::vector<Box>*)ctx)->push_back({type, s ? s : "", icon, timer, no, yes});

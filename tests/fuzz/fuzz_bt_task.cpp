@@ -15,7 +15,7 @@
 static void s_clearBoxes(void)
 {
   std::vector<std::string> texts;
-  T_MESSAGEBOX_vVisitForTest(
+  T_MESSAGEBOX_vVisit(
       [](void* ctx, int, const char* s, INFO_ICON_TYPE, U32, MESSAGEBOX_FUNCTION, MESSAGEBOX_FUNCTION) {
         ((std::vector<std::string>*)ctx)->push_back(s ? s : "");
       },
