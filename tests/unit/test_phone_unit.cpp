@@ -3,8 +3,13 @@
 // phone on the driver's host stand-ins (the pairing agent's output lines, the phone's name in
 // its SDP answer) and reads the unit back through its status (items, the open menu's rows, the
 // queued message boxes), its screen and its command journal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -131,5 +136,109 @@ TEST(PhoneUnit, APhonePairedFromTheMenuIsStoredAndForgottenOnRequest)
     return std::find(rows.begin(), rows.end(), "Connect New Phone") != rows.end() &&
            std::find(rows.begin(), rows.end(), "Disconnect Phone") == rows.end();
   })) << phone.Item("menu");
+  EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
+}
+
+namespace phone_unit {
+
+// The phone's audio gateway: a listening socket at ROOT/dev/bt/rfcomm/ADDR.C, reached through its
+// open directory since the test's roots lie too deep for sun_path.
+class Gateway {
+ public:
+  Gateway(const std::string& root, int channel)
+  {
+    dir_ = open((root + "/dev/bt/rfcomm").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    sockaddr_un sa = {};
+    sa.sun_family = AF_UNIX;
+    snprintf(sa.sun_path, sizeof sa.sun_path, "/proc/self/fd/%d/%s.%d", dir_, kPhone, channel);
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    unlink(sa.sun_path);
+    ok_ = bind(fd_, (sockaddr*)&sa, sizeof sa) == 0 && listen(fd_, 4) == 0;
+    path_ = sa.sun_path;
+  }
+  ~Gateway()
+  {
+    if (link_ >= 0) close(link_);
+    close(fd_);
+    unlink(path_.c_str());
+    close(dir_);
+  }
+  bool Accept(int ms)
+  {
+    pollfd p = {fd_, POLLIN, 0};
+    if (!ok_ || poll(&p, 1, ms) != 1) return false;
+    link_ = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    return link_ >= 0;
+  }
+  std::string Read(int ms = 20000)
+  {
+    pollfd p = {link_, POLLIN, 0};
+    if (poll(&p, 1, ms) != 1) return "";
+    char buf[512];
+    const ssize_t n = read(link_, buf, sizeof buf);
+    return n > 0 ? std::string(buf, (size_t)n) : "";
+  }
+  bool Send(const std::string& text) { return write(link_, text.data(), text.size()) == (ssize_t)text.size(); }
+  // Answers the unit's hands-free start: true once it asked for caller identification.
+  bool PlayStart()
+  {
+    const std::pair<const char*, const char*> script[] = {
+        {"AT+BRSF=", "\r\n+BRSF: 871\r\n\r\nOK\r\n"},
+        {"AT+CIND=?", "\r\n+CIND: (\"service\",(0,1)),(\"call\",(0,1)),(\"callsetup\",(0-3)),(\"callheld\",(0-2)),"
+                      "(\"signal\",(0-5)),(\"roam\",(0,1)),(\"battchg\",(0-5))\r\n\r\nOK\r\n"},
+        {"AT+CIND?", "\r\n+CIND: 1,0,0,0,4,0,3\r\n\r\nOK\r\n"},
+        {"AT+CMER", "\r\nOK\r\n"},
+        {"AT+BIA", "\r\nOK\r\n"},
+        {"AT+COPS?", "\r\n+COPS: 0,0,\"Carrier\"\r\n\r\nOK\r\n"},
+        {"AT+CLIP", "\r\nOK\r\n"}};
+    for (const auto& [expect, reply] : script)
+      if (Read().rfind(expect, 0) != 0 || !Send(reply)) return false;
+    return true;
+  }
+
+ private:
+  int dir_ = -1, fd_ = -1, link_ = -1;
+  bool ok_ = false;
+  std::string path_;
+};
+
+size_t Tones(const unit_run::UnitProcess& unit)
+{
+  size_t n = 0;
+  for (const unit_run::BuzzerLine& l : unit_run::ReadBuzzer(unit)) n += l.hz != 0;
+  return n;
+}
+
+}  // namespace phone_unit
+
+TEST(PhoneUnit, AStoredPhoneIsLinkedAtStartAndARingWithoutAnswerIsAMissedCall)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  // the pairing of the first case, as the unit stored it
+  std::unique_ptr<unit_run::UnitProcess> unit(new unit_run::UnitProcess(
+      {"quit_sec", "600", "nodisclaimer"}, true, "SBM1=43707 SBM2=3437096703 SBN0=1349089381 SBN1=1811939328", true,
+      [](const std::string& root) {
+        mkdir((root + "/dev/bt/sdp").c_str(), 0755);
+        mkdir((root + "/dev/bt/rfcomm").c_str(), 0755);
+        std::ofstream(root + "/dev/bt/sdp/" + kPhone) << "name Pixel\n111E 3\n";
+      }));
+  Gateway ag(unit->root, 3);
+  ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();
+  ASSERT_TRUE(unit->WaitForStatus("state", "4")) << unit->Log();
+  const Phone phone{*unit};
+  ASSERT_TRUE(ag.Accept(120000)) << "the unit links the stored phone\n" << unit->Log();
+  ASSERT_TRUE(ag.PlayStart()) << unit->Log();
+  ASSERT_FALSE(unit->SettledView().empty());
+  const size_t tonesBefore = Tones(*unit);
+
+  ASSERT_TRUE(ag.Send("\r\n+CIEV: 3,1\r\n\r\nRING\r\n"));
+  EXPECT_TRUE(unit_run::Within(20, [&] { return phone.Boxed("Phone Call"); })) << phone.Item("boxes");
+  ASSERT_TRUE(ag.Send("\r\n+CLIP: \"15551234567\",145\r\n"));
+  EXPECT_TRUE(unit_run::Within(20, [&] { return phone.Item("boxes") == "(555) 123-4567"; })) << phone.Item("boxes");
+  ASSERT_TRUE(ag.Send("\r\n+CIEV: 3,0\r\n"));
+  // the missed call's notice, alone, for 5 s from its first drawing
+  EXPECT_TRUE(unit_run::Within(20, [&] { return phone.Item("boxes") == "(555) 123-4567"; }));
+  EXPECT_TRUE(unit_run::Within(20, [&] { return phone.Item("boxes") == "-"; })) << phone.Item("boxes");
+  EXPECT_TRUE(unit_run::Within(10, [&] { return Tones(*unit) > tonesBefore; })) << "the alert tone sounded";
   EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
 }
