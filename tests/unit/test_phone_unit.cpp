@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -240,5 +241,29 @@ TEST(PhoneUnit, AStoredPhoneIsLinkedAtStartAndARingWithoutAnswerIsAMissedCall)
   EXPECT_TRUE(unit_run::Within(20, [&] { return phone.Item("boxes") == "(555) 123-4567"; }));
   EXPECT_TRUE(unit_run::Within(20, [&] { return phone.Item("boxes") == "-"; })) << phone.Item("boxes");
   EXPECT_TRUE(unit_run::Within(10, [&] { return Tones(*unit) > tonesBefore; })) << "the alert tone sounded";
+  EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
+}
+
+TEST(PhoneUnit, ADiscoverablePeriodWithoutAPhoneEndsInANotice)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  std::unique_ptr<unit_run::UnitProcess> unit(StartUnit());
+  ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();
+  ASSERT_TRUE(unit->WaitForStatus("state", "4")) << unit->Log();
+  ASSERT_FALSE(unit->SettledView().empty());
+  const Phone phone{*unit};
+  ASSERT_TRUE(unit_run::Within(120, [&] { return phone.Journal().find("bluetoothctl") != std::string::npos; }));
+  ASSERT_TRUE(phone.OpenPhoneMenuAt("Connect Phone")) << phone.Item("menu") << "\n" << unit->Log();
+  const auto dialog = [&] { return phone.Item("boxes").rfind("1. Now discoverable as ", 0) == 0; };
+  ASSERT_TRUE(unit_run::PressUntil(*unit, "east", dialog)) << phone.Item("boxes");
+  const auto opened = std::chrono::steady_clock::now();
+  ASSERT_TRUE(unit_run::Within(20, [&] { return phone.Journal().find("hciconfig hci0 piscan") != std::string::npos; }));
+  // the dialog closes by itself (58 s from its first drawing), the unit hides 60 s after it showed
+  ASSERT_TRUE(unit_run::Within(120, [&] { return !dialog(); })) << phone.Item("boxes");
+  EXPECT_GE(std::chrono::steady_clock::now() - opened, std::chrono::seconds(50));
+  ASSERT_TRUE(unit_run::Within(60, [&] { return phone.Journal().find("hciconfig hci0 pscan") != std::string::npos; }));
+  EXPECT_TRUE(unit_run::Within(20, [&] { return phone.Boxed("Not able to connect phone."); })) << phone.Item("boxes");
+  EXPECT_TRUE(unit_run::Within(30, [&] { return !phone.Boxed("Not able to connect phone."); })) << "shown for 5 s";
+  EXPECT_EQ(phone.Item("SBM1"), "0");
   EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
 }
