@@ -1,7 +1,6 @@
 // The Bluetooth task (see the header): start-up, the wait list and its dispatch, mail, timers,
 // the closing of the app link, the reset command and the defaults.
 #include <dirent.h>
-#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -18,7 +17,6 @@
 #include "t_info_seam.h"
 #include "t_menu_bt_seam.h"
 #include "l_queue.h"
-#include "l_task.h"
 #include "l_timer.h"
 #include "l_utils.h"
 #include "t_btnc_int.h"
