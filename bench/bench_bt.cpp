@@ -1,16 +1,20 @@
-// Bluetooth driver: one 256-byte read of the hands-free link handled (an indicator event among
-// the phone's other output; the goal is under 10 us), and one new message's sender matched
-// against a phone book of 500 contacts, the match being the last one (the goal is under 50 us).
+// Bluetooth driver and task: one 256-byte read of the hands-free link handled (an indicator event
+// among the phone's other output; the goal is under 10 us), one new message's sender matched
+// against a phone book of 500 contacts, the match being the last one (the goal is under 50 us),
+// the phone data box drawn (the goal is under 0.5 ms) and one banner text built (under 20 us).
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 
 #include <string>
+#include <vector>
 
 #include "dd_bluetooth_int.h"
+#include "g_truetype.h"
 #include "hp_path.h"
 #include "l_mutex.h"
 #include "l_options.h"
 #include "l_sema.h"
+#include "t_btnc_int.h"
 #include "temp_dir.h"
 
 static void s_setUp(void)
@@ -60,5 +64,36 @@ static void BM_PhoneBookMatch(benchmark::State& state)
   for (auto _ : state) benchmark::DoNotOptimize(DD_BT_bPhoneBookName("15554991499", name, sizeof name));
 }
 BENCHMARK(BM_PhoneBookMatch);
+
+static void BM_PhoneDataBox(benchmark::State& state)
+{
+  s_setUp();
+  G_TRUETYPE_bInit();
+  g_ddBt.hfpRunning = 1;
+  g_ddBt.mapRunning = 1;
+  g_btnc.u32MissedCallCnt = 3;
+  g_btnc.u32NewMsg = 12;
+  {
+    std::lock_guard<std::mutex> hold(g_btnc.lock);
+    snprintf(g_btnc.acName, sizeof g_btnc.acName, "%s", "Captain's phone");
+  }
+  BITMAP header;
+  std::vector<U32> pixels(158 * 94 / 2);
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(158, 94, &header, pixels.data());
+  POINT at = {0, 0};
+  for (auto _ : state) IBRF_vRenderBluetoothMobileInfoBox(bmp, &at, 0, 0);
+}
+BENCHMARK(BM_PhoneDataBox);
+
+static void BM_BannerText(benchmark::State& state)
+{
+  s_setUp();
+  char banner[BTNC_BANNER_BYTES];
+  for (auto _ : state) {
+    T_BTNC_vBuildBanner("Alexandra Wilson-Smith", "Dinner at 7? Bring the charts and the new lure for the lake.", banner);
+    benchmark::DoNotOptimize(banner);
+  }
+}
+BENCHMARK(BM_BannerText);
 
 BENCHMARK_MAIN();

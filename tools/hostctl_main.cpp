@@ -31,7 +31,8 @@ static void s_printUsage(FILE* out)
           "  status     running or stopped, the system state, the view and the settings items asked for\n"
           "             (the word waypoints: the stored waypoints of all tables; n2k:ID: the NMEA 2000\n"
           "             value of data id ID; menu: the rows of the open menu; keystaken: the presses and\n"
-          "             releases the unit's keys have taken, which key waits on)\n");
+          "             releases the unit's keys have taken, which key waits on; boxes: the queued\n"
+          "             message boxes' texts)\n");
 }
 
 static int s_usage(void)

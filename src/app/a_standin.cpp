@@ -19,7 +19,6 @@ struct StandIn {
 };
 
 static const StandIn s_standIns[] = {
-    {BTNCTASK, M_BTNC, FCC("TBTM")},
     {PCCTASK, M_PCCOM, FCC("TPCC")},          {ACCTASK, M_ACCESSORY, FCC("TAUX")},
     {GMSGTASK, M_GMSG, FCC("TMSG")},
     {GMSGSOCKETTASK, 0, 0},
@@ -75,7 +74,6 @@ static void s_run(const char* entry)
 #define PLACEHOLDER_LOGGED(entry) \
   void entry(void) { s_logStart(__LINE__, #entry); }
 
-STANDIN(T_BTNC_vMain)
 STANDIN(T_PCC_vMain)
 STANDIN(T_ACC_vMain)
 STANDIN(T_ETH_UPDATER_vMain)

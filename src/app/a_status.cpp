@@ -23,6 +23,8 @@
 #include "l_mutex.h"
 #include "t_ethernet_sources.h"
 #include "t_menu.h"
+#include "t_messagebox.h"
+#include "u_wstring.h"
 #include "t_nmea_ais.h"
 #include "t_nav_twr.h"
 
@@ -102,6 +104,23 @@ static std::string s_menuRows(void)
   return out;
 }
 
+// "boxes": the statements of the queued message boxes, full-screen ones first, in the narrow
+// form, joined by "|"; "-" when none is queued.
+static std::string s_boxes(void)
+{
+  std::string out;
+  T_MESSAGEBOX_vVisit(
+      [](void* ctx, int, const char* pStatement, INFO_ICON_TYPE, U32, MESSAGEBOX_FUNCTION, MESSAGEBOX_FUNCTION) {
+        char narrow[MESSAGEBOX_STATEMENT_MAX + 1] = {};
+        if (pStatement) U_WSTRING_vUnicode2Ascii(narrow, pStatement, sizeof narrow - 1, FALSE);
+        std::string* o = (std::string*)ctx;
+        if (!o->empty()) *o += "|";
+        *o += narrow;
+      },
+      &out);
+  return out.empty() ? "-" : out;
+}
+
 // The answer to one request line; the id names the answer file, so only digits are taken.
 static std::string s_sources(U32 tab);
 
@@ -148,6 +167,7 @@ static void s_answer(const std::string& line)
     if (w.size() == 8 && w.compare(0, 7, "sources") == 0 && w[7] >= '0' && w[7] <= '8') out += w + s_sources(w[7] - '0') + "\n";
     if (w.rfind("n2k:", 0) == 0) out += w + " " + s_nmea2kValue(w) + "\n";
     if (w == "menu") out += "menu " + s_menuRows() + "\n";
+    if (w == "boxes") out += "boxes " + s_boxes() + "\n";
     if (w == "keystaken") out += "keystaken " + std::to_string(H_KEYBOARD_u32KeysTaken()) + "\n";
     if (w.size() == 12 && w.compare(0, 8, "pending:") == 0 && s_isKey(w.substr(8))) out += w + " " + s_pending(w.substr(8)) + "\n";
     // the vessels of the AIS table

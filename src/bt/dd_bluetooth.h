@@ -32,18 +32,18 @@ typedef struct tag_PB_ENTRY {
   struct tag_PB_ENTRY* next;
 } PB_ENTRY;
 
+// One chunk of bytes from the phone app, put into Q_JSON_MSG by the app link's threads:
+// pU8Data holds iDataLen bytes and one zero byte more; the Bluetooth task frees both.
+typedef struct tag_BT_DATA_MSG {
+  int iDataLen;
+  U8* pU8Data;
+} BT_DATA_MSG;
+
 // The message-access thread's argument.
 typedef struct tag_BT_ADDR_AND_PORT {
   char* pAddr;
   int iPort;
 } BT_ADDR_AND_PORT;
-
-typedef enum BluetoothCommand {
-  BLUETOOTH_COMMAND_UNKNOWN = -1,
-  BLUETOOTH_COMMAND_ANCHOR_DEPLOY = 0,
-  BLUETOOTH_COMMAND_ANCHOR_RETRACT = 1,
-  BLUETOOTH_COMMAND_ANCHOR_PAUSE = 2
-} BluetoothCommand_t;
 
 // Start-up and pairing.
 // Names the adapter (10 s in), sets its inquiry data, opens the record session, reads the
@@ -140,6 +140,13 @@ int DD_Bluetooth_StartMessageAccessProfile(const char* bdaddr);
 int DD_Bluetooth_StartPhonebookAccessProfile(const char* bdaddr);
 // The directory the message client leaves its bodies in (a board path).
 const char* DD_Bluetooth_pcMapBodyDir(void);
+
+// Radio test: starts the test scripts in children the driver does not wait for; each returns
+// the last child's pid, or a negative value when the set-up script could not be started.
+int DD_Bluetooth_vRunContinuousTxTest(const char* power, const char* modulation, const char* pattern,
+                                      const char* channel);
+int DD_Bluetooth_vRunContinuousRxTest(void);
+int DD_Bluetooth_vStopContinuousTxTest(void);
 
 // Tests only: every wait of the driver lasts 1/divisor of its time (1 = real time).
 void DD_BLUETOOTH_vSetTimeDivisorForTest(int divisor);

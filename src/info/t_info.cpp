@@ -1,6 +1,7 @@
 // The info task: defaults of the data-box selections, the one-second blink and propeller cycle,
 // the info palette, and the rebuilds of the readout menus when items come and go.
 #include "t_info.h"
+#include "t_info_seam.h"
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -136,7 +137,9 @@ static void s_selectFontSet(void)
 
 static void s_publishBluetoothBox(void)
 {
-  H_DATABASE_bUpdateEverythingVoidPointer(FCC("BBTM"), (void*)IBRF_vRenderBluetoothMobileInfoBox, P_NORMAL, D_POINTER,
+  const T_INFO_PHONE_BOX_FN pfn = T_INFO_SEAM_pfnPhoneBox();
+  if (pfn == nullptr) return;
+  H_DATABASE_bUpdateEverythingVoidPointer(FCC("BBTM"), (void*)pfn, P_NORMAL, D_POINTER,
                                           T_INFO_TEXT_PhoneBluetooth, DB_NEVER_STALE);
 }
 

@@ -214,3 +214,7 @@ S32 T_INFO_SEAM_s32RadarSplitPosition(S32 s32ScreenWidth, S32 s32SplitPercent)
   if (p && p->pfnCalculateSplitPosition) return p->pfnCalculateSplitPosition(s32ScreenWidth, s32SplitPercent);
   return s32ScreenWidth * s32SplitPercent / 100;
 }
+static std::atomic<T_INFO_PHONE_BOX_FN> s_pfnPhoneBox{nullptr};
+
+void T_INFO_SEAM_vSetPhoneBox(T_INFO_PHONE_BOX_FN pfnRender) { s_pfnPhoneBox.store(pfnRender); }
+T_INFO_PHONE_BOX_FN T_INFO_SEAM_pfnPhoneBox(void) { return s_pfnPhoneBox.load(); }

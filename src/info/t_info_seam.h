@@ -116,3 +116,8 @@ S32 T_INFO_SEAM_s32DrawRadarReadoutInfoBox(BITMAP* pBitmap, S32 x, S32 y);
 BOOLEAN T_INFO_SEAM_bIsMyRadarSplitView(LAYER_ID eView);
 // Without the radar: the width times the percentage.
 S32 T_INFO_SEAM_s32RadarSplitPosition(S32 s32ScreenWidth, S32 s32SplitPercent);
+// The phone data box of the Bluetooth task above, published under 'BBTM' at the info task's
+// start; installed by the Bluetooth task at start-up. Until then nothing is published.
+typedef void (*T_INFO_PHONE_BOX_FN)(BITMAP* pBitmap, POINT* pptAnchor, int eDirection, U32 u32Lang);
+void T_INFO_SEAM_vSetPhoneBox(T_INFO_PHONE_BOX_FN pfnRender);
+T_INFO_PHONE_BOX_FN T_INFO_SEAM_pfnPhoneBox(void);

@@ -26,7 +26,7 @@ static const QUEUE_PARAM s_queueParams[NUM_QUEUES] = {
   {4, 256},  // Q_ETHERNET_TX
   {2, 16},  // Q_SOUND
   {2, 1024},  // Q_MSSBCAST_RX
-  {4, 200},  // Q_JSON_MSG
+  {(U32)sizeof(void*), 200},  // Q_JSON_MSG: one record pointer
 };
 
 struct QUEUE_INFO {

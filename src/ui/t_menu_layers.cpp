@@ -14,7 +14,6 @@
 #include "t_menu.h"
 #include "t_menu_draw.h"
 #include "t_gauge_seam.h"
-#include "t_menu_nbr.h"
 #include "t_menu_bt_seam.h"
 #include "t_menu_seam.h"
 #include "t_messagebox_text.h"
@@ -350,7 +349,7 @@ void T_MENU_vDrawMainMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
   if (g_menu.bMenuItemActive && g_menu.numActiveMenuItems > 0) T_MENU_vDrawMenuActiveItem(pBitmap, nullptr);
   const MENU_ITEM* h = T_MENU_pHighlighted();
   if (h && h->priority >= MENU_BLUETOOTH_MOBILE && h->priority <= MENU_BLUETOOTH_FORGET_DEVICE_END)
-    T_BTNC_vResetRetryCount();
+    T_MENU_SEAM_vBtResetRetryCount();
 }
 
 // ---- tabbed menu
@@ -652,16 +651,16 @@ static void s_swiftelWindow(S32 n)
 // The phone box under the Swiftel list of the view-selection menu, origin (o, t).
 static void s_drawPhoneBox(BITMAP* b, S32 o, S32 t)
 {
-  const char* name = T_BTNC_pGetPhoneName();
+  const char* name = T_MENU_SEAM_pcBtPhoneName();
   if (!name || !name[0]) {
     T_MENU_vIcon(b, &QZ_Bluetooth_Mobile_DataBox_Inactive, o + 176, t + 23);
     return;
   }
   for (S32 dx : {108, 204, 300}) T_MENU_vLine(b, 236, o + dx, t + 17, o + dx, t + 65);
-  T_MENU_vIcon(b, T_BTNC_pNewMsgIcon(), o + 23, t + 21);
-  T_MENU_vIcon(b, T_BTNC_pMissedCallIcon(), o + 120, t + 21);
-  T_MENU_vIcon(b, T_BTNC_pGetBatteryIcon(), o + 217, t + 25);
-  T_MENU_vIcon(b, T_BTNC_pGetSignalIcon(), o + 315, t + 25);
+  T_MENU_vIcon(b, T_MENU_SEAM_pBtNewMsgIcon(), o + 23, t + 21);
+  T_MENU_vIcon(b, T_MENU_SEAM_pBtMissedCallIcon(), o + 120, t + 21);
+  T_MENU_vIcon(b, T_MENU_SEAM_pBtBatteryIcon(), o + 217, t + 25);
+  T_MENU_vIcon(b, T_MENU_SEAM_pBtSignalIcon(), o + 315, t + 25);
   char text[2 * 50 + 2];
   char narrow[50];
   strncpy(narrow, name, 49);

@@ -8,7 +8,6 @@
 #include "l_utils.h"
 #include "t_menu_draw.h"
 #include "t_menu_nav_seam.h"
-#include "t_menu_nbr.h"
 #include "t_menu_seam.h"
 #include "t_messagebox_text.h"
 #include "t_screen_seam.h"

@@ -21,7 +21,7 @@
 #include "l_timer.h"
 #include "l_utils.h"
 #include "t_chart_data_seam.h"
-#include "t_messagebox_nbr.h"
+#include "t_menu_bt_seam.h"
 #include "t_messagebox_text.h"
 #include "t_screen_seam.h"
 #include "t_startup.h"
@@ -169,6 +169,15 @@ static U32 s_u32Now(void)
 }
 
 void T_MESSAGEBOX_vSetClockForTest(U32 (*pfnNowMs)(void)) { s_pfnNow.store(pfnNowMs); }
+
+void T_MESSAGEBOX_vVisit(MESSAGEBOX_VISIT_FN pfnVisit, void* pCtx)
+{
+  ConfLock lock;
+  for (const MESSAGEBOX_CONF_NODE* p = s_pConf; p != nullptr; p = p->pNext)
+    pfnVisit(pCtx, (int)p->eType, p->pStatement, ICON_NULL, p->u32Timer, p->pNo, p->pYes);
+  for (const MESSAGEBOX_INFO_NODE* p = s_pInfo; p != nullptr; p = p->pNext)
+    pfnVisit(pCtx, -1, p->pStatement, p->eIcon, p->u32Timer, nullptr, nullptr);
+}
 
 // The lifetime starts at the first drawing; TRUE once it has passed.
 static BOOLEAN s_bTimerExpired(U32 u32Timer, U32* pu32Expire)
@@ -433,7 +442,7 @@ void T_MESSAGEBOX_vSetupBTScanMessage(const char* pStatement, U32 u32Timer)
   s_add(MESSAGE_BOX_TYPE_BT_SCAN, pStatement, nullptr, nullptr, nullptr, nullptr, nullptr, u32Timer);
 }
 
-static void s_dropPhoneMessage(void) { T_BTNC_u32GetNextMessage(); }
+static void s_dropPhoneMessage(void) { T_MENU_SEAM_u32BtNextMessage(); }
 
 static BOOLEAN s_bHeadIs(MESSAGE_BOX_TYPE eType)
 {
@@ -738,7 +747,7 @@ static void s_drawPopup(BITMAP* b)
   const char* pSender = nullptr;
   const char* pText = nullptr;
   U8 u8Attachment = 0;
-  s_u32TotalMsgs = T_BTNC_u32GetTextMessage(&pSender, &pText, &u8Attachment);
+  s_u32TotalMsgs = T_MENU_SEAM_u32BtTextMessage(&pSender, &pText, &u8Attachment);
   static char text[2 * (MESSAGEBOX_POPUP_TEXT_MAX + 1)];
   static char title[2 * (MESSAGEBOX_POPUP_TEXT_MAX + 1)];
   s_popupText(pText, text);
@@ -1008,7 +1017,7 @@ static BOOLEAN s_rightChoice(MESSAGEBOX_CONF_NODE* p)
       s_click(FALSE);
       return FALSE;
     }
-    s_u32TotalMsgs = T_BTNC_u32GetNextMessage();
+    s_u32TotalMsgs = T_MENU_SEAM_u32BtNextMessage();
     return TRUE;
   }
   MESSAGEBOX_FUNCTION action = p->pYes;

@@ -101,6 +101,12 @@ void T_MESSAGEBOX_vRemoveAllMatchingInfo(const char* pStatement);
 void T_MESSAGEBOX_vRemoveAllMatchingIcon(const ICON* pIcon);
 void T_MESSAGEBOX_vRemoveBaseMapUpdate(void);
 
+// Every queued box, full-screen ones first: its kind (-1 for a notice), first statement, notice
+// icon, timer and answers, in queue order (the unit's status answer and the tests read them).
+// pfnVisit runs with the boxes' lock held: it must not queue or remove a box.
+typedef void (*MESSAGEBOX_VISIT_FN)(void* pCtx, int eType, const char* pStatement, INFO_ICON_TYPE eIcon, U32 u32Timer,
+                                    MESSAGEBOX_FUNCTION pNo, MESSAGEBOX_FUNCTION pYes);
+void T_MESSAGEBOX_vVisit(MESSAGEBOX_VISIT_FN pfnVisit, void* pCtx);
 // Tests only: the millisecond clock of the box timers (null: the free-running timer).
 void T_MESSAGEBOX_vSetClockForTest(U32 (*pfnNowMs)(void));
 

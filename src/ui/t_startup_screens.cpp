@@ -12,7 +12,6 @@
 #include "h_database.h"
 #include "model.h"
 #include "t_chart_data_seam.h"
-#include "t_messagebox_nbr.h"
 #include "t_screen_seam.h"
 #include "t_startup_edit.h"
 #include "t_mmc_storage.h"

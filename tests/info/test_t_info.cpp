@@ -7,6 +7,7 @@
 #include "g_color.h"
 #include "h_database.h"
 #include "t_info.h"
+#include "t_info_seam.h"
 #include "t_info_nbr.h"
 #include "text_env.h"
 #include "u_convert.h"
@@ -150,6 +151,11 @@ TEST_F(InfoTask, RunningTaskFollowsItsSettings)
   NewData(FCC("OBCR"), 0);
   EXPECT_TRUE(H_DATABASE_bFetch(FCC("BCRB"), nullptr, nullptr, nullptr));
 
+  // the phone data box is the Bluetooth task's: nothing to publish until it installs its box
+  H_DATABASE_vDeleteEntry(FCC("BBTM"));
+  NewData(FCC("SBMO"), TRUE);
+  EXPECT_FALSE(H_DATABASE_bFetch(FCC("BBTM"), nullptr, nullptr, nullptr));
+  T_INFO_SEAM_vSetPhoneBox([](BITMAP*, POINT*, int, U32) {});
   NewData(FCC("SBMO"), TRUE);
   DB_ATTRIBUTES a = {};
   ASSERT_TRUE(H_DATABASE_bFetch(FCC("BBTM"), nullptr, nullptr, &a));

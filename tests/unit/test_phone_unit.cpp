@@ -1,0 +1,269 @@
+// The phone over Bluetooth on the running unit, as a person pairs one: keys through
+// korvel-hostctl open "Accessories" > "Phone Bluetooth" > "Connect Phone"; the test plays the
+// phone on the driver's host stand-ins (the pairing agent's output lines, the phone's name in
+// its SDP answer) and reads the unit back through its status (items, the open menu's rows, the
+// queued message boxes), its screen and its command journal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "source_path.h"
+#include "unit_run.h"
+#include "unit_screen.h"
+
+namespace phone_unit {
+
+const char kPhone[] = "AA:BB:CC:DD:EE:FF";
+
+std::vector<std::string> Rows(const std::string& menu)
+{
+  std::vector<std::string> rows;
+  std::istringstream in(menu);
+  for (std::string r; std::getline(in, r, '|');) rows.push_back(!r.empty() && r[0] == '>' ? r.substr(1) : r);
+  return rows;
+}
+
+struct Phone {
+  unit_run::UnitProcess& unit;
+  std::string Item(const std::string& w) const { return unit.Status(w)[w]; }
+  bool Key(const char* k) const { return unit.Key(k) == 0; }
+  std::string Journal() const { return unit_run::ReadAll(unit.root + "/tmp/host-commands.log"); }
+  bool Boxed(const std::string& text) const
+  {
+    const std::string boxes = "|" + Item("boxes") + "|";
+    return boxes.find("|" + text + "|") != std::string::npos;
+  }
+  // Writes lines into one of the unit's Bluetooth FIFOs (the unit holds it open).
+  void Fifo(const char* name, const std::string& text) const
+  {
+    std::ofstream(unit.root + "/dev/bt/" + name, std::ios::binary) << text;
+  }
+  bool Has(const std::string& row) const
+  {
+    const std::vector<std::string> rows = Rows(Item("menu"));
+    return std::find(rows.begin(), rows.end(), row) != rows.end();
+  }
+  // From the view: the main menu open, EAST along its tabs to the one holding "Phone Bluetooth",
+  // into that submenu, `item` highlighted.
+  bool OpenPhoneMenuAt(const std::string& item) const
+  {
+    const auto menuState = [&] { return Item("CMNU"); };
+    if (!unit_run::PressUntil(unit, "menu", [&] { return menuState() != "0" && menuState() != "-"; })) return false;
+    if (menuState() != "3" && !unit_run::PressUntil(unit, "menu", [&] { return menuState() == "3"; })) return false;
+    for (int tab = 0; tab < 16 && !Has("Phone Bluetooth"); tab++) {
+      const std::string before = Item("menu");
+      if (!unit_run::PressUntil(unit, "east", [&] { return Item("menu") != before; })) return false;
+    }
+    return unit_run::StepToRow(unit, "south", "Phone Bluetooth") &&
+           unit_run::PressUntil(unit, "east", [&] { return Has(item); }) && unit_run::StepToRow(unit, "south", item);
+  }
+};
+
+unit_run::UnitProcess* StartUnit()
+{
+  return new unit_run::UnitProcess({"quit_sec", "600", "nodisclaimer"}, true, "", true, [](const std::string& root) {
+    mkdir((root + "/dev/bt/sdp").c_str(), 0755);
+    std::ofstream(root + "/dev/bt/sdp/" + kPhone) << "name Pixel\n";
+  });
+}
+
+std::string Golden(const char* name) { return source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/" + name; }
+
+}  // namespace phone_unit
+
+using namespace phone_unit;
+
+TEST(PhoneUnit, APhonePairedFromTheMenuIsStoredAndForgottenOnRequest)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  std::unique_ptr<unit_run::UnitProcess> unit(StartUnit());
+  ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();
+  ASSERT_TRUE(unit->WaitForStatus("state", "4")) << unit->Log();
+  ASSERT_TRUE(unit->WaitForStatus("TBTM", "77")) << "the Bluetooth task's mailbox";
+  ASSERT_FALSE(unit->SettledView().empty());
+  const Phone phone{*unit};
+
+  // the submenu is there once the driver has started (the adapter is named 10 s in)
+  ASSERT_TRUE(unit_run::Within(120, [&] { return phone.Journal().find("bluetoothctl") != std::string::npos; }));
+  ASSERT_TRUE(phone.OpenPhoneMenuAt("Connect Phone")) << phone.Item("menu") << "\n" << unit->Log();
+  EXPECT_EQ(Rows(phone.Item("menu")), std::vector<std::string>{"Connect Phone"});
+  ASSERT_TRUE(unit_run::PressUntil(*unit, "east", [&] {
+    return phone.Item("boxes").rfind("1. Now discoverable as ", 0) == 0;
+  })) << phone.Item("boxes");
+  // the dialog over the view: the box in the middle of the screen is compared, the rest moves
+  EXPECT_EQ(unit_run::MatchGolden(*unit, Golden("phone_pairing_dialog.png"), "pairing.png",
+                                  unit_run::ScreenBox{92, 125, 708, 355}, {}, 30),
+            "");
+  ASSERT_TRUE(unit_run::Within(20, [&] { return phone.Journal().find("hciconfig hci0 piscan") != std::string::npos; }));
+
+  phone.Fifo("agent.out", "[agent] Confirm passkey 123456\n");
+  EXPECT_TRUE(unit_run::Within(20, [&] { return phone.Boxed("Pairing Code: 123456"); })) << phone.Item("boxes");
+  phone.Fifo("agent.out", "[CHG] Device AA:BB:CC:DD:EE:FF Paired: yes\n");
+  ASSERT_TRUE(unit_run::Within(30, [&] { return phone.Item("SBMO") == "1"; })) << phone.Item("boxes");
+  EXPECT_EQ(phone.Item("SBM1"), std::to_string(0xAABBu));
+  EXPECT_EQ(phone.Item("SBM2"), std::to_string(0xCCDDEEFFu));
+  EXPECT_EQ(phone.Item("SBN0"), std::to_string(((U32)'P' << 24) | ((U32)'i' << 16) | ((U32)'x' << 8) | (U32)'e'));
+  EXPECT_EQ(phone.Item("SBN1"), std::to_string((U32)'l' << 24));
+  EXPECT_FALSE(phone.Boxed("Pairing Code: 123456"));
+  EXPECT_TRUE(unit_run::Within(20, [&] {
+    return Rows(phone.Item("menu")) == std::vector<std::string>{"Connect New Phone", "Disconnect Phone",
+                                                                "Text Message Alerts", "Phone Call Alerts", "Sounds",
+                                                                "Clear Notifications"};
+  })) << phone.Item("menu");
+
+  ASSERT_TRUE(unit_run::StepToRow(*unit, "south", "Disconnect Phone")) << phone.Item("menu");
+  ASSERT_TRUE(unit_run::PressUntil(*unit, "east", [&] { return phone.Boxed("Disconnect Pixel and connect to a new phone?"); }))
+      << phone.Item("boxes");
+  // the confirmation's right-hand answer, yes; the phone is not linked, so the disconnection is
+  // over at once and the "Pixel is forgotten." notice with it
+  ASSERT_TRUE(unit_run::PressUntil(*unit, "east", [&] { return !phone.Boxed("Disconnect Pixel and connect to a new phone?"); }));
+  ASSERT_TRUE(unit_run::Within(90, [&] { return phone.Item("SBM1") == "0" && phone.Item("SBM2") == "0"; }));
+  EXPECT_NE(phone.Journal().find(std::string("forget_bt_device.sh ") + kPhone), std::string::npos) << phone.Journal();
+  EXPECT_EQ(phone.Item("SBMO"), "0");
+  EXPECT_TRUE(unit_run::Within(20, [&] {
+    const std::vector<std::string> rows = Rows(phone.Item("menu"));
+    return std::find(rows.begin(), rows.end(), "Connect New Phone") != rows.end() &&
+           std::find(rows.begin(), rows.end(), "Disconnect Phone") == rows.end();
+  })) << phone.Item("menu");
+  EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
+}
+
+namespace phone_unit {
+
+// The phone's audio gateway: a listening socket at ROOT/dev/bt/rfcomm/ADDR.C, reached through its
+// open directory since the test's roots lie too deep for sun_path.
+class Gateway {
+ public:
+  Gateway(const std::string& root, int channel)
+  {
+    dir_ = open((root + "/dev/bt/rfcomm").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    sockaddr_un sa = {};
+    sa.sun_family = AF_UNIX;
+    snprintf(sa.sun_path, sizeof sa.sun_path, "/proc/self/fd/%d/%s.%d", dir_, kPhone, channel);
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    unlink(sa.sun_path);
+    ok_ = bind(fd_, (sockaddr*)&sa, sizeof sa) == 0 && listen(fd_, 4) == 0;
+    path_ = sa.sun_path;
+  }
+  ~Gateway()
+  {
+    if (link_ >= 0) close(link_);
+    close(fd_);
+    unlink(path_.c_str());
+    close(dir_);
+  }
+  bool Accept(int ms)
+  {
+    pollfd p = {fd_, POLLIN, 0};
+    if (!ok_ || poll(&p, 1, ms) != 1) return false;
+    link_ = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    return link_ >= 0;
+  }
+  std::string Read(int ms = 20000)
+  {
+    pollfd p = {link_, POLLIN, 0};
+    if (poll(&p, 1, ms) != 1) return "";
+    char buf[512];
+    const ssize_t n = read(link_, buf, sizeof buf);
+    return n > 0 ? std::string(buf, (size_t)n) : "";
+  }
+  bool Send(const std::string& text) { return write(link_, text.data(), text.size()) == (ssize_t)text.size(); }
+  // Answers the unit's hands-free start: true once it asked for caller identification.
+  bool PlayStart()
+  {
+    const std::pair<const char*, const char*> script[] = {
+        {"AT+BRSF=", "\r\n+BRSF: 871\r\n\r\nOK\r\n"},
+        {"AT+CIND=?", "\r\n+CIND: (\"service\",(0,1)),(\"call\",(0,1)),(\"callsetup\",(0-3)),(\"callheld\",(0-2)),"
+                      "(\"signal\",(0-5)),(\"roam\",(0,1)),(\"battchg\",(0-5))\r\n\r\nOK\r\n"},
+        {"AT+CIND?", "\r\n+CIND: 1,0,0,0,4,0,3\r\n\r\nOK\r\n"},
+        {"AT+CMER", "\r\nOK\r\n"},
+        {"AT+BIA", "\r\nOK\r\n"},
+        {"AT+COPS?", "\r\n+COPS: 0,0,\"Carrier\"\r\n\r\nOK\r\n"},
+        {"AT+CLIP", "\r\nOK\r\n"}};
+    for (const auto& [expect, reply] : script)
+      if (Read().rfind(expect, 0) != 0 || !Send(reply)) return false;
+    return true;
+  }
+
+ private:
+  int dir_ = -1, fd_ = -1, link_ = -1;
+  bool ok_ = false;
+  std::string path_;
+};
+
+size_t Tones(const unit_run::UnitProcess& unit)
+{
+  size_t n = 0;
+  for (const unit_run::BuzzerLine& l : unit_run::ReadBuzzer(unit)) n += l.hz != 0;
+  return n;
+}
+
+}  // namespace phone_unit
+
+TEST(PhoneUnit, AStoredPhoneIsLinkedAtStartAndARingWithoutAnswerIsAMissedCall)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  // the pairing of the first case, as the unit stored it
+  std::unique_ptr<unit_run::UnitProcess> unit(new unit_run::UnitProcess(
+      {"quit_sec", "600", "nodisclaimer"}, true, "SBM1=43707 SBM2=3437096703 SBN0=1349089381 SBN1=1811939328", true,
+      [](const std::string& root) {
+        mkdir((root + "/dev/bt/sdp").c_str(), 0755);
+        mkdir((root + "/dev/bt/rfcomm").c_str(), 0755);
+        std::ofstream(root + "/dev/bt/sdp/" + kPhone) << "name Pixel\n111E 3\n";
+      }));
+  Gateway ag(unit->root, 3);
+  ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();
+  ASSERT_TRUE(unit->WaitForStatus("state", "4")) << unit->Log();
+  const Phone phone{*unit};
+  ASSERT_TRUE(ag.Accept(120000)) << "the unit links the stored phone\n" << unit->Log();
+  ASSERT_TRUE(ag.PlayStart()) << unit->Log();
+  ASSERT_FALSE(unit->SettledView().empty());
+  const size_t tonesBefore = Tones(*unit);
+
+  ASSERT_TRUE(ag.Send("\r\n+CIEV: 3,1\r\n\r\nRING\r\n"));
+  EXPECT_TRUE(unit_run::Within(20, [&] { return phone.Boxed("Phone Call"); })) << phone.Item("boxes");
+  ASSERT_TRUE(ag.Send("\r\n+CLIP: \"15551234567\",145\r\n"));
+  EXPECT_TRUE(unit_run::Within(20, [&] { return phone.Item("boxes") == "(555) 123-4567"; })) << phone.Item("boxes");
+  ASSERT_TRUE(ag.Send("\r\n+CIEV: 3,0\r\n"));
+  // the missed call's notice, alone, for 5 s from its first drawing
+  EXPECT_TRUE(unit_run::Within(20, [&] { return phone.Item("boxes") == "(555) 123-4567"; }));
+  EXPECT_TRUE(unit_run::Within(20, [&] { return phone.Item("boxes") == "-"; })) << phone.Item("boxes");
+  EXPECT_TRUE(unit_run::Within(10, [&] { return Tones(*unit) > tonesBefore; })) << "the alert tone sounded";
+  EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
+}
+
+TEST(PhoneUnit, ADiscoverablePeriodWithoutAPhoneEndsInANotice)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  std::unique_ptr<unit_run::UnitProcess> unit(StartUnit());
+  ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();
+  ASSERT_TRUE(unit->WaitForStatus("state", "4")) << unit->Log();
+  ASSERT_FALSE(unit->SettledView().empty());
+  const Phone phone{*unit};
+  ASSERT_TRUE(unit_run::Within(120, [&] { return phone.Journal().find("bluetoothctl") != std::string::npos; }));
+  ASSERT_TRUE(phone.OpenPhoneMenuAt("Connect Phone")) << phone.Item("menu") << "\n" << unit->Log();
+  const auto dialog = [&] { return phone.Item("boxes").rfind("1. Now discoverable as ", 0) == 0; };
+  ASSERT_TRUE(unit_run::PressUntil(*unit, "east", dialog)) << phone.Item("boxes");
+  const auto opened = std::chrono::steady_clock::now();
+  ASSERT_TRUE(unit_run::Within(20, [&] { return phone.Journal().find("hciconfig hci0 piscan") != std::string::npos; }));
+  // the dialog closes by itself (58 s from its first drawing), the unit hides 60 s after it showed
+  ASSERT_TRUE(unit_run::Within(120, [&] { return !dialog(); })) << phone.Item("boxes");
+  EXPECT_GE(std::chrono::steady_clock::now() - opened, std::chrono::seconds(50));
+  ASSERT_TRUE(unit_run::Within(60, [&] { return phone.Journal().find("hciconfig hci0 pscan") != std::string::npos; }));
+  EXPECT_TRUE(unit_run::Within(20, [&] { return phone.Boxed("Not able to connect phone."); })) << phone.Item("boxes");
+  EXPECT_TRUE(unit_run::Within(30, [&] { return !phone.Boxed("Not able to connect phone."); })) << "shown for 5 s";
+  EXPECT_EQ(phone.Item("SBM1"), "0");
+  EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
+}
