@@ -1,6 +1,7 @@
 // Least forms of the phone app's requests built later in this folder: the model details reply,
-// the file and product uploads, and the product store behind the product requests.
+// the file upload, and the product store behind the product requests.
 #include "u_btnc_json.h"
+#include "u_btnc_upload.h"
 
 // Weak: a real definition linked anywhere replaces it (see src/standins.txt).
 #define LEAST_FORM __attribute__((weak))
@@ -8,13 +9,8 @@
 // No reply until the model details are built.
 LEAST_FORM BOOLEAN T_BTNC_bHandleModelDetails(const DEVICE_REQUEST*) { return FALSE; }
 
-// Uploads not taken yet: the phone hears the request could not be served.
+// File uploads not taken yet: the phone hears the request could not be served.
 LEAST_FORM BOOLEAN T_BTNC_bHandleUploadFileRequest(JSON_decoder, const DEVICE_REQUEST* req)
-{
-  return T_BTNC_bSendMessage(req, "internal_problem");
-}
-
-LEAST_FORM BOOLEAN T_BTNC_bHandleUploadProduct(JSON_decoder, const DEVICE_REQUEST* req)
 {
   return T_BTNC_bSendMessage(req, "internal_problem");
 }
@@ -30,3 +26,8 @@ LEAST_FORM JSON_product_id_t* T_BTNC_pGetProducts(const char*, BOOLEAN* found)
 }
 
 LEAST_FORM S32 T_BTNC_s32DeleteProduct(const char*, const char*) { return -1; }
+
+LEAST_FORM BOOLEAN T_BTNC_bProductDirectory(const char*, const char*, const char*, const char*, char*, int)
+{
+  return FALSE;
+}

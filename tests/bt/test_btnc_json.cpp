@@ -12,9 +12,22 @@
 #include "bt_fixture.h"
 #include "dd_bluetooth_int.h"
 #include "u_btnc_json.h"
+#include "u_btnc_upload.h"
 
 using namespace bt_test;
 using test_support::Eventually;
+
+// The product store's double: the directory it gives, and what it was asked.
+static std::string g_storeAsked;
+static bool g_storeRefuses = false;
+BOOLEAN T_BTNC_bProductDirectory(const char* deviceId, const char* productId, const char* downloadDir,
+                                 const char* relDir, char* out, int size)
+{
+  g_storeAsked = std::string(deviceId) + " " + productId + " " + downloadDir + " " + relDir;
+  if (g_storeRefuses) return FALSE;
+  snprintf(out, (size_t)size, "%s%s", downloadDir, relDir);
+  return TRUE;
+}
 
 namespace {
 
@@ -169,6 +182,45 @@ TEST_F(BtncJson, SilenceIsProbedAndTheStopClosesTheSession)
   })) << "the link is closed";
   EXPECT_NE(ReadFile(Bt("records.log")).rfind(" unreg "), std::string::npos);
   EXPECT_FALSE(Exists(Bt("rfcomm/self." + std::to_string(AppRecordChannel()))));
+}
+
+TEST_F(BtncJson, AProductAnnouncementRecordsItsFilesAndGetsItsDirectory)
+{
+  const std::string head = "{\"request_type\":\"upload_product\",\"id\":\"u1\",\"device_id\":\"dev\",\"product_id\":\"p7\",";
+  Send(head + "\"files\":[{\"file\":\"Lake/area/a.dat\",\"size\":100,\"sha1\":\"ab12\"},"
+              "{\"file\":\"Lake/3D/area/b.dat\",\"size\":250},{\"file\":\"Lake/only\",\"size\":5}]}" + kNul);
+  EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='u1' message='ready_for_product_upload'");
+  const CSFileList* list = T_BTNC_pGetProductUpload();
+  EXPECT_EQ(g_storeAsked, "dev p7 /usr/korvel/download/ Lake/") << "the first usable path names the directory";
+  EXPECT_STREQ(list->cCSDownloadPathOnSD, "/usr/korvel/download/Lake/");
+  EXPECT_STREQ(list->cLake, "Lake");
+  EXPECT_STREQ(list->cLayerType, "3D") << "the last usable path's layer";
+  ASSERT_EQ(list->u32NumFiles, 3u);
+  EXPECT_STREQ(list->pRecord[0].cFileName, "a.dat");
+  EXPECT_STREQ(list->pRecord[0].cSHA1, "ab12");
+  EXPECT_STREQ(list->pRecord[1].cFileName, "b.dat");
+  EXPECT_STREQ(list->pRecord[2].cFileName, "") << "one '/' only: skipped";
+  EXPECT_EQ(list->u32TotalBytes, 355u);
+  EXPECT_TRUE(list->bCreatedPath);
+
+  struct Case {
+    std::string request;
+    const char* message;
+  } cases[] = {
+      {"{\"request_type\":\"upload_product\"}", "invalid_request"},
+      {head + "\"files\":[{\"file\":\"Lake/only\"}]}", "invalid_request"},
+      {head + "\"files\":[{\"file\":\"../x/a.dat\"},{\"file\":\"L/./a.dat\"},{\"file\":\"a/b/c/d/e\"}]}", "invalid_request"},
+      {head + "\"files\":[{\"file\":\"L/a/averylongfilename.dat\"}]}", "invalid_request"},
+      {"{\"request_type\":\"upload_product\",\"id\":\"u1\",\"product_id\":\"p\",\"files\":[{\"file\":\"L/a/f\"}]}", "invalid_request"},
+  };
+  for (const auto& c : cases) {
+    Send(c.request + kNul);
+    EXPECT_NE(PythonView(Reply()).find(std::string("message='") + c.message + "'"), std::string::npos) << c.request;
+  }
+  g_storeRefuses = true;
+  Send(head + "\"files\":[{\"file\":\"L/a/f\"}]}" + kNul);
+  EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='u1' message='internal_problem'");
+  g_storeRefuses = false;
 }
 
 TEST(BtncJsonBraces, CountOutsideStringsOnly)
