@@ -101,6 +101,8 @@ void DD_Bluetooth_vDisconnect(void);
 // 337 when s is 337, else 335.
 void DD_BLUETOOTH_vWaitUntilWeAreDisconnected(int s);
 void DD_BLUETOOTH_vSendAP2linkStopSession(void);
+// Sends one NUL-ended reply text to the phone app over its link (a failure is logged).
+void DD_BLUETOOTH_vSendJsonResponse(const char* jsonStr);
 // Ends the pairing agent and the message client the driver started (by their process ids).
 void DD_BLUETOOTH_vShutdown(void);
 

@@ -61,7 +61,7 @@ std::string DD_BT_sDeviceLineAddress(const char* line);
 void DD_BT_vReRegisterHfpAndListen(void);
 void DD_BT_vReRegisterIAP2AndListen(void);
 int DD_BT_iProbeIAP2(const char* addr);
-// The PDU bytes of a record as built for channel (tests and the fuzz seeds read them).
+// The PDU bytes of a record (0 hands-free, 1 iAP2, 2 phone app) as built for channel (tests and the fuzz seeds read them).
 int DD_BT_iBuildRecordPdu(int which, int channel, U8* out, int size);
 
 // Hands-free (dd_bluetooth_hfp.cpp): the accept thread body and a connect-and-start for addr.
@@ -90,7 +90,16 @@ void DD_BT_vHandleMgmtBytes(const U8* buf, int len);
 // to the agent ("" for nothing).
 int DD_BT_iHandleAgentLine(const char* line, char* reply, int size);
 
-// Parts built elsewhere in the subsystem: the iAP2 session and the app serial-port server.
+// The iAP2 session.
 void* vWaitOnIAPConnectionThread(void* arg);
 BOOLEAN DD_BLUETOOTH_bBringUpIAP2Link(int socket);
+void DD_BLUETOOTH_vCloseiAPSession(void);
+
+// The phone app's serial-port server (dd_bluetooth_app.cpp): the thread body, the app record
+// for a channel, the receive loop on a link.
 void* DD_Bluetooth_StartAndroidProfile(void* ptr);
+void DD_BLUETOOTH_register_service(int rfcomm_channel);
+void DD_BLUETOOTH_vAndroidProfileLoop(int fd);
+// One received chunk of the phone app into queue 13 for the Bluetooth task (waits while full;
+// dropped, logged, without memory).
+void DD_BT_vPutJsonChunk(const U8* bytes, int len);

@@ -1,4 +1,4 @@
-// Least forms of the driver's iAP2 session and app serial-port link, which are built later in
+// Least forms of the driver's iAP2 session, which is built later in
 // this folder; each goes when its module is built.
 #include <unistd.h>
 
@@ -19,10 +19,5 @@ LEAST_FORM BOOLEAN DD_BLUETOOTH_bBringUpIAP2Link(int socket)
   return FALSE;
 }
 
-// App serial-port link: no server.
-LEAST_FORM void* DD_Bluetooth_StartAndroidProfile(void*)
-{
-  return nullptr;
-}
-
-LEAST_FORM void DD_BLUETOOTH_vSendAP2linkStopSession(void) {}
+// No iAP2 session to close.
+LEAST_FORM void DD_BLUETOOTH_vCloseiAPSession(void) {}

@@ -17,6 +17,8 @@ static const char s_acHfpName[] = "HFP";
 static const char s_acHfpDescription[] = "Hands Free Profile";
 static const char s_acIAP2Name[] = "Apple iAP2";
 static const char s_acIAP2Description[] = "Apple Bluetooth SPP";
+static const char s_acAppName[] = "com.korvel.anglora";
+static const char s_acAppDescription[] = "SPP server to interface with Anglora mobile app";
 
 static const U8 s_au8HfpClass[16] = {0x00, 0x00, 0x11, 0x1E, 0x00, 0x00, 0x10, 0x00,
                                      0x80, 0x00, 0x00, 0x80, 0x5F, 0x9B, 0x34, 0xFB};
@@ -25,6 +27,8 @@ static const U8 s_au8IAP2Accessory[16] = {0x00, 0x00, 0x00, 0x00, 0xDE, 0xCA, 0x
 static const U8 s_au8IAP2Device[16] = {0x00, 0x00, 0x00, 0x00, 0xDE, 0xCA, 0xFA, 0xDE,
                                        0xDE, 0xCA, 0xDE, 0xAF, 0xDE, 0xCA, 0xCA, 0xFE};
 static const U8 s_au8Base[16] = {0, 0, 0, 0, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0x80, 0x5F, 0x9B, 0x34, 0xFB};
+static const U8 s_au8AppClass[16] = {0xC1, 0x7D, 0xBF, 0x5C, 0x1D, 0x02, 0x41, 0xBF,
+                                     0xBD, 0xE3, 0xD9, 0x2F, 0x7A, 0x38, 0x17, 0x00};
 enum { LOOKUP_BUDGET_MS = 3000, LOOKUP_RETRY_MS = 100, MAX_CHANNEL = 30 };
 
 int s_bHFPListenSocket = -1, s_HFPListenPort = -1, s_bMFIListenSocket = -1, s_MFIListenPort = -1;
@@ -79,7 +83,7 @@ static int s_setGroupsAndProfiles(sdp_record_t* rec)
 
 int DD_BT_iBuildRecordPdu(int which, int channel, U8* out, int size)
 {
-  const U8* cls = which == 0 ? s_au8HfpClass : s_au8IAP2Accessory;
+  const U8* cls = which == 0 ? s_au8HfpClass : which == 1 ? s_au8IAP2Accessory : s_au8AppClass;
   sdp_record_t* rec = sdp_record_alloc();
   if (!rec) return -1;
   uuid_t u;
@@ -90,8 +94,8 @@ int DD_BT_iBuildRecordPdu(int which, int channel, U8* out, int size)
   if (r == 0) r = s_setGroupsAndProfiles(rec);
   if (r == 0) r = s_setProtocols(rec, (U8)channel);
   if (r == 0)
-    sdp_set_info_attr(rec, which == 0 ? s_acHfpName : s_acIAP2Name, s_acProvider,
-                      which == 0 ? s_acHfpDescription : s_acIAP2Description);
+    sdp_set_info_attr(rec, which == 0 ? s_acHfpName : which == 1 ? s_acIAP2Name : s_acAppName, s_acProvider,
+                      which == 0 ? s_acHfpDescription : which == 1 ? s_acIAP2Description : s_acAppDescription);
   int len = -1;
   sdp_buf_t buf;
   memset(&buf, 0, sizeof buf);

@@ -1,4 +1,4 @@
-// Own test program: the iAP2 link and the app serial-port server are doubles that count their starts.
+// The iAP2 link is a double that counts its starts; the app serial-port server is the real one.
 // The phone's start-ups, the hands-free link with the test as the phone's audio gateway, the
 // pairing agent and the management events, played on the host stand-ins.
 #include <sys/stat.h>
@@ -7,18 +7,21 @@
 #include <thread>
 
 #include "bt_fixture.h"
+#include "dd_bluetooth_int.h"
 #include "l_sema.h"
 
 using namespace bt_test;
 using test_support::Eventually;
 using test_support::TakeSignal;
 
-static std::atomic<int> g_appServers{0}, g_iapLinks{0};
+static std::atomic<int> g_iapLinks{0};
 
-void* DD_Bluetooth_StartAndroidProfile(void*)
+// The app server listens (and is closed again, so that its channel is free for the next case).
+static bool AppServerListened()
 {
-  g_appServers++;
-  return nullptr;
+  bool listened = Eventually([] { return g_ddBt.listeningFsp.load() == 1 || g_ddBt.fspRunning.load() == 1; });
+  DD_BLUETOOTH_vSendAP2linkStopSession();
+  return listened;
 }
 
 BOOLEAN DD_BLUETOOTH_bBringUpIAP2Link(int socket)
@@ -99,7 +102,7 @@ TEST_F(BtStartup, AnAndroidPhoneGetsHandsFreeMessageAccessAndTheAppServer)
   EXPECT_FALSE(Exists(Marker()));
   EXPECT_TRUE(DD_Bluetooth_bIsHFPRunning());
   EXPECT_TRUE(Eventually([] { return JournalHas("mapclient.py AA:BB:CC:DD:EE:FF 4"); }));
-  EXPECT_TRUE(Eventually([] { return g_appServers.load() == 1; }));
+  EXPECT_TRUE(AppServerListened());
   EXPECT_EQ(g_iapLinks.load(), 0);
   DD_Bluetooth_vDisconnect();
 }
@@ -215,7 +218,7 @@ TEST_F(BtHandsFree, APhoneConnectingToTheUnitGetsHandsFreeAndItsMessagesAndConta
   EXPECT_STREQ(DD_Bluetooth_sGetConnectedDevice(), kPhone);
   EXPECT_TRUE(Eventually([] { return JournalHas("mapclient.py AA:BB:CC:DD:EE:FF 4"); }));
   EXPECT_TRUE(Eventually([] { return JournalHas("pbapclient.py AA:BB:CC:DD:EE:FF"); }));
-  EXPECT_TRUE(Eventually([] { return g_appServers.load() == 1; })) << "no iAP2 service: the app server";
+  EXPECT_TRUE(AppServerListened()) << "no iAP2 service: the app server";
   close(fd);
   DD_BLUETOOTH_vShutdown();
   DD_Bluetooth_vDisconnect();
