@@ -11,6 +11,7 @@
 #include "g_icon.h"
 #include "g_line.h"
 #include "g_truetype.h"
+#include "h_database.h"
 #include "l_mutex.h"
 #include "l_sema.h"
 #include "t_info.h"
@@ -478,4 +479,126 @@ void U_VAREK_DIALOG_vHandleKeys(const MSG_KEY_CHANGE* pMsg, VAREK_SETUP_MENU_CTR
   } else if (after == FLYOUT_ACTION) {
     s_pVarekFlyoutMenuAction[0]();
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Status bars
+
+void U_VAREK_DIALOG_vFormatDepth(double dDepth, UNIT_TYPE units, char* sValue)
+{
+  snprintf(sValue, 16, "%.1f", dConvertFromInternal(dDepth, D_DEPTH, units));
+}
+
+namespace {
+
+U32 item(FOURCHARID k, U32 fallback)
+{
+  U32 v = fallback;
+  return H_DATABASE_bFetchU32(k, &v, nullptr, nullptr) ? v : fallback;
+}
+
+const ICON* statePicture(FOURCHARID k)
+{
+  switch (item(k, (U32)-1)) {
+    case 0: return &Anchor_State_Home;
+    case 1: return &Anchor_State_Deploying;
+    case 2:
+    case 5: return &Anchor_State_Paused;
+    case 3: return &Anchor_State_Deployed;
+    case 4: return &Anchor_State_Retracting;
+    case 6: return &Anchor_State_Anchoring;
+    case 7: return &Anchor_State_Manual;
+    default: return &Anchor_State_Lost;
+  }
+}
+
+const ICON* modePicture(void)
+{
+  switch (item(FCC("STAM"), 0)) {
+    case 1: return &Anchor_Mode_Rough_Water;
+    case 2: return &Anchor_Mode_Soft_Bottom;
+    case 3: return &Anchor_Mode_Auto_Bottom;
+    default: return &Anchor_Mode_Automatic;
+  }
+}
+
+// The marker of one side: active when the next command goes to it, disabled in manual.
+// The right side's pictures are the left's turned by half a turn.
+const ICON* targetPicture(U32 u32Side, FOURCHARID kState)
+{
+  const U32 t = item(FCC("STAT"), (U32)-1);
+  const bool bActive = t == u32Side || t == 2;
+  const bool bDisabled = item(kState, (U32)-1) == 7;
+  const bool bRight = u32Side == 1;
+  if (bActive) {
+    if (bDisabled) return bRight ? &Anchor_Target_Right_Active_Disabled : &Anchor_Target_Active_Disabled;
+    return bRight ? &Anchor_Target_Right_Active : &Anchor_Target_Active;
+  }
+  if (bDisabled) return bRight ? &Anchor_Target_Right_Inactive_Disabled : &Anchor_Target_Inactive_Disabled;
+  return bRight ? &Anchor_Target_Right_Inactive : &Anchor_Target_Inactive;
+}
+
+// The depth of an older anchor: the whole metres and the tenths, ending at xEnd.
+void depth(BITMAP* b, FOURCHARID k, S32 xEnd, S32 yBase, const FONT_DEF* fWhole, const FONT_DEF* fTenths)
+{
+  F32 d = 0.0f;
+  if (!H_DATABASE_bFetchFloat(k, &d, nullptr, nullptr)) d = 0.0f;
+  char value[16], whole[16];
+  U_VAREK_DIALOG_vFormatDepth(d, H_DATABASE_CurrentUnits(D_DEPTH), value);
+  const char* tenths = "";
+  if (!T_INFO_pSplitTenths(value, whole, &tenths, FALSE)) {
+    snprintf(whole, sizeof whole, "%s", value);
+    tenths = "";
+  }
+  const S32 w = width(whole, fWhole) + width(tenths, fTenths);
+  POINT at = {xEnd - w, yBase};
+  G_TRUETYPE_M_vPut(b, whole, &at, col(241), fWhole);
+  G_TRUETYPE_M_vPut(b, tenths, &at, col(241), fTenths);
+}
+
+const FONT_DEF* boldSize(int n)
+{
+  switch (n) {
+    case 21: return myriad_pro_bold_size21_font_def_ptr;
+    case 26: return myriad_pro_bold_size26_font_def_ptr;
+    case 32: return myriad_pro_bold_size32_font_def_ptr;
+    default: return myriad_pro_bold_size38_font_def_ptr;
+  }
+}
+
+}  // namespace
+
+void U_VAREK_DIALOG_vDrawSingleVarekStatusBar(BITMAP* pBitmap, POINT* pptLL)
+{
+  const bool bNewer = newer();
+  const ICON* bg = bNewer ? &Skarvo_Banner_Single : &Varek_Banner_Single;
+  pptLL->x -= bg->nWidth / 2;
+  const S32 x = pptLL->x, y = pptLL->y;
+  icon(pBitmap, bg, x, y);
+  const ICON* mode = modePicture();
+  icon(pBitmap, mode, x + 6, y + 45 - mode->nHeight);
+  const ICON* st = statePicture(FCC("CBTL"));
+  icon(pBitmap, st, x + (bNewer ? 62 : 49), y + 46 - st->nHeight);
+  if (!bNewer) depth(pBitmap, FCC("CTDL"), x + 168, y + 11, boldSize(38), boldSize(26));
+}
+
+void U_VAREK_DIALOG_vDrawDualVarekStatusBar(BITMAP* pBitmap, POINT* pptLL)
+{
+  const bool bNewer = newer();
+  const ICON* bg = bNewer ? &Skarvo_Banner_Pair : &Varek_Banner_Pair;
+  pptLL->x -= bg->nWidth / 2;
+  const S32 x = pptLL->x, y = pptLL->y;
+  icon(pBitmap, bg, x, y);
+  const ICON* left = targetPicture(0, FCC("CBTL"));
+  icon(pBitmap, left, x + (bNewer ? 6 : 7), y + 36 - left->nHeight);
+  if (!bNewer) depth(pBitmap, FCC("CTDL"), x + 89, y + 14, boldSize(32), boldSize(21));
+  const ICON* ls = statePicture(FCC("CBTL"));
+  icon(pBitmap, ls, x + (bNewer ? 22 : 91), y + 45 - ls->nHeight);
+  const ICON* mode = modePicture();
+  icon(pBitmap, mode, x + (bNewer ? 77 : 134), y + 44 - mode->nHeight);
+  const ICON* rs = statePicture(FCC("CBTR"));
+  icon(pBitmap, rs, x + (bNewer ? 119 : 178), y + 45 - rs->nHeight);
+  if (!bNewer) depth(pBitmap, FCC("CTDR"), x + 275, y + 14, boldSize(32), boldSize(21));
+  const ICON* right = targetPicture(1, FCC("CBTR"));
+  icon(pBitmap, right, x + (bNewer ? 160 : 287), y + 36 - right->nHeight);
 }

@@ -7,6 +7,7 @@
 
 #include "anchortypes.h"
 #include "g_bmp.h"
+#include "u_convert.h"
 #include "u_keyboard.h"
 
 typedef enum {
@@ -79,3 +80,11 @@ void U_VAREK_DIALOG_vDrawDeviceFlyout(BITMAP* pBitmap, VAREK_SETUP_MENU_CTRL* pC
 // One key event, in the owner's task, under RES_VAREK_DIALOG.
 void U_VAREK_DIALOG_vHandleKeys(const MSG_KEY_CHANGE* pMsg, VAREK_SETUP_MENU_CTRL* pCtrl,
                                 VAREK_DEVICE_MENU* pDeviceLists);
+
+// The depth (metres) in the user's units, "%.1f".
+void U_VAREK_DIALOG_vFormatDepth(double dDepth, UNIT_TYPE units, char* sValue);
+// The anchor banner for one anchor or a pair; pptLL: the bar's bottom centre on entry, moved
+// left by half the bar's width. Settings that cannot be read draw as mode automatic, state
+// lost, depth 0.0.
+void U_VAREK_DIALOG_vDrawSingleVarekStatusBar(BITMAP* pBitmap, POINT* pptLL);
+void U_VAREK_DIALOG_vDrawDualVarekStatusBar(BITMAP* pBitmap, POINT* pptLL);

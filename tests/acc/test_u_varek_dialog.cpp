@@ -11,6 +11,7 @@
 #include "h_database.h"
 #include "lsvc_fixture.h"
 #include "u_acc_seam.h"
+#include "u_convert.h"
 #include "u_varek_dialog.h"
 
 namespace varek_dialog {
@@ -237,3 +238,78 @@ TEST_F(VarekDialog, AnEmptyListDrawsNoRowsAndKeepsTheKeysHarmless)
 }
 
 }  // namespace varek_dialog
+
+namespace varek_banner {
+
+const FOURCHARID kItems[] = {FCC("SATL"), FCC("STAM"), FCC("STAT"), FCC("CBTL"), FCC("CBTR"), FCC("CTDL"), FCC("CTDR")};
+
+void Set(FOURCHARID k, U32 v) { H_DATABASE_bUpdateEverythingU32(k, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
+void SetDepth(FOURCHARID k, F32 v) { H_DATABASE_bUpdateEverythingFloat(k, v, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_STALE); }
+
+class VarekBanner : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite()
+  {
+    lsvc_test::InitServiceLayer();
+    H_DATABASE_vInit();
+    U_CONVERT_vInitialiseConversionUtility();
+  }
+  void SetUp() override
+  {
+    ASSERT_TRUE(G_TRUETYPE_bInit());
+    for (FOURCHARID k : kItems) H_DATABASE_vDeleteEntry(k);
+  }
+  void TearDown() override
+  {
+    for (FOURCHARID k : kItems) H_DATABASE_vDeleteEntry(k);
+  }
+  // Both bars of the generation set, one above the other, at the foot of the screen.
+  static ::testing::AssertionResult Shot(const char* name)
+  {
+    Canvas c(800, 480, 0x2A8F);
+    POINT single = {400, 70};
+    U_VAREK_DIALOG_vDrawSingleVarekStatusBar(c.bmp, &single);
+    POINT pair = {400, 5};
+    U_VAREK_DIALOG_vDrawDualVarekStatusBar(c.bmp, &pair);
+    return GOLDEN_Matches(c.bmp, name);
+  }
+};
+
+TEST_F(VarekBanner, OlderBarsWithDepthsAndMarkers)
+{
+  // State 9 shows the lost picture, 6 the anchoring one; mode 4 the automatic one; target Right
+  // with the left anchor in manual: the left marker inactive and disabled, the right active.
+  Set(FCC("CBTL"), 7);
+  Set(FCC("CBTR"), 6);
+  Set(FCC("STAM"), 4);
+  Set(FCC("STAT"), 1);
+  SetDepth(FCC("CTDL"), 2.5f);
+  SetDepth(FCC("CTDR"), 12.25f);
+  EXPECT_TRUE(Shot("anchor_banner_varek"));
+  Set(FCC("CBTL"), 9);
+  EXPECT_TRUE(Shot("anchor_banner_varek_lost"));
+}
+
+TEST_F(VarekBanner, NewerBarsHaveNoDepthAndMissingItemsDrawAsLost)
+{
+  Set(FCC("SATL"), ANCHOR_SKARVO);
+  SetDepth(FCC("CTDL"), 2.5f);
+  EXPECT_TRUE(Shot("anchor_banner_skarvo_unread"));  // automatic, lost, both markers inactive
+  Set(FCC("CBTL"), 3);
+  Set(FCC("CBTR"), 3);
+  Set(FCC("STAM"), 1);
+  Set(FCC("STAT"), 2);
+  EXPECT_TRUE(Shot("anchor_banner_skarvo"));
+}
+
+TEST(VarekDepth, FormatsInTheUnitGiven)
+{
+  U_CONVERT_vInitialiseConversionUtility();
+  char s[16];
+  U_VAREK_DIALOG_vFormatDepth(2.0, U_METRES, s);
+  EXPECT_STREQ(s, "2.0");
+  U_VAREK_DIALOG_vFormatDepth(3.048, U_FEET, s);
+  EXPECT_STREQ(s, "10.0");
+}
+
+}  // namespace varek_banner
