@@ -20,6 +20,7 @@
 #include "t_ethernet_sources.h"
 #include "t_nav_alarm.h"
 #include "t_nmea_compass.h"
+#include "u_acc_seam.h"
 #include "u_corvio_items.h"
 #include "u_gmsg.h"
 #include "u_kxcrypt.h"
@@ -292,6 +293,8 @@ static bool s_iceFishingStop(void)
 void T_CORVIO_vInit(void)
 {
   s_resetState();
+  // The accessory inventory shows the motor's and its remote's versions.
+  U_ACC_SEAM_vSetCorvioVersions(T_CORVIO_u16CorvioSwVersion, T_CORVIO_u16RemoteSwVersion);
   if (s_iceFishingStop()) {
     log_me("[%d]%s: ice fishing: the autopilot link does not run", __LINE__, "T_CORVIO_vInit");
     L_TASK_Terminate(0);
