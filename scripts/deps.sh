@@ -23,6 +23,7 @@ PACKAGES=(
   python3-numpy
   zip openssl
   tshark
+  lrzsz socat python3-pymodbus
 )
 
 missing=()
