@@ -20,7 +20,7 @@ struct StandIn {
 
 static const StandIn s_standIns[] = {
     {BTNCTASK, M_BTNC, FCC("TBTM")},
-    {PCCTASK, M_PCCOM, FCC("TPCC")},          {ACCTASK, M_ACCESSORY, FCC("TAUX")},
+    {ACCTASK, M_ACCESSORY, FCC("TAUX")},
     {INLINETESTTASK, M_INLINETEST, FCC("TTST")},
     {GMSGTASK, M_GMSG, FCC("TMSG")},
     {GMSGSOCKETTASK, 0, 0},
@@ -79,7 +79,6 @@ static void s_run(const char* entry)
   void entry(void) { s_logStart(__LINE__, #entry); }
 
 STANDIN(T_BTNC_vMain)
-STANDIN(T_PCC_vMain)
 STANDIN(T_ACC_vMain)
 STANDIN(T_INLINETEST_vMain)
 STANDIN(T_RADAR_vMain)
