@@ -74,10 +74,11 @@ static bool s_bPutAll(const U8* p, size_t n)
   return true;
 }
 
-// A byte within the limit, or -1.
+// A byte within the limit, or -1. A byte already waiting is taken without setting up a wait.
 static int s_nGet(U32 u32Ms)
 {
   U8 b = 0;
+  if (L_QUEUE_Get(s_rxQueue(), &b) == 0) return b;
   return L_QUEUE_GetWaitTicks(s_rxQueue(), &b, s_ticks(u32Ms)) == 0 ? b : -1;
 }
 
@@ -256,13 +257,18 @@ static RX_STEP s_eStart(RX* pRx, U64 u64Started)
   return RX_END_FAIL;
 }
 
-// n bytes, each within the byte limit.
+// n bytes, each within the byte limit: what already waits is taken at once.
 static bool s_bGetBytes(U8* p, U32 n)
 {
-  for (U32 i = 0; i < n; i++) {
+  for (U32 i = 0; i < n;) {
+    const S32 got = L_QUEUE_GetMany(s_rxQueue(), p + i, n - i);
+    if (got > 0) {
+      i += (U32)got;
+      continue;
+    }
     const int c = s_nGet(BYTE_MS);
     if (c < 0) return false;
-    p[i] = (U8)c;
+    p[i++] = (U8)c;
   }
   return true;
 }
