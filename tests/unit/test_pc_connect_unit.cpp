@@ -56,21 +56,25 @@ struct PcUnit {
   }
   ~PcUnit() { line.Close(); }
 
-  // The line is read once the unit set it raw; what arrives in the first moments is dropped, so
-  // the line test is asked until it is answered (the answer enters PC connect).
-  bool Connect()
+  // The line is read once the unit set it raw. At its run start the NMEA task takes the port
+  // for an external receiver (its switch-to-NMEA frame goes out, ending in B0 B3) and looks for
+  // one for a while: the line test is asked after that frame until it is answered (the answer
+  // enters PC connect).
+  std::string Connect()
   {
-    if (!unit.WaitRunning() || !uart_test::WaitUntil([&] { return line.IsRaw(); }, 60000)) return false;
-    bool answered = false;
-    for (int i = 0; i < 60 && !answered; i++) {
+    if (!unit.WaitRunning() || !uart_test::WaitUntil([&] { return line.IsRaw(); }, 60000)) return "the line is not set raw";
+    std::string seen;
+    for (int i = 0; i < 120 && seen.find("\xB0\xB3") == std::string::npos; i++) seen += line.Read(4096, 1000);
+    std::string reply;  // all that came back: other bytes on the line may come before an answer
+    for (int i = 0; i < 120 && reply.find("#1234567890\r\n") == std::string::npos; i++) {
       line.Write("\r\n#T\r");
-      answered = line.Read(13, 1000) == "#1234567890\r\n";
+      reply += line.Read(4096, 1000);
     }
-    if (!answered || !unit.WaitForStatus("CCST", "8", 30)) return false;
-    // the NMEA task's receiver set-up may still go out on the line as the state changes
-    while (!line.Read(4096, 1500).empty()) {
+    if (reply.find("#1234567890\r\n") == std::string::npos) return "no answer to the line test";
+    if (!unit.WaitForStatus("CCST", "8", 30)) return "not in PC connect";
+    while (!line.Read(4096, 500).empty()) {
     }
-    return true;
+    return "";
   }
   std::string Ask(const std::string& text, size_t n, int ms = 5000)
   {
@@ -135,7 +139,7 @@ TEST(PcConnectUnit, LineCommandsAndThePcConnectScreen)
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
   PcUnit pc(kPcSeed);
   ASSERT_TRUE(pc.unit.WaitForStatus("state", "3", 120)) << pc.unit.Log();
-  ASSERT_TRUE(pc.Connect()) << pc.unit.Log();
+  ASSERT_EQ(pc.Connect(), "") << pc.unit.Log();
   const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/pc_connect.png";
   EXPECT_EQ(unit_run::MatchGolden(pc.unit, golden, "pcc.png", unit_run::ScreenBox{0, 0, 800, 480}, {}), "");
   EXPECT_EQ("#2\r\n", pc.Ask("#C\r", 4));
@@ -165,7 +169,7 @@ TEST(PcConnectUnit, NavigationDataGoesByXmodemToAFreshUnit)
                     back = work.path() + "/back.bin";
   {
     PcUnit a(kPcBefore, TwoWaypoints);
-    ASSERT_TRUE(a.Connect()) << a.unit.Log();
+    ASSERT_EQ(a.Connect(), "") << a.unit.Log();
     ASSERT_EQ(a.unit.Status("waypoints")["waypoints"], "2");
     ASSERT_EQ("#ACK\n\r", a.Ask("#e\r", 6));
     ASSERT_EQ(a.Transfer("rx -c " + all), 0) << a.unit.Log();
@@ -179,7 +183,7 @@ TEST(PcConnectUnit, NavigationDataGoesByXmodemToAFreshUnit)
   EXPECT_NE(ReadBytes(noGroups), sent) << "the groups are left out";
 
   PcUnit b(kPcBefore);
-  ASSERT_TRUE(b.Connect()) << b.unit.Log();
+  ASSERT_EQ(b.Connect(), "") << b.unit.Log();
   ASSERT_EQ(b.unit.Status("waypoints")["waypoints"], "0");
   ASSERT_EQ("#ACK\n\r", b.Ask("#E\r", 6));
   ASSERT_EQ(b.Transfer("sx -k " + all), 0) << b.unit.Log();
@@ -204,7 +208,7 @@ TEST(PcConnectUnit, ASignedLoadIsHandedOverWithStatus30AndAnUnsignedOneRefused)
   WriteBytes(work.path() + "/good.bin", good);
   WriteBytes(work.path() + "/bad.bin", bad);
   PcUnit pc(kPcSeed);
-  ASSERT_TRUE(pc.Connect()) << pc.unit.Log();
+  ASSERT_EQ(pc.Connect(), "") << pc.unit.Log();
   ASSERT_EQ("#ACK\n\r", pc.Ask("#B\r", 6));
   ASSERT_EQ(pc.Transfer("sx -k " + work.path() + "/bad.bin"), 0) << pc.unit.Log();
   ASSERT_TRUE(pc.unit.WaitForText("fails its signature check", 30)) << pc.unit.Log();
