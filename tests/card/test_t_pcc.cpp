@@ -138,7 +138,9 @@ class PcConnect : public ::testing::Test {
   static void Enter()
   {
     L_SEMA_Signal(SEMA_PC_CONNECT);  // the serial-port task saw "#" at a line start
-    ASSERT_TRUE(test_support::Eventually([] { return ItemOf("CCST") == STATE_PC_CONNECT; }));
+    // the view is the last the entry sets
+    ASSERT_TRUE(test_support::Eventually(
+        [] { return ItemOf("CCST") == STATE_PC_CONNECT && ItemOf("CVEW") == PC_CONNECT_VIEW; }));
   }
   static void Leave()
   {
@@ -230,9 +232,9 @@ TEST_F(PcConnect, QuitRestoresTheStateAndView)
   EXPECT_EQ((U32)TRUE, ItemOf("SVPC"));
   Give("#Q\r");
   EXPECT_EQ("#ACK\n\r", Take(6));
-  ASSERT_TRUE(test_support::Eventually([] { return ItemOf("CCST") == STATE_NORMAL_RUN; }));
-  EXPECT_EQ(1u, ItemOf("CVEW"));
-  EXPECT_EQ((U32)FALSE, ItemOf("SVPC"));
+  // the previous state and view back, and the view's switch off
+  EXPECT_TRUE(test_support::Eventually(
+      [] { return ItemOf("CCST") == STATE_NORMAL_RUN && ItemOf("CVEW") == 1 && ItemOf("SVPC") == FALSE; }));
   // bytes without a new entry go nowhere
   Give("#T\r");
   EXPECT_EQ("", Take(1, 300));
