@@ -81,23 +81,28 @@ struct PcUnit {
     line.Write(text);
     return line.Read(n, ms);
   }
-  // An lrzsz program on the line through socat (its pipes: the program never touches the
-  // line's settings); its exit status, or -1 when it had to be ended after the limit.
-  int Transfer(const std::string& program, int seconds = 120)
+  // An lrzsz program run in dir on the line through socat (its pipes: the program never
+  // touches the line's settings); the program's exit status, or -1 when it did not end within
+  // the limit. socat's own status is not the transfer's: the unit's last answer may meet a pipe
+  // the program has just closed.
+  int Transfer(const std::string& dir, const std::string& program, int seconds = 120)
   {
-    const std::string log = unit.root + ".xfer.log";
+    const std::string log = dir + "/xfer.log", status = dir + "/xfer.status";
+    unlink(status.c_str());
     const pid_t pid = fork();
     if (pid == 0) {
       dup2(line.master, 3);
-      const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+      const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (err >= 0) dup2(err, 2);
-      execlp("socat", "socat", "FD:3", ("EXEC:" + program).c_str(), (char*)nullptr);
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      execlp("socat", "socat", "FD:3", ("SYSTEM:" + program + "; echo $? >xfer.status").c_str(), (char*)nullptr);
       _exit(127);
     }
-    const int status = unit_run::WaitExit(pid, seconds);
-    if (status != 0) fprintf(stderr, "%s: %s\n", program.c_str(), unit_run::ReadAll(log).c_str());
-    unlink(log.c_str());
-    return status;
+    if (unit_run::WaitExit(pid, seconds) < 0) return -1;
+    const std::string text = unit_run::ReadAll(status);
+    const int result = text.empty() ? -1 : atoi(text.c_str());
+    if (result != 0) fprintf(stderr, "%s: %s\n", program.c_str(), unit_run::ReadAll(log).c_str());
+    return result;
   }
 };
 
@@ -165,16 +170,16 @@ TEST(PcConnectUnit, NavigationDataGoesByXmodemToAFreshUnit)
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
   if (!HaveTools()) GTEST_SKIP() << "lrzsz or socat missing (scripts/deps.sh)";
   const test_support::TempDir work("ornax-pcc-nav");
-  const std::string all = work.path() + "/all.bin", noGroups = work.path() + "/nogroups.bin",
-                    back = work.path() + "/back.bin";
+  const std::string dir = work.path(), all = dir + "/all.bin", noGroups = dir + "/nogroups.bin",
+                    back = dir + "/back.bin";
   {
     PcUnit a(kPcBefore, TwoWaypoints);
     ASSERT_EQ(a.Connect(), "") << a.unit.Log();
     ASSERT_EQ(a.unit.Status("waypoints")["waypoints"], "2");
     ASSERT_EQ("#ACK\n\r", a.Ask("#e\r", 6));
-    ASSERT_EQ(a.Transfer("rx -c " + all), 0) << a.unit.Log();
+    ASSERT_EQ(a.Transfer(dir, "rx -c all.bin"), 0) << a.unit.Log();
     ASSERT_EQ("#ACK\n\r", a.Ask("#g\r", 6));
-    ASSERT_EQ(a.Transfer("rx -c " + noGroups), 0) << a.unit.Log();
+    ASSERT_EQ(a.Transfer(dir, "rx -c nogroups.bin"), 0) << a.unit.Log();
     EXPECT_EQ(a.unit.Stop(), 2);
   }
   const Bytes sent = ReadBytes(all);
@@ -186,13 +191,13 @@ TEST(PcConnectUnit, NavigationDataGoesByXmodemToAFreshUnit)
   ASSERT_EQ(b.Connect(), "") << b.unit.Log();
   ASSERT_EQ(b.unit.Status("waypoints")["waypoints"], "0");
   ASSERT_EQ("#ACK\n\r", b.Ask("#E\r", 6));
-  ASSERT_EQ(b.Transfer("sx -k " + all), 0) << b.unit.Log();
-  ASSERT_TRUE(b.unit.WaitForStatus("waypoints", "2", 30)) << b.unit.Log();
+  ASSERT_EQ(b.Transfer(dir, "sx -k all.bin"), 0) << b.unit.Log();
+  ASSERT_TRUE(unit_run::Within(30, [&] { return b.unit.Status("waypoints")["waypoints"] == "2"; })) << b.unit.Log();
   const auto slots = nav_store::StoreSlots(b.unit.root);
   EXPECT_GE(nav_store::SlotNamed(slots, "ALPHA", 1), 0);
   EXPECT_GE(nav_store::SlotNamed(slots, "BRAVO", 1), 0);
   ASSERT_EQ("#ACK\n\r", b.Ask("#e\r", 6));
-  ASSERT_EQ(b.Transfer("rx -c " + back), 0) << b.unit.Log();
+  ASSERT_EQ(b.Transfer(dir, "rx -c back.bin"), 0) << b.unit.Log();
   EXPECT_TRUE(ReadBytes(back) == sent) << "the fresh unit's store gives the same stream";
   EXPECT_EQ(b.unit.Stop(), 2);
 }
@@ -210,7 +215,7 @@ TEST(PcConnectUnit, ASignedLoadIsHandedOverWithStatus30AndAnUnsignedOneRefused)
   PcUnit pc(kPcSeed);
   ASSERT_EQ(pc.Connect(), "") << pc.unit.Log();
   ASSERT_EQ("#ACK\n\r", pc.Ask("#B\r", 6));
-  ASSERT_EQ(pc.Transfer("sx -k " + work.path() + "/bad.bin"), 0) << pc.unit.Log();
+  ASSERT_EQ(pc.Transfer(work.path(), "sx -k bad.bin"), 0) << pc.unit.Log();
   ASSERT_TRUE(pc.unit.WaitForText("fails its signature check", 30)) << pc.unit.Log();
   EXPECT_EQ("", pc.line.Read(1, 500)) << "no further reply";
   const auto st = pc.unit.Status("CCST SSRD");
@@ -220,7 +225,7 @@ TEST(PcConnectUnit, ASignedLoadIsHandedOverWithStatus30AndAnUnsignedOneRefused)
   EXPECT_FALSE(std::filesystem::exists(pc.unit.root + "/tmp/korvel_update.bin"));
 
   ASSERT_EQ("#ACK\n\r", pc.Ask("#d\r", 6));
-  ASSERT_EQ(pc.Transfer("sx -k " + work.path() + "/good.bin"), 0) << pc.unit.Log();
+  ASSERT_EQ(pc.Transfer(work.path(), "sx -k good.bin"), 0) << pc.unit.Log();
   EXPECT_EQ(pc.unit.Wait(120), 30) << pc.unit.Log();
   const Bytes named = ReadBytes(pc.unit.root + "/tmp/up_fname.txt");
   ASSERT_EQ(std::string(named.begin(), named.end()), "/tmp/korvel_update.bin");
