@@ -19,7 +19,6 @@ struct StandIn {
 };
 
 static const StandIn s_standIns[] = {
-    {PCCTASK, M_PCCOM, FCC("TPCC")},
     {GMSGTASK, M_GMSG, FCC("TMSG")},
     {GMSGSOCKETTASK, 0, 0},
     {SUDPIN, M_SUDPIN, 0},               {SUDPOUT, M_SUDPOUT, 0},
@@ -74,7 +73,6 @@ static void s_run(const char* entry)
 #define PLACEHOLDER_LOGGED(entry) \
   void entry(void) { s_logStart(__LINE__, #entry); }
 
-STANDIN(T_PCC_vMain)
 STANDIN(T_ETH_UPDATER_vMain)
 STANDIN(T_BTREMOTE_vMain)
 STANDIN(T_CORVIO_REMOTE_vMain)
