@@ -19,6 +19,7 @@
 #include "t_nav_radar_seam.h"
 #include "t_radar_cursor.h"
 #include "t_radar_data.h"
+#include "t_radar_markers.h"
 #include "t_radar_readout.h"
 #include "t_radar_view_draw.h"
 #include "t_radar_view_int.h"
@@ -175,6 +176,14 @@ static void s_registerKeys(void)
   }
 }
 
+void T_RADAR_vReclaimViewKeys(void)
+{
+  if (!T_RADAR_bIsMyRadarView(UNKNOWN_VIEW, UNKNOWN_SPLIT)) return;
+  U_KEYBOARD_bRegisterKeys(M_RADAR, KEY_CURSOR, KEY_DOWN, TRUE, TRUE, CURSOR_8, REGISTER_VIEW);
+  if (RADAR_bTrue("ICAC"))
+    U_KEYBOARD_bRegisterKeys(M_RADAR, KEYS_CURSOR_EXIT, KEY_DOWN, TRUE, TRUE, NOT_CURSOR_KEY, REGISTER_VIEW);
+}
+
 static void s_leaveCursor(void)
 {
   U_KEYBOARD_bUnregisterKeys(M_RADAR, KEYS_CURSOR_EXIT);
@@ -216,12 +225,17 @@ static void s_rangeStep(bool bIn)
 void T_RADAR_vHandleKey(const MSG_KEY_CHANGE* m)
 {
   if (!T_RADAR_bIsMyRadarView(UNKNOWN_VIEW, UNKNOWN_SPLIT)) return;
-  // Heading-line adjustment, sector blanking and marker editing take their keys first; they and
-  // the tuning and trigger-delay messages come with the radar's menus.
+  // Heading-line adjustment and sector blanking, then marker editing take their keys first; the
+  // first two and the tuning and trigger-delay messages come with the radar's menus.
+  if (T_RADAR_bHandleEblVrmKeys(m)) return;
   switch (m->key) {
     case KEY_EXIT:
       if (RADAR_bTrue("ICAC")) s_leaveCursor();
       s_click(true);
+      break;
+    case KEY_INFO:
+      if (RADAR_bTrue("ICAC")) T_RADAR_vDropEblVrmAtCursor();
+      else s_click(false);
       break;
     case KEY_CURSOR: T_RADAR_vHandleCursor(m->cursor, (S32)m->count, TRUE); break;
     case KEY_ZOOM_IN: s_rangeStep(true); break;
@@ -272,8 +286,9 @@ void T_RADAR_vUnitFound(BOOLEAN bOnOffLine)
   if (bOnOffLine) {
     if (!s_bViewSetup) s_registerViews();
     if (s_bMenusSetup) return;
-    // The family's hot and accessory menus come with the radar's menus.
+    // The family's other hot and accessory menus come with the radar's menus.
     if ((chirp && T_RADAR_eRadarState() > RADAR_STATE_STANDBY) || pulse) {
+      T_RADAR_vSetupEblVrmMenus();
       L_SEMA_Signal(SEMA_INFOBOX_UPDATE);
       s_rings();
       s_bMenusSetup = TRUE;

@@ -25,10 +25,13 @@
 #include "t_nav_twr.h"
 #include "t_nmea_ais.h"
 #include "t_nav_twr_list.h"
+#include "nav_mail.h"
 #include "t_radar_cursor.h"
+#include "t_radar_markers.h"
 #include "t_radar_readout.h"
 #include "t_radar_view.h"
 #include "t_radar_view_draw.h"
+#include "t_radar_view_int.h"
 #include "t_startup.h"
 #include "t_view_split.h"
 #include "u_convert.h"
@@ -645,6 +648,196 @@ TEST(RadarFrame, AnAisTargetIsDrawnOnItsEcho)
     L_MUTEX_LockWait(RES_AIS_DATA);
     *g_NMEA_pAisTable = AISPOOL{};
     L_MUTEX_Unlock(RES_AIS_DATA);
+  });
+}
+
+// ---- Range markers ----
+
+// The marker items registered in the hot menu of pane "view/split": "title" for an action,
+// "title[1,2]" for an action list, each with its priority.
+std::vector<std::string> MarkerItems(const std::vector<nav_mail::Mail>& mail, const std::string& pane)
+{
+  std::vector<std::string> out;
+  for (const nav_mail::MenuMail& m : nav_mail::MenuItems(mail)) {
+    if (m.place != "hot:" + pane) continue;
+    std::string s = m.title + " " + std::to_string((int)m.d.menuPriority);
+    if (m.d.control == M_ACTION_LIST) {
+      const M_ACTION_LIST_PARAMETERS& a = m.d.parameters.actionList;
+      s += " [";
+      for (U32 k = 0; k < a.numberChoices; ++k) s += std::string(k ? "," : "") + a.pActionListChoices[k][0];
+      s += "]";
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
+std::vector<std::string> MarkerKeyRegistrations(const std::vector<nav_mail::Mail>& mail)
+{
+  std::vector<std::string> out;
+  for (const MSG_REGISTER_FOR_KEYS& r : nav_mail::KeyRegistrations(mail)) {
+    char b[48];
+    snprintf(b, sizeof b, "%#x/%d", (unsigned)r.keys, (int)r.usage);
+    out.push_back(b);
+  }
+  return out;
+}
+
+// Runs body in the radar view task with the range at 6 nm and the registrations recorded.
+void WithMarkers(std::function<void(nav_mail::Recorder&)> body, U32 model = 6)
+{
+  InViewTask(
+      [&] {
+        nav_mail::Recorder rec;
+        rec.Start();
+        Set([] { FloatItem("CRRG", 6.0f); });
+        rec.Drain();
+        body(rec);
+        rec.Stop();
+      },
+      model);
+}
+
+TEST(RadarMarkers, MenuItemsFollowTheMarkersAndTheFamily)
+{
+  struct Row {
+    U32 model;
+    bool one, two;
+    std::vector<std::string> items;
+  };
+  const Row rows[] = {
+      {6, false, false, {"Create EBL/VRM1 107"}},
+      {6, true, false, {"Create EBL/VRM2 108", "Edit EBL/VRM 109", "Delete EBL/VRM 110"}},
+      {83, true, false, {"Edit EBL/VRM 109", "Delete EBL/VRM 110"}},
+      {83, false, true, {"Create EBL/VRM1 107", "Edit EBL/VRM 109", "Delete EBL/VRM 110"}},
+      {10, true, true, {"Edit EBL/VRM 109 [1,2]", "Delete EBL/VRM 110 [1,2]"}},
+  };
+  WithMarkers([&](nav_mail::Recorder& rec) {
+    const std::string full = std::to_string(RADAR_VIEW_PRIORITY) + "/" + std::to_string(SPLIT_FULL_WINDOW);
+    const std::string pane = std::to_string(RADAR_PLUS_CHART_VIEW_PRIORITY) + "/" + std::to_string(SPLIT_RIGHT_WINDOW);
+    for (const Row& r : rows) {
+      Set([&] {
+        U32Item("SRMC", r.model);
+        FloatItem("CRE1", r.one ? 45.0f : 999.0f), FloatItem("CRV1", r.one ? 1.0f : 999.0f);
+        FloatItem("CRE2", r.two ? 90.0f : 999.0f), FloatItem("CRV2", r.two ? 2.0f : 999.0f);
+      });
+      rec.Drain();
+      T_RADAR_vSetupEblVrmMenus();
+      const std::vector<nav_mail::Mail> mail = rec.Drain();
+      EXPECT_EQ(r.items, MarkerItems(mail, full)) << "model " << r.model << " markers " << r.one << r.two;
+      EXPECT_EQ(r.items, MarkerItems(mail, pane)) << "model " << r.model << " markers " << r.one << r.two;
+    }
+  });
+}
+
+TEST(RadarMarkers, CreateStepAcceptAndRestore)
+{
+  WithMarkers([](nav_mail::Recorder& rec) {
+    T_RADAR_vHandleEblVrm1();
+    EXPECT_EQ(Click(), "good");
+    const std::vector<nav_mail::Mail> start = rec.Drain();
+    EXPECT_EQ((std::vector<std::string>{"0x208/7", "0x10/7"}), MarkerKeyRegistrations(start))
+        << "EXIT and INFO, then CURSOR, with dialog-box precedence";
+    EXPECT_EQ((std::vector<std::string>{"275"}), nav_mail::Layers(start, CMD_ID_REGISTER_LAYER));
+    EXPECT_EQ(T_RADAR_pViewState()->u8EblVrm.load(), 1u);
+
+    Key(0x200);  // INFO
+    EXPECT_FLOAT_EQ(FloatOf("CRE1"), 10.0f);
+    EXPECT_FLOAT_EQ(FloatOf("CRV1"), 1.98f);
+    EXPECT_EQ(T_RADAR_pViewState()->u8EblVrm.load(), 0u);
+    const std::vector<nav_mail::Mail> done = rec.Drain();
+    EXPECT_EQ((std::vector<U32>{0x218}), nav_mail::KeyReleases(done));
+    EXPECT_EQ((std::vector<std::string>{"275", "275R"}), nav_mail::Layers(done, CMD_ID_UNREGISTER_LAYER));
+    const std::string full = std::to_string(RADAR_VIEW_PRIORITY) + "/" + std::to_string(SPLIT_FULL_WINDOW);
+    EXPECT_EQ((std::vector<std::string>{"Create EBL/VRM2 108", "Edit EBL/VRM 109", "Delete EBL/VRM 110"}),
+              MarkerItems(done, full));
+
+    // Four steps east, then INFO.
+    T_RADAR_vHandleEditEblVrm();
+    Click();
+    for (int k = 0; k < 4; ++k) {
+      Key(0x10, CURSOR_EAST, 1);
+      EXPECT_EQ(Click(), "good");
+    }
+    Key(0x200);
+    EXPECT_FLOAT_EQ(FloatOf("CRE1"), 11.40625f);
+
+    // Past the range: the VRM stops at the range with a bad click; EXIT restores and writes.
+    T_RADAR_vHandleEditEblVrm1();
+    Click();
+    Key(0x10, CURSOR_NORTH, 1000);
+    EXPECT_EQ(Click(), "bad");
+    EXPECT_FLOAT_EQ(T_RADAR_pViewState()->fVrm[0].load(), 6.0f);
+    Key(0x10, CURSOR_SOUTH, 2000);
+    EXPECT_EQ(Click(), "bad");
+    EXPECT_FLOAT_EQ(T_RADAR_pViewState()->fVrm[0].load(), 0.0f);
+    Key(0x10, CURSOR_WEST, 32);  // 11.25 degrees back across north
+    EXPECT_NEAR(T_RADAR_pViewState()->fEbl[0].load(), 0.15625f, 1e-4);
+    Key(0x10, CURSOR_WEST, 1);
+    EXPECT_NEAR(T_RADAR_pViewState()->fEbl[0].load(), 359.8047f, 1e-3);
+    Key(0x20);  // another key: logged, bad then good, the range left alone
+    EXPECT_EQ(Click(), "both");
+    EXPECT_FLOAT_EQ(FloatOf("CRRG"), 6.0f);
+    Key(0x8);  // EXIT
+    EXPECT_FLOAT_EQ(FloatOf("CRE1"), 11.40625f);
+    EXPECT_FLOAT_EQ(FloatOf("CRV1"), 1.98f);
+
+    // Delete: 999 in both, good.
+    rec.Drain();
+    T_RADAR_vHandleDeleteEblVrm();
+    EXPECT_EQ(Click(), "good");
+    EXPECT_FLOAT_EQ(FloatOf("CRE1"), 999.0f);
+    EXPECT_FLOAT_EQ(FloatOf("CRV1"), 999.0f);
+    EXPECT_EQ((std::vector<std::string>{"Create EBL/VRM1 107"}), MarkerItems(rec.Drain(), full));
+  });
+}
+
+TEST(RadarMarkers, NotStartedOutsideARadarPaneOrWithoutARange)
+{
+  WithMarkers([](nav_mail::Recorder& rec) {
+    Set([] { U32Item("CVEW", CHART_VIEW_PRIORITY); });
+    rec.Drain();
+    T_RADAR_vHandleEblVrm1();
+    EXPECT_EQ(Click(), "bad");
+    EXPECT_EQ(T_RADAR_pViewState()->u8EblVrm.load(), 0u);
+    const std::vector<nav_mail::Mail> mail = rec.Drain();
+    EXPECT_TRUE(MarkerKeyRegistrations(mail).empty());
+    for (const nav_mail::Mail& m : mail) EXPECT_NE(m.cmd, CMD_ID_HIDE_MENU) << "the menus stay";
+
+    Set([] {
+      U32Item("CVEW", RADAR_VIEW_PRIORITY);
+      H_DATABASE_vDeleteEntry(FCC("CRRG"));
+    });
+    T_RADAR_vHandleEblVrm1();
+    EXPECT_EQ(Click(), "bad") << "no range: the marker stays absent";
+    EXPECT_FLOAT_EQ(FloatOf("CRE1"), 999.0f);
+    Key(0x200);
+    EXPECT_FLOAT_EQ(FloatOf("CRE1"), 999.0f);
+  });
+}
+
+TEST(RadarMarkers, InfoOnTheCursorDropsTheFirstFreeMarker)
+{
+  WithMarkers([](nav_mail::Recorder&) {
+    Key(0x200);
+    EXPECT_EQ(Click(), "bad") << "no cursor";
+    Set([] {
+      U32Item("ICAC", TRUE);
+      FloatItem("IHDG", 30.0f);
+      FloatItem("ICBH", 100.0f);
+      FloatItem("ICBD", (float)dConvertToInternal(1.5, D_DISTANCE, U_NAUT_MILES));
+    });
+    Key(0x200);
+    EXPECT_EQ(Click(), "good");
+    EXPECT_NEAR(FloatOf("CRE1"), 70.0f, 1e-4);
+    EXPECT_NEAR(FloatOf("CRV1"), 1.5f, 1e-4);
+    Set([] { FloatItem("ICBH", 10.0f); });
+    Key(0x200);
+    EXPECT_EQ(Click(), "good");
+    EXPECT_NEAR(FloatOf("CRE2"), 340.0f, 1e-4) << "10 - 30 + 360";
+    Key(0x200);
+    EXPECT_EQ(Click(), "bad") << "both in use";
+    EXPECT_NEAR(FloatOf("CRE1"), 70.0f, 1e-4);
   });
 }
 
