@@ -9,6 +9,7 @@
 #include "g_line.h"
 #include "l_sema.h"
 #include "l_utils.h"
+#include "t_radar_adjust.h"
 #include "t_radar_view.h"
 #include "t_radar_view_draw.h"
 #include "t_radar_view_int.h"
@@ -102,9 +103,23 @@ static void s_registerOverlay(void)
                                0, TRUE, nullptr, nullptr, nullptr, SPLIT_RIGHT_WINDOW, FCC("SZRC"));
 }
 
-static void s_leave(void)
+BOOLEAN T_RADAR_bBeginEdit(void)
 {
-  s_bEblVrmInProgress = FALSE;
+  if (!T_RADAR_bIsMyRadarView(UNKNOWN_VIEW, UNKNOWN_SPLIT)) {
+    s_click(false);
+    return FALSE;
+  }
+  U_MENU_vHideMenus();
+  s_registerOverlay();
+  U_KEYBOARD_bRegisterKeys(M_RADAR, MARKER_KEYS_EXIT_INFO, KEY_DOWN, TRUE, TRUE, NOT_CURSOR_KEY, REGISTER_DIALOG_BOX);
+  U_KEYBOARD_bRegisterKeys(M_RADAR, MARKER_KEY_CURSOR, KEY_DOWN, TRUE, TRUE, CURSOR_8, REGISTER_DIALOG_BOX);
+  s_click(true);
+  L_SEMA_Signal(SEMA_VIEW_UPDATE);
+  return TRUE;
+}
+
+void T_RADAR_vEndEdit(void)
+{
   U_MENU_vRestoreMenus();
   U_KEYBOARD_bUnregisterKeys(M_RADAR, MARKER_KEYS_ALL);
   U_VIEW_bUnRegisterLayer(RADAR_OVERLAY_LAYER);
@@ -112,11 +127,17 @@ static void s_leave(void)
   T_RADAR_vReclaimViewKeys();
 }
 
+static void s_leave(void)
+{
+  s_bEblVrmInProgress = FALSE;
+  T_RADAR_vEndEdit();
+}
+
 static void s_edit(int i)
 {
   std::lock_guard<std::mutex> hold(s_lock);
   if (s_bEblVrmInProgress) return;
-  if (!T_RADAR_bIsMyRadarView(UNKNOWN_VIEW, UNKNOWN_SPLIT)) return s_click(false);
+  if (!T_RADAR_bIsMyRadarView(UNKNOWN_VIEW, UNKNOWN_SPLIT)) return s_click(false);  // the view comes first
   float range = 0;
   if (!RADAR_bFetchFloat("CRRG", &range) || !(range > 0.0f)) return s_click(false);
   RADAR_VIEW_STATE* st = T_RADAR_pViewState();
@@ -125,12 +146,7 @@ static void s_edit(int i)
   if (st->fVrm[i].load() == NO_MARKER) st->fVrm[i].store(range * 0.33f);
   st->u8EblVrm.store((U32)i + 1);
   s_bEblVrmInProgress = TRUE;
-  U_MENU_vHideMenus();
-  s_registerOverlay();
-  U_KEYBOARD_bRegisterKeys(M_RADAR, MARKER_KEYS_EXIT_INFO, KEY_DOWN, TRUE, TRUE, NOT_CURSOR_KEY, REGISTER_DIALOG_BOX);
-  U_KEYBOARD_bRegisterKeys(M_RADAR, MARKER_KEY_CURSOR, KEY_DOWN, TRUE, TRUE, CURSOR_8, REGISTER_DIALOG_BOX);
-  s_click(true);
-  L_SEMA_Signal(SEMA_VIEW_UPDATE);
+  T_RADAR_bBeginEdit();
 }
 
 void T_RADAR_vHandleEblVrm1(void) { s_edit(0); }
@@ -259,6 +275,7 @@ static POINT s_along(POINT c, double degrees, double length)
 
 void T_RADAR_vDrawRadarOverlayLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER /*pWindow*/)
 {
+  if (T_RADAR_bDrawAdjustOverlay(pBitmap)) return;
   const RADAR_VIEW_STATE* st = T_RADAR_pViewState();
   const U32 n = st->u8EblVrm.load();
   if (n < 1 || n > 2) return;

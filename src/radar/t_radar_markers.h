@@ -34,3 +34,10 @@ void T_RADAR_vDropEblVrmAtCursor(void);
 
 // The editing overlay (layer 275): the edited marker's dashed bearing line and its range circle.
 void T_RADAR_vDrawRadarOverlayLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
+
+// The steps every edit mode of the radar pane shares. Begin: outside a radar pane a bad click and
+// FALSE; else the menus hidden, the overlay registered for the current pane, EXIT, INFO and
+// CURSOR taken with dialog-box precedence, a good click and TRUE. End: the menus back, the keys
+// and the overlay released, the view's own keys taken again.
+BOOLEAN T_RADAR_bBeginEdit(void);
+void T_RADAR_vEndEdit(void);

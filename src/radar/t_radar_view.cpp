@@ -19,6 +19,7 @@
 #include "t_nav_radar_seam.h"
 #include "t_radar_cursor.h"
 #include "t_radar_data.h"
+#include "t_radar_adjust.h"
 #include "t_radar_markers.h"
 #include "t_radar_readout.h"
 #include "t_radar_view_draw.h"
@@ -225,9 +226,11 @@ static void s_rangeStep(bool bIn)
 void T_RADAR_vHandleKey(const MSG_KEY_CHANGE* m)
 {
   if (!T_RADAR_bIsMyRadarView(UNKNOWN_VIEW, UNKNOWN_SPLIT)) return;
-  // Heading-line adjustment and sector blanking, then marker editing take their keys first; the
-  // first two and the tuning and trigger-delay messages come with the radar's menus.
-  if (T_RADAR_bHandleEblVrmKeys(m)) return;
+  // An edit in progress takes the keys first: the heading line, the sector, then a marker. The
+  // tuning and trigger-delay messages come with the radar's menus.
+  if (T_RADAR_bHandleHeadingLineAdjustmentKeys(m) || T_RADAR_bHandleSectorBlankingKeys(m) ||
+      T_RADAR_bHandleEblVrmKeys(m))
+    return;
   switch (m->key) {
     case KEY_EXIT:
       if (RADAR_bTrue("ICAC")) s_leaveCursor();

@@ -27,6 +27,7 @@
 #include "t_nav_twr_list.h"
 #include "nav_mail.h"
 #include "t_radar_cursor.h"
+#include "t_radar_adjust.h"
 #include "t_radar_markers.h"
 #include "t_radar_readout.h"
 #include "t_radar_view.h"
@@ -838,6 +839,123 @@ TEST(RadarMarkers, InfoOnTheCursorDropsTheFirstFreeMarker)
     Key(0x200);
     EXPECT_EQ(Click(), "bad") << "both in use";
     EXPECT_NEAR(FloatOf("CRE1"), 70.0f, 1e-4);
+  });
+}
+
+// ---- Sector blanking and heading line ----
+
+TEST(RadarSectorAndHeading, ASectorDraggedAnticlockwiseIsStoredClockwise)
+{
+  WithMarkers([](nav_mail::Recorder&) {
+    const RADAR_VIEW_STATE* st = T_RADAR_pViewState();
+    T_RADAR_vHandleSectorBlanking();
+    EXPECT_EQ(Click(), "good");
+    EXPECT_TRUE(st->bSectorBlankingInProgress.load());
+    Key(0x10, CURSOR_NORTH_EAST, 100);  // the start to 100
+    Key(0x200);                         // now the end, from the start
+    Key(0x10, CURSOR_WEST, 50);         // back past the start
+    EXPECT_EQ(Click(), "good");
+    Key(0x200);
+    EXPECT_EQ(U32Of("SRSB"), 50u);
+    EXPECT_EQ(U32Of("SRSE"), 100u);
+    EXPECT_FALSE(st->bSectorBlankingInProgress.load());
+
+    // An end brought back onto its start stores start = end.
+    T_RADAR_vHandleSectorBlanking();
+    Key(0x200);
+    Key(0x10, CURSOR_EAST, 10);
+    Key(0x10, CURSOR_SOUTH_WEST, 10);
+    Key(0x200);
+    EXPECT_EQ(U32Of("SRSB"), 50u);
+    EXPECT_EQ(U32Of("SRSE"), 50u);
+
+    // The start wraps below 0; another key clicks bad then good; EXIT restores.
+    T_RADAR_vHandleSectorBlanking();
+    Click();
+    Key(0x10, CURSOR_WEST, 60);
+    Key(0x20);
+    EXPECT_EQ(Click(), "both");
+    Key(0x200);
+    Key(0x10, CURSOR_NORTH, 5);  // no step
+    Key(0x10, CURSOR_EAST, 20);
+    Key(0x200);
+    EXPECT_EQ(U32Of("SRSB"), 1014u) << "50 - 60 + 1024";
+    EXPECT_EQ(U32Of("SRSE"), 1034u - 1024u);
+    T_RADAR_vHandleSectorBlanking();
+    Key(0x10, CURSOR_EAST, 3);
+    Key(0x8);
+    EXPECT_EQ(U32Of("SRSB"), 1014u);
+    EXPECT_EQ(U32Of("SRSE"), 10u);
+
+    Click();
+    T_RADAR_vHandleClearSectorBlanking();
+    EXPECT_EQ(Click(), "good");
+    EXPECT_EQ(U32Of("SRSB"), 0u);
+    EXPECT_EQ(U32Of("SRSE"), 0u);
+  });
+}
+
+TEST(RadarSectorAndHeading, HeadingLineStepsWrapPerFamilyAndAreSentOnEveryKey)
+{
+  struct Step {
+    U32 key;
+    CURSOR_POSITION cursor;
+    U32 count;
+    S32 live;  // 'CRHA' after the key
+    const char* click;
+  };
+  struct Row {
+    U32 model;
+    S32 start;
+    std::vector<Step> steps;
+    S32 stored;  // 'SRHA' after the last key
+  };
+  const Row rows[] = {
+      {6, 0, {{0x10, CURSOR_WEST, 1, 1023, "good"}, {0x10, CURSOR_SOUTH_EAST, 2, 1, "good"}, {0x200, CURSOR_UP, 0, 1, "good"}}, 1},
+      {6, 1020, {{0x10, CURSOR_NORTH, 3, 1020, "good"}, {0x10, CURSOR_EAST, 5, 1, "good"}, {0x8, CURSOR_UP, 0, 1020, "good"}}, 1020},
+      {83, 1795, {{0x10, CURSOR_EAST, 1, 1800, "good"}, {0x10, CURSOR_NORTH_EAST, 1, -1795, "good"},
+                  {0x10, CURSOR_WEST, 1, 1800, "good"}, {0x20, CURSOR_UP, 0, 1800, "both"},
+                  {0x200, CURSOR_UP, 0, 1800, "good"}}, 1800},
+  };
+  WithMarkers([&](nav_mail::Recorder&) {
+    for (const Row& r : rows) {
+      Set([&] {
+        U32Item("SRMC", r.model);
+        S32Item("SRHA", r.start);
+      });
+      Click();
+      T_RADAR_vHandleAdjustHeadingLine();
+      EXPECT_EQ(Click(), "good");
+      for (const Step& k : r.steps) {
+        Key(k.key, k.cursor, k.count);
+        EXPECT_EQ(S32Of("CRHA"), k.live) << "model " << r.model << " key " << k.key << " " << k.cursor;
+        EXPECT_EQ(Click(), k.click);
+      }
+      EXPECT_EQ(S32Of("SRHA"), r.stored) << "model " << r.model;
+    }
+  });
+}
+
+TEST(RadarSectorAndHeading, NoEditStartsOutsideARadarPane)
+{
+  WithMarkers([](nav_mail::Recorder& rec) {
+    Set([] {
+      U32Item("CVEW", RADAR_PLUS_CHART_VIEW_PRIORITY);
+      U32Item("CVAS", SPLIT_LEFT_WINDOW);
+      S32Item("SRHA", 7);
+    });
+    rec.Drain();
+    for (auto action : {T_RADAR_vHandleSectorBlanking, T_RADAR_vHandleAdjustHeadingLine, T_RADAR_vHandleEblVrm1}) {
+      action();
+      EXPECT_EQ(Click(), "bad");
+    }
+    const std::vector<nav_mail::Mail> mail = rec.Drain();
+    for (const nav_mail::Mail& m : mail) EXPECT_NE(m.cmd, CMD_ID_HIDE_MENU) << "the menus stay";
+    EXPECT_TRUE(MarkerKeyRegistrations(mail).empty());
+    EXPECT_FALSE(T_RADAR_pViewState()->bSectorBlankingInProgress.load());
+    Key(0x10, CURSOR_EAST, 1);  // the chart pane's keys: none taken
+    EXPECT_EQ(S32Of("CRHA"), -999999) << "nothing sent";
+    EXPECT_EQ(S32Of("SRHA"), 7);
   });
 }
 
