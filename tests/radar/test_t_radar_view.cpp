@@ -959,4 +959,45 @@ TEST(RadarSectorAndHeading, NoEditStartsOutsideARadarPane)
   });
 }
 
+// The editing overlays over the frozen scene at 3 nm: marker 2 being edited (its dashed bearing
+// line at 120 degrees and its circle, marker 1 drawn as usual), then a sector being edited from
+// 64 to 192 (its two white edges): the goldens radar_overlay_marker.png and
+// radar_overlay_sector.png, reviewed by looking at them.
+TEST(RadarFrame, GoldensOfTheEditingOverlays)
+{
+  Fonts();
+  InViewTask([] {
+    Set([] {
+      U32Item("SRRI", 7);
+      FloatItem("CRRG", 3.0f);
+      U32Item("CRSE", RADAR_STATE_ACTIVE);
+      FloatItem("CRE1", 45.0f), FloatItem("CRV1", 1.5f);
+      FloatItem("CRE2", 110.0f), FloatItem("CRV2", 2.0f);
+    });
+    ScenePicture(0);
+    WINDOW_SPECIFICATION w = {};
+    w.currentLayer = RADAR_VIEW_PRIORITY;
+    w.activeWindow = w.drawWindowType = SPLIT_FULL_WINDOW;
+    w.drawWindow = {0, 479, 799, 0};
+
+    T_RADAR_vHandleEditEblVrm2();
+    Key(0x10, CURSOR_EAST, 28);  // 110 + 9.84375 degrees
+    Canvas marker(800, 480, 0x1234);
+    Frame(marker);
+    T_RADAR_vDrawRadarOverlayLayer(marker.bmp, &w);
+    EXPECT_TRUE(GOLDEN_Matches(marker.bmp, "radar_overlay_marker"));
+    Key(0x200);
+
+    T_RADAR_vHandleSectorBlanking();
+    Key(0x10, CURSOR_EAST, 64);
+    Key(0x200);
+    Key(0x10, CURSOR_EAST, 128);
+    Canvas sector(800, 480, 0x1234);
+    Frame(sector);
+    T_RADAR_vDrawRadarOverlayLayer(sector.bmp, &w);
+    EXPECT_TRUE(GOLDEN_Matches(sector.bmp, "radar_overlay_sector"));
+    Key(0x8);
+  });
+}
+
 }  // namespace radar_view_test
