@@ -9,6 +9,7 @@
 #include "g_line.h"
 #include "l_sema.h"
 #include "l_utils.h"
+#include "t_info.h"
 #include "t_radar_markers.h"
 #include "t_radar_view.h"
 #include "t_radar_view_int.h"
@@ -203,6 +204,64 @@ BOOLEAN T_RADAR_bHandleHeadingLineAdjustmentKeys(const MSG_KEY_CHANGE* pKey)
 }
 
 // ---- Overlay ----
+// One octant at 4096 steps a turn: T[0] = 2^31, T[m] = 65536 / tan(2 pi m / 4096).
+static const float* s_tangentTable(void)
+{
+  static const struct Table {
+    float t[512];
+    Table()
+    {
+      t[0] = 2147483648.0f;
+      for (int m = 1; m < 512; ++m) t[m] = (float)(65536.0 / tan(2.0 * M_PI * m / 4096.0));
+    }
+  } table;
+  return table.t;
+}
+
+// Whole 1/1024 turns of the angle from an axis whose offsets are u along it and v across it
+// (0 < v <= u): the last step m (every fourth entry of the table) with T[4m] >= u * 65536 / v.
+static U32 s_octantSteps(S64 u, S64 v)
+{
+  if (u == v) return 128;
+  const float* t = s_tangentTable();
+  const float ratio = (float)(u * 65536 / v);
+  U32 lo = 0, hi = 127;  // t[4 lo] >= ratio holds for lo = 0
+  while (lo < hi) {
+    const U32 mid = (lo + hi + 1) / 2;
+    if (t[4 * mid] >= ratio) lo = mid;
+    else hi = mid - 1;
+  }
+  return lo;
+}
+
+U32 T_RADAR_u32BearingIndex(S32 dx, S32 dy)
+{
+  if (dx == 0) return dy >= 0 ? 0 : 512;
+  if (dy == 0) return dx > 0 ? 256 : 768;
+  // The quadrant clockwise from the top, with u along its first axis and v along its second.
+  U32 q = 0;
+  S64 u = dy, v = dx;
+  if (dx > 0 && dy < 0) q = 1, u = dx, v = -(S64)dy;
+  else if (dx < 0 && dy < 0) q = 2, u = -(S64)dy, v = -(S64)dx;
+  else if (dx < 0) q = 3, u = -(S64)dx, v = dy;
+  const U32 steps = v <= u ? s_octantSteps(u, v) : 255 - s_octantSteps(v, u);
+  return q * 256 + steps;
+}
+
+static void s_shadeSector(BITMAP* b, POINT c, S32 g, S32 f)
+{
+  const U8 alpha = T_INFO_u8ConvertAlphaVector(0x333333);
+  if (f < g) f += TURN;
+  for (S32 dy = -239; dy <= 239; ++dy)
+    for (S32 dx = -239; dx <= 239; ++dx) {
+      const S32 r2 = dx * dx + dy * dy;
+      if (r2 < 4 || r2 > 57600) continue;
+      S32 k = (S32)T_RADAR_u32BearingIndex(dx, dy);
+      if (k < g) k += TURN;
+      if (k <= f) G_PIXEL_vPutAlpha(b, c.x + dx, c.y + dy, WHITE, alpha);
+    }
+}
+
 static POINT s_along(POINT c, double degrees, double length)
 {
   const double a = degrees * M_PI / 180.0;
@@ -230,6 +289,8 @@ BOOLEAN T_RADAR_bDrawAdjustOverlay(BITMAP* pBitmap)
   const POINT start = s_along(c, s_s32Start * 360.0 / (double)TURN, LINE_LENGTH);
   G_LINE_vDraw(pBitmap, white, &c, &start);
   if (s_s8SectorFillDirection != 0) {
+    const bool clockwise = s_s8SectorFillDirection == 1;
+    s_shadeSector(pBitmap, c, clockwise ? s_s32Start : s_s32End, clockwise ? s_s32End : s_s32Start);
     const POINT end = s_along(c, s_s32End * 360.0 / (double)TURN, LINE_LENGTH);
     G_LINE_vDraw(pBitmap, white, &c, &end);
   }

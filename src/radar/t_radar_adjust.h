@@ -20,3 +20,7 @@ BOOLEAN T_RADAR_bHandleSectorBlankingKeys(const MSG_KEY_CHANGE* pKey);
 // The overlay of the edit in progress: the sector's edges, or the fixed and the adjusted heading
 // line; FALSE when neither edit is in progress.
 BOOLEAN T_RADAR_bDrawAdjustOverlay(BITMAP* pBitmap);
+
+// The whole number of 1/1024 turns in the bearing of offset (dx, dy) (y up) from the centre,
+// clockwise from the top: 0, 256, 512 and 768 on the axes.
+U32 T_RADAR_u32BearingIndex(S32 dx, S32 dy);

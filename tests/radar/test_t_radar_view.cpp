@@ -1000,4 +1000,30 @@ TEST(RadarFrame, GoldensOfTheEditingOverlays)
   });
 }
 
+// The bearing index of every pixel of the shaded disc agrees with the bearing itself, except
+// where the single-precision table puts a pixel lying within a millionth of a turn of a step's
+// bound on the other side.
+TEST(RadarSectorAndHeading, BearingIndexOfEveryPixelOfTheDisc)
+{
+  EXPECT_EQ(T_RADAR_u32BearingIndex(0, 5), 0u);
+  EXPECT_EQ(T_RADAR_u32BearingIndex(5, 0), 256u);
+  EXPECT_EQ(T_RADAR_u32BearingIndex(0, -5), 512u);
+  EXPECT_EQ(T_RADAR_u32BearingIndex(-5, 0), 768u);
+  EXPECT_EQ(T_RADAR_u32BearingIndex(7, 7), 128u);
+  EXPECT_EQ(T_RADAR_u32BearingIndex(-7, 7), 896u);
+  int off = 0;
+  for (S32 dy = -239; dy <= 239; ++dy)
+    for (S32 dx = -239; dx <= 239; ++dx) {
+      if (dx * dx + dy * dy < 4 || dx * dx + dy * dy > 57600) continue;
+      double turns = atan2((double)dx, (double)dy) / (2 * M_PI);
+      if (turns < 0) turns += 1;
+      const double exact = turns * 1024;
+      const U32 k = T_RADAR_u32BearingIndex(dx, dy);
+      if (k == (U32)floor(exact)) continue;
+      ++off;
+      EXPECT_LT(fabs(exact - lround(exact)), 1e-3) << dx << "," << dy << " index " << k << " of " << exact;
+    }
+  EXPECT_LT(off, 50);
+}
+
 }  // namespace radar_view_test
