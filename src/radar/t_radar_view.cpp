@@ -1,6 +1,7 @@
 // The radar view task (see the header): its start, mail, the items it follows and owns, the
 // views and layers it registers, the radar states, the range keys and the predicates of the
-// other tasks. The menus and messages of the radar are not built yet: their calls do nothing.
+// other tasks. The range markers and the angle edits are t_radar_markers and t_radar_adjust; the
+// radar's other menus and its messages are not built yet: their calls do nothing.
 #include "t_radar_view.h"
 
 #include <math.h>
