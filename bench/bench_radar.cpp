@@ -20,7 +20,9 @@
 #include "h_database.h"
 #include "h_memory.h"
 #include "lsvc_fixture.h"
+#include "t_radar_adjust.h"
 #include "t_radar_data.h"
+#include "t_radar_markers.h"
 #include "t_radar_ppi.h"
 #include "t_radar_client.h"
 #include "t_radar_server.h"
@@ -350,5 +352,31 @@ static void BM_RadarBackground(benchmark::State& state)
   }
 }
 BENCHMARK(BM_RadarBackground)->Unit(benchmark::kMicrosecond);
+
+// A 90 degree sector being edited: its edges and its shaded 57,600-pixel disc quarter over the
+// frame (goal: under 5 ms).
+static void BM_RadarSectorShading(benchmark::State& state)
+{
+  s_viewSetUp();
+  static std::vector<U32> words(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  static BITMAP header;
+  BITMAP* frame = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, words.data());
+  WINDOW_SPECIFICATION w = {};
+  w.currentLayer = RADAR_VIEW_PRIORITY, w.drawWindowType = SPLIT_FULL_WINDOW, w.drawWindow = {0, 479, 799, 0};
+  T_RADAR_vDrawView(frame, &w);
+  T_RADAR_vHandleSectorBlanking();
+  MSG_KEY_CHANGE k = {};
+  k.header.Cmd = CMD_ID_KEY_CHANGE, k.state = KEY_DOWN, k.key = 0x200, k.cursor = CURSOR_UP;
+  T_RADAR_vHandleKey(&k);  // INFO: now the end
+  k.key = 0x10, k.cursor = CURSOR_EAST, k.count = 256;
+  T_RADAR_vHandleKey(&k);
+  for (auto _ : state) {
+    T_RADAR_vDrawRadarOverlayLayer(frame, &w);
+    benchmark::ClobberMemory();
+  }
+  k.key = 0x8, k.count = 0;
+  T_RADAR_vHandleKey(&k);  // EXIT
+}
+BENCHMARK(BM_RadarSectorShading)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
