@@ -17,6 +17,7 @@
 #include "slp.h"
 #include "t_corvio_int.h"
 #include "t_corvio_nbr.h"
+#include "t_corvio_state.h"
 #include "t_ethernet_sources.h"
 #include "t_nav_alarm.h"
 #include "t_nmea_compass.h"
@@ -67,6 +68,7 @@ static void s_resetState(void)
   s_link = CORVIO_LINK{};
   s_link.u32CorvioVersion = 2;
   s_link.eCorvioGpsPriority = P_CORVIO_GPS;
+  T_CORVIO_vResetMode();
 }
 
 void T_CORVIO_vResetForTest(void) { s_resetState(); }
