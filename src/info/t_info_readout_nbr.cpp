@@ -10,8 +10,3 @@
 
 LEAST_FORM BOOLEAN T_RADAR_bIsMyRadarInfoView(LAYER_ID) { return FALSE; }
 LEAST_FORM S32 T_RADAR_vComputeLeftReadoutBoxWidth(void) { return 0; }
-LEAST_FORM void T_CORVIO_vGetActiveStr(char* pBuffer, U32 u32Size)
-{
-  if (pBuffer && u32Size) pBuffer[0] = 0;
-}
-LEAST_FORM U16 T_CORVIO_u16GetAnchorixIndex(void) { return 0xFFFF; }

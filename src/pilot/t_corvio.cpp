@@ -294,6 +294,7 @@ static bool s_iceFishingStop(void)
 void T_CORVIO_vInit(void)
 {
   s_resetState();
+  T_CORVIO_vInstallCalls();
   if (s_iceFishingStop()) {
     log_me("[%d]%s: ice fishing: the autopilot link does not run", __LINE__, "T_CORVIO_vInit");
     L_TASK_Terminate(0);

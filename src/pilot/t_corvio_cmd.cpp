@@ -1,10 +1,11 @@
-// The autopilot's command front end: the senders that post CMD_ID_CORVIO mail, the dispatcher
-// that turns each sub-command into link messages or navigation operations, the commands the
+// The autopilot's command front end (the senders that post its mail are in u_corvio.cpp): the
+// dispatcher that turns each sub-command into link messages or navigation operations, the commands the
 // motor sends to the unit, and the navigation-allowed decision with the two motor lockouts.
 #include <stdio.h>
 #include <string.h>
 
 #include "h_memory.h"
+#include "l_sema.h"
 #include "l_utils.h"
 #include "t_corvio.h"
 #include "t_corvio_int.h"
@@ -34,53 +35,41 @@ enum : U32 { KX_COMM_BACKTRACK = 0x4, KX_COMM_FTC_EXTEND = 0x400, KX_COMM_FTC_OF
 static KX_MULTIPOINT_DATA* s_ptMultiPtData = nullptr;
 
 // ---------------------------------------------------------------------------------------------
-// Senders (any task)
+// The steer and trim keys (any task; installed into the senders)
 
-BOOLEAN U_CORVIO_bPost(U32 eCmd, U32 u32Flags, U32 u32ItemIndex, U32 u32SubIndex, void* pMsgData)
+static void s_steerKey(U32 eSteer)
 {
-  CORVIO_DATA_MSG* m = (CORVIO_DATA_MSG*)H_MEMORY_pvMallocNoWait(sizeof(CORVIO_DATA_MSG));
-  if (!m) {
-    H_MEMORY_vFree(pMsgData);
-    return FALSE;
-  }
-  memset(m, 0, sizeof *m);
-  m->msg.Cmd = CMD_ID_CORVIO;
-  m->eCorvioCmd = eCmd;
-  m->u32flags = u32Flags;
-  m->u32ItemIndex = u32ItemIndex;
-  m->u32SubIndex = u32SubIndex;
-  m->pMsgData = pMsgData;
-  if (L_MBOX_Send(M_CORVIO, &m->msg.msghdr, NORMAL_PRIORITY, 0) != 0) {
-    H_MEMORY_vFree(pMsgData);
-    H_MEMORY_vFree(m);
-    return FALSE;
-  }
-  return TRUE;
-}
-
-void U_CORVIO_vFollowBackTrack(U32 u32TrailixIndex) { U_CORVIO_bPost(KX_CMD_GOTO_BACKTRACK, 0, u32TrailixIndex, 0, nullptr); }
-void U_CORVIO_vDeleteAllTWR(void) { U_CORVIO_bPost(KX_CMD_ERASE_TWR, 0, 0, 0, nullptr); }
-void U_CORVIO_vStopAnchorix(void) { U_CORVIO_bPost(KX_CMD_STOP_ANCHORIX, 0, 0, 0, nullptr); }
-void U_CORVIO_vSendCommandNoParam(U32 eCmd) { U_CORVIO_bPost(KX_CMD_SEND_CMD_NOPARAM, 0, eCmd, 0, nullptr); }
-BOOLEAN U_CORVIO_bRequestSwUpdate(U32 u32Model, U16 u16Port)
-{
-  return U_CORVIO_bPost(KX_CMD_UPDATE_SW, u16Port, u32Model, 0, nullptr);
-}
-void U_CORVIO_vQuerySoftwareVersions(BOOLEAN bCtlr, BOOLEAN bRmt)
-{
-  U_CORVIO_bPost(KX_CMD_QUERY_SW, (bCtlr ? (U32)QUERY_CONTROLLER : 0u) | (bRmt ? (U32)QUERY_REMOTE : 0u), 0, 0, nullptr);
-}
-
-void U_CORVIO_vDeleteWptsTrlxs(U32 nWaypoints, U16* paWayptIndexList, U32 nTrailixs, U16* paTrailixIndexList)
-{
-  KX_MULTIPOINT_DATA* d = (KX_MULTIPOINT_DATA*)H_MEMORY_pvMallocNoWait(sizeof(KX_MULTIPOINT_DATA));
-  if (!d) {
-    H_MEMORY_vFree(paWayptIndexList);
-    H_MEMORY_vFree(paTrailixIndexList);
+  if (eSteer == KX_STEER_STOP) {
+    T_CORVIO_vSetSteerContinue(FALSE, KX_STEER_NONE);
+    U_CORVIO_bPost(KX_CMD_SEND_CMD_ONEPARAM, KX_STEER_STOP, KX_CMD_STEER, 0, nullptr);
     return;
   }
-  *d = KX_MULTIPOINT_DATA{(U16)nWaypoints, 0, paWayptIndexList, (U16)nTrailixs, 0, paTrailixIndexList};
-  U_CORVIO_bPost(KX_CMD_DELETE_DATA, 0, 0, 0, d);
+  T_CORVIO_vCancelNavigationBySteering();
+  L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
+  U_CORVIO_bPost(KX_CMD_SEND_CMD_ONEPARAM, eSteer, KX_CMD_STEER, 0, nullptr);
+  T_CORVIO_vSetSteerContinue(TRUE, eSteer);
+}
+
+static void s_trimKey(U32 eTrim)
+{
+  if (eTrim == KX_TRIM_STOP) {
+    T_CORVIO_vSetTrimContinue(FALSE);
+    U_CORVIO_bPost(KX_CMD_SEND_CMD_ONEPARAM, KX_TRIM_STOP, KX_CMD_TRIM, 0, nullptr);
+    return;
+  }
+  if (!(eTrim == KX_TRIM_UP ? T_CORVIO_bTrimUp() : T_CORVIO_bTrimDown())) {
+    L_SEMA_Signal(SEMA_KEYCLICK_BAD);
+    return;
+  }
+  L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
+  U_CORVIO_bPost(KX_CMD_SEND_CMD_ONEPARAM, eTrim, KX_CMD_TRIM, 0, nullptr);
+  T_CORVIO_vSetTrimContinue(TRUE);
+}
+
+void T_CORVIO_CMD_vKeys(U_CORVIO_CALLS* pCalls)
+{
+  pCalls->pfSteer = s_steerKey;
+  pCalls->pfTrim = s_trimKey;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -41,8 +41,11 @@ LEAST_FORM BOOLEAN T_CORVIO_bTrailixToGmsg(GMSG_CRVO_U_TRAILIX*, const TRAILIX*,
   return FALSE;
 }
 
-LEAST_FORM void U_CORVIO_vSendSteerContinue(U32) { T_CORVIO_CALLS_vNote("U_CORVIO_vSendSteerContinue"); }
-LEAST_FORM void U_CORVIO_vSendTrimContinue(void) { T_CORVIO_CALLS_vNote("U_CORVIO_vSendTrimContinue"); }
+NOTED(T_CORVIO_vCancelNavigationBySteering, (void))
+NOTED(T_CORVIO_vSetSteerContinue, (BOOLEAN, U32))
+NOTED(T_CORVIO_vSetTrimContinue, (BOOLEAN))
+LEAST_FORM BOOLEAN T_CORVIO_bTrimUp(void) { return TRUE; }
+LEAST_FORM BOOLEAN T_CORVIO_bTrimDown(void) { return TRUE; }
 LEAST_FORM BOOLEAN T_CORVIO_bSteerContinueHeld(U32*) { return FALSE; }
 LEAST_FORM BOOLEAN T_CORVIO_bTrimContinueHeld(void) { return FALSE; }
 LEAST_FORM void T_CORVIO_vSimNavTick(void) { T_CORVIO_CALLS_vNote("T_CORVIO_vSimNavTick"); }

@@ -52,8 +52,12 @@ void T_CORVIO_vSendMessageBoxResponseFailClear(void);
 void T_CORVIO_vSendMessageBoxResponseSpeed2Clear(void);
 void T_CORVIO_vSendMessageBoxResponseSpeed2Deploy(void);
 void T_CORVIO_vSendMessageBoxResponseFail2Clear(void);
-void U_CORVIO_vSendSteerContinue(U32 eSteerCmd);
-void U_CORVIO_vSendTrimContinue(void);
+void T_CORVIO_vCancelNavigationBySteering(void);
+void T_CORVIO_vSetSteerContinue(BOOLEAN bOn, U32 eSteerCmd);
+void T_CORVIO_vSetTrimContinue(BOOLEAN bOn);
+// Whether the motor can trim further up or down (the least forms: it can).
+BOOLEAN T_CORVIO_bTrimUp(void);
+BOOLEAN T_CORVIO_bTrimDown(void);
 BOOLEAN T_CORVIO_bSteerContinueHeld(U32* peSteerCmd);
 BOOLEAN T_CORVIO_bTrimContinueHeld(void);
 // ---- Simulated navigation tick and simulated motor ----

@@ -22,6 +22,7 @@
 #include "t_nav_route.h"
 #include "t_nav_twr.h"
 #include "t_nav.h"
+#include "u_corvio.h"
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
@@ -94,6 +95,51 @@ U32 T_CORVIO_u32GetTrailixTravelDistFt(void) { return s_mode.u32DistTraveled; }
 BOOLEAN T_CORVIO_bGetSaveAnchorix(void) { return s_mode.bSaveAnchorix; }
 BOOLEAN T_CORVIO_bGetSaveWptAtCircle(void) { return s_mode.bSaveWptAtCircle; }
 BOOLEAN T_CORVIO_bBackTrack(void) { return T_CORVIO_pLink()->bRegisterBackTrack; }
+
+// The getters as other tasks reach them.
+static BOOLEAN s_flag(U32 e)
+{
+  switch (e) {
+    case U_CORVIO_AUTOPILOT: return s_mode.bAutoPilotActive;
+    case U_CORVIO_PAUSED: return s_mode.bNavigationPaused;
+    case U_CORVIO_ANCHORIX: return s_mode.bAnchorixActive;
+    case U_CORVIO_RECORDING: return s_mode.bRecordActive;
+    default: return FALSE;
+  }
+}
+static U32 s_value(U32 e)
+{
+  switch (e) {
+    case U_CORVIO_ANCHORIX_INDEX: return s_mode.u16LastSavedWaypt;
+    case U_CORVIO_TARGET_INDEX: return s_mode.u16TrailixTargetIndex;
+    case U_CORVIO_BEARING: return s_mode.u32Bearing;
+    case U_CORVIO_REMAINING: return s_mode.u32DistRemaining;
+    case U_CORVIO_VERSION: return T_CORVIO_pLink()->u16CorvioSwVersion;
+    case U_CORVIO_REMOTE_VERSION: return T_CORVIO_pLink()->u16RemoteSwVersion;
+    default: return 0;
+  }
+}
+static POINT s_point(U32 e)
+{
+  switch (e) {
+    case U_CORVIO_CURRENT_PT: return T_CORVIO_tLegPoint(LEG_CURRENT);
+    case U_CORVIO_END_PT: return T_CORVIO_tLegPoint(LEG_END);
+    case U_CORVIO_ORIGIN_PT: return T_CORVIO_tLegPoint(LEG_ORIGIN);
+    case U_CORVIO_TARGET_PT: return T_CORVIO_tLegPoint(LEG_TARGET);
+    default: return POINT{0, 0};
+  }
+}
+
+void T_CORVIO_vInstallCalls(void)
+{
+  static U_CORVIO_CALLS calls = {};
+  calls.pfFlag = s_flag;
+  calls.pfValue = s_value;
+  calls.pfPoint = s_point;
+  calls.pfActiveStr = T_CORVIO_vCopyActiveStr;
+  T_CORVIO_CMD_vKeys(&calls);
+  U_CORVIO_vInstallCalls(&calls);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Pieces of the status change

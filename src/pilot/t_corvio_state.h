@@ -80,5 +80,9 @@ BOOLEAN T_CORVIO_bBackTrack(void);
 // The active name: at most u32Size - 1 characters of its 12, always ended with NUL.
 void T_CORVIO_vCopyActiveStr(char* pacDestStr, U32 u32Size);
 
+// The senders' and getters' calls of other tasks into this module (T_CORVIO_vInit installs them).
+void T_CORVIO_vInstallCalls(void);
+struct U_CORVIO_CALLS;
+void T_CORVIO_CMD_vKeys(U_CORVIO_CALLS* pCalls);
 // The mode state as at the start (the link task's start calls it).
 void T_CORVIO_vResetMode(void);

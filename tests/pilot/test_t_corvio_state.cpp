@@ -173,6 +173,46 @@ TEST_F(CorvioState, APresetOrDeleteBlockPassesToTheTaskAndTheNextReleasesIt)
   T_CORVIO_vSetMultiPointData(nullptr);
 }
 
+TEST_F(CorvioState, TheKeysSendersReachTheMotorThroughTheTask)
+{
+  FindAuthenticatedMotor();
+  U_CORVIO_vStowMotor();
+  U_CORVIO_vSendSteerLeft();
+  U_CORVIO_vSendSteerStop();
+  U_CORVIO_vSendTrimUp();
+  U_CORVIO_vSendJogBack();
+  U_CORVIO_vSendHighSpeedBypassSetting();
+  RunMail();
+  EXPECT_EQ((std::vector<std::string>{"39: 56 0 0", "39: 59 1 0", "39: 59 4 0", "39: 60 2 0", "39: 62 2 0",
+                                      "39: 61 0 0"}),
+            Commands());
+  const auto calls = T_CORVIO_CALLS_Take();
+  EXPECT_TRUE(Called(calls, "T_CORVIO_vCancelNavigationBySteering"));
+  EXPECT_TRUE(Called(calls, "T_CORVIO_vSetSteerContinue"));
+  EXPECT_TRUE(Called(calls, "T_CORVIO_vSetTrimContinue"));
+}
+
+TEST_F(CorvioState, OtherTasksReadTheStateThroughTheInstalledCalls)
+{
+  FindAuthenticatedMotor();
+  EXPECT_FALSE(T_CORVIO_bIsAutoPilotNavigating());
+  Status(CORVIO_STATUS_AUTOPILOT, 91);
+  EXPECT_TRUE(T_CORVIO_bIsAutoPilotNavigating());
+  Status(CORVIO_STATUS_ANCHORIX_RESUME, 1);
+  EXPECT_TRUE(T_CORVIO_bIsNavigationPaused());
+  EXPECT_TRUE(T_CORVIO_bIsAnchorixActive());
+  EXPECT_EQ(0xFFFF, T_CORVIO_u16GetAnchorixIndex());
+  T_CORVIO_vSetLegPoint(LEG_TARGET, POINT{-5, 7});
+  POINT p = {};
+  T_CORVIO_vGetTrailixTargetPt(&p);
+  EXPECT_EQ(-5, p.x);
+  EXPECT_EQ(7, p.y);
+  T_CORVIO_vSetActiveStr("Weedline");
+  char name[13];
+  T_CORVIO_vGetActiveStr(name, sizeof name);
+  EXPECT_STREQ("Weedline", name);
+}
+
 // ---- Commands from the motor ----
 
 TEST_F(CorvioState, TheEndOfAnUploadSaysWhatWasAddedOrThatThereWasNoRoom)
