@@ -21,7 +21,6 @@
 
 // ---- Autopilot: none connected ----
 LEAST_FORM void T_CORVIO_vRegisterCorvioGoTo_RouteMenu(BOOLEAN) {}
-LEAST_FORM void U_CORVIO_vStopGoto(void) { T_NAV_CALLS_vNote("U_CORVIO_vStopGoto"); }
 
 static void s_put32(SHA1_CTX* pCtx, U32 u32Value)
 {

@@ -41,13 +41,35 @@ static void s_post(U32 eCmd, U32 u32Flags = 0, U32 u32ItemIndex = 0, U32 u32SubI
 static void s_oneParam(U32 eCmd, U32 u32Param) { s_post(KX_CMD_SEND_CMD_ONEPARAM, u32Param, eCmd); }
 static void s_goodClick(void) { L_SEMA_Signal(SEMA_KEYCLICK_GOOD); }
 
+void U_CORVIO_vGotoWaypoint(U32 u32WayptIndex, BOOLEAN bAnchorix)
+{
+  s_post(KX_CMD_GOTO_WAYPOINT, bAnchorix ? (U32)KX_COMM_ANCHORIX_AT_TARGET : 0u, u32WayptIndex);
+}
+void U_CORVIO_vFollowTrailix(U32 u32TrailixIndex, BOOLEAN bToStart)
+{
+  s_post(KX_CMD_GOTO_TRAILIX, bToStart ? 1u : 0u, u32TrailixIndex);
+}
 void U_CORVIO_vFollowBackTrack(U32 u32TrailixIndex) { s_post(KX_CMD_GOTO_BACKTRACK, 0, u32TrailixIndex); }
+void U_CORVIO_vFollowRoute(U32 u32RouteIndex, BOOLEAN bToStart)
+{
+  s_post(KX_CMD_GOTO_ROUTE, bToStart ? 1u : 0u, u32RouteIndex, 0);
+}
+void U_CORVIO_vFollowRouteFromPt(U32 u32RouteIndex, U32 u32PointIndex, BOOLEAN bToStart)
+{
+  s_post(KX_CMD_GOTO_ROUTE, bToStart ? 1u : 0u, u32RouteIndex, u32PointIndex);
+}
+void U_CORVIO_vSkipNextRoutePt(void) { s_post(KX_CMD_SKIP_NEXT_ROUTEPT); }
+void U_CORVIO_vReverseRoute(void) { s_post(KX_CMD_REVERSE_NAV); }
+void U_CORVIO_vStopGoto(void) { s_post(KX_CMD_STOP_GOTO); }
+void U_CORVIO_vRecord(BOOLEAN bStart) { s_post(KX_CMD_START_RECORD, bStart ? 1u : 0u); }
+void U_CORVIO_vAdjustAutoPilot(U32 u32NewHeading) { s_post(KX_CMD_ADJUST_AUTOPILOT, 0, u32NewHeading); }
 void U_CORVIO_vDeleteAllTWR(void) { s_post(KX_CMD_ERASE_TWR); }
 void U_CORVIO_vStowMotor(void) { s_post(KX_CMD_STOW_MOTOR); }
 void U_CORVIO_vDeployMotor(void) { s_post(KX_CMD_DEPLOY_MOTOR); }
 void U_CORVIO_vPauseMotor(void) { s_post(KX_CMD_PAUSE_STOWDEPLOY); }
 void U_CORVIO_vStopAnchorix(void) { s_post(KX_CMD_STOP_ANCHORIX); }
 void U_CORVIO_vSendCommandNoParam(U32 eCmd) { s_post(KX_CMD_SEND_CMD_NOPARAM, 0, eCmd); }
+void U_CORVIO_vSendCommandOneParam(U32 eCmd, U32 u32Param) { s_oneParam(eCmd, u32Param); }
 BOOLEAN U_CORVIO_bRequestSwUpdate(U32 u32Model, U16 u16Port)
 {
   return U_CORVIO_bPost(KX_CMD_UPDATE_SW, u16Port, u32Model, 0, nullptr);
@@ -70,6 +92,10 @@ static void s_multiPoint(U32 eCmd, U32 nWaypoints, U16* paWayptIndexList, U32 nT
     H_MEMORY_vFree(paWayptIndexList);
     H_MEMORY_vFree(paTrailixIndexList);
   }
+}
+void U_CORVIO_vExportToCorvio(U32 nWaypoints, U16* paWayptIndexList, U32 nTrailixs, U16* paTrailixIndexList)
+{
+  s_multiPoint(KX_CMD_PRESET_DATA, nWaypoints, paWayptIndexList, nTrailixs, paTrailixIndexList);
 }
 void U_CORVIO_vDeleteWptsTrlxs(U32 nWaypoints, U16* paWayptIndexList, U32 nTrailixs, U16* paTrailixIndexList)
 {

@@ -52,7 +52,19 @@ typedef struct {
 // Posts one mail; FALSE (and pMsgData freed) when no mail could be had.
 BOOLEAN U_CORVIO_bPost(U32 eCmd, U32 u32Flags, U32 u32ItemIndex, U32 u32SubIndex, void* pMsgData);
 
+void U_CORVIO_vGotoWaypoint(U32 u32WayptIndex, BOOLEAN bAnchorix);
+void U_CORVIO_vFollowTrailix(U32 u32TrailixIndex, BOOLEAN bToStart);
 void U_CORVIO_vFollowBackTrack(U32 u32TrailixIndex);
+void U_CORVIO_vFollowRoute(U32 u32RouteIndex, BOOLEAN bToStart);
+void U_CORVIO_vFollowRouteFromPt(U32 u32RouteIndex, U32 u32PointIndex, BOOLEAN bToStart);
+void U_CORVIO_vSkipNextRoutePt(void);
+void U_CORVIO_vReverseRoute(void);
+void U_CORVIO_vStopGoto(void);
+void U_CORVIO_vRecord(BOOLEAN bStart);
+void U_CORVIO_vAdjustAutoPilot(U32 u32NewHeading);
+// Both lists pass into the mail's block (H_MEMORY blocks).
+void U_CORVIO_vExportToCorvio(U32 nWaypoints, U16* paWayptIndexList, U32 nTrailixs, U16* paTrailixIndexList);
+void U_CORVIO_vSendCommandOneParam(U32 eCmd, U32 u32Param);
 void U_CORVIO_vStowMotor(void);
 void U_CORVIO_vDeployMotor(void);
 void U_CORVIO_vPauseMotor(void);
