@@ -817,6 +817,14 @@ static void s_runSystem(void)
   if (state == STATE_NORMAL_RUN) T_RADAR_SERVER_CHIRP_vStartTimer(HEARTBEAT_MS, HEARTBEAT_MS, SEMA_TIMER_RADAR_CHIRP_HRTBEAT);
 }
 
+void T_RADAR_SERVER_CHIRP_vRunForTest(U32 u32SystemState)
+{
+  s_bNoNetworkForTest = TRUE;
+  s_bRunSystemFlag = TRUE;
+  s_u32SystemState = u32SystemState;
+  T_RADAR_SERVER_CHIRP_bHandleRunSystem();
+}
+
 // ---- Mail ----
 void T_RADAR_SERVER_CHIRP_vHandleMail(MBOX Mailbox, GENERIC_MESSAGE* pMail)
 {
