@@ -305,7 +305,10 @@ static void s_openPlayback(void)
 
 static void s_mailSpoke(const MSG_RADAR_DATA_CHIRP& in, const U8* pu8Data)
 {
-  MSG_RADAR_DATA_CHIRP* m = (MSG_RADAR_DATA_CHIRP*)H_MEMORY_pvMalloc(sizeof *m);
+  // Spokes come faster than a stalled radar data task takes them: without a free block the
+  // spoke is dropped, the server never waits for one.
+  MSG_RADAR_DATA_CHIRP* m = (MSG_RADAR_DATA_CHIRP*)H_MEMORY_pvMallocNoWait(sizeof *m);
+  if (!m) return;
   memset(m, 0, sizeof *m);
   *m = in;
   m->header = GENERIC_MESSAGE{};
@@ -505,8 +508,14 @@ static void s_nvmAnswer(const U8* p, U32 n)
   char code[256];
   memcpy(code, p + QARVEL_NVM_ANSWER_HEAD_BYTES, have);
   code[have] = 0;
-  static char text[320];
-  snprintf(text, sizeof text, "Device:0x%08x Id:0x%08x Instance:0x%02x len:%d code:%s",
+  // The boxes of the last two answers (a read asks the main and the power-supply memory) stay
+  // queued, older ones go: a radar that keeps answering never fills the box queue.
+  static char shown[2][320];
+  static U32 next = 0;
+  char* text = shown[next];
+  next = (next + 1) % 2;
+  if (text[0]) T_MESSAGEBOX_vRemoveAllMatching(text);
+  snprintf(text, sizeof shown[0], "Device:0x%08x Id:0x%08x Instance:0x%02x len:%d code:%s",
            (unsigned)U_RADAR_SERVER_CHIRP_u32Le(p + 4), (unsigned)U_RADAR_SERVER_CHIRP_u32Le(p + 8), (unsigned)p[12],
            (int)len, code);
   log_me("wdx [%d] %s MESSAGE_CODE_READ_RESPONSE_NVM %s\n", __LINE__, __func__, text);

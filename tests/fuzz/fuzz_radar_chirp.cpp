@@ -10,6 +10,7 @@
 #include "fuzz_support.h"
 #include "h_database.h"
 #include "h_memory.h"
+#include "l_options.h"
 #include "t_radar_server_chirp.h"
 #include "t_startup.h"
 
@@ -29,6 +30,7 @@ static void s_setUp(void)
   if (done) return;
   done = true;
   fuzz_support::InitServices();
+  opt_nolog = TRUE;  // the handler logs every message: the log would set the pace
   H_DATABASE_vInit();
   U_RADAR_SERVER_CHIRP_vSetSendForTest(s_drop);
   T_RADAR_SERVER_CHIRP_vSetNoNetworkForTest(TRUE);
