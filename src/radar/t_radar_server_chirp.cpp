@@ -80,11 +80,16 @@ static BOOLEAN s_bRunSystemFlag = FALSE;
 static U32 s_u32SystemState = 0;
 static U32 s_eCurrentView = 0;
 static BOOLEAN s_bTaskRunning = FALSE, s_bFirstTime = TRUE;
-static BOOLEAN s_bNoNetworkForTest = FALSE;
+static BOOLEAN s_bNoNetworkForTest = FALSE, s_bJoinForTest = FALSE;
 static std::atomic<U32 (*)(void)> s_pfnNowForTest{nullptr};
 
 void T_RADAR_SERVER_CHIRP_vSetClockForTest(U32 (*f)(void)) { s_pfnNowForTest.store(f); }
 void T_RADAR_SERVER_CHIRP_vSetNoNetworkForTest(BOOLEAN b) { s_bNoNetworkForTest = b; }
+void T_RADAR_SERVER_CHIRP_vSetJoinOnlyForTest(BOOLEAN b)
+{
+  s_bNoNetworkForTest = b;
+  s_bJoinForTest = b;
+}
 void T_RADAR_SERVER_CHIRP_vSetRecordingDirectory(const char* pcDirectory)
 {
   s_recordingDirectory = pcDirectory ? pcDirectory : "";
@@ -272,8 +277,8 @@ static BOOLEAN s_registerData(void)
 
 static void s_networkSetUp(void)
 {
+  if (!s_bAllHostsJoin && (!s_bNoNetworkForTest || s_bJoinForTest)) s_setUpJoin();
   if (s_bNoNetworkForTest) return;
-  if (!s_bAllHostsJoin) s_setUpJoin();
   if (!s_bRegistered && T_ETHERNET_bIsAddressReady()) {
     if (U_GMSG_bRegisterMailboxMulticast(M_CHIRP_RADAR_SERVER, RES_CHIRP_RADAR_SERVER, SEMA_CHIRP_RADAR_SERVER,
                                          s_CHIRP_RADAR_SERVER_MsgMapInfo, QARVEL_DEVICE_PORT, TRUE,

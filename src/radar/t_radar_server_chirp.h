@@ -44,6 +44,8 @@ void T_RADAR_SERVER_CHIRP_vSetClockForTest(U32 (*pfnNowMs)(void));
 // TRUE: the run-system and heartbeat set-up leave the network alone (no membership report, no
 // mailbox registration).
 void T_RADAR_SERVER_CHIRP_vSetNoNetworkForTest(BOOLEAN bNoNetwork);
+// TRUE: of the network set-up only the membership report (no mailbox registration).
+void T_RADAR_SERVER_CHIRP_vSetJoinOnlyForTest(BOOLEAN bJoinOnly);
 // The run-system step in the given system state without timers or network (benchmarks, fuzzing).
 void T_RADAR_SERVER_CHIRP_vRunForTest(U32 u32SystemState);
 // The directory of "ChirpRadarRecording" (the working directory when not set).

@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,10 +17,12 @@
 #include "h_database.h"
 #include "h_memory.h"
 #include "lsvc_fixture.h"
+#include "net_bridge.h"
 #include "radar_capture.h"
 #include "t_radar_server_chirp.h"
 #include "t_startup.h"
 #include "temp_dir.h"
+#include "test_wait.h"
 #include "u_radar_server_chirp.h"
 
 // Named, not anonymous: the radar tests are compiled as one unit.
@@ -578,6 +581,111 @@ TEST(ChirpServerTask, SimulationPlaysTheRecordingAndIgnoresTheRadar)
     Pump();
     EXPECT_EQ(TakeSent(), Sent{});
   });
+}
+
+}  // namespace chirp_test
+
+namespace chirp_test {
+
+// tshark on the unit's bridge port v0 (the whole frame, before the bridge could trim it). A
+// probe frame of the unit's namespace, sent until tshark has it, shows that it records; one more
+// after the unit's frames shows that they are in the file.
+class PortCapture {
+ public:
+  PortCapture(const net_bridge::Bridge& b, const std::string& dir) : bridge_(b), file_(dir + "/v0.pcap")
+  {
+    const std::string log = dir + "/tshark.log", hub = "/proc/" + std::to_string(b.Hub()) + "/ns/net";
+    pid_ = fork();
+    if (pid_ == 0) {
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      execlp("nsenter", "nsenter", ("--net=" + hub).c_str(), "tshark", "-n", "-i", "v0", "-f",
+             "ether dst 01:00:5e:00:00:01 or ether proto 0x88b5", "-w", file_.c_str(), "-q", (char*)nullptr);
+      _exit(99);
+    }
+  }
+  ~PortCapture() { Stop(); }
+  PortCapture(const PortCapture&) = delete;
+  PortCapture& operator=(const PortCapture&) = delete;
+  // A probe sent until the file holds one more than before.
+  bool Probe()
+  {
+    const size_t before = Count("eth.type == 0x88b5");
+    const std::string probe =
+        "nsenter --net=" + bridge_.NetPath(0) +
+        " /usr/bin/python3 -c \"import socket; s = socket.socket(socket.AF_PACKET, socket.SOCK_RAW); "
+        "s.bind(('eth0', 0)); s.send(bytes([255] * 6 + [2, 0, 0, 0, 0, 1, 0x88, 0xb5]) + bytes(46))\" 2>&1";
+    return test_support::Eventually(
+        [&] {
+          net_bridge::Run(probe);
+          return Count("eth.type == 0x88b5") > before;
+        },
+        60000);
+  }
+  void Stop()
+  {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGINT);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  std::string Fields(const std::string& filter, std::initializer_list<const char*> fields) const
+  {
+    std::string cmd = "tshark -n -o ip.check_checksum:TRUE -r '" + file_ + "' -Y '" + filter +
+                      "' -T fields -E separator='|' -E occurrence=a";
+    for (const char* f : fields) cmd += std::string(" -e ") + f;
+    return net_bridge::Run(cmd + " 2>/dev/null");
+  }
+  size_t Count(const std::string& filter) const
+  {
+    const std::string out = Fields(filter, {"frame.number"});
+    return (size_t)std::count(out.begin(), out.end(), '\n');
+  }
+
+ private:
+  const net_bridge::Bridge& bridge_;
+  std::string file_;
+  pid_t pid_ = -1;
+};
+
+// The membership report as it leaves the unit for the bridge, read by tshark: at run-system and
+// at the join tick.
+TEST(ChirpServerNetwork, MembershipReportOnTheBridge)
+{
+  if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
+  net_bridge::Bridge bridge(1);
+  ASSERT_TRUE(bridge.Up());
+  test_support::TempDir dir("chirp-join");
+  PortCapture capture(bridge, dir.path());
+  ASSERT_TRUE(capture.Probe());
+  ASSERT_TRUE(bridge.Enter(0));
+  lsvc_test::InitServiceLayer();
+  db_test::EmptyDatabase();
+  U_RADAR_SERVER_CHIRP_vSetSendForTest(CatchChirp);
+  T_RADAR_SERVER_CHIRP_vSetJoinOnlyForTest(TRUE);
+  ASSERT_EQ(lsvc_test::StartTask(CHIRPRADARSERVERTASK, [&] {
+              T_RADAR_SERVER_CHIRP_vStart();
+              H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
+              Mail(CMD_ID_RUN_SYSTEM);
+              Pump();
+              T_RADAR_SERVER_CHIRP_vOnTimer(SEMA_TIMER_RADAR_CHIRP_JOIN);
+              Mail(CMD_ID_SHUTDOWN);
+            }),
+            0);
+  ASSERT_TRUE(lsvc_test::WaitFinished(CHIRPRADARSERVERTASK));
+  ASSERT_TRUE(capture.Probe());
+  capture.Stop();
+  // Checksum status 1: good.
+  const std::string one = "60|01:00:5e:00:00:01|127.82.0.1|224.0.0.22|1|2|148|1|3|0x22|0xf9fc|1|1|4|224.0.0.1\n";
+  EXPECT_EQ(capture.Fields("igmp", {"frame.len", "eth.dst", "ip.src", "ip.dst", "ip.ttl", "ip.proto", "ip.opt.type",
+                                    "ip.checksum.status", "igmp.version", "igmp.type", "igmp.checksum",
+                                    "igmp.checksum.status", "igmp.num_grp_recs", "igmp.record_type", "igmp.maddr"}),
+            one + one);
 }
 
 }  // namespace chirp_test
