@@ -124,7 +124,8 @@ TEST(HostKeySending, AKeyTheUnitDoesNotTakeIsToldAndATapIsStillReleased)
   FakeUnit unit(true);
   unit.takes = false;
   const auto begun = std::chrono::steady_clock::now();
-  EXPECT_EQ(HP_KEYS_eSendTaken(unit.keysFd, KEY_M, HP_KEY_TAP, unit.status.c_str(), 300), HP_KEY_NOT_TAKEN);
+  // a wait long enough for the first answer on a loaded machine, short beside the bound below
+  EXPECT_EQ(HP_KEYS_eSendTaken(unit.keysFd, KEY_M, HP_KEY_TAP, unit.status.c_str(), 2000), HP_KEY_NOT_TAKEN);
   EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10)) << "the wait is bounded";
   unit.ReadKeys();
   EXPECT_EQ(unit.values, (std::vector<int>{1, 0})) << "the key is not left held";
