@@ -521,7 +521,10 @@ void T_RADAR_vHandleNewData(const MESSAGE_NEW_DATA* d)
       T_RADAR_vMarkLayoutChanged();
       break;
     case FCC("SRCX"):
-      s_bRadarEverConnected = s_bool(v);
+      // in the simulation states the played radar counts as connected, whatever a server's
+      // defaults write
+      s_bRadarEverConnected =
+          s_bool(v) || s_u32SystemState == STATE_SIMULATION || s_u32SystemState == STATE_POINT_OF_SALE;
       T_RADAR_vUnitFound(s_bRadarEverConnected);
       break;
     case FCC("CRE1"): s_state.fEbl[0].store(d->bValid ? d->dbValue.fVal : 999.0f); break;
