@@ -897,8 +897,15 @@ static void s_handleNewData(const MESSAGE_NEW_DATA* d)
       }
       s_sendU32(key, v);
       break;
-    case FCC("SRCT"): s_u32CoarseTune = v; s_tuneValue(true, v); s_sendU32(key, v); break;
-    case FCC("SRFT"): s_u32FineTune = v; s_tuneValue(false, v); s_sendU32(key, v); break;
+    // a tune value written again as it stands (a view's defaults at start) tunes nothing
+    case FCC("SRCT"):
+      if (v != s_u32CoarseTune) s_u32CoarseTune = v, s_tuneValue(true, v);
+      s_sendU32(key, v);
+      break;
+    case FCC("SRFT"):
+      if (v != s_u32FineTune) s_u32FineTune = v, s_tuneValue(false, v);
+      s_sendU32(key, v);
+      break;
     case FCC("SRMC"):
       s_sendU32(key, v);
       if (v != 0) {

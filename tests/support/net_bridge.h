@@ -2,9 +2,10 @@
 // joined through a veth pair to the bridge "br0" of a hub namespace (member i has the address
 // 127.82.0.<i+1>/24, or <prefix><i+1>/24 of another prefix; loopback-range addresses, routed
 // across the veth pairs, work also where a namespace cannot be told from the PC's own, where the
-// platform allows no others). Every namespace is
-// held by a small process of this program that dies with it, so the PC's own network is never
-// touched. A process enters a member's namespace with Enter() (before it makes threads, or in a
+// platform allows no others). Each member's default route is its eth0, as a unit's is on a boat
+// network, so that a limited broadcast from a socket bound to no address leaves by it. Every
+// namespace is held by a small process of this program that dies with it, so the PC's own
+// network is never touched. A process enters a member's namespace with Enter() (before it makes threads, or in a
 // child), or runs a command there with In(). IPv6 is off, so that a capture shows the units'
 // own traffic only. Capture records what crosses the bridge with tshark.
 #pragma once
@@ -93,7 +94,7 @@ class Bridge {
           !Ok(InHub("ip link add " + v + " type veth peer name eth0 netns " + std::to_string(m) + " && ip link set " + v +
                     " master br0 && ip link set " + v + " up")) ||
           !Ok(In(i, "sysctl -qw net.ipv4.conf.all.route_localnet=1 net.ipv4.conf.eth0.route_localnet=1 && ip addr add " +
-                        Address(i) + "/24 dev eth0 && ip link set eth0 up && ip link set lo up")))
+                        Address(i) + "/24 dev eth0 && ip link set eth0 up && ip link set lo up && ip route add default dev eth0")))
         return;
     }
     up_ = true;
