@@ -93,6 +93,8 @@ typedef struct {
 // Writes 'IBTS' (an accessory scan runs) with bEnable at priority 2.
 void T_BTREMOTE_vScanEnable(BOOLEAN bEnable);
 
+// Starts the remote daemon (once): TRUE when it runs.
+BOOLEAN T_BTREMOTE_bLaunchRemoteProcess(void);
 // The reader thread of the daemon's event pipe (pFd points at its read end): parses the lines
 // into the records above for mailbox 71 and writes 'IBRK', 'IBRB' (when they exist), 'SBR1'
 // and 'SBR2'. It ends, logged, at the end of the pipe or on a read error.

@@ -62,3 +62,9 @@ int HP_BT_iListDevices(uint16_t* ids, int max);
 int HP_BT_iDeviceInfo(uint16_t id, uint32_t* flags, uint8_t addr[6]);
 // Opens adapter id, reads its address by HCI command (timeoutMs) and closes it: 0, or -1.
 int HP_BT_iReadAddressByCommand(uint16_t id, uint8_t addr[6], int timeoutMs);
+
+// Starts the handheld remote's daemon with its commands on *toDaemon and its event lines on
+// *fromDaemon (both non-blocking): its process id (0 on the host, whose stand-in journals the
+// commands in ROOT/dev/bt/remote.log and passes on the lines a test writes into the FIFO
+// ROOT/dev/bt/remote), or -1. The board's daemon gets SIGINT when the unit's process dies.
+pid_t HP_BT_iStartRemoteDaemon(int* toDaemon, int* fromDaemon);

@@ -190,3 +190,28 @@ TEST_F(BtRemoteLines, ReaderJoinsSplitLinesDropsOverlongOnesAndEndsWithThePipe)
 }
 
 }  // namespace
+
+namespace {
+
+// The daemon's host stand-in: commands journalled in dev/bt/remote.log, the lines a test writes
+// into the FIFO dev/bt/remote read from the daemon's event pipe.
+TEST_F(BtRemoteLines, DaemonStandInJournalsCommandsAndPassesOnTheTestsLines)
+{
+  ASSERT_TRUE(T_BTREMOTE_bLaunchRemoteProcess());
+  ASSERT_TRUE(T_BTREMOTE_bLaunchRemoteProcess());  // once only
+  for (const char* c : {"scan", "poll", "notify", "pair", "quit"}) btremote::vSendCommand(c);
+  EXPECT_EQ(ReadFile(Bt("remote.log")), "scan\npoll\nnotify\npair\nquit\n");
+
+  {
+    std::ofstream fifo(Bt("remote"));
+    fifo << "mode: 5\n";
+  }
+  pollfd p = {*btremote::piDaemonEvents(), POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 5000), 1);
+  char line[16] = {};
+  EXPECT_EQ(read(p.fd, line, sizeof line - 1), 8);
+  EXPECT_STREQ(line, "mode: 5\n");
+  unlink(Bt("remote.log").c_str());
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -345,4 +346,36 @@ int HP_BT_iReadAddressByCommand(uint16_t id, uint8_t addr[6], int timeoutMs)
   if (rc < 0) return -1;
   memcpy(addr, a.b, 6);
   return 0;
+}
+
+pid_t HP_BT_iStartRemoteDaemon(int* toDaemon, int* fromDaemon)
+{
+  int events[2], commands[2];
+  if (pipe2(events, O_CLOEXEC) != 0) return -1;
+  if (pipe2(commands, O_CLOEXEC) != 0) {
+    close(events[0]);
+    close(events[1]);
+    return -1;
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // dup2 clears close-on-exec on the copies; every other pipe end closes at exec.
+    if (dup2(commands[0], 0) < 0 || dup2(events[1], 1) < 0) _exit(1);
+    prctl(PR_SET_PDEATHSIG, SIGINT);
+    const char* const argv[] = {"hid_remote_daemon.py", nullptr};
+    execv("/usr/korvel/sbin/hid_remote_daemon.py", (char* const*)argv);
+    _exit(1);
+  }
+  close(events[1]);
+  close(commands[0]);
+  if (pid < 0) {
+    close(events[0]);
+    close(commands[1]);
+    return -1;
+  }
+  fcntl(events[0], F_SETFL, O_NONBLOCK);
+  fcntl(commands[1], F_SETFL, O_NONBLOCK);
+  *fromDaemon = events[0];
+  *toDaemon = commands[1];
+  return pid;
 }

@@ -390,3 +390,17 @@ int HP_BT_iReadAddressByCommand(uint16_t id, uint8_t addr[6], int)
   memcpy(addr, list[id].readAddr, 6);
   return 0;
 }
+
+pid_t HP_BT_iStartRemoteDaemon(int* toDaemon, int* fromDaemon)
+{
+  HP_Journal("journal", "/usr/korvel/sbin/hid_remote_daemon.py");
+  *toDaemon = open(s_btPath("remote.log").c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  *fromDaemon = s_openFifo("remote");
+  if (*toDaemon < 0 || *fromDaemon < 0) {
+    if (*toDaemon >= 0) close(*toDaemon);
+    if (*fromDaemon >= 0) close(*fromDaemon);
+    *toDaemon = *fromDaemon = -1;
+    return -1;
+  }
+  return 0;
+}
