@@ -10,6 +10,10 @@
 // the unit's private copy while it is hashed and verified (BM_UpdateCopyVerify), beside
 // OpenSSL's SHA-1 over the same bytes in memory (BM_Sha1Peer). Goal: the copy and check at no
 // less than half the speed of the in-memory SHA-1.
+// XMODEM reception of 1 MB as 1,024 blocks through the serial port's queue pair, handed block
+// by block to a callback (BM_XmodemReceive1MB; goal: under 20 ms of processor time), and the
+// block check CRC-16 over 1 MB (BM_XmodemCrc1MB) beside zlib's crc32 over the same bytes
+// (BM_Crc32Peer; goal: no less than a third of its speed).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -38,6 +42,9 @@
 #include "t_view_review.h"
 #include "u_mmc.h"
 #include "u_update_verify.h"
+#include "u_xmodem.h"
+#include "l_queue.h"
+#include <zlib.h>
 
 namespace {
 
@@ -223,6 +230,88 @@ void BM_Sha1Peer(benchmark::State& state)
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes.size());
 }
 BENCHMARK(BM_Sha1Peer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const size_t kXmodemBytes = 1u << 20;
+
+const std::vector<uint8_t>& Megabyte()
+{
+  static std::vector<uint8_t> bytes = [] {
+    std::vector<uint8_t> b(kXmodemBytes);
+    for (size_t i = 0; i < b.size(); i++) b[i] = (uint8_t)(i * 2654435761u >> 11);
+    return b;
+  }();
+  return bytes;
+}
+
+// The sender's whole side of a transfer: every block, then EOT twice (the receiver NAKs the
+// first), all waiting on the receive queue before the receiver starts.
+const std::vector<uint8_t>& SenderStream()
+{
+  static std::vector<uint8_t> stream = [] {
+    std::vector<uint8_t> s;
+    const std::vector<uint8_t>& data = Megabyte();
+    for (size_t at = 0, n = 1; at < data.size(); at += XMODEM_BLOCK_BYTES, n++) {
+      s.push_back(XMODEM_STX);
+      s.push_back((uint8_t)n);
+      s.push_back((uint8_t)(255 - n));
+      s.insert(s.end(), data.begin() + (long)at, data.begin() + (long)at + XMODEM_BLOCK_BYTES);
+      const U16 crc = U_XMODEM_u16Crc(&data[at], XMODEM_BLOCK_BYTES);
+      s.push_back((uint8_t)(crc >> 8));
+      s.push_back((uint8_t)crc);
+    }
+    s.push_back(XMODEM_EOT);
+    s.push_back(XMODEM_EOT);
+    return s;
+  }();
+  return stream;
+}
+
+BOOLEAN CountBlock(U32 u32Count, U8*, void* pParam)
+{
+  *(size_t*)pParam += u32Count;
+  return TRUE;
+}
+
+void BM_XmodemReceive1MB(benchmark::State& state)
+{
+  lsvc_test::InitServiceLayer();
+  const std::vector<uint8_t>& stream = SenderStream();
+  L_QUEUE_Define(Q_RECEIVE_UART2, 1, (U32)stream.size() + 16, nullptr, 0);
+  L_QUEUE_Define(Q_TRANSMIT_UART2, 1, 4096, nullptr, 0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    L_QUEUE_Purge(Q_RECEIVE_UART2);
+    L_QUEUE_Purge(Q_TRANSMIT_UART2);
+    for (uint8_t b : stream) L_QUEUE_Put(Q_RECEIVE_UART2, &b);
+    state.ResumeTiming();
+    static U8 buffer[XMODEM_BLOCK_BYTES];
+    S32 size = sizeof buffer;
+    size_t received = 0;
+    if (!U_XMODEM_bReceive(2, buffer, &size, CountBlock, &received) || received != kXmodemBytes)
+      return state.SkipWithError("the transfer failed");
+    state.PauseTiming();
+    L_QUEUE_Purge(Q_TRANSMIT_UART2);  // the answers: an ACK a block
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)kXmodemBytes);
+}
+BENCHMARK(BM_XmodemReceive1MB)->Unit(benchmark::kMillisecond);
+
+void BM_XmodemCrc1MB(benchmark::State& state)
+{
+  const std::vector<uint8_t>& data = Megabyte();
+  for (auto _ : state) benchmark::DoNotOptimize(U_XMODEM_u16Crc(data.data(), data.size()));
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)data.size());
+}
+BENCHMARK(BM_XmodemCrc1MB)->Unit(benchmark::kMicrosecond);
+
+void BM_Crc32Peer(benchmark::State& state)
+{
+  const std::vector<uint8_t>& data = Megabyte();
+  for (auto _ : state) benchmark::DoNotOptimize(crc32(0, data.data(), (uInt)data.size()));
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)data.size());
+}
+BENCHMARK(BM_Crc32Peer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

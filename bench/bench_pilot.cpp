@@ -1,6 +1,8 @@
 // The autopilot link's cryptography: a motor command composed into its encrypted body and read
 // back as the motor's answer would be, and single AES blocks enciphered beside OpenSSL's own
 // AES-128-ECB over the same bytes. Counters: the bytes enciphered, so that vanished work shows.
+// The autopilot's state: a status change and an operation status handled as received, settings
+// writes and the answer included (goal: under 50 us each).
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -9,7 +11,15 @@
 #include <vector>
 
 #include "corviotypes.h"
+#include "h_database.h"
 #include "h_memory.h"
+#include "hp_path.h"
+#include "lsvc_fixture.h"
+#include "t_corvio.h"
+#include "t_corvio_int.h"
+#include "t_corvio_nbr.h"
+#include "t_corvio_state.h"
+#include "temp_dir.h"
 #include "u_aes.h"
 #include "u_kxcrypt.h"
 
@@ -41,6 +51,79 @@ void BM_CommandRoundTrip(benchmark::State& state)
   state.counters["commands_read"] = benchmark::Counter((double)sum / 36, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CommandRoundTrip);
+
+U32 g_answers = 0;
+BOOLEAN CountAnswer(const GMSG_ADDRESS*, GMSG_ID_TYPE, const G_DATA_TYPE*, void*, U64)
+{
+  g_answers++;
+  return TRUE;
+}
+void NoDisconnect(const GMSG_ADDRESS*) {}
+
+// The autopilot task started over an empty database, a motor found with navigation allowed.
+void StartAutopilot()
+{
+  static bool done = [] {
+    lsvc_test::InitServiceLayer();
+    static test_support::TempDir root("bench-pilot");  // the key file is looked for under it (there is none)
+    HP_SetRoot(root.c_str());
+    H_DATABASE_vInit();
+    return true;
+  }();
+  (void)done;
+  T_CORVIO_vSetLinkForTest(CountAnswer, NoDisconnect);
+  T_CORVIO_vInit();
+  CORVIO_LINK* l = T_CORVIO_pLink();
+  l->bUnitFound = l->bNavEnabled = TRUE;
+  T_CORVIO_bCheckNavAllowed();
+  while (RTXCMSG* m = L_MBOX_Receive(M_CORVIO)) H_MEMORY_vDumpMail(m);
+}
+
+GMSG_INFO Received(GMSG_HEADER* h, void* body)
+{
+  *h = GMSG_HEADER{};
+  h->u64Token = 1;
+  GMSG_INFO info = {};
+  info.pMsgHeader = h;
+  info.pStructMsg = body;
+  return info;
+}
+
+void BM_StatusChangeHandled(benchmark::State& state)
+{
+  StartAutopilot();
+  GMSG_HEADER h;
+  U32 word = 0;
+  GMSG_INFO info = Received(&h, &word);
+  U32 i = 0;
+  g_answers = 0;
+  for (auto _ : state) {
+    word = (i++ & 1) ? 0x00170000 : 0x00170100;  // the heading autopilot on at 255 degrees, then off
+    T_CORVIO_bGmsgStatusChange(M_CORVIO, &info, nullptr, nullptr);
+    T_CORVIO_CALLS_Take();
+  }
+  state.counters["answers"] = benchmark::Counter(g_answers, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StatusChangeHandled);
+
+void BM_OperationStatusHandled(benchmark::State& state)
+{
+  StartAutopilot();
+  T_CORVIO_vStatusChange(CORVIO_STATUS_TRAILIX_TO_END, 0);
+  GMSG_HEADER h;
+  GMSG_CORVIO_OPSTATUS o = {3, 45 * 6000000, -93 * 6000000, 0, 1234, 567, 456};
+  GMSG_INFO info = Received(&h, &o);
+  U32 i = 0;
+  g_answers = 0;
+  for (auto _ : state) {
+    o.bNewTarget = (i & 1) ? 0 : (i & 0xFF) + 1;  // a new target, then the motor's position
+    o.s32Lat = 45 * 6000000 + (S32)(i++ & 0xFFF);
+    T_CORVIO_bGmsgOpStatus(M_CORVIO, &info, nullptr, nullptr);
+  }
+  state.counters["target_index"] = T_CORVIO_pMode()->u16TrailixTargetIndex;
+  state.counters["answers"] = benchmark::Counter(g_answers, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_OperationStatusHandled);
 
 constexpr size_t kBlocks = 4096;
 

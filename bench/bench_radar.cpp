@@ -9,6 +9,8 @@
 // (goal: under 5 ms). Radar client: one data datagram of the master's group (4 sweeps of 512
 // samples) from the UDP input task's mail to the sweep mail for the radar data task (goal: under
 // 20 us), the input mail and its body made and freed as that task and the client do.
+// Chirp-radar server: one spoke datagram of 256 raw samples to the spoke mail (goal: under
+// 20 us) and one 224-byte status to the radar items (goal: under 50 us), control messages caught.
 #include <benchmark/benchmark.h>
 
 #include <pixman.h>
@@ -20,10 +22,13 @@
 #include "h_database.h"
 #include "h_memory.h"
 #include "lsvc_fixture.h"
+#include "t_radar_adjust.h"
 #include "t_radar_data.h"
+#include "t_radar_markers.h"
 #include "t_radar_ppi.h"
 #include "t_radar_client.h"
 #include "t_radar_server.h"
+#include "t_radar_server_chirp.h"
 #include "t_startup.h"
 #include "t_sudp_in.h"
 #include "t_radar_view.h"
@@ -350,5 +355,96 @@ static void BM_RadarBackground(benchmark::State& state)
   }
 }
 BENCHMARK(BM_RadarBackground)->Unit(benchmark::kMicrosecond);
+
+// A 90 degree sector being edited: its edges and its shaded 57,600-pixel disc quarter over the
+// frame (goal: under 5 ms).
+static void BM_RadarSectorShading(benchmark::State& state)
+{
+  s_viewSetUp();
+  static std::vector<U32> words(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  static BITMAP header;
+  BITMAP* frame = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, words.data());
+  WINDOW_SPECIFICATION w = {};
+  w.currentLayer = RADAR_VIEW_PRIORITY, w.drawWindowType = SPLIT_FULL_WINDOW, w.drawWindow = {0, 479, 799, 0};
+  T_RADAR_vDrawView(frame, &w);
+  T_RADAR_vHandleSectorBlanking();
+  MSG_KEY_CHANGE k = {};
+  k.header.Cmd = CMD_ID_KEY_CHANGE, k.state = KEY_DOWN, k.key = 0x200, k.cursor = CURSOR_UP;
+  T_RADAR_vHandleKey(&k);  // INFO: now the end
+  k.key = 0x10, k.cursor = CURSOR_EAST, k.count = 256;
+  T_RADAR_vHandleKey(&k);
+  for (auto _ : state) {
+    T_RADAR_vDrawRadarOverlayLayer(frame, &w);
+    benchmark::ClobberMemory();
+  }
+  k.key = 0x8, k.count = 0;
+  T_RADAR_vHandleKey(&k);  // EXIT
+}
+BENCHMARK(BM_RadarSectorShading)->Unit(benchmark::kMicrosecond);
+static void s_dropChirp(BOOLEAN, U32, U16, const U8*, U32) {}
+
+static void s_drainChirp(void)
+{
+  while (RTXCMSG* mail = L_MBOX_Receive(M_CHIRP_RADAR_SERVER)) {
+    T_RADAR_SERVER_CHIRP_vHandleMail(M_CHIRP_RADAR_SERVER, (GENERIC_MESSAGE*)mail);
+    H_MEMORY_vDumpMail(mail);
+  }
+}
+
+// A chirp server in normal running that has found its radar.
+static void s_setUpChirp(void)
+{
+  static bool done = false;
+  if (done) return;
+  done = true;
+  s_setUp();
+  U_RADAR_SERVER_CHIRP_vSetSendForTest(s_dropChirp);
+  T_RADAR_SERVER_CHIRP_vSetNoNetworkForTest(TRUE);
+  T_RADAR_SERVER_CHIRP_vStart();
+  T_RADAR_SERVER_CHIRP_vRunForTest(STATE_NORMAL_RUN);
+  std::vector<U8> info(36, 0);
+  info[8] = 0x2A;
+  info[20] = 10, info[23] = 0xEF, info[24] = 0x72, info[25] = 0x17;
+  info[28] = 10, info[31] = 0xC0, info[32] = 0x71, info[33] = 0x17;
+  T_RADAR_SERVER_CHIRP_vHandleDatagram(M_CHIRP_RADAR_SERVER, info.data(), (U32)info.size());
+  s_drainChirp();
+}
+
+static void BM_ChirpSpoke(benchmark::State& state)
+{
+  s_setUpChirp();
+  std::vector<U8> p(20 + 256);
+  const U8 head[20] = {0x03, 0x00, 0x28, 0x00, 0, 0, 0, 1, 0x00, 0x01, 250, 0, 8, 0, 200, 0, 0, 0, 0x00, 0x01};
+  memcpy(p.data(), head, sizeof head);
+  for (size_t i = 20; i < p.size(); ++i) p[i] = (U8)(i * 7);
+  U32 bearing = 0;
+  for (auto _ : state) {
+    p[16] = (U8)bearing;
+    bearing = (bearing + 1) % 250;
+    T_RADAR_SERVER_CHIRP_vHandleDatagram(M_DATA_CHIRP_RADAR_SERVER, p.data(), (U32)p.size());
+    s_drain(M_RADAR_DATA);
+  }
+}
+BENCHMARK(BM_ChirpSpoke)->Unit(benchmark::kMicrosecond);
+
+static void BM_ChirpStatus(benchmark::State& state)
+{
+  s_setUpChirp();
+  std::vector<U8> p(224, 0);
+  p[0] = 0x02, p[2] = 0x28;
+  p[4] = 0, p[8] = 3, p[9] = 30;
+  p[20] = 8, p[21] = 1;
+  const U8 preset[8] = {0, 40, 1, 0, 0, 11, 1, 5};
+  memcpy(p.data() + 22 + 8, preset, sizeof preset);
+  U8 gain = 40;
+  for (auto _ : state) {
+    p[22 + 8 + 1] = gain;
+    gain = gain == 40 ? 41 : 40;  // a change each time: the items are written and notified
+    T_RADAR_SERVER_CHIRP_vHandleDatagram(M_CHIRP_RADAR_SERVER, p.data(), (U32)p.size());
+    s_drainChirp();
+    while (RTXCMSG* mail = L_MBOX_Receive(M_RADAR_SERVER)) H_MEMORY_vDumpMail(mail);  // the pulse server's copies
+  }
+}
+BENCHMARK(BM_ChirpStatus)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -24,6 +24,7 @@ PACKAGES=(
   zip openssl
   python3-cryptography
   tshark
+  lrzsz socat python3-pymodbus
 )
 
 missing=()

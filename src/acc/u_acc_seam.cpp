@@ -21,3 +21,48 @@ BOOLEAN U_ACC_SEAM_bVarekHandleUpdate(U8* pBuf, int nSize, int numBytes, varekRe
   if (!s_bSaid.exchange(true)) log_me("accessories: no network updater installed: an anchor update ends at once\n");
   return TRUE;
 }
+
+VarekSearchResult U_ACC_SEAM_eGetVarekSearchResult(void)
+{
+  const U_ACC_BLUETOOTH_CALLS* pBt = U_ACC_SEAM_pBluetooth();
+  if (pBt == nullptr || pBt->pfnGetVarekSearchResult == nullptr) return VAREK_NOT_FOUND;
+  int n = pBt->pfnGetVarekSearchResult();
+  return n == SINGLE_VAREK || n == PAIRED_VAREKS ? (VarekSearchResult)n : VAREK_NOT_FOUND;
+}
+
+static std::atomic<U_ACC_VERSION_FN> s_pfnCorvioVersion{nullptr}, s_pfnCorvioRemote{nullptr};
+static std::atomic<U_ACC_CLIENT_VERSION_FN> s_pfnClientVersion{nullptr};
+static std::atomic<U_ACC_RADAR_SERIAL_FN> s_pfnRadarSerial{nullptr};
+
+void U_ACC_SEAM_vSetCorvioVersions(U_ACC_VERSION_FN pfnVersion, U_ACC_VERSION_FN pfnRemoteSwVersion)
+{
+  s_pfnCorvioVersion.store(pfnVersion);
+  s_pfnCorvioRemote.store(pfnRemoteSwVersion);
+}
+void U_ACC_SEAM_vSetClientVersion(U_ACC_CLIENT_VERSION_FN pfn) { s_pfnClientVersion.store(pfn); }
+void U_ACC_SEAM_vSetRadarSerial(U_ACC_RADAR_SERIAL_FN pfn) { s_pfnRadarSerial.store(pfn); }
+
+U16 U_ACC_SEAM_u16CorvioVersion(void)
+{
+  U_ACC_VERSION_FN pfn = s_pfnCorvioVersion.load();
+  return pfn ? pfn() : 0;
+}
+U16 U_ACC_SEAM_u16CorvioRemoteSwVersion(void)
+{
+  U_ACC_VERSION_FN pfn = s_pfnCorvioRemote.load();
+  return pfn ? pfn() : 0;
+}
+U32 U_ACC_SEAM_u32ClientVersion(const char* pcName)
+{
+  U_ACC_CLIENT_VERSION_FN pfn = s_pfnClientVersion.load();
+  return pfn && pcName ? pfn(pcName) : 0;
+}
+BOOLEAN U_ACC_SEAM_bRadarSerial(char* pcSerial, U32 u32Size)
+{
+  U_ACC_RADAR_SERIAL_FN pfn = s_pfnRadarSerial.load();
+  if (pfn == nullptr || pcSerial == nullptr || u32Size == 0) return FALSE;
+  pcSerial[0] = 0;
+  BOOLEAN b = pfn(pcSerial, u32Size);
+  pcSerial[u32Size - 1] = 0;
+  return b && pcSerial[0] != 0;
+}

@@ -32,7 +32,21 @@ typedef struct {
   int (*pfnTransmitQuandelData)(const U8* pu8Data, int nSize);
   void (*pfnDisconnectFromQuandel)(void);
   void (*pfnForgetQuandel)(BD_ADDR_t bdAddress);
+  // The result of the last anchor search (VarekSearchResult); VAREK_NOT_FOUND while not installed.
+  int (*pfnGetVarekSearchResult)(void);
+  // The device-list dialogs' calls into their owner: the flyout opened or closed, the forget
+  // confirmation of the focused entry, and the dialog closed.
+  void (*pfnSetVarekDeviceFlyout)(BOOLEAN bSelected);
+  void (*pfnVarekForgetDevice)(void);
+  void (*pfnRemoveVarekDeviceMenus)(void);
+  void (*pfnSetQuandelDeviceFlyout)(BOOLEAN bSelected);
+  void (*pfnQuandelForgetDevice)(void);
+  void (*pfnRemoveQuandelDeviceMenus)(void);
 } U_ACC_BLUETOOTH_CALLS;
+
+// The result of the last anchor search.
+typedef enum { VAREK_NOT_FOUND = 0, SINGLE_VAREK = 1, PAIRED_VAREKS = 2 } VarekSearchResult;
+VarekSearchResult U_ACC_SEAM_eGetVarekSearchResult(void);
 
 // The table stays the caller's and must outlive every call; null takes it away.
 void U_ACC_SEAM_vSetBluetoothCalls(const U_ACC_BLUETOOTH_CALLS* pCalls);
@@ -43,6 +57,21 @@ const U_ACC_BLUETOOTH_CALLS* U_ACC_SEAM_pBluetooth(void);
 typedef BOOLEAN (*U_ACC_VAREK_UPDATE_FN)(U8* pBuf, int nSize, int numBytes, varekResultCode eResult);
 void U_ACC_SEAM_vSetVarekUpdate(U_ACC_VAREK_UPDATE_FN pfn);
 BOOLEAN U_ACC_SEAM_bVarekHandleUpdate(U8* pBuf, int nSize, int numBytes, varekResultCode eResult);
+
+// What the accessory inventory asks of the libraries above: the autopilot's software versions
+// and its remote's (thousandths), the version a networked accessory reported under its update
+// name, and a chirp radar's serial number (FALSE: none reported). Each registers its own; until
+// then a version is 0 (unknown) and there is no serial number.
+typedef U16 (*U_ACC_VERSION_FN)(void);
+typedef U32 (*U_ACC_CLIENT_VERSION_FN)(const char* pcName);
+typedef BOOLEAN (*U_ACC_RADAR_SERIAL_FN)(char* pcSerial, U32 u32Size);
+void U_ACC_SEAM_vSetCorvioVersions(U_ACC_VERSION_FN pfnVersion, U_ACC_VERSION_FN pfnRemoteSwVersion);
+void U_ACC_SEAM_vSetClientVersion(U_ACC_CLIENT_VERSION_FN pfn);
+void U_ACC_SEAM_vSetRadarSerial(U_ACC_RADAR_SERIAL_FN pfn);
+U16 U_ACC_SEAM_u16CorvioVersion(void);
+U16 U_ACC_SEAM_u16CorvioRemoteSwVersion(void);
+U32 U_ACC_SEAM_u32ClientVersion(const char* pcName);
+BOOLEAN U_ACC_SEAM_bRadarSerial(char* pcSerial, U32 u32Size);
 
 // Calls a member of the Bluetooth table when installed.
 #define U_ACC_BT_CALL(member, ...)                                      \

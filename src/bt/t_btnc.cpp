@@ -20,6 +20,7 @@
 #include "l_timer.h"
 #include "l_utils.h"
 #include "t_btnc_int.h"
+#include "u_btnc_json.h"
 #include "t_messagebox.h"
 #include "t_mmc_storage.h"
 #include "t_startup_screens_nbr.h"
@@ -292,18 +293,8 @@ void T_BTNC_vInit(void)
 
 // ---- the app link
 
-static void s_drainJsonQueue(void)
-{
-  BT_DATA_MSG* pMsg = nullptr;
-  while (L_QUEUE_Get(Q_JSON_MSG, &pMsg) == lsSUCCESS) {
-    if (pMsg == nullptr) continue;
-    // tested per record: a record that starts a transfer sends the ones after it to the upload
-    if (g_btnc.bFileXferStarted.load()) T_BTNC_vUploadFile(pMsg);
-    else T_BTNC_vProcessJsonMsg(pMsg);
-    H_MEMORY_vFree(pMsg->pU8Data);
-    H_MEMORY_vFree(pMsg);
-  }
-}
+// The phone app's chunks are the JSON channel's (u_btnc_json), which takes and frees them.
+static void s_drainJsonQueue(void) { T_BTNC_vHandleRxJson(); }
 
 static void s_reportCutDownload(void)
 {

@@ -74,8 +74,6 @@ void T_BTNC_vNameToItems(const char* pcName, U32 au32Items[8]);
 void T_BTNC_vItemsToName(const U32 au32Items[8], char acName[BTNC_NAME_BYTES + 1]);
 
 // ---- what the neighbouring parts of the task offer (least forms in t_btnc_nbr.cpp)
-void T_BTNC_vProcessJsonMsg(BT_DATA_MSG* pMsg);
-void T_BTNC_vUploadFile(BT_DATA_MSG* pMsg);
 void T_BTNC_vHandleTransferFailed(void);
 void T_BTNC_vRestartTransfer(void);
 void T_BTNC_vDisplayVarekStatusBanner(BOOLEAN bShow);

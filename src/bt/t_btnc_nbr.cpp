@@ -7,9 +7,7 @@
 // Weak: a real definition linked anywhere replaces it (see src/standins.txt).
 #define LEAST_FORM __attribute__((weak))
 
-// Phone-app requests and uploads: a request gets no answer, an upload goes nowhere.
-LEAST_FORM void T_BTNC_vProcessJsonMsg(BT_DATA_MSG*) {}
-LEAST_FORM void T_BTNC_vUploadFile(BT_DATA_MSG*) {}
+// Phone-app transfers: a failed or restarted transfer does nothing more.
 LEAST_FORM void T_BTNC_vHandleTransferFailed(void) {}
 LEAST_FORM void T_BTNC_vRestartTransfer(void) {}
 

@@ -4,16 +4,13 @@
 
 #include <stdio.h>
 
+#include "dd_bluetooth.h"
 #include "l_types.h"
 #include "u_JSON_decoder.h"
 #include "u_JSON_encoder.h"
 
-// One chunk received from the phone: iDataLen bytes followed by one NUL (iDataLen + 1 bytes,
-// malloc'd). Queue 13 carries pointers to these records; the taker frees both.
-typedef struct tag_BT_DATA_MSG {
-  int iDataLen;
-  U8* pU8Data;
-} BT_DATA_MSG;
+// BT_DATA_MSG: one chunk received from the phone (dd_bluetooth.h). The chunks queued by
+// DD_BT_vPutJsonChunk are malloc'd, record and bytes, and T_BTNC_vHandleRxJson frees both.
 
 typedef enum {
   INVALID_REQUEST = 0,

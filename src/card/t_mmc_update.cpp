@@ -43,7 +43,7 @@
 enum : U32 {
   QUESTION_KEYS = 0x1FBFE,  // every key but the power key and 0x400
   ALL_KEYS = 0x1FFFF,
-  MESSAGE_BYTES = 1024,
+  MESSAGE_BYTES = UPDATE_MESSAGE_BYTES,
   VERSION_TEXT_BYTES = 16,
   PROGRESS_COLOR_A = 36,
   PROGRESS_COLOR_B = 37,
@@ -90,20 +90,34 @@ static void s_vVersionText(U32 u32Version, char* pOut)
 }
 
 // Narrow: each "#.###" is replaced by the next version.
-static void s_vFillNarrow(const char* pTemplate, const char* const* ppArgs, int nArgs)
+static void s_vFillNarrow(const char* pTemplate, const char* const* ppArgs, int nArgs, char* pOut, size_t nOut)
 {
   size_t out = 0;
   int used = 0;
-  for (const char* p = pTemplate; *p && out + 1 < sizeof s_cMessage;) {
+  for (const char* p = pTemplate; *p && out + 1 < nOut;) {
     if (used < nArgs && strncmp(p, "#.###", 5) == 0) {
-      out += (size_t)snprintf(s_cMessage + out, sizeof s_cMessage - out, "%s", ppArgs[used++]);
-      if (out >= sizeof s_cMessage) out = sizeof s_cMessage - 1;
+      out += (size_t)snprintf(pOut + out, nOut - out, "%s", ppArgs[used++]);
+      if (out >= nOut) out = nOut - 1;
       p += 5;
     } else {
-      s_cMessage[out++] = *p++;
+      pOut[out++] = *p++;
     }
   }
-  s_cMessage[out] = '\0';
+  pOut[out] = '\0';
+}
+
+static void s_vComposeInto(const ARRAY_OF_STRING_PTRS& text, U32 u32First, U32 u32Second, int nArgs, char* pOut,
+                           size_t nOut)
+{
+  char a[VERSION_TEXT_BYTES], b[VERSION_TEXT_BYTES];
+  s_vVersionText(u32First, a);
+  s_vVersionText(u32Second, b);
+  const char* const args[] = {a, b};
+  memset(pOut, 0, nOut);
+  if (U_WSTRING_bIsUnicodeLanguage())
+    U_WSTRING_vReplaceCrossHatchWithNString(text[nCurrentLanguage()], pOut, args, nArgs, TRUE, FALSE);
+  else
+    s_vFillNarrow(text[nCurrentLanguage()], args, nArgs, pOut, nOut);
 }
 
 // Rewrites s_cMessage from a text table and up to two versions; the question layer draws
@@ -111,16 +125,13 @@ static void s_vFillNarrow(const char* pTemplate, const char* const* ppArgs, int 
 static void s_vCompose(const ARRAY_OF_STRING_PTRS& text, U32 u32First, U32 u32Second, int nArgs)
 {
   s_numLines.store(-1);
-  char a[VERSION_TEXT_BYTES], b[VERSION_TEXT_BYTES];
-  s_vVersionText(u32First, a);
-  s_vVersionText(u32Second, b);
-  const char* const args[] = {a, b};
-  memset(s_cMessage, 0, sizeof s_cMessage);
-  if (U_WSTRING_bIsUnicodeLanguage())
-    U_WSTRING_vReplaceCrossHatchWithNString(text[nCurrentLanguage()], s_cMessage, args, nArgs, TRUE, FALSE);
-  else
-    s_vFillNarrow(text[nCurrentLanguage()], args, nArgs);
+  s_vComposeInto(text, u32First, u32Second, nArgs, s_cMessage, sizeof s_cMessage);
   s_numLines.store(0);
+}
+
+void T_MMC_vComposeUpdatingText(U32 u32Version, char* pcOut, U32 u32Size)
+{
+  if (pcOut && u32Size >= MESSAGE_BYTES) s_vComposeInto(s_txtUpdating, u32Version, 0, 1, pcOut, u32Size);
 }
 
 static void s_vNote(const ARRAY_OF_STRING_PTRS& text) { T_NAV_ALARM_vSetNavUIRawNote(text[nCurrentLanguage()]); }
@@ -307,26 +318,26 @@ static bool s_bConfirm(U32 u32Current, U32* pu32Saved)
 
 // ---- hand-over
 
-// "/tmp/up_fname.txt" names the copy (no line end): written under a new name and renamed, so
+// "/tmp/up_fname.txt" names the file (no line end): written under a new name and renamed, so
 // that it is whole or absent, never a stale one.
-static bool s_bWriteHandOver(void)
+BOOLEAN T_MMC_bWriteUpdateHandOver(const char* pcBoardPath)
 {
   const std::string fresh = HP_Path(s_cHandOverNew), real = HP_Path(s_cHandOver);
-  if (!HP_bMayWrite(fresh.c_str()) || !HP_bMayWrite(real.c_str())) return false;
+  if (!HP_bMayWrite(fresh.c_str()) || !HP_bMayWrite(real.c_str())) return FALSE;
   unlink(fresh.c_str());
   const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     perror("open failed");
-    return false;
+    return FALSE;
   }
-  const size_t n = strlen(s_cCopy);
-  bool ok = write(fd, s_cCopy, n) == (ssize_t)n;
+  const size_t n = strlen(pcBoardPath);
+  bool ok = write(fd, pcBoardPath, n) == (ssize_t)n;
   if (!ok) perror("write failed");
   if (ok && fsync(fd) != 0) ok = false, perror("fsync failed");
   if (close(fd) != 0 && ok) ok = false, perror("close failed");
   if (ok && rename(fresh.c_str(), real.c_str()) != 0) ok = false, perror("rename failed");
   if (!ok) unlink(fresh.c_str());
-  return ok;
+  return ok ? TRUE : FALSE;
 }
 
 // The progress view takes every key and the whole screen; the other tasks stop and the process
@@ -358,7 +369,7 @@ static void s_vHandOver(int nDevice)
 // failure leaves the unit as it was (an abort, 'CCST' as before the questions).
 static void s_vProceed(int nDevice, U32 u32Saved)
 {
-  if (!s_bWriteHandOver()) {
+  if (!T_MMC_bWriteUpdateHandOver(s_cCopy)) {
     log_me("[%d]%s: %s could not be written: update abandoned", __LINE__, __func__, s_cHandOver);
     s_eReflashState.store(REFLASH_ABORT);
     s_vSetState(u32Saved);

@@ -17,7 +17,7 @@ typedef enum {
   REFLASH_STARTING = 5,
 } REFLASH_STATUS;
 
-enum { UPDATE_DOWNLOAD_DEVICE = 10, UPDATE_MODEL_NAME_BYTES = 32 };
+enum { UPDATE_DOWNLOAD_DEVICE = 10, UPDATE_MODEL_NAME_BYTES = 32, UPDATE_MESSAGE_BYTES = 1024 };
 
 // Card task only. Examines every update file of the device (0, 1 the card slots,
 // UPDATE_DOWNLOAD_DEVICE the download directory) in directory order; blocks while a question is
@@ -35,6 +35,13 @@ U32 T_MMC_u32FetchNewCodeVersion(const U8* pu8Trailer, U32 u32Length);
 BOOLEAN T_MMC_bUpdateModelName(U32 u32Model, char acName[UPDATE_MODEL_NAME_BYTES]);
 // The software's own version number, read back from its version text.
 U32 T_MMC_u32CurrentVersionNumber(void);
+
+// Writes "/tmp/up_fname.txt" naming pcBoardPath for the installer (whole or not at all); FALSE
+// when it could not be written.
+BOOLEAN T_MMC_bWriteUpdateHandOver(const char* pcBoardPath);
+// "Updating software to version #.###. ..." in the current language's string form, for the
+// given version, into pcOut (at least UPDATE_MESSAGE_BYTES bytes).
+void T_MMC_vComposeUpdatingText(U32 u32Version, char* pcOut, U32 u32Size);
 
 // Card task, while a question is open: waits for card mail and handles all that is queued (keys
 // answer the question, a shutdown aborts it, a screen dump is refused, the rest is dropped).

@@ -193,3 +193,65 @@ UPDATE_CHECK U_UPDATE_eCopyAndVerify(int fdSource, const char* pcCopy, U8 au8Tra
   if (e != UPDATE_VERIFIED) unlink(real.c_str());
   return e;
 }
+
+// ---- padded files
+
+static UPDATE_VERIFIER* s_pCopyVerifier(const UPDATE_VERIFIER* pVerifier)
+{
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  if (ctx == nullptr) return nullptr;
+  if (EVP_MD_CTX_copy_ex(ctx, pVerifier->pCtx) != 1) {
+    EVP_MD_CTX_free(ctx);
+    return nullptr;
+  }
+  return new UPDATE_VERIFIER{ctx};
+}
+
+// Hashes bytes [0, u64End) of the file.
+static bool s_bHashPrefix(int fd, U64 u64End, UPDATE_VERIFIER* pVerifier)
+{
+  std::vector<U8> block(COPY_BLOCK_BYTES);
+  for (U64 done = 0; done < u64End;) {
+    const size_t want = (size_t)std::min<U64>(COPY_BLOCK_BYTES, u64End - done);
+    const ssize_t got = s_read(fd, block.data(), want, (off_t)done);
+    if (got <= 0) return false;
+    U_UPDATE_vVerifierAdd(pVerifier, block.data(), (size_t)got);
+    done += (U64)got;
+  }
+  return true;
+}
+
+UPDATE_CHECK U_UPDATE_eVerifyPadded(int fd, U32 u32MaxCut, U64* pu64Kept, U8 au8Trailer[UPDATE_TRAILER_BYTES])
+{
+  struct stat st;
+  if (pu64Kept == nullptr || fstat(fd, &st) != 0 || st.st_size < UPDATE_TRAILER_BYTES) return UPDATE_READ_FAILED;
+  const U64 size = (U64)st.st_size;
+  const U64 shortest = std::max<U64>(UPDATE_TRAILER_BYTES, size - std::min<U64>(u32MaxCut, size));
+  // Every candidate shares the bytes before the shortest one's signature.
+  const U64 common = shortest - UPDATE_SIGNATURE_BYTES;
+  std::vector<U8> tail((size_t)(size - common));
+  if (s_read(fd, tail.data(), tail.size(), (off_t)common) != (ssize_t)tail.size()) return UPDATE_READ_FAILED;
+  UPDATE_VERIFIER* base = U_UPDATE_pVerifierBegin();
+  if (base == nullptr) return UPDATE_BAD_SIGNATURE;
+  if (!s_bHashPrefix(fd, common, base)) {
+    s_vFree(base);
+    return UPDATE_READ_FAILED;
+  }
+  UPDATE_CHECK first = UPDATE_BAD_SIGNATURE;
+  for (U64 length = size; length >= shortest; length--) {
+    UPDATE_VERIFIER* v = s_pCopyVerifier(base);
+    const size_t signedTail = (size_t)(length - UPDATE_SIGNATURE_BYTES - common);
+    U_UPDATE_vVerifierAdd(v, tail.data(), signedTail);
+    const UPDATE_CHECK e = U_UPDATE_eVerifierEnd(v, tail.data() + signedTail);
+    if (length == size) first = e;
+    if (e == UPDATE_VERIFIED) {
+      s_vFree(base);
+      *pu64Kept = length;
+      return s_read(fd, au8Trailer, UPDATE_TRAILER_BYTES, (off_t)(length - UPDATE_TRAILER_BYTES)) == UPDATE_TRAILER_BYTES
+                 ? UPDATE_VERIFIED
+                 : UPDATE_READ_FAILED;
+    }
+  }
+  s_vFree(base);
+  return first;
+}

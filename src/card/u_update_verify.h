@@ -45,3 +45,9 @@ UPDATE_CHECK U_UPDATE_eVerifierEnd(UPDATE_VERIFIER* pVerifier, const U8 au8Signa
 // checked, whatever happens to the source afterwards. On any result but UPDATE_VERIFIED the
 // copy is removed. Blocks for the whole copy.
 UPDATE_CHECK U_UPDATE_eCopyAndVerify(int fdSource, const char* pcCopy, U8 au8Trailer[UPDATE_TRAILER_BYTES]);
+
+// A file that may carry padding after its signature (a serial transfer fills its last block):
+// the file open on fd is checked at its full length and at each length down to u32MaxCut bytes
+// shorter, longest first. UPDATE_VERIFIED with *pu64Kept the longest length whose signature
+// verifies and au8Trailer its last 640 bytes; otherwise the result of the full length's check.
+UPDATE_CHECK U_UPDATE_eVerifyPadded(int fd, U32 u32MaxCut, U64* pu64Kept, U8 au8Trailer[UPDATE_TRAILER_BYTES]);

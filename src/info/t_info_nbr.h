@@ -18,10 +18,9 @@ void IBRF_vRenderPellorLineOutInfoBox(BITMAP* pBitmap, POINT* pptAnchor, int eDi
 #include "t_nav_twr.h"
 // Waypoints: positions as text (the navigation geometry).
 #include "u_nav.h"
+#include "u_corvio.h"  // the autopilot's state
 
 // Autopilot.
-BOOLEAN T_CORVIO_bIsNavigationPaused(void);
-BOOLEAN T_CORVIO_bIsAnchorixActive(void);
 BOOLEAN U_NAV_CORVIO_bIsCorvioNavigationEnabled(void);
 
 

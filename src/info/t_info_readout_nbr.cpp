@@ -8,8 +8,3 @@
 // here, so that no least form ever hides a real definition left out of the link.
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_CORVIO_vGetActiveStr(char* pBuffer, U32 u32Size)
-{
-  if (pBuffer && u32Size) pBuffer[0] = 0;
-}
-LEAST_FORM U16 T_CORVIO_u16GetAnchorixIndex(void) { return 0xFFFF; }

@@ -5,8 +5,7 @@
 
 #include "g_icon.h"
 #include "u_view.h"
+#include "u_corvio.h"  // the autopilot's active name and anchorix
 
 // Navigation: follow-the-contour circles (its view predicates: t_view_nav_seam.h).
 // Autopilot: what it is doing as text, and the position-hold waypoint.
-void T_CORVIO_vGetActiveStr(char* pBuffer, U32 u32Size);
-U16 T_CORVIO_u16GetAnchorixIndex(void);

@@ -248,6 +248,22 @@ ERC L_QUEUE_GetWaitSeconds(QUEUE queue, void* element, U32 seconds)
   return s_runSeconds(queue, element, s_getOp, -lsQUEUE_EMPTY, seconds);
 }
 
+S32 L_QUEUE_GetMany(QUEUE queue, void* elements, U32 maxCount)
+{
+  QUEUE_INFO* row = s_row(queue);
+  if (row == nullptr || (elements == nullptr && maxCount > 0)) return -lsQUEUE_INVALID;
+  L_LOCK_vLock(&row->QueueMutex);
+  if (!s_ready(row)) {
+    pthread_mutex_unlock(&row->QueueMutex);
+    return -lsQUEUE_INVALID;
+  }
+  U32 n = 0;
+  U8* out = (U8*)elements;
+  while (n < maxCount && s_tryGet(row, out + (size_t)n * row->QueueParam.QParamWidth) == 0) n++;
+  pthread_mutex_unlock(&row->QueueMutex);
+  return (S32)n;
+}
+
 ERC L_QUEUE_Purge(QUEUE queue)
 {
   QUEUE_INFO* row = s_row(queue);

@@ -33,6 +33,9 @@ ERC L_QUEUE_Get(QUEUE queue, void* element);
 ERC L_QUEUE_GetWait(QUEUE queue, void* element);
 ERC L_QUEUE_GetWaitTicks(QUEUE queue, void* element, TICKS ticks);
 ERC L_QUEUE_GetWaitSeconds(QUEUE queue, void* element, U32 seconds);
+// Up to maxCount elements that wait, without waiting, in one hold of the queue (a reader of a
+// burst pays one lock for it): the number taken, 0 when empty, or a negative code.
+S32 L_QUEUE_GetMany(QUEUE queue, void* elements, U32 maxCount);
 ERC L_QUEUE_Purge(QUEUE queue);
 // condition is a QUEUE_CONDITION; above 3 gives -lsQCOND_INVALID.
 ERC L_QUEUE_DefineSema(QUEUE queue, SEMA sema, U32 condition);

@@ -36,11 +36,6 @@ LEAST_FORM void U_CORVIO_vOffsetFTContour(POINT* pPoints, U32 u32Count)
   T_NAV_CALLS_vNote("U_CORVIO_vOffsetFTContour");
   s_keep(pPoints, u32Count);
 }
-LEAST_FORM void U_CORVIO_vAdjustAutoPilot(U32 u32Heading)
-{
-  T_NAV_CALLS_vNote("U_CORVIO_vAdjustAutoPilot");
-  s_sent.u32Heading = u32Heading;
-}
 LEAST_FORM void U_CORVIO_vUpdateContourStr(const char* pName)
 {
   T_NAV_CALLS_vNote("U_CORVIO_vUpdateContourStr");

@@ -22,7 +22,6 @@
 void U_CORVIO_vFollowContour(POINT* pPoints, U32 u32Count, char* pName);
 void U_CORVIO_vExtendFTContour(POINT* pPoints, U32 u32Count);
 void U_CORVIO_vOffsetFTContour(POINT* pPoints, U32 u32Count);
-void U_CORVIO_vAdjustAutoPilot(U32 u32Heading);
 void U_CORVIO_vUpdateContourStr(const char* pName);
 // The index of the point of the last sent path the motor steers to.
 U32 T_CORVIO_vGetTrailixTargetIndex(void);

@@ -18,13 +18,6 @@ LEAST_FORM void T_CORVIO_vRegisterCorvioGoToMenu(const char* const*, BOOLEAN, BO
 LEAST_FORM void T_CORVIO_vRegisterGoTo_Route_Anchorix(void) {}
 LEAST_FORM void T_CORVIO_vActivateCorvioGoTo_RouteMenu(DB_TEXT_TABLE*, U8*) {}
 LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsWaypointCloseForCorvioNav(U32) { return T_NAV_CURSOR_NBR_pAnswers()->bCorvioFar ? FALSE : TRUE; }
-LEAST_FORM void U_CORVIO_vGotoWaypoint(U32, BOOLEAN bAnchor)
-{
-  T_NAV_CALLS_vNote("U_CORVIO_vGotoWaypoint");
-  if (bAnchor) T_NAV_CALLS_vNote("U_CORVIO_vGotoWaypoint hold");
-}
-LEAST_FORM void U_CORVIO_vFollowRoute(U32, BOOLEAN) { T_NAV_CALLS_vNote("U_CORVIO_vFollowRoute"); }
-LEAST_FORM void U_CORVIO_vFollowTrailix(U32, BOOLEAN) { T_NAV_CALLS_vNote("U_CORVIO_vFollowTrailix"); }
 LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(U32)
 {
   return T_NAV_CURSOR_NBR_pAnswers()->bCorvioFar ? FALSE : TRUE;

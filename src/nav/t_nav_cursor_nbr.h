@@ -38,9 +38,6 @@ void T_CORVIO_vRegisterCorvioGoToMenu(const char* const* pMenu, BOOLEAN bRoute, 
 void T_CORVIO_vRegisterGoTo_Route_Anchorix(void);
 void T_CORVIO_vActivateCorvioGoTo_RouteMenu(DB_TEXT_TABLE* pEntries, U8* pu8Count);
 BOOLEAN U_NAV_CORVIO_bIsWaypointCloseForCorvioNav(U32 u32Waypoint);
-void U_CORVIO_vGotoWaypoint(U32 u32Waypoint, BOOLEAN bAnchor);
-void U_CORVIO_vFollowRoute(U32 u32Route, BOOLEAN bFromEnd);
-void U_CORVIO_vFollowTrailix(U32 u32Trailix, BOOLEAN bToStart);
 BOOLEAN U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(U32 u32Trailix);
 // ---- Store (9): the Trailix point closest to the boat, kept in its header ----
 #include "t_nav_twr_trailix.h"  // T_NAV_vSetTrailixClosest

@@ -10,7 +10,7 @@
 #include "t_nav_alarm.h"
 #include "t_nav_cursor_nbr.h"
 #include "t_nav_group_bulk.h"
-#include "t_nav_group_bulk_nbr.h"
+#include "u_corvio.h"  // the autopilot's recording and preset-data commands
 #include "t_nav_group_data.h"
 #include "t_nav_group_int.h"
 #include "t_nav_group_menus.h"

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "l_types.h"
+#include "u_corvio.h"  // T_CORVIO_bIsTrailixRecordActive
 
 #define NAV_GROUP_MENU_ACTIONS(X)                                                                                 \
   X(NewGroup) X(NewWaypoint) X(NewRoute) X(NewTrailix)                                                            \
@@ -37,4 +38,3 @@ void T_NAV_GROUP_vRouteEditChangeWaypointOrder(U16 u16ListIndex, BOOLEAN bUp);
 void T_NAV_GROUP_vRemoveItemConfirm(void);
 void T_NAV_GROUP_vEditWaypointSettingsDiag(void);
 // The autopilot: an autopilot track is being recorded on the motor.
-BOOLEAN T_CORVIO_bIsTrailixRecordActive(void);

@@ -20,14 +20,7 @@
 
 
 // ---- Autopilot: none connected ----
-LEAST_FORM BOOLEAN T_CORVIO_bIsAutoPilotNavigating(void) { return FALSE; }
-LEAST_FORM void T_CORVIO_vGetTrailixTargetPt(POINT*) {}
-LEAST_FORM void T_CORVIO_vGetTrailixCurrentPt(POINT*) {}
-LEAST_FORM void T_CORVIO_vGetTrailixOriginPt(POINT*) {}
-LEAST_FORM U32 T_CORVIO_u32GetCorvioBearingDeg(void) { return 0; }
-LEAST_FORM U32 T_CORVIO_u32GetCorvioRemainDistFt(void) { return 0; }
 LEAST_FORM void T_CORVIO_vRegisterCorvioGoTo_RouteMenu(BOOLEAN) {}
-LEAST_FORM void U_CORVIO_vStopGoto(void) { T_NAV_CALLS_vNote("U_CORVIO_vStopGoto"); }
 
 static void s_put32(SHA1_CTX* pCtx, U32 u32Value)
 {

@@ -25,17 +25,10 @@
 
 // ---- Navigation screens (21) ----
 #include "t_nav_edit.h"  // T_NAV_EDIT_vResetState
+#include "u_corvio.h"  // the autopilot's state
 
 
 // ---- Trolling-motor autopilot (27) ----
 // The header's u64UID from a SHA-1 over the Ethernet address, name, count and date.
 void U_CORVIO_COMMON_vGenerateTrailixUID(TRAILIX* pTrailix);
-BOOLEAN T_CORVIO_bIsNavigationPaused(void);
-BOOLEAN T_CORVIO_bIsAutoPilotNavigating(void);
-void T_CORVIO_vGetTrailixTargetPt(POINT* pPt);
-void T_CORVIO_vGetTrailixCurrentPt(POINT* pPt);
-void T_CORVIO_vGetTrailixOriginPt(POINT* pPt);
-U32 T_CORVIO_u32GetCorvioBearingDeg(void);
-U32 T_CORVIO_u32GetCorvioRemainDistFt(void);
 void T_CORVIO_vRegisterCorvioGoTo_RouteMenu(BOOLEAN bRemove);
-void U_CORVIO_vStopGoto(void);

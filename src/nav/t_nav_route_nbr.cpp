@@ -15,7 +15,3 @@
 // ---- Navigation task parts built later ----
 
 // ---- Autopilot: none connected ----
-LEAST_FORM void U_CORVIO_vFollowRouteFromPt(U32, U32, BOOLEAN) { T_NAV_CALLS_vNote("U_CORVIO_vFollowRouteFromPt"); }
-LEAST_FORM void U_CORVIO_vReverseRoute(void) { T_NAV_CALLS_vNote("U_CORVIO_vReverseRoute"); }
-LEAST_FORM void U_CORVIO_vSkipNextRoutePt(void) { T_NAV_CALLS_vNote("U_CORVIO_vSkipNextRoutePt"); }
-LEAST_FORM void U_CORVIO_vSendCommandOneParam(U32, U32) { T_NAV_CALLS_vNote("U_CORVIO_vSendCommandOneParam"); }

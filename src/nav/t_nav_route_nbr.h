@@ -25,8 +25,4 @@ void T_NAV_INFO_vReset(U32 u32Priority);
 #include "t_nav_chart_source.h"  // the chart-source menus
 
 // ---- Autopilot (27) ----
-enum { KX_CMD_CLR_ROUTE_CONFIRM = 45 };
-void U_CORVIO_vFollowRouteFromPt(U32 u32Route, U32 u32StartAt, BOOLEAN bReverse);
-void U_CORVIO_vReverseRoute(void);
-void U_CORVIO_vSkipNextRoutePt(void);
-void U_CORVIO_vSendCommandOneParam(U32 u32Command, U32 u32Parameter);
+#include "u_corvio.h"  // KX_CMD_CLR_ROUTE_CONFIRM

@@ -46,3 +46,7 @@ const G_DATA_TYPE uDT_CRVO_U_TRAILIX = G_DATATYPE_STRUCT(uDT_CRVO_U_TRAILIX, GMS
 
 static const G_DATA_TYPE* const s_encryptedTrailix[] = {&uDT_CRVO_U_TRAILIX, nullptr};
 const G_DATA_TYPE DT_CRVO_U_TRAILIX = KXCRYPT_DATATYPE(DT_CRVO_U_TRAILIX, s_encryptedTrailix);
+
+static const G_DATA_TYPE* const s_opstatusMembers[] = {&DT_UNSIGNED32, &DT_SIGNED32,   &DT_SIGNED32,   &DT_UNSIGNED32,
+                                                       &DT_UNSIGNED32, &DT_UNSIGNED32, &DT_UNSIGNED32, nullptr};
+const G_DATA_TYPE DT_CORVIO_OPSTATUS = G_DATATYPE_STRUCT(DT_CORVIO_OPSTATUS, GMSG_CORVIO_OPSTATUS, s_opstatusMembers);

@@ -23,6 +23,7 @@ enum : GMSG_ID_TYPE {
   GMSG_ID_CORVIO_SWUPDATE = 0x1C0029,
   GMSG_ID_CORVIO_OPERATION_STATUS = 0x1C002A,
   GMSG_ID_CORVIO_UPLOAD_TRAILIX = 0x1C002E,
+  GMSG_ID_CORVIO_START_UPLOAD_ACK = 0x1C0030,
   GMSG_ID_CORVIO_GET_WAYPOINT_DATA = 0x1C0031,
   GMSG_ID_CORVIO_DELETE_TRAILIX_ACK = 0x1C0035,
   GMSG_ID_CORVIO_DELETE_WAYPT_ACK = 0x1C0037,
@@ -153,3 +154,14 @@ extern const G_DATA_TYPE DT_CORVIO_SWUPD;
 extern const G_DATA_TYPE DT_CORVIO_DBCONFIG;
 extern const G_DATA_TYPE DT_CORVIO_CFGLIST;
 extern const G_DATA_TYPE DT_CORVIO_STATUS;
+
+// The body of GMSG_ID_CORVIO_OPERATION_STATUS.
+typedef struct {
+  U32 u32Command;  // 3 navigation update, 11 reversed, 14 recorded point, 46/47/48 go-to, autopilot, anchorix
+  S32 s32Lat, s32Lon;  // 1/6,000,000 degree
+  U32 bNewTarget;      // 0: the motor's position; else the new target's index
+  U32 u32Distance1;    // travelled, tenths of a foot
+  U32 u32Distance2;    // remaining, tenths of a foot (recorded point: the recording's progress)
+  U32 u32Bearing;      // tenths of a degree
+} GMSG_CORVIO_OPSTATUS;
+extern const G_DATA_TYPE DT_CORVIO_OPSTATUS;

@@ -17,9 +17,11 @@
 #include "slp.h"
 #include "t_corvio_int.h"
 #include "t_corvio_nbr.h"
+#include "t_corvio_state.h"
 #include "t_ethernet_sources.h"
 #include "t_nav_alarm.h"
 #include "t_nmea_compass.h"
+#include "u_acc_seam.h"
 #include "u_corvio_items.h"
 #include "u_gmsg.h"
 #include "u_kxcrypt.h"
@@ -67,6 +69,7 @@ static void s_resetState(void)
   s_link = CORVIO_LINK{};
   s_link.u32CorvioVersion = 2;
   s_link.eCorvioGpsPriority = P_CORVIO_GPS;
+  T_CORVIO_vResetMode();
 }
 
 void T_CORVIO_vResetForTest(void) { s_resetState(); }
@@ -292,6 +295,9 @@ static bool s_iceFishingStop(void)
 void T_CORVIO_vInit(void)
 {
   s_resetState();
+  T_CORVIO_vInstallCalls();
+  // The accessory inventory shows the motor's and its remote's versions.
+  U_ACC_SEAM_vSetCorvioVersions(T_CORVIO_u16CorvioSwVersion, T_CORVIO_u16RemoteSwVersion);
   if (s_iceFishingStop()) {
     log_me("[%d]%s: ice fishing: the autopilot link does not run", __LINE__, "T_CORVIO_vInit");
     L_TASK_Terminate(0);

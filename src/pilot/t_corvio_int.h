@@ -6,6 +6,7 @@
 #include "gmsg.h"
 #include "h_database.h"
 #include "l_types.h"
+#include "u_corvio.h"
 
 enum : U32 {
   NG_STOWED = 1, NG_DEPLOYING = 2, NG_DEPLOYED = 3, NG_STOWING = 4,
@@ -64,3 +65,7 @@ void T_CORVIO_vApplyLockouts(void);
 void T_CORVIO_vHandleNewData(FOURCHARID key, DB_DATA_TYPE value);
 // The followed items registered at start.
 void T_CORVIO_vRegisterFollowedItems(void);
+// The multi-item block of a preset, delete or upload (autopilot task); setting one releases the
+// one before.
+KX_MULTIPOINT_DATA* T_CORVIO_pMultiPointData(void);
+void T_CORVIO_vSetMultiPointData(KX_MULTIPOINT_DATA* p);

@@ -48,7 +48,7 @@ static const GMSG_MAP_INFO s_CORVIO_MsgMapInfo[] = {
     {GMSG_ID_CORVIO_EXT_STATUS, T_CORVIO_bGmsgExtStatus, &DT_CORVIO_CFGLIST, nullptr, nullptr},
     {GMSG_ID_CORVIO_STATUS_CHANGE, T_CORVIO_bGmsgStatusChange, &DT_UNSIGNED32, nullptr, nullptr},
     {GMSG_ID_CORVIO_COMMAND, T_CORVIO_bGmsgCommand, &DT_CORVIO_COMMAND, nullptr, nullptr},
-    {GMSG_ID_CORVIO_OPERATION_STATUS, T_CORVIO_bGmsgOpStatus, nullptr, nullptr, nullptr},
+    {GMSG_ID_CORVIO_OPERATION_STATUS, T_CORVIO_bGmsgOpStatus, &DT_CORVIO_OPSTATUS, nullptr, nullptr},
     {GMSG_ID_CORVIO_CONFIG_ITEM, T_CORVIO_bGmsgConfigItem, nullptr, nullptr, nullptr},
     {GMSG_ID_CORVIO_CONFIG_LIST, T_CORVIO_bGmsgConfigList, &DT_CORVIO_CFGLIST, nullptr, nullptr},
     {GMSG_ID_CORVIO_STARTUPCONFIG_ACK, T_CORVIO_bGmsgStartupConfigAck, &DT_UNSIGNED32, nullptr, nullptr},

@@ -7,27 +7,45 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_CORVIO_vStatusChange(U32 eStatusEnum, U16)
+#define NOTED(name, args) \
+  LEAST_FORM void name args { T_CORVIO_CALLS_vNote(#name); }
+NOTED(T_CORVIO_vRecord, (U32))
+NOTED(T_CORVIO_vRecordConfirmation, (U32, BOOLEAN))
+NOTED(T_CORVIO_vSaveRecording, (void))
+NOTED(T_CORVIO_vDiscardRecording, (void))
+NOTED(T_CORVIO_vSendDeleteWaypoint, (const WAYPOINT*))
+NOTED(T_CORVIO_vGotoWaypointIndex, (U32, U32))
+NOTED(T_CORVIO_vGotoTrailixIndex, (U32, U32))
+NOTED(T_CORVIO_vRunRoute, (const ROUTE*, U32, U32))
+NOTED(T_CORVIO_vStartFollowContourCmd, (TRAILIX**))
+NOTED(T_CORVIO_vUpdateFollowContour, (TRAILIX*, U32))
+NOTED(T_CORVIO_vCancelNavigation, (void))
+NOTED(U_NAV_CORVIO_vTrlxNavEnded, (void))
+NOTED(U_NAV_CORVIO_vTrlxNavReversed, (BOOLEAN, U16))
+NOTED(U_NAV_CORVIO_vTrlxRecordingEnded, (void))
+NOTED(U_NAV_CORVIO_vOnFTCEnded, (void))
+NOTED(U_NAV_CORVIO_vExtendFTC, (void))
+NOTED(U_NAV_CORVIO_vTrlxRecordPoint, (POINT))
+NOTED(T_CORVIO_vSendMessageBoxResponseSpeedClear, (void))
+NOTED(T_CORVIO_vSendMessageBoxResponseSpeedDeploy, (void))
+NOTED(T_CORVIO_vSendMessageBoxResponseFailClear, (void))
+NOTED(T_CORVIO_vSendMessageBoxResponseSpeed2Clear, (void))
+NOTED(T_CORVIO_vSendMessageBoxResponseSpeed2Deploy, (void))
+NOTED(T_CORVIO_vSendMessageBoxResponseFail2Clear, (void))
+NOTED(T_CORVIO_vEraseCorvioData, (void))
+NOTED(T_CORVIO_vMarkMultiple, (void))
+NOTED(T_CORVIO_vRegister_FTContour_Swiftel, (BOOLEAN, BOOLEAN))
+LEAST_FORM BOOLEAN T_CORVIO_bTrailixToGmsg(GMSG_CRVO_U_TRAILIX*, const TRAILIX*, BOOLEAN)
 {
-  T_CORVIO_CALLS_vNote(eStatusEnum == CORVIO_STATUS_DISCONNECTED ? "T_CORVIO_vStatusChange DISCONNECTED"
-                                                                  : "T_CORVIO_vStatusChange");
-}
-LEAST_FORM void T_CORVIO_vSetDefaults(BOOLEAN) { T_CORVIO_CALLS_vNote("T_CORVIO_vSetDefaults"); }
-LEAST_FORM void T_CORVIO_vHandleCORVIOcmd(GENERIC_MESSAGE*) { T_CORVIO_CALLS_vNote("T_CORVIO_vHandleCORVIOcmd"); }
-
-LEAST_FORM BOOLEAN T_CORVIO_bCheckNavAllowed(void)
-{
-  T_CORVIO_CALLS_vNote("T_CORVIO_bCheckNavAllowed");
-  CORVIO_LINK* l = T_CORVIO_pLink();
-  const BOOLEAN allowed = l->bUnitFound && l->bNavEnabled && !l->bInCmdLockout;
-  if (allowed == l->bNavAllowed) return FALSE;
-  l->bNavAllowed = allowed;
-  H_DATABASE_bUpdateValueBoolean(FCC("IPNE"), allowed, P_NORMAL);
-  return TRUE;
+  T_CORVIO_CALLS_vNote("T_CORVIO_bTrailixToGmsg");
+  return FALSE;
 }
 
-LEAST_FORM void U_CORVIO_vSendSteerContinue(U32) { T_CORVIO_CALLS_vNote("U_CORVIO_vSendSteerContinue"); }
-LEAST_FORM void U_CORVIO_vSendTrimContinue(void) { T_CORVIO_CALLS_vNote("U_CORVIO_vSendTrimContinue"); }
+NOTED(T_CORVIO_vCancelNavigationBySteering, (void))
+NOTED(T_CORVIO_vSetSteerContinue, (BOOLEAN, U32))
+NOTED(T_CORVIO_vSetTrimContinue, (BOOLEAN))
+LEAST_FORM BOOLEAN T_CORVIO_bTrimUp(void) { return TRUE; }
+LEAST_FORM BOOLEAN T_CORVIO_bTrimDown(void) { return TRUE; }
 LEAST_FORM BOOLEAN T_CORVIO_bSteerContinueHeld(U32*) { return FALSE; }
 LEAST_FORM BOOLEAN T_CORVIO_bTrimContinueHeld(void) { return FALSE; }
 LEAST_FORM void T_CORVIO_vSimNavTick(void) { T_CORVIO_CALLS_vNote("T_CORVIO_vSimNavTick"); }
@@ -42,9 +60,11 @@ LEAST_FORM void T_CORVIO_vSetConfigItem(FOURCHARID, U32) { T_CORVIO_CALLS_vNote(
 LEAST_FORM void T_CORVIO_vStartAutoUpload(void) { T_CORVIO_CALLS_vNote("T_CORVIO_vStartAutoUpload"); }
 LEAST_FORM void T_CORVIO_vSetupDynamicMenuItems(void) { T_CORVIO_CALLS_vNote("T_CORVIO_vSetupDynamicMenuItems"); }
 LEAST_FORM void T_CORVIO_vSetupMotorStateMenus(void) { T_CORVIO_CALLS_vNote("T_CORVIO_vSetupMotorStateMenus"); }
-LEAST_FORM void T_CORVIO_REMOTE_vTrailixRecordMenu(BOOLEAN, BOOLEAN)
+LEAST_FORM void T_CORVIO_REMOTE_vTrailixRecordMenu(BOOLEAN bShow, BOOLEAN bActive)
 {
-  T_CORVIO_CALLS_vNote("T_CORVIO_REMOTE_vTrailixRecordMenu");
+  static const char* const noted[2][2] = {{"T_CORVIO_REMOTE_vTrailixRecordMenu 0 0", "T_CORVIO_REMOTE_vTrailixRecordMenu 0 1"},
+                                          {"T_CORVIO_REMOTE_vTrailixRecordMenu 1 0", "T_CORVIO_REMOTE_vTrailixRecordMenu 1 1"}};
+  T_CORVIO_CALLS_vNote(noted[bShow ? 1 : 0][bActive ? 1 : 0]);
 }
 
 #define LEAST_HANDLER(name)                                   \
@@ -81,9 +101,6 @@ LEAST_HANDLER(T_CORVIO_bGmsgRouteAdd)
 LEAST_HANDLER(T_CORVIO_bGmsgFollowContour)
 LEAST_HANDLER(T_CORVIO_bGmsgUpdateContour)
 LEAST_HANDLER(T_CORVIO_bGmsgPatternMode)
-LEAST_HANDLER(T_CORVIO_bGmsgStatusChange)
-LEAST_HANDLER(T_CORVIO_bGmsgCommand)
-LEAST_HANDLER(T_CORVIO_bGmsgOpStatus)
 LEAST_HANDLER(T_CORVIO_bGmsgConfigItem)
 LEAST_HANDLER(T_CORVIO_bGmsgConfigList)
 LEAST_HANDLER(T_CORVIO_bGmsgNameChange)

@@ -5,20 +5,59 @@
 // recomputes 'IPNE' from the found, enabled and lockout state.
 #pragma once
 
+#include "corviotypes.h"
 #include "gmsg.h"
+#include "gp_types.h"
+#include "t_nav_twr.h"
 #include "l_mbox.h"
 #include "l_types.h"
 #include "t_corvio_calls.h"
 
-// ---- Status and state ----
+// ---- Status and state, command front end (built: t_corvio_state.cpp, t_corvio_cmd.cpp) ----
 void T_CORVIO_vStatusChange(U32 eStatusEnum, U16 u16StatusParam);
 void T_CORVIO_vSetDefaults(BOOLEAN bForceFactoryDefaults);
-// ---- Command front end ----
 void T_CORVIO_vHandleCORVIOcmd(GENERIC_MESSAGE* pMsg);
 // Recomputes whether navigation commands may be sent; TRUE when that changed.
 BOOLEAN T_CORVIO_bCheckNavAllowed(void);
-void U_CORVIO_vSendSteerContinue(U32 eSteerCmd);
-void U_CORVIO_vSendTrimContinue(void);
+void T_CORVIO_vSetPropLockout(BOOLEAN b);
+void T_CORVIO_vSetCmdLockout(BOOLEAN b);
+// ---- Trailix exchange and recording ----
+void T_CORVIO_vRecord(U32 u32Start);
+void T_CORVIO_vRecordConfirmation(U32 ePostRecOption, BOOLEAN bStopRecord);
+void T_CORVIO_vSaveRecording(void);
+void T_CORVIO_vDiscardRecording(void);
+// Fills the body (its point list allocated, the caller frees it); TRUE when every point converted.
+BOOLEAN T_CORVIO_bTrailixToGmsg(GMSG_CRVO_U_TRAILIX* pBody, const TRAILIX* pTrailix, BOOLEAN bConvertFromMM);
+// ---- Waypoint exchange ----
+void T_CORVIO_vSendDeleteWaypoint(const WAYPOINT* pWaypoint);
+// ---- Navigation modes ----
+void T_CORVIO_vGotoWaypointIndex(U32 u32Index, U32 u32Flags);
+void T_CORVIO_vGotoTrailixIndex(U32 u32Index, U32 u32Flags);
+void T_CORVIO_vRunRoute(const ROUTE* pRoute, U32 u32StartPoint, U32 u32Flags);
+// May take the record over (then *ppRecord is set to null).
+void T_CORVIO_vStartFollowContourCmd(TRAILIX** ppRecord);
+void T_CORVIO_vUpdateFollowContour(TRAILIX* pRecord, U32 u32Flag);
+void T_CORVIO_vCancelNavigation(void);
+// ---- Navigation-task hooks ----
+void U_NAV_CORVIO_vTrlxNavEnded(void);
+void U_NAV_CORVIO_vTrlxNavReversed(BOOLEAN bToStart, U16 u16Target);
+void U_NAV_CORVIO_vTrlxRecordingEnded(void);
+void U_NAV_CORVIO_vOnFTCEnded(void);
+void U_NAV_CORVIO_vExtendFTC(void);
+void U_NAV_CORVIO_vTrlxRecordPoint(POINT tPoint);
+// ---- Motor controls and confirmations ----
+void T_CORVIO_vSendMessageBoxResponseSpeedClear(void);
+void T_CORVIO_vSendMessageBoxResponseSpeedDeploy(void);
+void T_CORVIO_vSendMessageBoxResponseFailClear(void);
+void T_CORVIO_vSendMessageBoxResponseSpeed2Clear(void);
+void T_CORVIO_vSendMessageBoxResponseSpeed2Deploy(void);
+void T_CORVIO_vSendMessageBoxResponseFail2Clear(void);
+void T_CORVIO_vCancelNavigationBySteering(void);
+void T_CORVIO_vSetSteerContinue(BOOLEAN bOn, U32 eSteerCmd);
+void T_CORVIO_vSetTrimContinue(BOOLEAN bOn);
+// Whether the motor can trim further up or down (the least forms: it can).
+BOOLEAN T_CORVIO_bTrimUp(void);
+BOOLEAN T_CORVIO_bTrimDown(void);
 BOOLEAN T_CORVIO_bSteerContinueHeld(U32* peSteerCmd);
 BOOLEAN T_CORVIO_bTrimContinueHeld(void);
 // ---- Simulated navigation tick and simulated motor ----
@@ -34,12 +73,16 @@ void T_CORVIO_vSetAllUpTrimPos(U32 eShaft);
 void T_CORVIO_vCorvioConfigSync(void);
 void T_CORVIO_vSetConfigItem(FOURCHARID key, U32 value);
 void T_CORVIO_vStartAutoUpload(void);
+void T_CORVIO_vEraseCorvioData(void);
+void T_CORVIO_vMarkMultiple(void);
 // ---- Menus and remote panel ----
 void T_CORVIO_vSetupDynamicMenuItems(void);
 void T_CORVIO_vSetupMotorStateMenus(void);
 void T_CORVIO_REMOTE_vTrailixRecordMenu(BOOLEAN bShow, BOOLEAN bActive);
+void T_CORVIO_vRegister_FTContour_Swiftel(BOOLEAN bStart, BOOLEAN bRunning);
 
 // ---- Message handlers of the later parts ----
+// T_CORVIO_vPresetData is also called with no message (pMsgInfo null) for the next item of an upload.
 #define T_CORVIO_NBR_HANDLER(name) BOOLEAN name(MBOX Mbox, GMSG_INFO* pMsgInfo, void*, void*)
 T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgStoreTrailix);
 T_CORVIO_NBR_HANDLER(T_CORVIO_vPresetData);

@@ -2,6 +2,9 @@
 #include "hp_udp.h"
 
 #include <arpa/inet.h>
+#include <errno.h>
+#include <linux/if_packet.h>
+#include <net/ethernet.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -130,6 +133,9 @@ bool HP_UDP_bBroadcastAllowed(int32_t s32Socket)
   if (s32Socket < 0 || s_where() == NS_PCS) return false;
   return s_where() == NS_PRIVATE || s_loopback(s_boundAddress(s32Socket));
 }
+
+static bool s_linkLayerAllowed(void) { return s_where() != NS_PCS; }
+static bool s_interfaceAllowed(uint32_t u32InterfaceIp) { return s_usable(u32InterfaceIp); }
 #else
 bool HP_UDP_bNetworkAllowed(void) { return true; }
 
@@ -139,6 +145,9 @@ static bool s_destinationAllowed(uint32_t) { return true; }
 
 bool HP_UDP_bBroadcastAllowed(int32_t s32Socket) { return s32Socket >= 0; }
 bool HP_UDP_bThreadInPcsNamespace(void) { return false; }
+
+static bool s_linkLayerAllowed(void) { return true; }
+static bool s_interfaceAllowed(uint32_t) { return true; }
 #endif
 
 bool HP_UDP_bAddressAllowed(uint32_t u32Ip) { return HP_UDP_bNetworkAllowed() && s_destinationAllowed(u32Ip); }
@@ -219,4 +228,77 @@ int32_t HP_UDP_s32Receive(int32_t s32Socket, uint8_t* pu8Buffer, uint32_t u32Siz
   if (pu32FromIp) *pu32FromIp = s_fromInAddr(from.sin_addr);
   if (pu16FromPort) *pu16FromPort = ntohs(from.sin_port);
   return (int32_t)n;
+}
+
+// ---- Raw link-layer frames ----
+int32_t HP_UDP_s32OpenLinkLayer(int32_t s32Protocol)
+{
+  if (!s_linkLayerAllowed()) {
+    errno = EPERM;
+    return -1;
+  }
+  return socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, s32Protocol);
+}
+
+static bool s_interfaceQuery(int32_t s32Socket, const char* pcInterface, unsigned long request, struct ifreq* pReq)
+{
+  memset(pReq, 0, sizeof *pReq);
+  if (!pcInterface || strlen(pcInterface) >= IFNAMSIZ) {
+    errno = EINVAL;
+    return false;
+  }
+  strncpy(pReq->ifr_name, pcInterface, IFNAMSIZ - 1);
+  return ioctl(s32Socket, request, pReq) == 0;
+}
+
+bool HP_UDP_bInterfaceMac(int32_t s32Socket, const char* pcInterface, uint8_t au8Mac[6])
+{
+  struct ifreq req;
+  if (!s_interfaceQuery(s32Socket, pcInterface, SIOCGIFHWADDR, &req)) return false;
+  memcpy(au8Mac, req.ifr_hwaddr.sa_data, 6);
+  return true;
+}
+
+bool HP_UDP_bInterfaceAddress(int32_t s32Socket, const char* pcInterface, uint32_t* pu32Ip)
+{
+  struct ifreq req;
+  if (!s_interfaceQuery(s32Socket, pcInterface, SIOCGIFADDR, &req)) return false;
+  *pu32Ip = s_fromInAddr(((struct sockaddr_in*)&req.ifr_addr)->sin_addr);
+  return true;
+}
+
+bool HP_UDP_bInterfaceIndex(int32_t s32Socket, const char* pcInterface, int32_t* ps32Index)
+{
+  struct ifreq req;
+  if (!s_interfaceQuery(s32Socket, pcInterface, SIOCGIFINDEX, &req)) return false;
+  *ps32Index = req.ifr_ifindex;
+  return true;
+}
+
+// The IPv4 address of the interface of an index, 0 when it has none.
+static uint32_t s_indexAddress(int32_t s32Socket, int32_t s32Index)
+{
+  struct ifreq req;
+  memset(&req, 0, sizeof req);
+  req.ifr_ifindex = s32Index;
+  if (ioctl(s32Socket, SIOCGIFNAME, &req) != 0) return 0;
+  if (ioctl(s32Socket, SIOCGIFADDR, &req) != 0) return 0;
+  return s_fromInAddr(((struct sockaddr_in*)&req.ifr_addr)->sin_addr);
+}
+
+bool HP_UDP_bSendFrame(int32_t s32Socket, int32_t s32Index, const uint8_t au8Destination[6], const uint8_t* pu8Frame,
+                       uint32_t u32Length)
+{
+  if (s32Socket < 0 || !s_linkLayerAllowed() || !s_interfaceAllowed(s_indexAddress(s32Socket, s32Index))) {
+    errno = EPERM;
+    return false;
+  }
+  struct sockaddr_ll to;
+  memset(&to, 0, sizeof to);
+  to.sll_family = AF_PACKET;
+  to.sll_ifindex = s32Index;
+  to.sll_halen = 6;
+  memcpy(to.sll_addr, au8Destination, 6);
+  const ssize_t n = sendto(s32Socket, pu8Frame, u32Length, 0, (const struct sockaddr*)&to, sizeof to);
+  return n == (ssize_t)u32Length;
 }

@@ -43,3 +43,17 @@ bool HP_UDP_bWaitAny(const int32_t* ps32Sockets, uint32_t u32Count, uint32_t u32
 // Waits up to u32TimeoutMs for one datagram: its length, 0 on time-out, -1 on error.
 int32_t HP_UDP_s32Receive(int32_t s32Socket, uint8_t* pu8Buffer, uint32_t u32Size, uint32_t* pu32FromIp, uint16_t* pu16FromPort,
                       uint32_t u32TimeoutMs);
+
+// ---- Raw link-layer frames (the hand-built multicast membership report) ----
+// Host: only in a namespace of the test's own, and where that cannot be told only through an
+// interface whose address is a loopback-range one (a test's veth end), never onto the PC's
+// network. Each returns -1 / false with errno set on failure.
+// A raw packet socket of the given protocol number, close-on-exec: its descriptor, or -1.
+int32_t HP_UDP_s32OpenLinkLayer(int32_t s32Protocol);
+// The interface's MAC address, its IPv4 address (first octet lowest) and its index.
+bool HP_UDP_bInterfaceMac(int32_t s32Socket, const char* pcInterface, uint8_t au8Mac[6]);
+bool HP_UDP_bInterfaceAddress(int32_t s32Socket, const char* pcInterface, uint32_t* pu32Ip);
+bool HP_UDP_bInterfaceIndex(int32_t s32Socket, const char* pcInterface, int32_t* ps32Index);
+// One whole frame out of the interface of that index to the 6-byte link-layer destination.
+bool HP_UDP_bSendFrame(int32_t s32Socket, int32_t s32Index, const uint8_t au8Destination[6], const uint8_t* pu8Frame,
+                       uint32_t u32Length);

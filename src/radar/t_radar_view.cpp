@@ -1,6 +1,7 @@
 // The radar view task (see the header): its start, mail, the items it follows and owns, the
 // views and layers it registers, the radar states, the range keys and the predicates of the
-// other tasks. The menus and messages of the radar are not built yet: their calls do nothing.
+// other tasks. The range markers and the angle edits are t_radar_markers and t_radar_adjust; the
+// radar's other menus and its messages are not built yet: their calls do nothing.
 #include "t_radar_view.h"
 
 #include <math.h>
@@ -19,6 +20,8 @@
 #include "t_nav_radar_seam.h"
 #include "t_radar_cursor.h"
 #include "t_radar_data.h"
+#include "t_radar_adjust.h"
+#include "t_radar_markers.h"
 #include "t_radar_readout.h"
 #include "t_radar_view_draw.h"
 #include "t_radar_view_int.h"
@@ -175,6 +178,14 @@ static void s_registerKeys(void)
   }
 }
 
+void T_RADAR_vReclaimViewKeys(void)
+{
+  if (!T_RADAR_bIsMyRadarView(UNKNOWN_VIEW, UNKNOWN_SPLIT)) return;
+  U_KEYBOARD_bRegisterKeys(M_RADAR, KEY_CURSOR, KEY_DOWN, TRUE, TRUE, CURSOR_8, REGISTER_VIEW);
+  if (RADAR_bTrue("ICAC"))
+    U_KEYBOARD_bRegisterKeys(M_RADAR, KEYS_CURSOR_EXIT, KEY_DOWN, TRUE, TRUE, NOT_CURSOR_KEY, REGISTER_VIEW);
+}
+
 static void s_leaveCursor(void)
 {
   U_KEYBOARD_bUnregisterKeys(M_RADAR, KEYS_CURSOR_EXIT);
@@ -216,12 +227,19 @@ static void s_rangeStep(bool bIn)
 void T_RADAR_vHandleKey(const MSG_KEY_CHANGE* m)
 {
   if (!T_RADAR_bIsMyRadarView(UNKNOWN_VIEW, UNKNOWN_SPLIT)) return;
-  // Heading-line adjustment, sector blanking and marker editing take their keys first; they and
-  // the tuning and trigger-delay messages come with the radar's menus.
+  // An edit in progress takes the keys first: the heading line, the sector, then a marker. The
+  // tuning and trigger-delay messages come with the radar's menus.
+  if (T_RADAR_bHandleHeadingLineAdjustmentKeys(m) || T_RADAR_bHandleSectorBlankingKeys(m) ||
+      T_RADAR_bHandleEblVrmKeys(m))
+    return;
   switch (m->key) {
     case KEY_EXIT:
       if (RADAR_bTrue("ICAC")) s_leaveCursor();
       s_click(true);
+      break;
+    case KEY_INFO:
+      if (RADAR_bTrue("ICAC")) T_RADAR_vDropEblVrmAtCursor();
+      else s_click(false);
       break;
     case KEY_CURSOR: T_RADAR_vHandleCursor(m->cursor, (S32)m->count, TRUE); break;
     case KEY_ZOOM_IN: s_rangeStep(true); break;
@@ -272,8 +290,9 @@ void T_RADAR_vUnitFound(BOOLEAN bOnOffLine)
   if (bOnOffLine) {
     if (!s_bViewSetup) s_registerViews();
     if (s_bMenusSetup) return;
-    // The family's hot and accessory menus come with the radar's menus.
+    // The family's other hot and accessory menus come with the radar's menus.
     if ((chirp && T_RADAR_eRadarState() > RADAR_STATE_STANDBY) || pulse) {
+      T_RADAR_vSetupEblVrmMenus();
       L_SEMA_Signal(SEMA_INFOBOX_UPDATE);
       s_rings();
       s_bMenusSetup = TRUE;

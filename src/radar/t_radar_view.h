@@ -48,6 +48,9 @@ void T_RADAR_vStart(void);
 void T_RADAR_vHandleMail(GENERIC_MESSAGE* pMail);
 // The key dispatch of one MSG_KEY_CHANGE.
 void T_RADAR_vHandleKey(const MSG_KEY_CHANGE* pKey);
+// Registers the view's own cursor keys (and EXIT and INFO with the cursor active) again after an
+// edit mode released them; nothing outside a radar pane.
+void T_RADAR_vReclaimViewKeys(void);
 
 // ---- What the drawing, cursor and readout modules read of the task's state ----
 U32 T_RADAR_u32ModelCode(void);

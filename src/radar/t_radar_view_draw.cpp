@@ -162,6 +162,22 @@ static void s_cursorLine(NAV_VIEW_INFO* v, POINT c)
   gr_DrawAbsLine(&v->GrContext, x, y);
 }
 
+void T_RADAR_vDrawVrmCircle(BITMAP* b, POINT c, int i, float vrm, float range)
+{
+  if (vrm == 0.0f || vrm == 999.0f || !isfinite(vrm) || range <= 0.0f || i < 0 || i > 1) return;
+  const double scaled = (double)vrm * 480.0 / (double)range;
+  if (scaled > 4.0e6) return;
+  const S32 r = (S32)scaled / 2;
+  if (r < s_as32Period[i]) return;
+  const COLOR colour = s_au32EblVrmColor[i];
+  const double L = 2.0 * M_PI * r;
+  for (double a = 0; a < 360.0; a += 360.0 * s_as32Period[i] / L) {
+    const float from = (float)a, to = (float)(a + 360.0 * s_as32Dash[i] / L);
+    G_ARC_vDraw(b, colour, &c, (U32)r, from, to);
+    G_ARC_vDraw(b, colour, &c, (U32)r + 1, from, to);
+  }
+}
+
 static void s_markers(BITMAP* b, POINT c)
 {
   const RADAR_VIEW_STATE* st = T_RADAR_pViewState();
@@ -178,17 +194,7 @@ static void s_markers(BITMAP* b, POINT c)
       const POINT to2 = {to.x + (horizontal ? 0 : 1), to.y + (horizontal ? 1 : 0)};
       G_LINE_vDraw(b, colour, &c2, &to2);
     }
-    if (vrm == 0.0f || vrm == 999.0f || !isfinite(vrm) || range <= 0.0f) continue;
-    const double scaled = (double)vrm * 480.0 / (double)range;
-    if (scaled > 4.0e6) continue;
-    const S32 r = (S32)scaled / 2;
-    if (r < s_as32Period[i]) continue;
-    const double L = 2.0 * M_PI * r;
-    for (double a = 0; a < 360.0; a += 360.0 * s_as32Period[i] / L) {
-      const float from = (float)a, to = (float)(a + 360.0 * s_as32Dash[i] / L);
-      G_ARC_vDraw(b, colour, &c, (U32)r, from, to);
-      G_ARC_vDraw(b, colour, &c, (U32)r + 1, from, to);
-    }
+    T_RADAR_vDrawVrmCircle(b, c, i, vrm, range);
   }
 }
 

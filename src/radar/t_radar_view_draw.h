@@ -18,3 +18,7 @@ void T_RADAR_vDrawRadarInfoLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER p
 BOOLEAN T_RADAR_bTakePicture(void);
 // The picture the frames draw, for the tests to fill (with no picture being taken meanwhile).
 RADAR_IMAGE_DATA_STRUCT* T_RADAR_pShownPictureForTest(void);
+// Range circle of marker i (0, 1) at vrm nautical miles on a picture of range nautical miles
+// about c: dashed, 2 pixels wide, in the marker's colour; nothing for 0, 999 or a circle smaller
+// than one dash period.
+void T_RADAR_vDrawVrmCircle(BITMAP* pBitmap, POINT c, int i, float vrm, float range);

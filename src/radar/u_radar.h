@@ -97,7 +97,7 @@ void U_RADAR_SERVER_vRadarIpAndMac(char* pIp, char* pMac);
 // From an address whose first octet is the most significant byte.
 void U_RADAR_SERVER_vUpdateIpAddress(U32 u32IpAddress);
 void U_RADAR_SERVER_vUpdateMacAddress(const U8* au8MacAddress);
-// The chirp radar's texts; empty until the chirp server is built and fills them.
+// The chirp radar's texts, from its service info and attributes.
 void U_RADAR_SERVER_CHIRP_vRadarIpAndMac(char* pIp, char* pMac);
 
 // ---- Mail into the radar data task (mailbox M_RADAR_DATA) ----

@@ -1,6 +1,6 @@
 // Least forms of the radar modules not built yet that the pulse server and the radar client
 // call: the radar view task's transmit toggles (they write only the items: no menus to swap),
-// its message layers and the chirp server's address texts. Weak: the real definitions replace them (src/standins.txt lists them).
+// and its message layers. Weak: the real definitions replace them (src/standins.txt lists them).
 #include <string.h>
 
 #include "h_database.h"
@@ -9,12 +9,6 @@
 #include "u_radar.h"
 
 #define LEAST_FORM __attribute__((weak))
-
-LEAST_FORM void U_RADAR_SERVER_CHIRP_vRadarIpAndMac(char* pIp, char* pMac)
-{
-  pIp[0] = 0;
-  pMac[0] = 0;
-}
 
 LEAST_FORM void T_RADAR_vToggleStartTransmission(void) { H_DATABASE_bUpdateValueBoolean(FCC("CRXM"), TRUE, P_NORMAL); }
 

@@ -57,6 +57,8 @@ U32 T_NAV_DATA_u32FillNoGroupBufferSegment(U8* pu8Buffer, void* pUnused);
 void T_NAV_DATA_vSaveBufferInit(void);
 void T_NAV_DATA_vSaveBufferSegment(U32 u32Count, const U8* pu8Segment, void* pUnused);
 void T_NAV_DATA_vSaveBufferFree(void);
+// Ends an import whose stream broke off: the store stays as it was.
+void T_NAV_DATA_vSaveBufferAbort(void);
 // For the card export: the stream started at the waypoint slots.
 void T_NAV_DATA_vFillBufferInitSlots(void);
 

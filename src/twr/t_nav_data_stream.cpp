@@ -181,9 +181,12 @@ void T_NAV_DATA_vSaveBufferInit(void)
   s_u32Expecting = 0;
 }
 
-// The length a complete header gives, 0 for one of unknown length.
+// The length a complete header gives, 0 for one of unknown length. A serial transfer fills
+// its last block with 0x1A: a header of nothing else is that padding, never a record.
 static U32 s_length(const U8* h)
 {
+  static const U8 padding[NAV_DATA_HEADER] = {0x1A, 0x1A, 0x1A, 0x1A, 0x1A, 0x1A, 0x1A, 0x1A};
+  if (memcmp(h, padding, NAV_DATA_HEADER) == 0) return 0;
   const U32 size = (U32)h[2] << 8 | h[3];
   if (size == 0) return h[0] == NAV_DATA_TRACK && h[1] == 3 ? NAV_DATA_TRACK_RECORD : 0;
   return size >= NAV_DATA_HEADER ? size : 0;
@@ -250,11 +253,11 @@ static void s_replace(const std::vector<std::vector<U8>>& records)
   T_NAV_DATA_vLinkStrayTrailixs();
 }
 
-void T_NAV_DATA_vSaveBufferFree(void)
+static void s_endImport(bool bWhole)
 {
   if (!s_pRecords) return;
-  if (s_current.empty() && !s_pRecords->empty()) s_replace(*s_pRecords);
-  else if (!s_current.empty()) log_me("[%d]%s: stream ended inside a record; the store is kept", __LINE__, __func__);
+  if (bWhole && s_current.empty() && !s_pRecords->empty()) s_replace(*s_pRecords);
+  else if (bWhole && !s_current.empty()) log_me("[%d]%s: stream ended inside a record; the store is kept", __LINE__, __func__);
   delete s_pRecords;
   s_pRecords = nullptr;
   s_current.clear();
@@ -262,3 +265,6 @@ void T_NAV_DATA_vSaveBufferFree(void)
   T_NAV_TWR_vSetMultiWaypointFlag(FALSE);
   L_MUTEX_Unlock(RES_NAV_DATA);
 }
+
+void T_NAV_DATA_vSaveBufferFree(void) { s_endImport(true); }
+void T_NAV_DATA_vSaveBufferAbort(void) { s_endImport(false); }

@@ -20,21 +20,6 @@ static void s_note(const char* name)
   if (pfn) pfn(name);
 }
 
-// Autopilot (trolling-motor autopilot subsystem).
-LEAST_FORM void U_CORVIO_vStowMotor(void) { s_note("StowMotor"); }
-LEAST_FORM void U_CORVIO_vDeployMotor(void) { s_note("DeployMotor"); }
-LEAST_FORM void U_CORVIO_vPauseMotor(void) { s_note("PauseMotor"); }
-LEAST_FORM void U_CORVIO_vSendHighSpeedBypassSetting(void) { s_note("HighSpeedBypass"); }
-LEAST_FORM void U_CORVIO_vSendSteerLeft(void) { s_note("SteerLeft"); }
-LEAST_FORM void U_CORVIO_vSendSteerRight(void) { s_note("SteerRight"); }
-LEAST_FORM void U_CORVIO_vSendSteerStop(void) { s_note("SteerStop"); }
-LEAST_FORM void U_CORVIO_vSendTrimUp(void) { s_note("TrimUp"); }
-LEAST_FORM void U_CORVIO_vSendTrimDown(void) { s_note("TrimDown"); }
-LEAST_FORM void U_CORVIO_vSendTrimStop(void) { s_note("TrimStop"); }
-LEAST_FORM void U_CORVIO_vSendJogLeft(void) { s_note("JogLeft"); }
-LEAST_FORM void U_CORVIO_vSendJogRight(void) { s_note("JogRight"); }
-LEAST_FORM void U_CORVIO_vSendJogForward(void) { s_note("JogForward"); }
-LEAST_FORM void U_CORVIO_vSendJogBack(void) { s_note("JogBack"); }
 
 // Bluetooth task (Bluetooth link and phone subsystem).
 LEAST_FORM void T_BTNC_vVarekDeploy(void) { s_note("VarekDeploy"); }

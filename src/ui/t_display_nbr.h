@@ -4,22 +4,8 @@
 
 #include "h_database.h"
 #include "l_types.h"
+#include "u_corvio.h"  // the autopilot's commands
 
-// Trolling-motor autopilot commands.
-void U_CORVIO_vStowMotor(void);
-void U_CORVIO_vDeployMotor(void);
-void U_CORVIO_vPauseMotor(void);
-void U_CORVIO_vSendHighSpeedBypassSetting(void);
-void U_CORVIO_vSendSteerLeft(void);
-void U_CORVIO_vSendSteerRight(void);
-void U_CORVIO_vSendSteerStop(void);
-void U_CORVIO_vSendTrimUp(void);
-void U_CORVIO_vSendTrimDown(void);
-void U_CORVIO_vSendTrimStop(void);
-void U_CORVIO_vSendJogLeft(void);
-void U_CORVIO_vSendJogRight(void);
-void U_CORVIO_vSendJogForward(void);
-void U_CORVIO_vSendJogBack(void);
 // Bluetooth task: anchors and downriggers.
 void T_BTNC_vVarekDeploy(void);
 void T_BTNC_vVarekPause(void);

@@ -1,8 +1,9 @@
 // libFuzzer target of the autopilot link task's received bodies: the first byte chooses the
 // message (registration, status report, extended status, motor initialisation, configuration
-// list, software version, authentication, command, an encrypted Trailix), the second whether it comes from the
-// registered motor's address; the rest is the body, rebuilt with the map's descriptor and handed
-// to the task's handler as the unit network would. The task's mail and every answer it composes
+// list, software version, authentication, command, an encrypted Trailix, a status change, an
+// operation status), the second whether it comes from the registered motor's address; the rest
+// is the body, rebuilt with the map's descriptor and handed to the task's handler as the unit
+// network would. The task's mail and every answer it composes
 // are run too. Nothing may read or write out of bounds.
 #include <stdint.h>
 #include <string.h>
@@ -112,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                      GMSG_ID_CORVIO_EXT_STATUS,  GMSG_ID_CRVO_MOTORINIT_ACK,
                                      GMSG_ID_CORVIO_CONFIG_LIST, GMSG_ID_CORVIO_SWUPDATE,
                                      GMSG_ID_CORVIO_AUTH,        GMSG_ID_CORVIO_COMMAND,
-                                     GMSG_ID_CRVO_U_STORE_TRAILIX};
+                                     GMSG_ID_CRVO_U_STORE_TRAILIX, GMSG_ID_CORVIO_STATUS_CHANGE,
+                                     GMSG_ID_CORVIO_OPERATION_STATUS};
   if (size < 2) return 0;
   std::vector<U8> body(data + 2, data + size);
   s_deliver(ids[data[0] % (sizeof ids / sizeof ids[0])], data[1] & 1 ? kStranger : kMotor, body);

@@ -76,6 +76,33 @@ TEST_F(Queue, FillDrainWrapAndConditionSignals)
   L_SEMA_SetPending(SEMA_QUEUE_TX1);
 }
 
+// A burst taken in one call: what waits, in order and across the ring's end, up to the count
+// asked for; the conditions signal as single gets would.
+TEST_F(Queue, GetManyTakesWhatWaits)
+{
+  const QUEUE q = Q_TRANSMIT_UART0;  // 1 byte x 128
+  L_QUEUE_Define(q, 1, 128, nullptr, 0);
+  L_QUEUE_DefineSema(q, SEMA_QUEUE_RX1, QE);
+  U8 out[200] = {};
+  EXPECT_EQ(0, L_QUEUE_GetMany(q, out, sizeof out));
+  EXPECT_EQ(-lsQUEUE_INVALID, L_QUEUE_GetMany(14, out, 1));
+  EXPECT_EQ(-lsQUEUE_INVALID, L_QUEUE_GetMany(q, nullptr, 1));
+  for (int i = 0; i < 100; i++) {
+    U8 b = (U8)i;
+    L_QUEUE_Put(q, &b);
+  }
+  EXPECT_EQ(90, L_QUEUE_GetMany(q, out, 90));
+  for (int i = 0; i < 60; i++) {
+    U8 b = (U8)(100 + i);
+    ASSERT_EQ(0, L_QUEUE_Put(q, &b)) << "room after the burst";
+  }
+  EXPECT_EQ(70, L_QUEUE_GetMany(q, out + 90, 110));
+  for (int i = 0; i < 160; i++) ASSERT_EQ((U8)i, out[i]) << i;
+  EXPECT_EQ(0, L_QUEUE_Inquire(q));
+  L_SEMA_SetPending(SEMA_QUEUE_RX1);
+  EXPECT_EQ(0, L_QUEUE_GetMany(q, out, 1));
+}
+
 TEST_F(Queue, PurgeSignalsOnlyWhenSomethingWasHeld)
 {
   const QUEUE q = Q_PING;  // 2 bytes x 64

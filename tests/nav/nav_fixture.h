@@ -18,6 +18,7 @@
 #include "lsvc_fixture.h"
 #include "chart_metres.h"
 #include "t_nav_calls.h"
+#include "t_nav_corvio_nbr.h"
 #include "t_nav_edit.h"
 #include "t_nav_gps_detect.h"
 #include "t_nav_settings.h"
@@ -25,10 +26,71 @@
 #include "t_startup.h"
 #include "u_alarm.h"
 #include "u_convert.h"
+#include "u_corvio.h"
 #include "temp_dir.h"
 #include "vendor_palette.h"
 
 namespace nav_test {
+
+// What the last preset-data mail to the autopilot carried (up to 16 of each).
+struct CorvioExport {
+  U32 u32Waypoints, u32Trailixs;
+  U16 au16Waypoints[16], au16Trailixs[16];
+};
+inline CorvioExport g_corvioExport;
+
+// The navigation task's mail to the autopilot task taken off its mailbox and noted in the call
+// count under its sender's name (a go-to holding position also as "... hold"); a heading
+// adjustment and a preset's lists are kept.
+inline void TakeCorvioMail(bool bNote = true)
+{
+  while (RTXCMSG* r = L_MBOX_Receive(M_CORVIO)) {
+    CORVIO_DATA_MSG* m = (CORVIO_DATA_MSG*)r;
+    const char* name = nullptr;
+    switch (m->eCorvioCmd) {
+      case KX_CMD_GOTO_WAYPOINT: name = "U_CORVIO_vGotoWaypoint"; break;
+      case KX_CMD_GOTO_TRAILIX: name = "U_CORVIO_vFollowTrailix"; break;
+      case KX_CMD_GOTO_ROUTE: name = m->u32SubIndex ? "U_CORVIO_vFollowRouteFromPt" : "U_CORVIO_vFollowRoute"; break;
+      case KX_CMD_SKIP_NEXT_ROUTEPT: name = "U_CORVIO_vSkipNextRoutePt"; break;
+      case KX_CMD_REVERSE_NAV: name = "U_CORVIO_vReverseRoute"; break;
+      case KX_CMD_STOP_GOTO: name = "U_CORVIO_vStopGoto"; break;
+      case KX_CMD_SEND_CMD_ONEPARAM: name = "U_CORVIO_vSendCommandOneParam"; break;
+      case KX_CMD_START_RECORD: name = "U_CORVIO_vRecord"; break;
+      case KX_CMD_ADJUST_AUTOPILOT:
+        name = "U_CORVIO_vAdjustAutoPilot";
+        if (bNote) T_NAV_CORVIO_NBR_pSent()->u32Heading = m->u32ItemIndex;
+        break;
+      case KX_CMD_PRESET_DATA: {
+        name = "U_CORVIO_vExportToCorvio";
+        const KX_MULTIPOINT_DATA* d = (const KX_MULTIPOINT_DATA*)m->pMsgData;
+        if (bNote && d) {
+          g_corvioExport = CorvioExport{d->nWayptCount, d->nTrlxCount, {}, {}};
+          for (U32 i = 0; i < d->nWayptCount && i < 16 && d->paWayptList; i++) g_corvioExport.au16Waypoints[i] = d->paWayptList[i];
+          for (U32 i = 0; i < d->nTrlxCount && i < 16 && d->paTrlxList; i++) g_corvioExport.au16Trailixs[i] = d->paTrlxList[i];
+        }
+        if (d) {
+          H_MEMORY_vFree(d->paWayptList);
+          H_MEMORY_vFree(d->paTrlxList);
+        }
+        break;
+      }
+      default: name = "other autopilot mail"; break;
+    }
+    if (bNote) {
+      T_NAV_CALLS_vNote(name);
+      if (m->eCorvioCmd == KX_CMD_GOTO_WAYPOINT && (m->u32flags & KX_COMM_ANCHORIX_AT_TARGET))
+        T_NAV_CALLS_vNote("U_CORVIO_vGotoWaypoint hold");
+    }
+    H_MEMORY_vFree(m->pMsgData);
+    H_MEMORY_vDumpMail(r);
+  }
+}
+// The calls noted under a name, the autopilot mail sent so far included.
+inline U32 CorvioCount(const char* pName)
+{
+  TakeCorvioMail();
+  return T_NAV_CALLS_u32Count(pName);
+}
 
 inline std::string g_root;
 
@@ -132,6 +194,7 @@ class NavTask : public ::testing::Test {
     VENDOR_PALETTE_vInstall();  // as the platform set-up does
     U_CONVERT_vInitialiseConversionUtility();
     InstallLakeMapFake();
+    TakeCorvioMail(false);  // none left from an earlier case
     T_NAV_CALLS_vClear();
     T_NAV_EDIT_vResetState();  // no dialog left open by an earlier case
     SetU32("CCST", STATE_NORMAL_RUN);

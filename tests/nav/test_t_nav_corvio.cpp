@@ -115,6 +115,7 @@ TEST_F(CorvioCommands, HeadingMenuOpensAtTheBearingAndSendsTheNewHeading)
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
   EXPECT_TRUE(T_NAV_CORVIO_bDisplayNewHeadingLine());
   T_NAV_CORVIO_vOnSetNewAPHeading();
+  TakeCorvioMail();
   EXPECT_EQ(Sent().u32Heading, 359u);
   EXPECT_FALSE(T_NAV_CORVIO_bDisplayNewHeadingLine());
 }
@@ -167,7 +168,7 @@ TEST_F(CorvioCommands, LakeMapCardOpenDropsTheFollowedLakeContour)
   T_NAV_CORVIO_vOnTarnvaleCardOpen();
   EXPECT_EQ(g_NAV_tFTCData.pCorvioStructAddr, nullptr);
   EXPECT_EQ(Lake().cleared, std::vector<FTC_CONTOUR*>{track});
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vStopGoto"), 1u);
+  EXPECT_EQ(CorvioCount("U_CORVIO_vStopGoto"), 1u);
   EXPECT_EQ(g_NAV_tContourTrailix.tHeader.nCount, 0u);
 }
 

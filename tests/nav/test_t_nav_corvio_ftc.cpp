@@ -155,7 +155,7 @@ TEST_F(Ftc, LakeMapPointUnderFiveFeetAsksTheMinimumDepthQuestion)
   // "No" while the autopilot follows the contour stops it.
   SetU32("IPMD", 9);
   a[0].leftAction();
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vStopGoto"), 1u);
+  EXPECT_EQ(CorvioCount("U_CORVIO_vStopGoto"), 1u);
   EXPECT_EQ(U32Item("IPRP"), (U32)FALSE);
   EXPECT_EQ(AlarmCommands(), std::vector<S32>{CMD_ID_CLEAR_ALARM});
 }

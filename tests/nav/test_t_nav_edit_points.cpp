@@ -128,7 +128,7 @@ TEST_F(NavEditPoints, TheFlyOutOfAVersionThreeAutopilotAndBackWithTheSamePoint)
   Down();   // "Anchorix"
   T_NAV_CALLS_vClear();
   Right();
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vGotoWaypoint"), 1u) << "position hold at the waypoint";
+  EXPECT_EQ(CorvioCount("U_CORVIO_vGotoWaypoint"), 1u) << "position hold at the waypoint";
   EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_NONE);
   EXPECT_TRUE(g_picked.empty()) << "the fly-out's action, not the picker's callback";
 }

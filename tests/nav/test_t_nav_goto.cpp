@@ -306,11 +306,11 @@ TEST_F(NavGoTo, TheAutopilotRefusesATargetBeyondItsReach)
   std::string log = Logged([&] { T_NAV_vHandleGoTo_Waypoint(w); });
   EXPECT_TRUE(Has(log, "Note: Selected location is too far for Corvio navigation"));
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vGotoWaypoint"), 0u);
+  EXPECT_EQ(CorvioCount("U_CORVIO_vGotoWaypoint"), 0u);
   T_NAV_CURSOR_NBR_vSetAnswers(nullptr);
   T_NAV_vHandleGoTo_Waypoint(w);
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vGotoWaypoint"), 1u);
+  EXPECT_EQ(CorvioCount("U_CORVIO_vGotoWaypoint"), 1u);
 }
 
 TEST_F(NavGoTo, AFullStoreRefusesTheCursorPosition)
@@ -353,14 +353,14 @@ TEST_F(NavGoTo, TheTrailixMenuHandsTheCursorTrailixToTheAutopilot)
   SetU32("ICIT", 1);
   T_NAV_vGoToCursorTrailix_NavToEnd();
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vFollowTrailix"), 1u);
+  EXPECT_EQ(CorvioCount("U_CORVIO_vFollowTrailix"), 1u);
   NAV_CURSOR_NBR_ANSWERS far = {};
   far.bCorvioFar = TRUE;
   T_NAV_CURSOR_NBR_vSetAnswers(&far);
   const std::string log = Logged([] { T_NAV_vGoToCursorTrailix_NavToStart(); });
   EXPECT_TRUE(Has(log, "Selected location is too far for Corvio navigation")) << log;
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vFollowTrailix"), 1u);
+  EXPECT_EQ(CorvioCount("U_CORVIO_vFollowTrailix"), 1u);
   *t = TRAILIX{};
 }
 
@@ -380,9 +380,9 @@ TEST_F(NavGoTo, APickedPointIsNavigatedWithOrWithoutTheAutopilot)
   SetBool("IPNE", true);
   const ST_POINT_TYPE_INDEX route = Point(TWR_POINT_TYPE_ROUTE, 4, 2);
   T_NAV_vGoToPoint(&route);
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vFollowRoute"), 1u);
+  EXPECT_EQ(CorvioCount("U_CORVIO_vFollowRoute"), 1u);
   T_NAV_vGoToPoint(&trailix);
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vFollowTrailix"), 1u);
+  EXPECT_EQ(CorvioCount("U_CORVIO_vFollowTrailix"), 1u);
   const ST_POINT_TYPE_INDEX bad = Point(7, 0);
   Clicked(SEMA_KEYCLICK_GOOD);
   T_NAV_vGoToPoint(&bad);

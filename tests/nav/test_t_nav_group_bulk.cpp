@@ -15,7 +15,7 @@
 #include "t_nav_data.h"
 #include "t_nav_group.h"
 #include "t_nav_group_bulk.h"
-#include "t_nav_group_bulk_nbr.h"
+#include "u_corvio.h"  // the autopilot's recording and preset-data commands
 #include "t_nav_group_data.h"
 #include "t_nav_group_int.h"
 #include "t_nav_group_menus.h"
@@ -691,8 +691,8 @@ TEST_F(NavGroupBulk, TheAutopilotGetsItsListsOnlyWhenTheyMatchTheCounters)
   EXPECT_EQ(g_bulkBoxes.at(0).statement, "Overwrite current data on Corvio with selected data?");
   Answer(true);
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
-  ASSERT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vExportToCorvio"), 1u);
-  const NAV_GROUP_CORVIO_EXPORT* sent = T_NAV_GROUP_pCorvioExportForTest();
+  ASSERT_EQ(CorvioCount("U_CORVIO_vExportToCorvio"), 1u);
+  const CorvioExport* sent = &g_corvioExport;
   EXPECT_EQ(sent->u32Waypoints, 1u);
   EXPECT_EQ(sent->au16Waypoints[0], w);
   EXPECT_EQ(sent->u32Trailixs, 1u);
@@ -704,7 +704,7 @@ TEST_F(NavGroupBulk, TheAutopilotGetsItsListsOnlyWhenTheyMatchTheCounters)
   const std::string log = Logged(T_NAV_GROUP_vDoExportSelectedItemsToCorvio);
   EXPECT_TRUE(Has(log, "Selection List doesn't match the counters"));
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vExportToCorvio"), 1u) << "nothing sent";
+  EXPECT_EQ(CorvioCount("U_CORVIO_vExportToCorvio"), 1u) << "nothing sent";
   EXPECT_EQ(S().eMode, MODE_BROWSE);
 }
 
@@ -798,8 +798,8 @@ TEST_F(NavGroupBulk, TravelDuringManOverboardBackTrackAndAnchorix)
     T_NAV_CALLS_vClear();
     Open(a, item);
     Run(T_NAV_GROUP_vWaypointAnchorix);
-    EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vGotoWaypoint"), 1u);
-    EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vGotoWaypoint hold"), item == anchor ? 1u : 0u);
+    EXPECT_EQ(CorvioCount("U_CORVIO_vGotoWaypoint"), 1u);
+    EXPECT_EQ(CorvioCount("U_CORVIO_vGotoWaypoint hold"), item == anchor ? 1u : 0u);
     EXPECT_EQ(S().eInputState, STATE_SLEEP);
   }
 }

@@ -41,13 +41,13 @@ TEST_F(Targets, AnchorixWaypointIsHeldByTheAutopilot)
   w.u8Status = NAV_STATUS_WAYPOINT, w.u8Icon = 71, w.pt = North(50);
   const U16 anchorix = T_NAV_nAddWaypoint(&w, FALSE);
   T_NAV_vGoToWaypoint(anchorix);
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vGotoWaypoint"), 1u);
+  EXPECT_EQ(CorvioCount("U_CORVIO_vGotoWaypoint"), 1u);
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
   Far(true);
   const std::string log = Logged([anchorix] { T_NAV_vGoToWaypoint(anchorix); });
   EXPECT_TRUE(Has(log, "Selected location is too far for Corvio navigation"));
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vGotoWaypoint"), 1u);
+  EXPECT_EQ(CorvioCount("U_CORVIO_vGotoWaypoint"), 1u);
 }
 
 TEST_F(Targets, AnchorixOnTheLastWaypointWithoutTheAutopilotNavigatesSilently)

@@ -112,10 +112,10 @@ TEST_F(NavStartUp, LongGoToStartsManOverboardOnlyOnce)
   SetPosition(POINT{-9350309, 4030779});
   g_NAV_u16MOBWaypoint.store(5);
   T_NAV_vHandleSemaphore(SEMA_KEYBOARD_LONG_GOTO);
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vStopGoto"), 0u) << "a man overboard is in progress";
+  EXPECT_EQ(CorvioCount("U_CORVIO_vStopGoto"), 0u) << "a man overboard is in progress";
   g_NAV_u16MOBWaypoint.store(NAV_NO_MOB);
   T_NAV_vHandleSemaphore(SEMA_KEYBOARD_LONG_GOTO);
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vStopGoto"), 1u);
+  EXPECT_EQ(CorvioCount("U_CORVIO_vStopGoto"), 1u);
 }
 
 TEST_F(NavStartUp, AStrongerTNAVIsFatal)

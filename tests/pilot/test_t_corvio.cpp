@@ -95,7 +95,7 @@ TEST_F(CorvioLink, TwentySilentTicksLoseTheMotorAndCloseItsConnection)
   EXPECT_EQ(1, g_disconnects);
   EXPECT_EQ(0u, U32Item("IPUF"));
   EXPECT_NE(std::string::npos, log.find("Corvio Disconnected"));
-  EXPECT_TRUE(Called(T_CORVIO_CALLS_Take(), "T_CORVIO_vStatusChange DISCONNECTED"));
+  EXPECT_EQ(0u, U32Item("IPNE")) << "no navigation without the motor";
   Ticks(25);
   EXPECT_EQ(1, g_disconnects) << "a lost motor is not lost again";
 }
@@ -291,7 +291,6 @@ TEST_F(CorvioLink, NoCommandGoesOutBeforeTheFirstAuthenticationAndNoneIsTakenIn)
   const std::string log = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(g_sent.empty());
   EXPECT_NE(std::string::npos, log.find("command dropped"));
-  EXPECT_FALSE(Called(T_CORVIO_CALLS_Take(), "T_CORVIO_bGmsgCommand"));
 
   const U8 key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
   U_KXCRYPT_vSetDataKey(key);

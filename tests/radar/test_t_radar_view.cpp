@@ -25,10 +25,14 @@
 #include "t_nav_twr.h"
 #include "t_nmea_ais.h"
 #include "t_nav_twr_list.h"
+#include "nav_mail.h"
 #include "t_radar_cursor.h"
+#include "t_radar_adjust.h"
+#include "t_radar_markers.h"
 #include "t_radar_readout.h"
 #include "t_radar_view.h"
 #include "t_radar_view_draw.h"
+#include "t_radar_view_int.h"
 #include "t_startup.h"
 #include "t_view_split.h"
 #include "u_convert.h"
@@ -646,6 +650,380 @@ TEST(RadarFrame, AnAisTargetIsDrawnOnItsEcho)
     *g_NMEA_pAisTable = AISPOOL{};
     L_MUTEX_Unlock(RES_AIS_DATA);
   });
+}
+
+// ---- Range markers ----
+
+// The marker items registered in the hot menu of pane "view/split": "title" for an action,
+// "title[1,2]" for an action list, each with its priority.
+std::vector<std::string> MarkerItems(const std::vector<nav_mail::Mail>& mail, const std::string& pane)
+{
+  std::vector<std::string> out;
+  for (const nav_mail::MenuMail& m : nav_mail::MenuItems(mail)) {
+    if (m.place != "hot:" + pane) continue;
+    std::string s = m.title + " " + std::to_string((int)m.d.menuPriority);
+    if (m.d.control == M_ACTION_LIST) {
+      const M_ACTION_LIST_PARAMETERS& a = m.d.parameters.actionList;
+      s += " [";
+      for (U32 k = 0; k < a.numberChoices; ++k) s += std::string(k ? "," : "") + a.pActionListChoices[k][0];
+      s += "]";
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
+std::vector<std::string> MarkerKeyRegistrations(const std::vector<nav_mail::Mail>& mail)
+{
+  std::vector<std::string> out;
+  for (const MSG_REGISTER_FOR_KEYS& r : nav_mail::KeyRegistrations(mail)) {
+    char b[48];
+    snprintf(b, sizeof b, "%#x/%d", (unsigned)r.keys, (int)r.usage);
+    out.push_back(b);
+  }
+  return out;
+}
+
+// Runs body in the radar view task with the range at 6 nm and the registrations recorded.
+void WithMarkers(std::function<void(nav_mail::Recorder&)> body, U32 model = 6)
+{
+  InViewTask(
+      [&] {
+        nav_mail::Recorder rec;
+        rec.Start();
+        Set([] { FloatItem("CRRG", 6.0f); });
+        rec.Drain();
+        body(rec);
+        rec.Stop();
+      },
+      model);
+}
+
+TEST(RadarMarkers, MenuItemsFollowTheMarkersAndTheFamily)
+{
+  struct Row {
+    U32 model;
+    bool one, two;
+    std::vector<std::string> items;
+  };
+  const Row rows[] = {
+      {6, false, false, {"Create EBL/VRM1 107"}},
+      {6, true, false, {"Create EBL/VRM2 108", "Edit EBL/VRM 109", "Delete EBL/VRM 110"}},
+      {83, true, false, {"Edit EBL/VRM 109", "Delete EBL/VRM 110"}},
+      {83, false, true, {"Create EBL/VRM1 107", "Edit EBL/VRM 109", "Delete EBL/VRM 110"}},
+      {10, true, true, {"Edit EBL/VRM 109 [1,2]", "Delete EBL/VRM 110 [1,2]"}},
+  };
+  WithMarkers([&](nav_mail::Recorder& rec) {
+    const std::string full = std::to_string(RADAR_VIEW_PRIORITY) + "/" + std::to_string(SPLIT_FULL_WINDOW);
+    const std::string pane = std::to_string(RADAR_PLUS_CHART_VIEW_PRIORITY) + "/" + std::to_string(SPLIT_RIGHT_WINDOW);
+    for (const Row& r : rows) {
+      Set([&] {
+        U32Item("SRMC", r.model);
+        FloatItem("CRE1", r.one ? 45.0f : 999.0f), FloatItem("CRV1", r.one ? 1.0f : 999.0f);
+        FloatItem("CRE2", r.two ? 90.0f : 999.0f), FloatItem("CRV2", r.two ? 2.0f : 999.0f);
+      });
+      rec.Drain();
+      T_RADAR_vSetupEblVrmMenus();
+      const std::vector<nav_mail::Mail> mail = rec.Drain();
+      EXPECT_EQ(r.items, MarkerItems(mail, full)) << "model " << r.model << " markers " << r.one << r.two;
+      EXPECT_EQ(r.items, MarkerItems(mail, pane)) << "model " << r.model << " markers " << r.one << r.two;
+    }
+  });
+}
+
+TEST(RadarMarkers, CreateStepAcceptAndRestore)
+{
+  WithMarkers([](nav_mail::Recorder& rec) {
+    T_RADAR_vHandleEblVrm1();
+    EXPECT_EQ(Click(), "good");
+    const std::vector<nav_mail::Mail> start = rec.Drain();
+    EXPECT_EQ((std::vector<std::string>{"0x208/7", "0x10/7"}), MarkerKeyRegistrations(start))
+        << "EXIT and INFO, then CURSOR, with dialog-box precedence";
+    EXPECT_EQ((std::vector<std::string>{"275"}), nav_mail::Layers(start, CMD_ID_REGISTER_LAYER));
+    EXPECT_EQ(T_RADAR_pViewState()->u8EblVrm.load(), 1u);
+
+    Key(0x200);  // INFO
+    EXPECT_FLOAT_EQ(FloatOf("CRE1"), 10.0f);
+    EXPECT_FLOAT_EQ(FloatOf("CRV1"), 1.98f);
+    EXPECT_EQ(T_RADAR_pViewState()->u8EblVrm.load(), 0u);
+    const std::vector<nav_mail::Mail> done = rec.Drain();
+    EXPECT_EQ((std::vector<U32>{0x218}), nav_mail::KeyReleases(done));
+    EXPECT_EQ((std::vector<std::string>{"275", "275R"}), nav_mail::Layers(done, CMD_ID_UNREGISTER_LAYER));
+    const std::string full = std::to_string(RADAR_VIEW_PRIORITY) + "/" + std::to_string(SPLIT_FULL_WINDOW);
+    EXPECT_EQ((std::vector<std::string>{"Create EBL/VRM2 108", "Edit EBL/VRM 109", "Delete EBL/VRM 110"}),
+              MarkerItems(done, full));
+
+    // Four steps east, then INFO.
+    T_RADAR_vHandleEditEblVrm();
+    Click();
+    for (int k = 0; k < 4; ++k) {
+      Key(0x10, CURSOR_EAST, 1);
+      EXPECT_EQ(Click(), "good");
+    }
+    Key(0x200);
+    EXPECT_FLOAT_EQ(FloatOf("CRE1"), 11.40625f);
+
+    // Past the range: the VRM stops at the range with a bad click; EXIT restores and writes.
+    T_RADAR_vHandleEditEblVrm1();
+    Click();
+    Key(0x10, CURSOR_NORTH, 1000);
+    EXPECT_EQ(Click(), "bad");
+    EXPECT_FLOAT_EQ(T_RADAR_pViewState()->fVrm[0].load(), 6.0f);
+    Key(0x10, CURSOR_SOUTH, 2000);
+    EXPECT_EQ(Click(), "bad");
+    EXPECT_FLOAT_EQ(T_RADAR_pViewState()->fVrm[0].load(), 0.0f);
+    Key(0x10, CURSOR_WEST, 32);  // 11.25 degrees back across north
+    EXPECT_NEAR(T_RADAR_pViewState()->fEbl[0].load(), 0.15625f, 1e-4);
+    Key(0x10, CURSOR_WEST, 1);
+    EXPECT_NEAR(T_RADAR_pViewState()->fEbl[0].load(), 359.8047f, 1e-3);
+    Key(0x20);  // another key: logged, bad then good, the range left alone
+    EXPECT_EQ(Click(), "both");
+    EXPECT_FLOAT_EQ(FloatOf("CRRG"), 6.0f);
+    Key(0x8);  // EXIT
+    EXPECT_FLOAT_EQ(FloatOf("CRE1"), 11.40625f);
+    EXPECT_FLOAT_EQ(FloatOf("CRV1"), 1.98f);
+
+    // Delete: 999 in both, good.
+    rec.Drain();
+    T_RADAR_vHandleDeleteEblVrm();
+    EXPECT_EQ(Click(), "good");
+    EXPECT_FLOAT_EQ(FloatOf("CRE1"), 999.0f);
+    EXPECT_FLOAT_EQ(FloatOf("CRV1"), 999.0f);
+    EXPECT_EQ((std::vector<std::string>{"Create EBL/VRM1 107"}), MarkerItems(rec.Drain(), full));
+  });
+}
+
+TEST(RadarMarkers, NotStartedOutsideARadarPaneOrWithoutARange)
+{
+  WithMarkers([](nav_mail::Recorder& rec) {
+    Set([] { U32Item("CVEW", CHART_VIEW_PRIORITY); });
+    rec.Drain();
+    T_RADAR_vHandleEblVrm1();
+    EXPECT_EQ(Click(), "bad");
+    EXPECT_EQ(T_RADAR_pViewState()->u8EblVrm.load(), 0u);
+    const std::vector<nav_mail::Mail> mail = rec.Drain();
+    EXPECT_TRUE(MarkerKeyRegistrations(mail).empty());
+    for (const nav_mail::Mail& m : mail) EXPECT_NE(m.cmd, CMD_ID_HIDE_MENU) << "the menus stay";
+
+    Set([] {
+      U32Item("CVEW", RADAR_VIEW_PRIORITY);
+      H_DATABASE_vDeleteEntry(FCC("CRRG"));
+    });
+    T_RADAR_vHandleEblVrm1();
+    EXPECT_EQ(Click(), "bad") << "no range: the marker stays absent";
+    EXPECT_FLOAT_EQ(FloatOf("CRE1"), 999.0f);
+    Key(0x200);
+    EXPECT_FLOAT_EQ(FloatOf("CRE1"), 999.0f);
+  });
+}
+
+TEST(RadarMarkers, InfoOnTheCursorDropsTheFirstFreeMarker)
+{
+  WithMarkers([](nav_mail::Recorder&) {
+    Key(0x200);
+    EXPECT_EQ(Click(), "bad") << "no cursor";
+    Set([] {
+      U32Item("ICAC", TRUE);
+      FloatItem("IHDG", 30.0f);
+      FloatItem("ICBH", 100.0f);
+      FloatItem("ICBD", (float)dConvertToInternal(1.5, D_DISTANCE, U_NAUT_MILES));
+    });
+    Key(0x200);
+    EXPECT_EQ(Click(), "good");
+    EXPECT_NEAR(FloatOf("CRE1"), 70.0f, 1e-4);
+    EXPECT_NEAR(FloatOf("CRV1"), 1.5f, 1e-4);
+    Set([] { FloatItem("ICBH", 10.0f); });
+    Key(0x200);
+    EXPECT_EQ(Click(), "good");
+    EXPECT_NEAR(FloatOf("CRE2"), 340.0f, 1e-4) << "10 - 30 + 360";
+    Key(0x200);
+    EXPECT_EQ(Click(), "bad") << "both in use";
+    EXPECT_NEAR(FloatOf("CRE1"), 70.0f, 1e-4);
+  });
+}
+
+// ---- Sector blanking and heading line ----
+
+TEST(RadarSectorAndHeading, ASectorDraggedAnticlockwiseIsStoredClockwise)
+{
+  WithMarkers([](nav_mail::Recorder&) {
+    const RADAR_VIEW_STATE* st = T_RADAR_pViewState();
+    T_RADAR_vHandleSectorBlanking();
+    EXPECT_EQ(Click(), "good");
+    EXPECT_TRUE(st->bSectorBlankingInProgress.load());
+    Key(0x10, CURSOR_NORTH_EAST, 100);  // the start to 100
+    Key(0x200);                         // now the end, from the start
+    Key(0x10, CURSOR_WEST, 50);         // back past the start
+    EXPECT_EQ(Click(), "good");
+    Key(0x200);
+    EXPECT_EQ(U32Of("SRSB"), 50u);
+    EXPECT_EQ(U32Of("SRSE"), 100u);
+    EXPECT_FALSE(st->bSectorBlankingInProgress.load());
+
+    // An end brought back onto its start stores start = end.
+    T_RADAR_vHandleSectorBlanking();
+    Key(0x200);
+    Key(0x10, CURSOR_EAST, 10);
+    Key(0x10, CURSOR_SOUTH_WEST, 10);
+    Key(0x200);
+    EXPECT_EQ(U32Of("SRSB"), 50u);
+    EXPECT_EQ(U32Of("SRSE"), 50u);
+
+    // The start wraps below 0; another key clicks bad then good; EXIT restores.
+    T_RADAR_vHandleSectorBlanking();
+    Click();
+    Key(0x10, CURSOR_WEST, 60);
+    Key(0x20);
+    EXPECT_EQ(Click(), "both");
+    Key(0x200);
+    Key(0x10, CURSOR_NORTH, 5);  // no step
+    Key(0x10, CURSOR_EAST, 20);
+    Key(0x200);
+    EXPECT_EQ(U32Of("SRSB"), 1014u) << "50 - 60 + 1024";
+    EXPECT_EQ(U32Of("SRSE"), 1034u - 1024u);
+    T_RADAR_vHandleSectorBlanking();
+    Key(0x10, CURSOR_EAST, 3);
+    Key(0x8);
+    EXPECT_EQ(U32Of("SRSB"), 1014u);
+    EXPECT_EQ(U32Of("SRSE"), 10u);
+
+    Click();
+    T_RADAR_vHandleClearSectorBlanking();
+    EXPECT_EQ(Click(), "good");
+    EXPECT_EQ(U32Of("SRSB"), 0u);
+    EXPECT_EQ(U32Of("SRSE"), 0u);
+  });
+}
+
+TEST(RadarSectorAndHeading, HeadingLineStepsWrapPerFamilyAndAreSentOnEveryKey)
+{
+  struct Step {
+    U32 key;
+    CURSOR_POSITION cursor;
+    U32 count;
+    S32 live;  // 'CRHA' after the key
+    const char* click;
+  };
+  struct Row {
+    U32 model;
+    S32 start;
+    std::vector<Step> steps;
+    S32 stored;  // 'SRHA' after the last key
+  };
+  const Row rows[] = {
+      {6, 0, {{0x10, CURSOR_WEST, 1, 1023, "good"}, {0x10, CURSOR_SOUTH_EAST, 2, 1, "good"}, {0x200, CURSOR_UP, 0, 1, "good"}}, 1},
+      {6, 1020, {{0x10, CURSOR_NORTH, 3, 1020, "good"}, {0x10, CURSOR_EAST, 5, 1, "good"}, {0x8, CURSOR_UP, 0, 1020, "good"}}, 1020},
+      {83, 1795, {{0x10, CURSOR_EAST, 1, 1800, "good"}, {0x10, CURSOR_NORTH_EAST, 1, -1795, "good"},
+                  {0x10, CURSOR_WEST, 1, 1800, "good"}, {0x20, CURSOR_UP, 0, 1800, "both"},
+                  {0x200, CURSOR_UP, 0, 1800, "good"}}, 1800},
+  };
+  WithMarkers([&](nav_mail::Recorder&) {
+    for (const Row& r : rows) {
+      Set([&] {
+        U32Item("SRMC", r.model);
+        S32Item("SRHA", r.start);
+      });
+      Click();
+      T_RADAR_vHandleAdjustHeadingLine();
+      EXPECT_EQ(Click(), "good");
+      for (const Step& k : r.steps) {
+        Key(k.key, k.cursor, k.count);
+        EXPECT_EQ(S32Of("CRHA"), k.live) << "model " << r.model << " key " << k.key << " " << k.cursor;
+        EXPECT_EQ(Click(), k.click);
+      }
+      EXPECT_EQ(S32Of("SRHA"), r.stored) << "model " << r.model;
+    }
+  });
+}
+
+TEST(RadarSectorAndHeading, NoEditStartsOutsideARadarPane)
+{
+  WithMarkers([](nav_mail::Recorder& rec) {
+    Set([] {
+      U32Item("CVEW", RADAR_PLUS_CHART_VIEW_PRIORITY);
+      U32Item("CVAS", SPLIT_LEFT_WINDOW);
+      S32Item("SRHA", 7);
+    });
+    rec.Drain();
+    for (auto action : {T_RADAR_vHandleSectorBlanking, T_RADAR_vHandleAdjustHeadingLine, T_RADAR_vHandleEblVrm1}) {
+      action();
+      EXPECT_EQ(Click(), "bad");
+    }
+    const std::vector<nav_mail::Mail> mail = rec.Drain();
+    for (const nav_mail::Mail& m : mail) EXPECT_NE(m.cmd, CMD_ID_HIDE_MENU) << "the menus stay";
+    EXPECT_TRUE(MarkerKeyRegistrations(mail).empty());
+    EXPECT_FALSE(T_RADAR_pViewState()->bSectorBlankingInProgress.load());
+    Key(0x10, CURSOR_EAST, 1);  // the chart pane's keys: none taken
+    EXPECT_EQ(S32Of("CRHA"), -999999) << "nothing sent";
+    EXPECT_EQ(S32Of("SRHA"), 7);
+  });
+}
+
+// The editing overlays over the frozen scene at 3 nm: marker 2 being edited (its dashed bearing
+// line at 120 degrees and its circle, marker 1 drawn as usual), then a sector being edited from
+// 64 to 192 (its two white edges): the goldens radar_overlay_marker.png and
+// radar_overlay_sector.png, reviewed by looking at them.
+TEST(RadarFrame, GoldensOfTheEditingOverlays)
+{
+  Fonts();
+  InViewTask([] {
+    Set([] {
+      U32Item("SRRI", 7);
+      FloatItem("CRRG", 3.0f);
+      U32Item("CRSE", RADAR_STATE_ACTIVE);
+      FloatItem("CRE1", 45.0f), FloatItem("CRV1", 1.5f);
+      FloatItem("CRE2", 110.0f), FloatItem("CRV2", 2.0f);
+    });
+    ScenePicture(0);
+    WINDOW_SPECIFICATION w = {};
+    w.currentLayer = RADAR_VIEW_PRIORITY;
+    w.activeWindow = w.drawWindowType = SPLIT_FULL_WINDOW;
+    w.drawWindow = {0, 479, 799, 0};
+
+    T_RADAR_vHandleEditEblVrm2();
+    Key(0x10, CURSOR_EAST, 28);  // 110 + 9.84375 degrees
+    Canvas marker(800, 480, 0x1234);
+    Frame(marker);
+    T_RADAR_vDrawRadarOverlayLayer(marker.bmp, &w);
+    EXPECT_TRUE(GOLDEN_Matches(marker.bmp, "radar_overlay_marker"));
+    Key(0x200);
+
+    T_RADAR_vHandleSectorBlanking();
+    Key(0x10, CURSOR_EAST, 64);
+    Key(0x200);
+    Key(0x10, CURSOR_EAST, 128);
+    Canvas sector(800, 480, 0x1234);
+    Frame(sector);
+    T_RADAR_vDrawRadarOverlayLayer(sector.bmp, &w);
+    EXPECT_TRUE(GOLDEN_Matches(sector.bmp, "radar_overlay_sector"));
+    Key(0x8);
+  });
+}
+
+// The bearing index of every pixel of the shaded disc agrees with the bearing itself, except
+// where the single-precision table puts a pixel lying within a millionth of a turn of a step's
+// bound on the other side.
+TEST(RadarSectorAndHeading, BearingIndexOfEveryPixelOfTheDisc)
+{
+  EXPECT_EQ(T_RADAR_u32BearingIndex(0, 5), 0u);
+  EXPECT_EQ(T_RADAR_u32BearingIndex(5, 0), 256u);
+  EXPECT_EQ(T_RADAR_u32BearingIndex(0, -5), 512u);
+  EXPECT_EQ(T_RADAR_u32BearingIndex(-5, 0), 768u);
+  EXPECT_EQ(T_RADAR_u32BearingIndex(7, 7), 128u);
+  EXPECT_EQ(T_RADAR_u32BearingIndex(-7, 7), 896u);
+  int off = 0;
+  for (S32 dy = -239; dy <= 239; ++dy)
+    for (S32 dx = -239; dx <= 239; ++dx) {
+      if (dx * dx + dy * dy < 4 || dx * dx + dy * dy > 57600) continue;
+      double turns = atan2((double)dx, (double)dy) / (2 * M_PI);
+      if (turns < 0) turns += 1;
+      const double exact = turns * 1024;
+      const U32 k = T_RADAR_u32BearingIndex(dx, dy);
+      if (k == (U32)floor(exact)) continue;
+      ++off;
+      EXPECT_LT(fabs(exact - lround(exact)), 1e-3) << dx << "," << dy << " index " << k << " of " << exact;
+    }
+  EXPECT_LT(off, 50);
 }
 
 }  // namespace radar_view_test

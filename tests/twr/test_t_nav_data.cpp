@@ -684,6 +684,29 @@ TEST_F(RecordStream, BadStreamsKeepTheStore)
   EXPECT_EQ(NAV_STATUS_FREE, T_NAV_pGetWaypoint(2)->u8Status) << "the stream replaced the store's waypoints";
 }
 
+// A stream that arrived by a serial transfer ends in a block filled with 0x1A: the padding is
+// no record and the store is replaced as for the stream alone. A stream that broke off keeps the
+// store whatever it held.
+TEST_F(RecordStream, TransferPaddingEndsTheStreamAndAnAbortKeepsTheStore)
+{
+  FillStore();
+  T_NAV_vInitTracksWaypointsRoutes();
+  const auto before = Flash();
+  const Bytes all = StreamOut();
+  Bytes padded = all;
+  padded.resize((all.size() + 1023) / 1024 * 1024, 0x1A);
+  ASSERT_GT(padded.size(), all.size() + 8);
+  FreshUnit();
+  StreamIn(padded, 0);
+  EXPECT_EQ(before, Flash());
+
+  const Bytes whole = SlotRecord(11, 1, "NEW");  // a whole record, then the line broke
+  T_NAV_DATA_vSaveBufferInit();
+  T_NAV_DATA_vSaveBufferSegment((U32)whole.size(), whole.data(), nullptr);
+  T_NAV_DATA_vSaveBufferAbort();
+  EXPECT_EQ(before, Flash());
+}
+
 // One record of a stream stored at its index: the slot's file and the table's highest used
 // index, a track shown again; an index outside its table stores nothing.
 TEST_F(RecordStream, OneRecordStoredAtItsIndex)

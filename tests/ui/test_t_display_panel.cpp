@@ -1,6 +1,6 @@
 // The power-key panel's rows, window, keys, jig-charge mode and the combo row's long press,
-// driven through the panel's own entry points with the test's millisecond clock; autopilot and
-// anchor commands land in the test's journal.
+// driven through the panel's own entry points with the test's millisecond clock; anchor commands
+// land in the test's journal, and so does the autopilot's mail to its mailbox.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,9 +10,11 @@
 #include "display_fixture.h"
 #include "g_color.h"
 #include "h_backlight.h"
+#include "h_memory.h"
 #include "t_display_nbr.h"
 #include "t_display_panel.h"
 #include "u_convert.h"
+#include "u_corvio.h"
 
 using namespace display_test;
 
@@ -28,8 +30,25 @@ void Note(const char* name)
   std::lock_guard<std::mutex> g(g_journalLock);
   g_journal.push_back(name);
 }
+// The autopilot's mail taken off its mailbox into the journal by what it asks.
+void TakeCorvioMail()
+{
+  while (RTXCMSG* r = L_MBOX_Receive(M_CORVIO)) {
+    const CORVIO_DATA_MSG* m = (const CORVIO_DATA_MSG*)r;
+    const char* name = m->eCorvioCmd == KX_CMD_STOW_MOTOR        ? "StowMotor"
+                       : m->eCorvioCmd == KX_CMD_DEPLOY_MOTOR    ? "DeployMotor"
+                       : m->eCorvioCmd == KX_CMD_PAUSE_STOWDEPLOY ? "PauseMotor"
+                       : m->eCorvioCmd == KX_CMD_SEND_CMD_ONEPARAM && m->u32ItemIndex == KX_CMD_TOGGLE_HSB
+                           ? "HighSpeedBypass"
+                           : "other autopilot mail";
+    Note(name);
+    H_MEMORY_vFree(m->pMsgData);
+    H_MEMORY_vDumpMail(r);
+  }
+}
 size_t Count(const char* name)
 {
+  TakeCorvioMail();
   std::lock_guard<std::mutex> g(g_journalLock);
   size_t n = 0;
   for (const std::string& s : g_journal) n += s == name;
@@ -137,6 +156,7 @@ class Panel : public ::testing::Test {
     Mirror(FCC("CBTR"), (U32)-1);
     if (T_DISPLAY_PANEL_bJigChargeOn()) Key(KEY_BIT_EXIT, KEY_DOWN);
     Key(KEY_BIT_EXIT, KEY_DOWN);
+    TakeCorvioMail();
     std::lock_guard<std::mutex> g(g_journalLock);
     g_journal.clear();
   }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "l_types.h"
 #include "chart_metres.h"
 #include "source_path.h"
 #include "temp_dir.h"

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "l_types.h"
 #include "source_path.h"
 #include "unit_run.h"
 #include "unit_screen.h"

@@ -13,6 +13,7 @@ namespace {
 
 const char* const kDiagnosticState = "7";
 const char* const kSystemStatusView = "151";
+const char* const kAccessoryView = "153";
 
 bool VoltsNear(const std::string& text, double volts) { return !text.empty() && text != "-" && std::abs(atof(text.c_str()) - volts) < 0.06; }
 
@@ -33,10 +34,10 @@ TEST(SystemStatusUnit, ShowsTheSupplyVoltageAndStaysOnItsPagesWithView)
   EXPECT_TRUE(unit_run::Within(60, [&] { return VoltsNear(unit.Status("IVLT")["IVLT"], 12.6); }))
       << "IVLT " << unit.Status("IVLT")["IVLT"] << unit.Log();
 
-  // Without a position fix and with no accessory page, VIEW clicks and leaves the page shown.
-  const size_t tones = unit_run::ReadBuzzer(unit).size();
+  // Without a position fix VIEW steps between this page and the accessory page only.
   ASSERT_EQ(unit.Key("view"), 0);
-  EXPECT_TRUE(unit_run::Within(30, [&] { return unit_run::ReadBuzzer(unit).size() > tones; })) << "the key is taken";
+  EXPECT_EQ(unit.SettledView(), kAccessoryView) << unit.Log();
+  ASSERT_EQ(unit.Key("view"), 0);
   EXPECT_EQ(unit.SettledView(), kSystemStatusView) << unit.Log();
   EXPECT_EQ(unit.Stop(), 2);
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);

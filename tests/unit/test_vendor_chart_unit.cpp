@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "l_types.h"
 #include "chart_metres.h"
 #include "gen_vendorchart.h"
 #include "source_path.h"

@@ -1,0 +1,377 @@
+// XMODEM transfers over the serial-port queues (see the header).
+#include "u_xmodem.h"
+
+#include <string.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+
+#include "l_mutex.h"
+#include "l_queue.h"
+#include "l_timer.h"
+
+enum : U32 {
+  BYTE_MS = 1000,         // one byte each way
+  START_TOTAL_MS = 120000,
+  HEADER_MS = 5000,        // the next block's header, or a second CAN
+  RETRY_PAUSE_MS = 100,
+  SILENCE_MS = 1000,       // a broken block's rest has passed when the line is this long silent
+  ATTEMPTS = 10,
+  ANSWERS = 10,
+  MAX_ERRORS = 10,
+  CANCEL_BYTES = 8,
+};
+
+// The transfer that holds RES_XMODEM.
+static U8 s_u8Port;
+static std::atomic<U32> s_u32TimeDivisor{1};
+
+// ---- CRC: eight bytes a step through eight derived tables
+
+typedef std::array<std::array<U16, 256>, 8> CRC_TABLES;
+
+static constexpr CRC_TABLES s_MakeTables(void)
+{
+  CRC_TABLES t{};
+  for (U32 i = 0; i < 256; i++) {
+    U32 r = i << 8;
+    for (int bit = 0; bit < 8; bit++) r = (r & 0x8000) ? ((r << 1) ^ 0x1021) : (r << 1);
+    t[0][i] = (U16)r;
+  }
+  for (U32 k = 1; k < 8; k++)
+    for (U32 i = 0; i < 256; i++) t[k][i] = (U16)((U32)t[k - 1][i] << 8 ^ t[0][t[k - 1][i] >> 8]);
+  return t;
+}
+
+static constexpr CRC_TABLES s_tables = s_MakeTables();
+
+U16 U_XMODEM_u16CrcUpdate(U16 u16Crc, const U8* p, size_t n)
+{
+  U32 crc = u16Crc;
+  for (; n >= 8; n -= 8, p += 8) {
+    crc = s_tables[7][p[0] ^ (crc >> 8)] ^ s_tables[6][p[1] ^ (crc & 0xFF)] ^ s_tables[5][p[2]] ^
+          s_tables[4][p[3]] ^ s_tables[3][p[4]] ^ s_tables[2][p[5]] ^ s_tables[1][p[6]] ^ s_tables[0][p[7]];
+  }
+  for (; n > 0; n--, p++) crc = (U16)(crc << 8) ^ s_tables[0][(crc >> 8) ^ *p];
+  return (U16)crc;
+}
+
+U16 U_XMODEM_u16Crc(const U8* pu8Data, size_t nBytes) { return U_XMODEM_u16CrcUpdate(0, pu8Data, nBytes); }
+
+// ---- bytes on the queues
+
+static TICKS s_ticks(U32 u32Ms) { return u32Ms / s_u32TimeDivisor.load(); }
+static QUEUE s_txQueue(void) { return (QUEUE)(2 * s_u8Port + 1); }
+static QUEUE s_rxQueue(void) { return (QUEUE)(2 * s_u8Port + 2); }
+
+static bool s_bPut(U8 u8Byte) { return L_QUEUE_PutWaitTicks(s_txQueue(), &u8Byte, s_ticks(BYTE_MS)) == 0; }
+
+static bool s_bPutAll(const U8* p, size_t n)
+{
+  for (size_t i = 0; i < n; i++)
+    if (!s_bPut(p[i])) return false;
+  return true;
+}
+
+// A byte within the limit, or -1. A byte already waiting is taken without setting up a wait.
+static int s_nGet(U32 u32Ms)
+{
+  U8 b = 0;
+  if (L_QUEUE_Get(s_rxQueue(), &b) == 0) return b;
+  return L_QUEUE_GetWaitTicks(s_rxQueue(), &b, s_ticks(u32Ms)) == 0 ? b : -1;
+}
+
+// Drops whatever waits; FALSE when a CAN was among it.
+static bool s_bFlushNoCancel(void)
+{
+  bool cancelled = false;
+  U8 b;
+  while (L_QUEUE_Get(s_rxQueue(), &b) == 0) cancelled |= b == XMODEM_CAN;
+  return !cancelled;
+}
+
+// The rest of a broken block passes: bytes are dropped until the line falls silent.
+static void s_vDrain(void)
+{
+  while (s_nGet(SILENCE_MS) >= 0) {
+  }
+}
+
+void U_XMODEM_vAbortReceive(void)
+{
+  for (U32 i = 0; i < CANCEL_BYTES; i++) s_bPut(XMODEM_CAN);
+}
+
+// ---- transmission
+
+static bool s_bSendBlock(U8 u8Number, const U8* pu8Data, U32 u32Count)
+{
+  U8 frame[3 + XMODEM_BLOCK_BYTES + 2];
+  frame[0] = XMODEM_STX;
+  frame[1] = u8Number;
+  frame[2] = (U8)(255 - u8Number);
+  memcpy(frame + 3, pu8Data, u32Count);
+  memset(frame + 3 + u32Count, XMODEM_PAD, XMODEM_BLOCK_BYTES - u32Count);
+  const U16 crc = U_XMODEM_u16Crc(frame + 3, XMODEM_BLOCK_BYTES);
+  frame[3 + XMODEM_BLOCK_BYTES] = (U8)(crc >> 8);
+  frame[4 + XMODEM_BLOCK_BYTES] = (U8)crc;
+  return s_bPutAll(frame, sizeof frame);
+}
+
+typedef enum { ANSWER_ACK, ANSWER_RETRY, ANSWER_CANCEL } ANSWER;
+
+static ANSWER s_eAwaitAnswer(void)
+{
+  for (U32 i = 0; i < ANSWERS; i++) {
+    const int c = s_nGet(BYTE_MS);
+    if (c == XMODEM_ACK) return ANSWER_ACK;
+    if (c == XMODEM_CAN) return ANSWER_CANCEL;
+    if (c == XMODEM_NAK) return ANSWER_RETRY;  // the receiver wants the block again now
+  }
+  return ANSWER_RETRY;
+}
+
+// One block, up to ten attempts; FALSE ends the transfer.
+static bool s_bTransmitBlock(U8 u8Number, const U8* pu8Data, U32 u32Count)
+{
+  for (U32 attempt = 0; attempt < ATTEMPTS; attempt++) {
+    if (!s_bFlushNoCancel()) return false;
+    ANSWER a = s_bSendBlock(u8Number, pu8Data, u32Count) ? s_eAwaitAnswer() : ANSWER_RETRY;
+    if (a == ANSWER_ACK) return true;
+    if (a == ANSWER_CANCEL) return false;
+    usleep(s_ticks(RETRY_PAUSE_MS) * 1000);
+  }
+  return false;
+}
+
+static bool s_bAwaitCrcRequest(void)
+{
+  for (;;) {
+    const int c = s_nGet(START_TOTAL_MS);
+    if (c < 0) return false;
+    if (c == XMODEM_CRC_MODE) return true;
+  }
+}
+
+static bool s_bEndOfTransmission(void)
+{
+  if (!s_bFlushNoCancel() || !s_bPut(XMODEM_EOT)) return false;
+  const int first = s_nGet(BYTE_MS);
+  if (first == XMODEM_ACK) return true;
+  if (first != XMODEM_NAK) return false;
+  if (!s_bFlushNoCancel() || !s_bPut(XMODEM_EOT)) return false;
+  for (U32 i = 0; i < ANSWERS; i++) {
+    const int c = s_nGet(BYTE_MS);
+    if (c == XMODEM_ACK) return true;
+    if (c == XMODEM_CAN) return false;
+  }
+  return false;
+}
+
+static bool s_bTransmit(U8* pu8Buffer, S32 s32Size, XMODEM_FILL_FN pfnFill, void* pParam)
+{
+  if (!s_bAwaitCrcRequest()) return false;
+  U8 number = 1;
+  U8* at = pu8Buffer;
+  S32 left = s32Size;
+  for (;;) {
+    U32 count;
+    if (pfnFill) count = pfnFill(pu8Buffer, pParam);
+    else count = left > 0 ? (U32)left : 0;
+    if (count > XMODEM_BLOCK_BYTES) count = XMODEM_BLOCK_BYTES;
+    if (count == 0) break;
+    if (!s_bTransmitBlock(number, pfnFill ? pu8Buffer : at, count)) return false;
+    if (!pfnFill) {
+      at += count;
+      left -= (S32)count;
+    }
+    number++;
+  }
+  return s_bEndOfTransmission();
+}
+
+BOOLEAN U_XMODEM_bTransmit(U8 u8Port, U8* pu8Buffer, S32 s32Size, XMODEM_FILL_FN pfnFill, void* pParam)
+{
+  if (pu8Buffer == nullptr || u8Port > 3) return FALSE;
+  L_MUTEX_LockWait(RES_XMODEM);
+  s_u8Port = u8Port;
+  const bool ok = s_bTransmit(pu8Buffer, s32Size, pfnFill, pParam);
+  L_MUTEX_Unlock(RES_XMODEM);
+  return ok ? TRUE : FALSE;
+}
+
+// ---- reception
+
+typedef enum { RX_BLOCK, RX_END_OK, RX_END_FAIL } RX_STEP;
+
+typedef struct {
+  U8* pu8Buffer;
+  S32 s32Room;       // without a callback: room left from pu8At
+  U8* pu8At;
+  S32 s32Total;
+  S32 s32Last;
+  XMODEM_BLOCK_FN pfnBlock;
+  void* pParam;
+  U8 u8Expected;
+  U32 u32Errors;
+  U32 u32BlockBytes;  // of the block whose header was read
+} RX;
+
+static void s_vCancel(void) { U_XMODEM_vAbortReceive(); }
+
+// After the first EOT: NAK, then a second EOT is acknowledged; without one the peer is
+// cancelled. The transfer ends well either way.
+static RX_STEP s_eEndOfReception(void)
+{
+  if (!s_bPut(XMODEM_NAK)) return RX_END_FAIL;
+  for (U32 i = 0; i < ANSWERS; i++) {
+    const int c = s_nGet(BYTE_MS);
+    if (c == XMODEM_EOT) {
+      s_bPut(XMODEM_ACK);
+      return RX_END_OK;
+    }
+    if (c == XMODEM_CAN) break;
+  }
+  s_vCancel();
+  return RX_END_OK;
+}
+
+static bool s_bHeader(int c, RX* pRx)
+{
+  if (c == XMODEM_SOH) pRx->u32BlockBytes = XMODEM_SHORT_BLOCK_BYTES;
+  else if (c == XMODEM_STX) pRx->u32BlockBytes = XMODEM_BLOCK_BYTES;
+  else return false;
+  return true;
+}
+
+static RX_STEP s_eStart(RX* pRx, U64 u64Started)
+{
+  while (L_CLOCK_qwGetTimeInMillis() - u64Started < s_ticks(START_TOTAL_MS)) {
+    if (!s_bPut(XMODEM_CRC_MODE)) return RX_END_FAIL;
+    const int c = s_nGet(BYTE_MS);
+    if (s_bHeader(c, pRx)) return RX_BLOCK;
+    if (c == XMODEM_EOT) return s_eEndOfReception();
+    if (c == XMODEM_CAN && s_nGet(BYTE_MS) == XMODEM_CAN) return RX_END_FAIL;
+  }
+  return RX_END_FAIL;
+}
+
+// n bytes, each within the byte limit: what already waits is taken at once.
+static bool s_bGetBytes(U8* p, U32 n)
+{
+  for (U32 i = 0; i < n;) {
+    const S32 got = L_QUEUE_GetMany(s_rxQueue(), p + i, n - i);
+    if (got > 0) {
+      i += (U32)got;
+      continue;
+    }
+    const int c = s_nGet(BYTE_MS);
+    if (c < 0) return false;
+    p[i++] = (U8)c;
+  }
+  return true;
+}
+
+static U8* s_pu8Target(RX* pRx) { return pRx->pfnBlock ? pRx->pu8Buffer : pRx->pu8At; }
+static S32 s_s32Room(const RX* pRx) { return pRx->s32Room; }
+
+// A block in error: NAK, and too many in a row end the transfer.
+static RX_STEP s_eBlockError(RX* pRx, bool bDrain)
+{
+  if (bDrain) s_vDrain();
+  if (!s_bPut(XMODEM_NAK)) return RX_END_FAIL;
+  if (++pRx->u32Errors > MAX_ERRORS) {
+    s_vCancel();
+    return RX_END_FAIL;
+  }
+  return RX_BLOCK;
+}
+
+// The repeat of the last good block (its ACK was lost): read whole, acknowledged, dropped.
+static RX_STEP s_eRepeatedBlock(RX* pRx)
+{
+  U8 skip[XMODEM_BLOCK_BYTES + 2];
+  if (!s_bGetBytes(skip, pRx->u32BlockBytes + 2)) return s_eBlockError(pRx, true);
+  return s_bPut(XMODEM_ACK) ? RX_BLOCK : RX_END_FAIL;
+}
+
+static bool s_bAccept(RX* pRx)
+{
+  const U32 n = pRx->u32BlockBytes;
+  pRx->u8Expected++;
+  pRx->u32Errors = 0;
+  pRx->s32Last = (S32)n;
+  pRx->s32Total += (S32)n;
+  if (pRx->pfnBlock) return pRx->pfnBlock(n, pRx->pu8Buffer, pRx->pParam) != FALSE;
+  pRx->pu8At += n;
+  pRx->s32Room -= (S32)n;
+  return true;
+}
+
+// The block after its header byte.
+static RX_STEP s_eBlock(RX* pRx)
+{
+  U8 number[2];
+  if (!s_bGetBytes(number, 2)) return s_eBlockError(pRx, true);
+  if ((U8)(number[0] + number[1]) != 0xFF) return s_eBlockError(pRx, true);
+  if (number[0] == (U8)(pRx->u8Expected - 1)) return s_eRepeatedBlock(pRx);
+  if (number[0] != pRx->u8Expected) return s_eBlockError(pRx, true);
+  if (s_s32Room(pRx) < (S32)pRx->u32BlockBytes) {
+    s_vCancel();
+    return RX_END_FAIL;
+  }
+  U8* data = s_pu8Target(pRx);
+  U8 crc[2];
+  if (!s_bGetBytes(data, pRx->u32BlockBytes) || !s_bGetBytes(crc, 2)) return s_eBlockError(pRx, true);
+  if (U_XMODEM_u16Crc(data, pRx->u32BlockBytes) != (U16)(crc[0] << 8 | crc[1])) return s_eBlockError(pRx, false);
+  if (!s_bAccept(pRx)) {
+    s_vCancel();
+    return RX_END_FAIL;
+  }
+  return s_bPut(XMODEM_ACK) ? RX_BLOCK : RX_END_FAIL;
+}
+
+// Waits for the next block's header; RX_BLOCK once one was read.
+static RX_STEP s_eNextHeader(RX* pRx)
+{
+  for (;;) {
+    int c = s_nGet(HEADER_MS);
+    if (c < 0) return RX_END_FAIL;
+    if (c == XMODEM_CAN) {
+      c = s_nGet(HEADER_MS);
+      if (c == XMODEM_CAN) return RX_END_FAIL;
+      if (c < 0) continue;
+    }
+    if (s_bHeader(c, pRx)) return RX_BLOCK;
+    if (c == XMODEM_EOT) return s_eEndOfReception();
+  }
+}
+
+static bool s_bReceive(RX* pRx)
+{
+  RX_STEP step = s_eStart(pRx, L_CLOCK_qwGetTimeInMillis());
+  while (step == RX_BLOCK) {
+    step = s_eBlock(pRx);
+    if (step == RX_BLOCK) step = s_eNextHeader(pRx);
+  }
+  return step == RX_END_OK;
+}
+
+BOOLEAN U_XMODEM_bReceive(U8 u8Port, U8* pu8Buffer, S32* ps32Size, XMODEM_BLOCK_FN pfnBlock, void* pParam)
+{
+  if (pu8Buffer == nullptr || ps32Size == nullptr || u8Port > 3) {
+    if (pfnBlock) pfnBlock(0, nullptr, pParam);
+    return FALSE;
+  }
+  RX rx = {pu8Buffer, *ps32Size, pu8Buffer, 0, 0, pfnBlock, pParam, 1, 0, 0};
+  L_MUTEX_LockWait(RES_XMODEM);
+  s_u8Port = u8Port;
+  const bool ok = s_bReceive(&rx);
+  L_MUTEX_Unlock(RES_XMODEM);
+  *ps32Size = pfnBlock ? rx.s32Last : rx.s32Total;
+  if (pfnBlock) pfnBlock(0, nullptr, pParam);
+  return ok ? TRUE : FALSE;
+}
+
+void U_XMODEM_vSetTimeScaleForTest(U32 u32Divisor) { s_u32TimeDivisor.store(u32Divisor ? u32Divisor : 1); }

@@ -1,0 +1,286 @@
+// XMODEM transfers against a scripted peer on the queues of serial port 2.
+#include "u_xmodem.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "lsvc_fixture.h"
+#include "u_crc16.h"
+#include "xmodem_peer.h"
+
+using namespace xmodem_test;
+
+namespace {
+
+class Xmodem : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { lsvc_test::InitServiceLayer(); }
+  void SetUp() override { ResetQueues(); }
+};
+
+// Reception into a callback that records every block handed on.
+struct Received {
+  std::vector<std::string> blocks;
+  int finalCalls = 0;
+  bool refuse = false;
+};
+
+BOOLEAN Record(U32 n, U8* p, void* param)
+{
+  Received* r = (Received*)param;
+  if (n == 0) {
+    r->finalCalls++;
+    return TRUE;
+  }
+  r->blocks.emplace_back((const char*)p, n);
+  return r->refuse ? FALSE : TRUE;
+}
+
+struct RxResult {
+  BOOLEAN ok;
+  S32 size;
+};
+
+std::future<RxResult> StartReceive(Received* r)
+{
+  return std::async(std::launch::async, [r] {
+    static U8 buffer[XMODEM_BLOCK_BYTES];
+    S32 size = sizeof buffer;
+    BOOLEAN ok = U_XMODEM_bReceive(2, buffer, &size, Record, r);
+    return RxResult{ok, size};
+  });
+}
+
+std::string Pattern(size_t n, U8 seed)
+{
+  std::string s(n, 0);
+  for (size_t i = 0; i < n; i++) s[i] = (char)(seed + i * 7);
+  return s;
+}
+
+}  // namespace
+
+TEST(XmodemCrc, CheckValueAndTheAugmentedRegisterAgree)
+{
+  EXPECT_EQ(0x31C3, U_XMODEM_u16Crc((const U8*)"123456789", 9));
+  EXPECT_EQ(0, U_XMODEM_u16Crc(nullptr, 0));
+  std::mt19937 rng(7);
+  for (size_t n : {1u, 7u, 8u, 9u, 128u, 1023u, 1024u, 4099u}) {
+    std::vector<U8> data(n);
+    for (U8& b : data) b = (U8)rng();
+    U16 augmented = 0;
+    U_CRC16_vCrc16(&augmented, data.data(), (U16)n, TRUE);
+    const U8 zeros[2] = {0, 0};
+    U_CRC16_vCrc16(&augmented, zeros, 2, FALSE);
+    EXPECT_EQ(augmented, U_XMODEM_u16Crc(data.data(), n)) << n;
+    const size_t half = n / 3;
+    EXPECT_EQ(augmented, U_XMODEM_u16CrcUpdate(U_XMODEM_u16Crc(data.data(), half), data.data() + half, n - half)) << n;
+  }
+}
+
+TEST_F(Xmodem, TransmitPadsTheLastBlockAndEndsWithEot)
+{
+  std::string file = Pattern(1025, 3);
+  auto done = std::async(std::launch::async,
+                         [&] { return U_XMODEM_bTransmit(2, (U8*)file.data(), (S32)file.size(), nullptr, nullptr); });
+  Give("xC");  // a stray byte before the request is skipped
+  EXPECT_EQ(Block(1, file.substr(0, 1024)), Take(1029));
+  Give(Byte(XMODEM_ACK));
+  EXPECT_EQ(Block(2, file.substr(1024) + std::string(1023, '\x1A')), Take(1029));
+  Give(Byte(XMODEM_ACK));
+  EXPECT_EQ(Byte(XMODEM_EOT), Take(1));
+  Give(Byte(XMODEM_ACK));
+  EXPECT_TRUE(done.get());
+}
+
+TEST_F(Xmodem, TransmitRepeatsANakedBlockAndGivesUpAfterTenAttempts)
+{
+  std::string file = Pattern(300, 9);
+  const std::string block = Block(1, file + std::string(724, '\x1A'));
+  auto done = std::async(std::launch::async,
+                         [&] { return U_XMODEM_bTransmit(2, (U8*)file.data(), (S32)file.size(), nullptr, nullptr); });
+  Give("C");
+  for (int attempt = 0; attempt < 10; attempt++) {
+    ASSERT_EQ(block, Take(1029)) << attempt;
+    Give(Byte(XMODEM_NAK));
+  }
+  EXPECT_FALSE(done.get());
+  EXPECT_EQ("", Take(1, 300)) << "nothing after the tenth attempt";
+
+  // A second NAK-ed end of transmission is sent again; the receiver then acknowledges it.
+  auto second = std::async(std::launch::async,
+                           [&] { return U_XMODEM_bTransmit(2, (U8*)file.data(), (S32)file.size(), nullptr, nullptr); });
+  Give("C");
+  ASSERT_EQ(block, Take(1029));
+  Give(Byte(XMODEM_NAK));
+  ASSERT_EQ(block, Take(1029));
+  Give(Byte(XMODEM_ACK));
+  EXPECT_EQ(Byte(XMODEM_EOT), Take(1));
+  Give(Byte(XMODEM_NAK));
+  EXPECT_EQ(Byte(XMODEM_EOT), Take(1));
+  Give(Byte(XMODEM_ACK));
+  EXPECT_TRUE(second.get());
+}
+
+TEST_F(Xmodem, TransmitFromAFillCallbackAndACancelledOne)
+{
+  struct Source {
+    int left = 3;
+  } source;
+  auto fill = [](U8* p, void* param) -> U32 {
+    Source* s = (Source*)param;
+    if (s->left == 0) return 0;
+    memset(p, '0' + s->left--, 1024);
+    return 1024;
+  };
+  auto done = std::async(std::launch::async, [&] {
+    static U8 buffer[XMODEM_BLOCK_BYTES];
+    return U_XMODEM_bTransmit(2, buffer, sizeof buffer, fill, &source);
+  });
+  Give("C");
+  for (U8 n = 1; n <= 3; n++) {
+    ASSERT_EQ(Block(n, std::string(1024, (char)('0' + 4 - n))), Take(1029));
+    Give(Byte(XMODEM_ACK));
+  }
+  EXPECT_EQ(Byte(XMODEM_EOT), Take(1));
+  Give(Byte(XMODEM_ACK));
+  EXPECT_TRUE(done.get());
+
+  source.left = 2;
+  auto cancelled = std::async(std::launch::async, [&] {
+    static U8 buffer[XMODEM_BLOCK_BYTES];
+    return U_XMODEM_bTransmit(2, buffer, sizeof buffer, fill, &source);
+  });
+  Give("C");
+  ASSERT_EQ(1029u, Take(1029).size());
+  Give(Byte(XMODEM_CAN));
+  EXPECT_FALSE(cancelled.get());
+}
+
+TEST_F(Xmodem, ReceiveHandsOnEachBlockOnceAcknowledgingARepeat)
+{
+  Received r;
+  auto done = StartReceive(&r);
+  EXPECT_EQ("C", Take(1));
+  const std::string a = Pattern(1024, 1), b = Pattern(128, 2);
+  Give(Block(1, a));
+  EXPECT_EQ(Byte(XMODEM_ACK), Take(1));
+  Give(Block(1, a));  // its ACK was lost
+  EXPECT_EQ(Byte(XMODEM_ACK), Take(1));
+  Give(Block(2, b, XMODEM_SOH));
+  EXPECT_EQ(Byte(XMODEM_ACK), Take(1));
+  Give(Byte(XMODEM_EOT));
+  EXPECT_EQ(Byte(XMODEM_NAK), Take(1));
+  Give(Byte(XMODEM_EOT));
+  EXPECT_EQ(Byte(XMODEM_ACK), Take(1));
+  RxResult res = done.get();
+  EXPECT_TRUE(res.ok);
+  EXPECT_EQ(128, res.size) << "the last block's size";
+  ASSERT_EQ(2u, r.blocks.size());
+  EXPECT_EQ(a, r.blocks[0]);
+  EXPECT_EQ(b, r.blocks[1]);
+  EXPECT_EQ(1, r.finalCalls);
+}
+
+TEST_F(Xmodem, ReceiveIntoTheBufferAndEotAtOnce)
+{
+  auto done = std::async(std::launch::async, [] {
+    std::vector<U8> buffer(4096);
+    S32 size = (S32)buffer.size();
+    BOOLEAN ok = U_XMODEM_bReceive(2, buffer.data(), &size, nullptr, nullptr);
+    return std::make_pair(ok, std::string((const char*)buffer.data(), (size_t)size));
+  });
+  EXPECT_EQ("C", Take(1));
+  Give(Block(1, Pattern(1024, 5)) + Block(2, Pattern(1024, 6)));
+  EXPECT_EQ(Byte(XMODEM_ACK) + Byte(XMODEM_ACK), Take(2));
+  Give(Byte(XMODEM_EOT));
+  EXPECT_EQ(Byte(XMODEM_NAK), Take(1));
+  Give(Byte(XMODEM_EOT));
+  EXPECT_EQ(Byte(XMODEM_ACK), Take(1));
+  auto [ok, data] = done.get();
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(Pattern(1024, 5) + Pattern(1024, 6), data);
+
+  Received r;
+  auto empty = StartReceive(&r);
+  EXPECT_EQ("C", Take(1));
+  Give(Byte(XMODEM_EOT));
+  EXPECT_EQ(Byte(XMODEM_NAK), Take(1));
+  Give(Byte(XMODEM_EOT));
+  EXPECT_EQ(Byte(XMODEM_ACK), Take(1));
+  RxResult res = empty.get();
+  EXPECT_TRUE(res.ok);
+  EXPECT_EQ(0, res.size);
+  EXPECT_TRUE(r.blocks.empty());
+  EXPECT_EQ(1, r.finalCalls);
+}
+
+TEST_F(Xmodem, ReceiveCancelledByTwoCansNotByOne)
+{
+  Received r;
+  auto done = StartReceive(&r);
+  EXPECT_EQ("C", Take(1));
+  Give(Block(1, Pattern(1024, 1)));
+  EXPECT_EQ(Byte(XMODEM_ACK), Take(1));
+  Give(Byte(XMODEM_CAN) + Block(2, Pattern(1024, 2)));  // a CAN and another byte
+  EXPECT_EQ(Byte(XMODEM_ACK), Take(1));
+  Give(Byte(XMODEM_CAN) + Byte(XMODEM_CAN));
+  RxResult res = done.get();
+  EXPECT_FALSE(res.ok);
+  EXPECT_EQ(2u, r.blocks.size());
+  EXPECT_EQ(1, r.finalCalls) << "the end call comes after a failure too";
+}
+
+TEST_F(Xmodem, ReceiveDrainsABlockWithABadNumberBeforeItsNak)
+{
+  Received r;
+  auto done = StartReceive(&r);
+  EXPECT_EQ("C", Take(1));
+  // Block 5 where 1 is expected; its data holds EOT and CAN CAN, which must not end anything.
+  std::string stray = Pattern(1024, 0);
+  stray[10] = XMODEM_EOT;
+  stray[20] = stray[21] = XMODEM_CAN;
+  Give(Block(5, stray));
+  EXPECT_EQ(Byte(XMODEM_NAK), Take(1, 5000));
+  std::string bad = Block(1, Pattern(1024, 1));
+  bad[500] ^= 1;  // a CRC mismatch
+  Give(bad);
+  EXPECT_EQ(Byte(XMODEM_NAK), Take(1));
+  Give(Block(1, Pattern(1024, 1)));
+  EXPECT_EQ(Byte(XMODEM_ACK), Take(1));
+  Give(Byte(XMODEM_EOT));
+  EXPECT_EQ(Byte(XMODEM_NAK), Take(1));
+  Give(Byte(XMODEM_EOT));
+  EXPECT_EQ(Byte(XMODEM_ACK), Take(1));
+  RxResult res = done.get();
+  EXPECT_TRUE(res.ok);
+  ASSERT_EQ(1u, r.blocks.size());
+  EXPECT_EQ(Pattern(1024, 1), r.blocks[0]);
+}
+
+TEST_F(Xmodem, ReceiveCancelsWhenTheCallbackRefusesOrTheBufferIsFull)
+{
+  Received r;
+  r.refuse = true;
+  auto refused = StartReceive(&r);
+  EXPECT_EQ("C", Take(1));
+  Give(Block(1, Pattern(1024, 1)));
+  EXPECT_EQ(std::string(8, (char)XMODEM_CAN), Take(8));
+  EXPECT_FALSE(refused.get().ok);
+
+  auto full = std::async(std::launch::async, [] {
+    U8 buffer[1500];
+    S32 size = sizeof buffer;
+    return U_XMODEM_bReceive(2, buffer, &size, nullptr, nullptr);
+  });
+  EXPECT_EQ("C", Take(1));
+  Give(Block(1, Pattern(1024, 1)));
+  EXPECT_EQ(Byte(XMODEM_ACK), Take(1));
+  Give(Block(2, Pattern(1024, 2)));
+  EXPECT_EQ(std::string(8, (char)XMODEM_CAN), Take(8));
+  EXPECT_FALSE(full.get());
+}
