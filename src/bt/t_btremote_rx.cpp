@@ -40,8 +40,9 @@ void s_writeIfPresent(FOURCHARID id, U32 value)
 template <typename T>
 T* s_newRecord(REMOTE_MSG_TYPE type)
 {
-  T* m = (T*)H_MEMORY_pvCalloc(1, sizeof(T));
-  if (!m) return nullptr;  // the event is dropped
+  T* m = (T*)H_MEMORY_pvMallocNoWait(sizeof(T));
+  if (!m) return nullptr;  // pool full (the task is behind): the event is dropped
+  memset((void*)m, 0, sizeof(T));
   m->GenericMessage.Cmd = CMD_ID_BLUETOOTH_REMOTE_RX;
   m->eMsgtype = type;
   return m;
