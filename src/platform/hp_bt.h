@@ -52,3 +52,19 @@ void HP_BT_vEndChild(pid_t pid);
 int HP_BT_iReadRssi(const char* addr, int* rssi);
 // The local adapter's own address (6 bytes, as BlueZ keeps it): FALSE when there is none.
 bool HP_BT_bOwnAddress(uint8_t addr[6]);
+
+// The local adapters one by one, as the kernel's HCI device list gives them.
+// Lists up to max adapter ids into ids: the count; -1 when no raw HCI socket opens (no
+// Bluetooth in the kernel), -2 when the list cannot be read.
+int HP_BT_iListDevices(uint16_t* ids, int max);
+// The device information of adapter id: 0 with its flags and its address (6 bytes, as BlueZ
+// keeps it: least significant first), or -1 when it cannot be read.
+int HP_BT_iDeviceInfo(uint16_t id, uint32_t* flags, uint8_t addr[6]);
+// Opens adapter id, reads its address by HCI command (timeoutMs) and closes it: 0, or -1.
+int HP_BT_iReadAddressByCommand(uint16_t id, uint8_t addr[6], int timeoutMs);
+
+// Starts the handheld remote's daemon with its commands on *toDaemon and its event lines on
+// *fromDaemon (both non-blocking): its process id (0 on the host, whose stand-in journals the
+// commands in ROOT/dev/bt/remote.log and passes on the lines a test writes into the FIFO
+// ROOT/dev/bt/remote), or -1. The board's daemon gets SIGINT when the unit's process dies.
+pid_t HP_BT_iStartRemoteDaemon(int* toDaemon, int* fromDaemon);

@@ -17,11 +17,13 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 int HP_BT_iRfcommConnect(const char* addr, int channel)
 {
@@ -302,4 +304,78 @@ bool HP_BT_bOwnAddress(uint8_t addr[6])
   if (dev < 0 || hci_devba(dev, &a) < 0) return false;
   memcpy(addr, a.b, 6);
   return true;
+}
+
+int HP_BT_iListDevices(uint16_t* ids, int max)
+{
+  int sock = socket(AF_BLUETOOTH, SOCK_RAW | SOCK_CLOEXEC, BTPROTO_HCI);
+  if (sock < 0) return -1;
+  std::vector<uint8_t> buf(sizeof(hci_dev_list_req) + (size_t)max * sizeof(hci_dev_req));
+  auto* dl = reinterpret_cast<hci_dev_list_req*>(buf.data());
+  dl->dev_num = (uint16_t)max;
+  int n = -2;
+  if (ioctl(sock, HCIGETDEVLIST, dl) == 0) {
+    n = dl->dev_num < max ? dl->dev_num : max;
+    for (int i = 0; i < n; ++i) ids[i] = dl->dev_req[i].dev_id;
+  }
+  close(sock);
+  return n;
+}
+
+int HP_BT_iDeviceInfo(uint16_t id, uint32_t* flags, uint8_t addr[6])
+{
+  int sock = socket(AF_BLUETOOTH, SOCK_RAW | SOCK_CLOEXEC, BTPROTO_HCI);
+  if (sock < 0) return -1;
+  hci_dev_info di{};
+  di.dev_id = id;
+  int rc = ioctl(sock, HCIGETDEVINFO, &di);
+  close(sock);
+  if (rc < 0) return -1;
+  *flags = di.flags;
+  memcpy(addr, di.bdaddr.b, 6);
+  return 0;
+}
+
+int HP_BT_iReadAddressByCommand(uint16_t id, uint8_t addr[6], int timeoutMs)
+{
+  int dd = hci_open_dev(id);
+  if (dd < 0) return -1;
+  bdaddr_t a;
+  int rc = hci_read_bd_addr(dd, &a, timeoutMs);
+  hci_close_dev(dd);
+  if (rc < 0) return -1;
+  memcpy(addr, a.b, 6);
+  return 0;
+}
+
+pid_t HP_BT_iStartRemoteDaemon(int* toDaemon, int* fromDaemon)
+{
+  int events[2], commands[2];
+  if (pipe2(events, O_CLOEXEC) != 0) return -1;
+  if (pipe2(commands, O_CLOEXEC) != 0) {
+    close(events[0]);
+    close(events[1]);
+    return -1;
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // dup2 clears close-on-exec on the copies; every other pipe end closes at exec.
+    if (dup2(commands[0], 0) < 0 || dup2(events[1], 1) < 0) _exit(1);
+    prctl(PR_SET_PDEATHSIG, SIGINT);
+    const char* const argv[] = {"hid_remote_daemon.py", nullptr};
+    execv("/usr/korvel/sbin/hid_remote_daemon.py", (char* const*)argv);
+    _exit(1);
+  }
+  close(events[1]);
+  close(commands[0]);
+  if (pid < 0) {
+    close(events[0]);
+    close(commands[1]);
+    return -1;
+  }
+  fcntl(events[0], F_SETFL, O_NONBLOCK);
+  fcntl(commands[1], F_SETFL, O_NONBLOCK);
+  *fromDaemon = events[0];
+  *toDaemon = commands[1];
+  return pid;
 }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "hp_path.h"
 
@@ -305,4 +306,101 @@ bool HP_BT_bOwnAddress(uint8_t addr[6])
   }
   fclose(f);
   return ok;
+}
+
+// The stand-in device list: each "device FLAGS ADDR [read ADDR|read fail]" line of
+// ROOT/dev/bt/hci0 is one adapter ("device fail": its information cannot be read; "read" the
+// answer of the address command). A file without such lines is one adapter: its "address"
+// line with the flags of its "flags" line (0x100 when absent). No file: no adapter.
+namespace {
+struct HostAdapter {
+  bool infoFails = false;
+  uint32_t flags = 0;
+  uint8_t addr[6] = {};
+  bool readFails = false;
+  uint8_t readAddr[6] = {};
+};
+
+bool s_parseAddress(const char* text, uint8_t addr[6])
+{
+  unsigned b[6];
+  char tail = 0;
+  if (sscanf(text, "%2x:%2x:%2x:%2x:%2x:%2x%c", &b[5], &b[4], &b[3], &b[2], &b[1], &b[0], &tail) < 6) return false;
+  for (int i = 0; i < 6; ++i) addr[i] = (uint8_t)b[i];
+  return true;
+}
+
+// FALSE when there is no hci0 file.
+bool s_hostAdapters(std::vector<HostAdapter>* out)
+{
+  FILE* f = fopen(s_btPath("hci0").c_str(), "re");
+  if (!f) return false;
+  HostAdapter single;
+  single.flags = 0x100;
+  bool haveSingle = false;
+  char line[128];
+  while (fgets(line, sizeof line, f)) {
+    line[strcspn(line, "\r\n")] = 0;
+    unsigned flags = 0;
+    char addr[32] = {}, word[8] = {}, second[32] = {};
+    if (strcmp(line, "device fail") == 0) {
+      HostAdapter a;
+      a.infoFails = true;
+      out->push_back(a);
+    } else if (sscanf(line, "device %x %31s %7s %31s", &flags, addr, word, second) >= 2) {
+      HostAdapter a;
+      a.flags = flags;
+      if (!s_parseAddress(addr, a.addr)) continue;
+      if (strcmp(word, "read") == 0) a.readFails = !s_parseAddress(second, a.readAddr);
+      out->push_back(a);
+    } else if (sscanf(line, "flags %x", &flags) == 1) {
+      single.flags = flags;
+    } else if (sscanf(line, "address %31s", addr) == 1) {
+      haveSingle = s_parseAddress(addr, single.addr) || haveSingle;
+    }
+  }
+  fclose(f);
+  if (out->empty() && haveSingle) out->push_back(single);
+  return true;
+}
+}  // namespace
+
+int HP_BT_iListDevices(uint16_t* ids, int max)
+{
+  std::vector<HostAdapter> list;
+  if (!s_hostAdapters(&list)) return -1;  // no kernel Bluetooth: the socket does not open
+  int n = 0;
+  for (size_t i = 0; i < list.size() && n < max; ++i) ids[n++] = (uint16_t)i;
+  return n;
+}
+
+int HP_BT_iDeviceInfo(uint16_t id, uint32_t* flags, uint8_t addr[6])
+{
+  std::vector<HostAdapter> list;
+  if (!s_hostAdapters(&list) || id >= list.size() || list[id].infoFails) return -1;
+  *flags = list[id].flags;
+  memcpy(addr, list[id].addr, 6);
+  return 0;
+}
+
+int HP_BT_iReadAddressByCommand(uint16_t id, uint8_t addr[6], int)
+{
+  std::vector<HostAdapter> list;
+  if (!s_hostAdapters(&list) || id >= list.size() || list[id].readFails) return -1;
+  memcpy(addr, list[id].readAddr, 6);
+  return 0;
+}
+
+pid_t HP_BT_iStartRemoteDaemon(int* toDaemon, int* fromDaemon)
+{
+  HP_Journal("journal", "/usr/korvel/sbin/hid_remote_daemon.py");
+  *toDaemon = open(s_btPath("remote.log").c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  *fromDaemon = s_openFifo("remote");
+  if (*toDaemon < 0 || *fromDaemon < 0) {
+    if (*toDaemon >= 0) close(*toDaemon);
+    if (*fromDaemon >= 0) close(*fromDaemon);
+    *toDaemon = *fromDaemon = -1;
+    return -1;
+  }
+  return 0;
 }

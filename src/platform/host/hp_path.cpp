@@ -583,7 +583,7 @@ static void s_createDefaultTree(void)
   // the Bluetooth stand-ins: phone sockets, SDP answers, management events, agent and client
   s_mkdirs(r + "/dev/bt/rfcomm");
   s_mkdirs(r + "/dev/bt/sdp");
-  for (const char* fifo : {"mgmt", "agent.in", "agent.out", "map"}) mkfifo((r + "/dev/bt/" + fifo).c_str(), 0644);
+  for (const char* fifo : {"mgmt", "agent.in", "agent.out", "map", "remote"}) mkfifo((r + "/dev/bt/" + fifo).c_str(), 0644);
 }
 
 static void s_init(void)
