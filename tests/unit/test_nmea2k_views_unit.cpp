@@ -96,7 +96,7 @@ TEST(Nmea2kViewsUnit, TheViewKeyOffersTheNmea2000PagesAndChoosingEachShowsIt)
   ASSERT_FALSE(menu.empty()) << "no pop-up" << unit.Log();
   const std::vector<std::string> rows = Rows(menu);
   for (const char* group : {"Sonar", "Chart", "System", "NMEA 2000"}) EXPECT_TRUE(Has(rows, group)) << group << " in " << menu;
-  EXPECT_FALSE(Has(rows, "Radar")) << "no radar on line: " << menu;
+  EXPECT_TRUE(Has(rows, "Radar")) << "the played radar's views in simulation: " << menu;
   ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "-"; })) << Menu(unit);
 
   // Each page chosen from its group: it becomes the current view, its item TRUE, the menus close.
