@@ -8,8 +8,11 @@ set -euo pipefail
 source "$(dirname "$0")/env.sh"
 cd "$top"
 dir="${1:-build-board-syntax}"
+# A syntax check signs nothing: the project's test key stands in for the production key a board
+# build must name.
 cmake -S . -B "$dir" -G Ninja -DKORVEL_PLATFORM=am335x -DORNAX_TESTS=OFF -DORNAX_BENCH=OFF \
-      -DORNAX_WERROR=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+      -DORNAX_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
+      -DORNAX_UPDATE_KEY="$top/tests/fixtures/update_test_key.pub.pem" >/dev/null
 python3 - "$dir/compile_commands.json" "$top" "${JOBS:-2}" "${2:-build-test}" <<'PY'
 import json, os, re, shlex, subprocess, sys
 from concurrent.futures import ThreadPoolExecutor
