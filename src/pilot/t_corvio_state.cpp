@@ -77,7 +77,8 @@ void T_CORVIO_vSetActiveStr(const char* pacName)
 {
   std::lock_guard<std::mutex> hold(s_legLock);
   memset(s_acActiveNameStr, 0, sizeof s_acActiveNameStr);
-  if (pacName) strncpy(s_acActiveNameStr, pacName, sizeof s_acActiveNameStr);
+  // the whole field may be name, with no NUL: copied as far as the name goes, the rest zero
+  if (pacName) memcpy(s_acActiveNameStr, pacName, strnlen(pacName, sizeof s_acActiveNameStr));
 }
 
 void T_CORVIO_vCopyActiveStr(char* pacDestStr, U32 u32Size)
