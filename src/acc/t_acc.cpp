@@ -22,6 +22,7 @@
 #include "l_utils.h"
 #include "t_info.h"
 #include "t_startup.h"
+#include "u_acc_draw.h"
 #include "u_acc_seam.h"
 #include "u_anchor_control_profile.h"
 #include "u_bluetooth_anchor.h"
@@ -258,13 +259,8 @@ Fonts s_fonts(void)
   return {myriad_pro_size17_font_def_ptr, myriad_pro_bold_size17_font_def_ptr, myriad_pro_bold_size19_font_def_ptr};
 }
 
-COLOR col(U32 n) { return gCOLOR_pcolColorTable[n & 0xFF]; }
-
-void line(BITMAP* b, U32 c, S32 x0, S32 y0, S32 x1, S32 y1)
-{
-  POINT p0 = {x0, y0}, p1 = {x1, y1};
-  G_LINE_vDraw(b, col(c), &p0, &p1);
-}
+using acc_draw::col;
+using acc_draw::line;
 
 void box(BITMAP* b, U32 c, S32 x, S32 y, U32 w, U32 h, bool bFilled)
 {

@@ -11,6 +11,7 @@
 #include "g_icon.h"
 #include "g_line.h"
 #include "g_truetype.h"
+#include "u_acc_draw.h"
 #include "h_database.h"
 #include "l_mutex.h"
 #include "l_sema.h"
@@ -54,37 +55,15 @@ static void (*const s_pVarekFlyoutMenuAction[])(void) = {s_forget};
 
 namespace {
 
-COLOR col(U32 n) { return gCOLOR_pcolColorTable[n & 0xFF]; }
+using acc_draw::box;
+using acc_draw::col;
+using acc_draw::icon;
+using acc_draw::line;
+using acc_draw::text;
 
-void line(BITMAP* b, U32 c, S32 x0, S32 y0, S32 x1, S32 y1)
-{
-  POINT p0 = {x0, y0}, p1 = {x1, y1};
-  G_LINE_vDraw(b, col(c), &p0, &p1);
-}
-
-void box(BITMAP* b, U32 c, S32 x, S32 y, S32 w, S32 h, bool bFilled)
-{
-  if (w <= 0 || h <= 0) return;
-  POINT p = {x, y};
-  if (bFilled)
-    G_BOX_vDrawFilled(b, col(c), &p, (U32)w, (U32)h);
-  else
-    G_BOX_vDraw(b, col(c), &p, (U32)w, (U32)h);
-}
-
-void text(BITMAP* b, const char* s, S32 x, S32 y, U32 c, const FONT_DEF* f)
-{
-  POINT p = {x, y};
-  G_TRUETYPE_M_vPut(b, s, &p, col(c), f);
-}
 
 S32 width(const char* s, const FONT_DEF* f) { return (S32)G_TRUETYPE_M_u32GetWidth(s, f); }
 
-void icon(BITMAP* b, const ICON* i, S32 x, S32 y)
-{
-  POINT p = {x, y};
-  G_ICON_vPut(b, i, &p);
-}
 
 bool unicode() { return U_WSTRING_bIsUnicodeLanguage() != FALSE; }
 const FONT_DEF* regular(int size)
