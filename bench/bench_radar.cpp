@@ -339,15 +339,22 @@ static void s_viewSetUp(void)
   for (size_t i = 0; i < sizeof shown->Data; ++i) ((U8*)&shown->Data)[i] = (U8)(i % 7 == 0 ? 0 : i % 16);
 }
 
-// The background rebuilt: rings, heading line and the bearing scale's picture (goal: under 5 ms).
-static void BM_RadarBackground(benchmark::State& state)
+// The full radar view's frame and window, the view set up as above.
+static BITMAP* s_viewFrame(WINDOW_SPECIFICATION* w)
 {
   s_viewSetUp();
   static std::vector<U32> words(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
   static BITMAP header;
-  BITMAP* frame = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, words.data());
-  WINDOW_SPECIFICATION w = {};
-  w.currentLayer = RADAR_VIEW_PRIORITY, w.drawWindowType = SPLIT_FULL_WINDOW, w.drawWindow = {0, 479, 799, 0};
+  *w = {};
+  w->currentLayer = RADAR_VIEW_PRIORITY, w->drawWindowType = SPLIT_FULL_WINDOW, w->drawWindow = {0, 479, 799, 0};
+  return G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, words.data());
+}
+
+// The background rebuilt: rings, heading line and the bearing scale's picture (goal: under 5 ms).
+static void BM_RadarBackground(benchmark::State& state)
+{
+  WINDOW_SPECIFICATION w;
+  BITMAP* frame = s_viewFrame(&w);
   T_RADAR_vDrawView(frame, &w);  // the background's first frame makes it
   for (auto _ : state) {
     T_RADAR_vPreDrawView();
@@ -360,12 +367,8 @@ BENCHMARK(BM_RadarBackground)->Unit(benchmark::kMicrosecond);
 // frame (goal: under 5 ms).
 static void BM_RadarSectorShading(benchmark::State& state)
 {
-  s_viewSetUp();
-  static std::vector<U32> words(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
-  static BITMAP header;
-  BITMAP* frame = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, words.data());
-  WINDOW_SPECIFICATION w = {};
-  w.currentLayer = RADAR_VIEW_PRIORITY, w.drawWindowType = SPLIT_FULL_WINDOW, w.drawWindow = {0, 479, 799, 0};
+  WINDOW_SPECIFICATION w;
+  BITMAP* frame = s_viewFrame(&w);
   T_RADAR_vDrawView(frame, &w);
   T_RADAR_vHandleSectorBlanking();
   MSG_KEY_CHANGE k = {};
