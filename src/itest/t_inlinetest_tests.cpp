@@ -1,13 +1,11 @@
 // The numbered hardware tests of the "t" command, and the key and timer rules that finish the
 // interactive ones.
 #include <arpa/inet.h>
-#include <net/if.h>
 #include <netinet/in.h>
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/ioctl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -289,17 +287,15 @@ static void s_nmeaLoop(char* reply)
   snprintf(reply, COMMAND_BUFFER, "External NMEA Test %s%s", r == PASS ? "Pass " : "Fail", got);
 }
 
+// The unit's own address on eth0 as the network seam gives it (none where the network is not
+// the unit's to use).
 static bool s_eth0(char* address, size_t room)
 {
-  if (!HP_UDP_bNetworkAllowed()) return false;
-  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  struct ifreq req = {};
-  strncpy(req.ifr_name, "eth0", IFNAMSIZ - 1);
-  const bool ok = ioctl(fd, SIOCGIFADDR, &req) == 0;
-  close(fd);
-  if (ok) inet_ntop(AF_INET, &((struct sockaddr_in*)&req.ifr_addr)->sin_addr, address, (socklen_t)room);
-  return ok;
+  struct in_addr a;
+  a.s_addr = HP_UDP_u32OwnAddress();
+  if (a.s_addr == 0) return false;
+  inet_ntop(AF_INET, &a, address, (socklen_t)room);
+  return true;
 }
 
 static void s_ethernet(char* text)
