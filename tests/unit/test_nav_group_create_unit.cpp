@@ -391,8 +391,11 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
   for (int entry = 0; entry < 5; entry++) ASSERT_TRUE(Taken(unit, "south")) << entry << unit.Log();
   const std::string home = StoredRecord(unit.root, "HOME");
   ASSERT_FALSE(home.empty());
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Menu(unit) == "0"; })) << unit.Log();
-  EXPECT_TRUE(unit_run::Within(30, [&] {
+  // Pressed once: the chart view can take long to come up on a loaded machine, and a second Right
+  // would move its cursor off the waypoint.
+  ASSERT_EQ(unit.Key("east"), 0);
+  ASSERT_TRUE(unit_run::Within(60, [&] { return Menu(unit) == "0"; })) << unit.Log();
+  EXPECT_TRUE(unit_run::Within(60, [&] {
     auto st = unit.Status("ICAC ICWP CVEW");
     return st["CVEW"] == "43" && st["ICAC"] == "1" && st["ICWP"] != "65535" && st["ICWP"] != "-";
   })) << unit.Status("ICAC ICWP CVEW")["ICAC"] << " " << unit.Status("ICWP")["ICWP"];
