@@ -42,6 +42,14 @@ typedef struct {
   void (*pfnSetQuandelDeviceFlyout)(BOOLEAN bSelected);
   void (*pfnQuandelForgetDevice)(void);
   void (*pfnRemoveQuandelDeviceMenus)(void);
+  // What the anchor networking task asks of the Bluetooth task: reconnect the paired anchors,
+  // give them up (this unit is no longer master), empty the device lists, send them to the
+  // clients, and forget the device a client named.
+  void (*pfnVarekReconnect)(void);
+  void (*pfnDisconnectVarek)(U32 u32Unused);
+  void (*pfnCleanupVarekDeviceList)(void);
+  void (*pfnSendDeviceListToClient)(void);
+  void (*pfnHandleClientForgetFromVarekNetwork)(varekDeviceInfo* pInfo);
 } U_ACC_BLUETOOTH_CALLS;
 
 // The result of the last anchor search.

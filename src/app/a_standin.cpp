@@ -25,8 +25,6 @@ static const StandIn s_standIns[] = {
     {ETHUPDATERTASK, M_ETHUPDATE, FCC("TEUD")},
     {BTREMOTETASK, M_BT_REMOTE, FCC("TBTR")},
     {CORVIOREMOTETASK, M_CORVIO_REMOTE, FCC("TIPR")},
-    {VAREKNETWORKTASK, M_VAREK_NETWORKING, FCC("TBTN")},
-    {QUANDELNETWORKTASK, M_QUANDEL_NETWORKING, FCC("TOPN")},
 };
 
 static const StandIn* s_find(TASK task)
@@ -75,8 +73,6 @@ static void s_run(const char* entry)
 STANDIN(T_ETH_UPDATER_vMain)
 STANDIN(T_BTREMOTE_vMain)
 STANDIN(T_CORVIO_REMOTE_vMain)
-STANDIN(T_VAREK_NETWORKING_vMain)
-STANDIN(T_QUANDEL_NETWORKING_vMain)
 
 // Tasks that have nothing to do in this configuration: they end their thread at once by
 // returning (never by a signal, which could end them holding a lock).
