@@ -673,32 +673,62 @@ bool s_threeFrequencies(U32 transducer, bool bDownLooking)
   return false;
 }
 
+// The menu task keeps the lists it is given: every list here is static.
+const U32 s_aFreq3[3] = {FCC("SSF4"), FCC("SSF5"), FCC("SSF1")};
+const U32 s_aFreqZorb[2] = {FCC("SSF4"), FCC("SSF1")};
+const U32 s_aFreq800[2] = {FCC("SSF4"), FCC("SSF5")};
+const DB_TEXT_TABLE s_aFreq3Texts[2][3] = {{t455, t800, tZorb}, {t455Chirp, t800Chirp, tZorbChirp}};
+const DB_TEXT_TABLE s_aFreqZorbTexts[2][2] = {{t455, tZorb}, {t455Chirp, tZorbChirp}};
+const DB_TEXT_TABLE s_aFreq800Texts[2][2] = {{t455, t800}, {t455Chirp, t800Chirp}};
+
 void s_frequencyMenu(REMOTE_KEY_ACTION* a, bool bDownLooking, BOOLEAN bDisplay, BOOLEAN bLoop)
 {
   const U32 transducer = bDownLooking ? g_remote.u32CurrentDITransducer : g_remote.u32CurrentSITransducer;
-  const bool bChirp = bDownLooking ? g_remote.bImagingDIChirpOn : g_remote.bImagingSIChirpOn;
-  const DB_TEXT_TABLE f455 = bChirp ? t455Chirp : t455, f800 = bChirp ? t800Chirp : t800,
-                      fZorb = bChirp ? tZorbChirp : tZorb;
-  DB_TEXT_TABLE texts[3];
-  U32 values[3];
-  U32 n = 0;
-  texts[n] = f455, values[n++] = FCC("SSF4");
-  if (s_threeFrequencies(transducer, bDownLooking)) {
-    texts[n] = f800, values[n++] = FCC("SSF5");
-    texts[n] = fZorb, values[n++] = FCC("SSF1");
-  } else if (transducer == 33 || transducer == 34) {
-    texts[n] = fZorb, values[n++] = FCC("SSF1");
-  } else {
-    texts[n] = f800, values[n++] = FCC("SSF5");
-  }
-  U_MENU_bRegisterSingleCenteredMenuSelectorMenu(a->pString, a->fcid, n, texts, values, bDisplay, bLoop);
+  const int chirp = (bDownLooking ? g_remote.bImagingDIChirpOn : g_remote.bImagingSIChirpOn) ? 1 : 0;
+  if (s_threeFrequencies(transducer, bDownLooking))
+    U_MENU_bRegisterSingleCenteredMenuSelectorMenu(a->pString, a->fcid, 3, s_aFreq3Texts[chirp], s_aFreq3, bDisplay,
+                                                   bLoop);
+  else if (transducer == 33 || transducer == 34)
+    U_MENU_bRegisterSingleCenteredMenuSelectorMenu(a->pString, a->fcid, 2, s_aFreqZorbTexts[chirp], s_aFreqZorb,
+                                                   bDisplay, bLoop);
+  else
+    U_MENU_bRegisterSingleCenteredMenuSelectorMenu(a->pString, a->fcid, 2, s_aFreq800Texts[chirp], s_aFreq800,
+                                                   bDisplay, bLoop);
+}
+
+const DB_TEXT_TABLE s_aOffOn[2] = {tOff, tOn};
+const U32 s_a01[2] = {0, 1};
+const U32 s_a012[3] = {0, 1, 2};
+const U32 s_a0123[4] = {0, 1, 2, 3};
+const U32 s_a12345[5] = {1, 2, 3, 4, 5};
+const DB_TEXT_TABLE s_aSummit[3] = {tHidden, tLand, tLandWater};
+const DB_TEXT_TABLE s_aSharpness[4] = {tOff, tLow, tMed, tHigh};
+const DB_TEXT_TABLE s_aNoiseFilter[5] = {tOff, tLow, tMedium, tHigh1, tHigh2};
+const U32 s_aNoiseFilterValues[5] = {0, 25, 50, 75, 100};
+const DB_TEXT_TABLE s_aProximity[2] = {tHidden, tVisible};
+const DB_TEXT_TABLE s_aSide[3] = {tLeft, tBoth, tRight};
+const U32 s_aSideValues[3] = {1, 3, 2};
+const U32 s_aPaletteValues[12] = {5, 6, 7, 4, 3, 1, 2, 8, 9, 10, 11, 12};
+const DB_TEXT_TABLE s_a360Display[5] = {t360, tFront, tRear, tLeft, tRight};
+const DB_TEXT_TABLE s_aRanges[16] = {tR1, tR2, tR3, tR4, tR5, tR6, tR7, tR8, tR9, tR10, tR11, tR12, tR13, tR14, tR15, tR16};
+
+// Each range in nautical miles as a 32-bit float carried in the 32-bit value.
+const U32* s_rangeValues(void)
+{
+  static U32 values[16];
+  static const bool s_bMade = [] {
+    static const F32 nm[16] = {0.0625f, 0.125f, 0.25f, 0.375f, 0.5f, 0.75f, 1, 1.5f, 2, 3, 4, 6, 8, 12, 16, 24};
+    for (int i = 0; i < 16; i++) memcpy(&values[i], &nm[i], sizeof(U32));
+    return true;
+  }();
+  (void)s_bMade;
+  return values;
 }
 
 void s_addUnhandledMenu(REMOTE_KEY_ACTION* a, BOOLEAN bDisplay, BOOLEAN bLoop)
 {
-  auto selector = [&](std::initializer_list<DB_TEXT_TABLE> texts, std::initializer_list<U32> values) {
-    U_MENU_bRegisterSingleCenteredMenuSelectorMenu(a->pString, a->fcid, (U32)texts.size(), texts.begin(),
-                                                   values.begin(), bDisplay, bLoop);
+  auto selector = [&](U32 n, const DB_TEXT_TABLE* texts, const U32* values) {
+    U_MENU_bRegisterSingleCenteredMenuSelectorMenu(a->pString, a->fcid, n, texts, values, bDisplay, bLoop);
   };
   auto slider = [&](const MENU_LIMITS* limits) {
     U_MENU_bRegisterSingleCenteredMenuSliderMenu(a->pString, a->fcid, limits, nullptr, nullptr, nullptr, bDisplay,
@@ -706,43 +736,30 @@ void s_addUnhandledMenu(REMOTE_KEY_ACTION* a, BOOLEAN bDisplay, BOOLEAN bLoop)
   };
   switch (a->u32AddMenuIndex) {
     case MENU_CHOICES_BOOLEAN:
-    case MENU_CHOICES_CONTOUR: selector({tOff, tOn}, {0, 1}); break;
+    case MENU_CHOICES_CONTOUR: selector(2, s_aOffOn, s_a01); break;
     case MENU_CHOICES_360DEPLOY:
       if (g_remote.bBowMounted) s_deployTexts[0] = s_deployTexts[1] = tStart, s_deployTexts[2] = tStop;
-      U_MENU_bRegisterSingleCenteredMenuSelectorMenu(a->pString, a->fcid, 3, s_deployTexts,
-                                                     std::initializer_list<U32>{0, 1, 2}.begin(), bDisplay, bLoop);
+      selector(3, s_deployTexts, s_a012);
       break;
-    case MENU_CHOICES_CHART_SUMMIT: selector({tHidden, tLand, tLandWater}, {0, 1, 2}); break;
+    case MENU_CHOICES_CHART_SUMMIT: selector(3, s_aSummit, s_a012); break;
     case MENU_CHOICES_360RANGE:
       U_MENU_bRegisterSingleCenteredMenuVarStepSliderMenu(a->pString, &UpDepthRange_icon, a->fcid, s_360RangeLimits,
                                                           s_360RangeLevels, s_360RangeMultipliers, nullptr, nullptr,
                                                           nullptr, bDisplay, bLoop);
       break;
     case MENU_CHOICES_CONTRAST: slider(s_contrastLimits); break;
-    case MENU_CHOICES_SHARPNESS: selector({tOff, tLow, tMed, tHigh}, {0, 1, 2, 3}); break;
-    case MENU_CHOICES_NOISEFILTER: selector({tOff, tLow, tMedium, tHigh1, tHigh2}, {0, 25, 50, 75, 100}); break;
-    case MENU_CHOICES_WPT_PROXIMITY_FLAG: selector({tHidden, tVisible}, {0, 1}); break;
-    case MENU_CHOICES_SISIDE: selector({tLeft, tBoth, tRight}, {1, 3, 2}); break;
-    case MENU_CHOICES_DICOLOR: {
-      static const U32 values[12] = {5, 6, 7, 4, 3, 1, 2, 8, 9, 10, 11, 12};
-      U_MENU_bRegisterSingleCenteredMenuSelectorMenu(a->pString, a->fcid, 12, s_aPalettes, values, bDisplay, bLoop);
-      break;
-    }
+    case MENU_CHOICES_SHARPNESS: selector(4, s_aSharpness, s_a0123); break;
+    case MENU_CHOICES_NOISEFILTER: selector(5, s_aNoiseFilter, s_aNoiseFilterValues); break;
+    case MENU_CHOICES_WPT_PROXIMITY_FLAG: selector(2, s_aProximity, s_a01); break;
+    case MENU_CHOICES_SISIDE: selector(3, s_aSide, s_aSideValues); break;
+    case MENU_CHOICES_DICOLOR: selector(12, s_aPalettes, s_aPaletteValues); break;
     case MENU_CHOICES_DIFREQ: s_frequencyMenu(a, true, bDisplay, bLoop); break;
     case MENU_CHOICES_SIFREQ: s_frequencyMenu(a, false, bDisplay, bLoop); break;
     case MENU_CHOICES_CHART_SPEED: slider(s_chartSpeedLimits); break;
-    case MENU_CHOICES_360DISPLAY: selector({t360, tFront, tRear, tLeft, tRight}, {1, 2, 3, 4, 5}); break;
+    case MENU_CHOICES_360DISPLAY: selector(5, s_a360Display, s_a12345); break;
     case MENU_CHOICES_RADAR_GAIN: slider(s_radarGainLimits); break;
-    case MENU_CHOICES_RADAR_COLORS: selector({tPalette1, tPalette2, tPalette3, tPalette4, tPalette5}, {1, 2, 3, 4, 5}); break;
-    case MENU_CHOICES_RADAR_RANGE: {
-      static const DB_TEXT_TABLE texts[16] = {tR1, tR2,  tR3,  tR4,  tR5,  tR6,  tR7,  tR8,
-                                              tR9, tR10, tR11, tR12, tR13, tR14, tR15, tR16};
-      static const F32 nm[16] = {0.0625f, 0.125f, 0.25f, 0.375f, 0.5f, 0.75f, 1, 1.5f, 2, 3, 4, 6, 8, 12, 16, 24};
-      U32 values[16];
-      for (int i = 0; i < 16; i++) memcpy(&values[i], &nm[i], sizeof(U32));
-      U_MENU_bRegisterSingleCenteredMenuSelectorMenu(a->pString, a->fcid, 16, texts, values, bDisplay, bLoop);
-      break;
-    }
+    case MENU_CHOICES_RADAR_COLORS: selector(5, s_aPalettes, s_a12345); break;
+    case MENU_CHOICES_RADAR_RANGE: selector(16, s_aRanges, s_rangeValues()); break;
     default: break;
   }
 }

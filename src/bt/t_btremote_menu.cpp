@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -89,9 +90,22 @@ Registered s_registered[RM_COUNT];
 
 MENU_PRIORITY s_prio(U32 n) { return (MENU_PRIORITY)(MENU_PRIORITY_0 + n); }
 
+// The one-name array a sub-menu is registered with: the menu task keeps the pointer, so each
+// array lives as long as the program.
+const DB_TEXT_TABLE* s_oneName(DB_TEXT_TABLE name)
+{
+  struct One {
+    DB_TEXT_TABLE names[1];
+  };
+  static std::map<DB_TEXT_TABLE, One> s_arrays;  // nodes never move
+  One& one = s_arrays[name];
+  one.names[0] = name;
+  return one.names;
+}
+
 void s_subMenu(Registered& r, DB_TEXT_TABLE name, DB_TEXT_TABLE parent, U32 prio)
 {
-  const DB_TEXT_TABLE names[1] = {name};
+  const DB_TEXT_TABLE* names = s_oneName(name);
   U_MENU_bRegisterSubMenuSubMenu(name, parent, nullptr, s_prio(prio), names, names, nullptr, 1, M_BASIC);
   r.push_back({parent, name});
 }
@@ -296,7 +310,7 @@ void btremote::vForgetMenus(void)
 
 void T_BTREMOTE_vSetupAccessoryMenu(BOOLEAN bEnable)
 {
-  const DB_TEXT_TABLE names[1] = {tWirelessRemote};
+  const DB_TEXT_TABLE* names = s_oneName(tWirelessRemote);
   const bool bNormal = g_remote.eBtOpMode == BT_OP_MODE_NORMAL;
   void (*const views[])(BOOLEAN) = {vSetupSonar2DMenu,       vSetupSonarDIMenu,        vSetupSonarSIMenu,
                                     vSetupSonar360Menu,      vSetupChartVeltraneMenu, vSetupChartVavudizizMenu,
