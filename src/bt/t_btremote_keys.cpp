@@ -456,7 +456,9 @@ DB_TEXT_TABLE s_pMessageBoxString = nullptr;
 U32 s_u32MSSCurrentState = 0;
 char s_cMSSStateString[102];
 
-bool s_isDeployBox(DB_TEXT_TABLE t) { return t == tDeployRetract || t == t360Pinging; }
+// Names are told by their text: the tables and this file hold their own copies.
+bool s_named(DB_TEXT_TABLE t, DB_TEXT_TABLE name) { return t != nullptr && t[0] != nullptr && strcmp(t[0], name[0]) == 0; }
+bool s_isDeployBox(DB_TEXT_TABLE t) { return s_named(t, tDeployRetract) || s_named(t, t360Pinging); }
 
 void s_sendKey(MBOX mbox, U32 key, KEY_STATE state, CURSOR_POSITION cursor)
 {
@@ -792,16 +794,17 @@ void T_BTREMOTE_vRenderMessageBox(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
   std::lock_guard<std::mutex> hold(s_lock);
   CONF_MSG_BOX* box = s_pMessageBox;
   if (box == nullptr) return;
-  if (box->pTitle == tChartDeclutter) {
+  if (s_named(box->pTitle, tChartDeclutter)) {
     snprintf(box->cStatement, sizeof box->cStatement, "%s", tOn[lang]);
   } else {
     char value[64] = "";
     const U32 sel = T_MENU_u32GetSelection(box->pTitle, value);
     if (value[0] != 0) s_copy(box->cStatement, sizeof box->cStatement, value);
-    if (box->pTitle == tSonarColors && sel >= 1 && sel <= 19)
+    if (s_named(box->pTitle, tSonarColors) && sel >= 1 && sel <= 19)
       snprintf(box->cStatement, sizeof box->cStatement, "Palette %u", (unsigned)sel);
-    else if ((box->pTitle == tImagingColors || box->pTitle == tSiColors || box->pTitle == t360Color) && sel >= 1 &&
-             sel <= 12)
+    else if ((s_named(box->pTitle, tImagingColors) || s_named(box->pTitle, tSiColors) ||
+              s_named(box->pTitle, t360Color)) &&
+             sel >= 1 && sel <= 12)
       snprintf(box->cStatement, sizeof box->cStatement, "%s", s_aPalettes[sel - 1][lang]);
   }
   if (s_isDeployBox(box->pTitle)) {

@@ -6,6 +6,7 @@
 #include "canvas.h"
 #include "golden.h"
 #include "g_truetype.h"
+#include "u_chart_generic.h"
 #include "u_convert.h"
 
 using namespace btremote_test;
@@ -119,6 +120,23 @@ TEST_F(BtRemoteScreens, TheSyncDialogAndItsConfirmation)
   Canvas done(800, 480, 0x2A8F);
   T_BTREMOTE_vRenderMessageBox(done.bmp, nullptr);
   EXPECT_TRUE(GOLDEN_Matches(done.bmp, "remote_sync_complete"));
+}
+
+// The Menu key's box: the action's name over its value, centred right of the readouts' column.
+TEST_F(BtRemoteScreens, TheConfirmationBox)
+{
+  Set("SK63", 1);  // vendor chart, Menu key: "Chart Declutter"
+  U_CHART_GENERIC_vSetChartSourceForTest(CSM_NORMAL);
+  StartNormal();
+  H_DATABASE_bUpdateValueS32(FCC("CVEW"), CHART_VIEW_PRIORITY, P_NORMAL);
+  Serve();
+  Tap(REMOTE_KEY_MENU, 5000);
+  ASSERT_TRUE(btremote::bConfirmationShown());
+  Canvas box(800, 480, 0x2A8F);
+  T_BTREMOTE_vRenderMessageBox(box.bmp, nullptr);
+  EXPECT_TRUE(GOLDEN_Matches(box.bmp, "remote_confirmation_box"));
+  T_BTREMOTE_vDispatch(SEMA_TIMER_BT_CONF);  // 2 s after the release: gone
+  EXPECT_FALSE(btremote::bConfirmationShown());
 }
 
 }  // namespace
