@@ -315,6 +315,7 @@ void T_BTREMOTE_vSetupAccessoryMenu(BOOLEAN bEnable)
   void (*const views[])(BOOLEAN) = {vSetupSonar2DMenu,       vSetupSonarDIMenu,        vSetupSonarSIMenu,
                                     vSetupSonar360Menu,      vSetupChartVeltraneMenu, vSetupChartVavudizizMenu,
                                     vSetupRadarMenu,         vSetupOptionsMenu};
+  if (bEnable && U_WSTRING_bIsUnicodeLanguage()) return;  // no remote menu in those languages
   if (bEnable && bNormal) {
     if (g_remote.bDongleConnectedMenuSetup) return;
     U_MENU_bRegisterMainSubMenu(tWirelessRemote, Accessories, MENU_BTREMOTE, names, names, nullptr, 1, M_BASIC);

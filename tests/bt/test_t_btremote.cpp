@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "btremote_fixture.h"
+#include "u_wstring.h"
 
 using namespace btremote_test;
 
@@ -118,6 +119,22 @@ TEST_F(BtRemoteTask, TheRemotesModeChoosesTheMenus)
   Line("mode: 3");
   EXPECT_EQ(menus.Of("Wireless Remote"), (std::vector<std::string>{"Sync New Remote"}));
   EXPECT_EQ(Item("IBTR"), 0u);
+}
+
+// The remote's menus are not offered in a Unicode display language.
+TEST_F(BtRemoteTask, NoMenusInAUnicodeLanguage)
+{
+  Set("SLNG", LANGUAGE_ENGLISH_UNICODE);
+  U_WSTRING_vUpdateCurrentLanguage();
+  Start();
+  Line("mode: 2");
+  Line("mode: 5");
+  Tap(REMOTE_KEY_MINUS, 1000);
+  Line("mode: 3");
+  EXPECT_TRUE(menus.Of("Accessories").empty());
+  EXPECT_EQ(Item("IBTR"), 0u);
+  Set("SLNG", LANGUAGE_ENGLISH);
+  U_WSTRING_vUpdateCurrentLanguage();
 }
 
 TEST_F(BtRemoteTask, TheSideImagingMenuNeedsItsTransducer)
