@@ -22,7 +22,6 @@
 #include "l_task.h"
 #include "l_timer.h"
 #include "t_btremote.h"
-#include "t_btremote_int.h"
 #include "temp_dir.h"
 
 static void s_noTask(void) {}
@@ -84,7 +83,8 @@ static void BM_DataBarFrame(benchmark::State& state)
     H_DATABASE_bUpdateEverythingU32(FOURCC(r.box[0], r.box[1], r.box[2], r.box[3]), r.item, P_NORMAL, D_FCID,
                                     nullptr, DB_NEVER_STALE);
   }
-  btremote::g_remote.u32BatteryStatus = 87;  // the task's copy of the last battery report
+  T_BTREMOTE_vHandleEventLine("battery: 87");  // the task keeps the report for the gauge
+  T_BTREMOTE_vDispatch(SEMA_MBOX_BTREMOTE);
   static BITMAP header;
   static std::vector<U32> pixels(800 * 480 / 2);
   BITMAP* b = G_BUFFERS_pCreateBitmap(800, 480, &header, pixels.data());

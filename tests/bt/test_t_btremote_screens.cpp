@@ -92,13 +92,14 @@ TEST_F(BtRemoteScreens, TheBatteryGaugeCountsTenPercentABar)
   const GaugeCase cases[] = {
       {100, 59, 0x3DA9}, {87, 53, 0x3DA9}, {21, 17, 0x3DA9}, {20, 11, 0xF800}, {1, 5, 0xF800}, {255, 59, 0x3DA9},
   };
+  Start();
   for (const GaugeCase& g : cases) {
-    btremote::g_remote.u32BatteryStatus = g.percent;
+    Line(("battery: " + std::to_string(g.percent)).c_str());
     Canvas c(800, 480);
     DrawBar(&c);
     EXPECT_EQ(Column(c, 787, g.wide), g.height) << g.percent << " %";
   }
-  btremote::g_remote.u32BatteryStatus = 0;  // no report: no gauge
+  Line("battery: 0");  // no charge reported: no gauge
   Canvas none(800, 480);
   DrawBar(&none);
   EXPECT_EQ(Column(none, 787, 0x3DA9) + Column(none, 787, 0xF800), 0);
