@@ -392,7 +392,7 @@ static void s_newData(const MESSAGE_NEW_DATA* m)
   const FOURCHARID id = m->FourCharId;
   const U32 v = m->dbValue.u32Val;
   if (pAssignment(id) != nullptr) {
-    T_BTREMOTE_vSetSelected(id, v);
+    vApplyStored(id);  // the slots and the menus' check marks follow the item, whoever wrote it
     return;
   }
   switch (id) {

@@ -181,6 +181,17 @@ TEST_F(BtRemoteTask, PickingAChoiceWritesTheAssignment)
   EXPECT_TRUE(T_BTREMOTE_bIsSelected(54));
   EXPECT_FALSE(T_BTREMOTE_bIsSelected(51));
   EXPECT_FALSE(T_BTREMOTE_bSelect(btremote::REMOTE_MENU_MAP_SIZE));
+
+  // written from elsewhere (a restore, another unit): the check mark follows
+  Set("SK42", 2);
+  Serve();
+  EXPECT_TRUE(T_BTREMOTE_bIsSelected(53));
+  EXPECT_FALSE(T_BTREMOTE_bIsSelected(54));
+  EXPECT_EQ(btremote::u32Slot(REMOTE_VIEW_SONAR_360, btremote::SLOT_PLUS_MINUS), 2u);
+  Set("SK42", 40);  // no choice of its own: its default
+  Serve();
+  EXPECT_EQ(Item("SK42"), 0u);
+  EXPECT_TRUE(T_BTREMOTE_bIsSelected(51));
 }
 
 // Mark held: with 'SK01' = 1 the man-overboard action, on the release that came over 1000 ms
