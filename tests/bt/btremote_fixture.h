@@ -30,6 +30,7 @@ struct MenuTree {
   std::map<std::string, std::vector<std::string>> children;
   std::vector<std::string> centred;  // single centred menus registered or activated, in order
   std::vector<std::pair<KEY_STATE, CURSOR_POSITION>> cursor;  // cursor keys sent to the menu task
+  FOURCHARID selectorItem = 0;  // the item of the last centred selector registered
 
   void Take(GENERIC_MESSAGE* g)
   {
@@ -45,7 +46,9 @@ struct MenuTree {
           break;
         }
     } else if (g->Cmd == CMD_ID_REGISTER_SINGLE_CENTERED_MENU_ITEM) {
-      centred.push_back(Name(((MSG_ADD_SINGLE_CENTERED_MENU_ITEM*)g)->descriptor.pMenuName));
+      const MENU_DESCRIPTOR& d = ((MSG_ADD_SINGLE_CENTERED_MENU_ITEM*)g)->descriptor;
+      centred.push_back(Name(d.pMenuName));
+      if (d.control == M_SELECTION_BOX) selectorItem = d.parameters.selector.FourCharId;
     } else if (g->Cmd == CMD_ID_ACTIVATE_SINGLE_CENTERED_MENU) {
       centred.push_back(Name(((MSG_ACTIVATE_SINGLE_CENTERED_MENU*)g)->pSingleCenteredMenuName));
     } else if (g->Cmd == CMD_ID_KEY_CHANGE) {

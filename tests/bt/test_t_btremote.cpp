@@ -163,6 +163,14 @@ TEST_F(BtRemoteTask, WithheldChoicesMoveTheirAssignments)
             menus.Of("Chart (Vavudiziz) Menu (Press and Hold)"));
   EXPECT_EQ(Item("SK64"), 0u);
 
+  // a transducer with display frequencies: the choice comes back, named by CHIRP
+  Set("YST1", 26);
+  Serve();
+  EXPECT_EQ(menus.Of("Sonar 2D Menu Key").front(), "2D Display Frequency");
+  Set("YCFE", 1);
+  Serve();
+  EXPECT_EQ(menus.Of("Sonar 2D Menu Key").front(), "2D CHIRP Display Frequency");
+
   // the card arrives: the overlay is offered again
   Set("IPEN", 1);
   Serve();

@@ -127,6 +127,28 @@ TEST_F(BtRemoteActions, ARadarOfNoKnownKindTakesNoKeys)
   EXPECT_TRUE(menus.cursor.empty());
 }
 
+// "SI Side" steps the side of the pane in focus in the side-by-side view, else the one view's.
+TEST_F(BtRemoteActions, SiSideActsOnThePaneInFocus)
+{
+  Set("SK33", 1);
+  StartNormal();
+  const struct {
+    LAYER_ID view;
+    SPLIT_WINDOW_TYPE split;
+    FOURCHARID item;
+  } cases[] = {{SONAR_SIDE_PLUS_SIDE_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, FCC("SSWU")},
+               {SONAR_SIDE_PLUS_SIDE_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, FCC("SSWL")},
+               {SONAR_SIDEVIEW, SPLIT_FULL_WINDOW, FCC("SSWV")}};
+  U32 at = 5000;
+  for (const auto& c : cases) {
+    View(c.view, c.split);
+    menus = MenuTree();
+    Tap(REMOTE_KEY_MENU, at += 5000);
+    EXPECT_EQ(menus.selectorItem, c.item) << "view " << c.view << " split " << c.split;
+    T_BTREMOTE_vDispatch(SEMA_TIMER_BT_CONF);
+  }
+}
+
 // A zoom action is a function: the zoom key to the sonar history task on the press.
 TEST_F(BtRemoteActions, ZoomSendsTheZoomKey)
 {
