@@ -387,89 +387,87 @@ static void s_rebuild(void (*setup)(BOOLEAN), Store store)
   if (bUp) setup(TRUE);
 }
 
-static void s_newData(const MESSAGE_NEW_DATA* m)
+// 'IBTS', 'IBRT', 'CVEW', 'CVAS': the daemon's commands and the view in focus. FALSE: not one.
+static bool s_commandOrView(FOURCHARID id, const MESSAGE_NEW_DATA* m)
 {
-  const FOURCHARID id = m->FourCharId;
   const U32 v = m->dbValue.u32Val;
-  if (pAssignment(id) != nullptr) {
-    vApplyStored(id);  // the slots and the menus' check marks follow the item, whoever wrote it
-    return;
-  }
   switch (id) {
     case FCC("IBTS"):
       if ((v != 0) != g_remote.bScanEnabled) {
         g_remote.bScanEnabled = v != 0;
         vSendCommand(v != 0 ? "scan" : "noscan");
       }
-      break;
+      return true;
     case FCC("IBRT"):
       g_bPollingTestMode = v != 0;
-      if (v != 0) {
-        g_s32PollingRetryCount = 0;
-        vSendCommand("poll");
-      } else {
-        vSendCommand("notify");
-      }
-      break;
+      if (v != 0) g_s32PollingRetryCount = 0;
+      vSendCommand(v != 0 ? "poll" : "notify");
+      return true;
     case FCC("CVEW"):
       vHideDataBar();
       T_BTREMOTE_vClearVisualConfirmation();
       g_remote.eCurrentView = (LAYER_ID)m->dbValue.s32Val;
       vChooseSiSideKey();
-      break;
+      return true;
     case FCC("CVAS"):
       g_remote.eActiveSplit = (SPLIT_WINDOW_TYPE)m->dbValue.s32Val;
       vChooseSiSideKey();
-      break;
+      return true;
+    default: return false;
+  }
+}
+
+// The transducers, their CHIRP states and the 360 sonar's: the sonar menus rebuilt around them.
+static bool s_sonar(FOURCHARID id, U32 v)
+{
+  switch (id) {
     case FCC("YST1"):
-    case FCC("YCFE"): {
-      const bool bChanged = id == FCC("YST1") ? v != g_remote.u32Current2DTransducer : (v != 0) != g_remote.bChirpOn;
-      if (bChanged)
-        s_rebuild(vSetupSonar2DMenu, [&] {
-          if (id == FCC("YST1"))
-            g_remote.u32Current2DTransducer = v;
-          else
-            g_remote.bChirpOn = v != 0;
-        });
-      break;
-    }
+      if (v != g_remote.u32Current2DTransducer) s_rebuild(vSetupSonar2DMenu, [&] { g_remote.u32Current2DTransducer = v; });
+      return true;
+    case FCC("YCFE"):
+      if ((v != 0) != g_remote.bChirpOn) s_rebuild(vSetupSonar2DMenu, [&] { g_remote.bChirpOn = v != 0; });
+      return true;
     case FCC("YST2"):
-    case FCC("YCIE"): {
-      const bool bChanged =
-          id == FCC("YST2") ? v != g_remote.u32CurrentDITransducer : (v != 0) != g_remote.bImagingDIChirpOn;
-      if (bChanged)
+      if (v != g_remote.u32CurrentDITransducer)
         s_rebuild(vSetupSonarDIMenu, [&] {
-          if (id == FCC("YST2")) {
-            if (T_N_HISTORY_bGetCompositeDIMode()) g_remote.bImagingDIChirpOn = g_remote.bImagingSIChirpOn;
-            g_remote.u32CurrentDITransducer = v;
-          } else {
-            g_remote.bImagingDIChirpOn = v != 0;
-          }
+          if (T_N_HISTORY_bGetCompositeDIMode()) g_remote.bImagingDIChirpOn = g_remote.bImagingSIChirpOn;
+          g_remote.u32CurrentDITransducer = v;
         });
-      break;
-    }
+      return true;
+    case FCC("YCIE"):
+      if ((v != 0) != g_remote.bImagingDIChirpOn)
+        s_rebuild(vSetupSonarDIMenu, [&] { g_remote.bImagingDIChirpOn = v != 0; });
+      return true;
     case FCC("YST3"): {
       const bool bUp = g_remote.bDongleConnectedMenuSetup;
       if (bUp) vSetupSonarSIMenu(FALSE);
       g_remote.u32CurrentSITransducer = v;
       vUpdateSonarTables();
       if (bUp && v != 0) vSetupSonarSIMenu(TRUE);
-      break;
+      return true;
     }
     case FCC("YCJE"):
       s_rebuild(vSetupSonarSIMenu, [&] { g_remote.bImagingSIChirpOn = v != 0; });
       if (T_N_HISTORY_bGetCompositeDIMode())
         s_rebuild(vSetupSonarDIMenu, [&] { g_remote.bImagingDIChirpOn = g_remote.bImagingSIChirpOn; });
-      break;
+      return true;
     case FCC("YMSS"):
       if (g_remote.u32Deployed == 0 || v == 0)
         s_rebuild(vSetupOptionsMenu, [&] { g_remote.u32Deployed = v; });
       else
         g_remote.u32Deployed = v;
-      break;
+      return true;
     case FCC("YBMT"):
       if (v != 255) s_rebuild(vSetupSonar360Menu, [&] { g_remote.bBowMounted = v != 0; });
-      break;
+      return true;
+    default: return false;
+  }
+}
+
+// The autopilot, the charts and the radar.
+static void s_otherDevices(FOURCHARID id, U32 v)
+{
+  switch (id) {
     case FCC("IPNE"):
       if ((v != 0) != g_remote.bCorvioConnected) s_rebuild(vSetupOptionsMenu, [&] { g_remote.bCorvioConnected = v != 0; });
       break;
@@ -491,6 +489,17 @@ static void s_newData(const MESSAGE_NEW_DATA* m)
     case FCC("SRMC"): s_rebuild(vSetupRadarMenu, [] { vLoadRadarKind(); }); break;
     default: break;  // 'SK05', 'SK06', 'SK07', 'SBTB', 'IBTR', 'CBTM': nothing
   }
+}
+
+static void s_newData(const MESSAGE_NEW_DATA* m)
+{
+  const FOURCHARID id = m->FourCharId;
+  if (pAssignment(id) != nullptr) {
+    vApplyStored(id);  // the slots and the menus' check marks follow the item, whoever wrote it
+    return;
+  }
+  if (s_commandOrView(id, m) || s_sonar(id, m->dbValue.u32Val)) return;
+  s_otherDevices(id, m->dbValue.u32Val);
 }
 
 static void s_keyChange(const MSG_KEY_CHANGE* m)
