@@ -1,0 +1,103 @@
+// The handheld remote on the running unit in simulation: the remote daemon's lines written into
+// its FIFO (ROOT/dev/bt/remote) drive the unit. With the Mark hold assigned to man overboard, Mark
+// held 1.2 s starts navigation to a new MOB waypoint, as a long GoTo press does; the super-user's
+// key item follows the buttons; the task's commands reach the daemon's journal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "unit_run.h"
+
+// The walk along the main menu's tabs of the network menu's test (test_network_menu_unit.cpp).
+namespace network_menu_unit {
+std::vector<std::string> Rows(const std::string& menu);
+std::vector<std::string> FindTab(const std::function<std::string(const std::string&)>& item,
+                                 const std::function<bool(const char*)>& key, const std::string& row, bool* rounds);
+}  // namespace network_menu_unit
+
+namespace {
+
+// Writes the lines into the daemon's FIFO, once the unit has it open.
+bool Tell(const std::string& root, const std::string& lines)
+{
+  int fd = -1;
+  unit_run::Within(30, [&] { return (fd = open((root + "/dev/bt/remote").c_str(), O_WRONLY | O_NONBLOCK)) >= 0; });
+  if (fd < 0) return false;
+  const bool ok = write(fd, lines.data(), lines.size()) == (ssize_t)lines.size();
+  close(fd);
+  return ok;
+}
+
+TEST(BtRemoteUnit, MarkHeldMakesTheManOverboardWaypoint)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, "SK01=1 SMSU=1 SLTZ=-300 SDST=0", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    auto s = unit.Status("ILAT IBRK");
+    return s["state"] == "4" && s["ILAT"] != "-" && s["IBRK"] == "0";
+  })) << unit.Log();
+
+  ASSERT_TRUE(Tell(unit.root, "mode: 5\nbuttons: 1000000\n")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("IBRK", "1", 30)) << unit.Log();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the press itself: held 1.2 s
+  ASSERT_TRUE(Tell(unit.root, "buttons: 0000000\n")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("IBRK", "0", 30)) << unit.Log();
+  EXPECT_TRUE(unit.WaitForStatus("INIP", "1", 30)) << unit.Log();
+  EXPECT_TRUE(unit.WaitForStatus("IBTR", "1", 30)) << unit.Log();
+
+  // the daemon is told "quit" when the unit stops
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  EXPECT_NE(unit_run::ReadAll(unit.root + "/dev/bt/remote.log").find("quit"), std::string::npos);
+}
+
+// Normal operation brings the assignment menus under "Wireless Remote" on the menu task's own
+// screen, as korvel-hostctl status shows its rows.
+TEST(BtRemoteUnit, NormalOperationBringsTheWirelessRemoteMenus)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, "", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  const auto item = [&](const std::string& w) { return unit_run::Status(unit.root, w)[w]; };
+  const auto key = [&](const char* k) { return unit.Key(k) == 0; };
+
+  ASSERT_TRUE(Tell(unit.root, "mode: 2\n"));
+  std::vector<std::string> rows = network_menu_unit::FindTab(item, key, "Wireless Remote", nullptr);
+  ASSERT_FALSE(rows.empty()) << item("menu") << "\n" << unit.Log();
+  ASSERT_TRUE(key("exit"));
+  ASSERT_TRUE(unit_run::Within(15, [&] { return item("CMNU") != "3"; }));
+
+  ASSERT_TRUE(Tell(unit.root, "mode: 5\n"));
+  ASSERT_TRUE(unit.WaitForStatus("IBTR", "0", 30));
+  rows = network_menu_unit::FindTab(item, key, "Wireless Remote", nullptr);
+  ASSERT_FALSE(rows.empty()) << item("menu");
+  // down to the item and into it
+  for (int i = 0; i < 20 && item("menu").find(">Wireless Remote") == std::string::npos; i++) {
+    const std::string before = item("menu");
+    ASSERT_TRUE(key("south"));
+    unit_run::Within(10, [&] { return item("menu") != before; });
+  }
+  ASSERT_NE(item("menu").find(">Wireless Remote"), std::string::npos) << item("menu");
+  bool opened = false;
+  for (int attempt = 0; attempt < 3 && !opened; attempt++) {
+    ASSERT_TRUE(key("east"));
+    opened = unit_run::Within(10, [&] { return item("menu").find("Options") != std::string::npos; });
+  }
+  ASSERT_TRUE(opened) << item("menu");
+  rows = network_menu_unit::Rows(item("menu"));
+  ASSERT_GE(rows.size(), 7u) << item("menu");
+  EXPECT_EQ(rows.front(), "Sonar (2D)");
+  EXPECT_EQ(rows.back(), "Options");
+  for (const char* r : {"Sonar (DI)", "Sonar (360)", "Chart (Veltrane)", "Chart (Vavudiziz)", "Radar (Remote)"})
+    EXPECT_NE(std::find(rows.begin(), rows.end(), r), rows.end()) << r << " in " << item("menu");
+}
+
+}  // namespace
