@@ -12,7 +12,7 @@
 using namespace bt_test;
 using test_support::Eventually;
 
-namespace {
+namespace quandel_link_test {
 
 const char kController[] = "12:34:56:78:9A:BC";
 const char kStranger[] = "66:55:44:33:22:11";
@@ -219,4 +219,4 @@ TEST_F(QuandelLinkTest, ForgettingDropsTheCachedChannelOfTheController)
   EXPECT_EQ(DD_BLUETOOTH_iGetQuandelPort(kControllerBytes), 7);
 }
 
-}  // namespace
+}  // namespace quandel_link_test
