@@ -11,6 +11,7 @@
 #include "l_utils.h"
 #include "t_btnc_int.h"
 #include "t_btnc_quandel_int.h"
+#include "t_menu_bt_seam.h"
 #include "t_messagebox.h"
 #include "u_bluetooth_anchor.h"
 #include "u_convert.h"
@@ -564,6 +565,20 @@ void T_BTNC_vGetPellorIndex(FOURCHARID fcid, int* pnIndex)
   int f = 0, d = 0;
   if (pnIndex != nullptr && s_alarmKey(fcid, &ack, &f, &d)) *pnIndex = d;
 }
+
+U32 T_BTNC_u32PellorConnectedNum(void)
+{
+  U32 n = 0;
+  for (int l = 1; l <= 4; l++) {
+    const jsonDeviceId e = U_QUANDEL_CONTROL_PROFILE_eGetDeviceIdFromLabel((QuandelDeviceLabel)('0' + l));
+    if (e >= jsonDeviceIdDownrigger1 && U_QUANDEL_CONTROL_PROFILE_bDeviceConnected(e)) n++;
+  }
+  return n;
+}
+
+// The power-key panel reaches the downriggers through its seam.
+static const MENU_BT_DOWNRIGGER_CALLS s_panelCalls = {T_BTNC_u32PellorConnectedNum, T_BTNC_vMenuQuandelAutoUp};
+[[maybe_unused]] static const bool s_bPanelInstalled = (T_MENU_SEAM_vSetBluetoothDownriggers(&s_panelCalls), true);
 
 void T_BTNC_vResetQuandelForTest(void)
 {

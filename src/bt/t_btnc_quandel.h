@@ -56,6 +56,8 @@ void T_BTNC_vQuandelEventCallback(QuandelEvent eEvent, QuandelEventParams* pPara
 // ---- actions of other tasks (remote keys, autopilot remote panel)
 // Auto up of the target downrigger, with its confirmation.
 void T_BTNC_vMenuQuandelAutoUp(void);
+// Downriggers connected (the labels '1'..'4' whose downrigger is connected), 0..4.
+U32 T_BTNC_u32PellorConnectedNum(void);
 // The water-zero confirmation (or the "cannot" box) for downrigger n: TRUE.
 BOOLEAN T_BTNC_vPellorSetWaterZero(jsonDeviceId eId);
 

@@ -10,6 +10,7 @@
 #include "l_sema.h"
 #include "t_btnc_int.h"
 #include "t_btnc_quandel_int.h"
+#include "t_menu_bt_seam.h"
 #include "t_messagebox.h"
 #include "u_acc_seam.h"
 #include "u_bluetooth_json.h"
@@ -380,6 +381,20 @@ TEST_F(BtQuandel, AutoUpAsksFirstAndSendsForTheDownriggersConfirmed)
   EXPECT_EQ(g_commands.size(), 2u);
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(Clicks(), "");
+
+  // the power-key panel's auto up is the target's: label 3 on downrigger 2
+  Connected(2);
+  Controller({{jsonDeviceIdDownriggerAll, FCC("SBL2"), '3'}});
+  EXPECT_EQ(T_MENU_SEAM_u32PellorConnectedNum(), 2u);
+  NewData("OTDR", '3');
+  T_MENU_SEAM_vPellorAutoUp();
+  Pump();
+  b = Boxes();
+  ASSERT_EQ(b.size(), 1u);
+  b[0].yes();
+  EXPECT_TRUE(Boxes().empty());
+  ASSERT_EQ(g_commands.size(), 3u);
+  EXPECT_EQ(g_commands[2].id, jsonDeviceIdDownrigger2);
 }
 
 TEST_F(BtQuandel, ConnectionEventsShowTheirBoxesAndALostLinkIsRetried)
