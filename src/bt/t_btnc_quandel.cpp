@@ -355,10 +355,7 @@ jsonDeviceInfoArray s_QuandelDeviceInfoArray;
 void s_setDeviceInfo(const QuandelSetDeviceInfoMsg* m)
 {
   U_QUANDEL_CONTROL_PROFILE_nSetDeviceInfo(&m->sDeviceInfo);
-  jsonDeviceInfoArray copy = {};
-  U_QUANDEL_CONTROL_PROFILE_nGetDeviceInfoArray(&copy);
-  std::lock_guard<std::mutex> hold(s_deviceLock);
-  s_QuandelDeviceInfoArray = copy;
+  T_BTNC_vRefreshQuandelDeviceTable();
 }
 
 template <typename T>
@@ -368,6 +365,20 @@ const T* s_as(const GENERIC_MESSAGE* pMail)
 }
 
 }  // namespace
+
+void T_BTNC_vRefreshQuandelDeviceTable(void)
+{
+  jsonDeviceInfoArray copy = {};
+  U_QUANDEL_CONTROL_PROFILE_nGetDeviceInfoArray(&copy);
+  std::lock_guard<std::mutex> hold(s_deviceLock);
+  s_QuandelDeviceInfoArray = copy;
+}
+
+void T_BTNC_vCopyQuandelDeviceTable(jsonDeviceInfoArray* pOut)
+{
+  std::lock_guard<std::mutex> hold(s_deviceLock);
+  *pOut = s_QuandelDeviceInfoArray;
+}
 
 U32 T_BTNC_u32QuandelLabel(int nDevice)
 {

@@ -5,6 +5,8 @@
 // 'OBL1'..'OBL4'.
 #pragma once
 
+#include "g_bmp.h"
+#include "g_fonts.h"
 #include "l_mbox.h"
 #include "u_quandel_control_profile.h"
 
@@ -60,6 +62,16 @@ void T_BTNC_vMenuQuandelAutoUp(void);
 U32 T_BTNC_u32PellorConnectedNum(void);
 // The water-zero confirmation (or the "cannot" box) for downrigger n: TRUE.
 BOOLEAN T_BTNC_vPellorSetWaterZero(jsonDeviceId eId);
+
+// ---- the line-out info box ('BCRB'): 158 x 94 pixels, the anchor its lower-left corner
+void IBRF_vRenderPellorLineOutInfoBox(BITMAP* pBitmap, POINT* pptAnchor, int eDirection, U32 u32Lang);
+// The text of a line-out item (metres) in the depth unit, "---" when not valid; in the
+// language's string form, valid until the same thread asks again.
+const char* T_BLUETOOTH_pcGetLineOut(FOURCHARID fcid);
+// A line-out text right-aligned at x (centred on x with bCentre), its tenths after the integer
+// part in the tenths font ('SFMT' 1), the value font ('SFMT' 2) or left out.
+void T_BLUETOOTH_vDrawLineOutDepth(BITMAP* pBitmap, const char* pcText, S32 x, S32 y, const FONT_DEF* pValueFont,
+                                   const FONT_DEF* pTenthsFont, BOOLEAN bCentre);
 
 // ---- status queries (any task)
 BOOLEAN T_BTNC_bQuandelPaired(void);

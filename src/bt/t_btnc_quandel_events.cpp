@@ -294,11 +294,15 @@ void T_BTNC_vHandleQuandelEvent(QuandelEventMsg* pMsg)
       s_ePellorConnState = PELLOR_ST_UNPAIRED;
       s_stopTimer();
       break;
+    case QuandelEventDeviceInfo:
+      // the line-out box follows the table at once, not only when the device list opens
+      T_BTNC_vRefreshQuandelDeviceTable();
+      T_BTNC_vSetupQuandelMenu();
+      break;
     case QuandelEventManualUpDown:
     case QuandelEventCycleMode:
     case QuandelEventBottomTracking:
-    case QuandelEventOpMode:
-    case QuandelEventDeviceInfo: T_BTNC_vSetupQuandelMenu(); break;
+    case QuandelEventOpMode: T_BTNC_vSetupQuandelMenu(); break;
     case QuandelEventLabelChanged:
       s_labelChanged();
       T_BTNC_vSetupQuandelMenu();

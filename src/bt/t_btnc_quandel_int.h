@@ -20,6 +20,10 @@ extern BTNC_QUANDEL_STATE g_btncQuandel;
 
 // The label character of downrigger n ('OBL'n), 0 when none is stored.
 U32 T_BTNC_u32QuandelLabel(int nDevice);
+// The device-list dialog's copy of the controller's table: taken again from the profile, and
+// copied out, under its lock.
+void T_BTNC_vRefreshQuandelDeviceTable(void);
+void T_BTNC_vCopyQuandelDeviceTable(jsonDeviceInfoArray* pOut);
 // The pairing search: its box, then the profile's scan.
 void T_BTNC_vPairPellor(void);
 // One event mail: the profile first, then the task's reaction; the parameters are freed.

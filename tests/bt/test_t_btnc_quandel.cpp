@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "bt_fixture.h"
+#include "canvas.h"
+#include "g_color.h"
+#include "g_truetype.h"
+#include "golden.h"
 #include "h_memory.h"
 #include "l_sema.h"
 #include "t_btnc_int.h"
@@ -14,6 +18,7 @@
 #include "t_messagebox.h"
 #include "u_acc_seam.h"
 #include "u_bluetooth_json.h"
+#include "u_convert.h"
 
 using namespace bt_test;
 using test_support::TakeSignal;
@@ -133,6 +138,7 @@ class BtQuandel : public ::testing::Test {
   void SetUp() override
   {
     Root();
+    U_CONVERT_vInitialiseConversionUtility();
     U_ACC_SEAM_vSetBluetoothCalls(&kFakeLink);
     U_BLUETOOTH_JSON_vResetForTest();
     U_QUANDEL_CONTROL_PROFILE_vResetForTest();
@@ -510,6 +516,91 @@ TEST_F(BtQuandel, EventParametersAreFreedOnce)
   p.pScanFoundParams = found;
   T_BTNC_vQuandelEventCallback(QuandelEventScanFound, &p);
   Pump();
+}
+
+TEST_F(BtQuandel, LineOutTextsInTheDepthUnit)
+{
+  const struct {
+    UNIT_TYPE unit;
+    F32 metres;
+    const char* text;
+  } cases[] = {
+      {U_FEET, 120.4f, "395"}, {U_METRES, 12.34f, "12.3"}, {U_METRES, 120.4f, "120"},
+      {U_FATHOMS, 18.288f, "10.0"}, {U_METRES, -3.0f, "0.0"},
+  };
+  for (const auto& c : cases) {
+    Set("YUDP", c.unit);
+    H_DATABASE_bUpdateValueFloat(FCC("OLC1"), c.metres, P_NORMAL);
+    EXPECT_STREQ(T_BLUETOOTH_pcGetLineOut(FCC("OLC1")), c.text) << c.metres;
+  }
+  EXPECT_STREQ(T_BLUETOOTH_pcGetLineOut(FCC("XXXX")), "---");  // no such item
+
+  // 'SFMT' 1: the tenths in the tenths font after the integer part, right-aligned at x
+  ASSERT_TRUE(G_TRUETYPE_bInit());
+  Set("SFMT", 1);
+  Canvas split(120, 60), parts(120, 60);
+  T_BLUETOOTH_vDrawLineOutDepth(split.bmp, "12.3", 110, 10, myriad_pro_bold_size26_font_def_ptr,
+                                myriad_pro_bold_size17_font_def_ptr, FALSE);
+  const S32 wTenths = (S32)G_STRING_u32GetWidth(myriad_pro_bold_size17_font_def_ptr, ".3");
+  const S32 wInteger = (S32)G_STRING_u32GetWidth(myriad_pro_bold_size26_font_def_ptr, "12");
+  POINT at = {(PIXEL)(110 - wTenths - wInteger), 10};
+  G_STRING_vPut(parts.bmp, gCOLOR_pcolColorTable[35], &at, myriad_pro_bold_size26_font_def_ptr, "12");
+  G_STRING_vPut(parts.bmp, gCOLOR_pcolColorTable[35], &at, myriad_pro_bold_size17_font_def_ptr, ".3");
+  EXPECT_FALSE(split.changed().empty());
+  EXPECT_EQ(split.changed(), parts.changed());
+  // other formats leave the tenths out
+  Set("SFMT", 0);
+  Canvas whole(120, 60);
+  T_BLUETOOTH_vDrawLineOutDepth(whole.bmp, "12.3", 110, 10, myriad_pro_bold_size26_font_def_ptr,
+                                myriad_pro_bold_size17_font_def_ptr, FALSE);
+  const S32 w = (S32)G_STRING_u32GetWidth(myriad_pro_bold_size26_font_def_ptr, "12");
+  for (const auto& px : whole.changed()) EXPECT_GE(px.first, 110 - w - 1);
+}
+
+// The controller's table as the networking task reports it.
+void Reported(int device, bool connected)
+{
+  QuandelSetDeviceInfoMsg m = {};
+  m.sDeviceInfo.bdAddress = BD_ADDR_t{(U8)device, 2, 3, 4, 5, 6};
+  m.sDeviceInfo.eDeviceId = (jsonDeviceId)device;
+  m.sDeviceInfo.bConnected = connected ? TRUE : FALSE;
+  m.hdr.Cmd = CMD_ID_BTNC_QUANDEL_SET_DEVICE_INFO;
+  ASSERT_TRUE(T_BTNC_bPostQuandelMail(&m.hdr, sizeof m));
+  Pump();
+}
+
+bool BoxMatches(const char* golden)
+{
+  Canvas shot(158, 94);
+  POINT at = {0, 0};
+  IBRF_vRenderPellorLineOutInfoBox(shot.bmp, &at, 0, 0);
+  return GOLDEN_Matches(shot.bmp, golden);
+}
+
+TEST_F(BtQuandel, TheLineOutInfoBoxForNoneToFourDownriggers)
+{
+  ASSERT_TRUE(G_TRUETYPE_bInit());
+  Set("YUDP", U_FEET);
+  Set("SFMT", 1);
+  EXPECT_TRUE(BoxMatches("lineout_none"));  // no profile: "---"
+  Client();
+  H_DATABASE_bUpdateValueFloat(FCC("OLC1"), 12.0f, P_NORMAL);
+  H_DATABASE_bUpdateValueFloat(FCC("OLC2"), 30.5f, P_NORMAL);
+  H_DATABASE_bUpdateValueFloat(FCC("OLC3"), 3.3f, P_NORMAL);
+  H_DATABASE_bUpdateValueFloat(FCC("OLC4"), 100.0f, P_NORMAL);
+  Reported(1, true);
+  EXPECT_TRUE(BoxMatches("lineout_one"));
+  // the master labelled 3, downrigger 2 labelled 1 and not connected: "---" on the right
+  Controller({{jsonDeviceIdDownriggerAll, FCC("SBL1"), '3'}, {jsonDeviceIdDownriggerAll, FCC("SBL2"), '1'}});
+  Reported(2, false);
+  EXPECT_TRUE(BoxMatches("lineout_two"));
+  Reported(2, true);
+  Reported(3, true);
+  Controller({{jsonDeviceIdDownriggerAll, FCC("SBL3"), '2'}});
+  EXPECT_TRUE(BoxMatches("lineout_three"));
+  Reported(4, true);
+  Controller({{jsonDeviceIdDownriggerAll, FCC("SBL4"), '4'}});
+  EXPECT_TRUE(BoxMatches("lineout_four"));
 }
 
 TEST_F(BtQuandel, StatusQueriesAndItemIndexes)
