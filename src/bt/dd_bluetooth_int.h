@@ -61,6 +61,8 @@ void DD_BT_vSetPairCode(const char* code);
 std::string DD_BT_sInquiryHex(const char* name);
 // The address of a scan result line ("NEW" and "Device ADDR"), else empty.
 std::string DD_BT_sDeviceLineAddress(const char* line);
+// The address of a scan result line whose name after the address begins with "Quandel", else empty.
+std::string DD_BT_sQuandelControllerOnLine(const char* line);
 
 // Records (dd_bluetooth_sdp.cpp).
 void DD_BT_vReRegisterHfpAndListen(void);

@@ -104,8 +104,9 @@ bool s_isControllerName(const char* pcName)
   return strncmp(pcName, "Quandel", 7) == 0 || strncmp(pcName, "Quandel TS", 10) == 0;
 }
 
-// The address of a scan line naming a controller ("NEW ... Device ADDR NAME"), else empty.
-std::string s_controllerOnLine(const char* line)
+}  // namespace
+
+std::string DD_BT_sQuandelControllerOnLine(const char* line)
 {
   std::string a = DD_BT_sDeviceLineAddress(line);
   if (a.empty()) return a;
@@ -113,6 +114,8 @@ std::string s_controllerOnLine(const char* line)
   while (*name == ' ') name++;
   return s_isControllerName(name) ? a : std::string();
 }
+
+namespace {
 
 // One inquiry: false when the helper could not be started.
 bool s_runScanHelper(void)
@@ -134,7 +137,7 @@ bool s_findController(BD_ADDR_t* pFound)
   bool found = false;
   char line[512];
   while (!found && fgets(line, sizeof line, f)) {
-    const std::string a = s_controllerOnLine(line);
+    const std::string a = DD_BT_sQuandelControllerOnLine(line);
     if (a.empty()) continue;
     if (!DD_BLUETOOTH_bPairQuandel(a.c_str())) {
       DD_BT_vLog("probably not the master quandel, forget it");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bt_fixture.h"
+#include "dd_bluetooth_int.h"
 #include "h_memory.h"
 #include "u_acc_seam.h"
 
@@ -107,6 +108,25 @@ class QuandelLinkTest : public ::testing::Test {
   }
   static void ScanResult(const std::string& lines) { WriteFile(Root() + "/usr/korvel/sbin/bt_dev_found", lines); }
 };
+
+TEST(QuandelScanLine, OnlyControllerNamesAfterTheAddressCount)
+{
+  const struct {
+    const char* line;
+    const char* address;  // "" for none
+  } cases[] = {
+      {"[NEW] Device 12:34:56:78:9A:BC Quandel", "12:34:56:78:9A:BC"},
+      {"[NEW] Device 12:34:56:78:9A:BC Quandel TS 2", "12:34:56:78:9A:BC"},
+      {"[NEW] Device 12:34:56:78:9A:BC Quandel\n", "12:34:56:78:9A:BC"},
+      {"[NEW] Device 12:34:56:78:9A:BC quandel", ""},
+      {"[NEW] Device 12:34:56:78:9A:BC Quan", ""},
+      {"[NEW] Device 12:34:56:78:9A:BC Phone Quandel", ""},
+      {"[CHG] Device 12:34:56:78:9A:BC Quandel", ""},
+      {"[NEW] Device 12:34:56:78:9A Quandel", ""},
+      {"[NEW] Device 12:34:56:78:9A:BC", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DD_BT_sQuandelControllerOnLine(c.line), c.address) << c.line;
+}
 
 TEST_F(QuandelLinkTest, ControllerAppearingInTheThirdRoundIsFoundThenTheScanEnds)
 {
