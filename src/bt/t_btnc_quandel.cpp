@@ -591,6 +591,15 @@ U32 T_BTNC_u32PellorConnectedNum(void)
 static const MENU_BT_DOWNRIGGER_CALLS s_panelCalls = {T_BTNC_u32PellorConnectedNum, T_BTNC_vMenuQuandelAutoUp};
 [[maybe_unused]] static const bool s_bPanelInstalled = (T_MENU_SEAM_vSetBluetoothDownriggers(&s_panelCalls), true);
 
+std::string T_BTNC_sQuandelAlarmLineForTest(FOURCHARID alarmKey, int nLine)
+{
+  bool ack = false;
+  int f = 0, d = 0;
+  if (!s_alarmKey(alarmKey, &ack, &f, &d) || ack) return "";
+  std::lock_guard<std::mutex> hold(s_alarmLock);
+  return nLine == 1 ? s_acLine1[f][d] : s_acLine2[f][d];
+}
+
 void T_BTNC_vResetQuandelForTest(void)
 {
   std::lock_guard<std::mutex> hold(s_alarmLock);

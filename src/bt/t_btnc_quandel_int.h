@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 
 #include "t_btnc_quandel.h"
 
@@ -30,6 +31,9 @@ void T_BTNC_vPairPellor(void);
 void T_BTNC_vHandleQuandelEvent(QuandelEventMsg* pMsg);
 // The downrigger settings items the task follows (alarms, acknowledgements, target, reach).
 void T_BTNC_vHandleQuandelNewData(FOURCHARID key, U32 value);
+// Tests only: the two lines of the alarm box of 'OA'x'n' (line 1 or 2) as last built, "" for
+// another key.
+std::string T_BTNC_sQuandelAlarmLineForTest(FOURCHARID alarmKey, int nLine);
 // Tests only: every downrigger static back to its start (the check's timer stopped).
 void T_BTNC_vResetQuandelForTest(void);
 void T_BTNC_vResetQuandelEventsForTest(void);

@@ -259,22 +259,28 @@ TEST_F(BtQuandel, AlarmBoxesNeedAConnectedLabelledDownriggerAndTheirOwnCondition
   Client();
   Connected(2);
   Controller({{jsonDeviceIdDownriggerAll, FCC("SBL2"), '7'}});
+  H_DATABASE_bUpdateValueFloat(FCC("OTD1"), 30.48f, P_NORMAL);  // 100 ft
   const struct {
     const char* unit;  // "m" or "ft"
     U32 sclb;
     const char* key;
     U32 value;
     const char* line1;  // "" for no box
+    const char* line2;
   } cases[] = {
-      {"ft", 1, "OAM1", 1, " Quandel 1: Depth"},
-      {"m", 1, "OAM1", 1, " Quandel 1: Depth"},
-      {"ft", 1, "OAS1", 1, " Quandel 1: Spool"},
-      {"ft", 1, "OAC1", 1, " Quandel 1: Cycle Mode"},
-      {"ft", 1, "OAV1", 1, " Quandel 1: Battery"},
-      {"ft", 0, "OAV1", 1, ""},  // the low-voltage alarm is off
-      {"ft", 1, "OAL1", 2, ""},  // not an alarm value
-      {"ft", 1, "OAL2", 1, ""},  // label '7'
-      {"ft", 1, "OAL3", 1, ""},  // not connected
+      {"ft", 1, "OAM1", 1, " Quandel 1: Depth", "Only 30 ft of cable remaining on spool!"},
+      {"m", 1, "OAM1", 1, " Quandel 1: Depth", "Only 10 m of cable remaining on spool!"},
+      {"ft", 1, "OAP1", 1, " Quandel 1: Depth",
+       "Target depth is greater than line on spool! Do you want to continue to 100 ft?"},
+      {"m", 1, "OAP1", 1, " Quandel 1: Depth",
+       "Target depth is greater than line on spool! Do you want to continue to 30.5 m?"},
+      {"ft", 1, "OAS1", 1, " Quandel 1: Spool", "Spool is not moving. Check magnets in spool and if clutch is tight!"},
+      {"ft", 1, "OAC1", 1, " Quandel 1: Cycle Mode", "Cycle depth is greater than line on spool! Adjust range setting."},
+      {"ft", 1, "OAV1", 1, " Quandel 1: Battery", "Low Voltage"},
+      {"ft", 0, "OAV1", 1, "", ""},  // the low-voltage alarm is off
+      {"ft", 1, "OAL1", 2, "", ""},  // not an alarm value
+      {"ft", 1, "OAL2", 1, "", ""},  // label '7'
+      {"ft", 1, "OAL3", 1, "", ""},  // not connected
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + c.unit);
@@ -291,6 +297,9 @@ TEST_F(BtQuandel, AlarmBoxesNeedAConnectedLabelledDownriggerAndTheirOwnCondition
     }
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0].text, c.line1);
+    const FOURCHARID key = FOURCC(c.key[0], c.key[1], c.key[2], c.key[3]);
+    EXPECT_EQ(T_BTNC_sQuandelAlarmLineForTest(key, 1), c.line1);
+    EXPECT_EQ(T_BTNC_sQuandelAlarmLineForTest(key, 2), c.line2);
   }
 }
 
