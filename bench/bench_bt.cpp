@@ -1,7 +1,9 @@
 // Bluetooth driver and task: one 256-byte read of the hands-free link handled (an indicator event
 // among the phone's other output; the goal is under 10 us), one new message's sender matched
 // against a phone book of 500 contacts, the match being the last one (the goal is under 50 us),
-// the phone data box drawn (the goal is under 0.5 ms) and one banner text built (under 20 us).
+// the phone data box drawn (the goal is under 0.5 ms), one banner text built (under 20 us), the
+// downriggers' line-out info box for four downriggers drawn (under 0.3 ms) and one periodic
+// downrigger check, the four divider ticks before it included (under 50 us).
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 
@@ -10,11 +12,15 @@
 
 #include "dd_bluetooth_int.h"
 #include "g_truetype.h"
+#include "h_database.h"
 #include "hp_path.h"
 #include "l_mutex.h"
 #include "l_options.h"
 #include "l_sema.h"
 #include "t_btnc_int.h"
+#include "t_btnc_quandel_int.h"
+#include "u_bluetooth_json.h"
+#include "u_convert.h"
 #include "temp_dir.h"
 
 static void s_setUp(void)
@@ -95,5 +101,61 @@ static void BM_BannerText(benchmark::State& state)
   }
 }
 BENCHMARK(BM_BannerText);
+
+// Four connected downriggers labelled 1..4 in client mode, their line out stored.
+static std::vector<QuandelEvent> s_events;
+static void s_setUpDownriggers(void)
+{
+  static bool done = false;
+  if (done) return;
+  done = true;
+  s_setUp();
+  U_CONVERT_vInitialiseConversionUtility();
+  U_QUANDEL_CONTROL_PROFILE_nInit(nullptr, "Head", "SER", 100, [](QuandelEvent e, QuandelEventParams*) { s_events.push_back(e); });
+  auto pump = [] {
+    while (!s_events.empty()) {
+      const QuandelEvent e = s_events.front();
+      s_events.erase(s_events.begin());
+      U_QUANDEL_CONTROL_PROFILE_vHandleEvent(e, nullptr);
+    }
+  };
+  pump();
+  U_QUANDEL_CONTROL_PROFILE_vConnectNetworkClient();
+  pump();
+  jsonDbItemArray labels = {};
+  for (int n = 1; n <= 4; n++) {
+    jsonDeviceInfo info = {};
+    info.bdAddress = BD_ADDR_t{(U8)n, 2, 3, 4, 5, 6};
+    info.eDeviceId = (jsonDeviceId)n;
+    info.bConnected = TRUE;
+    U_QUANDEL_CONTROL_PROFILE_nSetDeviceInfo(&info);
+    labels.aDbItems[labels.nSize++] = {jsonDeviceIdDownriggerAll, FOURCC('S', 'B', 'L', '0' + n), (U32)('0' + n)};
+    H_DATABASE_bUpdateValueFloat(FOURCC('O', 'L', 'C', '0' + n), 12.34f * (F32)n, P_NORMAL);
+  }
+  U_QUANDEL_CONTROL_PROFILE_nDbItemsCallback(nullptr, 1, jsonMsgNotify, jsonMethodNotifyDbItems, jsonResultOk, &labels, nullptr);
+  pump();
+  T_BTNC_vRefreshQuandelDeviceTable();
+}
+
+static void BM_QuandelLineOutBox(benchmark::State& state)
+{
+  s_setUpDownriggers();
+  G_TRUETYPE_bInit();
+  H_DATABASE_bUpdateValueU32(FCC("SFMT"), 1, P_NORMAL);
+  BITMAP header;
+  std::vector<U32> pixels(158 * 94 / 2);
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(158, 94, &header, pixels.data());
+  POINT at = {0, 0};
+  for (auto _ : state) IBRF_vRenderPellorLineOutInfoBox(bmp, &at, 0, 0);
+}
+BENCHMARK(BM_QuandelLineOutBox);
+
+static void BM_QuandelPeriodicCheck(benchmark::State& state)
+{
+  s_setUpDownriggers();
+  for (auto _ : state)
+    for (int tick = 0; tick < 5; tick++) T_BTNC_vHandleQuandelTimer();
+}
+BENCHMARK(BM_QuandelPeriodicCheck);
 
 BENCHMARK_MAIN();

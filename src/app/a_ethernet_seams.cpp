@@ -5,7 +5,7 @@
 // has them before its first task runs.
 #include "h_memory.h"
 #include "nmea2ksource.h"
-#include "t_btnc_nbr.h"
+#include "t_btnc_quandel.h"
 #include "t_ethbcast.h"
 #include "t_ethernet_calls.h"
 #include "t_fcidserver.h"

@@ -547,6 +547,14 @@ void DD_BLUETOOTH_vShutdown(void)
   HP_BT_vEndChild(g_ddBt.mapPid.exchange(-1));
 }
 
+U_ACC_BLUETOOTH_CALLS& DD_BT_rAccessoryCalls(void)
+{
+  static U_ACC_BLUETOOTH_CALLS s_calls = {};
+  static const bool s_bInstalled = (U_ACC_SEAM_vSetBluetoothCalls(&s_calls), true);
+  (void)s_bInstalled;
+  return s_calls;
+}
+
 // The menus below show whether a phone profile is connected through their own seam.
 static bool s_installMenuState()
 {

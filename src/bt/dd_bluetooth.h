@@ -5,6 +5,7 @@
 #pragma once
 
 #include "l_types.h"
+#include "u_quandel_types.h"
 
 // One device-list node (declared for the task; nothing here fills it).
 typedef struct tag_BT_DEVICE_LIST {
@@ -149,6 +150,28 @@ int DD_Bluetooth_vRunContinuousTxTest(const char* power, const char* modulation,
                                       const char* channel);
 int DD_Bluetooth_vRunContinuousRxTest(void);
 int DD_Bluetooth_vStopContinuousTxTest(void);
+
+// Downrigger controller link. The events reach the callback from the scan or receive thread;
+// their address and data blocks (and the data copy, one zero byte longer) come from
+// H_MEMORY_pvMalloc and are the callback owner's to free.
+// Up to ten inquiries 3 s apart; each candidate named "Quandel..." is paired and must offer the
+// control profile, else it is forgotten. One ScanFound, ScanStopped or ScanError at the end.
+void DD_BLUETOOTH_vScanForQuandel(QuandelEventCallback pfCallback);
+void DD_BLUETOOTH_vStopScanForQuandel(void);
+// Runs the pair script and waits: TRUE when it paired.
+BOOLEAN DD_BLUETOOTH_bPairQuandel(const char* bdaddr);
+// The controller's control channel (cached per controller), -2 (not offered) or -1 (no answer).
+int DD_BLUETOOTH_iGetQuandelPort(BD_ADDR_t bdaddr);
+// Connects from a thread of its own: ConnectionFailed, or Connected, Data... and Disconnected
+// when the controller closes the link, a receive fails or the unit disconnects (within the 10-s
+// receive time-out).
+void DD_BLUETOOTH_vConnectToQuandel(QuandelEventCallback pfCallback, BD_ADDR_t bdAddress);
+void DD_BLUETOOTH_vDisconnectFromQuandel(void);
+// Forgets the controller's pairing and its cached channel: as DD_Bluetooth_vForgetDevice.
+int DD_BLUETOOTH_vForgetQuandel(BD_ADDR_t bdAddress);
+// One send on the link, one sender at a time: bytes sent, or -1 when not connected.
+int DD_BLUETOOTH_nTransmitQuandelData(const U8* pcData, int nSize);
+BOOLEAN DD_BLUETOOTH_bQuandelConnected(void);
 
 // Tests only: every wait of the driver lasts 1/divisor of its time (1 = real time).
 void DD_BLUETOOTH_vSetTimeDivisorForTest(int divisor);

@@ -10,6 +10,7 @@
 
 #include "dd_bluetooth.h"
 #include "hp_bt.h"
+#include "u_acc_seam.h"
 
 // The phone link state: flags written by one thread and polled by others.
 struct DD_BT_STATE {
@@ -32,6 +33,10 @@ struct DD_BT_STATE {
   pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;  // texts, lists and indicators below
 };
 extern DD_BT_STATE g_ddBt;
+
+// The accessories' table of calls up into this layer, installed on the first call: each module
+// fills its own members while the program starts, before any thread runs.
+U_ACC_BLUETOOTH_CALLS& DD_BT_rAccessoryCalls(void);
 
 // Board paths of the driver's files.
 #define DD_BT_MARKER_FILE "/usr/korvel/sbin/.DONT_RECONNECT"
@@ -56,6 +61,8 @@ void DD_BT_vSetPairCode(const char* code);
 std::string DD_BT_sInquiryHex(const char* name);
 // The address of a scan result line ("NEW" and "Device ADDR"), else empty.
 std::string DD_BT_sDeviceLineAddress(const char* line);
+// The address of a scan result line whose name after the address begins with "Quandel", else empty.
+std::string DD_BT_sQuandelControllerOnLine(const char* line);
 
 // Records (dd_bluetooth_sdp.cpp).
 void DD_BT_vReRegisterHfpAndListen(void);

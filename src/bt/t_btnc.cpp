@@ -20,6 +20,7 @@
 #include "l_timer.h"
 #include "l_utils.h"
 #include "t_btnc_int.h"
+#include "t_btnc_quandel_int.h"
 #include "u_btnc_json.h"
 #include "t_messagebox.h"
 #include "t_mmc_storage.h"
@@ -363,6 +364,7 @@ void T_BTNC_vHandleNewData(FOURCHARID key, U32 value)
   else if (key == FCC("CEB3")) g_btnc.eTestPattern.store(value);
   else if (key == FCC("CEB4")) g_btnc.eFrequency.store(value);
   T_BTNC_vHandleAccessoryNewData(key, value);
+  T_BTNC_vHandleQuandelNewData(key, value);
 }
 
 // ---- mail

@@ -19,10 +19,6 @@ LEAST_FORM void T_BTNC_vReconnectVarek(BOOLEAN) {}
 LEAST_FORM void T_BTNC_vRemoveVarekDeviceMenus(void) {}
 LEAST_FORM void T_BTNC_vProcessForgetVarek(void) {}
 
-// Anchor and downrigger items, commands, events and timer: nothing acts on them.
+// Anchor items: nothing acts on them; the downrigger menus: none.
 LEAST_FORM void T_BTNC_vHandleAccessoryNewData(FOURCHARID, U32) {}
-LEAST_FORM void T_BTNC_vHandleQuandelMail(GENERIC_MESSAGE*) {}
-LEAST_FORM void T_BTNC_vHandleQuandelTimer(void) {}
-LEAST_FORM void T_BTNC_vQuandelEventCallback(QuandelEvent, QuandelEventParams*) {}
 LEAST_FORM void T_BTNC_vSetupQuandelMenu(void) {}
-LEAST_FORM void T_BTNC_vResetQuandel(void) {}

@@ -145,7 +145,9 @@ static void s_publishBluetoothBox(void)
 
 static void s_publishLineOutBox(void)
 {
-  H_DATABASE_bUpdateEverythingVoidPointer(FCC("BCRB"), (void*)IBRF_vRenderPellorLineOutInfoBox, P_NORMAL, D_POINTER,
+  const T_INFO_PHONE_BOX_FN pfn = T_INFO_SEAM_pfnLineOutBox();
+  if (pfn == nullptr) return;
+  H_DATABASE_bUpdateEverythingVoidPointer(FCC("BCRB"), (void*)pfn, P_NORMAL, D_POINTER,
                                           T_INFO_TEXT_LineOut, DB_NEVER_STALE);
 }
 

@@ -8,7 +8,6 @@
 // here, so that no least form ever hides a real definition left out of the link.
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void IBRF_vRenderPellorLineOutInfoBox(BITMAP*, POINT*, int, U32) {}
 
 
 LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsCorvioNavigationEnabled(void) { return FALSE; }

@@ -11,9 +11,6 @@
 // Alarm task: advances the count-down timer and refreshes 'ITAW' (no timer runs yet).
 void T_ALARM_vCheckTimer(void);
 
-// Custom data-box renderer of the downrigger code (draws nothing yet).
-void IBRF_vRenderPellorLineOutInfoBox(BITMAP* pBitmap, POINT* pptAnchor, int eDirection, U32 u32Lang);
-
 // Waypoints: names and icons from the store.
 #include "t_nav_twr.h"
 // Waypoints: positions as text (the navigation geometry).

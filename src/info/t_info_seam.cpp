@@ -218,3 +218,6 @@ static std::atomic<T_INFO_PHONE_BOX_FN> s_pfnPhoneBox{nullptr};
 
 void T_INFO_SEAM_vSetPhoneBox(T_INFO_PHONE_BOX_FN pfnRender) { s_pfnPhoneBox.store(pfnRender); }
 T_INFO_PHONE_BOX_FN T_INFO_SEAM_pfnPhoneBox(void) { return s_pfnPhoneBox.load(); }
+static std::atomic<T_INFO_PHONE_BOX_FN> s_pfnLineOutBox{nullptr};
+void T_INFO_SEAM_vSetLineOutBox(T_INFO_PHONE_BOX_FN pfnRender) { s_pfnLineOutBox.store(pfnRender); }
+T_INFO_PHONE_BOX_FN T_INFO_SEAM_pfnLineOutBox(void) { return s_pfnLineOutBox.load(); }

@@ -121,3 +121,7 @@ S32 T_INFO_SEAM_s32RadarSplitPosition(S32 s32ScreenWidth, S32 s32SplitPercent);
 typedef void (*T_INFO_PHONE_BOX_FN)(BITMAP* pBitmap, POINT* pptAnchor, int eDirection, U32 u32Lang);
 void T_INFO_SEAM_vSetPhoneBox(T_INFO_PHONE_BOX_FN pfnRender);
 T_INFO_PHONE_BOX_FN T_INFO_SEAM_pfnPhoneBox(void);
+// The downriggers' line-out info box ('BCRB'), installed by the Bluetooth task; until then it is
+// not published.
+void T_INFO_SEAM_vSetLineOutBox(T_INFO_PHONE_BOX_FN pfnRender);
+T_INFO_PHONE_BOX_FN T_INFO_SEAM_pfnLineOutBox(void);

@@ -6,13 +6,11 @@
 #include "l_types.h"
 #include "u_corvio.h"  // the autopilot's commands
 
-// Bluetooth task: anchors and downriggers.
+// Bluetooth task: anchors.
 void T_BTNC_vVarekDeploy(void);
 void T_BTNC_vVarekPause(void);
 void T_BTNC_vVarekRetract(void);
 BOOLEAN T_BTNC_bSingleVarekConnected(void);
-U32 T_BTNC_u32PellorConnectedNum(void);
-void T_BTNC_vMenuQuandelAutoUp(void);
 
 // Tests: every command reaches this journal (null: none).
 void T_DISPLAY_NBR_vSetJournal(void (*pfn)(const char* pName));

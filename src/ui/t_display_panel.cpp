@@ -21,6 +21,7 @@
 #include "t_display.h"
 #include "t_display_nbr.h"
 #include "t_menu.h"
+#include "t_menu_bt_seam.h"
 #include "t_menu_draw.h"
 #include "t_messagebox_text.h"
 #include "t_screen_seam.h"
@@ -567,8 +568,8 @@ static void s_openMenuRow(BOOLEAN bAutoUp)
   T_DISPLAY_vClosePanel();
   if (!bAutoUp) {
     T_MENU_vJumpIntoTabMenu(Pellor);
-  } else if (T_BTNC_u32PellorConnectedNum() < 2) {
-    T_BTNC_vMenuQuandelAutoUp();
+  } else if (T_MENU_SEAM_u32PellorConnectedNum() < 2) {
+    T_MENU_SEAM_vPellorAutoUp();
   } else {
     T_MENU_vSetJumpReady(TRUE);
     T_MENU_vJumpIntoSubMenu(Auto_Up, TRUE);

@@ -62,3 +62,19 @@ U32 T_MENU_SEAM_u32BtNextMessage(void)
   const MENU_BT_PHONE_CALLS* p = s_pPhone.load();
   return p && p->pfnGetNextMessage ? p->pfnGetNextMessage() : 0;
 }
+
+static std::atomic<const MENU_BT_DOWNRIGGER_CALLS*> s_pDownriggers{nullptr};
+
+void T_MENU_SEAM_vSetBluetoothDownriggers(const MENU_BT_DOWNRIGGER_CALLS* pCalls) { s_pDownriggers.store(pCalls); }
+
+U32 T_MENU_SEAM_u32PellorConnectedNum(void)
+{
+  const MENU_BT_DOWNRIGGER_CALLS* p = s_pDownriggers.load();
+  return p && p->pfnConnectedNum ? p->pfnConnectedNum() : 0;
+}
+
+void T_MENU_SEAM_vPellorAutoUp(void)
+{
+  const MENU_BT_DOWNRIGGER_CALLS* p = s_pDownriggers.load();
+  if (p && p->pfnAutoUp) p->pfnAutoUp();
+}

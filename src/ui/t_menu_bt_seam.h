@@ -38,3 +38,13 @@ const ICON* T_MENU_SEAM_pBtMissedCallIcon(void);
 const ICON* T_MENU_SEAM_pBtNewMsgIcon(void);
 U32 T_MENU_SEAM_u32BtTextMessage(const char** ppSender, const char** ppText, U8* pu8Attachment);
 U32 T_MENU_SEAM_u32BtNextMessage(void);
+
+// The downriggers as the power-key panel sees them (installed by the Bluetooth task; until then
+// none is connected and auto up does nothing).
+typedef struct {
+  U32 (*pfnConnectedNum)(void);  // downriggers connected, 0..4
+  void (*pfnAutoUp)(void);       // auto up of the target downrigger, with its confirmation
+} MENU_BT_DOWNRIGGER_CALLS;
+void T_MENU_SEAM_vSetBluetoothDownriggers(const MENU_BT_DOWNRIGGER_CALLS* pCalls);
+U32 T_MENU_SEAM_u32PellorConnectedNum(void);
+void T_MENU_SEAM_vPellorAutoUp(void);

@@ -662,9 +662,12 @@ void T_MESSAGEBOX_vRemoveAllMatching(const char* pStatement)
 void T_MESSAGEBOX_vRemoveAllMatchingIcon(const ICON* pIcon)
 {
   ConfLock lock;
-  s_removeWhere(
+  BOOLEAN bGone = pIcon != nullptr && s_removeWhere(
+      &s_pConf, [&](MESSAGEBOX_CONF_NODE* p) { return p->pIcon == pIcon; }, s_freeConf, __func__);
+  bGone |= s_removeWhere(
       &s_pLocalConf, [&](MESSAGEBOX_LOCAL_CONF_NODE* p) { return p->pStatementIcon == pIcon; }, s_freeLocal,
       __func__);
+  if (bGone) s_u8TextMsgCurrentLine = 0;
   s_adjustKeysAfterRemoval();
 }
 

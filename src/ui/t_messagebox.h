@@ -98,6 +98,7 @@ void T_MESSAGEBOX_vSetupLocalConfMessageWithTitleAndLabels(const char* pTitle, c
 // ---- removal (statements compared byte for byte)
 void T_MESSAGEBOX_vRemoveAllMatching(const char* pStatement);
 void T_MESSAGEBOX_vRemoveAllMatchingInfo(const char* pStatement);
+// The full-screen boxes showing the picture pIcon (not null) and the pane boxes whose statement icon it is.
 void T_MESSAGEBOX_vRemoveAllMatchingIcon(const ICON* pIcon);
 void T_MESSAGEBOX_vRemoveBaseMapUpdate(void);
 

@@ -1,7 +1,7 @@
 // libFuzzer target of the Bluetooth driver's other outside input, chosen by the first byte:
 // management events as one read of the management channel, pairing-agent output lines,
 // message-client lines (with body files in and out of the client's directory), scan result
-// lines and an SDP answer file. Nothing may read or write out of bounds or hang.
+// lines (and the downrigger controllers among them) and an SDP answer file. Nothing may read or write out of bounds or hang.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -63,7 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       });
       break;
     case 2: s_mapSession(text); break;
-    case 3: s_lines(text, [](const std::string& l) { DD_BT_sDeviceLineAddress(l.c_str()); }); break;
+    case 3:
+      s_lines(text, [](const std::string& l) {
+        DD_BT_sDeviceLineAddress(l.c_str());
+        DD_BT_sQuandelControllerOnLine(l.c_str());
+      });
+      break;
     default: s_sdpAnswer(root, text); break;
   }
   return 0;

@@ -142,7 +142,13 @@ TEST_F(InfoTask, RunningTaskFollowsItsSettings)
   EXPECT_EQ(gCOLOR_pcolColorTable[128], 0x0000);
   NewData(FCC("SPAL"), 0);
 
-  // the line-out box is published when the downrigger activity changes, not on a repeat
+  // the line-out box is the Bluetooth task's: nothing to publish until it installs its box;
+  // then it is published when the downrigger activity changes, not on a repeat
+  H_DATABASE_vDeleteEntry(FCC("BCRB"));
+  NewData(FCC("OBCL"), 1);
+  EXPECT_FALSE(H_DATABASE_bFetch(FCC("BCRB"), nullptr, nullptr, nullptr));
+  NewData(FCC("OBCL"), 0);
+  T_INFO_SEAM_vSetLineOutBox([](BITMAP*, POINT*, int, U32) {});
   NewData(FCC("OBCL"), 1);
   EXPECT_TRUE(H_DATABASE_bFetch(FCC("BCRB"), nullptr, nullptr, nullptr));
   H_DATABASE_vDeleteEntry(FCC("BCRB"));

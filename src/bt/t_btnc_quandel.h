@@ -1,0 +1,92 @@
+// The Bluetooth task's downriggers: the command mail of menus, remote keys and the downrigger
+// networking task, the controller's events, the 250-ms periodic check, the alarm boxes that
+// every networked unit acknowledges, the confirmation boxes and the status queries of other
+// tasks. Downriggers are numbered 1..4 (0 all) and carry the user's label '1'..'4' in
+// 'OBL1'..'OBL4'.
+#pragma once
+
+#include "g_bmp.h"
+#include "g_fonts.h"
+#include "l_mbox.h"
+#include "u_quandel_control_profile.h"
+
+// ---- mail to the Bluetooth task (mailbox M_BTNC): each record from H_MEMORY_pvMalloc, the
+// task frees it. bLocal TRUE: asked on this unit's keys (key click, confirmation box); FALSE:
+// a client unit's command carried out at once.
+typedef struct {
+  GENERIC_MESSAGE hdr;
+  jsonDeviceId eDeviceId;
+  BOOLEAN bLocal;
+} QuandelDeviceMsg;  // SET_WATER_ZERO, AUTO_UP, POWER_OFF, FORGET_DEVICE, IDENTIFY
+typedef QuandelDeviceMsg QuandelSetWaterZeroMsg, QuandelAutoUpMsg, QuandelPowerOffMsg, QuandelForgetDeviceMsg,
+    QuandelIdentifyMsg;
+typedef struct {
+  GENERIC_MESSAGE hdr;
+  jsonDeviceId eDeviceId;
+  BOOLEAN bUp, bPressed, bLocal;
+} QuandelManualMsg;
+typedef struct {
+  GENERIC_MESSAGE hdr;
+  jsonDeviceId eDeviceId;
+  BOOLEAN bEnable, bLocal;
+} QuandelCycleModeMsg;  // also BOTTOM_TRACKING
+typedef QuandelCycleModeMsg QuandelBottomTrackingMsg;
+typedef struct {
+  GENERIC_MESSAGE hdr;
+  jsonDeviceId eDeviceId;
+  jsonDepthPreset eDepthPreset;
+  BOOLEAN bLocal;
+} QuandelDepthPresetMsg;
+typedef struct {
+  GENERIC_MESSAGE hdr;
+  jsonDeviceInfo sDeviceInfo;
+} QuandelSetDeviceInfoMsg;
+// CMD_ID_BTNC_QUANDEL_EVENT: the event and the parameter pointer the profile's reporter gave
+// (address or data block), which the task frees after handling.
+typedef struct {
+  GENERIC_MESSAGE hdr;
+  QuandelEvent eQuandelEvent;
+  QuandelEventParams sQuandelEventParams;
+} QuandelEventMsg;
+
+// Posts one of the records above (copied into a new one) to the task: FALSE without memory.
+BOOLEAN T_BTNC_bPostQuandelMail(const GENERIC_MESSAGE* pMail, U32 u32Size);
+
+// ---- the profile's event callback (any thread): the event as mail to the task
+void T_BTNC_vQuandelEventCallback(QuandelEvent eEvent, QuandelEventParams* pParams);
+
+// ---- actions of other tasks (remote keys, autopilot remote panel)
+// Auto up of the target downrigger, with its confirmation.
+void T_BTNC_vMenuQuandelAutoUp(void);
+// Downriggers connected (the labels '1'..'4' whose downrigger is connected), 0..4.
+U32 T_BTNC_u32PellorConnectedNum(void);
+// The water-zero confirmation (or the "cannot" box) for downrigger n: TRUE.
+BOOLEAN T_BTNC_vPellorSetWaterZero(jsonDeviceId eId);
+
+// ---- the line-out info box ('BCRB'): 158 x 94 pixels, the anchor its lower-left corner
+void IBRF_vRenderPellorLineOutInfoBox(BITMAP* pBitmap, POINT* pptAnchor, int eDirection, U32 u32Lang);
+// The text of a line-out item (metres) in the depth unit, "---" when not valid; in the
+// language's string form, valid until the same thread asks again.
+const char* T_BLUETOOTH_pcGetLineOut(FOURCHARID fcid);
+// A line-out text right-aligned at x (centred on x with bCentre), its tenths after the integer
+// part in the tenths font ('SFMT' 1), the value font ('SFMT' 2) or left out.
+void T_BLUETOOTH_vDrawLineOutDepth(BITMAP* pBitmap, const char* pcText, S32 x, S32 y, const FONT_DEF* pValueFont,
+                                   const FONT_DEF* pTenthsFont, BOOLEAN bCentre);
+
+// ---- status queries (any task)
+BOOLEAN T_BTNC_bQuandelPaired(void);
+BOOLEAN T_BTNC_bQuandelConnectedLocally(void);
+BOOLEAN T_BTNC_bQuandelConnectedRemotely(void);
+// FALSE while an update runs or after one ended, or while a connected downrigger moves.
+BOOLEAN T_BTNC_bQuandelReadyForUpdate(void);
+BOOLEAN T_BTNC_bQuandelSWUpdateInProgress(void);
+U32 T_BTNC_u32GetQuandelControllerVersion(void);
+int T_BTNC_nStartQuandelSoftwareUpdate(int nFileSize, int nVersion, QuandelSoftwareUpdateCallback pfCallback);
+// Downrigger n bottom tracks, cycles or moves.
+BOOLEAN T_BTNC_bPellorHideWaterZero(jsonDeviceId eId);
+// Downrigger index 0..3 of an alarm or acknowledge item ('OA'x'n', 'YA'x'n'); others leave it.
+void T_BTNC_vGetPellorIndex(FOURCHARID fcid, int* pnIndex);
+// The renumber selector's callbacks: context bits 2 and up the downrigger index, the two low
+// bits the label choice.
+BOOLEAN T_BTNC_bIsSelected(U32 u32Context);
+BOOLEAN T_BTNC_bSelect(U32 u32Context);

@@ -1,0 +1,39 @@
+// The Bluetooth task's downrigger modules, inside this folder: the state the command, event and
+// check code share with one another and with the message-box callbacks.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "t_btnc_quandel.h"
+
+struct BTNC_QUANDEL_STATE {
+  std::atomic<bool> bLineUpSent{false}, bLineDownSent{false};  // a manual command is outstanding
+  std::atomic<int> eTarget{jsonDeviceIdUnknown};              // the target downrigger, -1 none
+  std::atomic<bool> bUpdateMenu{false};                       // rebuild the menus at the next check
+  std::atomic<bool> bForgetAfterDisconnect{false};
+  std::atomic<bool> bSearchingShown{false}, bConnectingShown{false};
+  std::atomic<int> eIdWaterZero{jsonDeviceIdUnknown}, eIdForget{jsonDeviceIdUnknown};
+  std::atomic<int> eLabelAutoUp{0};  // 0 all, else the label digit
+  std::atomic<U32> u32Otxs{0};
+};
+extern BTNC_QUANDEL_STATE g_btncQuandel;
+
+// The label character of downrigger n ('OBL'n), 0 when none is stored.
+U32 T_BTNC_u32QuandelLabel(int nDevice);
+// The device-list dialog's copy of the controller's table: taken again from the profile, and
+// copied out, under its lock.
+void T_BTNC_vRefreshQuandelDeviceTable(void);
+void T_BTNC_vCopyQuandelDeviceTable(jsonDeviceInfoArray* pOut);
+// The pairing search: its box, then the profile's scan.
+void T_BTNC_vPairPellor(void);
+// One event mail: the profile first, then the task's reaction; the parameters are freed.
+void T_BTNC_vHandleQuandelEvent(QuandelEventMsg* pMsg);
+// The downrigger settings items the task follows (alarms, acknowledgements, target, reach).
+void T_BTNC_vHandleQuandelNewData(FOURCHARID key, U32 value);
+// Tests only: the two lines of the alarm box of 'OA'x'n' (line 1 or 2) as last built, "" for
+// another key.
+std::string T_BTNC_sQuandelAlarmLineForTest(FOURCHARID alarmKey, int nLine);
+// Tests only: every downrigger static back to its start (the check's timer stopped).
+void T_BTNC_vResetQuandelForTest(void);
+void T_BTNC_vResetQuandelEventsForTest(void);
