@@ -9,38 +9,10 @@
 #include "g_fonts.h"
 #include "l_mbox.h"
 #include "u_quandel_control_profile.h"
+#include "u_quandel_mail.h"
 
-// ---- mail to the Bluetooth task (mailbox M_BTNC): each record from H_MEMORY_pvMalloc, the
-// task frees it. bLocal TRUE: asked on this unit's keys (key click, confirmation box); FALSE:
-// a client unit's command carried out at once.
-typedef struct {
-  GENERIC_MESSAGE hdr;
-  jsonDeviceId eDeviceId;
-  BOOLEAN bLocal;
-} QuandelDeviceMsg;  // SET_WATER_ZERO, AUTO_UP, POWER_OFF, FORGET_DEVICE, IDENTIFY
-typedef QuandelDeviceMsg QuandelSetWaterZeroMsg, QuandelAutoUpMsg, QuandelPowerOffMsg, QuandelForgetDeviceMsg,
-    QuandelIdentifyMsg;
-typedef struct {
-  GENERIC_MESSAGE hdr;
-  jsonDeviceId eDeviceId;
-  BOOLEAN bUp, bPressed, bLocal;
-} QuandelManualMsg;
-typedef struct {
-  GENERIC_MESSAGE hdr;
-  jsonDeviceId eDeviceId;
-  BOOLEAN bEnable, bLocal;
-} QuandelCycleModeMsg;  // also BOTTOM_TRACKING
-typedef QuandelCycleModeMsg QuandelBottomTrackingMsg;
-typedef struct {
-  GENERIC_MESSAGE hdr;
-  jsonDeviceId eDeviceId;
-  jsonDepthPreset eDepthPreset;
-  BOOLEAN bLocal;
-} QuandelDepthPresetMsg;
-typedef struct {
-  GENERIC_MESSAGE hdr;
-  jsonDeviceInfo sDeviceInfo;
-} QuandelSetDeviceInfoMsg;
+// ---- mail to the Bluetooth task (mailbox M_BTNC): the command and device-information records
+// of u_quandel_mail.h, each from H_MEMORY_pvMalloc, freed by the task.
 // CMD_ID_BTNC_QUANDEL_EVENT: the event and the parameter pointer the profile's reporter gave
 // (address or data block), which the task frees after handling.
 typedef struct {
