@@ -22,7 +22,6 @@ static const StandIn s_standIns[] = {
     {GMSGTASK, M_GMSG, FCC("TMSG")},
     {GMSGSOCKETTASK, 0, 0},
     {SUDPIN, M_SUDPIN, 0},               {SUDPOUT, M_SUDPOUT, 0},
-    {ETHUPDATERTASK, M_ETHUPDATE, FCC("TEUD")},
     {BTREMOTETASK, M_BT_REMOTE, FCC("TBTR")},
     {CORVIOREMOTETASK, M_CORVIO_REMOTE, FCC("TIPR")},
     {VAREKNETWORKTASK, M_VAREK_NETWORKING, FCC("TBTN")},
@@ -72,7 +71,6 @@ static void s_run(const char* entry)
 #define PLACEHOLDER_LOGGED(entry) \
   void entry(void) { s_logStart(__LINE__, #entry); }
 
-STANDIN(T_ETH_UPDATER_vMain)
 STANDIN(T_BTREMOTE_vMain)
 STANDIN(T_CORVIO_REMOTE_vMain)
 STANDIN(T_VAREK_NETWORKING_vMain)
