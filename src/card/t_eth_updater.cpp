@@ -141,6 +141,7 @@ static U32 s_u32CorvioVersion = 2;
 static U32 s_u32RegisteredVersion;
 static bool s_bServing;          // the file is being served on port 50001
 static bool s_bServeAbandoned;   // mail during the serving asked to give it up
+static std::atomic<bool> s_bShutdown{false};
 
 // The autopilot road.
 static bool s_bCorvioSvcRegistered;
@@ -1310,6 +1311,7 @@ void T_ETH_UPDATER_vHandleMail(void* pMail)
   switch (g->Cmd) {
     case CMD_ID_SHUTDOWN:
       s_bServeAbandoned = s_bServing;
+      s_bShutdown.store(true);
       break;
     case CMD_ID_RESET_POS: T_ETH_UPDATER_vResetRows(); break;
     case CMD_ID_KEY_CHANGE:
@@ -1371,6 +1373,7 @@ void T_ETH_UPDATER_vMain(void)
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the Ethernet Updater Task Mailbox");
     U_RESET_vReset(FALSE, FALSE);
   }
+  s_bShutdown.store(false);
   s_pEUTimer = L_TIMER_Allocate();
   if (s_pEUTimer == nullptr) {
     ERROR_error(__FILE__, __LINE__, "NO TIMER");
@@ -1389,14 +1392,14 @@ void T_ETH_UPDATER_vMain(void)
       s_vRestartTimer(AFTER_DELIVERY_MS);
     } else if (fired == SEMA_MBOX_ETH_UPDATER) {
       while (RTXCMSG* mail = L_MBOX_Receive(M_ETHUPDATE)) {
-        const bool bShutdown = ((GENERIC_MESSAGE*)mail)->Cmd == CMD_ID_SHUTDOWN;
         T_ETH_UPDATER_vHandleMail(mail);
         H_MEMORY_vDumpMail(mail);
-        if (bShutdown) return;
+        if (s_bShutdown.load()) break;
       }
     } else if (fired == SEMA_TIMER_ETHUPDATE) {
       T_ETH_UPDATER_vTimerTick();
     }
+    if (s_bShutdown.load()) return;  // also a shutdown taken while a file was served
   }
 }
 

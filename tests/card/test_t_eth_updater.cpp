@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -360,6 +361,29 @@ TEST_F(EthUpdater, ADeliveryNobodyTakesIsGivenUpAsFailed)
   EXPECT_EQ(g_deregs, g_regs);
   EXPECT_EQ(T_ETH_UPDATER_eRegisteredRow(), NO_UPDATE);
   EXPECT_TRUE(std::filesystem::exists(Real("/usr/korvel/download/GW.CBN"))) << "not delivered, not deleted";
+}
+
+// The card goes while its file waits for a gateway: the mail that says so ends the serving at
+// once instead of after the wait, as a failed delivery.
+TEST_F(EthUpdater, TheCardRemovedWhileServingEndsTheServingAtOnce)
+{
+  WriteBytes("/mnt/mmc0/GATEWAY.BIN", UpdateFile(2500, 110, 300, 1200));
+  T_ETH_UPDATER_s32CheckForUpdateFiles(0);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("CSD0"), M_ETHUPDATE, TRUE, FALSE, FALSE);
+  T_ETH_UPDATER_vSetWaitsForTest(20000, 1);
+  std::thread remover([] {
+    usleep(300 * 1000);
+    SetBool("CSD0", FALSE);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  GatewayFound(1100);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  remover.join();
+  H_DATABASE_vUnregisterMailbox(FCC("CSD0"), M_ETHUPDATE);
+  EXPECT_LT(ms, 10000) << "the mail was taken while serving";
+  EXPECT_EQ(T_ETH_UPDATER_eState(), ERROR_UPDATING);
+  EXPECT_EQ(g_deregs, g_regs);
+  EXPECT_EQ(T_ETH_UPDATER_u32FileVersionOfRow(NMEA2K), 0u) << "the rows reset once the serving ended";
 }
 
 TEST_F(EthUpdater, ADeliveredFileOfTheDownloadAreaIsDeleted)
