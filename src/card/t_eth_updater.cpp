@@ -355,7 +355,7 @@ static void s_vDrawStatus(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
 static void s_vDrawNotice(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
 {
   if (s_numLines.load() == -1) return;
-  U_DIALOG_vDrawDialogWithConfirm(pBitmap, "", s_cMessage, s_pFont17(), nullptr, s_txtConfirm2[nCurrentLanguage()],
+  U_DIALOG_vDrawDialogWithConfirm(pBitmap, nullptr, s_cMessage, s_pFont17(), "", s_txtConfirm2[nCurrentLanguage()],
                                   JUSTIFICATION_CENTER, JUSTIFICATION_CENTER, FALSE, TRUE, FALSE, 0);
 }
 
@@ -1356,6 +1356,8 @@ void T_ETH_UPDATER_vTimerTick(void)
     T_ETH_UPDATER_vLookForClients();
   }
   s_vCorvioService();
+  // the search's callback starts the next tick; without service location it would not come
+  if (s_s8RegisteredIndex.load() == 0) s_vRestartTimer(AFTER_DELIVERY_MS);
   if (s_bItem("DLUA")) {
     s_vSleepMs(2 * s_u32SettleMs.load());
     T_ETH_UPDATER_vResetRows();
