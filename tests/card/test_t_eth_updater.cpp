@@ -19,7 +19,10 @@
 
 #include "card_fixture.h"
 #include "h_database.h"
+#include "h_memory.h"
+#include "l_mbox.h"
 #include "t_eth_updater.h"
+#include "u_corvio.h"
 #include "u_varek_control_profile.h"
 
 using namespace card_test;
@@ -55,6 +58,19 @@ void SetBool(const char (&k)[5], BOOLEAN v)
   H_DATABASE_bUpdateEverythingBoolean(FCC(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
 }
 void SetU32(const char (&k)[5], U32 v) { H_DATABASE_bUpdateEverythingU32(FCC(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
+
+// The autopilot mail posted since the last call, "command flags item" each.
+std::vector<std::string> CorvioMail()
+{
+  std::vector<std::string> out;
+  while (RTXCMSG* m = L_MBOX_Receive(M_CORVIO)) {
+    const CORVIO_DATA_MSG* c = (const CORVIO_DATA_MSG*)m;
+    if (c->msg.Cmd == CMD_ID_CORVIO)
+      out.push_back(std::to_string(c->eCorvioCmd) + " " + std::to_string(c->u32flags) + " " + std::to_string(c->u32ItemIndex));
+    H_MEMORY_vDumpMail(m);
+  }
+  return out;
+}
 
 std::string Shown()
 {
@@ -498,6 +514,7 @@ TEST_F(EthUpdater, TheAutopilotFetchesANewerFileInBlocks)
   const Bytes file = UpdateFile(2048, 346, 100, 1200);
   WriteBytes("/usr/korvel/download/KX.BIN", file);
   T_ETH_UPDATER_s32CheckForUpdateFiles(ETH_UPDATE_DOWNLOAD_DEVICE);
+  CorvioMail();
   int sv[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
   Pilot p = {sv[1], {}, {}};
@@ -536,6 +553,10 @@ TEST_F(EthUpdater, TheAutopilotFetchesANewerFileInBlocks)
   EXPECT_TRUE(p.file == file);
   EXPECT_EQ(T_ETH_UPDATER_eState(), FINISHED_UPDATING);
   EXPECT_FALSE(std::filesystem::exists(Real("/usr/korvel/download/KX.BIN"))) << "delivered from the download area";
+  // the autopilot was asked to fetch the controller's file (its magic number, port 50945) and,
+  // after the delivery, for the controller's version
+  EXPECT_EQ(CorvioMail(), (std::vector<std::string>{std::to_string(KX_CMD_UPDATE_SW) + " 50945 346",
+                                                    std::to_string(KX_CMD_QUERY_SW) + " 1 0"}));
 }
 
 // The package request reports both versions; an autopilot that goes silent ends the delivery
