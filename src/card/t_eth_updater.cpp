@@ -493,6 +493,59 @@ static const ARRAY_OF_STRING_PTRS& s_deployedText(void)
   return found == 1 ? s_txtVarekDeployed : found == 2 ? s_txtVareksDeployed : s_empty;
 }
 
+// An anchor file: a notice when the anchor cannot take it here, else decided; TRUE when counted.
+static bool s_bAnchorFile(U32 row)
+{
+  const bool remote = s_bItem("YBTT"), here = s_bItem("IBTT");
+  const U32 type = U_BLUETOOTH_ANCHOR_u32GetAnchorType();
+  if (remote && !here) {
+    s_eVarekUpdateState.store(VAREK_STATE_NOT_CONNECTED);
+    s_vNotice((S32)row, type == 1 ? s_txtVarekDetected : s_txtSkarvoDetected);
+  } else if (type == 1 && here && BT_ASK(pfnIsVarekDeployed, (BOOLEAN)FALSE)) {
+    s_eVarekUpdateState.store(VAREK_STATE_DEPLOYED);
+    s_vNotice((S32)row, s_deployedText());
+  } else if (type == 1 && here && !BT_ASK(pfnVarekSoftwareUpdatable, (BOOLEAN)FALSE)) {
+    log_me("varek swupd [%d] %s not sw updatable", __LINE__, __func__);
+  } else if (here || remote) {
+    s_vCheckClientFileReady((S32)row);
+    return true;
+  } else {
+    s_vCloseRow(s_UpdateInfo[row]);
+  }
+  return false;
+}
+
+// A downrigger controller's file: decided when the controller is here and idle, else a notice
+// or nothing; TRUE when counted.
+static bool s_bQuandelFile(void)
+{
+  ETH_UPDATE_INFO& r = s_UpdateInfo[QUANDEL];
+  const bool paired = BT_ASK(pfnQuandelPaired, (BOOLEAN)FALSE), local = BT_ASK(pfnQuandelConnectedLocally, (BOOLEAN)FALSE);
+  if (paired && local) {
+    if (BT_ASK(pfnGetQuandelControllerVersion, 0u) == r.updateVersion) {
+      log_me("quandel swupd [%d] %s same version", __LINE__, __func__);
+      s_vCloseRow(r);
+      r.updateVersion = 0;
+    } else if (BT_ASK(pfnQuandelReadyForUpdate, (BOOLEAN)FALSE)) {
+      s_vCheckClientFileReady(QUANDEL);
+      return true;
+    } else {
+      s_eQuandelUpdateState.store(QUANDEL_UPDATE_STATE_ACTIVE);
+      s_vNotice(QUANDEL, s_txtQuandelActive);
+    }
+  } else if (paired) {
+    s_eQuandelUpdateState.store(QUANDEL_UPDATE_STATE_NOT_CONNECTED);
+    s_vNotice(QUANDEL, s_txtQuandelDetected);
+  } else if (BT_ASK(pfnQuandelConnectedRemotely, (BOOLEAN)FALSE)) {
+    s_eQuandelUpdateState.store(QUANDEL_UPDATE_STATE_REMOTE_CONNECTED);
+    s_vNotice(QUANDEL, s_txtQuandelRemote);
+  } else {
+    s_vCloseRow(r);
+    r.updateVersion = 0;
+  }
+  return false;
+}
+
 S32 T_ETH_UPDATER_s32CheckForUpdateFiles(U32 u32Device)
 {
   if (s_u32Item("CBMI", 0) == 1) return -1;
@@ -507,52 +560,11 @@ S32 T_ETH_UPDATER_s32CheckForUpdateFiles(U32 u32Device)
     }
     log_me("[%d]%s: ctr=%d, pFile=%x", __LINE__, __func__, (int)row, (unsigned)(uintptr_t)r.pFile);
     if (s_bAnchorRowSkipped(row) || r.pFile == nullptr) continue;
-    if (row == VAREK || row == SKARVO) {
-      const bool remote = s_bItem("YBTT"), here = s_bItem("IBTT");
-      const U32 type = U_BLUETOOTH_ANCHOR_u32GetAnchorType();
-      if (remote && !here) {
-        s_eVarekUpdateState.store(VAREK_STATE_NOT_CONNECTED);
-        s_vNotice((S32)row, type == 1 ? s_txtVarekDetected : s_txtSkarvoDetected);
-      } else if (type == 1 && here && BT_ASK(pfnIsVarekDeployed, (BOOLEAN)FALSE)) {
-        s_eVarekUpdateState.store(VAREK_STATE_DEPLOYED);
-        s_vNotice((S32)row, s_deployedText());
-      } else if (type == 1 && here && !BT_ASK(pfnVarekSoftwareUpdatable, (BOOLEAN)FALSE)) {
-        log_me("varek swupd [%d] %s not sw updatable", __LINE__, __func__);
-      } else if (here || remote) {
-        s_vCheckClientFileReady((S32)row);
-        count++;
-      } else {
-        s_vCloseRow(r);
-      }
-    } else if (row == QUANDEL) {
-      const bool paired = BT_ASK(pfnQuandelPaired, (BOOLEAN)FALSE), local = BT_ASK(pfnQuandelConnectedLocally, (BOOLEAN)FALSE);
-      if (paired && local) {
-        const U32 version = BT_ASK(pfnGetQuandelControllerVersion, 0u);
-        if (version == r.updateVersion) {
-          log_me("quandel swupd [%d] %s same version", __LINE__, __func__);
-          s_vCloseRow(r);
-          r.updateVersion = 0;
-        } else if (BT_ASK(pfnQuandelReadyForUpdate, (BOOLEAN)FALSE)) {
-          s_vCheckClientFileReady((S32)row);
-          count++;
-        } else {
-          s_eQuandelUpdateState.store(QUANDEL_UPDATE_STATE_ACTIVE);
-          s_vNotice((S32)row, s_txtQuandelActive);
-        }
-      } else if (paired) {
-        s_eQuandelUpdateState.store(QUANDEL_UPDATE_STATE_NOT_CONNECTED);
-        s_vNotice((S32)row, s_txtQuandelDetected);
-      } else if (BT_ASK(pfnQuandelConnectedRemotely, (BOOLEAN)FALSE)) {
-        s_eQuandelUpdateState.store(QUANDEL_UPDATE_STATE_REMOTE_CONNECTED);
-        s_vNotice((S32)row, s_txtQuandelRemote);
-      } else {
-        s_vCloseRow(r);
-        r.updateVersion = 0;
-      }
-    } else {
-      s_vCheckClientFileReady((S32)row);
-      count++;
-    }
+    bool counted = true;
+    if (row == VAREK || row == SKARVO) counted = s_bAnchorFile(row);
+    else if (row == QUANDEL) counted = s_bQuandelFile();
+    else s_vCheckClientFileReady((S32)row);
+    count += counted ? 1 : 0;
   }
   log_me("[%d]%s: number of updates in device %d is %d", __LINE__, __func__, (int)u32Device, (int)count);
   return count;
