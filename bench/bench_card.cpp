@@ -14,13 +14,22 @@
 // by block to a callback (BM_XmodemReceive1MB; goal: under 20 ms of processor time), and the
 // block check CRC-16 over 1 MB (BM_XmodemCrc1MB) beside zlib's crc32 over the same bytes
 // (BM_Crc32Peer; goal: no less than a third of its speed).
+// A 16 MB accessory update file of the card served to a gateway of the benchmark's own over
+// loopback, in packets of 65,536 bytes each answered before the next (BM_AccessoryServe16MB),
+// beside a plain loop that sends the same packets and waits for the same answers
+// (BM_AccessorySendPeer). Goal: the serving within 1.5 times the plain loop's time.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <thread>
 
 #include <openssl/evp.h>
 
@@ -44,6 +53,7 @@
 #include "u_update_verify.h"
 #include "u_xmodem.h"
 #include "l_queue.h"
+#include "t_eth_updater.h"
 #include <zlib.h>
 
 namespace {
@@ -312,6 +322,145 @@ void BM_Crc32Peer(benchmark::State& state)
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)data.size());
 }
 BENCHMARK(BM_Crc32Peer)->Unit(benchmark::kMicrosecond);
+
+// ---- accessory update serving
+
+const size_t kServeBytes = 16u << 20, kServePacket = 65536;
+int g_serveListener = -1;
+U16 g_servePort = 0;
+
+int ServeListener()
+{
+  const int fd = g_serveListener;
+  g_serveListener = -1;
+  return fd;
+}
+
+bool OpenServeListener()
+{
+  g_serveListener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  if (bind(g_serveListener, (sockaddr*)&a, sizeof a) != 0 || listen(g_serveListener, 4) != 0) return false;
+  getsockname(g_serveListener, (sockaddr*)&a, &n);
+  g_servePort = ntohs(a.sin_port);
+  return true;
+}
+
+bool Full(int fd, uint8_t* p, size_t n)
+{
+  while (n > 0) {
+    const ssize_t k = recv(fd, p, n, 0);
+    if (k <= 0) return false;
+    p += k, n -= (size_t)k;
+  }
+  return true;
+}
+
+int ConnectLoopback(U16 port)
+{
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, (sockaddr*)&a, sizeof a) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The gateway's side: every request answered, each packet taken whole and acknowledged.
+void Gateway(U16 port, size_t* pReceived)
+{
+  const int fd = ConnectLoopback(port);
+  if (fd < 0) return;
+  std::vector<uint8_t> packet(kServePacket);
+  for (;;) {
+    uint8_t m[8];
+    if (!Full(fd, m, 8)) break;
+    uint8_t answer[4] = {'A', 'C', 'K', ' '};
+    if (memcmp(m, "RPKS", 4) == 0) memcpy(answer, "\0\0\1\0", 4);  // 65,536
+    if (memcmp(m, "RSTA", 4) == 0) memcpy(answer, "DONE", 4);
+    send(fd, answer, 4, MSG_NOSIGNAL);
+    if (memcmp(m, "RSTA", 4) == 0) break;
+    if (memcmp(m, "WSWD", 4) != 0) continue;
+    for (size_t got = 0; got < kServeBytes;) {
+      const size_t n = std::min(kServePacket, kServeBytes - got);
+      if (!Full(fd, packet.data(), n)) break;
+      got += n;
+      send(fd, "ACK ", 4, MSG_NOSIGNAL);
+    }
+    *pReceived = kServeBytes;
+  }
+  close(fd);
+}
+
+const T_ETH_UPDATER_SLP_CALLS kNoSlp = {nullptr, nullptr, nullptr};
+
+void BM_AccessoryServe16MB(benchmark::State& state)
+{
+  Unit();
+  std::vector<uint8_t> file(kServeBytes);
+  for (size_t i = 0; i < file.size(); i++) file[i] = (uint8_t)(i * 2654435761u >> 9);
+  memcpy(&file[300], "XYZZY\x6e\0\0\0", 9);
+  std::ofstream(g_card + "/GATEWAY.BIN", std::ios::binary).write((const char*)file.data(), (std::streamsize)file.size());
+  T_ETH_UPDATER_vSetSlpForTest(&kNoSlp);
+  T_ETH_UPDATER_vSetListenForTest(ServeListener);
+  T_ETH_UPDATER_vSetWaitsForTest(10000, 0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    T_ETH_UPDATER_vResetForTest();
+    T_ETH_UPDATER_s32CheckForUpdateFiles(0);
+    if (!OpenServeListener()) return state.SkipWithError("no loopback listener");
+    size_t received = 0;
+    std::thread gateway(Gateway, g_servePort, &received);
+    state.ResumeTiming();
+    T_ETH_UPDATER_bLookForClientsCallback(nullptr, "service:ethacc.vornalith:0001:x", 0, SLP_OK, nullptr);
+    gateway.join();
+    if (received != kServeBytes || T_ETH_UPDATER_eState() != FINISHED_UPDATING) return state.SkipWithError("not served");
+  }
+  T_ETH_UPDATER_vResetForTest();
+  T_ETH_UPDATER_vSetListenForTest(nullptr);
+  T_ETH_UPDATER_vSetSlpForTest(nullptr);
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)kServeBytes);
+}
+BENCHMARK(BM_AccessoryServe16MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AccessorySendPeer(benchmark::State& state)
+{
+  std::vector<uint8_t> packet(kServePacket, 0x5A);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!OpenServeListener()) return state.SkipWithError("no loopback listener");
+    const int listener = ServeListener();
+    std::thread receiver([&] {
+      const int fd = accept(listener, nullptr, nullptr);
+      std::vector<uint8_t> in(kServePacket);
+      for (size_t got = 0; fd >= 0 && got < kServeBytes; got += kServePacket) {
+        if (!Full(fd, in.data(), kServePacket)) break;
+        send(fd, "ACK ", 4, MSG_NOSIGNAL);
+      }
+      if (fd >= 0) close(fd);
+    });
+    const int fd = ConnectLoopback(g_servePort);
+    state.ResumeTiming();
+    for (size_t sent = 0; fd >= 0 && sent < kServeBytes; sent += kServePacket) {
+      uint8_t answer[4];
+      if (send(fd, packet.data(), packet.size(), MSG_NOSIGNAL) != (ssize_t)packet.size() || !Full(fd, answer, 4)) break;
+    }
+    state.PauseTiming();
+    if (fd >= 0) close(fd);
+    receiver.join();
+    close(listener);
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)kServeBytes);
+}
+BENCHMARK(BM_AccessorySendPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

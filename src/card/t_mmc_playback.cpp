@@ -64,6 +64,7 @@ static U32 seOldPlaybackMode = PLAYBACK_MODE_STOP;
 
 // Statistics and the transducer published.
 static U32 s_u32PeriodCount, s_u32PeriodTotal, s_u32LastTime, s_u32LastBytes;
+static U32 s_u32LastRecordBytes;  // size of the ping record read last
 static bool s_bTransducerReset = true;
 static U32 s_u32LastTransducer, s_au32LastFrequency[BEAMS];
 
@@ -238,7 +239,7 @@ static void s_vUpdateViewParameters(const PING_DESCRIPTOR* pPing, U32 eMode)
     s_setU32("CRCP", 0);
     s_setU32("CRAV", 0);
     s_setU32("CRTS", time);
-    s_setU32("CRPB", 0);
+    s_setU32("CRPB", s_u32LastRecordBytes);
     s_setU32("CRBS", bytes);
     return;
   }
@@ -461,6 +462,8 @@ static U32 s_u32ReadBeam(U32 b, PING_DESCRIPTOR* pPing, S32* ps32DelayMs, U32 eM
     RECORDED_BOAT boat;
     const RECORD_RESULT r = s_eParseRecord(son, pPing, &boat);
     if (r == RECORD_OK) {
+      const long end = ftell(son);
+      s_u32LastRecordBytes = end > (long)offset ? (U32)(end - (long)offset) : 0;
       if (bEnded) s_bEndToReport[b] = true;  // this ping plays; the beam's end is reported next
       if (s_bSkipFast(b, pPing, eMode)) return s_u32Idle(ps32DelayMs, FAST_SKIP_DELAY_MS);
       if (eMode == PLAYBACK_MODE_END_FILL) {

@@ -438,3 +438,27 @@ TEST_F(CardPlayback, BrokenIndexesPauseWithoutACrash)
     EXPECT_EQ(Item("CPSP"), (U32)PLAYBACK_MODE_PAUSED) << c.bytes;
   }
 }
+
+// The statistics of the reference beam (beam 0 of 'CSBP' 1): the first ping gives its record's
+// size as the bytes per ping, each later one the distance from the one before it and the period.
+TEST_F(CardPlayback, StatisticsStartWithTheFirstRecordsSize)
+{
+  const std::vector<Rec> recs = {{0, 0, 300}, {2, 50, 40}, {0, 100, 200}, {0, 250, 500}, {2, 300, 40}};
+  const U32 size0 = (U32)Record(recs[0], 0).size(), size2 = (U32)Record(recs[2], 2).size();
+  ASSERT_TRUE(T_MMC_bOpenPlaybackFile(TRUE, MakeRecording(14, recs).c_str()));
+  struct Expect {
+    U32 crpb, crbs, crcp, crav, crts;
+  } expected[] = {{size0, 0, 0, 0, 0},
+                  {size0, 0, 0, 0, 0},  // beam 2: only its own offset, 0
+                  {size0, size0, 100, 100, 100},
+                  {size2, size0 + size2, 150, 125, 250}};
+  for (size_t i = 0; i < 4; i++) {
+    ASSERT_EQ(Next(PLAYBACK_MODE_FORWARD).result, RECORD_READ_PING) << i;
+    const Expect& e = expected[i];
+    EXPECT_EQ(Item("CRPB"), e.crpb) << i;
+    EXPECT_EQ(Item("CRCP"), e.crcp) << i;
+    EXPECT_EQ(Item("CRAV"), e.crav) << i;
+    EXPECT_EQ(Item("CRTS"), e.crts) << i;
+    EXPECT_EQ(Item("CRBS"), e.crbs) << i;
+  }
+}

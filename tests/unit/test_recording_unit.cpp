@@ -1,18 +1,21 @@
 // Sonar recording on the running unit in simulation, as a person makes one: with a card in,
 // "Start Recording" in the review writes the pings to the card, "Stop Recording" completes the
-// recording's header, and choosing the recording plays it back to its end, with the boat and the
-// time of the recording published whatever the unit's time zone.
+// recording's header, and choosing the recording plays it back to its end: the history fills
+// again with the recording, and the boat and the time of the recording are published whatever
+// the unit's time zone.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
 
-#include "unit_run.h"
 #include "temp_dir.h"
+#include "unit_run.h"
+#include "unit_screen.h"
 
 namespace {
 
@@ -35,6 +38,34 @@ long Size(const std::string& path)
   struct stat st = {};
   return stat(path.c_str(), &st) == 0 ? (long)st.st_size : -1;
 }
+
+// The leftmost column of the 2-D history holding sonar colour, right of the readouts and below
+// the colour bar (the depth lines and labels are grey); 320 when none.
+int LeftmostSonarColumn(const unit_run::UnitScreen& s)
+{
+  for (int x = 170; x < 318 && x < s.width; x++)
+    for (int y = 25; y < 440 && y < s.height; y++) {
+      const unsigned char* p = s.at(x, y);
+      const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+      if (hi - lo > 60) return x;
+    }
+  return 320;
+}
+
+// The history fills again during playback: a screen with the pane cleared but for the
+// recording's first columns at its right, then one with those columns grown leftward.
+struct HistoryRefill {
+  int first = -1, least = 320;
+  void See(const unit_run::UnitProcess& unit)
+  {
+    unit_run::UnitScreen s;
+    if (!unit_run::TakeScreenshot(unit, "playback.png", &s) || s.width != 800) return;
+    const int left = LeftmostSonarColumn(s);
+    if (first < 0 && left >= 200 && left < 320) first = left;
+    if (first >= 0) least = std::min(least, left);
+  }
+  bool Done() const { return first >= 0 && least <= first - 15; }
+};
 
 unsigned Be32(const std::string& b, size_t at)
 {
@@ -103,11 +134,18 @@ TEST(RecordingUnit, ARecordingMadeInTheReviewGoesToTheCardAndPlaysBack)
   EXPECT_TRUE(unit.WaitForStatus("CPF2", "200000")) << "the recorded pings' frequency is published" << unit.Log();
   // The boat follows the recording (the simulator is stopped): its positions and speed as recorded.
   std::set<std::string> positions;
+  HistoryRefill refill;
   EXPECT_TRUE(unit_run::Within(120, [&] {
     auto st = unit.Status("ILAT ISOG");
     if (st["ILAT"] != "-" && !st["ILAT"].empty()) positions.insert(st["ILAT"]);
+    refill.See(unit);
     return positions.size() >= 3 && st["ISOG"] == "2.5";
   })) << positions.size() << " positions" << unit.Log();
+  EXPECT_TRUE(unit_run::Within(120, [&] {
+    refill.See(unit);
+    return refill.Done();
+  })) << "the history fills again with the recording (first at column " << refill.first << ", then " << refill.least
+      << ")";
   const long shown = atol(unit.Status("IDTM")["IDTM"].c_str());
   EXPECT_GE(shown, start) << "the time of the recording";
   EXPECT_LE(shown, end);

@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -119,7 +120,9 @@ TEST(UpdateUnit, AlteredAndForeignSignedFilesAreRefusedAndTheUnitRunsOn)
   ASSERT_EQ(system(("openssl pkey -in '" + other + "' -pubout -out '" + unit.root + "/usr/korvel/sbin/PublicKey.key'").c_str()), 0);
   Bytes flipped = SignedUpdate(work.path(), TestKey(), 2400);
   flipped[100] ^= 1;
-  const std::vector<Bytes> files = {flipped, SignedUpdate(work.path(), other, 2400)};
+  Bytes zeroed = SignedUpdate(work.path(), TestKey(), 2400);
+  std::fill(zeroed.end() - 128, zeroed.end(), 0);
+  const std::vector<Bytes> files = {flipped, SignedUpdate(work.path(), other, 2400), zeroed};
   for (const Bytes& f : files) {
     WriteBytes(card.path() + "/UP.BIN", f);
     ASSERT_EQ(unit.Hostctl("card insert 0 " + card.path() + " >/dev/null"), 0);
@@ -130,7 +133,30 @@ TEST(UpdateUnit, AlteredAndForeignSignedFilesAreRefusedAndTheUnitRunsOn)
     ASSERT_TRUE(unit.WaitForStatus("CSD0", "0")) << unit.Log();
   }
   EXPECT_TRUE(unit.StatusIs("running", "yes"));
+  EXPECT_NE(unit.Log().find("No signature found"), std::string::npos) << "the zeroed signature";
   EXPECT_EQ(unit.Stop(), 2);
+}
+
+// A signed file waiting in the download area when the unit starts: the Bluetooth task finds it
+// there, the card task offers it and the hand-over names the download area's device (exit 30).
+TEST(UpdateUnit, AFileInTheDownloadAreaIsOfferedAtStartAndHandedOverWithStatus30)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  const test_support::TempDir work("ornax-update-work");
+  const Bytes file = SignedUpdate(work.path(), TestKey(), 2400);
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, kSeed, false, [&](const std::string& root) {
+    std::filesystem::create_directories(root + "/usr/korvel/download");
+    WriteBytes(root + "/usr/korvel/download/UP.BIN", file);
+  });
+  ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("CCST", "12", 120)) << "the first question" << unit.Log();
+  ASSERT_EQ(unit.Key("east"), 0);
+  ASSERT_EQ(unit.Key("west"), 0);
+  EXPECT_EQ(unit.Wait(120), 30) << unit.Log();
+  const Bytes named = ReadBytes(unit.root + "/tmp/up_fname.txt");
+  const std::string path(named.begin(), named.end());
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(ReadBytes(unit.root + path) == file) << "the installer gets the verified bytes";
 }
 
 // A service card's instruction to copy a map image into the internal store: the unit takes

@@ -1,0 +1,680 @@
+// The accessory update server: update files identified by their first 512 bytes, client URLs,
+// the gateway's transfer on a loopback listener with a fake gateway (packet sizes, a packet
+// sent again, the query for an older file, a delivery given up), the autopilot's exchange on a
+// socket pair with a fake autopilot, and the Bluetooth anchor road through fake Bluetooth calls.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "card_fixture.h"
+#include "h_database.h"
+#include "h_memory.h"
+#include "l_mbox.h"
+#include "t_eth_updater.h"
+#include "u_corvio.h"
+#include "u_varek_control_profile.h"
+
+using namespace card_test;
+
+namespace eth_update_test {
+
+typedef std::vector<unsigned char> Bytes;
+
+void PutLe32(Bytes& b, size_t at, U32 v)
+{
+  for (int i = 0; i < 4; i++) b[at + i] = (unsigned char)(v >> (8 * i));
+}
+
+// An accessory update file: "XYZZY" and the magic number at magicAt, the version marker and
+// the version at markerAt (none when 0), the rest a pattern.
+Bytes UpdateFile(size_t bytes, U32 magic, size_t magicAt, U32 version, size_t markerAt = 40)
+{
+  Bytes b(bytes);
+  for (size_t i = 0; i < bytes; i++) b[i] = (unsigned char)(i * 7 + 3);
+  if (magicAt + 9 <= bytes) {
+    memcpy(&b[magicAt], "XYZZY", 5);
+    PutLe32(b, magicAt + 5, magic);
+  }
+  if (markerAt && markerAt + 12 <= bytes) {
+    memcpy(&b[markerAt], "@V@e@r@\0", 8);
+    PutLe32(b, markerAt + 8, version);
+  }
+  return b;
+}
+
+void SetBool(const char (&k)[5], BOOLEAN v)
+{
+  H_DATABASE_bUpdateEverythingBoolean(FCC(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+}
+void SetU32(const char (&k)[5], U32 v) { H_DATABASE_bUpdateEverythingU32(FCC(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
+
+// The autopilot mail posted since the last call, "command flags item" each.
+std::vector<std::string> CorvioMail()
+{
+  std::vector<std::string> out;
+  while (RTXCMSG* m = L_MBOX_Receive(M_CORVIO)) {
+    const CORVIO_DATA_MSG* c = (const CORVIO_DATA_MSG*)m;
+    if (c->msg.Cmd == CMD_ID_CORVIO)
+      out.push_back(std::to_string(c->eCorvioCmd) + " " + std::to_string(c->u32flags) + " " + std::to_string(c->u32ItemIndex));
+    H_MEMORY_vDumpMail(m);
+  }
+  return out;
+}
+
+std::string Shown()
+{
+  char text[700];
+  T_ETH_UPDATER_vShownText(text, sizeof text);
+  return text;
+}
+
+// ---- service location and the listener
+
+std::vector<std::string> g_regs, g_deregs;
+const T_ETH_UPDATER_SLP_CALLS kSlp = {
+    [](const char* url) {
+      g_regs.push_back(url);
+      return SLP_OK;
+    },
+    [](const char* url) {
+      g_deregs.push_back(url);
+      return SLP_OK;
+    },
+    nullptr};
+
+int g_listener = -1;
+U16 g_port = 0;
+int TakeListener()
+{
+  const int fd = g_listener;
+  g_listener = -1;
+  return fd;
+}
+
+void OpenListener()
+{
+  if (g_listener >= 0) close(g_listener);
+  g_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(g_listener, (sockaddr*)&a, sizeof a), 0);
+  ASSERT_EQ(listen(g_listener, 8), 0);
+  socklen_t n = sizeof a;
+  getsockname(g_listener, (sockaddr*)&a, &n);
+  g_port = ntohs(a.sin_port);
+}
+
+bool ReadAll(int fd, unsigned char* p, size_t n)
+{
+  while (n > 0) {
+    const ssize_t k = recv(fd, p, n, 0);
+    if (k <= 0) return false;
+    p += k, n -= (size_t)k;
+  }
+  return true;
+}
+
+// One connection of a gateway: what it saw, with the packet size it asks for and the packet it
+// refuses once (-1 none).
+struct GatewayVisit {
+  U32 packet = 1024;
+  int refuse = -1;
+  std::vector<std::string> requests;  // word and argument (decimal) of each request
+  std::vector<size_t> packets;
+  Bytes file;
+  bool dropped = false;
+};
+
+void Visit(GatewayVisit& v)
+{
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(g_port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, (sockaddr*)&a, sizeof a) != 0) {
+    close(fd);
+    v.dropped = true;
+    return;
+  }
+  U32 size = 0;
+  int index = 0;
+  for (;;) {
+    unsigned char m[8];
+    if (!ReadAll(fd, m, 8)) {
+      v.dropped = true;
+      break;
+    }
+    const std::string word((const char*)m, 4);
+    const U32 arg = (U32)m[4] | (U32)m[5] << 8 | (U32)m[6] << 16 | (U32)m[7] << 24;
+    v.requests.push_back(word + (word == "WSWU" ? std::string((const char*)m + 4, 4) : std::to_string(arg)));
+    unsigned char answer[4] = {'A', 'C', 'K', ' '};
+    if (word == "RPKS") {
+      for (int i = 0; i < 4; i++) answer[i] = (unsigned char)(v.packet >> (8 * i));
+    } else if (word == "WSWS") {
+      size = arg;
+    } else if (word == "RSTA") {
+      memcpy(answer, "DONE", 4);
+    }
+    send(fd, answer, 4, MSG_NOSIGNAL);
+    if (word == "RSTA") break;
+    if (word != "WSWD") continue;
+    while (v.file.size() < size) {
+      Bytes p(std::min<size_t>(v.packet, size - v.file.size()));
+      if (!ReadAll(fd, p.data(), p.size())) {
+        v.dropped = true;
+        close(fd);
+        return;
+      }
+      v.packets.push_back(p.size());
+      const bool refuse = index++ == v.refuse;
+      if (!refuse) v.file.insert(v.file.end(), p.begin(), p.end());
+      send(fd, refuse ? "NAK " : "ACK ", 4, MSG_NOSIGNAL);
+    }
+  }
+  close(fd);
+}
+
+// ---- Bluetooth
+
+struct FakeBt {
+  bool updatable = true, deployed = false;
+  U32 started = 0;
+} g_bt;
+const T_ETH_UPDATER_BT_CALLS kBt = {
+    []() -> BOOLEAN { return g_bt.updatable ? TRUE : FALSE; },
+    []() -> BOOLEAN { return g_bt.deployed ? TRUE : FALSE; },
+    [](U32 size) { g_bt.started = size; },
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+class EthUpdater : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    FreshCards();
+    std::filesystem::remove_all(Real("/usr/korvel/download"));
+    std::filesystem::create_directories(Real("/usr/korvel/download"));
+    T_ETH_UPDATER_vResetForTest();
+    T_ETH_UPDATER_vSetSlpForTest(&kSlp);
+    T_ETH_UPDATER_vSetListenForTest(TakeListener);
+    T_ETH_UPDATER_vSetWaitsForTest(5000, 1);
+    T_ETH_UPDATER_vSetBluetoothCalls(&kBt);
+    g_regs.clear(), g_deregs.clear();
+    g_bt = FakeBt{};
+    SetU32("CBMI", 0), SetU32("CCST", 0), SetU32("STAS", 0);
+    SetBool("IBTT", FALSE), SetBool("YBTT", FALSE), SetBool("IPUF", FALSE), SetBool("DLUA", FALSE);
+    SetU32("SATL", 1);
+  }
+  void TearDown() override
+  {
+    T_ETH_UPDATER_vResetForTest();
+    T_ETH_UPDATER_vSetSlpForTest(nullptr);
+    T_ETH_UPDATER_vSetListenForTest(nullptr);
+    T_ETH_UPDATER_vSetWaitsForTest(0, 0);
+    T_ETH_UPDATER_vSetBluetoothCalls(nullptr);
+    if (g_listener >= 0) close(g_listener);
+    g_listener = -1;
+  }
+  // A gateway reporting `version` is found; the visits run while the unit serves.
+  void GatewayFound(U32 version, std::vector<GatewayVisit>* pVisits = nullptr)
+  {
+    OpenListener();
+    std::thread t([&] {
+      if (pVisits)
+        for (GatewayVisit& v : *pVisits) Visit(v);
+    });
+    const std::string url = "service:ethacc.vornalith:" + std::to_string(version) + ":00000000";
+    T_ETH_UPDATER_bLookForClientsCallback(nullptr, url.c_str(), 0, SLP_OK, nullptr);
+    t.join();
+  }
+};
+
+TEST(EthUpdateFiles, KindAndVersionFromTheFirst512Bytes)
+{
+  struct Case {
+    const char* what;
+    Bytes head;
+    ETH_UPDATE_TYPE row;
+    BOOLEAN kind;
+    U32 version;
+  } cases[] = {
+      {"magic at 300", UpdateFile(1024, 110, 300, 1200), NMEA2K, TRUE, 1200},
+      {"magic at 600", UpdateFile(1024, 110, 600, 1200), NMEA2K, FALSE, 1200},
+      {"another row's magic", UpdateFile(1024, 337, 300, 1200), NMEA2K, FALSE, 1200},
+      {"no marker", UpdateFile(1024, 110, 300, 0, 0), NMEA2K, TRUE, 9999},
+      {"12 bytes", Bytes(12, '@'), NMEA2K, FALSE, 9999},
+      {"marker beyond 512", UpdateFile(1024, 337, 0, 1500, 700), MSS, TRUE, 9999},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(T_ETH_UPDATER_bFileOfRow(c.row, c.head.data(), c.head.size()), c.kind) << c.what;
+    EXPECT_EQ(T_ETH_UPDATER_u32FileVersion(c.row, c.head.data(), c.head.size()), c.version) << c.what;
+  }
+  // The generation-3 package: "Corvio" first, the controller's magic, its version at 132.
+  Bytes pkg = UpdateFile(600, 452, 200, 1111);
+  memcpy(pkg.data(), "Corvio", 6);
+  PutLe32(pkg, 132, 1300);
+  EXPECT_TRUE(T_ETH_UPDATER_bFileOfRow(KX3R, pkg.data(), pkg.size()));
+  EXPECT_TRUE(T_ETH_UPDATER_bFileOfRow(KX3C, pkg.data(), pkg.size()));
+  EXPECT_EQ(T_ETH_UPDATER_u32FileVersion(KX3R, pkg.data(), pkg.size()), 1300u);
+  EXPECT_EQ(T_ETH_UPDATER_u32FileVersion(KX3C, pkg.data(), pkg.size()), 1111u);
+  pkg[0] = 'X';
+  EXPECT_FALSE(T_ETH_UPDATER_bFileOfRow(KX3R, pkg.data(), pkg.size()));
+}
+
+TEST(EthUpdateFiles, CrcUrlsAndMessages)
+{
+  EXPECT_EQ(T_ETH_UPDATER_u16Crc((const U8*)"123456789", 9, 0), 0xBEEF);
+  struct Url {
+    const char* url;
+    BOOLEAN ok;
+    U32 version;
+  } urls[] = {{"service:ethacc.vornalith:1100:abcd://10.0.0.2", TRUE, 1100},
+              {"service:ethacc.vornalith:11:abcd://10.0.0.2", FALSE, 0},
+              {"service:ethacc.vornalith", FALSE, 0},
+              {"service:ethacc.vornalith:1100", FALSE, 0},
+              {"service:mssacc.vornalith:1100:x", FALSE, 0}};
+  for (const Url& u : urls) {
+    U32 v = 0;
+    EXPECT_EQ(T_ETH_UPDATER_bClientUrlVersion(u.url, "service:ethacc.vornalith", &v), u.ok) << u.url;
+    if (u.ok) {
+      EXPECT_EQ(v, u.version) << u.url;
+    }
+  }
+  char url[256];
+  T_ETH_UPDATER_vServiceUrl("ethhost", 1200, 2500, 0x1A2B, "10.1.2.3", url, sizeof url);
+  EXPECT_STREQ(url, "service:ethhost.vornalith:1200:00002500:00001a2b:4d425ce7://10.1.2.3,50001");
+  const CORVIO_UPDMSG m = {0, UPDMSG_SEND_SW, 'C', 0x1234, 0xA0B0C0D0};
+  U8 b[CORVIO_UPDMSG_BYTES];
+  T_ETH_UPDATER_vPackMsg(&m, b);
+  const U8 want[] = {'K', 'X', 's', 'w', 'J', 'C', 0x34, 0x12, 0xD0, 0xC0, 0xB0, 0xA0};
+  EXPECT_EQ(memcmp(b, want, sizeof want), 0);
+  CORVIO_UPDMSG back = {};
+  T_ETH_UPDATER_vUnpackMsg(b, &back);
+  EXPECT_EQ(back.u8MsgId, 'J');
+  EXPECT_EQ(back.u16Version, 0x1234);
+  EXPECT_EQ(back.u32Length, 0xA0B0C0D0u);
+}
+
+// A newer file for a gateway at 1100: advertised with its own version and CRC, served in
+// packets of the size asked for, then "Update Successful!" and the URL taken back.
+TEST_F(EthUpdater, ANewerFileGoesToTheGatewayInPacketsAndTheUrlIsWithdrawn)
+{
+  const Bytes file = UpdateFile(2500, 110, 300, 1200);
+  WriteBytes("/mnt/mmc0/GATEWAY.BIN", file);
+  EXPECT_EQ(T_ETH_UPDATER_s32CheckForUpdateFiles(0), 1);
+  EXPECT_EQ(T_ETH_UPDATER_u32FileVersionOfRow(NMEA2K), 1200u);
+  std::vector<GatewayVisit> visits(1);
+  GatewayFound(1100, &visits);
+  const GatewayVisit& v = visits[0];
+  EXPECT_FALSE(v.dropped);
+  EXPECT_EQ(v.requests, (std::vector<std::string>{"WSWU1200", "RPKS0", "WSWS2500", "WSWS2500", "WTIM" + std::to_string(0x4D113F80u),
+                                                  "WSWD0", "RSTA0"}));
+  EXPECT_EQ(v.packets, (std::vector<size_t>{1024, 1024, 452}));
+  EXPECT_TRUE(v.file == file);
+  ASSERT_EQ(g_regs.size(), 1u);
+  char crc[16];
+  snprintf(crc, sizeof crc, "%08x", (unsigned)T_ETH_UPDATER_u16Crc(file.data(), file.size(), 0));
+  EXPECT_EQ(g_regs[0].substr(0, 60), std::string("service:ethhost.vornalith:1200:00002500:") + crc + ":4d425ce7://");
+  EXPECT_EQ(g_regs[0].substr(g_regs[0].size() - 6), ",50001");
+  EXPECT_EQ(g_deregs, g_regs);
+  EXPECT_EQ(T_ETH_UPDATER_eState(), FINISHED_UPDATING);
+  EXPECT_EQ(Shown(), "Update Successful!");
+  EXPECT_EQ(T_ETH_UPDATER_eRegisteredRow(), NO_UPDATE);
+  EXPECT_TRUE(std::filesystem::exists(Real("/mnt/mmc0/GATEWAY.BIN"))) << "a card's file stays";
+}
+
+// Packet sizes outside 1,024 to 1,048,575 drop the connection and the next one is served; a
+// packet answered with anything but "ACK " goes again from the same offset.
+TEST_F(EthUpdater, PacketSizesOutsideTheRangeDropTheConnectionAndARefusedPacketGoesAgain)
+{
+  const Bytes file = UpdateFile(2500, 110, 300, 1200);
+  struct Case {
+    U32 packet;
+    bool served;
+  } cases[] = {{1023, false}, {1048576, false}, {1024, true}, {1048575, true}};
+  for (const Case& c : cases) {
+    T_ETH_UPDATER_vResetForTest();
+    WriteBytes("/mnt/mmc0/GATEWAY.BIN", file);
+    T_ETH_UPDATER_s32CheckForUpdateFiles(0);
+    std::vector<GatewayVisit> visits(2);
+    visits[0].packet = c.packet;
+    visits[1].refuse = 1;
+    GatewayFound(1100, &visits);
+    EXPECT_EQ(visits[0].dropped, !c.served) << c.packet;
+    if (c.served) {
+      EXPECT_TRUE(visits[0].file == file) << c.packet;
+      continue;
+    }
+    EXPECT_EQ(visits[0].requests.size(), 2u) << c.packet;
+    EXPECT_EQ(visits[1].packets, (std::vector<size_t>{1024, 1024, 1024, 452})) << "the second packet twice";
+    EXPECT_TRUE(visits[1].file == file);
+    EXPECT_EQ(T_ETH_UPDATER_eState(), FINISHED_UPDATING);
+  }
+}
+
+// No gateway comes for the file: the serving is given up in bounded time, the delivery fails
+// and the URL and the row are released.
+TEST_F(EthUpdater, ADeliveryNobodyTakesIsGivenUpAsFailed)
+{
+  T_ETH_UPDATER_vSetWaitsForTest(300, 1);
+  WriteBytes("/usr/korvel/download/GW.CBN", UpdateFile(2500, 110, 300, 1200));
+  EXPECT_EQ(T_ETH_UPDATER_s32CheckForUpdateFiles(ETH_UPDATE_DOWNLOAD_DEVICE), 1);
+  GatewayFound(1100);
+  EXPECT_EQ(T_ETH_UPDATER_eState(), ERROR_UPDATING);
+  EXPECT_EQ(Shown(), "Software Download Failed");
+  EXPECT_EQ(g_deregs, g_regs);
+  EXPECT_EQ(T_ETH_UPDATER_eRegisteredRow(), NO_UPDATE);
+  EXPECT_TRUE(std::filesystem::exists(Real("/usr/korvel/download/GW.CBN"))) << "not delivered, not deleted";
+}
+
+// The card goes while its file waits for a gateway: the mail that says so is taken during the
+// serving and ends it as a failed delivery, the rows reset after it.
+TEST_F(EthUpdater, TheCardRemovedWhileServingEndsTheServingAtOnce)
+{
+  WriteBytes("/mnt/mmc0/GATEWAY.BIN", UpdateFile(2500, 110, 300, 1200));
+  T_ETH_UPDATER_s32CheckForUpdateFiles(0);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("CSD0"), M_ETHUPDATE, TRUE, FALSE, FALSE);
+  T_ETH_UPDATER_vSetWaitsForTest(20000, 1);
+  std::thread remover([] {
+    usleep(300 * 1000);
+    SetBool("CSD0", FALSE);
+  });
+  GatewayFound(1100);
+  remover.join();
+  H_DATABASE_vUnregisterMailbox(FCC("CSD0"), M_ETHUPDATE);
+  EXPECT_EQ(T_ETH_UPDATER_eState(), ERROR_UPDATING);
+  EXPECT_EQ(g_deregs, g_regs);
+  EXPECT_EQ(T_ETH_UPDATER_u32FileVersionOfRow(NMEA2K), 0u) << "the mail was taken while serving: the rows reset";
+}
+
+TEST_F(EthUpdater, ADeliveredFileOfTheDownloadAreaIsDeleted)
+{
+  const Bytes file = UpdateFile(2500, 110, 300, 1200);
+  WriteBytes("/usr/korvel/download/gw.bin", file);
+  T_ETH_UPDATER_s32CheckForUpdateFiles(ETH_UPDATE_DOWNLOAD_DEVICE);
+  std::vector<GatewayVisit> visits(1);
+  GatewayFound(1100, &visits);
+  EXPECT_TRUE(visits[0].file == file);
+  EXPECT_FALSE(std::filesystem::exists(Real("/usr/korvel/download/gw.bin")));
+}
+
+// A gateway at 1300 with a file of 1200: asked first; "No" marks the file until the next scan,
+// "Yes" advertises it with 9999 while "WSWU" carries 1200; equal versions deliver nothing.
+TEST_F(EthUpdater, AnOlderFileIsOfferedByQueryAndEqualVersionsDeliverNothing)
+{
+  const Bytes file = UpdateFile(2500, 110, 300, 1200);
+  WriteBytes("/mnt/mmc0/GATEWAY.BIN", file);
+  T_ETH_UPDATER_s32CheckForUpdateFiles(0);
+  GatewayFound(1300);
+  EXPECT_EQ(T_ETH_UPDATER_eState(), QUERYING);
+  EXPECT_EQ(Shown(),
+            "Are you sure you want to replace NMEA2K Gateway accessory software version 1.300 with version 1.200 from "
+            "MMC/SD card?");
+  T_ETH_UPDATER_vAnswer(FALSE);
+  EXPECT_TRUE(T_ETH_UPDATER_bDeclined(NMEA2K));
+  GatewayFound(1300);
+  EXPECT_EQ(T_ETH_UPDATER_eState(), SEARCHING) << "not offered again";
+  EXPECT_TRUE(g_regs.empty());
+
+  T_ETH_UPDATER_vResetRows();  // the card inserted again
+  T_ETH_UPDATER_s32CheckForUpdateFiles(0);
+  GatewayFound(1300);
+  ASSERT_EQ(T_ETH_UPDATER_eState(), QUERYING);
+  OpenListener();
+  std::vector<GatewayVisit> visits(1);
+  std::thread t([&] { Visit(visits[0]); });
+  T_ETH_UPDATER_vAnswer(TRUE);
+  t.join();
+  ASSERT_EQ(g_regs.size(), 1u);
+  EXPECT_EQ(g_regs[0].substr(0, 39), "service:ethhost.vornalith:9999:00002500");
+  ASSERT_FALSE(visits[0].requests.empty());
+  EXPECT_EQ(visits[0].requests[0], "WSWU1200");
+  EXPECT_EQ(g_deregs, g_regs);
+
+  T_ETH_UPDATER_vResetForTest();
+  g_regs.clear();
+  WriteBytes("/mnt/mmc0/GATEWAY.BIN", file);
+  T_ETH_UPDATER_s32CheckForUpdateFiles(0);
+  GatewayFound(1200);
+  EXPECT_EQ(T_ETH_UPDATER_eState(), SEARCHING);
+  EXPECT_TRUE(g_regs.empty());
+}
+
+TEST_F(EthUpdater, NoScanWhileTheCardIsTakenOverAndAnchorTypesSkipTheOtherRow)
+{
+  WriteBytes("/mnt/mmc0/GATEWAY.BIN", UpdateFile(2500, 110, 300, 1200));
+  SetU32("CBMI", 1);
+  EXPECT_EQ(T_ETH_UPDATER_s32CheckForUpdateFiles(0), -1);
+  EXPECT_EQ(T_ETH_UPDATER_u32FileVersionOfRow(NMEA2K), 0u);
+  SetU32("CBMI", 0);
+  std::filesystem::remove(Real("/mnt/mmc0/GATEWAY.BIN"));
+  // an anchor file of either generation, the anchor reachable here: only the configured one counts
+  SetBool("IBTT", TRUE);
+  struct Case {
+    const char* file;
+    U32 magic, type;
+    S32 counted;
+  } cases[] = {{"VAREK.BIN", 610, 1, 1}, {"VAREK.BIN", 610, 2, 0}, {"SKARVO.BIN", 644, 2, 1}, {"SKARVO.BIN", 644, 1, 0}};
+  for (const Case& c : cases) {
+    T_ETH_UPDATER_vResetForTest();
+    std::filesystem::remove_all(Real("/mnt/mmc0"));
+    WriteBytes(std::string("/mnt/mmc0/") + c.file, UpdateFile(2000, c.magic, 100, 1200));
+    SetU32("SATL", c.type);
+    EXPECT_EQ(T_ETH_UPDATER_s32CheckForUpdateFiles(0), c.counted) << c.file << " " << c.type;
+  }
+  // a file shorter than 512 bytes is no update file
+  T_ETH_UPDATER_vResetForTest();
+  std::filesystem::remove_all(Real("/mnt/mmc0"));
+  WriteBytes("/mnt/mmc0/SHORT.BIN", UpdateFile(511, 110, 100, 1200));
+  EXPECT_EQ(T_ETH_UPDATER_s32CheckForUpdateFiles(0), 0);
+}
+
+// ---- the autopilot
+
+
+struct Pilot {
+  int fd;
+  std::vector<Bytes> fromUnit;  // every 12-byte message the unit sent
+  Bytes file;
+  void Send(U8 id, U8 file8, U16 version, U32 length)
+  {
+    Bytes m = {'K', 'X', 's', 'w', id, file8, (U8)version, (U8)(version >> 8), 0, 0, 0, 0};
+    PutLe32(m, 8, length);
+    send(fd, m.data(), m.size(), MSG_NOSIGNAL);
+  }
+  bool Receive()
+  {
+    Bytes m(CORVIO_UPDMSG_BYTES);
+    if (!ReadAll(fd, m.data(), m.size())) return false;
+    fromUnit.push_back(m);
+    return true;
+  }
+};
+
+// A controller at 1000 and a file of 1200: the file goes in blocks of 512 with three unanswered
+// at most, the first acknowledgement awaited after the fourth block; a 'X' request is refused
+// on the same connection and a wait message is passed over.
+TEST_F(EthUpdater, TheAutopilotFetchesANewerFileInBlocks)
+{
+  const Bytes file = UpdateFile(2048, 346, 100, 1200);
+  WriteBytes("/usr/korvel/download/KX.BIN", file);
+  T_ETH_UPDATER_s32CheckForUpdateFiles(ETH_UPDATE_DOWNLOAD_DEVICE);
+  CorvioMail();
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+  Pilot p = {sv[1], {}, {}};
+  bool blocksBeforeFirstAck = false;
+  std::thread t([&] {
+    p.Send(UPDMSG_WAIT, 0, 0, 0);
+    p.Send(UPDMSG_CONNECT, 0, 0, 0);
+    if (!p.Receive()) return;  // the acknowledgement
+    p.Send(UPDMSG_WANT_SW, 'X', 1000, 0);
+    if (!p.Receive()) return;  // refused
+    p.Send(UPDMSG_WANT_SW, 'C', 1000, 0);
+    if (!p.Receive()) return;  // the file's announcement
+    p.Send(UPDMSG_ACK, 'C', 0, 0);
+    Bytes got(2048);
+    blocksBeforeFirstAck = ReadAll(p.fd, got.data(), got.size());  // all four blocks before any answer
+    p.file = got;
+    for (int i = 0; i < 4; i++) p.Send(UPDMSG_ACK, 'C', 0, (U32)i);
+    if (!p.Receive()) return;  // the end of the file
+    p.Send(UPDMSG_ACK, 'C', 0, 0);
+  });
+  T_ETH_UPDATER_vCorvioExchange(sv[0]);
+  shutdown(sv[0], SHUT_RDWR);
+  t.join();
+  close(sv[0]);
+  close(sv[1]);
+  ASSERT_EQ(p.fromUnit.size(), 4u);
+  for (const Bytes& m : p.fromUnit) EXPECT_EQ(std::string(m.begin(), m.begin() + 4), "KXsw");
+  EXPECT_EQ(p.fromUnit[0][4], UPDMSG_ACK);
+  EXPECT_EQ(p.fromUnit[1][4], UPDMSG_NAK);
+  EXPECT_EQ(p.fromUnit[2][4], UPDMSG_SEND_SW);
+  EXPECT_EQ(p.fromUnit[2][5], 'C');
+  EXPECT_EQ(p.fromUnit[2][8] | p.fromUnit[2][9] << 8, 2048);
+  EXPECT_EQ(p.fromUnit[3][4], UPDMSG_END_OF_FILE);
+  EXPECT_EQ(p.fromUnit[3][8], 3) << "the last acknowledgement's length";
+  EXPECT_TRUE(blocksBeforeFirstAck);
+  EXPECT_TRUE(p.file == file);
+  EXPECT_EQ(T_ETH_UPDATER_eState(), FINISHED_UPDATING);
+  EXPECT_FALSE(std::filesystem::exists(Real("/usr/korvel/download/KX.BIN"))) << "delivered from the download area";
+  // the autopilot was asked to fetch the controller's file (its magic number, port 50945) and,
+  // after the delivery, for the controller's version
+  EXPECT_EQ(CorvioMail(), (std::vector<std::string>{std::to_string(KX_CMD_UPDATE_SW) + " 50945 346",
+                                                    std::to_string(KX_CMD_QUERY_SW) + " 1 0"}));
+}
+
+// The package request reports both versions; an autopilot that goes silent ends the delivery
+// as failed, and a card's file stays.
+TEST_F(EthUpdater, APackageRequestReportsBothVersionsAndASilentAutopilotFails)
+{
+  Bytes pkg = UpdateFile(2560, 452, 200, 0, 0);
+  memcpy(pkg.data(), "Corvio", 6);
+  PutLe32(pkg, 132, 1300);
+  WriteBytes("/mnt/mmc0/KX3.BIN", pkg);
+  T_ETH_UPDATER_s32CheckForUpdateFiles(0);
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+  Pilot p = {sv[1], {}, {}};
+  std::thread t([&] {
+    p.Send(UPDMSG_CONNECT, 0, 0, 0);
+    p.Receive();
+    p.Send(UPDMSG_WANT_SW, 'P', 1200, 1150u << 16);
+    p.Receive();               // the announcement of the package
+    p.Send(UPDMSG_ERROR, 0, 0, 0);  // not an acknowledgement
+  });
+  T_ETH_UPDATER_vCorvioExchange(sv[0]);
+  t.join();
+  close(sv[0]);
+  close(sv[1]);
+  U32 v = 0;
+  T_ETH_UPDATER_bClientReady(KX3C, &v);
+  EXPECT_EQ(v, 1200u);
+  T_ETH_UPDATER_bClientReady(KX3R, &v);
+  EXPECT_EQ(v, 1150u);
+  ASSERT_EQ(p.fromUnit.size(), 2u);
+  EXPECT_EQ(p.fromUnit[1][4], UPDMSG_SEND_SW);
+  EXPECT_EQ(p.fromUnit[1][5], 'P');
+  EXPECT_EQ(T_ETH_UPDATER_eState(), ERROR_UPDATING);
+  EXPECT_EQ(Shown(), "Software Download Failed");
+  EXPECT_TRUE(std::filesystem::exists(Real("/mnt/mmc0/KX3.BIN")));
+}
+
+// Messages of any bytes: the reader returns what came, a timeout for silence and INVALID for a
+// closed connection, never more than 12 bytes read for one message.
+TEST(EthUpdateMessages, TheReaderEndsOnSilenceAndOnAClosedConnection)
+{
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+  CORVIO_UPDMSG m = {};
+  EXPECT_EQ(T_ETH_UPDATER_eCorvioGetMsg(sv[0], &m, 50), UPDMSG_TIMEOUT);
+  const U8 two[24] = {'x', 'x', 'x', 'x', 'Z', 1, 2, 3, 4, 5, 6, 7, 'K', 'X', 's', 'w', 'G', 'C', 0, 0, 0, 0, 0, 0};
+  send(sv[1], two, sizeof two, 0);
+  EXPECT_EQ(T_ETH_UPDATER_eCorvioGetMsg(sv[0], &m, 50), (CORVIO_UPDMSG_ID)'Z');
+  EXPECT_EQ(T_ETH_UPDATER_eCorvioGetMsg(sv[0], &m, 50), UPDMSG_WANT_SW);
+  send(sv[1], two, 5, 0);
+  close(sv[1]);
+  EXPECT_EQ(T_ETH_UPDATER_eCorvioGetMsg(sv[0], &m, 50), UPDMSG_INVALID);
+  close(sv[0]);
+}
+
+// ---- the Bluetooth anchors
+
+TEST_F(EthUpdater, AnchorNoticesWhenTheAnchorCannotBeUpdatedHere)
+{
+  WriteBytes("/mnt/mmc0/VAREK.BIN", UpdateFile(2000, 610, 100, 1200));
+  SetBool("YBTT", TRUE);
+  T_ETH_UPDATER_s32CheckForUpdateFiles(0);
+  EXPECT_EQ(T_ETH_UPDATER_eRegisteredRow(), VAREK);
+  EXPECT_EQ(Shown(), "BT Varek Software Detected. Connect to Varek in order to update software.");
+  T_ETH_UPDATER_vAnswer(TRUE);  // the notice's only choice
+  EXPECT_EQ(T_ETH_UPDATER_eRegisteredRow(), NO_UPDATE);
+  EXPECT_EQ(g_bt.started, 0u) << "a notice starts nothing";
+
+  T_ETH_UPDATER_vResetForTest();
+  SetBool("YBTT", FALSE);
+  SetBool("IBTT", TRUE);
+  SetU32("STAS", 2);
+  g_bt.deployed = true;
+  T_ETH_UPDATER_s32CheckForUpdateFiles(0);
+  EXPECT_EQ(Shown(),
+            "Both Vareks must be fully retracted before BT Varek software can be updated. Retract Vareks and reinsert SD "
+            "card.");
+}
+
+// An anchor at 1000 connected here takes a file of 1200 in chunks; the last chunk ends in
+// "Update Successful!", a short read in "Software Download Failed".
+TEST_F(EthUpdater, AnchorChunksEndInSuccessOrInAFailedDownload)
+{
+  const Bytes file = UpdateFile(2000, 610, 100, 1200);
+  SetBool("IBTT", TRUE);
+  U_VAREK_CONTROL_PROFILE_vInit("00:11:22:33:44:55", 7, 1);
+  U_VAREK_CONTROL_PROFILE_vSetSoftwareVersion(1000);
+  struct Case {
+    size_t cutTo;  // the file on the card shortened after it was found (0: whole)
+    ETH_UPDATE_STATE end;
+    const char* text;
+  } cases[] = {{0, FINISHED_UPDATING, "Update Successful!"}, {1500, ERROR_UPDATING, "Software Download Failed"}};
+  for (const Case& c : cases) {
+    T_ETH_UPDATER_vResetForTest();
+    g_bt.started = 0;
+    WriteBytes("/mnt/mmc0/VAREK.BIN", file);
+    T_ETH_UPDATER_s32CheckForUpdateFiles(0);
+    T_ETH_UPDATER_vLookForClients();
+    ASSERT_EQ(g_bt.started, 2000u) << c.text;
+    ASSERT_EQ(T_ETH_UPDATER_eState(), UPDATING);
+    if (c.cutTo) std::filesystem::resize_file(Real("/mnt/mmc0/VAREK.BIN"), c.cutTo);
+    Bytes got;
+    U8 chunk[512];
+    BOOLEAN over = FALSE;
+    for (int copied = 0, calls = 0; !over && calls < 10; calls++) {
+      over = T_ETH_UPDATER_bVarekHandleUpdate(chunk, (int)sizeof chunk, copied, varekResultSuccess);
+      const int n = std::min(512, 2000 - copied);
+      if (!over) got.insert(got.end(), chunk, chunk + n);
+      copied += n;
+    }
+    EXPECT_TRUE(over) << c.text;
+    EXPECT_EQ(T_ETH_UPDATER_eState(), c.end) << c.text;
+    EXPECT_EQ(Shown(), c.text);
+    if (!c.cutTo) {
+      EXPECT_TRUE(got == file);
+    }
+    EXPECT_EQ(T_ETH_UPDATER_eRegisteredRow(), NO_UPDATE);
+  }
+  EXPECT_EQ(T_ETH_UPDATER_u32GetClientVersion("Bluetooth Varek"), 1000u);
+  EXPECT_EQ(T_ETH_UPDATER_u32GetClientVersion("Nobody"), 0u);
+  U_VAREK_CONTROL_PROFILE_vSetSoftwareVersion(0);
+}
+
+}  // namespace eth_update_test
