@@ -409,6 +409,9 @@ TEST(RadarServerTask, LinkAndTuneSupervisionFollowTheMonotonicClock)
     Pump();
     EXPECT_EQ(cap.Take(), Sent{"26 4D 00 0D"});
     EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_AUTO_TUNE);
+    // The late confirmation of an earlier transmit off does not end it.
+    Datagram({'#', 't', 0x00});
+    EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_AUTO_TUNE);
     g_nowMs += 20000;
     Datagram({'#', 0xAB});
     T_RADAR_SERVER_vOnTimer(SEMA_TIMER_RADAR_HEARTBEAT);

@@ -405,9 +405,6 @@ TEST(RadarUnit, AnAutoTuneWithoutCompletionFailsAndAHeartbeatWhileTransmittingSt
   Peer peer(net, 2, net_bridge::Ip(0));
   ASSERT_TRUE(peer.Ready());
 
-  // Held back: with the radar view task running, the auto tune asked here ends as done (the
-  // state back at ready) instead of failing after 20 s; the cause is not found yet.
-  GTEST_SKIP() << "the auto tune the radar never completes ends as done with the radar view task running";
   // An auto tune the radar never completes: tune failure after more than 20 s.
   radar.Tell("no-tune-complete");
   const auto started = std::chrono::steady_clock::now();  // the tune starts at the request at the earliest
