@@ -23,6 +23,7 @@
 #include "bridge_unit.h"
 #include "l_types.h"
 #include "net_bridge.h"
+#include "radar_standin_run.h"
 #include "temp_dir.h"
 #include "unit_run.h"
 
@@ -55,52 +56,7 @@ Sent PostWarmUpAndSetUp()
   return all;
 }
 
-// The radar stand-in in a member's namespace, with its log and its control file.
-struct StandIn {
-  std::string dir, log, control;
-  pid_t pid = -1;
-  StandIn(const net_bridge::Bridge& net, int member)
-  {
-    dir = test_support::MakeTempDir("radar-standin");
-    log = dir + "/radar.log";
-    control = dir + "/control";
-    if (FILE* f = fopen(control.c_str(), "w")) fclose(f);
-    const std::string out = net.In(member, unit_run::BuildDir() + "/ornax-radar-standin --log " + log + " --control " +
-                                               control + " </dev/null >" + dir + "/out 2>&1 & echo pid=$!");
-    if (out.find("pid=") != std::string::npos) pid = (pid_t)atoi(out.c_str() + out.find("pid=") + 4);
-  }
-  StandIn(const StandIn&) = delete;
-  StandIn& operator=(const StandIn&) = delete;
-  ~StandIn()
-  {
-    if (pid > 0) kill(pid, SIGKILL);
-    test_support::RemoveTree(dir);
-  }
-  void Tell(const std::string& line) const
-  {
-    if (FILE* f = fopen(control.c_str(), "a")) {
-      fprintf(f, "%s\n", line.c_str());
-      fclose(f);
-    }
-  }
-  // Every datagram received, as hexadecimal text ("" for an empty one).
-  Sent Received() const
-  {
-    Sent out;
-    const std::string text = unit_run::ReadAll(log);
-    size_t at = 0;
-    while (at < text.size()) {
-      size_t end = text.find('\n', at);
-      if (end == std::string::npos) break;  // a line still being written
-      const std::string line = text.substr(at, end - at);
-      at = end + 1;
-      if (line.rfind("rx ", 0) != 0) continue;
-      const size_t bytes = line.find(' ', 3);
-      out.push_back(bytes == std::string::npos ? "" : line.substr(bytes + 1));
-    }
-    return out;
-  }
-};
+using StandIn = radar_standin_run::StandIn;
 
 Sent After(const Sent& all, size_t from) { return from < all.size() ? Sent(all.begin() + (long)from, all.end()) : Sent{}; }
 
