@@ -99,16 +99,18 @@ void Control(Standin& s, radar_standin::ControlFile& control, radar_standin::Sce
   }
 }
 
-// One image packet: four sweeps of 512 samples, 1024 sweeps a turn.
+// One image packet: four sweeps of 512 samples, 1024 sweeps a turn. The range set spans the
+// first 240 samples, as the unit's view shows them (240 pixels from the centre to its edge).
 void Image(Standin& s, double t)
 {
+  const double sweepMetres = s.rangeMetres * 512.0 / 240.0;
   std::vector<uint8_t> p(44 + 4 * 256, 0);
   p[0] = '{';
   p[37] = 4;
   p[38] = 0x00, p[39] = 0x02;
   p[40] = 0x00, p[41] = 0x04;
   p[42] = (uint8_t)s.sweep, p[43] = (uint8_t)(s.sweep >> 8);
-  for (int i = 0; i < 4; ++i) radar_scene::Sweep(s.sweep + i, 1024, 512, s.rangeMetres, t, &p[44 + 256 * i]);
+  for (int i = 0; i < 4; ++i) radar_scene::Sweep(s.sweep + i, 1024, 512, sweepMetres, t, &p[44 + 256 * i]);
   s.sweep = (s.sweep + 4) % 1024;
   Send(s, p);
 }

@@ -26,6 +26,7 @@
 #include "radar_standin_run.h"
 #include "temp_dir.h"
 #include "unit_run.h"
+#include "unit_screen.h"
 
 namespace radar_unit_test {
 
@@ -449,6 +450,75 @@ TEST(RadarUnit, AClientUnitJoinsTheMastersPictureGroupAndMirrorsItsRadar)
   EXPECT_TRUE(left);
   EXPECT_TRUE(unit_run::Within(30, [&] { return capture.Count(fromClient) > sentBefore; })) << "the unregistration";
   capture.Stop();
+}
+
+}  // namespace radar_unit_test
+
+namespace radar_unit_test {
+
+// VIEW tapped until the unit shows `view` (korvel-hostctl's "view").
+bool StepToView(const net_bridge::Unit& unit, const std::string& view)
+{
+  for (int i = 0; i < 30; ++i) {
+    const std::string before = unit_run::Status(unit.root, "")["view"];
+    if (before == view) return true;
+    if (unit_run::Hostctl(unit.root, "key view tap >/dev/null") != 0) return false;
+    unit_run::Within(10, [&] { return unit_run::Status(unit.root, "")["view"] != before; });
+  }
+  return unit_run::Status(unit.root, "")["view"] == view;
+}
+
+// Echoes on the screen in each quarter of the radar's disc (centre 400, 240; the heading line,
+// the rings and the scale left out): the NE coast, the SE rain cell and the targets west.
+bool EchoesInEveryQuarter(const unit_run::UnitScreen& s)
+{
+  if (s.width != 800 || s.height != 480) return false;
+  int quarters[4] = {};
+  for (int y = 10; y < 470; ++y)
+    for (int x = 170; x < 630; ++x) {
+      const int dx = x - 400, dy = y - 240;
+      if (dx * dx + dy * dy > 225 * 225 || (x >= 398 && x <= 401)) continue;
+      const unsigned char* p = s.at(x, y);
+      if (p[0] == p[1] && p[1] == p[2]) continue;  // black, white, grey
+      ++quarters[(dx >= 0 ? 1 : 0) + (dy >= 0 ? 2 : 0)];
+    }
+  return quarters[0] && quarters[1] && quarters[2] && quarters[3];
+}
+
+// The master's radar on a client unit: with the stand-in's scene frozen at 3 nm, once a full
+// rotation has drawn the master's picture (two screenshots in a row the same, echoes in every
+// quarter), the client's radar view equals the master's, pixel for pixel.
+TEST(RadarUnit, AClientsRadarViewEqualsTheMasters)
+{
+  if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces or tshark here";
+  net_bridge::Bridge net(4);  // the master, a client unit, the radar stand-in, the test's peer
+  ASSERT_TRUE(net.Up());
+  StandIn radar(net, 2, "--frozen");
+  ASSERT_GT(radar.pid, 0);
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, std::string("ip addr add ") + kAlias)));
+  net_bridge::Unit master(net, 0, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  net_bridge::Unit client(net, 1, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  ASSERT_GT(master.pid, 0);
+  ASSERT_GT(client.pid, 0);
+  ASSERT_TRUE(unit_run::Within(150, [&] { return master.Item("CRSE") == "3" && client.Item("CRSE") == "3"; }))
+      << master.Item("CRSE") << " " << client.Item("CRSE");
+  ASSERT_TRUE(StepToView(master, "160"));
+  ASSERT_TRUE(StepToView(client, "160"));
+  Peer peer(net, 3, net_bridge::Ip(0));
+  ASSERT_TRUE(peer.Ready());
+  peer.Send(983106, SettingChange("CRRG", FloatBits(3.0f)));
+  ASSERT_TRUE(unit_run::Within(30, [&] { return master.Item("SRRI") == "7" && client.Item("SRRI") == "7"; }))
+      << master.Item("SRRI") << " " << client.Item("SRRI");
+  peer.Send(983106, SettingChange("CRXM", 1));
+  ASSERT_TRUE(unit_run::Within(30, [&] { return master.Item("CRSE") == "9" && client.Item("CRSE") == "9"; }))
+      << master.Item("CRSE") << " " << client.Item("CRSE");
+  unit_run::UnitScreen m, before, c;
+  ASSERT_TRUE(unit_run::Within(90, [&] {
+    before = m;
+    return unit_run::TakeScreenshot(master.root, "master.png", &m) && EchoesInEveryQuarter(m) && m.rgb == before.rgb;
+  })) << "the master's picture never settled with echoes in every quarter";
+  EXPECT_TRUE(unit_run::Within(30, [&] { return unit_run::TakeScreenshot(client.root, "client.png", &c) && c.rgb == m.rgb; }))
+      << unit_run::Differences(c, m, [](int, int) { return true; });
 }
 
 }  // namespace radar_unit_test
