@@ -487,12 +487,16 @@ bool EchoesInEveryQuarter(const unit_run::UnitScreen& s)
 
 // The master's radar on a client unit: with the stand-in's scene frozen at 3 nm, once a full
 // rotation has drawn the master's picture (two screenshots in a row the same, echoes in every
-// quarter), the client's radar view equals the master's, pixel for pixel.
-TEST(RadarUnit, AClientsRadarViewEqualsTheMasters)
+// quarter), the client's radar view equals the master's, pixel for pixel. When no picture reaches
+// the client for more than 30 s while it transmits in the radar view, it leaves the picture group
+// and joins it again, on the wire.
+TEST(RadarUnit, AClientsRadarViewEqualsTheMastersAndItRejoinsWhenNoPictureComes)
 {
   if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces or tshark here";
   net_bridge::Bridge net(4);  // the master, a client unit, the radar stand-in, the test's peer
   ASSERT_TRUE(net.Up());
+  net_bridge::Capture capture(net);
+  ASSERT_TRUE(capture.Started());
   StandIn radar(net, 2, "--frozen");
   ASSERT_GT(radar.pid, 0);
   ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, std::string("ip addr add ") + kAlias)));
@@ -519,6 +523,34 @@ TEST(RadarUnit, AClientsRadarViewEqualsTheMasters)
   })) << "the master's picture never settled with echoes in every quarter";
   EXPECT_TRUE(unit_run::Within(30, [&] { return unit_run::TakeScreenshot(client.root, "client.png", &c) && c.rgb == m.rgb; }))
       << unit_run::Differences(c, m, [](int, int) { return true; });
+
+  // The bridge no longer passes the picture to the client (its port forgets the group and takes no
+  // flooded multicast): after more than 30 s without a picture datagram (and within the network
+  // step that follows) the client leaves the group and joins it again, which the bridge learns.
+  const std::vector<std::string> groups = capture.Frames("ip.src == 127.82.0.1 && udp.dstport == 50881", {"ip.dst"});
+  ASSERT_FALSE(groups.empty());
+  ASSERT_TRUE(net_bridge::Bridge::Ok(
+      net.InHub("bridge link set dev v1 mcast_flood off && { bridge mdb del dev br0 port v1 grp " + groups[0] + " || true; }")));
+  const double blocked = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const std::string leave =
+      "ip.src == 127.82.0.2 && (igmp.type == 0x17 || igmp.record_type == 3) && igmp.maddr == " + groups[0];
+  std::vector<std::string> left;
+  for (int i = 0; i < 45 && left.empty(); ++i) {  // (tshark reads the whole capture each time: a slow pace)
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    left = capture.Frames(leave, {"frame.time_epoch"});
+  }
+  ASSERT_FALSE(left.empty()) << "no leave of " << groups[0];
+  const double leftAt = atof(left[0].c_str());
+  EXPECT_GT(leftAt - blocked, 30.0);
+  EXPECT_LT(leftAt - blocked, 30.0 + 10.0 + 20.0) << "one network step after the 30 s, and time for a loaded machine";
+  EXPECT_TRUE(unit_run::Within(30, [&] {
+    for (const std::string& t : capture.Frames("ip.src == 127.82.0.2 && igmp.record_type == 4 && igmp.maddr == " + groups[0],
+                                               {"frame.time_epoch"}))
+      if (atof(t.c_str()) >= leftAt) return true;
+    return false;
+  })) << "joined again";
+  EXPECT_EQ(client.Item("CRXM"), "1") << "still transmitting";
+  capture.Stop();
 }
 
 }  // namespace radar_unit_test
