@@ -134,6 +134,22 @@ TEST(ChirpUnit, EveryUnitFindsTheRadarKeepsItAliveFollowsItsStatusAndLosesIt)
   EXPECT_TRUE(both("SRFC", "9"));
   for (const std::string& ip : ips) EXPECT_TRUE(AllAre(From(radar, ip, before), kHeartbeat)) << ip;
 
+  // The next range out by ZOOM OUT in the first unit's radar view: the radar gets its index 9
+  // (2 nm), the unit's 'SRRI' 8, and the radar's status takes both units to 2 nm, the echo
+  // sending nothing again.
+  ASSERT_TRUE(StepToView(u0, "160")) << unit_run::Status(u0.root, "")["view"];
+  const size_t beforeZoom = radar.Received().size();
+  ASSERT_EQ(unit_run::Hostctl(u0.root, "key zoomout tap >/dev/null"), 0);
+  EXPECT_TRUE(unit_run::Within(30, [&] { return Count(From(radar, ips[0], beforeZoom), "01 01 28 00 00 09") > 0; }))
+      << testing::PrintToString(From(radar, ips[0], beforeZoom));
+  EXPECT_TRUE(unit_run::Within(30, [&] { return u0.Item("SRRI") == "8"; })) << u0.Item("SRRI");
+  EXPECT_TRUE(unit_run::Within(30, [&] { return FloatItem(u0, "CRRG") == 2.0f && FloatItem(u1, "CRRG") == 2.0f; }))
+      << u0.Item("CRRG") << " " << u1.Item("CRRG");
+  Sent zoomed = From(radar, ips[0], beforeZoom);
+  zoomed.erase(std::remove(zoomed.begin(), zoomed.end(), std::string(kHeartbeat)), zoomed.end());
+  EXPECT_EQ(zoomed, Sent{"01 01 28 00 00 09"});
+  EXPECT_TRUE(AllAre(From(radar, ips[1], beforeZoom), kHeartbeat));
+
   // A new spoke group: every unit joins it and leaves the old one.
   radar.Tell("group 239.238.55.74 6003");
   for (const std::string& ip : ips) {
