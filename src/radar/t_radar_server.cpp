@@ -962,7 +962,8 @@ BOOLEAN T_RADAR_SERVER_bHandleRunSystem(void)
     }
   }
   if (master && !s_bRegistered) master = FALSE;  // tried again at the next check
-  if (master != s_bRadarMaster || s_bFirstStart) log_me("wdx radar master %d, state %u", (int)master, (unsigned)s_u32SystemState);
+  if (master != s_bRadarMaster || (master && s_bFirstStart))
+    log_me("wdx radar master %d, state %u", (int)master, (unsigned)s_u32SystemState);
   if (master && s_bFirstStart) {
     s_bFirstStart = FALSE;
     s_firstStart();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bridge_unit.h"
@@ -177,6 +178,18 @@ TEST(ChirpUnit, EveryUnitFindsTheRadarKeepsItAliveFollowsItsStatusAndLosesIt)
   radar.Tell("answer");
   EXPECT_TRUE(both("CRSE", "1")) << u0.Item("CRSE") << " " << u1.Item("CRSE");
   EXPECT_TRUE(both("SRMC", "83"));
+
+  // The membership report again 63 s after the first, from each unit.
+  for (const std::string& ip : ips) {
+    const std::string report = "igmp && ip.src == " + ip + " && igmp.record_type == 4 && igmp.maddr == 224.0.0.1";
+    std::vector<std::string> times;
+    for (int i = 0; i < 60 && times.size() < 2; ++i) {  // (tshark reads the whole capture each time: a slow pace)
+      times = capture.Frames(report, {"frame.time_epoch"});
+      if (times.size() < 2) std::this_thread::sleep_for(std::chrono::seconds(2));
+    }
+    ASSERT_GE(times.size(), 2u) << ip;
+    EXPECT_NEAR(atof(times[1].c_str()) - atof(times[0].c_str()), 63.0, 3.0) << ip;
+  }
   capture.Stop();
 }
 
