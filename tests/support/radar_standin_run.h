@@ -1,5 +1,6 @@
 // Test support: the radar stand-in (ornax-radar-standin) running in a member's namespace of a
 // net_bridge::Bridge, with its log and its control file; killed and its files removed at the end.
+// And the way to a bridge unit's radar view.
 #pragma once
 
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge_unit.h"
 #include "net_bridge.h"
 #include "temp_dir.h"
 #include "unit_run.h"
@@ -65,5 +67,17 @@ struct StandIn {
     return out;
   }
 };
+
+// VIEW tapped on the unit until it shows `view` (korvel-hostctl's "view"), at most 30 taps.
+inline bool StepToView(const net_bridge::Unit& unit, const std::string& view)
+{
+  for (int i = 0; i < 30; ++i) {
+    const std::string before = unit_run::Status(unit.root, "")["view"];
+    if (before == view) return true;
+    if (unit_run::Hostctl(unit.root, "key view tap >/dev/null") != 0) return false;
+    unit_run::Within(10, [&] { return unit_run::Status(unit.root, "")["view"] != before; });
+  }
+  return unit_run::Status(unit.root, "")["view"] == view;
+}
 
 }  // namespace radar_standin_run

@@ -25,6 +25,7 @@ namespace radar_chirp_unit_test {
 
 using Sent = std::vector<std::string>;
 using radar_standin_run::StandIn;
+using radar_standin_run::StepToView;
 
 const char kHeartbeat[] = "00 00 28 00 52 61 64 61 72 00 00 00";
 const char kSeed[] = "SSEN=1 SSTS=1 SSFB=31 SENU=1";
@@ -63,18 +64,6 @@ float FloatItem(const net_bridge::Unit& unit, const char* key)
 size_t Count(const Sent& s, const std::string& bytes) { return (size_t)std::count(s.begin(), s.end(), bytes); }
 
 bool AllAre(const Sent& s, const std::string& bytes) { return Count(s, bytes) == s.size(); }
-
-// VIEW tapped until the unit shows `view` (korvel-hostctl's "view").
-bool StepToView(const net_bridge::Unit& unit, const std::string& view)
-{
-  for (int i = 0; i < 30; ++i) {
-    if (unit_run::Status(unit.root, "")["view"] == view) return true;
-    const std::string before = unit_run::Status(unit.root, "")["view"];
-    if (unit_run::Hostctl(unit.root, "key view tap >/dev/null") != 0) return false;
-    unit_run::Within(10, [&] { return unit_run::Status(unit.root, "")["view"] != before; });
-  }
-  return unit_run::Status(unit.root, "")["view"] == view;
-}
 
 TEST(ChirpUnit, EveryUnitFindsTheRadarKeepsItAliveFollowsItsStatusAndLosesIt)
 {

@@ -8,7 +8,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/socket.h>
@@ -58,6 +57,7 @@ Sent PostWarmUpAndSetUp()
 }
 
 using StandIn = radar_standin_run::StandIn;
+using radar_standin_run::StepToView;
 
 Sent After(const Sent& all, size_t from) { return from < all.size() ? Sent(all.begin() + (long)from, all.end()) : Sent{}; }
 
@@ -450,22 +450,6 @@ TEST(RadarUnit, AClientUnitJoinsTheMastersPictureGroupAndMirrorsItsRadar)
   EXPECT_TRUE(left);
   EXPECT_TRUE(unit_run::Within(30, [&] { return capture.Count(fromClient) > sentBefore; })) << "the unregistration";
   capture.Stop();
-}
-
-}  // namespace radar_unit_test
-
-namespace radar_unit_test {
-
-// VIEW tapped until the unit shows `view` (korvel-hostctl's "view").
-bool StepToView(const net_bridge::Unit& unit, const std::string& view)
-{
-  for (int i = 0; i < 30; ++i) {
-    const std::string before = unit_run::Status(unit.root, "")["view"];
-    if (before == view) return true;
-    if (unit_run::Hostctl(unit.root, "key view tap >/dev/null") != 0) return false;
-    unit_run::Within(10, [&] { return unit_run::Status(unit.root, "")["view"] != before; });
-  }
-  return unit_run::Status(unit.root, "")["view"] == view;
 }
 
 // Echoes on the screen in each quarter of the radar's disc (centre 400, 240; the heading line,
