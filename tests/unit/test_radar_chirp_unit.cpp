@@ -202,10 +202,10 @@ TEST(ChirpUnit, TheRadarViewDrawsTheRadarsSpokesRawAndRunLengthCoded)
   radar.Tell("transmit");
   ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Item("CRSE") == "1"; })) << unit.Item("CRSE");
   const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/radar_chirp_view_160.png";
-  // Held back: the spokes reach the radar data task and its picture holds the scene, but on the
-  // unit's screen the bearing scale, drawn over the chirp picture, hides it, and with the scale
-  // off only a small box of it at the bottom shows.
-  GTEST_SKIP() << "the radar view does not show the chirp picture yet";
+  // Held back: the spokes reach the radar data task, whose picture holds the scene, and the view
+  // draws that picture into its frame, yet the unit's screenshots show none of it (with the
+  // bearing scale off, a small box of it at the bottom edge).
+  GTEST_SKIP() << "the unit's screen does not show the chirp picture yet";
   ASSERT_EQ(unit_run::MatchGolden(unit.root, golden, "chirp.png", {}, 90), "") << "raw spokes";
 
   radar.Tell("standby");
