@@ -1,15 +1,16 @@
-// ornax-radar-standin: the pulse radar on UDP 0.0.0.0:10001, for the unit's tests in a network
-// namespace of their own (never the PC's network). It answers the server's queries, sends its
-// notices when told, transmits image packets of the scene generator at the range last set and
-// logs every datagram it receives with its length ("rx 4 26 9A 11 0D").
+// ornax-radar-standin: the radars of the unit's tests, each in a network namespace of its own
+// (never the PC's network). By default the pulse radar on UDP 0.0.0.0:10001: it answers the
+// server's queries, sends its notices when told, transmits image packets of the scene generator at
+// the range last set and logs every datagram it receives with its length ("rx 4 26 9A 11 0D").
+// With --chirp the chirp radar and its wired adaptor (radar_standin_chirp.cpp).
 //
-// ornax-radar-standin --log FILE [--control FILE] [--silent] [--frozen] [--model N] [--ip A.B.C.D]
+// ornax-radar-standin --log FILE [--control FILE] [--silent] [--frozen] [--model N] [--ip A.B.C.D] [--chirp]
 //   --control: a file the test appends commands to, one a line: "silent", "answer",
 //   "notice HEX..." (bytes sent as they are, e.g. "notice 24 61 11"), "no-tune-complete",
-//   "freeze" and "move".
+//   "freeze" and "move" (the chirp radar's own are listed in its file).
 //   --frozen: the scene held at its time 0, the targets still, for pictures to compare with
 //   goldens; "freeze" holds it where it stands, "move" lets the targets run on from there.
-// While transmitting it answers no heartbeat: its image packets are its sign of life.
+// While transmitting the pulse radar answers no heartbeat: its image packets are its sign of life.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -24,16 +25,15 @@
 #include <vector>
 
 #include "radar_scene.h"
+#include "radar_standin.h"
 
 namespace {
+
+using radar_standin::Now;
 
 struct Standin {
   int fd = -1;
   FILE* log = nullptr;
-  std::string control;
-  long controlRead = 0;
-  bool frozen = false;
-  double frozenAt = 0, movedBy = 0;  // scene time = run time - movedBy, held at frozenAt while frozen
   bool silent = false, transmitting = false, tuneCompletes = true;
   uint8_t model = 10;
   uint8_t ip[4] = {192, 168, 31, 5};
@@ -44,25 +44,10 @@ struct Standin {
   double tuneDoneAt = -1;
 };
 
-double Now()
-{
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
 void Send(Standin& s, const std::vector<uint8_t>& b)
 {
   if (!s.havePeer) return;
   sendto(s.fd, b.data(), b.size(), 0, (const sockaddr*)&s.peer, sizeof s.peer);
-}
-
-void Log(Standin& s, const uint8_t* p, size_t n)
-{
-  fprintf(s.log, "rx %zu", n);
-  for (size_t i = 0; i < n; ++i) fprintf(s.log, " %02X", p[i]);
-  fprintf(s.log, "\n");
-  fflush(s.log);
 }
 
 void Answer(Standin& s, const uint8_t* p, size_t n)
@@ -98,20 +83,11 @@ void Answer(Standin& s, const uint8_t* p, size_t n)
   }
 }
 
-void Control(Standin& s)
+void Control(Standin& s, radar_standin::ControlFile& control, radar_standin::SceneClock& scene)
 {
-  if (s.control.empty()) return;
-  FILE* f = fopen(s.control.c_str(), "r");
-  if (!f) return;
-  fseek(f, s.controlRead, SEEK_SET);
-  char line[512];
-  while (fgets(line, sizeof line, f)) {
-    if (!strchr(line, '\n')) break;  // a line still being written
-    s.controlRead = ftell(f);
-    std::string l(line);
-    l.pop_back();
-    if (l == "freeze" && !s.frozen) s.frozen = true, s.frozenAt = Now() - s.movedBy;
-    else if (l == "move" && s.frozen) s.frozen = false, s.movedBy = Now() - s.frozenAt;
+  for (std::string& l : control.Lines()) {
+    if (l == "freeze") scene.Freeze();
+    else if (l == "move") scene.Move();
     else if (l == "silent") s.silent = true;
     else if (l == "answer") s.silent = false;
     else if (l == "no-tune-complete") s.tuneCompletes = false;
@@ -121,19 +97,20 @@ void Control(Standin& s)
       Send(s, b);
     }
   }
-  fclose(f);
 }
 
-// One image packet: four sweeps of 512 samples, 1024 sweeps a turn.
+// One image packet: four sweeps of 512 samples, 1024 sweeps a turn. The range set spans the
+// first 240 samples, as the unit's view shows them (240 pixels from the centre to its edge).
 void Image(Standin& s, double t)
 {
+  const double sweepMetres = s.rangeMetres * 512.0 / 240.0;
   std::vector<uint8_t> p(44 + 4 * 256, 0);
   p[0] = '{';
   p[37] = 4;
   p[38] = 0x00, p[39] = 0x02;
   p[40] = 0x00, p[41] = 0x04;
   p[42] = (uint8_t)s.sweep, p[43] = (uint8_t)(s.sweep >> 8);
-  for (int i = 0; i < 4; ++i) radar_scene::Sweep(s.sweep + i, 1024, 512, s.rangeMetres, t, &p[44 + 256 * i]);
+  for (int i = 0; i < 4; ++i) radar_scene::Sweep(s.sweep + i, 1024, 512, sweepMetres, t, &p[44 + 256 * i]);
   s.sweep = (s.sweep + 4) % 1024;
   Send(s, p);
 }
@@ -144,16 +121,21 @@ int main(int argc, char** argv)
 {
   Standin s;
   const char* logPath = nullptr;
+  std::string control, ip;
+  bool frozen = false, chirp = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--log" && i + 1 < argc) logPath = argv[++i];
-    else if (a == "--control" && i + 1 < argc) s.control = argv[++i];
+    else if (a == "--control" && i + 1 < argc) control = argv[++i];
     else if (a == "--silent") s.silent = true;
-    else if (a == "--frozen") s.frozen = true;
+    else if (a == "--frozen") frozen = true;
+    else if (a == "--chirp") chirp = true;
     else if (a == "--model" && i + 1 < argc) s.model = (uint8_t)atoi(argv[++i]);
-    else if (a == "--ip" && i + 1 < argc) inet_pton(AF_INET, argv[++i], s.ip);
+    else if (a == "--ip" && i + 1 < argc) ip = argv[++i];
     else {
-      fprintf(stderr, "usage: %s --log FILE [--control FILE] [--silent] [--frozen] [--model N] [--ip A.B.C.D]\n", argv[0]);
+      fprintf(stderr,
+              "usage: %s --log FILE [--control FILE] [--silent] [--frozen] [--model N] [--ip A.B.C.D] [--chirp]\n",
+              argv[0]);
       return 2;
     }
   }
@@ -161,6 +143,12 @@ int main(int argc, char** argv)
     fprintf(stderr, "radar stand-in: no log\n");
     return 2;
   }
+  if (chirp) {
+    radar_standin::ChirpOptions o;
+    o.log = s.log, o.control = control, o.frozen = frozen, o.silent = s.silent, o.ip = ip;
+    return radar_standin::ChirpMain(o);
+  }
+  if (!ip.empty()) inet_pton(AF_INET, ip.c_str(), s.ip);
   s.fd = socket(AF_INET, SOCK_DGRAM, 0);
   const int one = 1;
   setsockopt(s.fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
@@ -175,10 +163,9 @@ int main(int argc, char** argv)
   }
   fprintf(s.log, "ready\n");
   fflush(s.log);
-  const double start = Now();
-  s.movedBy = start;  // the scene starts at time 0
-  if (s.frozen) s.frozenAt = 0;
-  double nextImage = start;
+  radar_standin::ControlFile controlFile(control);
+  radar_standin::SceneClock scene(frozen);
+  double nextImage = Now();
   for (;;) {
     pollfd pf = {s.fd, POLLIN, 0};
     if (poll(&pf, 1, 10) > 0) {
@@ -187,21 +174,60 @@ int main(int argc, char** argv)
       socklen_t len = sizeof from;
       const ssize_t n = recvfrom(s.fd, b, sizeof b, 0, (sockaddr*)&from, &len);
       if (n >= 0) {
-        Log(s, b, (size_t)n);
+        radar_standin::Log(s.log, "rx", b, (size_t)n);
         s.peer = from;
         s.havePeer = true;
         Answer(s, b, (size_t)n);
       }
     }
-    Control(s);
+    Control(s, controlFile, scene);
     const double now = Now();
     if (s.tuneDoneAt >= 0 && now >= s.tuneDoneAt && !s.silent) {
       Send(s, {'$', 'A', '3'});
       s.tuneDoneAt = -1;
     }
     if (s.transmitting && !s.silent && now >= nextImage) {
-      Image(s, s.frozen ? s.frozenAt : now - s.movedBy);
+      Image(s, scene.T());
       nextImage = now + 0.01;  // 256 packets a turn: a turn in about 2.6 s
     }
   }
 }
+
+namespace radar_standin {
+
+double Now()
+{
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+std::vector<std::string> ControlFile::Lines()
+{
+  std::vector<std::string> out;
+  if (path_.empty()) return out;
+  FILE* f = fopen(path_.c_str(), "r");
+  if (!f) return out;
+  fseek(f, read_, SEEK_SET);
+  char line[512];
+  while (fgets(line, sizeof line, f)) {
+    if (!strchr(line, '\n')) break;  // a line still being written
+    read_ = ftell(f);
+    std::string l(line);
+    l.pop_back();
+    out.push_back(l);
+  }
+  fclose(f);
+  return out;
+}
+
+void Log(FILE* log, const char* prefix, const uint8_t* p, size_t n, const char* from)
+{
+  fprintf(log, "%s %zu", prefix, n);
+  for (size_t i = 0; i < n; ++i) fprintf(log, " %02X", p[i]);
+  if (from) fprintf(log, " from %s", from);
+  fprintf(log, "\n");
+  fflush(log);
+}
+
+}  // namespace radar_standin

@@ -540,9 +540,13 @@ static void s_handleReply(const U8* p, U32 n)
       if (v == 0x11) {
         T_RADAR_SERVER_vSetRadarState(RADAR_STATE_ACTIVE);
       } else if (v == 0x00) {
+        // A tune under way is not ended by the radar confirming that it does not transmit: a late
+        // confirmation of an earlier stop would otherwise show it ready with the tune neither
+        // done nor failed.
         if (s_eRadarState == RADAR_STATE_AUTO_TUNING_START) s_startAutoTune();
         else if (s_eRadarState == RADAR_STATE_MANUAL_TUNING_START) T_RADAR_SERVER_vSetRadarState(RADAR_STATE_MANUAL_TUNE);
-        else T_RADAR_SERVER_vSetRadarState(RADAR_STATE_READY);
+        else if (s_eRadarState != RADAR_STATE_AUTO_TUNE && s_eRadarState != RADAR_STATE_MANUAL_TUNE)
+          T_RADAR_SERVER_vSetRadarState(RADAR_STATE_READY);
       }
       break;
     case 'A':
@@ -958,7 +962,8 @@ BOOLEAN T_RADAR_SERVER_bHandleRunSystem(void)
     }
   }
   if (master && !s_bRegistered) master = FALSE;  // tried again at the next check
-  if (master != s_bRadarMaster || s_bFirstStart) log_me("wdx radar master %d, state %u", (int)master, (unsigned)s_u32SystemState);
+  if (master != s_bRadarMaster || (master && s_bFirstStart))
+    log_me("wdx radar master %d, state %u", (int)master, (unsigned)s_u32SystemState);
   if (master && s_bFirstStart) {
     s_bFirstStart = FALSE;
     s_firstStart();

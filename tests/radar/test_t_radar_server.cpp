@@ -409,6 +409,9 @@ TEST(RadarServerTask, LinkAndTuneSupervisionFollowTheMonotonicClock)
     Pump();
     EXPECT_EQ(cap.Take(), Sent{"26 4D 00 0D"});
     EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_AUTO_TUNE);
+    // The late confirmation of an earlier transmit off does not end it.
+    Datagram({'#', 't', 0x00});
+    EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_AUTO_TUNE);
     g_nowMs += 20000;
     Datagram({'#', 0xAB});
     T_RADAR_SERVER_vOnTimer(SEMA_TIMER_RADAR_HEARTBEAT);
@@ -442,6 +445,13 @@ TEST(RadarServerTask, LinkAndTuneSupervisionFollowTheMonotonicClock)
     Datagram({'#', 0xAB});
     T_RADAR_SERVER_vOnTimer(SEMA_TIMER_RADAR_HEARTBEAT);
     EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_READY);
+
+    // A manual tune is not ended by a late transmit-off confirmation either.
+    H_DATABASE_bUpdateValueU32(FCC("CRMT"), 1, P_NORMAL);
+    Pump();
+    EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_MANUAL_TUNE);
+    Datagram({'#', 't', 0x00});
+    EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_MANUAL_TUNE);
   });
 }
 

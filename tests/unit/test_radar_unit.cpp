@@ -8,7 +8,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/socket.h>
@@ -23,8 +22,10 @@
 #include "bridge_unit.h"
 #include "l_types.h"
 #include "net_bridge.h"
+#include "radar_standin_run.h"
 #include "temp_dir.h"
 #include "unit_run.h"
+#include "unit_screen.h"
 
 namespace radar_unit_test {
 
@@ -55,52 +56,8 @@ Sent PostWarmUpAndSetUp()
   return all;
 }
 
-// The radar stand-in in a member's namespace, with its log and its control file.
-struct StandIn {
-  std::string dir, log, control;
-  pid_t pid = -1;
-  StandIn(const net_bridge::Bridge& net, int member)
-  {
-    dir = test_support::MakeTempDir("radar-standin");
-    log = dir + "/radar.log";
-    control = dir + "/control";
-    if (FILE* f = fopen(control.c_str(), "w")) fclose(f);
-    const std::string out = net.In(member, unit_run::BuildDir() + "/ornax-radar-standin --log " + log + " --control " +
-                                               control + " </dev/null >" + dir + "/out 2>&1 & echo pid=$!");
-    if (out.find("pid=") != std::string::npos) pid = (pid_t)atoi(out.c_str() + out.find("pid=") + 4);
-  }
-  StandIn(const StandIn&) = delete;
-  StandIn& operator=(const StandIn&) = delete;
-  ~StandIn()
-  {
-    if (pid > 0) kill(pid, SIGKILL);
-    test_support::RemoveTree(dir);
-  }
-  void Tell(const std::string& line) const
-  {
-    if (FILE* f = fopen(control.c_str(), "a")) {
-      fprintf(f, "%s\n", line.c_str());
-      fclose(f);
-    }
-  }
-  // Every datagram received, as hexadecimal text ("" for an empty one).
-  Sent Received() const
-  {
-    Sent out;
-    const std::string text = unit_run::ReadAll(log);
-    size_t at = 0;
-    while (at < text.size()) {
-      size_t end = text.find('\n', at);
-      if (end == std::string::npos) break;  // a line still being written
-      const std::string line = text.substr(at, end - at);
-      at = end + 1;
-      if (line.rfind("rx ", 0) != 0) continue;
-      const size_t bytes = line.find(' ', 3);
-      out.push_back(bytes == std::string::npos ? "" : line.substr(bytes + 1));
-    }
-    return out;
-  }
-};
+using StandIn = radar_standin_run::StandIn;
+using radar_standin_run::StepToView;
 
 Sent After(const Sent& all, size_t from) { return from < all.size() ? Sent(all.begin() + (long)from, all.end()) : Sent{}; }
 
@@ -405,9 +362,6 @@ TEST(RadarUnit, AnAutoTuneWithoutCompletionFailsAndAHeartbeatWhileTransmittingSt
   Peer peer(net, 2, net_bridge::Ip(0));
   ASSERT_TRUE(peer.Ready());
 
-  // Held back: with the radar view task running, the auto tune asked here ends as done (the
-  // state back at ready) instead of failing after 20 s; the cause is not found yet.
-  GTEST_SKIP() << "the auto tune the radar never completes ends as done with the radar view task running";
   // An auto tune the radar never completes: tune failure after more than 20 s.
   radar.Tell("no-tune-complete");
   const auto started = std::chrono::steady_clock::now();  // the tune starts at the request at the earliest
@@ -495,6 +449,91 @@ TEST(RadarUnit, AClientUnitJoinsTheMastersPictureGroupAndMirrorsItsRadar)
   }
   EXPECT_TRUE(left);
   EXPECT_TRUE(unit_run::Within(30, [&] { return capture.Count(fromClient) > sentBefore; })) << "the unregistration";
+  capture.Stop();
+}
+
+// Echoes on the screen in each quarter of the radar's disc (centre 400, 240; the heading line,
+// the rings and the scale left out): the NE coast, the SE rain cell and the targets west.
+bool EchoesInEveryQuarter(const unit_run::UnitScreen& s)
+{
+  if (s.width != 800 || s.height != 480) return false;
+  int quarters[4] = {};
+  for (int y = 10; y < 470; ++y)
+    for (int x = 170; x < 630; ++x) {
+      const int dx = x - 400, dy = y - 240;
+      if (dx * dx + dy * dy > 225 * 225 || (x >= 398 && x <= 401)) continue;
+      const unsigned char* p = s.at(x, y);
+      if (p[0] == p[1] && p[1] == p[2]) continue;  // black, white, grey
+      ++quarters[(dx >= 0 ? 1 : 0) + (dy >= 0 ? 2 : 0)];
+    }
+  return quarters[0] && quarters[1] && quarters[2] && quarters[3];
+}
+
+// The master's radar on a client unit: with the stand-in's scene frozen at 3 nm, once a full
+// rotation has drawn the master's picture (two screenshots in a row the same, echoes in every
+// quarter), the client's radar view equals the master's, pixel for pixel. When no picture reaches
+// the client for more than 30 s while it transmits in the radar view, it leaves the picture group
+// and joins it again, on the wire.
+TEST(RadarUnit, AClientsRadarViewEqualsTheMastersAndItRejoinsWhenNoPictureComes)
+{
+  if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces or tshark here";
+  net_bridge::Bridge net(4);  // the master, a client unit, the radar stand-in, the test's peer
+  ASSERT_TRUE(net.Up());
+  net_bridge::Capture capture(net);
+  ASSERT_TRUE(capture.Started());
+  StandIn radar(net, 2, "--frozen");
+  ASSERT_GT(radar.pid, 0);
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, std::string("ip addr add ") + kAlias)));
+  net_bridge::Unit master(net, 0, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  net_bridge::Unit client(net, 1, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  ASSERT_GT(master.pid, 0);
+  ASSERT_GT(client.pid, 0);
+  ASSERT_TRUE(unit_run::Within(150, [&] { return master.Item("CRSE") == "3" && client.Item("CRSE") == "3"; }))
+      << master.Item("CRSE") << " " << client.Item("CRSE");
+  ASSERT_TRUE(StepToView(master, "160"));
+  ASSERT_TRUE(StepToView(client, "160"));
+  Peer peer(net, 3, net_bridge::Ip(0));
+  ASSERT_TRUE(peer.Ready());
+  peer.Send(983106, SettingChange("CRRG", FloatBits(3.0f)));
+  ASSERT_TRUE(unit_run::Within(30, [&] { return master.Item("SRRI") == "7" && client.Item("SRRI") == "7"; }))
+      << master.Item("SRRI") << " " << client.Item("SRRI");
+  peer.Send(983106, SettingChange("CRXM", 1));
+  ASSERT_TRUE(unit_run::Within(30, [&] { return master.Item("CRSE") == "9" && client.Item("CRSE") == "9"; }))
+      << master.Item("CRSE") << " " << client.Item("CRSE");
+  unit_run::UnitScreen m, before, c;
+  ASSERT_TRUE(unit_run::Within(90, [&] {
+    before = m;
+    return unit_run::TakeScreenshot(master.root, "master.png", &m) && EchoesInEveryQuarter(m) && m.rgb == before.rgb;
+  })) << "the master's picture never settled with echoes in every quarter";
+  EXPECT_TRUE(unit_run::Within(30, [&] { return unit_run::TakeScreenshot(client.root, "client.png", &c) && c.rgb == m.rgb; }))
+      << unit_run::Differences(c, m, [](int, int) { return true; });
+
+  // The bridge no longer passes the picture to the client (its port forgets the group and takes no
+  // flooded multicast): after more than 30 s without a picture datagram (and within the network
+  // step that follows) the client leaves the group and joins it again, which the bridge learns.
+  const std::vector<std::string> groups = capture.Frames("ip.src == 127.82.0.1 && udp.dstport == 50881", {"ip.dst"});
+  ASSERT_FALSE(groups.empty());
+  ASSERT_TRUE(net_bridge::Bridge::Ok(
+      net.InHub("bridge link set dev v1 mcast_flood off && { bridge mdb del dev br0 port v1 grp " + groups[0] + " || true; }")));
+  const double blocked = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const std::string leave =
+      "ip.src == 127.82.0.2 && (igmp.type == 0x17 || igmp.record_type == 3) && igmp.maddr == " + groups[0];
+  std::vector<std::string> left;
+  for (int i = 0; i < 45 && left.empty(); ++i) {  // (tshark reads the whole capture each time: a slow pace)
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    left = capture.Frames(leave, {"frame.time_epoch"});
+  }
+  ASSERT_FALSE(left.empty()) << "no leave of " << groups[0];
+  const double leftAt = atof(left[0].c_str());
+  EXPECT_GT(leftAt - blocked, 30.0);
+  EXPECT_LT(leftAt - blocked, 30.0 + 10.0 + 20.0) << "one network step after the 30 s, and time for a loaded machine";
+  EXPECT_TRUE(unit_run::Within(30, [&] {
+    for (const std::string& t : capture.Frames("ip.src == 127.82.0.2 && igmp.record_type == 4 && igmp.maddr == " + groups[0],
+                                               {"frame.time_epoch"}))
+      if (atof(t.c_str()) >= leftAt) return true;
+    return false;
+  })) << "joined again";
+  EXPECT_EQ(client.Item("CRXM"), "1") << "still transmitting";
   capture.Stop();
 }
 

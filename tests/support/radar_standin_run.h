@@ -1,0 +1,83 @@
+// Test support: the radar stand-in (ornax-radar-standin) running in a member's namespace of a
+// net_bridge::Bridge, with its log and its control file; killed and its files removed at the end.
+// And the way to a bridge unit's radar view.
+#pragma once
+
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "bridge_unit.h"
+#include "net_bridge.h"
+#include "temp_dir.h"
+#include "unit_run.h"
+
+namespace radar_standin_run {
+
+struct StandIn {
+  std::string dir, log, control;
+  pid_t pid = -1;
+  // options: more of the stand-in's options ("--chirp --frozen").
+  StandIn(const net_bridge::Bridge& net, int member, const std::string& options = "")
+  {
+    dir = test_support::MakeTempDir("radar-standin");
+    log = dir + "/radar.log";
+    control = dir + "/control";
+    if (FILE* f = fopen(control.c_str(), "w")) fclose(f);
+    const std::string out = net.In(member, unit_run::BuildDir() + "/ornax-radar-standin --log " + log + " --control " +
+                                               control + " " + options + " </dev/null >" + dir + "/out 2>&1 & echo pid=$!");
+    if (out.find("pid=") != std::string::npos) pid = (pid_t)atoi(out.c_str() + out.find("pid=") + 4);
+  }
+  StandIn(const StandIn&) = delete;
+  StandIn& operator=(const StandIn&) = delete;
+  ~StandIn()
+  {
+    if (pid > 0) kill(pid, SIGKILL);
+    test_support::RemoveTree(dir);
+  }
+  void Tell(const std::string& line) const
+  {
+    if (FILE* f = fopen(control.c_str(), "a")) {
+      fprintf(f, "%s\n", line.c_str());
+      fclose(f);
+    }
+  }
+  // Every datagram logged with `prefix` ("rx": to the radar, "wa": to the chirp radar's wired
+  // adaptor), as hexadecimal text ("" for an empty one); its sender into `from` when given.
+  std::vector<std::string> Received(const char* prefix = "rx", std::vector<std::string>* from = nullptr) const
+  {
+    std::vector<std::string> out;
+    const std::string text = unit_run::ReadAll(log), start = std::string(prefix) + " ";
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t end = text.find('\n', at);
+      if (end == std::string::npos) break;  // a line still being written
+      std::string line = text.substr(at, end - at);
+      at = end + 1;
+      if (line.rfind(start, 0) != 0) continue;
+      const size_t sender = line.find(" from ");
+      if (from) from->push_back(sender == std::string::npos ? "" : line.substr(sender + 6));
+      if (sender != std::string::npos) line.resize(sender);
+      const size_t bytes = line.find(' ', start.size());
+      out.push_back(bytes == std::string::npos ? "" : line.substr(bytes + 1));
+    }
+    return out;
+  }
+};
+
+// VIEW tapped on the unit until it shows `view` (korvel-hostctl's "view"), at most 30 taps.
+inline bool StepToView(const net_bridge::Unit& unit, const std::string& view)
+{
+  for (int i = 0; i < 30; ++i) {
+    const std::string before = unit_run::Status(unit.root, "")["view"];
+    if (before == view) return true;
+    if (unit_run::Hostctl(unit.root, "key view tap >/dev/null") != 0) return false;
+    unit_run::Within(10, [&] { return unit_run::Status(unit.root, "")["view"] != before; });
+  }
+  return unit_run::Status(unit.root, "")["view"] == view;
+}
+
+}  // namespace radar_standin_run
