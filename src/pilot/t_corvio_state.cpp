@@ -138,6 +138,7 @@ void T_CORVIO_vInstallCalls(void)
   calls.pfValue = s_value;
   calls.pfPoint = s_point;
   calls.pfActiveStr = T_CORVIO_vCopyActiveStr;
+  calls.pfSetActiveStr = T_CORVIO_vSetActiveStr;
   T_CORVIO_CMD_vKeys(&calls);
   U_CORVIO_vInstallCalls(&calls);
 }

@@ -89,6 +89,8 @@ void U_CORVIO_vDeleteWptsTrlxs(U32 nWaypoints, U16* paWayptIndexList, U32 nTrail
 void U_CORVIO_vSendCommandNoParam(U32 eCmd);
 BOOLEAN U_CORVIO_bRequestSwUpdate(U32 u32Model, U16 u16Port);
 void U_CORVIO_vQuerySoftwareVersions(BOOLEAN bCtlr, BOOLEAN bRmt);
+// Posts nothing: the active name becomes the text (at most 12 characters).
+void U_CORVIO_vUpdateContourStr(const char* pacNewName);
 
 // ---- The autopilot's state (any task; each reads one value whole) ----
 BOOLEAN T_CORVIO_bIsAutoPilotNavigating(void);
@@ -101,6 +103,9 @@ void T_CORVIO_vGetActiveStr(char* pacDestStr, U32 u32Size);
 void T_CORVIO_vGetTrailixCurrentPt(POINT* ptDestPt);
 void T_CORVIO_vGetTrailixOriginPt(POINT* ptDestPt);
 void T_CORVIO_vGetTrailixTargetPt(POINT* ptDestPt);
+void T_CORVIO_vGetTrailixEndPt(POINT* ptDestPt);
+// The index of the point of the followed path the motor steers to.
+U32 T_CORVIO_vGetTrailixTargetIndex(void);
 U32 T_CORVIO_u32GetCorvioBearingDeg(void);
 U32 T_CORVIO_u32GetCorvioRemainDistFt(void);
 U16 T_CORVIO_u16GetVersion(void);
@@ -114,6 +119,7 @@ typedef struct U_CORVIO_CALLS {
   U32 (*pfValue)(U32 eValue);    // U_CORVIO_VALUE
   POINT (*pfPoint)(U32 ePoint);  // U_CORVIO_POINT
   void (*pfActiveStr)(char* pacDestStr, U32 u32Size);
+  void (*pfSetActiveStr)(const char* pacName);
 } U_CORVIO_CALLS;
 enum : U32 { U_CORVIO_AUTOPILOT, U_CORVIO_PAUSED, U_CORVIO_ANCHORIX, U_CORVIO_RECORDING };
 enum : U32 {
