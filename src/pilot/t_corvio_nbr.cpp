@@ -62,6 +62,7 @@ PROCESSED(T_CORVIO_bProcessTrailixFollow, GMSG_CRVO_U_TRAILIX)
 PROCESSED(T_CORVIO_bProcessContourFollow, GMSG_CRVO_U_TRAILIX)
 PROCESSED(T_CORVIO_bProcessContourUpdate, GMSG_CRVO_U_TRAILIX)
 NOTED(U_NAV_CORVIO_vReverseFTC, (void))
+LEAST_FORM BOOLEAN T_CORVIO_bSimulatedMotorReady(void) { return FALSE; }
 LEAST_FORM void T_CORVIO_vSetAllUpTrimPos(U32) { T_CORVIO_CALLS_vNote("T_CORVIO_vSetAllUpTrimPos"); }
 LEAST_FORM void T_CORVIO_vCorvioConfigSync(void) { T_CORVIO_CALLS_vNote("T_CORVIO_vCorvioConfigSync"); }
 LEAST_FORM void T_CORVIO_vSetConfigItem(FOURCHARID, U32) { T_CORVIO_CALLS_vNote("T_CORVIO_vSetConfigItem"); }

@@ -239,9 +239,8 @@ TEST_F(CorvioLink, LosingTheMotorKeepsCorvioSettingsAndRemovesAutoUpload)
   EXPECT_EQ(1u, U32Item("SIUF")) << "the unit has found a motor before";
 }
 
-TEST_F(CorvioLink, TheSimulatorStartsNoSimulatedMotorOnTheIce)
+TEST_F(CorvioLink, TheSimulatorStartsNoSimulatedMotorUntilOneCanStandIn)
 {
-  H_DATABASE_bUpdateEverythingU32(FCC("SICE"), 1, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   NewData("CCST", 4);
   EXPECT_FALSE(T_CORVIO_bIsSimulated());
   EXPECT_FALSE(T_CORVIO_bIsUnitFound());
