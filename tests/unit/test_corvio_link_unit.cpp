@@ -145,10 +145,10 @@ void WriteKey(const std::string& root)
 }
 
 // The unit seeded with the key file, started in member 0 of the bridge; its pid goes to the guard.
-std::string StartUnit(const net_bridge::Bridge& net, UnitGuard& guard)
+std::string StartUnit(const net_bridge::Bridge& net, UnitGuard& guard, const std::string& seedItems = "")
 {
   const std::string root = guard.root = test_support::MakeTempDir("ornax-corvio");
-  if (unit_run::Hostctl(root, "seed >/dev/null") != 0) return "";
+  if (unit_run::Hostctl(root, "seed " + seedItems + " >/dev/null") != 0) return "";
   WriteKey(root);
   if (::testing::Test::HasFatalFailure()) return "";
   // (the paths are the test's own, without blanks or quotes)
@@ -158,6 +158,21 @@ std::string StartUnit(const net_bridge::Bridge& net, UnitGuard& guard)
   if (out.find("pid=") == std::string::npos) return "";
   guard.pid = (pid_t)atoi(out.c_str() + out.find("pid=") + 4);
   return root;
+}
+
+// Whether a command body of the motor's log deciphers (openssl, under the data key) to the
+// command's three words after the 16-byte chaining block, the length and the version word.
+bool CommandReceived(const Motor& motor, const std::string& dir, unsigned long cmd)
+{
+  const std::string k = After(motor.Log(), "key");
+  const std::string words = Le32Hex(cmd) + Le32Hex(0) + Le32Hex(0);
+  for (const std::string& m : Messages(motor.Log())) {
+    if (m.rfind("1C0027 ", 0) != 0) continue;
+    const std::string body = m.substr(m.rfind(' ') + 1);
+    const std::string plain = OpensslDecrypt(dir, body, k);
+    if (plain.size() >= 68 && plain.substr(44, 24) == words) return true;
+  }
+  return false;
 }
 
 // Whether the motor's log holds a message of the id with the token and body (hex).
@@ -321,4 +336,35 @@ TEST(CorvioLinkUnit, TheMotorsStatusChangesSetTheAutopilotItemsAndBoxes)
   })) << "the page as before the first box, see " << root << "/after.png";
   ask("stop");
   EXPECT_TRUE(motor.Says("silent", 30)) << motor.Log();
+}
+
+// "Stow Vespril" on the power-key panel, as a person chooses it: the motor, a Vespril deployed,
+// receives the stow command {56, 0, 0} (deciphered by openssl).
+TEST(CorvioLinkUnit, StowVesprilOnThePowerKeyPanelReachesTheMotor)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
+  if (system("/usr/bin/python3 -c 'import cryptography' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3-cryptography";
+  net_bridge::Bridge net(2);
+  ASSERT_TRUE(net.Up());
+  test_support::TempDir dir("corvio-stow");
+  UnitGuard guard;
+  const std::string root = StartUnit(net, guard, "SQCD=1");  // the power key opens the panel at once
+  ASSERT_FALSE(root.empty());
+  auto item = [&](const std::string& k) { return unit_run::Status(root, k, true)[k]; };
+  Motor motor(net, dir.path(), "0x02020000", "--motor-type 3 --silent-after 300 --script " + dir.path() + "/script");
+  ASSERT_GT(motor.pid(), 0);
+  ASSERT_TRUE(motor.Says("command", 180)) << motor.Log() << unit_run::ReadAll(root + ".log").substr(0, 3000);
+  ASSERT_TRUE(unit_run::Within(30, [&] { return item("IPMT") == "3" && item("IPMS") == "3"; }))
+      << item("IPMT") << " " << item("IPMS");
+  // The panel's rows of a deployed Vespril: the trim (with the newer motors) and "Stow Vespril".
+  bool stowed = false;
+  for (int row = 0; row < 3 && !stowed; row++) {
+    ASSERT_EQ(unit_run::Hostctl(root, "key power tap >/dev/null"), 0);
+    for (int i = 0; i < row; i++) ASSERT_EQ(unit_run::Hostctl(root, "key south tap >/dev/null"), 0);
+    ASSERT_EQ(unit_run::Hostctl(root, "key east tap >/dev/null"), 0);
+    stowed = unit_run::Within(10, [&] { return CommandReceived(motor, dir.path(), 56); });
+    for (int i = 0; i < 2; i++) ASSERT_EQ(unit_run::Hostctl(root, "key exit tap >/dev/null"), 0);  // the first row, closed
+  }
+  EXPECT_TRUE(stowed) << motor.Log();
 }
