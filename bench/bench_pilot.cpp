@@ -2,7 +2,8 @@
 // back as the motor's answer would be, and single AES blocks enciphered beside OpenSSL's own
 // AES-128-ECB over the same bytes. Counters: the bytes enciphered, so that vanished work shows.
 // The autopilot's state: a status change and an operation status handled as received, settings
-// writes and the answer included (goal: under 50 us each).
+// writes and the answer included (goal: under 50 us each). The simulated motor: one tick along a
+// 352-point Trailix with a new target and its sums (goal: under 20 us).
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -18,9 +19,11 @@
 #include "t_corvio.h"
 #include "t_corvio_int.h"
 #include "t_corvio_nbr.h"
+#include "t_corvio_sim.h"
 #include "t_corvio_state.h"
 #include "temp_dir.h"
 #include "u_aes.h"
+#include "u_convert.h"
 #include "u_kxcrypt.h"
 
 namespace {
@@ -124,6 +127,36 @@ void BM_OperationStatusHandled(benchmark::State& state)
   state.counters["answers"] = benchmark::Counter(g_answers, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_OperationStatusHandled);
+
+void BM_SimulatedTickNewTarget(benchmark::State& state)
+{
+  StartAutopilot();
+  U_CONVERT_vInitialiseConversionUtility();
+  CORVIO_LINK* l = T_CORVIO_pLink();
+  l->bSimulatedCorvio = TRUE;
+  static TRAILIX t;
+  t.tHeader.nCount = NAV_TRAILIX_POINTS;
+  for (U32 i = 0; i < NAV_TRAILIX_POINTS; i++) t.aTrackPoints[i] = POINT{(S32)(5200000 + 10 * i), (S32)(5600000 + 7 * i)};
+  T_CORVIO_vStatusChange(CORVIO_STATUS_TRAILIX_TO_END, 0);
+  T_CORVIO_vHoldSimCopy(&t, 0, FALSE);
+  H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), 0, P_NORMAL, D_POSITION_LAT_MM, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingS32(FCC("ILON"), 0, P_NORMAL, D_POSITION_LAT_MM, nullptr, DB_NEVER_STALE);
+  U32 i = 0, targets = 0;
+  for (auto _ : state) {
+    // The boat on the target, at the start of the path, where the most segments lie ahead.
+    const U32 index = i++ % 8;
+    T_CORVIO_pMode()->u16TrailixTargetIndex = (U16)index;
+    H_DATABASE_bUpdateValueS32(FCC("ILAT"), t.aTrackPoints[index].y, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("ILON"), t.aTrackPoints[index].x, P_NORMAL);
+    T_CORVIO_vSetLegPoint(LEG_TARGET, t.aTrackPoints[index]);
+    T_CORVIO_vSimNavTick();
+    targets += T_CORVIO_pMode()->u16TrailixTargetIndex == index + 1;
+  }
+  state.counters["new_targets"] = benchmark::Counter(targets, benchmark::Counter::kIsRate);
+  T_CORVIO_vReleaseSimCopy();
+  l->bSimulatedCorvio = FALSE;
+}
+BENCHMARK(BM_SimulatedTickNewTarget);
 
 constexpr size_t kBlocks = 4096;
 

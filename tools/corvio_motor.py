@@ -10,11 +10,18 @@ goes to the log file as one line, which the test reads:
   auth ok | auth bad ...    the authentication answer checked
   key KHEX / random RHEX    the data key and random block it handed over
   command BODYHEX           an encrypted command body from the unit
+  sent ID TOKEN BODYHEX     a message the script asked for (id in hex)
   closed SECONDS            the unit closed the connection this long after the last status
   done                      the end
 
-Arguments: UNIT_IP OWN_IP KEYHEX VERSION LOG [--wait-init FILE] [--silent-after SECONDS]
+Arguments: UNIT_IP OWN_IP KEYHEX VERSION LOG [--wait-init FILE] [--silent-after SECONDS] [--script FILE]
+           [--motor-type N]
 --wait-init: the answer to motor initialisation waits until FILE exists.
+--motor-type: the motor type its initialisation answer names (2 unless given; 3 a Vespril).
+--script: once authenticated, the motor keeps reporting its status and sends what the lines the
+test appends to FILE ask, each once, with tokens from 100 on: "status WORD" a status change (the
+word in hex or decimal), "opstatus" an operation status on its own, "stop" falls silent (as
+--silent-after does without a script).
 """
 import os
 import random
@@ -33,7 +40,7 @@ SIGNATURE = 0x47534D47
 IDS = {
     "REGISTER": 0x1C0001, "REGISTER_ACK": 0x1C0002, "STATUS_REPORT": 0x1C0022, "STATUS_ACK": 0x1C0023,
     "COMMAND": 0x1C0027, "SWUPDATE": 0x1C0029, "AUTH": 0x1C003E, "STARTUPCONFIG_ACK": 0x1C0046,
-    "MOTOR_INIT": 0x1C0064, "MOTORINIT_ACK": 0x1C0065,
+    "MOTOR_INIT": 0x1C0064, "MOTORINIT_ACK": 0x1C0065, "STATUS_CHANGE": 0x1C0026, "OPERATION_STATUS": 0x1C002A,
 }
 
 
@@ -219,16 +226,55 @@ def authenticate(link, auth_key, log):
     return k
 
 
+class Script:
+    """The lines a test appends to its file, each handled once."""
+
+    def __init__(self, path):
+        self.path, self.done, self.token = path, 0, 100
+
+    def step(self, link, log):
+        """Sends what the new lines ask; False once a line says stop."""
+        try:
+            with open(self.path) as f:
+                lines = f.read().splitlines()
+        except OSError:
+            return True
+        for line in lines[self.done:]:
+            self.done += 1
+            words = line.split()
+            if not words:
+                continue
+            if words[0] == "stop":
+                return False
+            if words[0] == "status" and len(words) == 2:
+                msg_id, body = IDS["STATUS_CHANGE"], struct.pack("<I", int(words[1], 0) & 0xFFFFFFFF)
+            elif words[0] == "opstatus":
+                msg_id, body = IDS["OPERATION_STATUS"], struct.pack("<IIiiIIII", 1, 3, 0, 0, 0, 0, 0, 0)
+            else:
+                log.line("script? %s" % line)
+                continue
+            link.send(msg_id, body, token=self.token)
+            log.line("sent %06X %d %s" % (msg_id, self.token, body.hex()))
+            self.token += 1
+        return True
+
+
 def main():
     unit, own, key_hex, version, log_path = sys.argv[1:6]
     wait_init = None
     silent_after = 10.0
+    script = None
+    motor_type = 2
     rest = sys.argv[6:]
     while rest:
         if rest[0] == "--wait-init":
             wait_init = rest[1]
         elif rest[0] == "--silent-after":
             silent_after = float(rest[1])
+        elif rest[0] == "--script":
+            script = Script(rest[1])
+        elif rest[0] == "--motor-type":
+            motor_type = int(rest[1], 0)
         rest = rest[2:]
     log = Log(log_path)
     if not find_service(unit, log):
@@ -245,7 +291,7 @@ def main():
         while wait_init and not os.path.exists(wait_init):
             link.send(IDS["STATUS_REPORT"], status_body(), token=5)
             link.poll(1.0)
-        link.send(IDS["MOTORINIT_ACK"], list_body([(fourcc("IIMS"), 3), (fourcc("IIMT"), 2)]))
+        link.send(IDS["MOTORINIT_ACK"], list_body([(fourcc("IIMS"), 3), (fourcc("IIMT"), motor_type)]))
     link.send(IDS["STATUS_REPORT"], status_body(), token=5)
     link.wait_for(IDS["STATUS_ACK"], 10)
     data_key = authenticate(link, bytes.fromhex(key_hex), log)
@@ -255,9 +301,11 @@ def main():
     if m and data_key:
         log.line("command %s" % m[2].hex())
     end = time.time() + silent_after
-    while time.time() < end:
+    while time.time() < end and link.conn is not None:
         link.send(IDS["STATUS_REPORT"], status_body(), token=5)
-        link.poll(2.0)
+        if script and not script.step(link, log):
+            break
+        link.poll(0.5 if script else 2.0)
     last = time.time()
     log.line("silent")
     while link.conn is not None and time.time() < last + 60:

@@ -10,7 +10,6 @@ enum { NAV_WAYPOINT_INDEXES = 0x4000 };
 
 typedef struct {
   BOOLEAN bAutopilotSeen;
-  POINT ptTrailixEnd;
   BOOLEAN bRouteDrawingSet;
   NAV_ROUTE_DRAWING routeDrawing;
 } NAV_ANSWERS;

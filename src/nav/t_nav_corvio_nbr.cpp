@@ -11,37 +11,7 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-static T_NAV_CORVIO_NBR_ANSWERS& s_answers = *T_NAV_CORVIO_NBR_pAnswers();
-static T_NAV_CORVIO_NBR_SENT& s_sent = *T_NAV_CORVIO_NBR_pSent();
-
-static void s_keep(const POINT* p, U32 n)
-{
-  s_sent.points.assign(p, p + (p ? n : 0));
-}
-
 // ---- Autopilot ----
-LEAST_FORM void U_CORVIO_vFollowContour(POINT* pPoints, U32 u32Count, char* pName)
-{
-  T_NAV_CALLS_vNote("U_CORVIO_vFollowContour");
-  s_keep(pPoints, u32Count);
-  s_sent.name = pName ? std::string(pName, strnlen(pName, 12)) : "";
-}
-LEAST_FORM void U_CORVIO_vExtendFTContour(POINT* pPoints, U32 u32Count)
-{
-  T_NAV_CALLS_vNote("U_CORVIO_vExtendFTContour");
-  s_keep(pPoints, u32Count);
-}
-LEAST_FORM void U_CORVIO_vOffsetFTContour(POINT* pPoints, U32 u32Count)
-{
-  T_NAV_CALLS_vNote("U_CORVIO_vOffsetFTContour");
-  s_keep(pPoints, u32Count);
-}
-LEAST_FORM void U_CORVIO_vUpdateContourStr(const char* pName)
-{
-  T_NAV_CALLS_vNote("U_CORVIO_vUpdateContourStr");
-  s_sent.contourLabel = pName ? pName : "";
-}
-LEAST_FORM U32 T_CORVIO_vGetTrailixTargetIndex(void) { return s_answers.u32TargetIndex; }
 LEAST_FORM void T_CORVIO_vSendPatternModeData(void) { T_NAV_CALLS_vNote("T_CORVIO_vSendPatternModeData"); }
 LEAST_FORM void T_CORVIO_vUpdateCorvioMenus(BOOLEAN) { T_NAV_CALLS_vNote("T_CORVIO_vUpdateCorvioMenus"); }
 

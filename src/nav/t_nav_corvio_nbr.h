@@ -17,14 +17,8 @@
 #include "u_mapgenerator.h"  // its traced sides, DQShmFTCResult
 
 // ---- Autopilot (27) ----
-// The path the autopilot is sent to follow, extend or offset (points in micro-degrees, x the
-// longitude); the name is cut to 12 characters.
-void U_CORVIO_vFollowContour(POINT* pPoints, U32 u32Count, char* pName);
-void U_CORVIO_vExtendFTContour(POINT* pPoints, U32 u32Count);
-void U_CORVIO_vOffsetFTContour(POINT* pPoints, U32 u32Count);
-void U_CORVIO_vUpdateContourStr(const char* pName);
-// The index of the point of the last sent path the motor steers to.
-U32 T_CORVIO_vGetTrailixTargetIndex(void);
+#include "u_corvio.h"          // the followed path's target index, the contour's name
+#include "u_corvio_records.h"  // the path sent to follow, extend or offset
 // Sends the circle parameters of T_NAV_bPatternModeParams to the motor.
 void T_CORVIO_vSendPatternModeData(void);
 void T_CORVIO_vUpdateCorvioMenus(BOOLEAN bUpdate);
@@ -34,7 +28,7 @@ typedef BRENMARLATLONG FTC_ENGINE_POINT;
 
 // ---- The answers and what was sent ----
 typedef struct {
-  U32 u32TargetIndex;             // T_CORVIO_vGetTrailixTargetIndex
+  U32 u32TargetIndex;             // what a test's installed autopilot calls answer as the target index
   std::vector<FTC_ENGINE_POINT> engine, engineRight, engineLeft;
   double dEngineDepth;
 } T_NAV_CORVIO_NBR_ANSWERS;
@@ -42,6 +36,7 @@ typedef struct {
 // them the chart engine's contour path).
 T_NAV_CORVIO_NBR_ANSWERS* T_NAV_CORVIO_NBR_pAnswers(void);
 typedef struct {
+  // Filled by the tests from the autopilot mail and calls:
   std::vector<POINT> points;  // the last path sent by follow, extend or offset
   std::string name;           // the last follow's name
   std::string contourLabel;   // the last U_CORVIO_vUpdateContourStr

@@ -1,6 +1,6 @@
 // Neighbours of the hot menus and chart menus that are not built yet: the navigation screens'
 // editors and pickers, the group tree, the chart front end's lake-list answers, the chart
-// information views and fish search. Least forms are weak, in t_nav_hotmenu_nbr.cpp; each goes
+// information views and fish search. Their least forms are weak; each goes
 // when its owner is linked. Their answers are set by tests through T_NAV_HOTMENU_NBR_pAnswers
 // (t_nav_hotmenu_answers.cpp).
 #pragma once
@@ -35,7 +35,7 @@ void T_NAV_INFO_vSetup(U32 u32Mode, BOOLEAN bVessel);
 #include "t_nav_twr_route.h"  // T_NAV_bCompareRoutes1
 
 // ---- Autopilot (27) ----
-void U_CORVIO_vDeleteWaypoint(const WAYPOINT* pWaypoint);
+#include "u_corvio_records.h"  // the autopilot's delete
 
 
 // ---- Fish search (28) ----

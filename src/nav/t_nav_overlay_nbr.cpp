@@ -19,7 +19,6 @@ static POINT s_aRoutePoints[NAV_ROUTE_POINTS];
 
 // ---- Autopilot ----
 LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsCorvioConnectedBefore(void) { return T_NAV_pAnswers()->bAutopilotSeen; }
-LEAST_FORM void T_CORVIO_vGetTrailixEndPt(POINT* pPt) { *pPt = T_NAV_pAnswers()->ptTrailixEnd; }
 
 // ---- Other overlay items ----
 

@@ -25,7 +25,7 @@ typedef enum {
 
 // ---- Autopilot (27) ----
 BOOLEAN U_NAV_CORVIO_bIsCorvioConnectedBefore(void);
-void T_CORVIO_vGetTrailixEndPt(POINT* pPt);
+#include "u_corvio.h"  // T_CORVIO_vGetTrailixEndPt
 
 // ---- Other overlay items of the task ----
 

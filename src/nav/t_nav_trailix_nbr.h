@@ -1,6 +1,5 @@
-// The calls of the cursor Trailix module into neighbours not built yet: the store's copy or
-// move save, the navigation screens' Trailix editor and group tree, and the
-// autopilot's delete. Weak least forms in t_nav_trailix_nbr.cpp.
+// The calls of the cursor Trailix module into its neighbours: the nearby search of the store and
+// the autopilot's delete (u_corvio_records.h).
 #pragma once
 
 #include "l_types.h"
@@ -12,4 +11,4 @@
 // index, 0xFFFF when every slot is used.
 // ---- Navigation screens (21) ----
 // ---- Autopilot (27) ----
-void U_CORVIO_vDeleteTrailix(const TRAILIX* pTrailix);
+#include "u_corvio_records.h"  // the autopilot's delete

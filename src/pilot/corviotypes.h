@@ -155,6 +155,20 @@ extern const G_DATA_TYPE DT_CORVIO_DBCONFIG;
 extern const G_DATA_TYPE DT_CORVIO_CFGLIST;
 extern const G_DATA_TYPE DT_CORVIO_STATUS;
 
+// A waypoint on the link (64 bytes with its version word): names in 16-bit characters,
+// positions in 1/6,000,000 degree.
+typedef struct {
+  U32 u32commFlags;  // request flags, or the result in an acknowledgement
+  U16 uName[12];
+  U32 u32DateTime;
+  U16 u16depth;  // hundredths of a metre
+  U8 u8icon;
+  U8 u8status;   // low 6 bits
+  S32 s32coordX, s32coordY;
+  U32 u32UID_H, u32UID_L;
+  S32 s32OriginPtX, s32OriginPtY;  // the leg's origin (go-to messages)
+} GMSG_CRVO_U_WAYPOINT;
+
 // The body of GMSG_ID_CORVIO_OPERATION_STATUS.
 typedef struct {
   U32 u32Command;  // 3 navigation update, 11 reversed, 14 recorded point, 46/47/48 go-to, autopilot, anchorix

@@ -17,6 +17,7 @@
 #include "slp.h"
 #include "t_corvio_int.h"
 #include "t_corvio_nbr.h"
+#include "t_corvio_sim.h"
 #include "t_corvio_state.h"
 #include "t_ethernet_sources.h"
 #include "t_nav_alarm.h"
@@ -70,6 +71,7 @@ static void s_resetState(void)
   s_link.u32CorvioVersion = 2;
   s_link.eCorvioGpsPriority = P_CORVIO_GPS;
   T_CORVIO_vResetMode();
+  T_CORVIO_vResetSim();
 }
 
 void T_CORVIO_vResetForTest(void) { s_resetState(); }
@@ -125,6 +127,14 @@ void T_CORVIO_vSendGmsgCmd(U32 eCmd, U32 u32Param1, U32 u32Param2)
 }
 
 void T_CORVIO_vSendGmsgCmdNoParam(U32 eCmd) { T_CORVIO_vSendGmsgCmd(eCmd, 0, 0); }
+
+void T_CORVIO_vSetPropState(BOOLEAN bOn) { T_CORVIO_vSendGmsgCmd(KX_CMD_SET_PROP, bOn ? 1 : 0, 0); }
+
+void T_CORVIO_vSetPropThrust(U8 u8Thrust)
+{
+  s_link.u8PropThrust = u8Thrust;
+  T_CORVIO_vSendGmsgCmd(KX_CMD_SET_THRUST, u8Thrust, 0);
+}
 
 GMSG_ADDRESS T_CORVIO_sSenderOf(const GMSG_INFO* pMsgInfo)
 {

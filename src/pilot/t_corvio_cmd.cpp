@@ -30,7 +30,6 @@ enum : U32 { REMOTE_MODEL = 347, QUERY_CONTROLLER = 0x1, QUERY_REMOTE = 0x2 };
 enum : U32 {
   POSTREC_JUST_CONFIRM = 1, POSTREC_GOTO_WAYPOINT = 2, POSTREC_GOTO_TRAILIX = 3, POSTREC_TRAVEL_ROUTE = 4,
 };
-enum : U32 { KX_COMM_BACKTRACK = 0x4, KX_COMM_FTC_EXTEND = 0x400, KX_COMM_FTC_OFFSET = 0x800 };
 
 static KX_MULTIPOINT_DATA* s_ptMultiPtData = nullptr;
 
@@ -320,24 +319,27 @@ static void s_routeEndChoice(U32 flags)
   T_NAV_vEndNavigationNow();
 }
 
+void T_CORVIO_vMotorCommand(const GMSG_CORVIO_CMD* c)
+{
+  switch (c->u32Command) {
+    case KX_CMD_SKIP_NEXT_ROUTEPT: T_NAV_vSkipCurrentRouteWaypoint(); break;
+    case KX_CMD_STOP_AUTOUPLOAD: s_stopAutoUpload(); break;
+    case KX_CMD_CLR_ROUTE_CONFIRM: s_routeEndChoice(c->u32CmdParam1); break;
+    case KX_CMD_UNIFIED_NEXT_ROUTEPT: T_NAV_vUnifiedNextRouteWaypoint(T_CORVIO_pMode()->u16ActiveRouteNdx); break;
+    case KX_CMD_RECORD_CONFIRM:
+      if (c->u32CmdParam1)
+        s_askSaveRecording();
+      else
+        T_MESSAGEBOX_vRemoveAllMatching(kSaveTrailix);
+      break;
+    default: break;
+  }
+}
+
 BOOLEAN T_CORVIO_bGmsgCommand(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
 {
   const GMSG_CORVIO_CMD* c = (const GMSG_CORVIO_CMD*)pMsgInfo->pStructMsg;
-  if (c) {
-    switch (c->u32Command) {
-      case KX_CMD_SKIP_NEXT_ROUTEPT: T_NAV_vSkipCurrentRouteWaypoint(); break;
-      case KX_CMD_STOP_AUTOUPLOAD: s_stopAutoUpload(); break;
-      case KX_CMD_CLR_ROUTE_CONFIRM: s_routeEndChoice(c->u32CmdParam1); break;
-      case KX_CMD_UNIFIED_NEXT_ROUTEPT: T_NAV_vUnifiedNextRouteWaypoint(T_CORVIO_pMode()->u16ActiveRouteNdx); break;
-      case KX_CMD_RECORD_CONFIRM:
-        if (c->u32CmdParam1)
-          s_askSaveRecording();
-        else
-          T_MESSAGEBOX_vRemoveAllMatching(kSaveTrailix);
-        break;
-      default: break;
-    }
-  }
+  if (c) T_CORVIO_vMotorCommand(c);
   U32 one = 1;
   T_CORVIO_vReply(pMsgInfo, GMSG_ID_CORVIO_ACK, &DT_UNSIGNED32, &one);
   return TRUE;

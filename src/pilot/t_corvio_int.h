@@ -60,6 +60,13 @@ void T_CORVIO_vRemoveAutoUploadMenu(void);
 void T_CORVIO_vAddGpsSource(void);
 // 'IPPL' from the two lockouts, and the navigation check.
 void T_CORVIO_vApplyLockouts(void);
+// What a command from the motor (or the simulated motor's own) does on the unit: skip a route
+// point, end an upload, the route-end choice, the next point of a route built by the motor, the
+// recording question. No acknowledgement.
+void T_CORVIO_vMotorCommand(const GMSG_CORVIO_CMD* pCmd);
+// The propeller on or off, and the thrust (0 to 20, also kept as the link's thrust), as commands.
+void T_CORVIO_vSetPropState(BOOLEAN bOn);
+void T_CORVIO_vSetPropThrust(U8 u8Thrust);
 
 // Settings changes (t_corvio_settings.cpp).
 void T_CORVIO_vHandleNewData(FOURCHARID key, DB_DATA_TYPE value);

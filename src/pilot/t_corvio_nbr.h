@@ -60,12 +60,22 @@ BOOLEAN T_CORVIO_bTrimUp(void);
 BOOLEAN T_CORVIO_bTrimDown(void);
 BOOLEAN T_CORVIO_bSteerContinueHeld(U32* peSteerCmd);
 BOOLEAN T_CORVIO_bTrimContinueHeld(void);
-// ---- Simulated navigation tick and simulated motor ----
-void T_CORVIO_vSimNavTick(void);
-void T_CORVIO_vSimulateGmsg(GMSG_ID_TYPE eMsgID, const G_DATA_TYPE* pDataType, void* pMsg);
-// TRUE once the simulated motor can stand in for a real one: until then the simulator and
-// point-of-sale states start none (a motor that answers nothing would only show its menus and
-// its "Corvio Connected" note).
+// ---- Navigation modes: the motor's mode requests mirrored into the navigation task (the
+// simulated motor calls them with the bodies it received; the least forms take the body and do
+// nothing, TRUE) ----
+BOOLEAN T_CORVIO_bProcessStartAnchorix(GMSG_CRVO_U_WAYPOINT* pBody);
+BOOLEAN T_CORVIO_bProcessGoToAnchorix(GMSG_CRVO_U_WAYPOINT* pBody);
+BOOLEAN T_CORVIO_bProcessGoToWaypoint(GMSG_CRVO_U_WAYPOINT* pBody);
+BOOLEAN T_CORVIO_bProcessRouteAddGmsg(GMSG_CRVO_U_WAYPOINT* pBody);
+BOOLEAN T_CORVIO_bProcessTrailixFollow(GMSG_CRVO_U_TRAILIX* pBody);
+BOOLEAN T_CORVIO_bProcessContourFollow(GMSG_CRVO_U_TRAILIX* pBody);
+BOOLEAN T_CORVIO_bProcessContourUpdate(GMSG_CRVO_U_TRAILIX* pBody);
+// The navigation task reverses the followed contour's offset side.
+void U_NAV_CORVIO_vReverseFTC(void);
+// TRUE once the running unit starts the simulated motor in the simulator and point-of-sale
+// states. Until then it starts none: its "Corvio Connected" note, shown for 5 s on entering the
+// simulator, takes the first key pressed while it shows, which the unit's whole-unit runs in
+// simulation do not expect yet.
 BOOLEAN T_CORVIO_bSimulatedMotorReady(void);
 // ---- Motor controls ----
 void T_CORVIO_vSetAllUpTrimPos(U32 eShaft);

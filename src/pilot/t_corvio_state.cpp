@@ -14,6 +14,7 @@
 #include "t_corvio.h"
 #include "t_corvio_int.h"
 #include "t_corvio_nbr.h"
+#include "t_corvio_sim.h"
 #include "t_messagebox.h"
 #include "t_nav_alarm.h"
 #include "t_nav_corvio_nbr.h"  // T_CORVIO_vSendPatternModeData
@@ -138,6 +139,7 @@ void T_CORVIO_vInstallCalls(void)
   calls.pfValue = s_value;
   calls.pfPoint = s_point;
   calls.pfActiveStr = T_CORVIO_vCopyActiveStr;
+  calls.pfSetActiveStr = T_CORVIO_vSetActiveStr;
   T_CORVIO_CMD_vKeys(&calls);
   U_CORVIO_vInstallCalls(&calls);
 }
@@ -539,6 +541,31 @@ void T_CORVIO_vStatusChange(U32 eStatusEnum, U16 u16StatusParam)
     default: break;  // no effect beyond the common ending
   }
   s_commonEnding(param, wasActive);
+  if (!s_mode.bNavigationActive) T_CORVIO_vReleaseSimCopy();  // the simulated motor follows nothing now
+}
+
+BOOLEAN T_CORVIO_bCancelActiveMode(BOOLEAN bKeepRecording)
+{
+  if (s_mode.bAutoPilotActive) {
+    T_CORVIO_vStatusChange(CORVIO_STATUS_AUTOPILOT, 0);
+    return TRUE;
+  }
+  U32 status = CORVIO_STATUS_none;
+  U16 param = 255;
+  switch (s_mode.eActiveMode) {
+    case CORVIO_TRAILIX_REV_MODE: case CORVIO_TRAILIX_FWD_MODE: status = CORVIO_STATUS_TRAILIX_CANCEL; break;
+    case CORVIO_ANCHORIX_MODE: status = CORVIO_STATUS_ANCHORIX_CANCEL; break;
+    case CORVIO_GOTO_WAYPT_MODE: case CORVIO_GOTO_ANCHORIX_MODE: status = CORVIO_STATUS_GOWAYPT_CANCEL; break;
+    case CORVIO_ROUTE_FWD_MODE: case CORVIO_ROUTE_REV_MODE: status = CORVIO_STATUS_ROUTE_CANCEL; break;
+    case CORVIO_CONTOUR_MODE: case CORVIO_CIRCLE_MODE: status = CORVIO_STATUS_FTCONTOUR_CANCEL; break;
+    case CORVIO_RECORD_MODE:
+      if (bKeepRecording) return FALSE;
+      status = CORVIO_STATUS_RECORDING, param = 0;
+      break;
+    default: return FALSE;
+  }
+  T_CORVIO_vStatusChange(status, param);
+  return TRUE;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -67,6 +67,9 @@ POINT T_CORVIO_tLegPoint(CORVIO_LEG_POINT e);
 void T_CORVIO_vSetActiveStr(const char* pacName);
 
 void T_CORVIO_vDisplayMessage(U32 eMessage);
+// Posts the status that ends the current mode (the heading autopilot's end when it is on, else
+// the cancel of the navigation mode; a recording ends only when not kept). TRUE when one was posted.
+BOOLEAN T_CORVIO_bCancelActiveMode(BOOLEAN bKeepRecording);
 void T_CORVIO_vCancelNavigationPause(void);
 void T_CORVIO_vRegister_Cancel_Nav(BOOLEAN bActive);
 

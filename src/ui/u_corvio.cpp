@@ -170,6 +170,14 @@ U16 T_CORVIO_u16GetRemoteSwVersion(void) { return (U16)s_value(U_CORVIO_REMOTE_V
 void T_CORVIO_vGetTrailixCurrentPt(POINT* ptDestPt) { s_point(U_CORVIO_CURRENT_PT, ptDestPt); }
 void T_CORVIO_vGetTrailixOriginPt(POINT* ptDestPt) { s_point(U_CORVIO_ORIGIN_PT, ptDestPt); }
 void T_CORVIO_vGetTrailixTargetPt(POINT* ptDestPt) { s_point(U_CORVIO_TARGET_PT, ptDestPt); }
+void T_CORVIO_vGetTrailixEndPt(POINT* ptDestPt) { s_point(U_CORVIO_END_PT, ptDestPt); }
+U32 T_CORVIO_vGetTrailixTargetIndex(void) { return s_value(U_CORVIO_TARGET_INDEX, 0); }
+
+void U_CORVIO_vUpdateContourStr(const char* pacNewName)
+{
+  const U_CORVIO_CALLS* c = s_pCalls.load();
+  if (c && c->pfSetActiveStr) c->pfSetActiveStr(pacNewName);
+}
 
 void T_CORVIO_vGetActiveStr(char* pacDestStr, U32 u32Size)
 {

@@ -15,7 +15,9 @@ enum : U32 {
   KX_CMD_NO_CMD_ID = 0, KX_CMD_GOTO_WAYPOINT = 1, KX_CMD_GOTO_TRAILIX = 2, KX_CMD_UPDATE_PLAYBACK = 3,
   KX_CMD_GOTO_ROUTE = 4, KX_CMD_SKIP_NEXT_ROUTEPT = 6, KX_CMD_START_FTC = 7, KX_CMD_EXTEND_FTC = 8,
   KX_CMD_OFFSET_FTC = 9, KX_CMD_GOTO_BACKTRACK = 10, KX_CMD_REVERSE_NAV = 11, KX_CMD_STOP_GOTO = 12,
-  KX_CMD_START_RECORD = 13, KX_CMD_UPDATE_RECORD = 14, KX_CMD_STOP_ANCHORIX = 18, KX_CMD_ADJUST_AUTOPILOT = 25,
+  KX_CMD_START_RECORD = 13, KX_CMD_UPDATE_RECORD = 14, KX_CMD_START_ANCHORIX = 16, KX_CMD_STOP_ANCHORIX = 18,
+  KX_CMD_START_AUTOPILOT = 20, KX_CMD_START_AP_HEADING = 21, KX_CMD_STOP_AUTOPILOT = 22, KX_CMD_ADJUST_AUTOPILOT = 25,
+  KX_CMD_MARK_ANCHORIX = 29, KX_CMD_RESUME_NAV = 34,
   KX_CMD_PRESET_DATA = 26, KX_CMD_ERASE_TWR = 27, KX_CMD_DELETE_WAYPOINT = 31, KX_CMD_DELETE_TRAILIX = 32,
   KX_CMD_DELETE_DATA = 35, KX_CMD_UPDATE_SW = 37, KX_CMD_QUERY_SW = 38, KX_CMD_STOP_AUTOUPLOAD = 40,
   KX_CMD_SEND_CMD_NOPARAM = 44, KX_CMD_CLR_ROUTE_CONFIRM = 45, KX_CMD_UPDATE_WAYPOINT = 46,
@@ -27,8 +29,13 @@ enum : U32 {
 enum : U32 { KX_STEER_NONE = 0, KX_STEER_LEFT = 1, KX_STEER_RIGHT = 2, KX_STEER_CONTINUE = 3, KX_STEER_STOP = 4 };
 enum : U32 { KX_TRIM_NONE = 0, KX_TRIM_DOWN = 1, KX_TRIM_UP = 2, KX_TRIM_CONTINUE = 3, KX_TRIM_STOP = 4 };
 enum : U32 { KX_BUMP_NOT = 0, KX_BUMP_FORWARD = 1, KX_BUMP_BACK = 2, KX_BUMP_LEFT = 3, KX_BUMP_RIGHT = 4 };
+// KX_COMM flags of navigation requests and confirmations.
 enum : U32 {
-  KX_COMM_ANCHORIX_AT_TARGET = 0x100, KX_COMM_UNIFIED_ROUTE = 0x20000, KX_COMM_KEEP_ROUTE = 0x80000,
+  KX_COMM_TO_START = 0x1, KX_COMM_BACKTRACK = 0x8, KX_COMM_FTC_START = 0x10, KX_COMM_FTC_EXTEND = 0x20,
+  KX_COMM_FTC_OFFSET = 0x40, KX_COMM_FTC_REVERSE = 0x80, KX_COMM_ANCHORIX_AT_TARGET = 0x100,
+  KX_COMM_NAV_PAUSE = 0x200, KX_COMM_RECORDING = 0x1000, KX_COMM_SYNC = 0x4000, KX_COMM_FROM_DISPLAY = 0x8000,
+  KX_COMM_GOTO_REPLACE = 0x10000, KX_COMM_UNIFIED_ROUTE = 0x20000, KX_COMM_TEMP_ROUTE = 0x40000,
+  KX_COMM_KEEP_ROUTE = 0x80000, KX_COMM_CIRCLE = 0x100000,
 };
 
 // CMD_ID_CORVIO mail.
@@ -89,6 +96,8 @@ void U_CORVIO_vDeleteWptsTrlxs(U32 nWaypoints, U16* paWayptIndexList, U32 nTrail
 void U_CORVIO_vSendCommandNoParam(U32 eCmd);
 BOOLEAN U_CORVIO_bRequestSwUpdate(U32 u32Model, U16 u16Port);
 void U_CORVIO_vQuerySoftwareVersions(BOOLEAN bCtlr, BOOLEAN bRmt);
+// Posts nothing: the active name becomes the text (at most 12 characters).
+void U_CORVIO_vUpdateContourStr(const char* pacNewName);
 
 // ---- The autopilot's state (any task; each reads one value whole) ----
 BOOLEAN T_CORVIO_bIsAutoPilotNavigating(void);
@@ -101,6 +110,9 @@ void T_CORVIO_vGetActiveStr(char* pacDestStr, U32 u32Size);
 void T_CORVIO_vGetTrailixCurrentPt(POINT* ptDestPt);
 void T_CORVIO_vGetTrailixOriginPt(POINT* ptDestPt);
 void T_CORVIO_vGetTrailixTargetPt(POINT* ptDestPt);
+void T_CORVIO_vGetTrailixEndPt(POINT* ptDestPt);
+// The index of the point of the followed path the motor steers to.
+U32 T_CORVIO_vGetTrailixTargetIndex(void);
 U32 T_CORVIO_u32GetCorvioBearingDeg(void);
 U32 T_CORVIO_u32GetCorvioRemainDistFt(void);
 U16 T_CORVIO_u16GetVersion(void);
@@ -114,6 +126,7 @@ typedef struct U_CORVIO_CALLS {
   U32 (*pfValue)(U32 eValue);    // U_CORVIO_VALUE
   POINT (*pfPoint)(U32 ePoint);  // U_CORVIO_POINT
   void (*pfActiveStr)(char* pacDestStr, U32 u32Size);
+  void (*pfSetActiveStr)(const char* pacName);
 } U_CORVIO_CALLS;
 enum : U32 { U_CORVIO_AUTOPILOT, U_CORVIO_PAUSED, U_CORVIO_ANCHORIX, U_CORVIO_RECORDING };
 enum : U32 {

@@ -94,7 +94,11 @@ class CorvioTest : public CursorTest {
     return out;
   }
   static T_NAV_CORVIO_NBR_ANSWERS& Answers() { return *T_NAV_CORVIO_NBR_pAnswers(); }
-  static T_NAV_CORVIO_NBR_SENT& Sent() { return *T_NAV_CORVIO_NBR_pSent(); }
+  static T_NAV_CORVIO_NBR_SENT& Sent()
+  {
+    TakeCorvioMail();
+    return *T_NAV_CORVIO_NBR_pSent();
+  }
   static LakeMapFake& Lake() { return LakeMap(); }
 };
 

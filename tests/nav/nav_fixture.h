@@ -6,6 +6,7 @@
 
 #include <math.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -74,6 +75,22 @@ inline void TakeCorvioMail(bool bNote = true)
         }
         break;
       }
+      case KX_CMD_START_FTC:
+      case KX_CMD_EXTEND_FTC:
+      case KX_CMD_OFFSET_FTC: {
+        name = m->eCorvioCmd == KX_CMD_START_FTC    ? "U_CORVIO_vFollowContour"
+               : m->eCorvioCmd == KX_CMD_EXTEND_FTC ? "U_CORVIO_vExtendFTContour"
+                                                    : "U_CORVIO_vOffsetFTContour";
+        const TRAILIX* t = (const TRAILIX*)m->pMsgData;
+        if (bNote && t) {
+          T_NAV_CORVIO_NBR_SENT& sent = *T_NAV_CORVIO_NBR_pSent();
+          sent.points.assign(t->aTrackPoints, t->aTrackPoints + t->tHeader.nCount);
+          if (m->eCorvioCmd == KX_CMD_START_FTC) sent.name = std::string(t->tHeader.sName, strnlen(t->tHeader.sName, 12));
+        }
+        break;
+      }
+      case KX_CMD_DELETE_WAYPOINT: name = "U_CORVIO_vDeleteWaypoint"; break;
+      case KX_CMD_DELETE_TRAILIX: name = "U_CORVIO_vDeleteTrailix"; break;
       default: name = "other autopilot mail"; break;
     }
     if (bNote) {
@@ -90,6 +107,19 @@ inline U32 CorvioCount(const char* pName)
 {
   TakeCorvioMail();
   return T_NAV_CALLS_u32Count(pName);
+}
+
+// The autopilot's calls as the autopilot task would install them, answering from the test's
+// table: the followed path's target index, and the contour name kept.
+inline void InstallCorvioCalls()
+{
+  static U_CORVIO_CALLS calls = {};
+  calls.pfValue = [](U32 e) -> U32 { return e == U_CORVIO_TARGET_INDEX ? T_NAV_CORVIO_NBR_pAnswers()->u32TargetIndex : 0; };
+  calls.pfSetActiveStr = [](const char* pName) {
+    T_NAV_CALLS_vNote("U_CORVIO_vUpdateContourStr");
+    T_NAV_CORVIO_NBR_pSent()->contourLabel = pName ? pName : "";
+  };
+  U_CORVIO_vInstallCalls(&calls);
 }
 
 inline std::string g_root;
@@ -195,6 +225,7 @@ class NavTask : public ::testing::Test {
     U_CONVERT_vInitialiseConversionUtility();
     InstallLakeMapFake();
     TakeCorvioMail(false);  // none left from an earlier case
+    InstallCorvioCalls();
     T_NAV_CALLS_vClear();
     T_NAV_EDIT_vResetState();  // no dialog left open by an earlier case
     SetU32("CCST", STATE_NORMAL_RUN);

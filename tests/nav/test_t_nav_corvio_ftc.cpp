@@ -137,7 +137,7 @@ TEST_F(Ftc, FailedLakeMapStartsClickBadAndKeepTheSelection)
   Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_2);
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
   EXPECT_EQ(g_NAV_pContourAddr, kSelection);
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vFollowContour"), 0u);
+  EXPECT_EQ(CorvioCount("U_CORVIO_vFollowContour"), 0u);
 }
 
 TEST_F(Ftc, LakeMapPointUnderFiveFeetAsksTheMinimumDepthQuestion)
@@ -227,7 +227,7 @@ TEST_F(Ftc, LiveMapReverseReversesBothListsAndExtensionMapsTheTarget)
   EXPECT_EQ(MapGenerator_FTCData.s32HitY, 507 - 20);
   EXPECT_EQ(MapGenerator_FTCData.s32FTCSideSelected, 2);  // the other list after a reverse
   EXPECT_GT(DQShmFTCResult.s32FTCPointsB, 0);
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vExtendFTContour"), 1u);
+  EXPECT_EQ(CorvioCount("U_CORVIO_vExtendFTContour"), 1u);
 }
 
 // A contour traced on the live map through the boat, north-south with deeper water east: the
@@ -256,10 +256,10 @@ TEST_F(Ftc, ShortLiveMapExtensionsAreRefusedUntilANewStart)
   Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_1);
   LiveList(3, 1.0);  // 2 m: under 15 ft
   Post(NAV_CORVIO_FTC, NAV_IP_FTC_EXTEND);
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vExtendFTContour"), 0u);
+  EXPECT_EQ(CorvioCount("U_CORVIO_vExtendFTContour"), 0u);
   LiveList(10, 20.0);
   Post(NAV_CORVIO_FTC, NAV_IP_FTC_EXTEND);  // the last segment was reached
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vExtendFTContour"), 0u);
+  EXPECT_EQ(CorvioCount("U_CORVIO_vExtendFTContour"), 0u);
   EXPECT_EQ(Path().nCount, 10u);
 }
 
@@ -296,9 +296,9 @@ TEST_F(Ftc, OffsetRecomputationLeavesTheDepthAlarmToTheCountdown)
   EXPECT_TRUE(Alarms().empty());
   EXPECT_EQ(g_NAV_nOffsetTrlxTimeout, 3);
   for (int i = 0; i < 2; i++) T_NAV_vPeriodicUpdate();
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vOffsetFTContour"), 0u);
+  EXPECT_EQ(CorvioCount("U_CORVIO_vOffsetFTContour"), 0u);
   T_NAV_vPeriodicUpdate();
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vOffsetFTContour"), 1u);
+  EXPECT_EQ(CorvioCount("U_CORVIO_vOffsetFTContour"), 1u);
   EXPECT_EQ(AlarmCommands(), std::vector<S32>{CMD_ID_SET_EXT_ALARM});
 }
 
@@ -336,8 +336,8 @@ TEST_F(Ftc, CountdownChecksTheDepthBySourceThenSends)
     const std::string log = Logged([] { T_NAV_vPeriodicUpdate(); });
     EXPECT_EQ(g_NAV_nOffsetTrlxTimeout, 0) << c.name;
     EXPECT_EQ(AlarmCommands(), c.alarms) << c.name;
-    EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vOffsetFTContour"), c.offset ? 1u : 0u) << c.name;
-    EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vFollowContour"), c.follow ? 1u : 0u) << c.name;
+    EXPECT_EQ(CorvioCount("U_CORVIO_vOffsetFTContour"), c.offset ? 1u : 0u) << c.name;
+    EXPECT_EQ(CorvioCount("U_CORVIO_vFollowContour"), c.follow ? 1u : 0u) << c.name;
     if (c.type == FTC_TYPE_LAKE_MAP) {
       EXPECT_TRUE(Has(log, c.track ? "Checking Min Depth" : "FTC  - s_tFTCData.pCorvioStructAddr is NULL")) << c.name;
     }

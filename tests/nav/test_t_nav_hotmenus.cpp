@@ -194,7 +194,7 @@ TEST_F(HotMenus, AWaypointInARouteCannotBeDeleted)
   T_NAV_vDeleteLastWaypoint();
   EXPECT_FALSE(Stored(free));
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vDeleteWaypoint"), 1u);
+  EXPECT_EQ(CorvioCount("U_CORVIO_vDeleteWaypoint"), 1u);
   EXPECT_FALSE(T_NAV_GROUP_DATA_bIsInAnyGroup(free)) << "unlinked from the group tree";
   // No cursor waypoint: nothing to delete.
   SetU32("ICWP", 0xFFFF);

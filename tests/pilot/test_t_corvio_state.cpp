@@ -3,6 +3,9 @@
 #include "corvio_fixture.h"
 #include "t_corvio_int.h"
 #include "t_corvio_state.h"
+#include "t_messagebox.h"
+#include "t_nav_task.h"
+#include "t_nav_twr.h"
 #include "u_corvio.h"
 
 namespace corvio_test {
@@ -253,6 +256,88 @@ TEST_F(CorvioState, TheEndOfAnUploadSaysWhatWasAddedOrThatThereWasNoRoom)
     EXPECT_EQ(77u, g_sent[0].token);
     EXPECT_EQ(std::vector<U32>{1}, g_sent[0].words);
   }
+}
+
+// A command from the motor, as its handler receives it after decryption.
+static void MotorCommand(U32 cmd, U32 param)
+{
+  GMSG_CORVIO_CMD c = {cmd, param, 0};
+  GMSG_HEADER h = {};
+  GMSG_vMakeSocketAddress(&h.SrcAddress, kMotor, kMotorPort);
+  GMSG_INFO info = {};
+  info.pMsgHeader = &h;
+  info.u32PeerAddress = kMotor;
+  info.pStructMsg = &c;
+  T_CORVIO_bGmsgCommand(M_CORVIO, &info, nullptr, nullptr);
+}
+
+static U32 StoredRoutes()
+{
+  U32 n = 0;
+  for (U32 i = 0; i < NAV_MAX_ROUTES; i++) n += T_NAV_pGetRoute(i) && T_NAV_pGetRoute(i)->nCount ? 1 : 0;
+  return n;
+}
+
+TEST_F(CorvioState, TheMotorsRouteEndSavesAPlainRouteAndDeletesOrKeepsOneItBuilt)
+{
+  FindAuthenticatedMotor();
+  struct Case {
+    bool builtByMotor;
+    U32 param;
+    U32 newRoutes;    // routes stored by the save
+    bool slotKept;    // the motor's route in slot 7
+  } cases[] = {
+      {false, 0xA0000, 1, true}, {false, 0x20000, 0, true}, {false, 0, 0, true},
+      {true, 0x20000, 0, false}, {true, 0xA0000, 0, true}, {true, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.builtByMotor) + " " + std::to_string(c.param);
+    for (U32 i = 0; i < NAV_MAX_ROUTES; i++) memset(T_NAV_pGetRoute(i), 0, sizeof(ROUTE));
+    const U16 points[3] = {3, 4, 5};  // local waypoint slots
+    ROUTE* motors = T_NAV_pGetRoute(7);
+    motors->nCount = 3;
+    memcpy(motors->anWaypoint, points, sizeof points);
+    memcpy(motors->sName, "Motor", 5);
+    g_NAV_CurrentRoute = ROUTE{};
+    g_NAV_CurrentRoute.nCount = 3;
+    memcpy(g_NAV_CurrentRoute.anWaypoint, points, sizeof points);
+    H_DATABASE_bUpdateValueU32(FCC("INIP"), 1, P_NORMAL);
+    CORVIO_MODE_STATE* m = T_CORVIO_pMode();
+    m->bRouteIsTemporary = m->bRouteFromUnified = c.builtByMotor ? TRUE : FALSE;
+    m->u16ActiveRouteNdx = c.builtByMotor ? 7 : 0xFFFF;
+    const U32 before = StoredRoutes();
+    testing::internal::CaptureStdout();
+    MotorCommand(KX_CMD_CLR_ROUTE_CONFIRM, c.param);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(c.slotKept, T_NAV_pGetRoute(7)->nCount == 3) << what;
+    EXPECT_EQ(before + c.newRoutes - (c.slotKept ? 0 : 1), StoredRoutes()) << what << log;
+    EXPECT_EQ(0u, U32Item("INIP")) << what << ": navigation ends in every case";
+  }
+}
+
+static void CollectStatement(void* ctx, int, const char* pStatement, INFO_ICON_TYPE, U32, MESSAGEBOX_FUNCTION,
+                             MESSAGEBOX_FUNCTION)
+{
+  ((std::vector<std::string>*)ctx)->push_back(pStatement ? pStatement : "");
+}
+static std::vector<std::string> Boxes()
+{
+  std::vector<std::string> out;
+  T_MESSAGEBOX_vVisit(CollectStatement, &out);
+  return out;
+}
+
+TEST_F(CorvioState, TheMotorsRecordingQuestionIsAskedAndTakenBack)
+{
+  FindAuthenticatedMotor();
+  T_MESSAGEBOX_vRemoveAllMatching("Save Current Trailix?");
+  MotorCommand(KX_CMD_RECORD_CONFIRM, 1);
+  EXPECT_EQ(std::vector<std::string>{"Save Current Trailix?"}, Boxes());
+  EXPECT_EQ(1u, T_CORVIO_pMode()->eRecordConfirmation) << "the question only confirms";
+  MotorCommand(KX_CMD_RECORD_CONFIRM, 0);
+  EXPECT_TRUE(Boxes().empty());
+  ASSERT_EQ(2u, g_sent.size());
+  for (const Sent& s : g_sent) EXPECT_EQ(GMSG_ID_CORVIO_ACK, s.id);
 }
 
 // ---- Status changes ----

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,8 +19,12 @@
 #include "source_path.h"
 #include "temp_dir.h"
 #include "unit_run.h"
+#include "unit_screen.h"
 
 namespace {
+
+// Where the motor's boxes show: the middle of the screen.
+const unit_run::ScreenBox kArrivalBox = {100, 100, 699, 379};
 
 const char kAuthKey[] = "603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4";
 const char kUrl[] = "service:Corvio.vornalith://127.82.0.1:50944";
@@ -139,6 +144,45 @@ void WriteKey(const std::string& root)
   ASSERT_EQ(0, chmod(path.c_str(), 0400));
 }
 
+// The unit seeded with the key file, started in member 0 of the bridge; its pid goes to the guard.
+std::string StartUnit(const net_bridge::Bridge& net, UnitGuard& guard, const std::string& seedItems = "")
+{
+  const std::string root = guard.root = test_support::MakeTempDir("ornax-corvio");
+  if (unit_run::Hostctl(root, "seed " + seedItems + " >/dev/null") != 0) return "";
+  WriteKey(root);
+  if (::testing::Test::HasFatalFailure()) return "";
+  // (the paths are the test's own, without blanks or quotes)
+  const std::string out = net.In(0, "env -u KORVEL_CWD -u DISPLAY -u WAYLAND_DISPLAY KORVEL_HOST_ROOT=" + root +
+                                        " KORVEL_UNIT_ADDRESS=127.82.0.1 " + unit_run::BuildDir() +
+                                        "/ornax quit_sec 400 nodisclaimer </dev/null >" + root + ".log 2>&1 & echo pid=$!");
+  if (out.find("pid=") == std::string::npos) return "";
+  guard.pid = (pid_t)atoi(out.c_str() + out.find("pid=") + 4);
+  return root;
+}
+
+// Whether a command body of the motor's log deciphers (openssl, under the data key) to the
+// command's three words after the 16-byte chaining block, the length and the version word.
+bool CommandReceived(const Motor& motor, const std::string& dir, unsigned long cmd)
+{
+  const std::string k = After(motor.Log(), "key");
+  const std::string words = Le32Hex(cmd) + Le32Hex(0) + Le32Hex(0);
+  for (const std::string& m : Messages(motor.Log())) {
+    if (m.rfind("1C0027 ", 0) != 0) continue;
+    const std::string body = m.substr(m.rfind(' ') + 1);
+    const std::string plain = OpensslDecrypt(dir, body, k);
+    if (plain.size() >= 68 && plain.substr(44, 24) == words) return true;
+  }
+  return false;
+}
+
+// Whether the motor's log holds a message of the id with the token and body (hex).
+bool Received(const Motor& motor, const std::string& id, int token, const std::string& body)
+{
+  for (const std::string& m : Messages(motor.Log()))
+    if (m == id + " " + std::to_string(token) + " " + body) return true;
+  return false;
+}
+
 }  // namespace
 
 TEST(CorvioLinkUnit, AMotorFindsTheServiceRegistersAuthenticatesTakesACommandAndIsDroppedWhenSilent)
@@ -152,15 +196,8 @@ TEST(CorvioLinkUnit, AMotorFindsTheServiceRegistersAuthenticatesTakesACommandAnd
   ASSERT_TRUE(capture.Started());
   test_support::TempDir dir("corvio-motor");
   UnitGuard guard;
-  const std::string root = guard.root = test_support::MakeTempDir("ornax-corvio");
-  ASSERT_EQ(unit_run::Hostctl(root, "seed >/dev/null"), 0);
-  WriteKey(root);
-  // (the paths are the test's own, without blanks or quotes)
-  const std::string out = net.In(0, "env -u KORVEL_CWD -u DISPLAY -u WAYLAND_DISPLAY KORVEL_HOST_ROOT=" + root +
-                                        " KORVEL_UNIT_ADDRESS=127.82.0.1 " + unit_run::BuildDir() +
-                                        "/ornax quit_sec 400 nodisclaimer </dev/null >" + root + ".log 2>&1 & echo pid=$!");
-  ASSERT_NE(out.find("pid="), std::string::npos) << out;
-  guard.pid = (pid_t)atoi(out.c_str() + out.find("pid=") + 4);
+  const std::string root = StartUnit(net, guard);
+  ASSERT_FALSE(root.empty());
   auto item = [&](const std::string& k) { return unit_run::Status(root, k)[k]; };
 
   {
@@ -225,4 +262,109 @@ TEST(CorvioLinkUnit, AMotorFindsTheServiceRegistersAuthenticatesTakesACommandAnd
   EXPECT_GT(capture.Count("srvloc.function == 2 && srvloc.url.lifetime == 65535 && srvloc.url.url == \"" + std::string(kUrl) + "\""), 0u);
   EXPECT_GT(capture.Count("srvloc.function == 7 && srvloc.attrrply.attrlist == \"(SupportsVespril=true),(SupportedFeatures=00000007)\""), 0u);
   EXPECT_EQ(capture.Count("_ws.malformed"), 0u);
+}
+
+// The motor's status changes read back with korvel-hostctl status: the heading autopilot on, the
+// command lockout that ends it and forbids navigation, the answers to the upload statuses and to
+// an operation status on its own, and the auto-deploy boxes the motor asks for and takes back.
+TEST(CorvioLinkUnit, TheMotorsStatusChangesSetTheAutopilotItemsAndBoxes)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
+  if (system("/usr/bin/python3 -c 'import cryptography' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3-cryptography";
+  net_bridge::Bridge net(2);
+  ASSERT_TRUE(net.Up());
+  test_support::TempDir dir("corvio-status");
+  UnitGuard guard;
+  const std::string root = StartUnit(net, guard);
+  ASSERT_FALSE(root.empty());
+  const std::string script = dir.path() + "/script";
+  auto ask = [&](const std::string& line) {
+    FILE* f = fopen(script.c_str(), "a");
+    ASSERT_NE(nullptr, f);
+    fprintf(f, "%s\n", line.c_str());
+    fclose(f);
+  };
+  auto item = [&](const std::string& k) { return unit_run::Status(root, k, true)[k]; };
+  auto becomes = [&](const std::string& k, const std::string& v) { return unit_run::Within(30, [&] { return item(k) == v; }); };
+  Motor motor(net, dir.path(), "0x02010000", "--silent-after 300 --script " + script);
+  ASSERT_GT(motor.pid(), 0);
+  ASSERT_TRUE(motor.Says("command", 180)) << motor.Log() << unit_run::ReadAll(root + ".log").substr(0, 3000);
+  ASSERT_TRUE(becomes("IPNE", "1")) << item("IPNE");
+
+  ask("status 0x00170100");  // the heading autopilot on at 255 degrees
+  EXPECT_TRUE(becomes("IPAH", "256")) << item("IPAH");
+  EXPECT_EQ("255", item("IPAO"));
+  EXPECT_TRUE(unit_run::Within(10, [&] { return Received(motor, "1C0025", 100, "01000000"); })) << motor.Log();
+  ask("status 0x00220001");  // command lockout
+  EXPECT_TRUE(becomes("IPPL", "1")) << item("IPPL");
+  EXPECT_EQ("0", item("IPNE"));
+  EXPECT_EQ("1", item("SNNE"));
+  ask("status 0x00170100");  // the autopilot refused while navigation is not allowed
+  EXPECT_TRUE(unit_run::Within(10, [&] { return Received(motor, "1C0025", 102, "01000000"); })) << motor.Log();
+  EXPECT_EQ("0", item("IPAH"));
+
+  ask("status 0x001D0000");
+  ask("status 0x001C0000");
+  ask("opstatus");
+  EXPECT_TRUE(unit_run::Within(10, [&] { return Received(motor, "1C0030", 103, "01000000"); })) << "START_UPLOAD_ACK";
+  EXPECT_TRUE(unit_run::Within(10, [&] { return Received(motor, "1C0025", 104, "01000000"); })) << motor.Log();
+  EXPECT_TRUE(unit_run::Within(10, [&] { return Received(motor, "1C0025", 105, "01000000"); })) << "an operation status alone";
+
+  // The page before the first box; the box "Corvio Arrival" with its statement and its two
+  // answers "Confirm" and "Deploy" (a reviewed picture of the screen, the clock masked).
+  unit_run::UnitScreen before, after;
+  ASSERT_TRUE(unit_run::TakeScreenshot(root, "before.png", &before));
+  const std::string speed = "Speed Too Fast: Varek cannot Auto-Deploy";
+  ask("status 0x00270003");
+  EXPECT_TRUE(becomes("boxes", speed)) << item("boxes");
+  const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/corvio_arrival.png";
+  EXPECT_EQ(unit_run::MatchGolden(root, golden, "arrival.png", kArrivalBox, {}), "");
+  for (const char* more : {"status 0x00270004", "status 0x00270010", "status 0x00270011"}) ask(more);
+  EXPECT_TRUE(unit_run::Within(30, [&] {
+    const std::string boxes = item("boxes");
+    return std::count(boxes.begin(), boxes.end(), '|') == 3;
+  })) << item("boxes");
+  ask("status 0x00270000");
+  EXPECT_TRUE(becomes("boxes", "-")) << "all four taken back at once: " << item("boxes");
+  EXPECT_TRUE(unit_run::Within(30, [&] {
+    if (!unit_run::TakeScreenshot(root, "after.png", &after) || after.width != before.width) return false;
+    for (int y = kArrivalBox.y0; y <= kArrivalBox.y1 && y < after.height; y++)
+      for (int x = kArrivalBox.x0; x <= kArrivalBox.x1 && x < after.width; x++)
+        if (!after.Same(x, y, before.at(x, y))) return false;
+    return true;
+  })) << "the page as before the first box, see " << root << "/after.png";
+  ask("stop");
+  EXPECT_TRUE(motor.Says("silent", 30)) << motor.Log();
+}
+
+// "Stow Vespril" on the power-key panel, as a person chooses it: the motor, a Vespril deployed,
+// receives the stow command {56, 0, 0} (deciphered by openssl).
+TEST(CorvioLinkUnit, StowVesprilOnThePowerKeyPanelReachesTheMotor)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
+  if (system("/usr/bin/python3 -c 'import cryptography' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3-cryptography";
+  net_bridge::Bridge net(2);
+  ASSERT_TRUE(net.Up());
+  test_support::TempDir dir("corvio-stow");
+  UnitGuard guard;
+  const std::string root = StartUnit(net, guard, "SQCD=1");  // the power key opens the panel at once
+  ASSERT_FALSE(root.empty());
+  auto item = [&](const std::string& k) { return unit_run::Status(root, k, true)[k]; };
+  Motor motor(net, dir.path(), "0x02020000", "--motor-type 3 --silent-after 300 --script " + dir.path() + "/script");
+  ASSERT_GT(motor.pid(), 0);
+  ASSERT_TRUE(motor.Says("command", 180)) << motor.Log() << unit_run::ReadAll(root + ".log").substr(0, 3000);
+  ASSERT_TRUE(unit_run::Within(30, [&] { return item("IPMT") == "3" && item("IPMS") == "3"; }))
+      << item("IPMT") << " " << item("IPMS");
+  // The panel's rows of a deployed Vespril: the trim (with the newer motors) and "Stow Vespril".
+  bool stowed = false;
+  for (int row = 0; row < 3 && !stowed; row++) {
+    ASSERT_EQ(unit_run::Hostctl(root, "key power tap >/dev/null"), 0);
+    for (int i = 0; i < row; i++) ASSERT_EQ(unit_run::Hostctl(root, "key south tap >/dev/null"), 0);
+    ASSERT_EQ(unit_run::Hostctl(root, "key east tap >/dev/null"), 0);
+    stowed = unit_run::Within(10, [&] { return CommandReceived(motor, dir.path(), 56); });
+    for (int i = 0; i < 2; i++) ASSERT_EQ(unit_run::Hostctl(root, "key exit tap >/dev/null"), 0);  // the first row, closed
+  }
+  EXPECT_TRUE(stowed) << motor.Log();
 }
