@@ -149,12 +149,16 @@ class Bridge {
 // tshark on the bridge, writing what crosses it to a file of the test's own.
 class Capture {
  public:
-  explicit Capture(const Bridge& b)
+  // On the bridge, or (member 0 and up) on that member's eth0, which also sees the unicast
+  // frames the bridge forwards between its ports without showing them on br0.
+  explicit Capture(const Bridge& b, int member = -1)
   {
     dir_ = test_support::MakeTempDir("capture");
     file_ = dir_ + "/bridge.pcap";
     const std::string log = dir_ + "/tshark.log";
-    hub_ = "/proc/" + std::to_string(b.Hub()) + "/ns/net";
+    hub_ = "/proc/" + std::to_string(member < 0 ? b.Hub() : b.Holder(member)) + "/ns/net";
+    const char* const device = member < 0 ? "br0" : "eth0";
+    device_ = device;
     pid_ = fork();
     if (pid_ == 0) {
       // The unit's libraries block SIGINT and SIGTERM for their signal thread; tshark is ended
@@ -166,7 +170,7 @@ class Capture {
       const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(fd, 1);
       dup2(fd, 2);
-      execlp("nsenter", "nsenter", ("--net=" + hub_).c_str(), "tshark", "-n", "-i", "br0", "-w", file_.c_str(), "-q",
+      execlp("nsenter", "nsenter", ("--net=" + hub_).c_str(), "tshark", "-n", "-i", device, "-w", file_.c_str(), "-q",
              (char*)nullptr);
       _exit(99);
     }
@@ -192,7 +196,7 @@ class Capture {
     if (pid_ <= 0) return;
     const std::string mark =
         "/usr/bin/python3 -c \"import socket; s = socket.socket(socket.AF_PACKET, socket.SOCK_RAW); "
-        "s.bind(('br0', 0)); s.send(bytes([255] * 6 + [2, 0, 0, 0, 0, 1, 0x88, 0xb5]) + bytes(46))\"";
+        "s.bind(('" + device_ + "', 0)); s.send(bytes([255] * 6 + [2, 0, 0, 0, 0, 1, 0x88, 0xb5]) + bytes(46))\"";
     Run("nsenter --net=" + hub_ + " " + mark + " 2>&1");
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < end && Count("eth.type == 0x88b5") == 0)
@@ -222,7 +226,7 @@ class Capture {
   size_t Count(const std::string& filter) const { return Frames(filter, {"frame.number"}).size(); }
 
  private:
-  std::string dir_, file_, hub_;
+  std::string dir_, file_, hub_, device_ = "br0";
   pid_t pid_ = -1;
   bool started_ = false;
 };
