@@ -17,18 +17,6 @@
 using namespace bt_test;
 using test_support::Eventually;
 
-// The product store's double: the directory it gives, and what it was asked.
-static std::string g_storeAsked;
-static bool g_storeRefuses = false;
-BOOLEAN T_BTNC_bProductDirectory(const char* deviceId, const char* productId, const char* downloadDir,
-                                 const char* relDir, char* out, int size)
-{
-  g_storeAsked = std::string(deviceId) + " " + productId + " " + downloadDir + " " + relDir;
-  if (g_storeRefuses) return FALSE;
-  snprintf(out, (size_t)size, "%s%s", downloadDir, relDir);
-  return TRUE;
-}
-
 namespace {
 
 // The RFCOMM channel named by the last registered app record in the host's record journal.
@@ -137,7 +125,7 @@ TEST_F(BtncJson, RequestsAreFramedParsedAndAnswered)
   Send("{\"request_type\":\"product_list\",");
   Send("\"id\":\"r-1\",\"device_id\":");
   Send("\"dev9\"}" + kNul);
-  EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='r-1' message='internal_problem'") << "no product store yet";
+  EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='r-1' message='product_list' device_id='dev9' products=[]");
 
   // Dropped without a reply: a leading blank, an array root. The next request's reply follows.
   Send(" {\"request_type\":\"product_list\",\"device_id\":\"d\"}" + kNul);
@@ -147,7 +135,7 @@ TEST_F(BtncJson, RequestsAreFramedParsedAndAnswered)
 
   // A '}' and an escaped quote inside strings do not hold the request back; the id comes whole.
   Send("{\"request_type\":\"delete_product\",\"id\":\"a}\\\"[b\",\"device_id\":\"d\",\"product_id\":\"p\"}" + kNul);
-  EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='a}\"[b' message='internal_problem'");
+  EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='a}\"[b' message='disable_product_failed' device_id='d' product_id='p'");
 
   // A type name with more after it is that type; an unknown one is an invalid request.
   Send("{\"request_type\":\"product_listing\",\"identity\":\"r-3\"}" + kNul);
@@ -155,7 +143,7 @@ TEST_F(BtncJson, RequestsAreFramedParsedAndAnswered)
   Send("{\"request_type\":\"shutdown\",\"id\":\"r-4\"}" + kNul);
   EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id=None message='invalid_request'");
   Send("{\"request_type\":\"product_list\",\"id\":\"r-5\",\"device_id\":\"d\",\"x\":true}" + kNul);
-  EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='r-5' message='internal_problem'");
+  EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='r-5' message='product_list' device_id='d' products=[]");
 }
 
 TEST_F(BtncJson, AnOversizedRequestIsDroppedAndTheChannelGoesOn)
@@ -191,8 +179,9 @@ TEST_F(BtncJson, AProductAnnouncementRecordsItsFilesAndGetsItsDirectory)
               "{\"file\":\"Lake/3D/area/b.dat\",\"size\":250},{\"file\":\"Lake/only\",\"size\":5}]}" + kNul);
   EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='u1' message='ready_for_product_upload'");
   const CSFileList* list = T_BTNC_pGetProductUpload();
-  EXPECT_EQ(g_storeAsked, "dev p7 /usr/korvel/download/ Lake/") << "the first usable path names the directory";
-  EXPECT_STREQ(list->cCSDownloadPathOnSD, "/usr/korvel/download/Lake/");
+  // without a card for chart downloads the product's directory lies in the download directory
+  EXPECT_STREQ(list->cCSDownloadPathOnSD, "/usr/korvel/download/Lake/") << "the first usable path names the directory";
+  EXPECT_TRUE(Exists(Root() + "/usr/korvel/download/Lake/partial.txt"));
   EXPECT_STREQ(list->cLake, "Lake");
   EXPECT_STREQ(list->cLayerType, "3D") << "the last usable path's layer";
   ASSERT_EQ(list->u32NumFiles, 3u);
@@ -217,10 +206,12 @@ TEST_F(BtncJson, AProductAnnouncementRecordsItsFilesAndGetsItsDirectory)
     Send(c.request + kNul);
     EXPECT_NE(PythonView(Reply()).find(std::string("message='") + c.message + "'"), std::string::npos) << c.request;
   }
-  g_storeRefuses = true;
+  // a store that cannot write its records
+  const std::string blocker = Root() + "/usr/korvel/bt_products.txt.new";
+  ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
   Send(head + "\"files\":[{\"file\":\"L/a/f\"}]}" + kNul);
+  rmdir(blocker.c_str());
   EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='u1' message='internal_problem'");
-  g_storeRefuses = false;
 }
 
 TEST(BtncJsonBraces, CountOutsideStringsOnly)
