@@ -467,6 +467,7 @@ BOOLEAN T_BTNC_bHandleUploadFileRequest(JSON_decoder root, const DEVICE_REQUEST*
   s_requestId = req->id ? req->id : "";
   snprintf(list->cRequestID, sizeof list->cRequestID, "%s", s_requestId.c_str());
   BtncReply reply(req->id);
+  mkdir(HP_Path(s_cDownloadDir).c_str(), 0755);  // made at the task's start; a test may be first
   const char* message = nullptr;
   BOOLEAN resume = FALSE;
   if (!s_readRequest(root)) {
