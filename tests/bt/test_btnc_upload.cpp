@@ -98,6 +98,7 @@ class BtncUpload : public BtncJson {
     for (FOURCHARID id : {FCC("DLTF"), FCC("DLUA"), FCC("DLIP"), FCC("DCIP"), FCC("CSD0"), FCC("CSD1")})
       H_DATABASE_bUpdateValueBoolean(id, FALSE, 2);
     H_DATABASE_bUpdateValueU32(FCC("CBMI"), 0, 2);
+    T_BTNC_pGetProductUpload()->bCreatedPath = FALSE;
     BtncJson::SetUp();
   }
   void TearDown() override
