@@ -13,10 +13,10 @@
 
 namespace iap2_test {
 
-using Bytes = std::vector<U8>;
+using Octets = std::vector<U8>;
 
-inline const Bytes kDetect = {0xFF, 0x55, 0x02, 0x00, 0xEE, 0x10};
-inline const Bytes kSyncPayload = {0x01, 0x01, 0x08, 0x0C, 0x00, 0x00, 0x00, 0x00,
+inline const Octets kDetect = {0xFF, 0x55, 0x02, 0x00, 0xEE, 0x10};
+inline const Octets kSyncPayload = {0x01, 0x01, 0x08, 0x0C, 0x00, 0x00, 0x00, 0x00,
                                    0x00, 0x00, 0x01, 0x00, 0x01, 0x03, 0x02, 0x01};
 
 inline U8 Checksum(const U8* p, size_t n)
@@ -26,10 +26,10 @@ inline U8 Checksum(const U8* p, size_t n)
   return (U8)((256 - sum % 256) % 256);
 }
 
-inline Bytes Packet(U8 control, U8 seq, U8 ack, U8 session, const Bytes& payload = {})
+inline Octets Packet(U8 control, U8 seq, U8 ack, U8 session, const Octets& payload = {})
 {
   const size_t len = 9 + (payload.empty() ? 0 : payload.size() + 1);
-  Bytes p = {0xFF, 0x5A, (U8)(len >> 8), (U8)len, control, seq, ack, session};
+  Octets p = {0xFF, 0x5A, (U8)(len >> 8), (U8)len, control, seq, ack, session};
   p.push_back(Checksum(p.data(), 8));
   if (!payload.empty()) {
     p.insert(p.end(), payload.begin(), payload.end());
@@ -39,9 +39,9 @@ inline Bytes Packet(U8 control, U8 seq, U8 ack, U8 session, const Bytes& payload
 }
 
 // A control message: id and parameters {id, data}.
-inline Bytes Control(U16 id, const std::vector<std::pair<U16, Bytes>>& params = {})
+inline Octets Control(U16 id, const std::vector<std::pair<U16, Octets>>& params = {})
 {
-  Bytes m = {0x40, 0x40, 0, 0, (U8)(id >> 8), (U8)id};
+  Octets m = {0x40, 0x40, 0, 0, (U8)(id >> 8), (U8)id};
   for (const auto& [pid, data] : params) {
     const size_t n = data.size() + 4;
     m.insert(m.end(), {(U8)(n >> 8), (U8)n, (U8)(pid >> 8), (U8)pid});
@@ -56,11 +56,11 @@ inline Bytes Control(U16 id, const std::vector<std::pair<U16, Bytes>>& params = 
 class Peer {
  public:
   explicit Peer(int fd) : fd_(fd) {}
-  bool Send(const Bytes& b) { return write(fd_, b.data(), b.size()) == (ssize_t)b.size(); }
+  bool Send(const Octets& b) { return write(fd_, b.data(), b.size()) == (ssize_t)b.size(); }
   // Exactly n bytes within ms, or what came before the time ran out.
-  Bytes Read(size_t n, int ms = 20000)
+  Octets Read(size_t n, int ms = 20000)
   {
-    Bytes out;
+    Octets out;
     while (out.size() < n) {
       pollfd p = {fd_, POLLIN, 0};
       if (poll(&p, 1, ms) != 1) break;
@@ -72,13 +72,13 @@ class Peer {
     return out;
   }
   // One whole packet (its header's length), or what came.
-  Bytes ReadPacket(int ms = 20000)
+  Octets ReadPacket(int ms = 20000)
   {
-    Bytes h = Read(9, ms);
+    Octets h = Read(9, ms);
     if (h.size() < 9) return h;
     const size_t len = (size_t)(h[2] << 8 | h[3]);
     if (len > 9) {
-      Bytes rest = Read(len - 9, ms);
+      Octets rest = Read(len - 9, ms);
       h.insert(h.end(), rest.begin(), rest.end());
     }
     return h;
@@ -91,7 +91,7 @@ class Peer {
   }
   // Detection and synchronisation as a phone that takes the ackless values: true when the unit's
   // packets were the expected ones and it acknowledged.
-  bool PlaySetup(U8 phoneSeq = 0x33, const Bytes& answer = kSyncPayload)
+  bool PlaySetup(U8 phoneSeq = 0x33, const Octets& answer = kSyncPayload)
   {
     if (Read(6) != kDetect || !Send(kDetect)) return false;
     if (Read(26) != Packet(0x80, 0x74, 0x00, 0x00, kSyncPayload) || !Send(Packet(0x80, phoneSeq, 0x74, 0, answer))) return false;
