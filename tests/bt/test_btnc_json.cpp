@@ -74,7 +74,7 @@ TEST_F(BtncJson, AProductAnnouncementRecordsItsFilesAndGetsItsDirectory)
   const CSFileList* list = T_BTNC_pGetProductUpload();
   // without a card for chart downloads the product's directory lies in the download directory
   EXPECT_STREQ(list->cCSDownloadPathOnSD, "/usr/korvel/download/Lake/") << "the first usable path names the directory";
-  EXPECT_TRUE(Exists(Root() + "/usr/korvel/download/Lake/partial.txt"));
+  EXPECT_TRUE(Exists(HP_Path("/usr/korvel/download/Lake/partial.txt")));
   EXPECT_STREQ(list->cLake, "Lake");
   EXPECT_STREQ(list->cLayerType, "3D") << "the last usable path's layer";
   ASSERT_EQ(list->u32NumFiles, 3u);
@@ -100,11 +100,11 @@ TEST_F(BtncJson, AProductAnnouncementRecordsItsFilesAndGetsItsDirectory)
     EXPECT_NE(PythonView(Reply()).find(std::string("message='") + c.message + "'"), std::string::npos) << c.request;
   }
   // a store that cannot write its records
-  const std::string blocker = Root() + "/usr/korvel/bt_products.txt.new";
+  const std::string blocker = HP_Path(BTNC_PRODUCT_RECORDS) + ".new";
   ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
   Send(head + "\"files\":[{\"file\":\"L/a/f\"}]}" + kNul);
-  rmdir(blocker.c_str());
   EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='u1' message='internal_problem'");
+  rmdir(blocker.c_str());
 }
 
 TEST(BtncJsonBraces, CountOutsideStringsOnly)

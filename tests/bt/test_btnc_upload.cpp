@@ -112,7 +112,7 @@ class BtncUpload : public BtncJson {
     T_BTNC_pGetProductUpload()->bCreatedPath = FALSE;
     T_MMC_vInstallStorageCalls(nullptr);
   }
-  std::string Board(const std::string& path) { return Root() + path; }
+  std::string Board(const std::string& path) { return HP_Path(path.c_str()); }
   // An upload_file request of seven members.
   static std::string Request(const std::string& file, const std::string& sha1, long xferSize, long fileSize,
                              const std::string& storage = "internal", const std::string& type = "software_update",

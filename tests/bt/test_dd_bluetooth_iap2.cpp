@@ -8,6 +8,7 @@
 #include "btnc_app_fixture.h"
 #include "iap2_phone.h"
 #include "l_sema.h"
+#include "u_btnc_upload.h"
 #include "u_misc_bluetooth.h"
 
 using namespace bt_test;
@@ -153,13 +154,13 @@ TEST_F(BtIap2, TheAppsRequestsTravelInTheStartedSession)
     records += "big\t" + product + "\t\t/usr/korvel/download/big/\n";
     products += std::string(i ? ", " : "") + "{'product_id': '" + product + "', 'version': ''}";
   }
-  WriteFile(Root() + "/usr/korvel/bt_products.txt", records);
+  WriteFile(HP_Path(BTNC_PRODUCT_RECORDS), records);
   const std::string id(1000, 'i');
   const std::string request = "{\"request_type\":\"product_list\",\"id\":\"" + id + "\",\"device_id\":\"big\"}" + kNul;
   ASSERT_TRUE(SendApp(7, request.substr(0, 600)));
   ASSERT_TRUE(SendApp(7, request.substr(600)));
   EXPECT_EQ(PythonView(AppReply(7)), "apiver='1.1' id='" + id + "' message='product_list' device_id='big' products=[" + products + "]");
-  unlink((Root() + "/usr/korvel/bt_products.txt").c_str());
+  unlink(HP_Path(BTNC_PRODUCT_RECORDS).c_str());
 
   // the stop message keeps the session id: replies still come on it
   ASSERT_TRUE(phone_.Send(Packet(0x40, seq_++, 0x75, 1, Control(0xEA01, {{0x0001, {0x00, 0x07}}}))));

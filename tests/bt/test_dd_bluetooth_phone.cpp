@@ -277,8 +277,14 @@ TEST_F(BtAgent, ManagementEventsOfAnApplePhone)
 {
   Answer("00000000-DECA-FADE-DECA-DEAFDECACAFE 6\n");
   PhoneChannel iap(kPhone, 6);
+  // the phone takes the link the unit dials and answers its set-up
+  std::thread phone([&] {
+    const bool linked = iap.Accept();
+    EXPECT_TRUE(linked && iap2_test::Peer(iap.Link()).PlaySetup());
+  });
   DD_Bluetooth_vInit();
   DD_Bluetooth_vStartupPaired(kPhoneMac);
+  phone.join();
   ASSERT_TRUE(DD_BLUETOOTH_bDeviceIsIAP());
   // The link ends locally; then a short event and one that runs past the bytes are skipped. One
   // write: the stand-in's FIFO keeps no event boundaries, so an event that runs past its bytes
