@@ -491,7 +491,8 @@ void* DD_BLUETOOTH_viAP2ProfileLoop(void*)
     const int old = s_iAP2rfcommSocket.exchange(-1);
     if (old >= 0) close(old);
   }
-  s_bThreadRunning = 0;
+  // whoever takes the running mark first settles the thread: a close joins it, else it detaches
+  if (s_bThreadRunning.exchange(0) == 1) pthread_detach(pthread_self());
   if (!asked && g_ddBt.phoneStillConnected) {
     g_ddBt.iapReconnecting = 1;
     DD_BT_vSleepMs(7000);
@@ -531,10 +532,9 @@ void DD_BLUETOOTH_vCloseiAPSession(void)
   if (fd >= 0 && send(fd, &probe, 1, MSG_NOSIGNAL) != 1) s_biAPConnectionReset = 1;
   s_u16SessionID = 0;
   s_bSessionInProgress = 0;
-  if (s_bThreadRunning && !pthread_equal(pthread_self(), s_iAP2_thread)) {
+  if (!pthread_equal(pthread_self(), s_iAP2_thread) && s_bThreadRunning.exchange(0) == 1) {
     if (fd >= 0) shutdown(fd, SHUT_RDWR);
     if (pthread_join(s_iAP2_thread, nullptr) != 0) DD_BT_vLog("pthread_join() error");
-    s_bThreadRunning = 0;
   }
   if (s_iAP2rfcommSocket.exchange(-1) >= 0 && close(fd) != 0) DD_BT_vLog("iAP2: Error closing socket");
   g_ddBt.hasIAP = 0;
