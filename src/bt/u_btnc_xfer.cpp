@@ -18,6 +18,7 @@
 #include "l_utils.h"
 #include "t_btnc_int.h"
 #include "t_chart_load.h"
+#include "u_chart_generic_catalogue.h"
 #include "t_messagebox.h"
 #include "t_mmc_storage.h"
 #include "t_startup_bt_seam.h"
@@ -550,7 +551,10 @@ static void s_afterProductFile(bool good)
   T_MMC_vPlotvaultDevice(&card);
   s_finishProduct(true);
   T_BTNC_vInitUploadControl();
-  s_box({s_narrow(s_txtMapDone), list->cLake, s_narrow(card == 0 ? s_txtSdCard1 : s_txtSdCard2)});
+  // the lake as the chart-selection lists name the product's layer, else its files' folder
+  const S32 layer = U_CHART_GENERIC_s32GetIndexFromProductLayerID(list->cProductID);
+  const char* lake = layer >= 0 ? U_CHART_GENERIC_pGetPlotvaultLakeName(U_CHART_GENERIC_u32GetGroupingFromIndex((U32)layer)) : nullptr;
+  s_box({s_narrow(s_txtMapDone), lake ? lake : list->cLake, s_narrow(card == 0 ? s_txtSdCard1 : s_txtSdCard2)});
   g_btnc.bBTDownloadInProgress.store(false);
   T_MMC_vClearPlotvaultDevice();
 }
