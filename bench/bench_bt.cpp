@@ -4,8 +4,13 @@
 // the phone data box drawn (the goal is under 0.5 ms), one banner text built (under 20 us), the
 // downriggers' line-out info box for four downriggers drawn (under 0.3 ms) and one periodic
 // downrigger check, the four divider ticks before it included (under 50 us).
+// The phone app's upload: a 4 MB software file received in 4108-byte chunks, checked and renamed
+// (the goal is 2 MB/s or more); the SHA-1 of 10 MB by the unit's own code (under 1 s) and, for
+// comparison, by OpenSSL's.
 #include <benchmark/benchmark.h>
+#include <openssl/evp.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -17,19 +22,22 @@
 #include "l_mutex.h"
 #include "l_options.h"
 #include "l_sema.h"
+#include "lsvc_fixture.h"
 #include "t_btnc_int.h"
 #include "t_btnc_quandel_int.h"
 #include "u_bluetooth_json.h"
 #include "u_convert.h"
 #include "temp_dir.h"
+#include "u_btnc_json.h"
+#include "u_btnc_upload.h"
+#include "u_sha1.h"
 
 static void s_setUp(void)
 {
   static bool done = false;
   if (done) return;
   done = true;
-  MUTEX_Init();
-  SEMA_Init();
+  lsvc_test::InitServiceLayer();
   opt_nolog = TRUE;
   std::string root = test_support::MakeTempDir("bench-bt");
   HP_SetRootWithTree(root.c_str());
@@ -157,5 +165,78 @@ static void BM_QuandelPeriodicCheck(benchmark::State& state)
     for (int tick = 0; tick < 5; tick++) T_BTNC_vHandleQuandelTimer();
 }
 BENCHMARK(BM_QuandelPeriodicCheck);
+
+static std::string s_bytes(size_t n)
+{
+  std::string s(n, 0);
+  for (size_t i = 0; i < n; ++i) s[i] = (char)((i * 131 + (i >> 9)) & 0xFF);
+  return s;
+}
+
+static std::string s_hex(const U8* d, size_t n)
+{
+  std::string h;
+  char b[3];
+  for (size_t i = 0; i < n; ++i) {
+    snprintf(b, sizeof b, "%02x", d[i]);
+    h += b;
+  }
+  return h;
+}
+
+static void BM_UploadSoftwareFile(benchmark::State& state)
+{
+  s_setUp();
+  const std::string file = s_bytes(4 * 1024 * 1024);
+  U8 digest[20];
+  unsigned n = 0;
+  EVP_Digest(file.data(), file.size(), digest, &n, EVP_sha1(), nullptr);
+  const std::string request = "{\"request_type\":\"upload_file\",\"id\":\"b\",\"storage_name\":\"internal\","
+                              "\"type\":\"software_update\",\"file\":\"bench.bin\",\"file_info\":{\"size\":" +
+                              std::to_string(file.size()) + ",\"timeout\":60000},\"transfer_info\":{\"sha1\":\"" +
+                              s_hex(digest, n) + "\",\"size\":" + std::to_string(file.size()) + ",\"model\":\"Bench\"}}";
+  const std::string final = HP_Path("/usr/korvel/download/bench.bin");
+  for (auto _ : state) {
+    JSON_decoder root = new_JSON_decoder(request.c_str());
+    DEVICE_REQUEST req = {"1.1", "b", UPLOAD_FILE};
+    T_BTNC_bHandleUploadFileRequest(root, &req);
+    JSON_decoder_done(root);
+    for (size_t at = 0; at < file.size(); at += 4108) {
+      BT_DATA_MSG msg = {(int)std::min<size_t>(4108, file.size() - at), (U8*)file.data() + at};
+      T_BTNC_vUploadFile(&msg);
+    }
+    if (T_BTNC_bFileXferStarted() || access(final.c_str(), F_OK) != 0) state.SkipWithError("the upload did not complete");
+    unlink(final.c_str());
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)file.size());
+}
+BENCHMARK(BM_UploadSoftwareFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_Sha1TenMegabytes(benchmark::State& state)
+{
+  const std::string data = s_bytes(10 * 1024 * 1024);
+  for (auto _ : state) {
+    SHA1_CTX ctx;
+    U_SHA1_vReset(&ctx);
+    U_SHA1_vInput(&ctx, data.data(), (U32)data.size());
+    U_SHA1_bFinal(&ctx);
+    benchmark::DoNotOptimize(ctx.H);
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)data.size());
+}
+BENCHMARK(BM_Sha1TenMegabytes)->Unit(benchmark::kMillisecond);
+
+static void BM_Sha1TenMegabytesOpenSSL(benchmark::State& state)
+{
+  const std::string data = s_bytes(10 * 1024 * 1024);
+  for (auto _ : state) {
+    U8 digest[EVP_MAX_MD_SIZE];
+    unsigned n = 0;
+    EVP_Digest(data.data(), data.size(), digest, &n, EVP_sha1(), nullptr);
+    benchmark::DoNotOptimize(digest);
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)data.size());
+}
+BENCHMARK(BM_Sha1TenMegabytesOpenSSL)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -164,6 +164,13 @@ static void s_readCertificate(void)
   close(fd);
 }
 
+int DD_BT_iCertificate(U8* out, int size)
+{
+  const int n = s_nCertificateLength < size ? s_nCertificateLength : size;
+  memcpy(out, s_cMFICertificateData + CERT_HEADER, (size_t)n);
+  return n;
+}
+
 void DD_Bluetooth_vInit(void)
 {
   memset(s_BTName, 0, sizeof s_BTName);

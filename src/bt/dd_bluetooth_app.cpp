@@ -138,6 +138,7 @@ void DD_BLUETOOTH_vSendJsonResponse(const char* jsonStr)
 {
   const size_t len = strlen(jsonStr) + 1;  // the NUL ends the message
   s_logHex(jsonStr, len);
+  if (DD_BT_bIAP2SendAppText(jsonStr, len - 1)) return;  // an Apple phone's started session
   pthread_mutex_lock(&s_lock);
   const int fd = s_AndroidRfcommSocket;
   ssize_t sent = fd >= 0 ? send(fd, jsonStr, len, MSG_NOSIGNAL) : -1;

@@ -97,10 +97,52 @@ void DD_BT_vHandleMgmtBytes(const U8* buf, int len);
 // to the agent ("" for nothing).
 int DD_BT_iHandleAgentLine(const char* line, char* reply, int size);
 
-// The iAP2 session.
+// The iAP2 session (dd_bluetooth_iap2.cpp). The accept thread body on the iAP2 server socket.
 void* vWaitOnIAPConnectionThread(void* arg);
+// Detection, negotiation of the link without acknowledgements and the receive loop's start on a
+// linked socket: TRUE with the loop running; FALSE with the socket closed.
 BOOLEAN DD_BLUETOOTH_bBringUpIAP2Link(int socket);
+// Ends the session: the loop, the link and the external-accessory session id.
 void DD_BLUETOOTH_vCloseiAPSession(void);
+// 1 negotiated, 0 the phone refused or went, -1 the link cannot be written.
+int DD_BLUETOOTH_iInitializeAcklessiAP2Profile(void);
+BOOLEAN DD_BLUETOOTH_bStartAcklessNegotiation(void);
+// The ackless values of the two synchronisation packets agree (bytes 9 and 13 to 18).
+BOOLEAN DD_BLUETOOTH_bNegotiationSuccessful(const U8* pcSent, const U8* pcRecv);
+// One payload of a link packet of link session `session`: a control message answered, or the
+// app's bytes of the started session queued. TRUE when handled.
+BOOLEAN DD_BLUETOOTH_biAP2ReceivedDataReadyCallBack(const U8* data, int dataLen, U8 session);
+BOOLEAN DD_BLUETOOTH_biAP2SendAccessoryData(U8 session);
+BOOLEAN DD_BLUETOOTH_biAP2SendCertificateData(U8 session);
+BOOLEAN DD_BLUETOOTH_biAP2SendCertificateChallengeData(U8 session, const U8* data, int len);
+void DD_BLUETOOTH_vProcessStartSessionMessage(const U8* u8Data, int len);
+void DD_BLUETOOTH_vProcessStopSessionMessage(const U8* u8Data, int len);
+// The link checksum: the two's complement of the byte sum.
+U8 DD_BT_u8IAP2Checksum(const U8* bytes, int len);
+// A link packet (both checksums filled; no payload for len 0) into out: its length, or -1.
+int DD_BT_iBuildIAP2Packet(U8* out, int size, U8 control, U8 seq, U8 ack, U8 session, const U8* payload, int len);
+// The length a 9-byte header announces, -1 for a bad start or header checksum, -2 for a length
+// outside 9..2060 (or 10, a payload of nothing).
+int DD_BT_iIAP2PacketLength(const U8* header);
+// One whole packet of len bytes as the receive loop got it: 0 go on, -1 end the link.
+int DD_BT_iIAP2HandlePacket(const U8* packet, int len);
+// The app's reply text and its NUL over the started session (in as many packets as it takes):
+// false without a session or when a write failed.
+bool DD_BT_bIAP2SendAppText(const char* text, size_t len);
+// The authentication coprocessor's register access on I2C bus 1 (address 0x11), retried while
+// the chip is busy: 0, or -1 when every try failed.
+int DD_BLUETOOTH_nReadMFIRegs(int fd, U8 addr, U8 reg, int count, U8* buf);
+int DD_BLUETOOTH_nWriteMFIRegs(int fd, U8 addr, U8 reg, int count, const U8* buf);
+// The bus under the register access: open gives a descriptor or -1; transfer writes wn bytes
+// then reads rn bytes in one combined transfer: 0 or -1. Tests put a register map in its place
+// (null: the bus again).
+struct DD_BT_I2C {
+  int (*open)(void);
+  int (*transfer)(int fd, U8 addr, const U8* w, int wn, U8* r, int rn);
+};
+void DD_BT_vSetI2CForTest(const DD_BT_I2C* bus);
+// The certificate read from the coprocessor at start-up into out: its length (0 without one).
+int DD_BT_iCertificate(U8* out, int size);
 
 // The phone app's serial-port server (dd_bluetooth_app.cpp): the thread body, the app record
 // for a channel, the receive loop on a link.

@@ -22,9 +22,9 @@
 #include "t_btnc_int.h"
 #include "t_btnc_quandel_int.h"
 #include "u_btnc_json.h"
+#include "u_btnc_upload.h"
 #include "t_messagebox.h"
 #include "t_mmc_storage.h"
-#include "t_startup_screens_nbr.h"
 #include "u_anchor_control_profile.h"
 #include "u_bluetooth_anchor.h"
 #include "u_misc_bluetooth.h"
@@ -94,6 +94,23 @@ static TIMER_INFO* s_restart(TIMER_INFO* t, U32 nSec, SEMA nSema)
   if (t == nullptr) return nullptr;
   L_TIMER_Stop(t);
   return L_TIMER_Start(t, nSec * 1000u, 0, nSema);
+}
+
+void T_BTNC_vStartPacketTimer(U32 u32Ms)
+{
+  if (s_pPacketTimer == nullptr) s_pPacketTimer = L_TIMER_Allocate();
+  if (s_pPacketTimer == nullptr) {
+    ERROR_error(__FILE__, __LINE__, "Timer Problems");
+    U_RESET_vReset(FALSE, FALSE);
+    return;
+  }
+  L_TIMER_Stop(s_pPacketTimer);
+  L_TIMER_Start(s_pPacketTimer, u32Ms, 0, SEMA_PACKET_TIMER);
+}
+
+void T_BTNC_vStopPacketTimer(void)
+{
+  if (s_pPacketTimer != nullptr && L_TIMER_GetRemaining(s_pPacketTimer) > 0) L_TIMER_Stop(s_pPacketTimer);
 }
 
 void T_BTNC_vStartTimer(SEMA nSema, U32 nSec)

@@ -47,6 +47,10 @@ extern BTNC_STATE g_btnc;
 void T_BTNC_vDispatch(SEMA nSema);
 void T_BTNC_vHandleMail(GENERIC_MESSAGE* pMail);
 void T_BTNC_vHandleNewData(FOURCHARID key, U32 value);
+// The phone app's packet timer: one shot of u32Ms that signals SEMA_PACKET_TIMER (a running one
+// starts again); stopped when it runs.
+void T_BTNC_vStartPacketTimer(U32 u32Ms);
+void T_BTNC_vStopPacketTimer(void);
 // Prunes the driver's known devices against the phone's and the anchor's addresses.
 void T_BTNC_vPruneKnownDevices(const char* pcPhone, const char* pcAnchor);
 
@@ -74,8 +78,6 @@ void T_BTNC_vNameToItems(const char* pcName, U32 au32Items[8]);
 void T_BTNC_vItemsToName(const U32 au32Items[8], char acName[BTNC_NAME_BYTES + 1]);
 
 // ---- what the neighbouring parts of the task offer (least forms in t_btnc_nbr.cpp)
-void T_BTNC_vHandleTransferFailed(void);
-void T_BTNC_vRestartTransfer(void);
 void T_BTNC_vDisplayVarekStatusBanner(BOOLEAN bShow);
 void T_BTNC_vHandleVarekSema(SEMA nSema);
 void T_BTNC_vHandleAccessoryNewData(FOURCHARID key, U32 value);

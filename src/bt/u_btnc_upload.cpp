@@ -24,8 +24,7 @@ static bool s_copy(char* field, size_t size, const char* text)
   return true;
 }
 
-// While the card task has a card mounted for itself, the product's directory cannot be made.
-static void s_waitForCard(void)
+void T_BTNC_vWaitForCardTask(void)
 {
   U32 remount = 0;
   for (int i = 0; i < REMOUNT_TRIES; ++i) {
@@ -107,7 +106,7 @@ static void s_readFiles(JSON_decoder files, char* relDir, size_t relSize)
 BOOLEAN T_BTNC_bHandleUploadProduct(JSON_decoder root, const DEVICE_REQUEST* req)
 {
   CSFileList& list = s_CSFileDownloadList;
-  s_waitForCard();
+  T_BTNC_vWaitForCardTask();
   const char* deviceId = nullptr;
   bool productOk = false;
   char relDir[2 * 64 + 2] = "";

@@ -1,5 +1,6 @@
 // Phone app uploads: the announced chart product (its files, sizes, digests and target
-// directory) that the file uploads then fill.
+// directory) that the file uploads then fill, the file uploads themselves, and the product
+// store behind the product requests.
 #pragma once
 
 #include "l_types.h"
@@ -32,3 +33,25 @@ CSFileList* T_BTNC_pGetProductUpload(void);
 // directory relDir, "lake/" or "lake/layer/") into out (size bytes): TRUE with the directory.
 BOOLEAN T_BTNC_bProductDirectory(const char* deviceId, const char* productId, const char* downloadDir,
                                  const char* relDir, char* out, int size);
+
+// Waits (100 ms at a time, at most 10 s) while the card task has a card mounted for itself ('CBMI').
+void T_BTNC_vWaitForCardTask(void);
+
+// File uploads (Bluetooth task thread). The running software transfer's storage (0 card 1,
+// 1 card 2, -1 internal; -1 when none ran yet) and the model it is for (a copy valid until the
+// same thread asks again) are read by other tasks too.
+S32 T_BTNC_s32SoftwareUpdateStorageDevice(void);
+const char* T_BTNC_pcModelNameSoftwareXfer(void);
+// TRUE when the SHA-1 of the file at the board path is the 40 lowercase hexadecimal digits of
+// sha1 (case matters).
+BOOLEAN T_BTNC_bVerifyDownload(const char* pcPath, const char* pcSha1);
+// Forgets the fields of the last upload request (the model name stays).
+void T_BTNC_vInitUploadControl(void);
+// The card that received a download was taken out: 'DLTF' and the "card_ejected" reply.
+void T_BTNC_vHandleTransferFailed(void);
+void T_BTNC_vRestartTransfer(void);
+
+// The product store: one record a device and product (version, directory) in
+// /usr/korvel/bt_products.txt; a product's directory holds "partial.txt" until its last file came.
+// The store's file of records, as a board path.
+#define BTNC_PRODUCT_RECORDS "/usr/korvel/bt_products.txt"

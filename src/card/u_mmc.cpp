@@ -14,7 +14,7 @@
 #include "hp_path.h"
 #include "t_mmc.h"
 #include "t_mmc_message.h"
-#include "t_startup_screens_nbr.h"
+#include "t_startup_bt_seam.h"
 
 static std::atomic<U8> s_sCardFlags[DD_SD_SLOTS];
 static std::atomic<bool> s_bCardUnmounted[DD_SD_SLOTS];
@@ -195,7 +195,7 @@ static char* s_pcDeviceMakeDirectory(const char* const* ppDirs, const U32* pu32S
   T_MMC_MESSAGE_vSetStatus(SUCCESS);
   bool candidate[DD_SD_SLOTS] = {}, preferred[DD_SD_SLOTS] = {};
   bool any = false;
-  const S32 btDevice = T_BTNC_s32SoftwareUpdateStorageDevice();
+  const S32 btDevice = T_STARTUP_s32BtSoftwareStorage();
   for (int s = 0; s < DD_SD_SLOTS; s++) {
     U8 f = U_MMC_u8CardFlags(s);
     candidate[s] = (f & CARD_PRESENT_BIT) && (f & CARD_WRITE_ENABLED) && (pu32Sizes == nullptr || s_bRoom(s, pu32Sizes));
@@ -228,6 +228,6 @@ static S32 s_s32Plotvault(void) { return U_MMC_s32PlotvaultDevice(); }
 
 static const MMC_STORAGE_CALLS s_calls = {s_pcDeviceMakeDirectory, s_bIsCardWriteable, s_bGetVolumeInfoFromDeviceIndex,
                                           s_nFindMMCSlot,         s_eReadMMCCardType, T_MMC_bRemountCardForMapUpdate,
-                                          s_s32Plotvault};
+                                          s_s32Plotvault,         T_MMC_vRemountForBT, T_MMC_vEnableMMCWrite};
 
 [[maybe_unused]] static const bool s_bInstalled = (T_MMC_vInstallStorageCalls(&s_calls), true);

@@ -61,3 +61,15 @@ void T_MMC_vPlotvaultDevice(S32* ps32Storage)
   const MMC_STORAGE_CALLS* p = s_calls();
   if (ps32Storage) *ps32Storage = p && p->pfnPlotvaultDevice ? p->pfnPlotvaultDevice() : -1;
 }
+
+void T_MMC_vMoveBTFileToCard(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate)
+{
+  const MMC_STORAGE_CALLS* p = s_calls();
+  if (p && p->pfnRemountForBT) p->pfnRemountForBT(pcDir, pcFile, nDevice, bSoftwareUpdate);
+}
+
+void T_MMC_vClearPlotvaultDevice(void)
+{
+  const MMC_STORAGE_CALLS* p = s_calls();
+  if (p && p->pfnEnableMMCWrite) p->pfnEnableMMCWrite(0);
+}

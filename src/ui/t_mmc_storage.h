@@ -22,6 +22,8 @@ typedef struct {
   CARD_PRESENT (*pfnReadMMCCardType)(int nDevice);
   BOOLEAN (*pfnRemountForMapUpdate)(U32 u32Device);
   S32 (*pfnPlotvaultDevice)(void);
+  void (*pfnRemountForBT)(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate);
+  void (*pfnEnableMMCWrite)(int nAny);
 } MMC_STORAGE_CALLS;
 
 // Installs the table (it must outlive the unit); none takes it away.
@@ -41,3 +43,8 @@ CARD_PRESENT T_MMC_eReadMMCCardType(int nDevice);
 BOOLEAN T_MMC_bRemountForMapUpdate(U32 u32Device);
 // The card that holds chart-selection downloads, -1 for none.
 void T_MMC_vPlotvaultDevice(S32* ps32Storage);
+// A file the phone app sent, moved from pcDir onto the card of slot nDevice (mounted for it and
+// unmounted after); nothing without the card module.
+void T_MMC_vMoveBTFileToCard(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate);
+// No card holds chart-selection downloads any more.
+void T_MMC_vClearPlotvaultDevice(void);

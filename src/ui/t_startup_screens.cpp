@@ -16,7 +16,7 @@
 #include "t_startup_edit.h"
 #include "t_mmc_storage.h"
 #include "t_movinand_seam.h"
-#include "t_startup_screens_nbr.h"
+#include "t_startup_bt_seam.h"
 #include "u_dialog.h"
 #include "u_wstring.h"
 #include "version.h"
@@ -415,7 +415,7 @@ static void s_transferState(void)
   }
   if (s_fetchTrue(FCC("DLIP"))) {
     s_u32DownloadProgressBarToShow = 2;
-    s_s32SoftwareDownloadStorageLocation = T_BTNC_s32SoftwareUpdateStorageDevice();
+    s_s32SoftwareDownloadStorageLocation = T_STARTUP_s32BtSoftwareStorage();
   }
 }
 
@@ -430,10 +430,12 @@ static void s_statusLine(BITMAP* b, S32 x0, S32 y, const char* label, const char
   s_right(b, value, VALUE_RIGHT, y, f, WHITE);
 }
 
+// A software transfer goes to a card (0, 1) or, negative, to the internal store; a chart
+// transfer to a card, none when negative.
 static const char* s_cardText(S32 storage, BOOLEAN software)
 {
+  if (software && storage < 0) return s_narrow(s_txtInternal);
   if (storage < 0) return "";
-  if (software) return s_narrow(storage == 0 ? s_txtInternal : storage == 1 ? s_txtSdCard1 : s_txtSdCard2);
   return s_narrow(storage == 0 ? s_txtSdCard1 : s_txtSdCard2);
 }
 
@@ -453,7 +455,7 @@ static void s_transferLine(BITMAP* b, S32 x0, S32 y)
   const S32 storage = software ? s_s32SoftwareDownloadStorageLocation : s_s32MapDownloadStorageLocation;
   const char* card = s_cardText(storage, software);
   snprintf(label, sizeof label, "%s%s%s%s%s%s", s_narrow(software ? s_txtSoftwareTransfer : s_txtMapTransfer),
-           *card ? " (" : "", card, *card ? ")" : "", software ? " " : "", software ? T_BTNC_pcModelNameSoftwareXfer() : "");
+           *card ? " (" : "", card, *card ? ")" : "", software ? " " : "", software ? T_STARTUP_pcBtSoftwareModel() : "");
   // the product name is shortened to leave room for the bar
   while (strlen(label) > 0 && s_width(s_shown(label), f) > 380) label[strlen(label) - 1] = 0;
   s_transferIcon(b, x0 + 21, y);

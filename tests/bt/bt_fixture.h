@@ -145,6 +145,7 @@ class PhoneChannel {
     return n > 0 ? std::string(buf, (size_t)n) : "";
   }
   void Send(const std::string& text) { ASSERT_EQ(write(link_, text.data(), text.size()), (ssize_t)text.size()); }
+  int Link() const { return link_; }
   void Hangup()
   {
     close(link_);

@@ -1,132 +1,13 @@
 // The phone app's JSON channel over the app serial-port server: the test connects to the unit's
 // app channel as an Android phone, sends requests in chunks and reads the NUL-ended replies,
 // which Python's json reads. Also the brace check and the address text conversion.
-#include <linux/sockios.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-
-#include <atomic>
-#include <regex>
-#include <thread>
-
-#include "bt_fixture.h"
+#include "btnc_app_fixture.h"
 #include "dd_bluetooth_int.h"
 #include "u_btnc_json.h"
 #include "u_btnc_upload.h"
 
 using namespace bt_test;
 using test_support::Eventually;
-
-// The product store's double: the directory it gives, and what it was asked.
-static std::string g_storeAsked;
-static bool g_storeRefuses = false;
-BOOLEAN T_BTNC_bProductDirectory(const char* deviceId, const char* productId, const char* downloadDir,
-                                 const char* relDir, char* out, int size)
-{
-  g_storeAsked = std::string(deviceId) + " " + productId + " " + downloadDir + " " + relDir;
-  if (g_storeRefuses) return FALSE;
-  snprintf(out, (size_t)size, "%s%s", downloadDir, relDir);
-  return TRUE;
-}
-
-namespace {
-
-// The RFCOMM channel named by the last registered app record in the host's record journal.
-int AppRecordChannel()
-{
-  std::istringstream in(ReadFile(Bt("records.log")));
-  int channel = -1;
-  static const std::regex app("reg [0-9a-f]+ .*c17dbf5c1d0241bfbde3d92f7a381700.*");
-  static const std::regex rfcomm("19000308([0-9a-f]{2})");
-  for (std::string line; std::getline(in, line);) {
-    std::smatch m;
-    if (line.find(" unreg ") == std::string::npos && std::regex_search(line, app) && std::regex_search(line, m, rfcomm))
-      channel = std::stoi(m[1].str(), nullptr, 16);
-  }
-  return channel;
-}
-
-// Python's json view of a reply: its members in order, as "name=value" with repr'd values.
-std::string PythonView(const std::string& reply)
-{
-  std::string path = Root() + "/tmp/reply.json";
-  WriteFile(path, reply);
-  std::string cmd =
-      "python3 -c \"import json,sys; d=json.loads(open(sys.argv[1]).read()); "
-      "print(' '.join('%s=%r' % kv for kv in d.items()))\" '" + path + "'";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[512];
-  size_t n;
-  while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  if (p) pclose(p);
-  unlink(path.c_str());
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
-
-class BtncJson : public ::testing::Test {
- protected:
-  void SetUp() override
-  {
-    Root();
-    DD_BLUETOOTH_vSetTimeDivisorForTest(20);
-    g_ddBt.phoneStillConnected = 1;
-    // The Bluetooth task's part: drain the queue the driver fills.
-    consumer_ = std::thread([this] {
-      while (!stop_) {
-        T_BTNC_vHandleRxJson();
-        usleep(5000);
-      }
-    });
-    DD_BT_vStartThread("fsp", DD_Bluetooth_StartAndroidProfile, nullptr);
-    ASSERT_TRUE(Eventually([] { return g_ddBt.listeningFsp.load() == 1 && AppRecordChannel() > 0; }));
-    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    UnixAddr a(Bt("rfcomm/self." + std::to_string(AppRecordChannel())));
-    ASSERT_EQ(connect(fd_, a.addr(), sizeof a.sa), 0);
-    Send(std::string(kPhone) + "\n");
-    ASSERT_TRUE(Eventually([] { return g_ddBt.fspRunning.load() == 1; }));
-  }
-  void TearDown() override
-  {
-    DD_BLUETOOTH_vSendAP2linkStopSession();
-    g_ddBt.phoneStillConnected = 0;
-    stop_ = true;
-    consumer_.join();
-    if (fd_ >= 0) close(fd_);
-    T_BTNC_vResetJsonChannel();
-  }
-  // Sends bytes and waits until the unit has read them, so that the next send is a chunk of its
-  // own (a stream joins what is written back to back).
-  void Send(const std::string& bytes)
-  {
-    ASSERT_EQ(write(fd_, bytes.data(), bytes.size()), (ssize_t)bytes.size());
-    ASSERT_TRUE(Eventually([&] {
-      int unread = 0;
-      return ioctl(fd_, SIOCOUTQ, &unread) == 0 && unread == 0;
-    }));
-  }
-  // The next reply without its NUL, stray line feeds between replies skipped; "" on a time-out.
-  std::string Reply()
-  {
-    std::string text;
-    for (;;) {
-      pollfd p = {fd_, POLLIN, 0};
-      char c;
-      if (poll(&p, 1, 20000) != 1 || read(fd_, &c, 1) != 1) return "";
-      if (c == 0) return text;
-      if (c == '\n' && text.empty()) continue;
-      text += c;
-    }
-  }
-  int fd_ = -1;
-  std::atomic<bool> stop_{false};
-  std::thread consumer_;
-};
-
-const std::string kNul(1, '\0');
-
-}  // namespace
 
 TEST_F(BtncJson, RequestsAreFramedParsedAndAnswered)
 {
@@ -137,7 +18,7 @@ TEST_F(BtncJson, RequestsAreFramedParsedAndAnswered)
   Send("{\"request_type\":\"product_list\",");
   Send("\"id\":\"r-1\",\"device_id\":");
   Send("\"dev9\"}" + kNul);
-  EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='r-1' message='internal_problem'") << "no product store yet";
+  EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='r-1' message='product_list' device_id='dev9' products=[]");
 
   // Dropped without a reply: a leading blank, an array root. The next request's reply follows.
   Send(" {\"request_type\":\"product_list\",\"device_id\":\"d\"}" + kNul);
@@ -147,7 +28,7 @@ TEST_F(BtncJson, RequestsAreFramedParsedAndAnswered)
 
   // A '}' and an escaped quote inside strings do not hold the request back; the id comes whole.
   Send("{\"request_type\":\"delete_product\",\"id\":\"a}\\\"[b\",\"device_id\":\"d\",\"product_id\":\"p\"}" + kNul);
-  EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='a}\"[b' message='internal_problem'");
+  EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='a}\"[b' message='disable_product_failed' device_id='d' product_id='p'");
 
   // A type name with more after it is that type; an unknown one is an invalid request.
   Send("{\"request_type\":\"product_listing\",\"identity\":\"r-3\"}" + kNul);
@@ -155,7 +36,7 @@ TEST_F(BtncJson, RequestsAreFramedParsedAndAnswered)
   Send("{\"request_type\":\"shutdown\",\"id\":\"r-4\"}" + kNul);
   EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id=None message='invalid_request'");
   Send("{\"request_type\":\"product_list\",\"id\":\"r-5\",\"device_id\":\"d\",\"x\":true}" + kNul);
-  EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='r-5' message='internal_problem'");
+  EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='r-5' message='product_list' device_id='d' products=[]");
 }
 
 TEST_F(BtncJson, AnOversizedRequestIsDroppedAndTheChannelGoesOn)
@@ -191,8 +72,9 @@ TEST_F(BtncJson, AProductAnnouncementRecordsItsFilesAndGetsItsDirectory)
               "{\"file\":\"Lake/3D/area/b.dat\",\"size\":250},{\"file\":\"Lake/only\",\"size\":5}]}" + kNul);
   EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='u1' message='ready_for_product_upload'");
   const CSFileList* list = T_BTNC_pGetProductUpload();
-  EXPECT_EQ(g_storeAsked, "dev p7 /usr/korvel/download/ Lake/") << "the first usable path names the directory";
-  EXPECT_STREQ(list->cCSDownloadPathOnSD, "/usr/korvel/download/Lake/");
+  // without a card for chart downloads the product's directory lies in the download directory
+  EXPECT_STREQ(list->cCSDownloadPathOnSD, "/usr/korvel/download/Lake/") << "the first usable path names the directory";
+  EXPECT_TRUE(Exists(HP_Path("/usr/korvel/download/Lake/partial.txt")));
   EXPECT_STREQ(list->cLake, "Lake");
   EXPECT_STREQ(list->cLayerType, "3D") << "the last usable path's layer";
   ASSERT_EQ(list->u32NumFiles, 3u);
@@ -217,10 +99,12 @@ TEST_F(BtncJson, AProductAnnouncementRecordsItsFilesAndGetsItsDirectory)
     Send(c.request + kNul);
     EXPECT_NE(PythonView(Reply()).find(std::string("message='") + c.message + "'"), std::string::npos) << c.request;
   }
-  g_storeRefuses = true;
+  // a store that cannot write its records
+  const std::string blocker = HP_Path(BTNC_PRODUCT_RECORDS) + ".new";
+  ASSERT_EQ(mkdir(blocker.c_str(), 0755), 0);
   Send(head + "\"files\":[{\"file\":\"L/a/f\"}]}" + kNul);
   EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='u1' message='internal_problem'");
-  g_storeRefuses = false;
+  rmdir(blocker.c_str());
 }
 
 TEST(BtncJsonBraces, CountOutsideStringsOnly)

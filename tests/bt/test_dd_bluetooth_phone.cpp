@@ -1,4 +1,3 @@
-// The iAP2 link is a double that counts its starts; the app serial-port server is the real one.
 // The phone's start-ups, the hands-free link with the test as the phone's audio gateway, the
 // pairing agent and the management events, played on the host stand-ins.
 #include <sys/stat.h>
@@ -8,13 +7,12 @@
 
 #include "bt_fixture.h"
 #include "dd_bluetooth_int.h"
+#include "iap2_phone.h"
 #include "l_sema.h"
 
 using namespace bt_test;
 using test_support::Eventually;
 using test_support::TakeSignal;
-
-static std::atomic<int> g_iapLinks{0};
 
 // The app server listens (and is closed again, so that its channel is free for the next case).
 static bool AppServerListened()
@@ -22,13 +20,6 @@ static bool AppServerListened()
   bool listened = Eventually([] { return g_ddBt.listeningFsp.load() == 1 || g_ddBt.fspRunning.load() == 1; });
   DD_BLUETOOTH_vSendAP2linkStopSession();
   return listened;
-}
-
-BOOLEAN DD_BLUETOOTH_bBringUpIAP2Link(int socket)
-{
-  g_iapLinks++;
-  close(socket);
-  return TRUE;
 }
 
 namespace {
@@ -85,7 +76,10 @@ TEST_F(BtStartup, AStoredPhoneSwitchedOffIsProbedUntilItAnswers)
   // Switched on: the next probe finds its iAP2 service and brings the link up.
   PhoneChannel iap(kPhone, 6);
   Answer("00000000-DECA-FADE-DECA-DEAFDECACAFE 6\n");
-  EXPECT_TRUE(Eventually([] { return g_iapLinks.load() == 1; }));
+  ASSERT_TRUE(iap.Accept());
+  iap2_test::Peer phone(iap.Link());
+  EXPECT_TRUE(phone.PlaySetup()) << "the unit brings the iAP2 link up";
+  EXPECT_TRUE(Eventually([] { return DD_Bluetooth_bIsIAP2Running() == TRUE; }));
   EXPECT_TRUE(DD_BLUETOOTH_bDeviceIsIAP());
   DD_Bluetooth_vDisconnect();
 }
@@ -103,7 +97,7 @@ TEST_F(BtStartup, AnAndroidPhoneGetsHandsFreeMessageAccessAndTheAppServer)
   EXPECT_TRUE(DD_Bluetooth_bIsHFPRunning());
   EXPECT_TRUE(Eventually([] { return JournalHas("mapclient.py AA:BB:CC:DD:EE:FF 4"); }));
   EXPECT_TRUE(AppServerListened());
-  EXPECT_EQ(g_iapLinks.load(), 0);
+  EXPECT_FALSE(DD_BLUETOOTH_bDeviceIsIAP()) << "no iAP2 link";
   DD_Bluetooth_vDisconnect();
 }
 
@@ -283,8 +277,14 @@ TEST_F(BtAgent, ManagementEventsOfAnApplePhone)
 {
   Answer("00000000-DECA-FADE-DECA-DEAFDECACAFE 6\n");
   PhoneChannel iap(kPhone, 6);
+  // the phone takes the link the unit dials and answers its set-up
+  std::thread phone([&] {
+    const bool linked = iap.Accept();
+    EXPECT_TRUE(linked && iap2_test::Peer(iap.Link()).PlaySetup());
+  });
   DD_Bluetooth_vInit();
   DD_Bluetooth_vStartupPaired(kPhoneMac);
+  phone.join();
   ASSERT_TRUE(DD_BLUETOOTH_bDeviceIsIAP());
   // The link ends locally; then a short event and one that runs past the bytes are skipped. One
   // write: the stand-in's FIFO keeps no event boundaries, so an event that runs past its bytes

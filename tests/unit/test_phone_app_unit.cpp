@@ -1,0 +1,133 @@
+// The phone app on the running unit: a stored Android phone's app (tests/fixtures/phone_app.py,
+// Python's json, hashlib and gzip) finds the unit's app channel by its service record, sends
+// requests in chunks and files in 4108-byte chunks; the test reads the unit back through its
+// status (items, the queued message boxes), its files and sha1sum.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "source_path.h"
+#include "temp_dir.h"
+#include "unit_run.h"
+
+namespace phone_app_unit {
+
+// The RFCOMM channel named by the last registered app record in the host's record journal.
+int AppRecordChannel(const std::string& root)
+{
+  std::istringstream in(unit_run::ReadAll(root + "/dev/bt/records.log"));
+  int channel = -1;
+  static const std::regex app("reg [0-9a-f]+ .*c17dbf5c1d0241bfbde3d92f7a381700.*");
+  static const std::regex rfcomm("19000308([0-9a-f]{2})");
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (line.find(" unreg ") == std::string::npos && std::regex_search(line, app) && std::regex_search(line, m, rfcomm))
+      channel = std::stoi(m[1].str(), nullptr, 16);
+  }
+  return channel;
+}
+
+std::string Sha1sum(const std::string& path)
+{
+  FILE* p = popen(("sha1sum '" + path + "'").c_str(), "r");
+  char buf[128] = {};
+  if (p) {
+    if (fgets(buf, sizeof buf, p) == nullptr) buf[0] = 0;
+    pclose(p);
+  }
+  return std::string(buf, strcspn(buf, " "));
+}
+
+// The phone app's steps as it printed them ("name value" a line), read as they come.
+class App {
+ public:
+  App(const std::string& root, int channel, const std::string& work)
+  {
+    const std::string cmd = "python3 '" + source_path::Source("tests/fixtures/phone_app.py") + "' '" + root + "' " +
+                            std::to_string(channel) + " '" + work + "' 2>&1";
+    pipe_ = popen(cmd.c_str(), "r");
+  }
+  ~App()
+  {
+    if (pipe_) pclose(pipe_);
+  }
+  // The value of the next line, which must be step `name`.
+  std::string Step(const std::string& name)
+  {
+    char line[8192];
+    if (pipe_ == nullptr || fgets(line, sizeof line, pipe_) == nullptr) return "(no line)";
+    std::string s(line);
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    if (s.rfind(name + " ", 0) != 0) return "(unexpected) " + s;
+    return s.substr(name.size() + 1);
+  }
+
+ private:
+  FILE* pipe_ = nullptr;
+};
+
+}  // namespace phone_app_unit
+
+using namespace phone_app_unit;
+
+TEST(PhoneAppUnit, TheAppsRequestsAndUploadsOverTheSerialPortLink)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  ASSERT_EQ(system("command -v python3 >/dev/null && command -v sha1sum >/dev/null"), 0) << "scripts/deps.sh installs them";
+  // a stored phone without the iAP2 service: the unit offers the app's serial-port server
+  std::unique_ptr<unit_run::UnitProcess> unit(new unit_run::UnitProcess(
+      {"quit_sec", "600", "nodisclaimer"}, true, "SBM1=43707 SBM2=3437096703 SBN0=1349089381 SBN1=1811939328", true,
+      [](const std::string& root) {
+        mkdir((root + "/dev/bt/sdp").c_str(), 0755);
+        mkdir((root + "/dev/bt/rfcomm").c_str(), 0755);
+        std::ofstream(root + "/dev/bt/sdp/AA:BB:CC:DD:EE:FF") << "name Pixel\n111E 3\n";
+      }));
+  ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();
+  ASSERT_TRUE(unit->WaitForStatus("state", "4")) << unit->Log();
+  ASSERT_TRUE(unit_run::Within(120, [&] { return AppRecordChannel(unit->root) > 0; })) << unit->Log();
+  const std::string work = test_support::MakeTempDir("phone-app");
+  const auto item = [&](const std::string& w) { return unit->Status(w)[w]; };
+  {
+    App app(unit->root, AppRecordChannel(unit->root), work);
+    EXPECT_EQ(app.Step("invalid"), "[('apiver', '1.1'), ('id', None), ('message', 'invalid_request')]");
+    EXPECT_EQ(app.Step("chunks"),
+              "[('apiver', '1.1'), ('id', 'r-1'), ('message', 'product_list'), ('device_id', 'dev9'), ('products', [])]");
+    EXPECT_EQ(app.Step("one_member"), "[('apiver', '1.1'), ('id', None), ('message', 'invalid_request')]")
+        << "nothing answered the leading blank and the array";
+    EXPECT_EQ(app.Step("probe"), "0a");
+
+    EXPECT_EQ(app.Step("software_ready"), "[('apiver', '1.1'), ('id', 'f-ORNAX_UNIT.bin'), ('message', 'ready_for_upload')]");
+    EXPECT_EQ(app.Step("software_done"), "[('apiver', '1.1'), ('id', 'f-ORNAX_UNIT.bin'), ('message', 'upload_complete')]");
+    const std::string sha1 = app.Step("software_sha1");
+    EXPECT_EQ(app.Step("paused"), "");
+    const std::string stored = unit->root + "/usr/korvel/download/ORNAX_UNIT.bin";
+    EXPECT_EQ(Sha1sum(stored), sha1) << "the file as the phone sent it";
+    EXPECT_NE(access((stored + ".xfr").c_str(), F_OK), 0);
+    EXPECT_TRUE(unit_run::Within(20, [&] { return item("boxes").find("Software Transfer Complete:") != std::string::npos; }))
+        << item("boxes");
+    // 'DLUA' is the card task's cue: it takes the file up at once and clears the item again
+    std::ofstream(work + "/continue") << "";
+
+    EXPECT_EQ(app.Step("product"), "[('apiver', '1.1'), ('id', 'p-1'), ('message', 'ready_for_product_upload')]");
+    EXPECT_EQ(app.Step("chart_ready"), "[('apiver', '1.1'), ('id', 'f-map.dat'), ('message', 'ready_for_upload')]");
+    EXPECT_EQ(app.Step("chart_done"), "[('apiver', '1.1'), ('id', 'f-map.dat'), ('message', 'upload_complete')]");
+    EXPECT_EQ(unit_run::ReadAll(unit->root + "/usr/korvel/download/Lake/map.dat"), unit_run::ReadAll(work + "/map.dat"))
+        << "unpacked";
+
+    EXPECT_EQ(app.Step("stall_ready"), "[('apiver', '1.1'), ('id', 'f-stall.bin'), ('message', 'ready_for_upload')]");
+    EXPECT_EQ(app.Step("stall_closed"), "True") << "the packet timer ends the session";
+  }
+  EXPECT_TRUE(unit_run::Within(20, [&] { return item("DLTF") == "1"; }));
+  struct stat st = {};
+  EXPECT_EQ(stat((unit->root + "/usr/korvel/download/stall.bin.xfr").c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 3000) << "kept for the next request to resume";
+  test_support::RemoveTree(work);
+  EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
+}
