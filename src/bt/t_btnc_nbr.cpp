@@ -11,13 +11,10 @@
 LEAST_FORM void T_BTNC_vHandleTransferFailed(void) {}
 LEAST_FORM void T_BTNC_vRestartTransfer(void) {}
 
-// Anchors: no banner, no link to supervise, no menus, nothing paired to forget.
+// Anchors: no banner, no menus, no device-list dialog.
 LEAST_FORM void T_BTNC_vDisplayVarekStatusBanner(BOOLEAN) {}
-LEAST_FORM void T_BTNC_vHandleVarekSema(SEMA) {}
 LEAST_FORM void T_BTNC_vSetupVarekMenus(BOOLEAN) {}
-LEAST_FORM void T_BTNC_vReconnectVarek(BOOLEAN) {}
 LEAST_FORM void T_BTNC_vRemoveVarekDeviceMenus(void) {}
-LEAST_FORM void T_BTNC_vProcessForgetVarek(void) {}
 
 // Anchor and downrigger items, commands, events and timer: nothing acts on them.
 LEAST_FORM void T_BTNC_vHandleAccessoryNewData(FOURCHARID, U32) {}

@@ -1,0 +1,61 @@
+// Bluetooth task: the anchors. Supervises the anchor link (scan results, reconnects, heartbeat),
+// turns the anchor items into profile commands on the unit that holds the link, commands the
+// anchors from the keys and menus, watches the speed alarm's conditions, pairs and forgets the
+// anchor, and keeps the anchor device lists. Functions marked "any task" may be called from the
+// menu, message-box and display tasks and the driver's threads; the rest run in the task.
+#pragma once
+
+#include "anchortypes.h"
+#include "l_sema.h"
+#include "l_types.h"
+#include "u_varek_dialog.h"
+
+// ---- driver hooks (any task)
+BOOLEAN T_BTNC_bSWUpdateInProgress(void);
+// Every received chunk of the anchor link: the heartbeat starts counting again.
+void T_BTNC_vResetLastVarekConnectionTimeout(void);
+
+// ---- commands (any task): the target anchors of 'STAT' ('STUL', 'STUR' written)
+void T_BTNC_vVarekDeploy(void);
+void T_BTNC_vVarekRetract(void);
+void T_BTNC_vVarekPause(void);
+// The speed alarm's "Yes": pause, then retract every linked anchor.
+void T_BTNC_vVarekSpeedAlarmRetract(void);
+BOOLEAN T_BTNC_bSingleVarekConnected(void);
+BOOLEAN T_BTNC_bIsVarekDeployed(void);
+
+// ---- message-box answers (any task)
+void T_BTNC_vVarekDummyActionGood(void);
+void T_BTNC_vVarekDummyActionBad(void);
+void T_BTNC_vPairOneVarek(void);
+void T_BTNC_vShowVarekPairInstructions(void);
+
+// ---- the task's steps
+void T_BTNC_vHandleVarekNewData(FOURCHARID key, U32 value);
+
+// ---- addresses
+// "AA:BB:CC:DD:EE:FF" (either case) as a 48-bit number; 0 for any other character in the first
+// 17. The stored items: 'SBT1' the upper 16 bits, 'SBT2' the lower 32.
+U64 T_BTNC_u64ParseVarekAddress(const char* pcText);
+// The address text of the stored items, upper case ("" when none is stored).
+void T_BTNC_vStoredVarekAddress(char acText[18]);
+
+// ---- device lists (any task; the lists sit under RES_VAREK_DIALOG)
+void T_BTNC_vAddtoVarekNetworkDeviceList(varekDeviceInfo* pInfo, BOOLEAN bMasterDevice, BOOLEAN bMore);
+void T_BTNC_vCleanupVarekDeviceList(void);
+// On the master: the start-of-list record, then every entry, through the broadcast hook.
+void T_BTNC_vSendDeviceListToClient(void);
+typedef void (*T_BTNC_VAREK_BROADCAST_FN)(const varekDeviceInfo* pInfo, BOOLEAN bMasterDevice);
+// The anchor networking service's broadcast (null: nothing is shared).
+void T_BTNC_vSetVarekBroadcast(T_BTNC_VAREK_BROADCAST_FN pfn);
+// Visits the entries of one list (0 classic, 1 left, 2 right) in order, under the lock.
+typedef void (*T_BTNC_VAREK_VISIT_FN)(void* pCtx, const VAREK_DEVICE_ITEM* pItem);
+void T_BTNC_vVisitVarekDeviceList(int nList, T_BTNC_VAREK_VISIT_FN pfn, void* pCtx);
+
+// ---- tests
+// The heartbeat's count of unanswered checks.
+U32 T_BTNC_u32VarekHeartbeatCount(void);
+// The 250-ms waits between two commands (null: real sleeps).
+void T_BTNC_vSetVarekSleepForTest(void (*pfnSleepMs)(U32 ms));
+// Back to the start-up state of the anchor statics.
+void T_BTNC_vResetVarekForTest(void);
