@@ -15,6 +15,7 @@
 #include "l_timer.h"
 #include "l_utils.h"
 #include "t_btnc_int.h"
+#include "t_display_varek_seam.h"
 #include "t_messagebox.h"
 #include "t_nvram.h"
 #include "u_acc_seam.h"
@@ -975,5 +976,13 @@ void s_fillCalls(U_ACC_BLUETOOTH_CALLS* pCalls)
   pCalls->pfnVarekSpeedAlarmRetract = T_BTNC_vVarekSpeedAlarmRetract;
   pCalls->pfnGetVarekSearchResult = [] { return s_v.eSearchResult.load(); };
 }
-[[maybe_unused]] const bool s_bInstalled = (U_ACC_SEAM_vFillBluetoothCalls(s_fillCalls), true);
+const DISPLAY_VAREK_CALLS s_panelCalls = {T_BTNC_vVarekDeploy, T_BTNC_vVarekPause, T_BTNC_vVarekRetract,
+                                          T_BTNC_bSingleVarekConnected};
+bool s_install(void)
+{
+  U_ACC_SEAM_vFillBluetoothCalls(s_fillCalls);
+  T_DISPLAY_SEAM_vSetVarekCalls(&s_panelCalls);
+  return true;
+}
+[[maybe_unused]] const bool s_bInstalled = s_install();
 }  // namespace

@@ -22,14 +22,6 @@ static void s_note(const char* name)
 
 
 // Bluetooth task (Bluetooth link and phone subsystem).
-LEAST_FORM void T_BTNC_vVarekDeploy(void) { s_note("VarekDeploy"); }
-LEAST_FORM void T_BTNC_vVarekPause(void) { s_note("VarekPause"); }
-LEAST_FORM void T_BTNC_vVarekRetract(void) { s_note("VarekRetract"); }
-LEAST_FORM BOOLEAN T_BTNC_bSingleVarekConnected(void)
-{
-  U32 result = 0;
-  return H_DATABASE_bFetchU32(FCC("STAS"), &result, nullptr, nullptr) && result == 1 ? TRUE : FALSE;
-}
 LEAST_FORM U32 T_BTNC_u32PellorConnectedNum(void) { return 0; }
 LEAST_FORM void T_BTNC_vMenuQuandelAutoUp(void) { s_note("QuandelAutoUp"); }
 

@@ -7,10 +7,6 @@
 #include "u_corvio.h"  // the autopilot's commands
 
 // Bluetooth task: anchors and downriggers.
-void T_BTNC_vVarekDeploy(void);
-void T_BTNC_vVarekPause(void);
-void T_BTNC_vVarekRetract(void);
-BOOLEAN T_BTNC_bSingleVarekConnected(void);
 U32 T_BTNC_u32PellorConnectedNum(void);
 void T_BTNC_vMenuQuandelAutoUp(void);
 
