@@ -659,6 +659,28 @@ BOOLEAN T_BTNC_bSingleVarekConnected(void) { return s_single() ? TRUE : FALSE; }
 
 BOOLEAN T_BTNC_bIsVarekDeployed(void) { return s_relevantIn(s_between1And6) ? TRUE : FALSE; }
 
+BOOLEAN T_BTNC_bVarekSoftwareUpdatable(void)
+{
+  const int r = s_v.eSearchResult.load();
+  if (r == VAREK_NOT_FOUND) return FALSE;
+  if (s_newer()) return TRUE;
+  const char* key = r == PAIRED_VAREKS && s_v.eMasterDesignation.load() != varekDesignationLeft ? "CBTR" : "CBTL";
+  return s_state(key) == varekStateHome ? TRUE : FALSE;
+}
+
+void T_BTNC_vStartVarekSoftwareUpdate(int iFileSize)
+{
+  s_newer() ? U_ANCHOR_CONTROL_PROFILE_vStartSwUpdate(iFileSize) : U_VAREK_CONTROL_PROFILE_vStartSwUpdate(iFileSize);
+  s_v.bSoftwareUpdate = true;
+}
+
+void T_BTNC_vResetSoftwareUpdateProgressFlag(void)
+{
+  s_v.bSoftwareUpdate = false;
+  T_BTNC_vStopTimer(SEMA_VAREK_CONNECTION_HB);
+  T_BTNC_vStartTimer(SEMA_VAREK_CONNECTION_HB, kHeartbeatSec);
+}
+
 void T_BTNC_vVarekDummyActionGood(void) { s_good(); }
 void T_BTNC_vVarekDummyActionBad(void) { s_bad(); }
 

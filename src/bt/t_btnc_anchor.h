@@ -24,6 +24,14 @@ void T_BTNC_vVarekSpeedAlarmRetract(void);
 BOOLEAN T_BTNC_bSingleVarekConnected(void);
 BOOLEAN T_BTNC_bIsVarekDeployed(void);
 
+// ---- software update (any task)
+// FALSE without an anchor; the newer anchors always; the older only while the relevant anchor is home.
+BOOLEAN T_BTNC_bVarekSoftwareUpdatable(void);
+// Starts the update through the generation's profile; the link sends nothing else meanwhile.
+void T_BTNC_vStartVarekSoftwareUpdate(int iFileSize);
+// The update is over: the heartbeat starts again (10 s).
+void T_BTNC_vResetSoftwareUpdateProgressFlag(void);
+
 // ---- message-box answers (any task)
 void T_BTNC_vVarekDummyActionGood(void);
 void T_BTNC_vVarekDummyActionBad(void);
