@@ -18,7 +18,7 @@ using namespace bt_test;
 using test_support::Eventually;
 using test_support::TakeSignal;
 
-namespace {
+namespace dd_anchor_test {
 
 const char kAnchor[] = "11:22:33:44:55:66";
 const char kSingleNewer[] = "27697CAF-F8BA-4FBB-A901-3DE24B0D011C";
@@ -242,4 +242,4 @@ TEST_F(AnchorLink, AForcedConnectTalksToTheControlPortAtMostThreeTimes)
   EXPECT_FALSE(DD_BLUETOOTH_bVarekIsConnected());
 }
 
-}  // namespace
+}  // namespace dd_anchor_test
