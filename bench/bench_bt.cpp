@@ -1,13 +1,16 @@
 // Bluetooth driver and task: one 256-byte read of the hands-free link handled (an indicator event
 // among the phone's other output; the goal is under 10 us), one new message's sender matched
 // against a phone book of 500 contacts, the match being the last one (the goal is under 50 us),
-// the phone data box drawn (the goal is under 0.5 ms) and one banner text built (under 20 us).
+// the phone data box drawn (the goal is under 0.5 ms), one banner text built (under 20 us) and one
+// full receive of the anchor link cut into messages (under 20 us).
 #include <benchmark/benchmark.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
 
+#include "dd_bluetooth_anchor.h"
 #include "dd_bluetooth_int.h"
 #include "g_truetype.h"
 #include "hp_path.h"
@@ -16,6 +19,7 @@
 #include "l_sema.h"
 #include "t_btnc_int.h"
 #include "temp_dir.h"
+#include "u_bluetooth_anchor.h"
 
 static void s_setUp(void)
 {
@@ -95,5 +99,34 @@ static void BM_BannerText(benchmark::State& state)
   }
 }
 BENCHMARK(BM_BannerText);
+
+// One full 1024-byte receive of the anchor link: six state notifications cut out and handed on,
+// the cut-off seventh kept for the next receive (the goal is under 20 us).
+static BOOLEAN s_countMessage(char*, int, void* ctx)
+{
+  ++*(int*)ctx;
+  return TRUE;
+}
+
+static void BM_AnchorReceiveCut(benchmark::State& state)
+{
+  s_setUp();
+  const std::string one =
+      R"({"apiver":2,"id":1001,"type":"varekMsgNotify","method":"notifyVarekState","notify":{"leftState":"varekStateDeployed","rightState":"varekStateHome"}})"
+      "\n";
+  std::string stream;
+  while (stream.size() < DD_BT_ANCHOR_RX_BYTES) stream += one;
+  stream.resize(DD_BT_ANCHOR_RX_BYTES);
+  int messages = 0;
+  for (auto _ : state) {
+    DD_BT_ANCHOR_RX rx;
+    memcpy(rx.au8Buf, stream.data(), DD_BT_ANCHOR_RX_BYTES);
+    rx.nLen = DD_BT_ANCHOR_RX_BYTES;
+    DD_BT_iAnchorCutMessages(&rx, U_BLUETOOTH_ANCHOR_bCompleteVarekMessage, s_countMessage, &messages);
+    benchmark::DoNotOptimize(rx.nLen);
+  }
+  state.counters["messages"] = benchmark::Counter((double)messages / (double)state.iterations());
+}
+BENCHMARK(BM_AnchorReceiveCut);
 
 BENCHMARK_MAIN();
