@@ -1,13 +1,10 @@
-// Least forms of the phone app's requests built later in this folder: the model details reply,
-// the file upload, and the product store behind the product requests.
+// Least forms of the phone app's requests built later in this folder: the file upload and the
+// product store behind the product requests.
 #include "u_btnc_json.h"
 #include "u_btnc_upload.h"
 
 // Weak: a real definition linked anywhere replaces it (see src/standins.txt).
 #define LEAST_FORM __attribute__((weak))
-
-// No reply until the model details are built.
-LEAST_FORM BOOLEAN T_BTNC_bHandleModelDetails(const DEVICE_REQUEST*) { return FALSE; }
 
 // File uploads not taken yet: the phone hears the request could not be served.
 LEAST_FORM BOOLEAN T_BTNC_bHandleUploadFileRequest(JSON_decoder, const DEVICE_REQUEST* req)
