@@ -1,0 +1,98 @@
+// A paired anchor on the running unit: the unit starts with a stored anchor address, reconnects
+// to it over the Bluetooth layer's RFCOMM stand-in, where a Python fake anchor listens, sends
+// its challenge, records what the unit asks and reports its state, which the unit's status
+// then shows in 'CBTL' and 'CBTR'.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "unit_run.h"
+
+namespace anchor_unit {
+
+const char kAnchor[] = "11:22:33:44:55:66";
+
+// The fake anchor: listens on its channel's socket, challenges, writes every byte it receives
+// to heard.txt, and once the unit has subscribed to the state, reports deployed left and home
+// right with the id of that subscription. Ends when the unit drops the link or after 240 s.
+const char kFakeAnchor[] = R"PY(
+import os, re, socket, sys, time
+os.chdir(sys.argv[1])
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.bind(sys.argv[2])
+s.listen(1)
+s.settimeout(240)
+link, _ = s.accept()
+link.settimeout(1)
+link.sendall(b'{"apiver":2,"id":12,"type":"varekMsgCmd","method":"authChallenge","input":{"encryptionKey":0,"data":2790}}\n')
+heard, reported, end = b'', False, time.time() + 240
+while time.time() < end:
+    try:
+        got = link.recv(4096)
+    except socket.timeout:
+        continue
+    if not got:
+        break
+    heard += got
+    open('heard.txt', 'wb').write(heard)
+    m = re.search(rb'"id" : (\d+),\s*"type" : "varekMsgCmd",\s*"method" : "notifyVarekState"', heard)
+    if m and not reported and b'notifyDatabaseItem' in heard:
+        reported = True
+        link.sendall(b'{"apiver":2,"id":' + m.group(1) + b',"type":"varekMsgNotify","method":"notifyVarekState",'
+                     b'"notify":{"leftState":"varekStateDeployed","rightState":"varekStateHome"}}\n')
+)PY";
+
+// The methods of the unit's requests in the order heard.
+std::vector<std::string> Methods(const std::string& heard)
+{
+  std::vector<std::string> out;
+  const std::string key = "\"method\" : \"";
+  for (size_t at = heard.find(key); at != std::string::npos; at = heard.find(key, at + 1)) {
+    const size_t start = at + key.size();
+    out.push_back(heard.substr(start, heard.find('"', start) - start));
+  }
+  return out;
+}
+
+}  // namespace anchor_unit
+
+using namespace anchor_unit;
+
+TEST(AnchorUnit, AStoredAnchorIsReconnectedSubscribedToAndItsStateShows)
+{
+  if (!unit_run::Built("ornax")) GTEST_SKIP() << "unit not built";
+  std::string rfcomm;
+  FILE* fake = nullptr;
+  // the stored address 11:22:33:44:55:66 and the anchor's single-anchor profile on channel 3
+  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, "SBT1=4386 SBT2=860116326", false,
+                             [&](const std::string& root) {
+                               mkdir((root + "/dev/bt/sdp").c_str(), 0755);
+                               std::ofstream(root + "/dev/bt/sdp/" + kAnchor) << "27697CAF-F8BA-4FBB-A901-3DE24B0D011C 3\n";
+                               rfcomm = root + "/dev/bt/rfcomm";
+                               std::ofstream(rfcomm + "/fake_anchor.py") << kFakeAnchor;
+                               const std::string cmd = "python3 '" + rfcomm + "/fake_anchor.py' '" + rfcomm + "' '" +
+                                                       kAnchor + ".3' >'" + rfcomm + "/fake.log' 2>&1";
+                               fake = popen(cmd.c_str(), "r");
+                               unit_run::Within(20, [&] { return access((rfcomm + "/" + kAnchor + ".3").c_str(), F_OK) == 0; });
+                             });
+  ASSERT_NE(fake, nullptr);
+  ASSERT_TRUE(unit.WaitForStatus("TBTM", "77", 120)) << "the Bluetooth task's mailbox";
+  EXPECT_TRUE(unit.WaitForStatus("CBTL", "3", 180)) << unit_run::ReadAll(rfcomm + "/heard.txt") << unit_run::ReadAll(rfcomm + "/fake.log");
+  EXPECT_TRUE(unit.WaitForStatus("CBTR", "0", 20));
+  EXPECT_TRUE(unit.WaitForStatus("IBTT", "1", 20)) << "the first message confirms the link";
+  const std::vector<std::string> want = {"authChallenge",     "notifyVarekState",     "notifyVarekMode",
+                                         "notifyAccessoryPower", "notifyActiveAnchoring", "notifyAnchorSpeed",
+                                         "notifyMediumSpeed",  "notifyLowSpeed",       "notifyHighSpeed",
+                                         "notifyDeploySensitivity", "notifyDeploySensitivityRight",
+                                         "getDeploySensitivityRight", "notifyStowSensitivity", "notifyStowSensitivityRight",
+                                         "getStowSensitivityRight", "notifyDatabaseItem"};
+  std::vector<std::string> heard = Methods(unit_run::ReadAll(rfcomm + "/heard.txt"));
+  if (heard.size() > want.size()) heard.resize(want.size());
+  EXPECT_EQ(heard, want) << "the challenge's answer, then the profile's start requests";
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  pclose(fake);
+}
