@@ -308,6 +308,8 @@ void s_onSpeed(void)
 
 void s_onState(void)
 {
+  T_BTNC_vSetupVarekManualRetractMenu();
+  T_BTNC_vRefreshVarekUpDownPauseMenu();
   T_BTNC_vDisplayVarekStatusBanner(TRUE);
   if (!s_relevantIn(s_out)) s_clearAlarm();
 }
@@ -516,6 +518,7 @@ void s_linked(bool here, bool value)
   if (here && value) T_BTNC_vStartTimer(SEMA_VAREK_CONNECTION_HB, kHeartbeatSec);
   if (!here) s_connectedMessage(value);
   T_BTNC_vSetupVarekMenus(value ? TRUE : FALSE);
+  T_BTNC_vRefreshVarekUpDownPauseMenu();
   T_BTNC_vRemoveVarekDeviceMenus();
   if (value) {
     static const char kKeys[] = "ISPDCBTLCBTRCTDLCTDR";
@@ -807,6 +810,95 @@ void T_BTNC_vProcessForgetVarek(void)
   L_SEMA_Signal(SEMA_VAREK_CONNECTION_HB);
 }
 
+
+// ---- menu actions needing the task's state
+
+void T_BTNC_vStartVarekPairing(void)
+{
+  s_bool("SRIP", FALSE);
+  s_v.bIsPro = false;
+  if (s_v.bConnectingInProcess.load()) {
+    s_bad();
+    return;
+  }
+  s_good();
+  s_sleep(1000);
+  s_v.bReconnect = false;
+  s_v.bConnectingInProcess = true;
+  s_v.bStartPairScan = true;
+  s_v.bTimerStop = false;
+  s_v.bForget = false;
+  DD_BLUETOOTH_vSetVarekReconnectAddress(0);
+  if (s_v.bSearchHintShown.exchange(false)) {
+    T_MESSAGEBOX_vRemoveAllMatching(s_searchHint());
+    s_removeConnecting();
+  }
+  const char* line = s_searchHint();
+  T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage("", &line, 1, nullptr, nullptr, nullptr, nullptr, nullptr, 0, TRUE, TRUE);
+  s_v.bSearchHintShown = true;
+  L_SEMA_Signal(SEMA_BT_SCAN_FOR_VAREK);
+}
+
+void T_BTNC_vRequestVarekReconnect(void)
+{
+  if (s_v.bReconnectInProgress.load()) {
+    s_bad();
+    return;
+  }
+  s_good();
+  s_v.bForceReconnect = true;
+  s_showConnecting();
+  L_SEMA_Signal(SEMA_VAREK_CONNECTION_HB);
+}
+
+void T_BTNC_vVarekDeviceList(void)
+{
+  T_BTNC_vCleanupVarekDeviceList();
+  if (DD_BLUETOOTH_bVarekIsConnected())
+    s_newer() ? U_ANCHOR_CONTROL_PROFILE_bGetDeviceInfo() : U_VAREK_CONTROL_PROFILE_bGetDeviceInfo();
+  s_bool("YTDL", TRUE);
+  s_good();
+}
+
+void T_BTNC_vManualRetract(void)
+{
+  s_good();
+  static const char* const kNewer[] = {
+      "Enable manual retract mode?", "Operations of the Skarvo are disabled while Manually Retract mode is On.", "Attention:",
+      "To manually retract the Skarvo, refer to the user manual for instructions on opening the bypass valve."};
+  static const char* const kOlder[] = {"Enable manual retract mode?",
+                                       "1. Remove rubber cap to access the manual retraction hex bolt.",
+                                       "2. Using a 7/16\" (11mm) socket wrench, crank in a clockwise direction.",
+                                       "3. Crank until Varek spike is fully retracted.",
+                                       "4. Important: Turn the manual retract mode OFF before using your Varek again."};
+  const bool newer = s_newer();
+  T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage("Confirm:", newer ? kNewer : kOlder, newer ? 4 : 5, "No", "Yes",
+                                                       T_BTNC_vVarekDummyActionBad, T_BTNC_vHandleManualRetractOn, nullptr, 0,
+                                                       FALSE, FALSE);
+}
+
+void T_BTNC_vDisableManualRetract(void)
+{
+  s_good();
+  const char* line = "Disable manual retract mode?";
+  T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage("Confirm:", &line, 1, "No", "Yes", T_BTNC_vVarekDummyActionBad,
+                                                       T_BTNC_vHandleManualRetractOff, nullptr, 0, TRUE, TRUE);
+}
+
+void T_BTNC_vHandleManualRetractOn(void)
+{
+  if (s_v.eSearchResult.load() == VAREK_NOT_FOUND) return;
+  s_good();
+  s_bool("STML", TRUE);
+}
+
+void T_BTNC_vHandleManualRetractOff(void)
+{
+  if (s_v.eSearchResult.load() == VAREK_NOT_FOUND) return;
+  s_good();
+  s_bool("STML", FALSE);
+}
+
 // ---- the task's steps
 
 void T_BTNC_vHandleVarekSema(SEMA nSema)
@@ -837,13 +929,17 @@ void T_BTNC_vHandleVarekNewData(FOURCHARID key, U32 value)
     if (key == FOURCC(k[0], k[1], k[2], k[3])) {
       if (key == FCC("STAC")) s_v.eLightColor = value == 1 ? 1 : 2;
       if (s_isMaster()) s_masterItem(key, value);
+      if (key == FCC("STML") && s_single()) T_BTNC_vSetupVarekManualRetractMenu();
       return;
     }
   if (key == FCC("STRS")) s_v.bAutoReconnect = value != 0;
-  else if (key == FCC("STAT")) s_v.eTarget = (int)value;
-  else if (key == FCC("STAS")) {
+  else if (key == FCC("STAT")) {
+    s_v.eTarget = (int)value;
+    T_BTNC_vRefreshVarekUpDownPauseMenu();
+  } else if (key == FCC("STAS")) {
     s_v.eSearchResult = (int)value;
     T_BTNC_vSetupVarekMenus(TRUE);
+    T_BTNC_vRefreshVarekUpDownPauseMenu();
   } else if (key == FCC("SRIP")) s_v.bIsPro = value != 0;
   else if (key == FCC("CLBA")) s_lowBattery(value != 0);
   else if (key == FCC("ISPD")) s_onSpeed();

@@ -37,6 +37,32 @@ void T_BTNC_vVarekDummyActionGood(void);
 void T_BTNC_vVarekDummyActionBad(void);
 void T_BTNC_vPairOneVarek(void);
 void T_BTNC_vShowVarekPairInstructions(void);
+// Manual retract of the single (left) anchor: 'STML' on or off when an anchor is found.
+void T_BTNC_vHandleManualRetractOn(void);
+void T_BTNC_vHandleManualRetractOff(void);
+
+// ---- menus (t_btnc_anchor_menu.cpp; any task)
+// Both sub-menus: pairing, connect and forget items by the stored address; the settings items
+// of the generation in use registered while an anchor is reachable (bSetup: the new state).
+void T_BTNC_vSetupVarekMenus(BOOLEAN bSetup);
+// The Up/Pause/Down items by the anchors' states and the target.
+void T_BTNC_vRefreshVarekUpDownPauseMenu(void);
+void T_BTNC_vSetupVarekManualRetractMenu(void);
+// Menu actions.
+void T_BTNC_vPairVarek(void);
+void T_BTNC_vPairSkarvo(void);
+void T_BTNC_vMenuReconnectVarek(void);
+void T_BTNC_vForgetVarek(void);
+void T_BTNC_vProcessForgetVarekWithKeyclick(void);
+void T_BTNC_vReverseVarekInstallation(void);
+void T_BTNC_vHandleVarekReverseInstallation(void);
+void T_BTNC_vVarekDeviceList(void);
+void T_BTNC_vManualRetract(void);
+void T_BTNC_vDisableManualRetract(void);
+// The pairing after "Pair Device": the search hint, then the scan the task runs.
+void T_BTNC_vStartVarekPairing(void);
+// "Connect": a forced reconnect by the heartbeat (refused while one runs).
+void T_BTNC_vRequestVarekReconnect(void);
 
 // ---- the task's steps
 void T_BTNC_vHandleVarekNewData(FOURCHARID key, U32 value);

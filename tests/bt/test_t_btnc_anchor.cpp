@@ -3,6 +3,7 @@
 // RFCOMM stand-in where a link is needed, and the boxes, items and clicks read back.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,10 @@
 #include "l_sema.h"
 #include "t_btnc_anchor.h"
 #include "t_btnc_int.h"
+#include "h_memory.h"
+#include "l_mbox.h"
 #include "t_messagebox.h"
+#include "u_menu.h"
 #include "u_anchor_control_profile.h"
 #include "u_bluetooth_anchor.h"
 #include "u_varek_speedalarm.h"
@@ -95,7 +99,7 @@ class BtAnchor : public ::testing::Test {
     ClearBoxes();
     Set("SATL", ANCHOR_SKARVO);
     for (const char* k : {"STUL", "STUR"}) Set(k, 99);
-    for (const char* k : {"IBTT", "YBTT", "STAR"}) H_DATABASE_bUpdateValueBoolean(Id(k), FALSE, P_NORMAL);
+    for (const char* k : {"IBTT", "YBTT", "STAR", "SRIP"}) H_DATABASE_bUpdateValueBoolean(Id(k), FALSE, P_NORMAL);
     TakeSignal(SEMA_KEYCLICK_GOOD);
     TakeSignal(SEMA_KEYCLICK_BAD);
   }
@@ -334,6 +338,122 @@ TEST_F(BtAnchor, TenRoundsWithoutAnAnchorSayNoneWasDetected)
   ASSERT_EQ(none.size(), 1u);
   EXPECT_EQ(none[0].yes, T_BTNC_vVarekDummyActionGood);
   EXPECT_EQ(Item("STAS"), 0u);
+}
+
+
+// ---- menus: the menu task's mail replayed into the items of one sub-menu
+
+struct Row {
+  std::string text;
+  int priority;
+  MENU_FUNCTION fn;
+  bool operator==(const Row&) const = default;
+};
+
+// The rows of `subMenu` after the mail the task has sent, sorted by priority as the menu shows them.
+std::vector<Row> g_rows;
+void Replay(const char* subMenu)
+{
+  while (RTXCMSG* m = L_MBOX_Receive(M_MENU)) {
+    const GENERIC_MESSAGE* g = (const GENERIC_MESSAGE*)m;
+    if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM) {
+      const MSG_ADD_MENU_ITEM* a = (const MSG_ADD_MENU_ITEM*)m;
+      if (a->pSubMenuName != nullptr && strcmp(a->pSubMenuName[0], subMenu) == 0) {
+        const std::string text = a->descriptor.pMenuName[0];
+        std::erase_if(g_rows, [&](const Row& r) { return r.text == text; });
+        g_rows.push_back({text, (int)a->descriptor.menuPriority,
+                          a->descriptor.control == M_ACTION ? a->descriptor.parameters.action.pt2Function : nullptr});
+      }
+    } else if (g->Cmd == CMD_ID_UNREGISTER_MENU_ITEM) {
+      const MSG_REMOVE_MENU* r = (const MSG_REMOVE_MENU*)m;
+      if (r->pSubMenuName != nullptr && strcmp(r->pSubMenuName[0], subMenu) == 0)
+        std::erase_if(g_rows, [&](const Row& row) { return row.text == r->pMenuName[0]; });
+    }
+    H_MEMORY_vDumpMail(m);
+  }
+  std::stable_sort(g_rows.begin(), g_rows.end(), [](const Row& a, const Row& b) { return a.priority < b.priority; });
+}
+
+std::vector<std::string> UpDownRows()
+{
+  std::vector<std::string> out;
+  for (const Row& r : g_rows)
+    if (r.text.find(" Up") != std::string::npos || r.text.find(" Down") != std::string::npos || r.text == "Pause")
+      out.push_back(r.text);
+  return out;
+}
+
+TEST_F(BtAnchor, UpPauseDownFollowTheStatesOfTheTargetAnchors)
+{
+  H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateValueBoolean(FCC("IBTT"), TRUE, P_NORMAL);
+  struct Case {
+    U32 generation, result, left, right, target;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {2, 1, 0, 8, 2, {"Skarvo Down"}},
+      {2, 1, 1, 8, 2, {"Skarvo Up", "Pause"}},
+      {2, 1, 4, 8, 2, {"Pause", "Skarvo Down"}},
+      {2, 1, 7, 8, 2, {}},
+      {2, 1, 3, 8, 2, {"Skarvo Up", "Skarvo Down"}},
+      {2, 2, 0, 1, 1, {"Right Skarvo Up", "Pause"}},
+      {2, 2, 0, 3, 0, {"Left Skarvo Down"}},
+      {2, 2, 0, 1, 2, {"Skarvos Up", "Pause", "Skarvos Down"}},
+      {2, 2, 0, 0, 2, {"Skarvos Down"}},
+      {1, 1, 9, 8, 2, {"Varek Up", "Pause"}},
+      {1, 2, 4, 4, 2, {"Pause", "Vareks Down"}},
+  };
+  for (const Case& c : cases) {
+    Set("SATL", c.generation);
+    Anchors(c.result, c.left, c.right, c.target);
+    g_rows.clear();
+    T_BTNC_vRefreshVarekUpDownPauseMenu();
+    Replay(c.generation == 2 ? "Bluetooth Skarvo" : "Bluetooth Varek");
+    EXPECT_EQ(UpDownRows(), c.rows) << "generation " << c.generation << ", result " << c.result << ", states " << c.left
+                                    << "/" << c.right << ", target " << c.target;
+  }
+  // the actions: Up retracts, Pause pauses, Down deploys
+  Set("SATL", 2);
+  Anchors(1, 3, 8, 2);
+  g_rows.clear();
+  T_BTNC_vRefreshVarekUpDownPauseMenu();
+  Replay("Bluetooth Skarvo");
+  std::vector<Row> upDown;
+  for (const Row& r : g_rows)
+    if (r.text == "Skarvo Up" || r.text == "Skarvo Down") upDown.push_back(r);
+  EXPECT_EQ(upDown, (std::vector<Row>{{"Skarvo Up", 1068, T_BTNC_vVarekRetract}, {"Skarvo Down", 1070, T_BTNC_vVarekDeploy}}));
+  // nothing reachable: no items
+  H_DATABASE_bUpdateValueBoolean(FCC("IBTT"), FALSE, P_NORMAL);
+  T_BTNC_vRefreshVarekUpDownPauseMenu();
+  Replay("Bluetooth Skarvo");
+  EXPECT_TRUE(UpDownRows().empty());
+}
+
+TEST_F(BtAnchor, TheSubMenuOffersPairingWithoutAStoredAnchorAndItsSettingsOnceConnected)
+{
+  H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  Set("SBT1", 0);
+  Set("SBT2", 0);
+  g_rows.clear();
+  T_BTNC_vSetupVarekMenus(TRUE);
+  Replay("Bluetooth Skarvo");
+  ASSERT_EQ(g_rows.size(), 1u);
+  EXPECT_EQ(g_rows[0], (Row{"Pair Device", 1094, T_BTNC_vPairSkarvo}));
+
+  Set("SBT1", 0x1122);
+  Set("SBT2", 0x33445566);
+  H_DATABASE_bUpdateValueBoolean(FCC("IBTT"), TRUE, P_NORMAL);
+  Anchors(2, 0, 0, 2);
+  g_rows.clear();
+  T_BTNC_vSetupVarekMenus(TRUE);
+  Replay("Bluetooth Skarvo");
+  std::vector<std::string> texts;
+  for (const Row& r : g_rows) texts.push_back(r.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Skarvos Down", "Select Skarvo", "Anchor Mode", "Speed Control", "Low Speed",
+                                             "Medium Speed", "High Speed", "Manually Retract", "Auto Reconnect",
+                                             "Forget Skarvos", "Device List", "Reverse L/R Installation"}));
+  Set("SBT1", 0);
+  Set("SBT2", 0);
 }
 
 // ---- device lists
