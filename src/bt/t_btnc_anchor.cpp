@@ -10,6 +10,9 @@
 #include "dd_bluetooth_anchor.h"
 #include "h_database.h"
 #include "h_memory.h"
+#include "h_tick.h"
+#include "t_info.h"
+#include "u_view.h"
 #include "l_mbox.h"
 #include "l_mutex.h"
 #include "l_timer.h"
@@ -308,7 +311,8 @@ void s_onSpeed(void)
 
 void s_onState(void)
 {
-  T_BTNC_vSetupVarekManualRetractMenu();
+  T_BTNC_vCheckVarekState();
+  T_BTNC_vSyncManualState();
   T_BTNC_vRefreshVarekUpDownPauseMenu();
   T_BTNC_vDisplayVarekStatusBanner(TRUE);
   if (!s_relevantIn(s_out)) s_clearAlarm();
@@ -518,12 +522,14 @@ void s_linked(bool here, bool value)
   if (here && value) T_BTNC_vStartTimer(SEMA_VAREK_CONNECTION_HB, kHeartbeatSec);
   if (!here) s_connectedMessage(value);
   T_BTNC_vSetupVarekMenus(value ? TRUE : FALSE);
+  T_BTNC_vCheckVarekState();
   T_BTNC_vRefreshVarekUpDownPauseMenu();
   T_BTNC_vRemoveVarekDeviceMenus();
   if (value) {
     static const char kKeys[] = "ISPDCBTLCBTRCTDLCTDR";
     for (const char* k = kKeys; k[0] != 0; k += 4)
       H_DATABASE_bRegisterForDataWithConditions(FOURCC(k[0], k[1], k[2], k[3]), M_BTNC, TRUE, TRUE, TRUE);
+    T_BTNC_vSyncManualState();
     T_BTNC_vDisplayVarekStatusBanner(TRUE);
     T_BTNC_vCleanupVarekDeviceList();
     if (DD_BLUETOOTH_bVarekIsConnected())
@@ -899,6 +905,136 @@ void T_BTNC_vHandleManualRetractOff(void)
   s_bool("STML", FALSE);
 }
 
+// ---- status banner, anchor-lost watch and the manual-state mirror
+
+namespace {
+std::atomic<bool> s_bBannerOn{false}, s_bBannerTimerStarted{false};
+std::atomic<bool> s_bLossDialogUp{false}, s_bMasterConnectedLastScan{false};
+std::atomic<U32> s_u32TimeMasterBecameAlive{0};
+std::mutex s_lossLock;  // the loss box's text
+char s_acLossDialog[100];
+U32 (*s_pfnNowMs)(void) = nullptr;
+
+bool s_moving(S32 s) { return s == varekStateDeployingBreak || s == varekStateDeploying || s == varekStateRetracting || s == varekStateStop; }
+U32 s_nowMs(void) { return s_pfnNowMs != nullptr ? s_pfnNowMs() : H_TICK_u32ReadFreeRunningTimerInMilliSeconds(); }
+
+void s_removeLossBox(bool reread)
+{
+  if (!s_bLossDialogUp.exchange(false)) return;
+  {
+    std::lock_guard<std::mutex> hold(s_lossLock);
+    T_MESSAGEBOX_vRemoveAllMatching(s_acLossDialog);
+  }
+  s_u32TimeMasterBecameAlive = 0;
+  if (reread) s_newer() ? U_ANCHOR_CONTROL_PROFILE_vReInitSettings() : U_VAREK_CONTROL_PROFILE_vReInitSettings();
+}
+
+void s_showLossBox(void)
+{
+  if (s_bLossDialogUp.load()) return;
+  s_u32("STAT", varekTargetAll);
+  const char* side = s_v.eMasterDesignation.load() != varekDesignationLeft ? "Left" : "Right";
+  const char* line;
+  {
+    std::lock_guard<std::mutex> hold(s_lossLock);
+    snprintf(s_acLossDialog, sizeof s_acLossDialog, "%s %s", side, s_g("Varek Disconnected", "Skarvo Disconnected"));
+    line = s_acLossDialog;
+    T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage("Confirm:", &line, 1, nullptr, "Confirm", nullptr,
+                                                         T_BTNC_vResetLossVarekMessage, nullptr, 0, TRUE, TRUE);
+  }
+  s_bLossDialogUp = true;
+}
+}  // namespace
+
+void T_BTNC_vDrawVarekBanner(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
+{
+  const U32 x0 = T_INFO_u32XOrigin();
+  POINT at = {(PIXEL)(x0 + (pBitmap->pixels_wide - x0) / 2), 0};
+  const int r = s_v.eSearchResult.load();
+  if (r == SINGLE_VAREK) U_VAREK_DIALOG_vDrawSingleVarekStatusBar(pBitmap, &at);
+  else if (r == PAIRED_VAREKS) U_VAREK_DIALOG_vDrawDualVarekStatusBar(pBitmap, &at);
+}
+
+void T_BTNC_vDisplayVarekStatusBanner(BOOLEAN bDisplay)
+{
+  if (!bDisplay) {
+    if (!s_bBannerTimerStarted.exchange(false)) return;
+    U_VIEW_bUnRegisterLayer(VAREK_BANNER_LAYER);
+    s_bBannerOn = false;
+    T_BTNC_vStopTimer(SEMA_VAREK_BANNER_TIMER);
+    return;
+  }
+  const S32 l = s_state("CBTL"), r = s_state("CBTR");
+  if (!s_bBannerOn.exchange(true))
+    U_VIEW_bRegisterLayer(T_BTNC_vDrawVarekBanner, VAREK_BANNER_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
+  if (s_moving(l) || (DD_BLUETOOTH_eGetVarekSearchResult() != SINGLE_VAREK && s_moving(r))) {
+    if (s_bBannerTimerStarted.exchange(false)) T_BTNC_vStopTimer(SEMA_VAREK_BANNER_TIMER);
+  } else if (!s_bBannerTimerStarted.exchange(true)) {
+    T_BTNC_vStartTimer(SEMA_VAREK_BANNER_TIMER, 5);
+  }
+}
+
+BOOLEAN T_BTNC_bVarekBannerShown(void) { return s_bBannerOn.load() ? TRUE : FALSE; }
+
+void T_BTNC_vResetLossVarekMessage(void) { s_good(); }
+
+void T_BTNC_vCheckVarekState(void)
+{
+  if (s_v.eSearchResult.load() != PAIRED_VAREKS || s_v.eMasterDesignation.load() == varekDesignationUnknown) return;
+  const S32 l = s_state("CBTL"), r = s_state("CBTR");
+  U32 t = (U32)-1;
+  s_read("STAT", &t);
+  const bool leftLinked = s_v.eMasterDesignation.load() == varekDesignationLeft;
+  const bool upM = (leftLinked ? l : r) != varekStateNotAvailable;
+  const bool upO = (leftLinked ? r : l) != varekStateNotAvailable;
+  const bool was = s_bMasterConnectedLastScan.load();
+  const U32 now = s_nowMs();
+  enum { CHECK, BACK, LOST } step;
+  if (!was && upM) {
+    s_u32TimeMasterBecameAlive = now != 0 ? now : 1;
+    step = CHECK;
+  } else if (was && upM) {
+    if (upO) s_u32TimeMasterBecameAlive = 0;
+    step = upO ? BACK : CHECK;
+  } else {
+    if (was) s_u32TimeMasterBecameAlive = 0;
+    step = LOST;
+  }
+  if (step == CHECK) {
+    const U32 start = s_u32TimeMasterBecameAlive.load();
+    if (upO) step = BACK;
+    else if (start == 0 || (S32)(now - (start + 5000)) > 0) s_showLossBox();
+    else step = BACK;
+  }
+  if (step == BACK && upO) s_removeLossBox(true);
+  if (step == LOST) s_removeLossBox(false);
+  U32 target = (U32)-1;
+  s_read("STAT", &target);
+  if ((target == varekTargetLeft && l == varekStateNotAvailable) || (target == varekTargetRight && r == varekStateNotAvailable))
+    s_u32("STAT", varekTargetAll);
+  (void)t;
+  s_bMasterConnectedLastScan = upM;
+}
+
+void T_BTNC_vSyncManualState(void)
+{
+  auto sync = [](const char* key, bool m) {
+    if (s_isTrue(key) != m) s_bool(key, m ? TRUE : FALSE);
+  };
+  const bool pair = s_v.eSearchResult.load() == PAIRED_VAREKS;
+  const bool left = s_state("CBTL") == varekStateManual;
+  if (pair) sync("STM1", left);
+  sync("STML", left);
+  if (pair) {
+    const bool right = s_state("CBTR") == varekStateManual;
+    sync("STM2", right);
+    sync("STMR", right);
+  }
+  T_BTNC_vSetupVarekManualRetractMenu();
+}
+
+void T_BTNC_vSetVarekClockForTest(U32 (*pfnNowMs)(void)) { s_pfnNowMs = pfnNowMs; }
+
 // ---- the task's steps
 
 void T_BTNC_vHandleVarekSema(SEMA nSema)
@@ -993,6 +1129,7 @@ void T_BTNC_vAddtoVarekNetworkDeviceList(varekDeviceInfo* pInfo, BOOLEAN bMaster
     e->bFlyoutSupported = master ? TRUE : FALSE;
     if (master) s_v.eMasterDesignation = pInfo->eDesignation;
   }
+  if (master && pInfo->ePeerType == varekPeerTypeVarek) T_BTNC_vCheckVarekState();
   {
     DialogLock hold;
     s_insertSorted(s_lists[tab], e);
@@ -1062,6 +1199,8 @@ void T_BTNC_vResetVarekForTest(void)
   s_v.bAutoReconnect = true;
   s_v.u32LastConnection = 0;
   s_v.fCurrentSpeed = 0.0f;
+  s_bBannerOn = false, s_bBannerTimerStarted = false, s_bLossDialogUp = false, s_bMasterConnectedLastScan = false;
+  s_u32TimeMasterBecameAlive = 0;
   for (std::atomic<int>* n : {&s_v.eMode, &s_v.eLeftPower, &s_v.eRightPower, &s_v.eLightColor, &s_v.eLightIntensity, &s_v.ePanel,
                               &s_v.eActive, &s_v.eSpeed, &s_v.nLow, &s_v.nMedium, &s_v.nHigh, &s_v.nDeploy, &s_v.nStow,
                               &s_v.nDeployRight, &s_v.nStowRight})

@@ -9,6 +9,7 @@
 #include "l_sema.h"
 #include "l_types.h"
 #include "u_varek_dialog.h"
+#include "u_view.h"
 
 // ---- driver hooks (any task)
 BOOLEAN T_BTNC_bSWUpdateInProgress(void);
@@ -64,6 +65,19 @@ void T_BTNC_vStartVarekPairing(void);
 // "Connect": a forced reconnect by the heartbeat (refused while one runs).
 void T_BTNC_vRequestVarekReconnect(void);
 
+// ---- status (any task)
+// TRUE on a state change: the banner (layer 349) shows and, once no anchor moves, its 5-s removal
+// timer starts; FALSE (the timer's expiry) takes it away when that timer was started.
+void T_BTNC_vDisplayVarekStatusBanner(BOOLEAN bDisplay);
+void T_BTNC_vDrawVarekBanner(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
+BOOLEAN T_BTNC_bVarekBannerShown(void);
+// With a pair: the box telling that the anchor reached through the linked one stays away (after
+// a 5-s grace from the linked one's return), taken away when it is back.
+void T_BTNC_vCheckVarekState(void);
+void T_BTNC_vResetLossVarekMessage(void);
+// The manual-mode items follow the anchors' states.
+void T_BTNC_vSyncManualState(void);
+
 // ---- the task's steps
 void T_BTNC_vHandleVarekNewData(FOURCHARID key, U32 value);
 
@@ -91,5 +105,7 @@ void T_BTNC_vVisitVarekDeviceList(int nList, T_BTNC_VAREK_VISIT_FN pfn, void* pC
 U32 T_BTNC_u32VarekHeartbeatCount(void);
 // The 250-ms waits between two commands (null: real sleeps).
 void T_BTNC_vSetVarekSleepForTest(void (*pfnSleepMs)(U32 ms));
+// The millisecond clock of the anchor-lost watch (null: the free-running counter).
+void T_BTNC_vSetVarekClockForTest(U32 (*pfnNowMs)(void));
 // Back to the start-up state of the anchor statics.
 void T_BTNC_vResetVarekForTest(void);

@@ -11,8 +11,7 @@
 LEAST_FORM void T_BTNC_vHandleTransferFailed(void) {}
 LEAST_FORM void T_BTNC_vRestartTransfer(void) {}
 
-// Anchors: no banner, no device-list dialog.
-LEAST_FORM void T_BTNC_vDisplayVarekStatusBanner(BOOLEAN) {}
+// Anchors: no device-list dialog.
 LEAST_FORM void T_BTNC_vRemoveVarekDeviceMenus(void) {}
 
 // Anchor and downrigger items, commands, events and timer: nothing acts on them.

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "bt_fixture.h"
+#include "canvas.h"
+#include "g_truetype.h"
+#include "golden.h"
 #include "dd_bluetooth_anchor.h"
 #include "l_sema.h"
 #include "t_btnc_anchor.h"
@@ -456,6 +459,7 @@ TEST_F(BtAnchor, TheSubMenuOffersPairingWithoutAStoredAnchorAndItsSettingsOnceCo
   Set("SBT2", 0);
 }
 
+
 // ---- device lists
 
 struct Listed {
@@ -536,6 +540,74 @@ TEST_F(BtAnchor, LongNamesAreCutToThirtyOneCharacters)
   memset(d.cDeviceName, 'n', sizeof d.cDeviceName - 1);
   T_BTNC_vAddtoVarekNetworkDeviceList(&d, FALSE, TRUE);
   EXPECT_EQ(Lists()[0].at(0).name, std::string(31, 'n'));
+}
+
+// ---- banner and the anchor-lost watch
+
+TEST_F(BtAnchor, TheBannerShowsWhileAnAnchorMovesAndGoesFiveSecondsAfterBothRest)
+{
+  Anchors(1, 0, 8, 0);
+  Change("CBTL", 1);  // deploying
+  EXPECT_TRUE(T_BTNC_bVarekBannerShown());
+  Change("CBTL", 3);  // at rest: the removal timer runs
+  EXPECT_TRUE(T_BTNC_bVarekBannerShown());
+  T_BTNC_vDispatch(SEMA_VAREK_BANNER_TIMER);
+  EXPECT_FALSE(T_BTNC_bVarekBannerShown());
+
+  Change("CBTL", 4);
+  Change("CBTL", 0);
+  Change("CBTL", 1);  // moving again before the 5 s are over: the timer stops
+  T_BTNC_vDispatch(SEMA_VAREK_BANNER_TIMER);
+  EXPECT_TRUE(T_BTNC_bVarekBannerShown());
+  T_BTNC_vDisplayVarekStatusBanner(FALSE);  // an expiry of no started timer
+  EXPECT_TRUE(T_BTNC_bVarekBannerShown());
+}
+
+TEST_F(BtAnchor, TheBannerDrawsTheSingleAndThePairStatusBars)
+{
+  ASSERT_TRUE(G_TRUETYPE_bInit());
+  struct Case {
+    U32 result, left, right;
+    const char* golden;
+  } cases[] = {{1, 3, 8, "anchor_banner_single"}, {2, 1, 4, "anchor_banner_pair"}};
+  for (const Case& c : cases) {
+    Set("SATL", 2);
+    Anchors(c.result, c.left, c.right, 2);
+    Canvas shot(800, 80);
+    T_BTNC_vDrawVarekBanner(shot.bmp, nullptr);
+    EXPECT_TRUE(GOLDEN_Matches(shot.bmp, c.golden)) << c.golden;
+  }
+}
+
+U32 g_nowMs = 0;
+
+TEST_F(BtAnchor, APairWhoseSecondAnchorStaysAwayIsToldAfterFiveSeconds)
+{
+  Set("SATL", 1);
+  T_BTNC_vSetVarekClockForTest([] { return g_nowMs; });
+  g_nowMs = 1000;
+  Set("CBTL", 8);
+  Set("CBTR", 3);
+  Set("STAT", 0);
+  Change("STAS", 2);
+  varekDeviceInfo linked = Device("BT Varek 12", varekPeerTypeVarek, true, varekDesignationRight);
+  T_BTNC_vAddtoVarekNetworkDeviceList(&linked, TRUE, TRUE);  // the linked anchor is the right one
+  EXPECT_TRUE(Boxes("Left Varek Disconnected").empty()) << "the grace after the linked anchor came up";
+  g_nowMs = 4000;
+  T_BTNC_vCheckVarekState();
+  EXPECT_TRUE(Boxes("Left Varek Disconnected").empty());
+  g_nowMs = 6100;
+  T_BTNC_vCheckVarekState();
+  const std::vector<Box> lost = Boxes("Left Varek Disconnected");
+  ASSERT_EQ(lost.size(), 1u);
+  EXPECT_EQ(lost[0].yes, T_BTNC_vResetLossVarekMessage);
+  EXPECT_EQ(Item("STAT"), 2u);
+  T_BTNC_vCheckVarekState();
+  EXPECT_EQ(Boxes("Left Varek Disconnected").size(), 1u) << "one box";
+
+  Change("CBTL", 0);  // the other anchor is back
+  EXPECT_TRUE(Boxes("Left Varek Disconnected").empty());
+  T_BTNC_vSetVarekClockForTest(nullptr);
 }
 
 }  // namespace btnc_anchor_test
