@@ -281,6 +281,14 @@ void s_compare(void)
 
 bool s_between1And6(S32 s) { return s >= 1 && s <= 6; }
 
+// 'STAR' as remembered, or as stored when the task has not heard it change since start-up.
+bool s_retractAlarmOn(void) { return s_v.bRetractAlarm.load() || s_isTrue("STAR"); }
+bool s_autoReconnectOn(void)
+{
+  U32 v = 1;
+  return s_v.bAutoReconnect.load() && (!s_read("STRS", &v) || v != 0);
+}
+
 void s_onRetractAlarm(bool on)
 {
   s_v.bRetractAlarm = on;
@@ -306,7 +314,7 @@ void s_onSpeed(void)
     s_clearAlarm();
     return;
   }
-  if (!s_v.bSpeedAlarmWait.load() && s_v.bRetractAlarm.load()) s_compare();
+  if (!s_v.bSpeedAlarmWait.load() && s_retractAlarmOn()) s_compare();
 }
 
 void s_onState(void)
@@ -358,7 +366,7 @@ void s_heartbeat(void)
       T_BTNC_vReconnectVarek(TRUE);
     } else if (!s_isTrue("IBTS")) {
       s_v.bPostSWUpdateReconnected = true;
-      if (!s_isTrue("YBTT") && s_v.bAutoReconnect.load()) T_BTNC_vReconnectVarek(FALSE);
+      if (!s_isTrue("YBTT") && s_autoReconnectOn()) T_BTNC_vReconnectVarek(FALSE);
     }
     if (!DD_BLUETOOTH_bVarekIsConnected() && !force) T_BTNC_vStartTimer(SEMA_VAREK_CONNECTION_HB, kHeartbeatSec);
   }
@@ -1044,7 +1052,7 @@ void T_BTNC_vHandleVarekSema(SEMA nSema)
     case SEMA_KEYBOARD_LONG_INFO: s_longInfo(); break;
     case SEMA_VAREK_SPEED_ALARM_TIMER:
       T_BTNC_vStopTimer(SEMA_VAREK_SPEED_ALARM_TIMER);
-      if (s_v.bRetractAlarm.load()) s_compare();
+      if (s_retractAlarmOn()) s_compare();
       s_v.bSpeedAlarmWait = false;
       break;
     case SEMA_VAREK_CONNECTION_HB: s_heartbeat(); break;

@@ -1,15 +1,20 @@
 // A paired anchor on the running unit: the unit starts with a stored anchor address, reconnects
 // to it over the Bluetooth layer's RFCOMM stand-in, where a Python fake anchor listens, sends
 // its challenge, records what the unit asks and reports its state, which the unit's status
-// then shows in 'CBTL' and 'CBTR'.
+// then shows in 'CBTL' and 'CBTR'; with the boat moving, the anchors' speed alarm sounds.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "source_path.h"
+#include "uart_fixture.h"
 #include "unit_run.h"
 
 namespace anchor_unit {
@@ -58,6 +63,36 @@ std::vector<std::string> Methods(const std::string& heard)
   return out;
 }
 
+// The unit with the stored anchor 11:22:33:44:55:66 (single-anchor profile on channel 3) and the
+// fake anchor listening; `seed` adds settings, `more` prepares the root further.
+struct AnchoredUnit {
+  std::string rfcomm;
+  FILE* fake = nullptr;
+  std::unique_ptr<unit_run::UnitProcess> unit;
+  AnchoredUnit(const std::string& seed, const std::function<void(const std::string&)>& more = {})
+  {
+    unit = std::make_unique<unit_run::UnitProcess>(
+        std::vector<std::string>{"quit_sec", "400", "nodisclaimer"}, true, "SBT1=4386 SBT2=860116326 " + seed, false,
+        [&](const std::string& root) {
+          if (more) more(root);
+          mkdir((root + "/dev/bt/sdp").c_str(), 0755);
+          std::ofstream(root + "/dev/bt/sdp/" + kAnchor) << "27697CAF-F8BA-4FBB-A901-3DE24B0D011C 3\n";
+          rfcomm = root + "/dev/bt/rfcomm";
+          std::ofstream(rfcomm + "/fake_anchor.py") << kFakeAnchor;
+          const std::string cmd = "python3 '" + rfcomm + "/fake_anchor.py' '" + rfcomm + "' '" + kAnchor + ".3' >'" +
+                                  rfcomm + "/fake.log' 2>&1";
+          fake = popen(cmd.c_str(), "r");
+          unit_run::Within(20, [&] { return access((rfcomm + "/" + kAnchor + ".3").c_str(), F_OK) == 0; });
+        });
+  }
+  ~AnchoredUnit()
+  {
+    unit.reset();
+    if (fake != nullptr) pclose(fake);
+  }
+  std::string Heard() const { return unit_run::ReadAll(rfcomm + "/heard.txt") + unit_run::ReadAll(rfcomm + "/fake.log"); }
+};
+
 }  // namespace anchor_unit
 
 using namespace anchor_unit;
@@ -65,23 +100,11 @@ using namespace anchor_unit;
 TEST(AnchorUnit, AStoredAnchorIsReconnectedSubscribedToAndItsStateShows)
 {
   if (!unit_run::Built("ornax")) GTEST_SKIP() << "unit not built";
-  std::string rfcomm;
-  FILE* fake = nullptr;
-  // the stored address 11:22:33:44:55:66 and the anchor's single-anchor profile on channel 3
-  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, "SBT1=4386 SBT2=860116326", false,
-                             [&](const std::string& root) {
-                               mkdir((root + "/dev/bt/sdp").c_str(), 0755);
-                               std::ofstream(root + "/dev/bt/sdp/" + kAnchor) << "27697CAF-F8BA-4FBB-A901-3DE24B0D011C 3\n";
-                               rfcomm = root + "/dev/bt/rfcomm";
-                               std::ofstream(rfcomm + "/fake_anchor.py") << kFakeAnchor;
-                               const std::string cmd = "python3 '" + rfcomm + "/fake_anchor.py' '" + rfcomm + "' '" +
-                                                       kAnchor + ".3' >'" + rfcomm + "/fake.log' 2>&1";
-                               fake = popen(cmd.c_str(), "r");
-                               unit_run::Within(20, [&] { return access((rfcomm + "/" + kAnchor + ".3").c_str(), F_OK) == 0; });
-                             });
-  ASSERT_NE(fake, nullptr);
+  AnchoredUnit a("");
+  unit_run::UnitProcess& unit = *a.unit;
+  ASSERT_NE(a.fake, nullptr);
   ASSERT_TRUE(unit.WaitForStatus("TBTM", "77", 120)) << "the Bluetooth task's mailbox";
-  EXPECT_TRUE(unit.WaitForStatus("CBTL", "3", 180)) << unit_run::ReadAll(rfcomm + "/heard.txt") << unit_run::ReadAll(rfcomm + "/fake.log");
+  EXPECT_TRUE(unit.WaitForStatus("CBTL", "3", 180)) << a.Heard();
   EXPECT_TRUE(unit.WaitForStatus("CBTR", "0", 20));
   EXPECT_TRUE(unit.WaitForStatus("IBTT", "1", 20)) << "the first message confirms the link";
   const std::vector<std::string> want = {"authChallenge",     "notifyVarekState",     "notifyVarekMode",
@@ -90,9 +113,47 @@ TEST(AnchorUnit, AStoredAnchorIsReconnectedSubscribedToAndItsStateShows)
                                          "notifyDeploySensitivity", "notifyDeploySensitivityRight",
                                          "getDeploySensitivityRight", "notifyStowSensitivity", "notifyStowSensitivityRight",
                                          "getStowSensitivityRight", "notifyDatabaseItem"};
-  std::vector<std::string> heard = Methods(unit_run::ReadAll(rfcomm + "/heard.txt"));
+  std::vector<std::string> heard = Methods(unit_run::ReadAll(a.rfcomm + "/heard.txt"));
   if (heard.size() > want.size()) heard.resize(want.size());
   EXPECT_EQ(heard, want) << "the challenge's answer, then the profile's start requests";
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
-  pclose(fake);
+}
+
+// The boat at 5 knots (the GPS log of port 1) with the anchor deployed and the retract warning
+// on: the alarm task sounds the anchors' speed alarm, its first tone twice at the medium pitch,
+// then its reminder.
+TEST(AnchorUnit, TheSpeedAlarmSoundsItsFirstAndReminderTonesWhileTheAnchorIsDown)
+{
+  if (!unit_run::Built("ornax")) GTEST_SKIP() << "unit not built";
+  uart_test::Pty port1;
+  AnchoredUnit a("SQCD=1 STAR=1", [&](const std::string& root) {
+    mkdir((root + "/dev").c_str(), 0755);
+    port1.Open(root, "/dev/ttyO5");
+  });
+  unit_run::UnitProcess& unit = *a.unit;
+  ASSERT_TRUE(unit.WaitForStatus("CBTL", "3", 180)) << a.Heard();
+  ASSERT_TRUE(unit.WaitForStatus("IBTT", "1", 20));
+  const std::string log = unit_run::ReadAll(source_path::Source(ORNAX_FIXTURES_DIR) + "/nmea_port1_gps.nmea");
+  // the medium pitch's onsets after the start tone (1000 Hz)
+  const auto onsets = [&] {
+    std::istringstream journal(unit_run::ReadAll(unit.root + "/dev/buzzer0"));
+    std::vector<long long> at;
+    long long ms;
+    unsigned hz;
+    while (journal >> ms >> hz)
+      if (hz == 2500) at.push_back(ms);
+    return at;
+  };
+  std::vector<long long> at;
+  const bool sounded = unit_run::Within(120, [&] {
+    port1.Write("\r\n" + log);
+    at = onsets();
+    return at.size() >= 3;
+  });
+  port1.Close();
+  ASSERT_TRUE(sounded) << "ISPD " << unit.Status("ISPD")["ISPD"] << ", STAR " << unit.Status("STAR")["STAR"] << "\n"
+                       << unit_run::ReadAll(unit.root + "/dev/buzzer0");
+  EXPECT_NEAR((double)(at[1] - at[0]), 450.0, 120.0) << "the first tone: two 400-ms bursts 50 ms apart";
+  EXPECT_GT(at[2] - at[1], 1000) << "the reminder after its gap";
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
 }
