@@ -12,6 +12,7 @@
 #include "h_memory.h"
 #include "h_tick.h"
 #include "t_info.h"
+#include "t_slp_client.h"
 #include "u_view.h"
 #include "l_mbox.h"
 #include "l_mutex.h"
@@ -543,6 +544,7 @@ void s_linked(bool here, bool value)
     if (DD_BLUETOOTH_bVarekIsConnected())
       s_newer() ? U_ANCHOR_CONTROL_PROFILE_bGetDeviceInfo() : U_VAREK_CONTROL_PROFILE_bGetDeviceInfo();
   }
+  T_SLP_CLIENT_vUpdateVarekService();
 }
 
 void s_masterItem(FOURCHARID key, U32 value)
@@ -602,6 +604,41 @@ void s_masterItem(FOURCHARID key, U32 value)
   } else if (key == FCC("IJRS")) {
     if (s_changed(s_v.nStowRight, value)) U_ANCHOR_CONTROL_PROFILE_bSetStowSensitivity((S32)value, varekTargetRight);
   }
+}
+
+
+// The manual-retract switch of one side of a pair ('STM1' left, 'STM2' right).
+void s_manualSwitch(bool right, U32 value)
+{
+  const S32 state = s_state(right ? "CBTR" : "CBTL");
+  MESSAGEBOX_FUNCTION cancel = right ? T_BTNC_vCancelManualRetractRightVarek : T_BTNC_vCancelManualRetractLeftVarek;
+  if (value != 0 && state != varekStateManual) {
+    static const char* const kNewer[] = {
+        "Enable manual retract mode?", "Operations of the Skarvo are disabled while Manually Retract mode is On.",
+        "Attention:", "To manually retract the Skarvo, refer to the user manual for instructions on opening the bypass valve."};
+    static const char* const kOlder[] = {"Enable manual retract mode?",
+                                         "1. Remove rubber cap to access the manual retraction hex bolt.",
+                                         "2. Using a 7/16\" (11mm) socket wrench, crank in a clockwise direction.",
+                                         "3. Crank until Varek spike is fully retracted.",
+                                         "4. Important: Turn the manual retract mode OFF before using your Varek again."};
+    const bool newer = s_newer();
+    T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage(
+        "Confirm:", newer ? kNewer : kOlder, newer ? 4 : 5, "No", "Yes", cancel,
+        right ? T_BTNC_vHandleRightVarekManualRetractOn : T_BTNC_vHandleManualRetractOn, nullptr, 0, FALSE, FALSE);
+  } else if (value == 0 && state == varekStateManual) {
+    const char* line = "Disable manual retract mode?";
+    T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage(
+        "Confirm:", &line, 1, "No", "Yes", cancel,
+        right ? T_BTNC_vHandleRightVarekManualRetractOff : T_BTNC_vHandleManualRetractOff, nullptr, 0, TRUE, TRUE);
+  }
+}
+
+void s_userTip(void)
+{
+  if (U_BLUETOOTH_ANCHOR_u32GetAnchorType() != ANCHOR_VAREK) return;
+  const char* line = "User Tip: Press and Hold the checkmark key to quickly deploy and retract Varek.";
+  T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage("Varek", &line, 1, nullptr, "Confirm", nullptr,
+                                                       T_BTNC_vVarekDummyActionGood, nullptr, 0, TRUE, TRUE);
 }
 
 // ---- device lists (under the dialog lock)
@@ -906,6 +943,32 @@ void T_BTNC_vHandleManualRetractOn(void)
   s_bool("STML", TRUE);
 }
 
+void T_BTNC_vHandleRightVarekManualRetractOn(void)
+{
+  if (s_v.eSearchResult.load() == VAREK_NOT_FOUND) return;
+  s_good();
+  s_bool("STMR", TRUE);
+}
+
+void T_BTNC_vHandleRightVarekManualRetractOff(void)
+{
+  if (s_v.eSearchResult.load() == VAREK_NOT_FOUND) return;
+  s_good();
+  s_bool("STMR", FALSE);
+}
+
+void T_BTNC_vCancelManualRetractLeftVarek(void)
+{
+  s_bad();
+  s_bool("STM1", s_isTrue("STM1") ? FALSE : TRUE);
+}
+
+void T_BTNC_vCancelManualRetractRightVarek(void)
+{
+  s_bad();
+  s_bool("STM2", s_isTrue("STM2") ? FALSE : TRUE);
+}
+
 void T_BTNC_vHandleManualRetractOff(void)
 {
   if (s_v.eSearchResult.load() == VAREK_NOT_FOUND) return;
@@ -1085,6 +1148,9 @@ void T_BTNC_vHandleVarekNewData(FOURCHARID key, U32 value)
     T_BTNC_vSetupVarekMenus(TRUE);
     T_BTNC_vRefreshVarekUpDownPauseMenu();
   } else if (key == FCC("SRIP")) s_v.bIsPro = value != 0;
+  else if (key == FCC("STM1")) s_manualSwitch(false, value);
+  else if (key == FCC("STM2")) s_manualSwitch(true, value);
+  else if (key == FCC("STAF") && value != 0) s_userTip();
   else if (key == FCC("CLBA")) s_lowBattery(value != 0);
   else if (key == FCC("ISPD")) s_onSpeed();
   else if (key == FCC("STAR")) s_onRetractAlarm(value != 0);

@@ -41,6 +41,11 @@ void T_BTNC_vShowVarekPairInstructions(void);
 // Manual retract of the single (left) anchor: 'STML' on or off when an anchor is found.
 void T_BTNC_vHandleManualRetractOn(void);
 void T_BTNC_vHandleManualRetractOff(void);
+void T_BTNC_vHandleRightVarekManualRetractOn(void);
+void T_BTNC_vHandleRightVarekManualRetractOff(void);
+// The manual-retract question refused: its switch back ('STM1' left, 'STM2' right).
+void T_BTNC_vCancelManualRetractLeftVarek(void);
+void T_BTNC_vCancelManualRetractRightVarek(void);
 
 // ---- menus (t_btnc_anchor_menu.cpp; any task)
 // Both sub-menus: pairing, connect and forget items by the stored address; the settings items

@@ -610,4 +610,28 @@ TEST_F(BtAnchor, APairWhoseSecondAnchorStaysAwayIsToldAfterFiveSeconds)
   T_BTNC_vSetVarekClockForTest(nullptr);
 }
 
+
+TEST_F(BtAnchor, TheManualRetractSwitchesOfAPairAskFirstAndACancelTurnsTheSwitchBack)
+{
+  Anchors(2, 3, 7, 2);  // left deployed, right in manual mode
+  Change("STM1", TRUE);
+  std::vector<Box> ask = Boxes("Enable manual retract mode?");
+  ASSERT_EQ(ask.size(), 1u);
+  EXPECT_EQ(ask[0].no, T_BTNC_vCancelManualRetractLeftVarek);
+  EXPECT_EQ(ask[0].yes, T_BTNC_vHandleManualRetractOn);
+  ask[0].no();
+  EXPECT_EQ(Item("STM1"), 0u) << "the switch back off";
+  EXPECT_TRUE(TakeSignal(SEMA_KEYCLICK_BAD));
+  ask[0].yes();
+  EXPECT_EQ(Item("STML"), 1u);
+
+  Change("STM2", FALSE);  // the right one is manual: the question to leave manual mode
+  const std::vector<Box> leave = Boxes("Disable manual retract mode?");
+  ASSERT_EQ(leave.size(), 1u);
+  EXPECT_EQ(leave[0].yes, T_BTNC_vHandleRightVarekManualRetractOff);
+  ClearBoxes();
+  Change("STM2", TRUE);  // already manual: nothing to ask
+  EXPECT_TRUE(Boxes("Enable manual retract mode?").empty());
+}
+
 }  // namespace btnc_anchor_test
