@@ -2,7 +2,8 @@
 // among the phone's other output; the goal is under 10 us), one new message's sender matched
 // against a phone book of 500 contacts, the match being the last one (the goal is under 50 us),
 // the phone data box drawn (the goal is under 0.5 ms), one banner text built (under 20 us) and one
-// full receive of the anchor link cut into messages (under 20 us).
+// full receive of the anchor link cut into messages (under 20 us), and the model_details reply
+// with 20 networked units (under 20 ms).
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 #include <string.h>
@@ -13,13 +14,17 @@
 #include "dd_bluetooth_anchor.h"
 #include "dd_bluetooth_int.h"
 #include "g_truetype.h"
+#include "h_database.h"
 #include "hp_path.h"
 #include "l_mutex.h"
 #include "l_options.h"
 #include "l_sema.h"
 #include "t_btnc_int.h"
+#include "t_slp_client_devices.h"
 #include "temp_dir.h"
 #include "u_bluetooth_anchor.h"
+#include "u_btnc_json.h"
+#include "u_service_directory.h"
 
 static void s_setUp(void)
 {
@@ -128,5 +133,42 @@ static void BM_AnchorReceiveCut(benchmark::State& state)
   state.counters["messages"] = benchmark::Counter((double)messages / (double)state.iterations());
 }
 BENCHMARK(BM_AnchorReceiveCut);
+
+// The phone app's model_details reply with 20 networked display units, each answering its
+// questions at once (the goal is under 20 ms for the reply composed and handed to the link).
+static void s_answerUnit(FOURCHARID fcid, U32 ip)
+{
+  const struct {
+    FOURCHARID key;
+    U32 value;
+  } answers[] = {{FCC("SFVR"), 2320}, {FCC("SEDU"), 123456}, {FCC("SEIU"), 7}, {FCC("SENU"), 42}, {FCC("SAGE"), 3 * 3600},
+                 {FCC("GPSC"), 2},    {FCC("IPFI"), 1},      {FCC("ITMP"), 1}, {FCC("ISTW"), 1}, {FCC("IBTR"), 0}};
+  for (const auto& a : answers)
+    if (a.key == fcid) T_SLP_CLIENT_vSetRemoteDeviceInfo(fcid, ip, a.value);
+}
+
+static void BM_ModelDetailsTwentyUnits(benchmark::State& state)
+{
+  s_setUp();
+  H_DATABASE_vInit();
+  ServiceDirectoryType* d = U_SERVICE_DIRECTORY_pNew();
+  for (int i = 0; i < 20; i++) {
+    char list[256];
+    snprintf(list, sizeof list,
+             "(service=client),(instance=base),(address=10.0.0.%d),(unitname=Unit %d),(unitmodel=75),(m2=76),"
+             "(modelstring=ORNAX 12 MEGA),(macaddress=00:00:00:00:01:%02x)",
+             i + 2, i, i + 2);
+    U_SERVICE_DIRECTORY_bAddElement(d, list);
+  }
+  U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(d);
+  T_SLP_CLIENT_vSetDevicePacingForTest(0);
+  T_SLP_CLIENT_vSetDeviceRequesterForTest(s_answerUnit);
+  const DEVICE_REQUEST req = {"1.1", "bench", MODEL_DETAILS};
+  for (auto _ : state) benchmark::DoNotOptimize(T_BTNC_bHandleModelDetails(&req));
+  state.counters["units"] = (double)T_SLP_CLIENT_u32TotalConnectedDevices();
+  T_SLP_CLIENT_vSetDeviceRequesterForTest(nullptr);
+  U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(nullptr);
+}
+BENCHMARK(BM_ModelDetailsTwentyUnits)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
