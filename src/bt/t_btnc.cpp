@@ -430,6 +430,7 @@ void T_BTNC_vHandleMail(GENERIC_MESSAGE* pMail)
       break;
     }
     case CMD_ID_RESET_POS: s_reset(); break;
+    case CMD_ID_KEY_CHANGE: T_BTNC_bHandleVarekDialogKey((const MSG_KEY_CHANGE*)pMail); break;
     case CMD_ID_RUN_SYSTEM: s_runSystem(); break;
     default:
       if (pMail->Cmd >= CMD_ID_BTNC_QUANDEL_START_SCAN && pMail->Cmd <= CMD_ID_BTNC_QUANDEL_SET_DEVICE_INFO)

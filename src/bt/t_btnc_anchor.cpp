@@ -12,6 +12,8 @@
 #include "h_memory.h"
 #include "h_tick.h"
 #include "t_info.h"
+#include "u_keyboard.h"
+#include "u_misc_bluetooth.h"
 #include "t_slp_client.h"
 #include "u_view.h"
 #include "l_mbox.h"
@@ -908,9 +910,139 @@ void T_BTNC_vVarekDeviceList(void)
   if (DD_BLUETOOTH_bVarekIsConnected())
     s_newer() ? U_ANCHOR_CONTROL_PROFILE_bGetDeviceInfo() : U_VAREK_CONTROL_PROFILE_bGetDeviceInfo();
   s_bool("YTDL", TRUE);
+  {
+    DialogLock hold;
+    if (s_ctrl.eVarekMenuState != VAREK_MENU_NONE) return;
+    s_ctrl.eVarekMenuState = VAREK_TAB_SELECT;
+    if (!s_ctrl.bKeysRegistered) {
+      U_KEYBOARD_bRegisterKeys(M_BTNC, 0x1FF6F, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_DIALOG_BOX);
+      U_KEYBOARD_bRegisterKeys(M_BTNC, 0x10, KEY_DOWN, TRUE, TRUE, CURSOR_4, REGISTER_DIALOG_BOX);
+      s_ctrl.bKeysRegistered = TRUE;
+    }
+    U_VIEW_bRegisterLayer(T_BTNC_vDrawVarekDeviceList, VAREK_DEVICE_LIST_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr,
+                          nullptr);
+    s_ctrl.activeTab = VAREK_DEVICE_INDEX_CLASSIC;
+    s_ctrl.pActiveItem = s_lists[VAREK_DEVICE_INDEX_CLASSIC].pHeadItem;
+  }
   s_good();
 }
 
+void T_BTNC_vDrawVarekDeviceList(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
+{
+  DialogLock hold;
+  U_VAREK_DIALOG_vDrawVarekDeviceListBackground(pBitmap, &s_ctrl, s_lists);
+  U_VAREK_DIALOG_vDrawVarekDeviceListMenuTabs(pBitmap, &s_ctrl, s_v.eSearchResult.load() == PAIRED_VAREKS ? TRUE : FALSE);
+  if (s_ctrl.activeTab == VAREK_DEVICE_INDEX_CLASSIC) U_VAREK_DIALOG_vDrawVarekDeviceListClassic(pBitmap, &s_ctrl, s_lists);
+  else U_VAREK_DIALOG_vDrawVarekDeviceListSmart(pBitmap, &s_ctrl, s_lists);
+}
+
+void T_BTNC_vRemoveVarekDeviceMenus(void)
+{
+  DialogLock hold;
+  if (s_ctrl.bKeysRegistered) {
+    U_KEYBOARD_bUnregisterKeys(M_BTNC, 0x1FF6F);
+    U_KEYBOARD_bUnregisterKeys(M_BTNC, 0x10);
+    s_ctrl.bKeysRegistered = FALSE;
+  }
+  U_VIEW_bUnRegisterLayer(VAREK_DEVICE_LIST_LAYER);
+  s_ctrl.activeTab = 0;
+  s_ctrl.bConfirm = FALSE;
+  s_ctrl.pActiveItem = nullptr;
+  s_ctrl.eVarekMenuState = VAREK_MENU_NONE;
+  s_ctrl.eVarekDialogState = VAREK_DIALOG_HIDDEN;
+}
+
+BOOLEAN T_BTNC_bHandleVarekDialogKey(const MSG_KEY_CHANGE* pMsg)
+{
+  DialogLock hold;
+  if (s_ctrl.eVarekMenuState == VAREK_MENU_NONE || s_ctrl.eVarekDialogState == VAREK_DIALOG_SHOWN) return FALSE;
+  U_VAREK_DIALOG_vHandleKeys(pMsg, &s_ctrl, s_lists);
+  L_SEMA_Signal(SEMA_VIEW_UPDATE);
+  return TRUE;
+}
+
+void T_BTNC_vSetVarekDeviceFlyout(BOOLEAN bSelected)
+{
+  DialogLock hold;
+  if (s_ctrl.pActiveItem == nullptr) return;
+  s_ctrl.pActiveItem->bSelected = bSelected;
+  if (bSelected) s_ctrl.pActiveItem->u32ActiveFlyoutMenuItem = 0;
+}
+
+namespace {
+// Takes e out of its list; the next entry becomes the active one (the previous at the tail).
+void s_unlink(VAREK_DEVICE_MENU& list, VAREK_DEVICE_ITEM* e)
+{
+  VAREK_DEVICE_ITEM* next = e->pNextItem != nullptr ? e->pNextItem : e->pPrevItem;
+  if (e->pPrevItem != nullptr) e->pPrevItem->pNextItem = e->pNextItem;
+  else list.pHeadItem = e->pNextItem;
+  if (e->pNextItem != nullptr) e->pNextItem->pPrevItem = e->pPrevItem;
+  else list.pTailItem = e->pPrevItem;
+  list.numMenuItems--;
+  s_ctrl.pActiveItem = next;
+}
+
+bool s_isOwnUnit(const VAREK_DEVICE_ITEM* e)
+{
+  return e->eVarekId == varekPeerTypeOrnax && strcmp(e->serialNumber, U_MISC_BLUETOOTH_pcFetchSerialNumber()) == 0;
+}
+
+char s_acForgetStatement[MESSAGEBOX_STATEMENT_MAX];
+}  // namespace
+
+void T_BTNC_vHandleForgetFromVarekNetwork(VAREK_DEVICE_ITEM* pItem)
+{
+  const bool master = s_isMaster();
+  if (master && pItem->eVarekId != varekPeerTypeVarek)
+    s_newer() ? U_ANCHOR_CONTROL_PROFILE_bForgetDeviceFromAnchorNetwork(pItem->tBdMacAddress)
+              : U_VAREK_CONTROL_PROFILE_bForgetDeviceFromVarekNetwork(pItem->tBdMacAddress);
+  if (master && (s_isOwnUnit(pItem) || pItem->eVarekId == varekPeerTypeVarek)) T_BTNC_vProcessForgetVarek();
+  if (!master) {
+    log_me("varek: forget of %s goes to the anchor master (no networking service yet)", pItem->deviceName);
+    return;
+  }
+  s_bool("YTDL", TRUE);
+  s_emptyLists();
+}
+
+void T_BTNC_vVarekForgetDevice(void)
+{
+  {
+    DialogLock hold;
+    if (s_ctrl.pActiveItem == nullptr) return;
+    const bool newer = s_newer();
+    const char* warning = s_ctrl.pActiveItem->bMasterDevice
+                              ? (newer ? "? Warning: This will completely remove your BT Skarvo from your Veltrane network."
+                                       : "? Warning: This will completely remove your BT Varek from your Veltrane network.")
+                              : (newer ? "Warning: You will need to pair with your BT Skarvo if you want to reconnect this device."
+                                       : "Warning: You will need to pair with your BT Varek if you want to reconnect this device.");
+    snprintf(s_acForgetStatement, sizeof s_acForgetStatement, "%s %s%s", "Forget", s_ctrl.pActiveItem->deviceName, warning);
+    s_ctrl.eVarekDialogState = VAREK_DIALOG_SHOWN;
+  }
+  T_MESSAGEBOX_vSetupConfMessageWithTitleSwapped(s_acForgetStatement, T_BTNC_vSendVarekForgetMsg, T_BTNC_vVarekCancelForget,
+                                                 TRUE, 0);
+}
+
+void T_BTNC_vVarekCancelForget(void)
+{
+  DialogLock hold;
+  s_ctrl.eVarekDialogState = VAREK_DIALOG_HIDDEN;
+}
+
+void T_BTNC_vSendVarekForgetMsg(void)
+{
+  DialogLock hold;  // the lock nests: the forget below takes it again
+  s_ctrl.eVarekMenuState = VAREK_DEVICE_SELECT;
+  s_ctrl.eVarekDialogState = VAREK_DIALOG_HIDDEN;
+  const int tab = s_ctrl.activeTab >= 0 && s_ctrl.activeTab < VAREK_NUM_MENU_TABS ? s_ctrl.activeTab : 0;
+  VAREK_DEVICE_ITEM* e = s_lists[tab].pHeadItem;
+  while (e != nullptr && e != s_ctrl.pActiveItem) e = e->pNextItem;
+  if (e == nullptr) return;
+  s_unlink(s_lists[tab], e);
+  if (s_lists[tab].numMenuItems == 0) T_BTNC_vRemoveVarekDeviceMenus();
+  T_BTNC_vHandleForgetFromVarekNetwork(e);
+  H_MEMORY_vFree(e);
+}
 void T_BTNC_vManualRetract(void)
 {
   s_good();
@@ -1306,6 +1438,9 @@ void s_fillCalls(U_ACC_BLUETOOTH_CALLS* pCalls)
   pCalls->pfnAddtoVarekNetworkDeviceList = T_BTNC_vAddtoVarekNetworkDeviceList;
   pCalls->pfnVarekSpeedAlarmRetract = T_BTNC_vVarekSpeedAlarmRetract;
   pCalls->pfnGetVarekSearchResult = [] { return s_v.eSearchResult.load(); };
+  pCalls->pfnSetVarekDeviceFlyout = T_BTNC_vSetVarekDeviceFlyout;
+  pCalls->pfnVarekForgetDevice = T_BTNC_vVarekForgetDevice;
+  pCalls->pfnRemoveVarekDeviceMenus = T_BTNC_vRemoveVarekDeviceMenus;
 }
 const DISPLAY_VAREK_CALLS s_panelCalls = {T_BTNC_vVarekDeploy, T_BTNC_vVarekPause, T_BTNC_vVarekRetract,
                                           T_BTNC_bSingleVarekConnected};

@@ -9,6 +9,7 @@
 #include "l_sema.h"
 #include "l_types.h"
 #include "u_varek_dialog.h"
+#include "u_keyboard.h"
 #include "u_view.h"
 
 // ---- driver hooks (any task)
@@ -104,6 +105,19 @@ void T_BTNC_vSetVarekBroadcast(T_BTNC_VAREK_BROADCAST_FN pfn);
 // Visits the entries of one list (0 classic, 1 left, 2 right) in order, under the lock.
 typedef void (*T_BTNC_VAREK_VISIT_FN)(void* pCtx, const VAREK_DEVICE_ITEM* pItem);
 void T_BTNC_vVisitVarekDeviceList(int nList, T_BTNC_VAREK_VISIT_FN pfn, void* pCtx);
+
+// ---- the device-list dialog (layer 293; its keys come to the task's mailbox)
+void T_BTNC_vDrawVarekDeviceList(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
+// Keys, layer and state of the dialog taken away.
+void T_BTNC_vRemoveVarekDeviceMenus(void);
+// A key of the dialog: TRUE when the dialog took it.
+BOOLEAN T_BTNC_bHandleVarekDialogKey(const MSG_KEY_CHANGE* pMsg);
+void T_BTNC_vSetVarekDeviceFlyout(BOOLEAN bSelected);
+// The flyout's "Forget": the question; Yes forgets the focused entry, No closes the question.
+void T_BTNC_vVarekForgetDevice(void);
+void T_BTNC_vSendVarekForgetMsg(void);
+void T_BTNC_vVarekCancelForget(void);
+void T_BTNC_vHandleForgetFromVarekNetwork(VAREK_DEVICE_ITEM* pItem);
 
 // ---- tests
 // The heartbeat's count of unanswered checks.

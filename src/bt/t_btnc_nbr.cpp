@@ -11,9 +11,6 @@
 LEAST_FORM void T_BTNC_vHandleTransferFailed(void) {}
 LEAST_FORM void T_BTNC_vRestartTransfer(void) {}
 
-// Anchors: no device-list dialog.
-LEAST_FORM void T_BTNC_vRemoveVarekDeviceMenus(void) {}
-
 // Anchor and downrigger items, commands, events and timer: nothing acts on them.
 LEAST_FORM void T_BTNC_vHandleAccessoryNewData(FOURCHARID, U32) {}
 LEAST_FORM void T_BTNC_vHandleQuandelMail(GENERIC_MESSAGE*) {}

@@ -634,4 +634,29 @@ TEST_F(BtAnchor, TheManualRetractSwitchesOfAPairAskFirstAndACancelTurnsTheSwitch
   EXPECT_TRUE(Boxes("Enable manual retract mode?").empty());
 }
 
+
+TEST_F(BtAnchor, ForgettingTheLastEntryOfATabAsksFirstAndClosesTheDialog)
+{
+  varekDeviceInfo phone = Device("Phone", varekPeerTypeAndroid, true);
+  T_BTNC_vAddtoVarekNetworkDeviceList(&phone, FALSE, TRUE);
+  T_BTNC_vVarekDeviceList();  // empties the lists and asks the anchor (no link here): refill as its answer would
+  T_BTNC_vAddtoVarekNetworkDeviceList(&phone, FALSE, FALSE);
+  EXPECT_EQ(Item("YTDL"), 1u) << "the other units rebuild theirs";
+  MSG_KEY_CHANGE key = {};
+  key.header.Cmd = CMD_ID_KEY_CHANGE;
+  key.key = 0x10000;
+  key.state = KEY_DOWN;
+  EXPECT_TRUE(T_BTNC_bHandleVarekDialogKey(&key)) << "the open dialog takes its keys";
+
+  T_BTNC_vVarekForgetDevice();
+  const std::string question = "Forget PhoneWarning: You will need to pair with your BT Skarvo if you want to reconnect this device.";
+  const std::vector<Box> ask = Boxes(question);
+  ASSERT_EQ(ask.size(), 1u);
+  EXPECT_FALSE(T_BTNC_bHandleVarekDialogKey(&key)) << "not while the question covers it";
+  EXPECT_TRUE(ask[0].no == T_BTNC_vSendVarekForgetMsg || ask[0].yes == T_BTNC_vSendVarekForgetMsg);
+  T_BTNC_vSendVarekForgetMsg();
+  EXPECT_TRUE(Lists()[0].empty());
+  EXPECT_FALSE(T_BTNC_bHandleVarekDialogKey(&key)) << "the dialog closed with its last entry";
+}
+
 }  // namespace btnc_anchor_test
