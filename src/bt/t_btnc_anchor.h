@@ -58,6 +58,11 @@ void T_BTNC_vSetupVarekManualRetractMenu(void);
 // Menu actions.
 void T_BTNC_vPairVarek(void);
 void T_BTNC_vPairSkarvo(void);
+// The answers of the question that offers to forget the paired downrigger controller first.
+void T_BTNC_vHandleVarekForgetAndPairYes(void);
+void T_BTNC_vHandleSkarvoForgetAndPairYes(void);
+void T_BTNC_vHandleVarekForgetAndPairNo(void);
+void T_BTNC_vHandleSkarvoForgetAndPairNo(void);
 void T_BTNC_vMenuReconnectVarek(void);
 void T_BTNC_vForgetVarek(void);
 void T_BTNC_vProcessForgetVarekWithKeyclick(void);

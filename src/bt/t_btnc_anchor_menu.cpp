@@ -15,6 +15,7 @@
 #include "u_anchor_control_profile.h"
 #include "u_bluetooth_anchor.h"
 #include "u_menu.h"
+#include "u_quandel_control_profile.h"
 #include "u_varek_control_profile.h"
 #include "u_wstring.h"
 
@@ -259,17 +260,60 @@ void T_BTNC_vSetupVarekMenus(BOOLEAN bSetup)
 
 // ---- actions
 
-void T_BTNC_vPairVarek(void)
+namespace {
+char s_acForgetAndPair[MESSAGEBOX_STATEMENT_MAX];
+
+bool s_storedAddress(void)
 {
-  H_DATABASE_bUpdateValueU32(FCC("SATL"), ANCHOR_VAREK, P_NORMAL);
+  U32 hi = 0, lo = 0;
+  return s_read(FCC("SBT1"), &hi) && s_read(FCC("SBT2"), &lo) && (hi != 0 || lo != 0);
+}
+
+// "Pair Device" of one generation: a paired downrigger controller is asked about first; an anchor
+// of the other generation stored is offered to be forgotten instead.
+void s_pairDevice(U32 generation)
+{
+  const bool newer = generation == ANCHOR_SKARVO;
+  U32 downrigger = 0;
+  if (s_read(FCC("OPCS"), &downrigger) && downrigger != 0) {
+    snprintf(s_acForgetAndPair, sizeof s_acForgetAndPair, "%s",
+             newer ? "Your ORNAX unit cannot be paired to both a Bluetooth shallow water anchor and a Bluetooth downrigger at "
+                     "the same time. Do you want to forget Pellor and continue pairing with Skarvo? Note: If you have another "
+                     "Ornax on the network, you can pair Skarvo to that fish finder and share Pellor across the network."
+                   : "Your ORNAX unit cannot be paired to both a Bluetooth shallow water anchor and a Bluetooth downrigger at "
+                     "the same time. Do you want to forget Pellor and continue pairing with Varek? Note: If you have another "
+                     "Ornax on the network, you can pair Varek to that fish finder and share Varek across the network.");
+    const char* line = s_acForgetAndPair;
+    T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage(
+        "Attention", &line, 1, "Cancel", newer ? "Forget Pellor and Pair Skarvo" : "Forget Pellor and Pair Varek",
+        newer ? T_BTNC_vHandleSkarvoForgetAndPairNo : T_BTNC_vHandleVarekForgetAndPairNo,
+        newer ? T_BTNC_vHandleSkarvoForgetAndPairYes : T_BTNC_vHandleVarekForgetAndPairYes, nullptr, 0, TRUE, TRUE);
+    return;
+  }
+  if (U_BLUETOOTH_ANCHOR_u32GetAnchorType() == (newer ? ANCHOR_VAREK : ANCHOR_SKARVO) && s_storedAddress()) {
+    T_BTNC_vForgetVarek();
+    return;
+  }
+  H_DATABASE_bUpdateValueU32(FCC("SATL"), generation, P_NORMAL);
   s_pairAnchor();
 }
 
-void T_BTNC_vPairSkarvo(void)
+void s_forgetDownriggerAndPair(U32 generation)
 {
-  H_DATABASE_bUpdateValueU32(FCC("SATL"), ANCHOR_SKARVO, P_NORMAL);
+  T_MESSAGEBOX_vRemoveAllMatching(s_acForgetAndPair);
+  if (U_QUANDEL_CONTROL_PROFILE_bConnected()) U_QUANDEL_CONTROL_PROFILE_vDisconnect();
+  else U_QUANDEL_CONTROL_PROFILE_vForgetMaster();
+  H_DATABASE_bUpdateValueU32(FCC("SATL"), generation, P_NORMAL);
   s_pairAnchor();
 }
+}  // namespace
+
+void T_BTNC_vPairVarek(void) { s_pairDevice(ANCHOR_VAREK); }
+void T_BTNC_vPairSkarvo(void) { s_pairDevice(ANCHOR_SKARVO); }
+void T_BTNC_vHandleVarekForgetAndPairYes(void) { s_forgetDownriggerAndPair(ANCHOR_VAREK); }
+void T_BTNC_vHandleSkarvoForgetAndPairYes(void) { s_forgetDownriggerAndPair(ANCHOR_SKARVO); }
+void T_BTNC_vHandleVarekForgetAndPairNo(void) { T_MESSAGEBOX_vRemoveAllMatching(s_acForgetAndPair); }
+void T_BTNC_vHandleSkarvoForgetAndPairNo(void) { T_MESSAGEBOX_vRemoveAllMatching(s_acForgetAndPair); }
 
 void T_BTNC_vMenuReconnectVarek(void) { T_BTNC_vRequestVarekReconnect(); }
 

@@ -81,8 +81,7 @@ U32 Item(const char* key, U32 dflt = 0xDEAD)
 std::vector<std::pair<U32, U32>> g_atWait;
 void RecordWait(U32 ms)
 {
-  EXPECT_EQ(ms, 250u);
-  g_atWait.push_back({Item("STUL"), Item("STUR")});
+  if (ms == 250) g_atWait.push_back({Item("STUL"), Item("STUR")});  // the pairing's 1-s wait is not a command step
 }
 
 class BtAnchor : public ::testing::Test {
@@ -657,6 +656,48 @@ TEST_F(BtAnchor, ForgettingTheLastEntryOfATabAsksFirstAndClosesTheDialog)
   T_BTNC_vSendVarekForgetMsg();
   EXPECT_TRUE(Lists()[0].empty());
   EXPECT_FALSE(T_BTNC_bHandleVarekDialogKey(&key)) << "the dialog closed with its last entry";
+}
+
+
+TEST_F(BtAnchor, PairDeviceAsksAboutAPairedDownriggerOrAStoredAnchorOfTheOtherGenerationFirst)
+{
+  const char* hint = "Press the Pair button on the Skarvo. The blue pair light will illuminate to indicate pair mode is active.";
+  // a downrigger controller paired: the question only; Cancel takes it away
+  Set("OPCS", 1);
+  Set("SATL", 1);
+  T_BTNC_vPairSkarvo();
+  std::vector<Box> all;
+  T_MESSAGEBOX_vVisit(
+      [](void* ctx, int, const char* s, INFO_ICON_TYPE, U32, MESSAGEBOX_FUNCTION no, MESSAGEBOX_FUNCTION yes) {
+        ((std::vector<Box>*)ctx)->push_back({s, 0, no, yes});
+      },
+      &all);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].first.rfind("Your ORNAX unit cannot be paired to both", 0), 0u);
+  EXPECT_EQ(all[0].yes, T_BTNC_vHandleSkarvoForgetAndPairYes);
+  all[0].no();
+  EXPECT_TRUE(Boxes(all[0].first).empty());
+  EXPECT_EQ(Item("SATL"), 1u) << "nothing else happens";
+  Set("OPCS", 0);
+
+  // the older anchor stored: forget it first
+  Set("SBT1", 0x1122);
+  Set("SBT2", 0x33445566);
+  T_BTNC_vPairSkarvo();
+  EXPECT_EQ(Boxes(hint).size(), 0u);
+  EXPECT_EQ(Boxes("Forget Varek? Warning: This will completely remove your BT Varek from your Veltrane network.").size(), 1u);
+  ClearBoxes();
+
+  // nothing in the way: the newer generation, the search hint and the scan requested
+  Set("SBT1", 0);
+  Set("SBT2", 0);
+  TakeSignal(SEMA_BT_SCAN_FOR_VAREK);
+  T_BTNC_vPairSkarvo();
+  EXPECT_EQ(Item("SATL"), 2u);
+  EXPECT_EQ(Boxes(hint).size(), 1u);
+  EXPECT_TRUE(TakeSignal(SEMA_BT_SCAN_FOR_VAREK));
+  T_BTNC_vPairSkarvo();  // a pairing already runs: refused
+  EXPECT_TRUE(TakeSignal(SEMA_KEYCLICK_BAD));
 }
 
 }  // namespace btnc_anchor_test
