@@ -971,7 +971,7 @@ void T_BTNC_vSetVarekDeviceFlyout(BOOLEAN bSelected)
 
 namespace {
 // Takes e out of its list; the next entry becomes the active one (the previous at the tail).
-void s_unlink(VAREK_DEVICE_MENU& list, VAREK_DEVICE_ITEM* e)
+void s_unlinkEntry(VAREK_DEVICE_MENU& list, VAREK_DEVICE_ITEM* e)
 {
   VAREK_DEVICE_ITEM* next = e->pNextItem != nullptr ? e->pNextItem : e->pPrevItem;
   if (e->pPrevItem != nullptr) e->pPrevItem->pNextItem = e->pNextItem;
@@ -1038,7 +1038,7 @@ void T_BTNC_vSendVarekForgetMsg(void)
   VAREK_DEVICE_ITEM* e = s_lists[tab].pHeadItem;
   while (e != nullptr && e != s_ctrl.pActiveItem) e = e->pNextItem;
   if (e == nullptr) return;
-  s_unlink(s_lists[tab], e);
+  s_unlinkEntry(s_lists[tab], e);
   if (s_lists[tab].numMenuItems == 0) T_BTNC_vRemoveVarekDeviceMenus();
   T_BTNC_vHandleForgetFromVarekNetwork(e);
   H_MEMORY_vFree(e);
@@ -1237,6 +1237,92 @@ void T_BTNC_vSyncManualState(void)
 }
 
 void T_BTNC_vSetVarekClockForTest(U32 (*pfnNowMs)(void)) { s_pfnNowMs = pfnNowMs; }
+
+// ---- what the anchor networking service calls
+
+void T_BTNC_vDisconnectVarek(void)
+{
+  if (!s_isMaster()) return;
+  char text[18];
+  T_BTNC_vStoredVarekAddress(text);
+  if (text[0] != 0) DD_Bluetooth_vForgetDevice(text);
+  s_v.u64ConnectedMac = 0;
+  s_u32("SBT1", 0);
+  s_u32("SBT2", 0);
+  s_persist(FCC("SBT1"));
+  s_persist(FCC("SBT2"));
+  s_v.bTimerStop = true;
+  DD_BLUETOOTH_bDisConnectVarek();
+  DD_BLUETOOTH_vStopScanForVarek();
+  s_v.eSearchResult = VAREK_NOT_FOUND;
+  s_bool("IBTT", FALSE);
+  T_BTNC_vStopTimer(SEMA_VAREK_CONNECTION_HB);
+}
+
+void T_BTNC_vVarekReconnect(void)
+{
+  if (s_isTrue("YBTT")) {
+    log_me("varek: reached through another unit, no reconnect");
+    return;
+  }
+  if (s_autoReconnectOn()) T_BTNC_vReconnectVarek(FALSE);
+}
+
+void T_BTNC_vHandleClientForgetFromVarekNetwork(const varekDeviceInfo* pInfo)
+{
+  DialogLock hold;
+  s_ctrl.eVarekDialogState = VAREK_DIALOG_HIDDEN;
+  for (VAREK_DEVICE_MENU& list : s_lists)
+    for (VAREK_DEVICE_ITEM* e = list.pHeadItem; e != nullptr; e = e->pNextItem)
+      if (memcmp(&e->tBdMacAddress, &pInfo->tBdMacAddress, sizeof(BD_ADDR_t)) == 0) {
+        s_unlinkEntry(list, e);
+        T_BTNC_vHandleForgetFromVarekNetwork(e);
+        H_MEMORY_vFree(e);
+        return;
+      }
+}
+
+void T_BTNC_vSendVarekForgetAllMsg(void)
+{
+  DialogLock hold;
+  s_ctrl.eVarekMenuState = VAREK_TAB_SELECT;
+  s_ctrl.eVarekDialogState = VAREK_DIALOG_HIDDEN;
+  const int tab = s_ctrl.activeTab >= 0 && s_ctrl.activeTab < VAREK_NUM_MENU_TABS ? s_ctrl.activeTab : 0;
+  for (VAREK_DEVICE_ITEM* e = s_lists[tab].pHeadItem; e != nullptr;) {
+    VAREK_DEVICE_ITEM* next = e->pNextItem;
+    s_newer() ? U_ANCHOR_CONTROL_PROFILE_bForgetDeviceFromAnchorNetwork(e->tBdMacAddress)
+              : U_VAREK_CONTROL_PROFILE_bForgetDeviceFromVarekNetwork(e->tBdMacAddress);
+    H_MEMORY_vFree(e);
+    e = next;
+  }
+  s_lists[tab] = VAREK_DEVICE_MENU{};
+  s_ctrl.pActiveItem = nullptr;
+}
+
+// ---- light setters of the menus
+
+void T_BTNC_vSetWorklightBrightness(varekIntensityType eLedIntensity)
+{
+  const S32 colour = s_state("STAC");
+  if (s_newer()) {
+    U_ANCHOR_CONTROL_PROFILE_bSetAnchorLEDs((varekLedType)colour, eLedIntensity);
+    return;
+  }
+  const varekLedType type = eLedIntensity == 0 ? (varekLedType)0 : colour == 1 ? (varekLedType)1 : (varekLedType)2;
+  U_VAREK_CONTROL_PROFILE_bSetVarekLEDs(type, eLedIntensity);
+}
+
+void T_BTNC_vSetVarekWorklightColor(varekLedType eLed)
+{
+  const varekIntensityType i = (varekIntensityType)s_state("STAB");
+  s_newer() ? U_ANCHOR_CONTROL_PROFILE_bSetAnchorLEDs(eLed, i) : U_VAREK_CONTROL_PROFILE_bSetVarekLEDs(eLed, i);
+}
+
+void T_BTNC_vSetVarekPanelLED(varekIntensityType eLedIntensity)
+{
+  s_newer() ? U_ANCHOR_CONTROL_PROFILE_bSetAnchorLEDs(varekLedPanel, eLedIntensity)
+            : U_VAREK_CONTROL_PROFILE_bSetVarekLEDs(varekLedPanel, eLedIntensity);
+}
 
 // ---- the task's steps
 

@@ -124,6 +124,21 @@ void T_BTNC_vSendVarekForgetMsg(void);
 void T_BTNC_vVarekCancelForget(void);
 void T_BTNC_vHandleForgetFromVarekNetwork(VAREK_DEVICE_ITEM* pItem);
 
+// ---- the anchor networking service's calls
+// On the master: the anchor forgotten and dropped, the stored address cleared.
+void T_BTNC_vDisconnectVarek(void);
+// Its loop's reconnect: none while the anchor is reached through another unit or auto-reconnect is off.
+void T_BTNC_vVarekReconnect(void);
+// A client unit asked the master to forget the device of that address.
+void T_BTNC_vHandleClientForgetFromVarekNetwork(const varekDeviceInfo* pInfo);
+// Every entry of the shown tab forgotten from the anchor network.
+void T_BTNC_vSendVarekForgetAllMsg(void);
+
+// ---- light setters of the menus (any task)
+void T_BTNC_vSetWorklightBrightness(varekIntensityType eLedIntensity);
+void T_BTNC_vSetVarekWorklightColor(varekLedType eLed);
+void T_BTNC_vSetVarekPanelLED(varekIntensityType eLedIntensity);
+
 // ---- tests
 // The heartbeat's count of unanswered checks.
 U32 T_BTNC_u32VarekHeartbeatCount(void);

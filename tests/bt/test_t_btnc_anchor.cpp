@@ -700,4 +700,21 @@ TEST_F(BtAnchor, PairDeviceAsksAboutAPairedDownriggerOrAStoredAnchorOfTheOtherGe
   EXPECT_TRUE(TakeSignal(SEMA_KEYCLICK_BAD));
 }
 
+
+TEST_F(BtAnchor, AClientsForgetTakesTheEntryOfItsAddressAndForgetAllEmptiesTheTab)
+{
+  varekDeviceInfo a = Device("Unit A", varekPeerTypeOrnax, true), b = Device("Unit B", varekPeerTypeOrnax, true);
+  a.tBdMacAddress = {1, 2, 3, 4, 5, 6};
+  b.tBdMacAddress = {6, 5, 4, 3, 2, 1};
+  T_BTNC_vAddtoVarekNetworkDeviceList(&a, FALSE, TRUE);
+  T_BTNC_vAddtoVarekNetworkDeviceList(&b, FALSE, TRUE);
+  varekDeviceInfo asked = {};
+  asked.tBdMacAddress = b.tBdMacAddress;
+  T_BTNC_vHandleClientForgetFromVarekNetwork(&asked);
+  ASSERT_EQ(Lists()[0].size(), 1u);
+  EXPECT_EQ(Lists()[0][0].name, "Unit A");
+  T_BTNC_vSendVarekForgetAllMsg();
+  EXPECT_TRUE(Lists()[0].empty());
+}
+
 }  // namespace btnc_anchor_test
