@@ -1185,8 +1185,6 @@ void T_BTNC_vCheckVarekState(void)
 {
   if (s_v.eSearchResult.load() != PAIRED_VAREKS || s_v.eMasterDesignation.load() == varekDesignationUnknown) return;
   const S32 l = s_state("CBTL"), r = s_state("CBTR");
-  U32 t = (U32)-1;
-  s_read("STAT", &t);
   const bool leftLinked = s_v.eMasterDesignation.load() == varekDesignationLeft;
   const bool upM = (leftLinked ? l : r) != varekStateNotAvailable;
   const bool upO = (leftLinked ? r : l) != varekStateNotAvailable;
@@ -1215,7 +1213,6 @@ void T_BTNC_vCheckVarekState(void)
   s_read("STAT", &target);
   if ((target == varekTargetLeft && l == varekStateNotAvailable) || (target == varekTargetRight && r == varekStateNotAvailable))
     s_u32("STAT", varekTargetAll);
-  (void)t;
   s_bMasterConnectedLastScan = upM;
 }
 
