@@ -525,6 +525,7 @@ void s_lowBattery(bool set)
     T_MESSAGEBOX_vRemoveAllMatching("Skarvo low battery voltage detected. Active Anchoring is disabled.");
     T_MESSAGEBOX_vRemoveAllMatching("Skarvo low battery voltage detected.");
   }
+  if (s_v.bIsPro.load()) T_BTNC_vShowActiveAnchorItem(set ? FALSE : TRUE);
 }
 
 // Anchor connected here (IBTT) or through another unit (YBTT).

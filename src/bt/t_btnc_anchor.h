@@ -55,6 +55,8 @@ void T_BTNC_vSetupVarekMenus(BOOLEAN bSetup);
 // The Up/Pause/Down items by the anchors' states and the target.
 void T_BTNC_vRefreshVarekUpDownPauseMenu(void);
 void T_BTNC_vSetupVarekManualRetractMenu(void);
+// The pro model's "Active Anchor" item in and out (a low battery disables active anchoring).
+void T_BTNC_vShowActiveAnchorItem(BOOLEAN bShow);
 // Menu actions.
 void T_BTNC_vPairVarek(void);
 void T_BTNC_vPairSkarvo(void);
@@ -70,6 +72,9 @@ void T_BTNC_vReverseVarekInstallation(void);
 void T_BTNC_vHandleVarekReverseInstallation(void);
 void T_BTNC_vVarekDeviceList(void);
 void T_BTNC_vManualRetract(void);
+// A pair's manual retract: a floating menu with a switch for each side that may.
+void T_BTNC_vManualRetractFloatingMenu(void);
+void T_BTNC_vExitManualRetractFloatingMenu(void);
 void T_BTNC_vDisableManualRetract(void);
 // The pairing after "Pair Device": the search hint, then the scan the task runs.
 void T_BTNC_vStartVarekPairing(void);

@@ -14,6 +14,10 @@
 #include "t_messagebox.h"
 #include "u_anchor_control_profile.h"
 #include "u_bluetooth_anchor.h"
+#include "h_memory.h"
+#include "l_mbox.h"
+#include "t_menu.h"
+#include "u_keyboard.h"
 #include "u_menu.h"
 #include "u_quandel_control_profile.h"
 #include "u_varek_control_profile.h"
@@ -49,6 +53,8 @@ const ARRAY_OF_STRING_PTRS kBrightness = T27("Worklight Brightness"), kColor = T
                            kPanel = T27("Panel LED"), kAux = T27("Auxiliary Power"), kAuxPort = T27("Aux Power (Port)"),
                            kAuxStarboard = T27("Aux Power (Starboard)"), kLow = T27("Low"), kMedium = T27("Medium"),
                            kHigh = T27("High"), kWhite = T27("White"), kBlue = T27("Blue");
+const ARRAY_OF_STRING_PTRS kManualFloating = T27("Manually Retract"), kManualLeft = T27("Manually Retract (Left/Port)"),
+                           kManualRight = T27("Manually Retract (Right/Starboard)");
 const ARRAY_OF_STRING_PTRS kSpeedControl = T27("Speed Control"), kLowSpeed = T27("Low Speed"),
                            kMediumSpeed = T27("Medium Speed"), kHighSpeed = T27("High Speed"),
                            kActiveAnchor = T27("Active Anchor");
@@ -183,8 +189,44 @@ void T_BTNC_vSetupVarekManualRetractMenu(void)
     else s_action(t.subMenu, t.disableManual, prio + 1, T_BTNC_vDisableManualRetract);
     return;
   }
-  if (allows(s_state(FCC("CBTL"))) || allows(s_state(FCC("CBTR"))))
-    s_action(t.subMenu, t.manual, prio, T_BTNC_vManualRetract);
+  if (allows(s_state(FCC("CBTL"))) || allows(s_state(FCC("CBTR")))) {
+    s_action(t.subMenu, t.manual, prio, T_BTNC_vManualRetractFloatingMenu);
+    return;
+  }
+  // neither side may: the floating menu, when open, is closed by an EXIT key to the menu task
+  const DB_TEXT_TABLE open = T_MENU_aGetActiveMenuTitle();
+  U32 mbox = 0;
+  if (open == nullptr || strcmp(open[0], kManualFloating[0]) != 0 || !s_read(FCC("TMNU"), &mbox)) return;
+  auto* m = (MSG_KEY_CHANGE*)H_MEMORY_pvCalloc(1, sizeof(MSG_KEY_CHANGE));
+  if (m == nullptr) return;
+  m->header.Cmd = CMD_ID_KEY_CHANGE;
+  m->key = 8;  // EXIT
+  m->state = KEY_DOWN;
+  m->count = 1;
+  if (L_MBOX_Send((MBOX)mbox, &m->header.msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(m);
+}
+
+void T_BTNC_vManualRetractFloatingMenu(void)
+{
+  T_MENU_vRemoveMenus();
+  const S32 l = s_state(FCC("CBTL")), r = s_state(FCC("CBTR"));
+  U_MENU_bRegisterFloatingMenu(kManualFloating, nullptr, T_BTNC_vExitManualRetractFloatingMenu, FALSE, nullptr);
+  const U32 gen = U_BLUETOOTH_ANCHOR_u32GetAnchorType();
+  auto shown = [&](S32 s) {
+    if (gen == ANCHOR_SKARVO) return s != varekStateNotAvailable;
+    if (gen == ANCHOR_VAREK) return s != varekStateNotAvailable && s != varekStateHome;
+    return true;
+  };
+  if (shown(l)) U_MENU_bRegisterFloatingSelectorMenu(kManualFloating, kManualLeft, nullptr, P(1), FCC("STM1"), 2, kOffOn, k01, M_BASIC);
+  if (shown(r)) U_MENU_bRegisterFloatingSelectorMenu(kManualFloating, kManualRight, nullptr, P(2), FCC("STM2"), 2, kOffOn, k01, M_BASIC);
+  L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
+  U_MENU_ActivateFloatingMenu(kManualFloating);
+}
+
+void T_BTNC_vExitManualRetractFloatingMenu(void)
+{
+  T_MENU_vSetJumpReady(TRUE);
+  T_MENU_vJumpIntoSubMenu(s_texts().subMenu, TRUE);
 }
 
 void T_BTNC_vSetupVarekMenus(BOOLEAN bSetup)
@@ -256,6 +298,12 @@ void T_BTNC_vSetupVarekMenus(BOOLEAN bSetup)
     s_selector(t.subMenu, kPanel, 1057, FCC("STAP"), 3, kPanelLevels, k123);
     U_MENU_bRegisterMainSelectorMenu(t.retractWarning, Alarms, P(754), FCC("STAR"), 2, kOffOn, k01, M_BASIC);
   }
+}
+
+void T_BTNC_vShowActiveAnchorItem(BOOLEAN bShow)
+{
+  if (bShow) s_selector(kNewer.subMenu, kActiveAnchor, 1085, FCC("SRAA"), 2, kOffOn, k01);
+  else s_remove(kNewer.subMenu, {kActiveAnchor});
 }
 
 // ---- actions
