@@ -20,10 +20,12 @@
 #include "t_ethernet.h"
 #include "t_ethernet_screen.h"
 #include "t_ethernet_sources.h"
+#include "t_info.h"
 #include "t_mmc_storage.h"
 #include "t_n_history.h"
 #include "t_nav_route.h"
 #include "t_nav_twr.h"
+#include "t_nav_twr_list.h"
 #include "t_nmea_settings.h"
 #include "t_slp_client_devices.h"
 #include "t_startup_edit.h"
@@ -156,8 +158,18 @@ void s_gps(BtncReply& r, const char* name, const char* mac)
   r.Item(JSON_TYPE_OBJECT, "properties");
   DB_TEXT_TABLE fix = T_NMEA_pFixType();
   r.Str("fix_type", fix != nullptr && fix[0] != nullptr ? fix[0] : "");
-  r.Item(JSON_TYPE_NULL, "date");
-  r.Item(JSON_TYPE_NULL, "time");
+  U32 when = 0;
+  BOOLEAN valid = FALSE;
+  if (H_DATABASE_bFetchU32(FCC("IDTM"), &when, &valid, nullptr) && valid) {
+    char time[64] = {}, date[64] = {};
+    BOOLEAN blink = FALSE;
+    T_INFO_vFormatTimeAscii((time_t)when, TRUE, TRUE, time, date, &blink, FALSE);
+    r.Str("date", date);
+    r.Str("time", time);
+  } else {
+    r.Item(JSON_TYPE_NULL, "date");
+    r.Item(JSON_TYPE_NULL, "time");
+  }
   r.Item(JSON_TYPE_OBJECT_END, nullptr);
   r.Item(JSON_TYPE_OBJECT_END, nullptr);
 }
@@ -303,7 +315,10 @@ void s_systemInfo(BtncReply& r)
   r.Str("Hdg", s_fmt("%.1f", s_float("IHDC")).c_str());
   r.Str("Number Of Waypoints", s_fmt("%d", (int)T_NAV_nGetWaypointsCount(0)).c_str());
   r.Str("Number Of Routes", s_fmt("%d", (int)T_NAV_nGetRoutesCount()).c_str());
-  r.Str("Number Of Tracks", s_fmt("%d", (int)s_u32("ITRK")).c_str());
+  U32 tracks = 0;
+  U16 indexes[64];  // the store lists at most 50
+  T_NAV_vGetTracks(&tracks, indexes);
+  r.Str("Number Of Tracks", s_fmt("%d", (int)tracks).c_str());
   static const char* const kSources[] = {"Vavudiziz", "QZ Tarnvale", "CARTIX", "Test", "Veltrane Vx", "Unknown"};
   const U32 mode = (U32)U_CHART_GENERIC_eGetChartSourceMode();
   r.Str("Selected Map Source", kSources[mode < 6 ? mode : 5]);
