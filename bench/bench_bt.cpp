@@ -7,14 +7,18 @@
 // The phone app's upload: a 4 MB software file received in 4108-byte chunks, checked and renamed
 // (the goal is 2 MB/s or more); the SHA-1 of 10 MB by the unit's own code (under 1 s) and, for
 // comparison, by OpenSSL's.
+// One full receive of the anchor link cut into messages (under 20 us), and the model_details
+// reply with 20 networked units (under 20 ms).
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <stdio.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "dd_bluetooth_anchor.h"
 #include "dd_bluetooth_int.h"
 #include "g_truetype.h"
 #include "h_database.h"
@@ -25,11 +29,14 @@
 #include "lsvc_fixture.h"
 #include "t_btnc_int.h"
 #include "t_btnc_quandel_int.h"
-#include "u_bluetooth_json.h"
-#include "u_convert.h"
+#include "t_slp_client_devices.h"
 #include "temp_dir.h"
+#include "u_bluetooth_anchor.h"
+#include "u_bluetooth_json.h"
 #include "u_btnc_json.h"
 #include "u_btnc_upload.h"
+#include "u_convert.h"
+#include "u_service_directory.h"
 #include "u_sha1.h"
 
 static void s_setUp(void)
@@ -238,5 +245,71 @@ static void BM_Sha1TenMegabytesOpenSSL(benchmark::State& state)
   state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)data.size());
 }
 BENCHMARK(BM_Sha1TenMegabytesOpenSSL)->Unit(benchmark::kMillisecond);
+
+// One full 1024-byte receive of the anchor link: six state notifications cut out and handed on,
+// the cut-off seventh kept for the next receive (the goal is under 20 us).
+static BOOLEAN s_countMessage(char*, int, void* ctx)
+{
+  ++*(int*)ctx;
+  return TRUE;
+}
+
+static void BM_AnchorReceiveCut(benchmark::State& state)
+{
+  s_setUp();
+  const std::string one =
+      R"({"apiver":2,"id":1001,"type":"varekMsgNotify","method":"notifyVarekState","notify":{"leftState":"varekStateDeployed","rightState":"varekStateHome"}})"
+      "\n";
+  std::string stream;
+  while (stream.size() < DD_BT_ANCHOR_RX_BYTES) stream += one;
+  stream.resize(DD_BT_ANCHOR_RX_BYTES);
+  int messages = 0;
+  for (auto _ : state) {
+    DD_BT_ANCHOR_RX rx;
+    memcpy(rx.au8Buf, stream.data(), DD_BT_ANCHOR_RX_BYTES);
+    rx.nLen = DD_BT_ANCHOR_RX_BYTES;
+    DD_BT_iAnchorCutMessages(&rx, U_BLUETOOTH_ANCHOR_bCompleteVarekMessage, s_countMessage, &messages);
+    benchmark::DoNotOptimize(rx.nLen);
+  }
+  state.counters["messages"] = benchmark::Counter((double)messages / (double)state.iterations());
+}
+BENCHMARK(BM_AnchorReceiveCut);
+
+// The phone app's model_details reply with 20 networked display units, each answering its
+// questions at once (the goal is under 20 ms for the reply composed and handed to the link).
+static void s_answerUnit(FOURCHARID fcid, U32 ip)
+{
+  const struct {
+    FOURCHARID key;
+    U32 value;
+  } answers[] = {{FCC("SFVR"), 2320}, {FCC("SEDU"), 123456}, {FCC("SEIU"), 7}, {FCC("SENU"), 42}, {FCC("SAGE"), 3 * 3600},
+                 {FCC("GPSC"), 2},    {FCC("IPFI"), 1},      {FCC("ITMP"), 1}, {FCC("ISTW"), 1}, {FCC("IBTR"), 0}};
+  for (const auto& a : answers)
+    if (a.key == fcid) T_SLP_CLIENT_vSetRemoteDeviceInfo(fcid, ip, a.value);
+}
+
+static void BM_ModelDetailsTwentyUnits(benchmark::State& state)
+{
+  s_setUp();
+  H_DATABASE_vInit();
+  ServiceDirectoryType* d = U_SERVICE_DIRECTORY_pNew();
+  for (int i = 0; i < 20; i++) {
+    char list[256];
+    snprintf(list, sizeof list,
+             "(service=client),(instance=base),(address=10.0.0.%d),(unitname=Unit %d),(unitmodel=75),(m2=76),"
+             "(modelstring=ORNAX 12 MEGA),(macaddress=00:00:00:00:01:%02x)",
+             i + 2, i, i + 2);
+    U_SERVICE_DIRECTORY_bAddElement(d, list);
+  }
+  U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(d);
+  T_SLP_CLIENT_vSetDevicePacingForTest(0);
+  T_SLP_CLIENT_vSetDeviceRequesterForTest(s_answerUnit);
+  const DEVICE_REQUEST req = {"1.1", "bench", MODEL_DETAILS};
+  for (auto _ : state) benchmark::DoNotOptimize(T_BTNC_bHandleModelDetails(&req));
+  state.counters["units"] = (double)T_SLP_CLIENT_u32TotalConnectedDevices();
+  T_SLP_CLIENT_vSetDeviceRequesterForTest(nullptr);
+  U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(nullptr);
+}
+BENCHMARK(BM_ModelDetailsTwentyUnits)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 #include "u_acc_seam.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "l_utils.h"
 
@@ -10,6 +11,15 @@ static std::atomic<U_ACC_VAREK_UPDATE_FN> s_pfnUpdate{nullptr};
 
 void U_ACC_SEAM_vSetBluetoothCalls(const U_ACC_BLUETOOTH_CALLS* pCalls) { s_pBluetooth.store(pCalls); }
 const U_ACC_BLUETOOTH_CALLS* U_ACC_SEAM_pBluetooth(void) { return s_pBluetooth.load(); }
+
+void U_ACC_SEAM_vFillBluetoothCalls(void (*pfnFill)(U_ACC_BLUETOOTH_CALLS* pCalls))
+{
+  static std::mutex s_fillLock;
+  static U_ACC_BLUETOOTH_CALLS s_layerCalls = {};
+  std::lock_guard<std::mutex> hold(s_fillLock);
+  pfnFill(&s_layerCalls);
+  s_pBluetooth.store(&s_layerCalls);
+}
 
 void U_ACC_SEAM_vSetVarekUpdate(U_ACC_VAREK_UPDATE_FN pfn) { s_pfnUpdate.store(pfn); }
 

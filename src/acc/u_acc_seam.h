@@ -59,6 +59,9 @@ VarekSearchResult U_ACC_SEAM_eGetVarekSearchResult(void);
 // The table stays the caller's and must outlive every call; null takes it away.
 void U_ACC_SEAM_vSetBluetoothCalls(const U_ACC_BLUETOOTH_CALLS* pCalls);
 const U_ACC_BLUETOOTH_CALLS* U_ACC_SEAM_pBluetooth(void);
+// The Bluetooth layer's one table, filled member by member by each of its parts at start-up
+// (the fill runs under a lock) and installed.
+void U_ACC_SEAM_vFillBluetoothCalls(void (*pfnFill)(U_ACC_BLUETOOTH_CALLS* pCalls));
 
 // The network updater's next piece of an anchor update: up to nSize bytes from offset numBytes
 // into pBuf; TRUE once the transfer is over (complete or failed).

@@ -554,12 +554,13 @@ void DD_BLUETOOTH_vShutdown(void)
   HP_BT_vEndChild(g_ddBt.mapPid.exchange(-1));
 }
 
+// The one table of the accessories' calls into this layer, which the anchor and downrigger parts
+// of the driver and the task each fill with their own entries.
 U_ACC_BLUETOOTH_CALLS& DD_BT_rAccessoryCalls(void)
 {
-  static U_ACC_BLUETOOTH_CALLS s_calls = {};
-  static const bool s_bInstalled = (U_ACC_SEAM_vSetBluetoothCalls(&s_calls), true);
-  (void)s_bInstalled;
-  return s_calls;
+  static U_ACC_BLUETOOTH_CALLS* s_pCalls = nullptr;
+  if (s_pCalls == nullptr) U_ACC_SEAM_vFillBluetoothCalls([](U_ACC_BLUETOOTH_CALLS* p) { s_pCalls = p; });
+  return *s_pCalls;
 }
 
 // The menus below show whether a phone profile is connected through their own seam.

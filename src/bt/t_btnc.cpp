@@ -7,6 +7,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 
 #include "h_database.h"
@@ -19,6 +20,7 @@
 #include "l_queue.h"
 #include "l_timer.h"
 #include "l_utils.h"
+#include "t_btnc_anchor.h"
 #include "t_btnc_int.h"
 #include "t_btnc_quandel_int.h"
 #include "u_btnc_json.h"
@@ -52,6 +54,7 @@ static TIMER_INFO* s_pclkblk;
 static TIMER_INFO* s_pSpeedAlarmTimer;
 static TIMER_INFO* s_pBannerTimer;
 static TIMER_INFO* s_pHeartbeatTimer;
+static std::atomic<TIMER_INFO*> s_pFirstRxTimer{nullptr};
 
 // ---- small helpers
 
@@ -124,13 +127,30 @@ void T_BTNC_vStartTimer(SEMA nSema, U32 nSec)
       s_pHeartbeatTimer = s_restart(s_pHeartbeatTimer, nSec, nSema);
       break;
     case SEMA_VAREK_FIRST_RX_TIMEOUT: {
-      // a new timer each time; its expiry handler stops and releases it
+      // a new timer each time; T_BTNC_vStopTimer stops and releases it
       TIMER_INFO* t = L_TIMER_Allocate();
       if (t == nullptr) log_me("[%d]%s: Timer Problem!", __LINE__, __func__);
-      else L_TIMER_Start(t, 20000u, 0, nSema);
+      else if (TIMER_INFO* old = s_pFirstRxTimer.exchange(L_TIMER_Start(t, 20000u, 0, nSema))) {
+        L_TIMER_Stop(old);
+        L_TIMER_Release(old);
+      }
       break;
     }
     default: break;
+  }
+}
+
+void T_BTNC_vStopTimer(SEMA nSema)
+{
+  TIMER_INFO* t = nSema == SEMA_VAREK_SPEED_ALARM_TIMER ? s_pSpeedAlarmTimer
+                  : nSema == SEMA_VAREK_CONNECTION_HB   ? s_pHeartbeatTimer
+                  : nSema == SEMA_VAREK_BANNER_TIMER    ? s_pBannerTimer
+                                                        : nullptr;
+  if (t != nullptr) L_TIMER_Stop(t);
+  if (nSema != SEMA_VAREK_FIRST_RX_TIMEOUT) return;
+  if (TIMER_INFO* first = s_pFirstRxTimer.exchange(nullptr)) {
+    L_TIMER_Stop(first);
+    L_TIMER_Release(first);
   }
 }
 
@@ -380,6 +400,7 @@ void T_BTNC_vHandleNewData(FOURCHARID key, U32 value)
   else if (key == FCC("CEB2")) g_btnc.eModulation.store(value);
   else if (key == FCC("CEB3")) g_btnc.eTestPattern.store(value);
   else if (key == FCC("CEB4")) g_btnc.eFrequency.store(value);
+  T_BTNC_vHandleVarekNewData(key, value);
   T_BTNC_vHandleAccessoryNewData(key, value);
   T_BTNC_vHandleQuandelNewData(key, value);
 }
@@ -428,6 +449,7 @@ void T_BTNC_vHandleMail(GENERIC_MESSAGE* pMail)
       break;
     }
     case CMD_ID_RESET_POS: s_reset(); break;
+    case CMD_ID_KEY_CHANGE: T_BTNC_bHandleVarekDialogKey((const MSG_KEY_CHANGE*)pMail); break;
     case CMD_ID_RUN_SYSTEM: s_runSystem(); break;
     default:
       if (pMail->Cmd >= CMD_ID_BTNC_QUANDEL_START_SCAN && pMail->Cmd <= CMD_ID_BTNC_QUANDEL_SET_DEVICE_INFO)

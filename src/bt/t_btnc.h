@@ -16,6 +16,8 @@ void T_BTNC_vSetDefaults(BOOLEAN bSetFactoryDefaults);
 // One-shot timer of nSema (retry, anchor speed alarm, banner, heartbeat, first-message wait);
 // any other semaphore: nothing.
 void T_BTNC_vStartTimer(SEMA nSema, U32 nSec);
+// Stops the speed-alarm, heartbeat or banner timer; the first-message wait is also released.
+void T_BTNC_vStopTimer(SEMA nSema);
 // Closes the app link; u32Param 0 (time-out, disconnect) also tells the driver to stop it.
 void T_BTNC_vCloseEASession(U32 u32Param);
 void T_BTNC_vDoNothing(void);

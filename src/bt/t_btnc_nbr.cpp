@@ -6,14 +6,6 @@
 // Weak: a real definition linked anywhere replaces it (see src/standins.txt).
 #define LEAST_FORM __attribute__((weak))
 
-// Anchors: no banner, no link to supervise, no menus, nothing paired to forget.
-LEAST_FORM void T_BTNC_vDisplayVarekStatusBanner(BOOLEAN) {}
-LEAST_FORM void T_BTNC_vHandleVarekSema(SEMA) {}
-LEAST_FORM void T_BTNC_vSetupVarekMenus(BOOLEAN) {}
-LEAST_FORM void T_BTNC_vReconnectVarek(BOOLEAN) {}
-LEAST_FORM void T_BTNC_vRemoveVarekDeviceMenus(void) {}
-LEAST_FORM void T_BTNC_vProcessForgetVarek(void) {}
-
-// Anchor items: nothing acts on them; the downrigger menus: none.
+// Downrigger items and menus: nothing acts on them yet.
 LEAST_FORM void T_BTNC_vHandleAccessoryNewData(FOURCHARID, U32) {}
 LEAST_FORM void T_BTNC_vSetupQuandelMenu(void) {}

@@ -14,20 +14,4 @@ static std::atomic<void (*)(const char*)> s_pfnJournal{nullptr};
 
 LEAST_FORM void T_DISPLAY_NBR_vSetJournal(void (*pfn)(const char* pName)) { s_pfnJournal.store(pfn); }
 
-static void s_note(const char* name)
-{
-  void (*pfn)(const char*) = s_pfnJournal.load();
-  if (pfn) pfn(name);
-}
-
-
-// Bluetooth task (Bluetooth link and phone subsystem).
-LEAST_FORM void T_BTNC_vVarekDeploy(void) { s_note("VarekDeploy"); }
-LEAST_FORM void T_BTNC_vVarekPause(void) { s_note("VarekPause"); }
-LEAST_FORM void T_BTNC_vVarekRetract(void) { s_note("VarekRetract"); }
-LEAST_FORM BOOLEAN T_BTNC_bSingleVarekConnected(void)
-{
-  U32 result = 0;
-  return H_DATABASE_bFetchU32(FCC("STAS"), &result, nullptr, nullptr) && result == 1 ? TRUE : FALSE;
-}
 

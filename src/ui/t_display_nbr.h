@@ -6,11 +6,6 @@
 #include "l_types.h"
 #include "u_corvio.h"  // the autopilot's commands
 
-// Bluetooth task: anchors.
-void T_BTNC_vVarekDeploy(void);
-void T_BTNC_vVarekPause(void);
-void T_BTNC_vVarekRetract(void);
-BOOLEAN T_BTNC_bSingleVarekConnected(void);
 
 // Tests: every command reaches this journal (null: none).
 void T_DISPLAY_NBR_vSetJournal(void (*pfn)(const char* pName));

@@ -20,6 +20,7 @@
 #include "l_utils.h"
 #include "t_display.h"
 #include "t_display_nbr.h"
+#include "t_display_varek_seam.h"
 #include "t_menu.h"
 #include "t_menu_bt_seam.h"
 #include "t_menu_draw.h"
@@ -159,7 +160,7 @@ static void s_addAnchorRows(void)
 {
   U32 u = 0;
   S32 target = s_bRead(FCC("STAT"), &u) ? (S32)u : TARGET_UNKNOWN;
-  if (T_BTNC_bSingleVarekConnected()) target = TARGET_LEFT;
+  if (T_DISPLAY_SEAM_bSingleVarekConnected()) target = TARGET_LEFT;
   log_me("[%d]%s: varek [%d] %s eTargetType=%d,   eResult = %d", __LINE__, __func__, __LINE__, "rows", target,
          (int)s_u32(FCC("STAS")));
   if (target == TARGET_LEFT || target == TARGET_RIGHT) {
@@ -613,9 +614,9 @@ static BOOLEAN s_bEastWest(BOOLEAN bEast)
     case PwrMnu_Motor_Stow: if (!bEast) return FALSE; s_singleAction(U_CORVIO_vStowMotor); return TRUE;
     case PwrMnu_Motor_Deploy: if (!bEast) return FALSE; s_singleAction(U_CORVIO_vDeployMotor); return TRUE;
     case PwrMnu_Motor_Pause: if (!bEast) return FALSE; s_singleAction(U_CORVIO_vPauseMotor); return TRUE;
-    case PwrMnu_Varek_Down: if (!bEast) return FALSE; s_singleAction(T_BTNC_vVarekDeploy); return TRUE;
-    case PwrMnu_Varek_Pause: if (!bEast) return FALSE; s_singleAction(T_BTNC_vVarekPause); return TRUE;
-    case PwrMnu_Varek_Up: if (!bEast) return FALSE; s_singleAction(T_BTNC_vVarekRetract); return TRUE;
+    case PwrMnu_Varek_Down: if (!bEast) return FALSE; s_singleAction(T_DISPLAY_SEAM_vVarekDeploy); return TRUE;
+    case PwrMnu_Varek_Pause: if (!bEast) return FALSE; s_singleAction(T_DISPLAY_SEAM_vVarekPause); return TRUE;
+    case PwrMnu_Varek_Up: if (!bEast) return FALSE; s_singleAction(T_DISPLAY_SEAM_vVarekRetract); return TRUE;
     case PwrMnu_Pellor_Controls: case PwrMnu_Auto_Up:
       if (!bEast) return FALSE;
       s_openMenuRow(s_eActiveMenuItem == PwrMnu_Auto_Up);
