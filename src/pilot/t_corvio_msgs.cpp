@@ -9,6 +9,7 @@
 #include "t_corvio.h"
 #include "t_corvio_int.h"
 #include "t_corvio_nbr.h"
+#include "t_corvio_trailix.h"
 #include "t_corvio_waypt.h"
 #include "u_corvio_items.h"
 #include "u_kxcrypt.h"
@@ -20,11 +21,11 @@ static const GMSG_MAP_INFO s_CORVIO_MsgMapInfo[] = {
     {GMSG_ID_CORVIO_REGISTER, T_CORVIO_bGmsgCorvioRegister, &DT_CORVIO_REGISTER, nullptr, nullptr},
     {GMSG_ID_CRVO_U_STORE_TRAILIX, T_CORVIO_bGmsgStoreTrailix, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
     {GMSG_ID_CRVO_U_STORE_TRAILIX_ACK, T_CORVIO_vPresetData, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
-    {GMSG_ID_CORVIO_QUERY_TRAILIXS, T_CORVIO_bGmsgQueryTrailixs, nullptr, nullptr, nullptr},
+    {GMSG_ID_CORVIO_QUERY_TRAILIXS, T_CORVIO_bGmsgQueryTrailixs, &DT_CORVIO_QUERY, nullptr, nullptr},
     {GMSG_ID_CORVIO_GET_TRAILIX_DATA, T_CORVIO_bGmsgGetTrailixData, &DT_UNSIGNED32, nullptr, nullptr},
     {GMSG_ID_CRVO_U_FOLLOW_TRAILIX, T_CORVIO_bGmsgFollowTrailix, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
     {GMSG_ID_CRVO_U_FOLLOW_TRAILIX_ACK, T_CORVIO_bGmsgFollowTrailixAck, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
-    {GMSG_ID_CRVO_U_START_RECORDING, T_CORVIO_bGmsgRecordTrailix, nullptr, nullptr, nullptr},
+    {GMSG_ID_CRVO_U_START_RECORDING, T_CORVIO_bGmsgRecordTrailix, &DT_CRVO_U_TRAILIX_HDR, nullptr, nullptr},
     {GMSG_ID_CORVIO_UPLOAD_TRAILIX, T_CORVIO_bGmsgUploadTrailix, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
     {GMSG_ID_CRVO_U_DELETE_TRAILIX, T_CORVIO_bGmsgDeleteTrailix, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
     {GMSG_ID_CORVIO_MARKFOR_UID_ACK, T_CORVIO_bGmsgMarkMultiple, &DT_UNSIGNED64, nullptr, nullptr},

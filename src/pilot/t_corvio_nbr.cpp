@@ -20,12 +20,6 @@ NOTED(T_CORVIO_vRunRoute, (const ROUTE*, U32, U32))
 NOTED(T_CORVIO_vStartFollowContourCmd, (TRAILIX**))
 NOTED(T_CORVIO_vUpdateFollowContour, (TRAILIX*, U32))
 NOTED(T_CORVIO_vCancelNavigation, (void))
-NOTED(U_NAV_CORVIO_vTrlxNavEnded, (void))
-NOTED(U_NAV_CORVIO_vTrlxNavReversed, (BOOLEAN, U16))
-NOTED(U_NAV_CORVIO_vTrlxRecordingEnded, (void))
-NOTED(U_NAV_CORVIO_vOnFTCEnded, (void))
-NOTED(U_NAV_CORVIO_vExtendFTC, (void))
-NOTED(U_NAV_CORVIO_vTrlxRecordPoint, (POINT))
 NOTED(T_CORVIO_vSendMessageBoxResponseSpeedClear, (void))
 NOTED(T_CORVIO_vSendMessageBoxResponseSpeedDeploy, (void))
 NOTED(T_CORVIO_vSendMessageBoxResponseFailClear, (void))
@@ -35,11 +29,6 @@ NOTED(T_CORVIO_vSendMessageBoxResponseFail2Clear, (void))
 NOTED(T_CORVIO_vEraseCorvioData, (void))
 NOTED(T_CORVIO_vMarkMultiple, (void))
 NOTED(T_CORVIO_vRegister_FTContour_Swiftel, (BOOLEAN, BOOLEAN))
-LEAST_FORM BOOLEAN T_CORVIO_bTrailixToGmsg(GMSG_CRVO_U_TRAILIX*, const TRAILIX*, BOOLEAN)
-{
-  T_CORVIO_CALLS_vNote("T_CORVIO_bTrailixToGmsg");
-  return FALSE;
-}
 
 NOTED(T_CORVIO_vCancelNavigationBySteering, (void))
 NOTED(T_CORVIO_vSetSteerContinue, (BOOLEAN, U32))
@@ -75,15 +64,9 @@ LEAST_FORM void T_CORVIO_REMOTE_vTrailixRecordMenu(BOOLEAN bShow, BOOLEAN bActiv
     T_CORVIO_CALLS_vNote(#name);                              \
     return TRUE;                                              \
   }
-LEAST_HANDLER(T_CORVIO_bGmsgStoreTrailix)
 LEAST_HANDLER(T_CORVIO_vPresetData)
-LEAST_HANDLER(T_CORVIO_bGmsgQueryTrailixs)
-LEAST_HANDLER(T_CORVIO_bGmsgGetTrailixData)
 LEAST_HANDLER(T_CORVIO_bGmsgFollowTrailix)
 LEAST_HANDLER(T_CORVIO_bGmsgFollowTrailixAck)
-LEAST_HANDLER(T_CORVIO_bGmsgRecordTrailix)
-LEAST_HANDLER(T_CORVIO_bGmsgUploadTrailix)
-LEAST_HANDLER(T_CORVIO_bGmsgDeleteTrailix)
 LEAST_HANDLER(T_CORVIO_bGmsgMarkMultiple)
 LEAST_HANDLER(T_CORVIO_bGmsgGoToWaypoint)
 LEAST_HANDLER(T_CORVIO_bGmsgStartAnchorix)

@@ -324,10 +324,13 @@ TEST_F(CorvioState, LosingTheMotorHidesTheRecordEntryACancelShowsIt)
     Status(CORVIO_STATUS_RECORDING, 1);
     EXPECT_EQ(1u, U32Item("IPRA"));
     T_CORVIO_CALLS_Take();
+    TakeNavMail();
     Status(code, 0);
     const auto calls = T_CORVIO_CALLS_Take();
     EXPECT_EQ(0u, U32Item("IPRA"));
-    EXPECT_TRUE(Called(calls, "U_NAV_CORVIO_vTrlxRecordingEnded"));
+    const auto mail = TakeNavMail();
+    EXPECT_NE(mail.end(), std::find(mail.begin(), mail.end(), std::make_pair((int)NAV_CORVIO_TRLX, (int)NAV_IP_TRLX_REC_ENDED)))
+        << "the navigation task hears the recording ended";
     const char* entry = code == CORVIO_STATUS_DISCONNECTED ? "T_CORVIO_REMOTE_vTrailixRecordMenu 0 0"
                                                             : "T_CORVIO_REMOTE_vTrailixRecordMenu 1 1";
     EXPECT_TRUE(Called(calls, entry)) << code;

@@ -2,55 +2,15 @@
 // the task answers caught at its send path.
 #include <math.h>
 
-
-#include "corvio_fixture.h"
+#include "corvio_store_fixture.h"
 #include "gp_navig.h"
-#include "l_utils.h"
 #include "t_corvio_state.h"
 #include "t_corvio_waypt.h"
 #include "t_nav_group_data.h"
-#include "t_nav_nvram_movinand.h"
 #include "t_nav_twr.h"
 
 namespace corvio_test {
 namespace {
-
-// Each reply as its bytes on the link.
-struct Wire {
-  GMSG_ID_TYPE id;
-  U64 token;
-  Bytes bytes;
-};
-std::vector<Wire> g_wire;
-
-BOOLEAN CatchWire(const GMSG_ADDRESS* pTo, GMSG_ID_TYPE id, const G_DATA_TYPE* d, void* body, U64 token)
-{
-  Wire w{id, token, {}};
-  if (d && body) {
-    const int len = d->pfLength(body, d);
-    w.bytes.resize((size_t)len);
-    void* p = w.bytes.data();
-    int remaining = len, size = 0;
-    EXPECT_GE(d->pfSerialize(body, &p, &remaining, &size, d), 0);
-  }
-  g_wire.push_back(w);
-  return CatchSend(pTo, id, d, body, token);
-}
-
-U32 Get32(const Bytes& b, size_t at) { return (U32)b[at] | (U32)b[at + 1] << 8 | (U32)b[at + 2] << 16 | (U32)b[at + 3] << 24; }
-U16 Get16(const Bytes& b, size_t at) { return (U16)(b[at] | b[at + 1] << 8); }
-std::string Name16(const Bytes& b, size_t at)
-{
-  std::string s;
-  for (int i = 0; i < 12 && Get16(b, at + 2 * i); i++) s += (char)Get16(b, at + 2 * i);
-  return s;
-}
-Bytes Name16Bytes(const std::string& name)
-{
-  Bytes b;
-  for (size_t i = 0; i < 12; i++) b = Cat({b, Le16(i < name.size() ? (U16)name[i] : 0)});
-  return b;
-}
 
 // The query position, and points at a distance (metres) and bearing from it.
 const POSITION kHere = {45.0, -84.0};
@@ -78,31 +38,9 @@ Bytes WaypointBody(const std::string& name, POSITION at, U8 status = 1, U8 icon 
   return Cat({Le32(1), Le32(0), Name16Bytes(name), Le32(date), Le16(depth), {icon, status}, Le32((U32)LinkX(at)),
               Le32((U32)LinkY(at)), Le32(0), Le32(0), Le32(0), Le32(0)});
 }
-U64 Token(U8 remote, U16 index = 0) { return (U64)remote | (U64)index << 16; }
 
-class CorvioWaypoints : public CorvioLink {
+class CorvioWaypoints : public CorvioStore {
  protected:
-  void SetUp() override
-  {
-    CorvioLink::SetUp();
-    H_DATABASE_bUpdateEverythingU32(FCC("CCST"), 3, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
-    L_UTILS_vResetForTest();  // the store's files under this case's root
-    T_NAV_NVRAM_vErase();
-    T_NAV_NVRAM_vInit();
-    T_NAV_NVRAM_vResetForTest();
-    for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) *T_NAV_pGetWaypoint(s) = {};
-    T_NAV_vInitTracksWaypointsRoutes();  // from the empty flash: the group tree alone
-    T_CORVIO_vSetLinkForTest(CatchWire, CatchDisconnect);
-    FindMotor();
-    g_wire.clear();
-  }
-  void TearDown() override
-  {
-    T_CORVIO_vFreeQuerySlots();
-    for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) *T_NAV_pGetWaypoint(s) = {};
-    T_NAV_NVRAM_vErase();
-    CorvioLink::TearDown();
-  }
   static U16 Add(const char* name, POINT pt, U8 icon = 3, U32 date = 100, U8 status = NAV_STATUS_WAYPOINT)
   {
     WAYPOINT w = {};
