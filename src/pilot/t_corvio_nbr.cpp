@@ -9,10 +9,6 @@
 
 #define NOTED(name, args) \
   LEAST_FORM void name args { T_CORVIO_CALLS_vNote(#name); }
-NOTED(T_CORVIO_vRecord, (U32))
-NOTED(T_CORVIO_vRecordConfirmation, (U32, BOOLEAN))
-NOTED(T_CORVIO_vSaveRecording, (void))
-NOTED(T_CORVIO_vDiscardRecording, (void))
 NOTED(T_CORVIO_vSendDeleteWaypoint, (const WAYPOINT*))
 NOTED(T_CORVIO_vGotoWaypointIndex, (U32, U32))
 NOTED(T_CORVIO_vGotoTrailixIndex, (U32, U32))

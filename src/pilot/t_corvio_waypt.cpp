@@ -111,17 +111,32 @@ BOOLEAN T_CORVIO_bGmsgToWaypoint(WAYPOINT* pWaypoint, const GMSG_CRVO_U_WAYPOINT
   return T_CORVIO_bLinkToMeter(pBody->s32coordX, pBody->s32coordY, &pWaypoint->pt);
 }
 
-BOOLEAN T_CORVIO_bRangeBearing(POINT ptFrom, POINT ptTo, U32* pu32Feet, U16* pu16Bearing)
+static BOOLEAN s_rangeBearing(POINT ptFrom, POINT ptTo, DOUBLE* pdMetres, DOUBLE* pdBearing)
 {
   POSITION a = {}, b = {};
   if (!gp_Accepted(nv_MeterToDegr(&ptFrom, &a)) || !gp_Accepted(nv_MeterToDegr(&ptTo, &b))) return FALSE;
   DOUBLE bearing = 0, nm = 0;
   nv_RouteAngle(&ptFrom, &ptTo, &bearing);  // the same point gives 0
   nv_CalcDistance(&a, &b, bearing, &nm);
+  *pdMetres = nm * 1852.0;
+  *pdBearing = bearing;
+  return TRUE;
+}
+
+BOOLEAN T_CORVIO_bRangeBearing(POINT ptFrom, POINT ptTo, U32* pu32Feet, U16* pu16Bearing)
+{
+  DOUBLE metres = 0, bearing = 0;
+  if (!s_rangeBearing(ptFrom, ptTo, &metres, &bearing)) return FALSE;
   const U32 whole = (U32)floor(bearing + 0.5);
   *pu16Bearing = (U16)(whole % 360);
-  *pu32Feet = (U32)(nm * 1852.0 / 0.3048);
+  *pu32Feet = (U32)(metres / 0.3048);
   return TRUE;
+}
+
+BOOLEAN T_CORVIO_bDistanceMetres(POINT ptFrom, POINT ptTo, DOUBLE* pdMetres)
+{
+  DOUBLE bearing = 0;
+  return s_rangeBearing(ptFrom, ptTo, pdMetres, &bearing);
 }
 
 // ---- Query slots ----

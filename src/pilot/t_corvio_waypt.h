@@ -109,6 +109,7 @@ int T_CORVIO_nCompareWayptsByTime(const KX_WAYPT_ENTRY* a, const KX_WAYPT_ENTRY*
 // Bearing (whole degrees, half up) and distance (whole feet) from one chart point to another;
 // FALSE when either does not convert.
 BOOLEAN T_CORVIO_bRangeBearing(POINT ptFrom, POINT ptTo, U32* pu32Feet, U16* pu16Bearing);
+BOOLEAN T_CORVIO_bDistanceMetres(POINT ptFrom, POINT ptTo, DOUBLE* pdMetres);
 
 // The query slots, freed (tests and the task's end).
 void T_CORVIO_vFreeQuerySlots(void);

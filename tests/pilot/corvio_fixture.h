@@ -20,6 +20,7 @@
 #include "u_menu.h"
 #include "t_corvio.h"
 #include "t_corvio_nbr.h"
+#include "t_corvio_record.h"
 #include "t_nav_corvio.h"
 #include "u_kxcrypt.h"
 #include "u_wstring.h"
@@ -158,6 +159,7 @@ class CorvioLink : public ::testing::Test {
     U_WSTRING_vUpdateCurrentLanguage();
     U_KXCRYPT_vClearDataKey();
     T_CORVIO_vSetLinkForTest(CatchSend, CatchDisconnect);
+    T_CORVIO_vResetRecordForTest();
     T_CORVIO_vInit();
     Reset();
   }

@@ -28,8 +28,8 @@ inline BOOLEAN CatchWire(const GMSG_ADDRESS* pTo, GMSG_ID_TYPE id, const G_DATA_
 {
   Wire w{id, token, {}};
   if (d == &DT_CRVO_U_TRAILIX) d = &uDT_CRVO_U_TRAILIX;  // kept in the clear the cipher wraps
-  if (d && body) {
-    const int len = d->pfLength(body, d);
+  const int len = d && body ? d->pfLength(body, d) : 0;
+  if (len > 0) {
     w.bytes.resize((size_t)len);
     void* p = w.bytes.data();
     int remaining = len, size = 0;
