@@ -9,6 +9,7 @@
 #include "t_corvio.h"
 #include "t_corvio_int.h"
 #include "t_corvio_nbr.h"
+#include "t_corvio_route.h"
 #include "t_corvio_trailix.h"
 #include "t_corvio_waypt.h"
 #include "u_corvio_items.h"
@@ -41,7 +42,7 @@ static const GMSG_MAP_INFO s_CORVIO_MsgMapInfo[] = {
     {GMSG_ID_CRVO_U_DELETE_WAYPOINT, T_CORVIO_bGmsgDeleteWaypoint, &DT_CRVO_U_WAYPOINT, nullptr, nullptr},
     {GMSG_ID_CRVO_U_UPDATE_WAYPOINT, T_CORVIO_bGmsgUpdateWaypoint, &DT_CRVO_U_WAYPOINT, nullptr, nullptr},
     {GMSG_ID_CRVO_U_FOLLOW_ROUTE, T_CORVIO_bGmsgFollowRoute, nullptr, nullptr, nullptr},
-    {GMSG_ID_CRVO_U_UPDATE_ROUTE, T_CORVIO_bGmsgUpdateRoute, nullptr, nullptr, nullptr},
+    {GMSG_ID_CRVO_U_UPDATE_ROUTE, T_CORVIO_bGmsgUpdateRoute, &DT_CRVO_U_ROUTE, nullptr, nullptr},
     {GMSG_ID_CRVO_U_ROUTE_ADD, T_CORVIO_bGmsgRouteAdd, nullptr, nullptr, nullptr},
     {GMSG_ID_CRVO_U_FOLLOW_CONTOUR, T_CORVIO_bGmsgFollowContour, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
     {GMSG_ID_CRVO_U_UPDATE_CONTOUR, T_CORVIO_bGmsgUpdateContour, &DT_CRVO_U_TRAILIX, nullptr, nullptr},

@@ -16,6 +16,11 @@ NOTED(T_CORVIO_vRunRoute, (const ROUTE*, U32, U32))
 NOTED(T_CORVIO_vStartFollowContourCmd, (TRAILIX**))
 NOTED(T_CORVIO_vUpdateFollowContour, (TRAILIX*, U32))
 NOTED(T_CORVIO_vCancelNavigation, (void))
+LEAST_FORM BOOLEAN T_CORVIO_bProcessRouteFollow(const void*)
+{
+  T_CORVIO_CALLS_vNote("T_CORVIO_bProcessRouteFollow");
+  return FALSE;
+}
 NOTED(T_CORVIO_vSendMessageBoxResponseSpeedClear, (void))
 NOTED(T_CORVIO_vSendMessageBoxResponseSpeedDeploy, (void))
 NOTED(T_CORVIO_vSendMessageBoxResponseFailClear, (void))
@@ -68,7 +73,6 @@ LEAST_HANDLER(T_CORVIO_bGmsgGoToWaypoint)
 LEAST_HANDLER(T_CORVIO_bGmsgStartAnchorix)
 LEAST_HANDLER(T_CORVIO_bGmsgGoToAnchorix)
 LEAST_HANDLER(T_CORVIO_bGmsgFollowRoute)
-LEAST_HANDLER(T_CORVIO_bGmsgUpdateRoute)
 LEAST_HANDLER(T_CORVIO_bGmsgRouteAdd)
 LEAST_HANDLER(T_CORVIO_bGmsgFollowContour)
 LEAST_HANDLER(T_CORVIO_bGmsgUpdateContour)
