@@ -1,5 +1,5 @@
-// libFuzzer target of the waypoint, Trailix and query bodies the trolling motor sends: the first
-// byte chooses the message, the second is the token's remote id, the third its item index; the
+// libFuzzer target of the waypoint, Trailix, route and query bodies the trolling motor sends: the first
+// byte chooses the message (its top bit: a route runs), the second is the token's remote id, the third its item index; the
 // rest is the body, rebuilt with the map's descriptor (a Trailix body as the clear bytes the
 // cipher wraps) and handed to the autopilot task's handler over a store that holds a few
 // waypoints and Trailixs. Every answer is composed. Nothing may read or write out of bounds.
@@ -23,6 +23,8 @@
 #include "l_utils.h"
 #include "t_corvio.h"
 #include "t_corvio_nbr.h"
+#include "t_corvio_route.h"
+#include "t_corvio_state.h"
 #include "t_corvio_trailix.h"
 #include "t_corvio_waypt.h"
 #include "t_nav_corvio.h"
@@ -144,9 +146,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       GMSG_ID_CRVO_U_STORE_WAYPOINT,  GMSG_ID_CRVO_U_UPLOAD_WAYPT,    GMSG_ID_CRVO_U_UPDATE_WAYPOINT,
       GMSG_ID_CRVO_U_DELETE_WAYPOINT, GMSG_ID_CRVO_U_NAME_CHANGE,     GMSG_ID_CORVIO_QUERY_TRAILIXS,
       GMSG_ID_CORVIO_GET_TRAILIX_DATA, GMSG_ID_CRVO_U_STORE_TRAILIX,  GMSG_ID_CORVIO_UPLOAD_TRAILIX,
-      GMSG_ID_CRVO_U_DELETE_TRAILIX,  GMSG_ID_CRVO_U_START_RECORDING,
+      GMSG_ID_CRVO_U_DELETE_TRAILIX,  GMSG_ID_CRVO_U_START_RECORDING, GMSG_ID_CRVO_U_UPDATE_ROUTE,
   };
   if (size < 3) return 0;
+  T_CORVIO_pMode()->bRouteActive = data[0] & 0x80 ? TRUE : FALSE;  // an update merged, or a route start
   std::vector<U8> body(data + 3, data + size);
   const U64 token = (U64)data[1] | (U64)data[2] << 16;
   s_deliver(ids[data[0] % (sizeof ids / sizeof ids[0])], token, body);
