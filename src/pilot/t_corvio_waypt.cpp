@@ -202,9 +202,38 @@ int T_CORVIO_nCompareWayptsByTime(const KX_WAYPT_ENTRY* a, const KX_WAYPT_ENTRY*
   return ta > tb ? -1 : ta < tb ? 1 : 0;  // newest first
 }
 
+// The name sort on the names converted once (a full store sorts in a few milliseconds), in the
+// order T_CORVIO_nCompareWayptsByName gives.
+static void s_sortByName(RMT_QUERY_INFO* q)
+{
+  struct Keyed {
+    KX_WAYPT_ENTRY e;
+    U16 name[12];
+  };
+  Keyed* keyed = (Keyed*)H_MEMORY_pvCalloc(q->u32WayptCount, sizeof(Keyed));
+  if (!keyed) return;  // left in store order
+  for (U32 i = 0; i < q->u32WayptCount; i++) {
+    keyed[i].e = q->pWayptList[i];
+    if (const WAYPOINT* w = T_NAV_pGetWaypoint(keyed[i].e.u16Index)) T_CORVIO_vNameToLink(keyed[i].name, w->sName);
+  }
+  std::stable_sort(keyed, keyed + q->u32WayptCount, [](const Keyed& a, const Keyed& b) {
+    for (int i = 0; i < 12; i++) {
+      if (a.name[i] != b.name[i]) return a.name[i] < b.name[i];
+      if (a.name[i] == 0) break;
+    }
+    return false;
+  });
+  for (U32 i = 0; i < q->u32WayptCount; i++) q->pWayptList[i] = keyed[i].e;
+  H_MEMORY_vFree(keyed);
+}
+
 // The distance sort keeps store order among equal distances, the other sorts too.
 static void s_sort(RMT_QUERY_INFO* q, U8 u8SortOrder)
 {
+  if (u8SortOrder == CORVIO_SORT_NAME) {
+    s_sortByName(q);
+    return;
+  }
   int (*cmp)(const KX_WAYPT_ENTRY*, const KX_WAYPT_ENTRY*) =
       u8SortOrder == CORVIO_SORT_NAME          ? T_CORVIO_nCompareWayptsByName
       : u8SortOrder == CORVIO_SORT_CREATE_TIME ? T_CORVIO_nCompareWayptsByTime
