@@ -4,16 +4,20 @@
 // The autopilot's state: a status change and an operation status handled as received, settings
 // writes and the answer included (goal: under 50 us each). The simulated motor: one tick along a
 // 352-point Trailix with a new target and its sums (goal: under 20 us).
+// The motor's waypoint query over a full store, sorted by name (goal: under 5 ms).
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
+#include <stdio.h>
 #include <string.h>
 
 #include <vector>
 
 #include "corviotypes.h"
+#include "gp_navig.h"
 #include "h_database.h"
 #include "h_memory.h"
+#include "l_utils.h"
 #include "hp_path.h"
 #include "lsvc_fixture.h"
 #include "t_corvio.h"
@@ -21,6 +25,9 @@
 #include "t_corvio_nbr.h"
 #include "t_corvio_sim.h"
 #include "t_corvio_state.h"
+#include "t_corvio_waypt.h"
+#include "t_nav_nvram_movinand.h"
+#include "t_nav_twr.h"
 #include "temp_dir.h"
 #include "u_aes.h"
 #include "u_convert.h"
@@ -190,6 +197,43 @@ void BM_EvpAes128EcbBlocks(benchmark::State& state)
 }
 BENCHMARK(BM_EvpAes128EcbBlocks);
 
+// The motor's query of nearby waypoints over a full store (3000 waypoints within range), sorted
+// by name, its answer composed (goal: under 5 ms).
+void BM_QueryWaypointsByName(benchmark::State& state)
+{
+  StartAutopilot();
+  static const U32 stored = [] {
+    L_UTILS_vResetForTest();  // the store's directories under the benchmark's root
+    T_NAV_NVRAM_vInit();
+    T_NAV_vInitTracksWaypointsRoutes();
+    const POSITION here = {45.0, -84.0};
+    POINT at = {};
+    nv_DegrToMeter(&here, &at);
+    U32 n = 0;
+    for (U32 i = 0; i < NAV_WAYPOINTS_PER_TABLE; i++) {
+      WAYPOINT w = {};
+      w.u8Status = NAV_STATUS_WAYPOINT;
+      w.bWpNotShared = i & 1;  // both regions of the table
+      w.u8Icon = (U8)(i % 7);
+      w.u32DateTime = 1000 + i;
+      w.pt = {at.x + (S32)((i * 7919) % 2000), at.y + (S32)((i * 104729) % 2000)};
+      snprintf(w.sName, sizeof w.sName, "W%05u", (unsigned)((i * 2654435761u) % 100000));
+      if (T_NAV_nAddWaypoint(&w, TRUE) != NAV_NO_WAYPOINT) n++;
+    }
+    return n;
+  }();
+  GMSG_CORVIO_QUERY q = {5000, CORVIO_SORT_NAME, 0x03, (S32)(-84.0 * 6000000), (S32)(45.0 * 6000000)};
+  GMSG_HEADER h;
+  GMSG_INFO info = Received(&h, &q);
+  g_answers = 0;
+  for (auto _ : state) T_CORVIO_bGmsgQueryWaypoints(M_CORVIO, &info, nullptr, nullptr);
+  state.counters["stored"] = stored;
+  state.counters["answers"] = benchmark::Counter(g_answers, benchmark::Counter::kIsRate);
+  T_CORVIO_vFreeQuerySlots();
+}
+BENCHMARK(BM_QueryWaypointsByName)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
+

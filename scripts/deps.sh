@@ -12,6 +12,7 @@ PACKAGES=(
   gpsd gpsd-clients
   python3 python3-shapely python3-ephem
   python3-ais
+  python3-crcmod
   geographiclib-tools
   pngcheck
   libgumbo-dev liburiparser-dev

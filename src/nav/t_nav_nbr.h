@@ -29,6 +29,4 @@
 
 
 // ---- Trolling-motor autopilot (27) ----
-// The header's u64UID from a SHA-1 over the Ethernet address, name, count and date.
-void U_CORVIO_COMMON_vGenerateTrailixUID(TRAILIX* pTrailix);
 void T_CORVIO_vRegisterCorvioGoTo_RouteMenu(BOOLEAN bRemove);

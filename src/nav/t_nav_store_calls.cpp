@@ -4,6 +4,7 @@
 #include "t_nav_cursor.h"
 #include "t_nav_group.h"
 #include "t_nav_nbr.h"
+#include "u_corvio_common.h"
 #include "t_nav_hotmenus.h"
 #include "t_nav_route.h"
 #include "t_nav_twr_seam.h"

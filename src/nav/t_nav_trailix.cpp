@@ -16,6 +16,7 @@
 #include "t_nav_items.h"
 #include "t_nav_lines.h"
 #include "t_nav_nbr.h"
+#include "u_corvio_common.h"
 #include "t_nav_trailix_nbr.h"
 #include "t_nav_twr_track.h"
 #include "u_nav.h"

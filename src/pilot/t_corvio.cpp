@@ -17,6 +17,7 @@
 #include "slp.h"
 #include "t_corvio_int.h"
 #include "t_corvio_nbr.h"
+#include "t_corvio_record.h"
 #include "t_corvio_sim.h"
 #include "t_corvio_state.h"
 #include "t_ethernet_sources.h"
@@ -426,6 +427,7 @@ static void s_registerService(void)
 
 void T_CORVIO_vTick(void)
 {
+  T_CORVIO_vRecordTick();
   if (s_link.bUnitFound) {
     if (s_link.bSimulatedCorvio)
       s_simulatedMotorStep();

@@ -9,6 +9,9 @@
 #include "t_corvio.h"
 #include "t_corvio_int.h"
 #include "t_corvio_nbr.h"
+#include "t_corvio_route.h"
+#include "t_corvio_trailix.h"
+#include "t_corvio_waypt.h"
 #include "u_corvio_items.h"
 #include "u_kxcrypt.h"
 
@@ -19,27 +22,27 @@ static const GMSG_MAP_INFO s_CORVIO_MsgMapInfo[] = {
     {GMSG_ID_CORVIO_REGISTER, T_CORVIO_bGmsgCorvioRegister, &DT_CORVIO_REGISTER, nullptr, nullptr},
     {GMSG_ID_CRVO_U_STORE_TRAILIX, T_CORVIO_bGmsgStoreTrailix, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
     {GMSG_ID_CRVO_U_STORE_TRAILIX_ACK, T_CORVIO_vPresetData, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
-    {GMSG_ID_CORVIO_QUERY_TRAILIXS, T_CORVIO_bGmsgQueryTrailixs, nullptr, nullptr, nullptr},
+    {GMSG_ID_CORVIO_QUERY_TRAILIXS, T_CORVIO_bGmsgQueryTrailixs, &DT_CORVIO_QUERY, nullptr, nullptr},
     {GMSG_ID_CORVIO_GET_TRAILIX_DATA, T_CORVIO_bGmsgGetTrailixData, &DT_UNSIGNED32, nullptr, nullptr},
     {GMSG_ID_CRVO_U_FOLLOW_TRAILIX, T_CORVIO_bGmsgFollowTrailix, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
     {GMSG_ID_CRVO_U_FOLLOW_TRAILIX_ACK, T_CORVIO_bGmsgFollowTrailixAck, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
-    {GMSG_ID_CRVO_U_START_RECORDING, T_CORVIO_bGmsgRecordTrailix, nullptr, nullptr, nullptr},
+    {GMSG_ID_CRVO_U_START_RECORDING, T_CORVIO_bGmsgRecordTrailix, &DT_CRVO_U_TRAILIX_HDR, nullptr, nullptr},
     {GMSG_ID_CORVIO_UPLOAD_TRAILIX, T_CORVIO_bGmsgUploadTrailix, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
     {GMSG_ID_CRVO_U_DELETE_TRAILIX, T_CORVIO_bGmsgDeleteTrailix, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
     {GMSG_ID_CORVIO_MARKFOR_UID_ACK, T_CORVIO_bGmsgMarkMultiple, &DT_UNSIGNED64, nullptr, nullptr},
-    {GMSG_ID_CRVO_U_STORE_WAYPOINT, T_CORVIO_bGmsgStoreWaypoint, nullptr, nullptr, nullptr},
+    {GMSG_ID_CRVO_U_STORE_WAYPOINT, T_CORVIO_bGmsgStoreWaypoint, &DT_CRVO_U_WAYPOINT, nullptr, nullptr},
     {GMSG_ID_CRVO_U_STORE_WP_ACK, T_CORVIO_vPresetData, nullptr, nullptr, nullptr},
     {GMSG_ID_CRVO_U_GOTO_WAYPOINT, T_CORVIO_bGmsgGoToWaypoint, nullptr, nullptr, nullptr},
-    {GMSG_ID_CORVIO_QUERY_WAYPOINTS, T_CORVIO_bGmsgQueryWaypoints, nullptr, nullptr, nullptr},
+    {GMSG_ID_CORVIO_QUERY_WAYPOINTS, T_CORVIO_bGmsgQueryWaypoints, &DT_CORVIO_QUERY, nullptr, nullptr},
     {GMSG_ID_CORVIO_GET_WAYPOINTS, T_CORVIO_bGmsgGetWaypoints, &DT_UNSIGNED32, nullptr, nullptr},
     {GMSG_ID_CRVO_U_START_ANCHORIX, T_CORVIO_bGmsgStartAnchorix, nullptr, nullptr, nullptr},
     {GMSG_ID_CRVO_U_GOTO_ANCHORIX, T_CORVIO_bGmsgGoToAnchorix, nullptr, nullptr, nullptr},
-    {GMSG_ID_CRVO_U_UPLOAD_WAYPT, T_CORVIO_bGmsgUploadWaypoint, nullptr, nullptr, nullptr},
+    {GMSG_ID_CRVO_U_UPLOAD_WAYPT, T_CORVIO_bGmsgUploadWaypoint, &DT_CRVO_U_WAYPOINT, nullptr, nullptr},
     {GMSG_ID_CORVIO_GET_WAYPOINT_DATA, T_CORVIO_bGmsgGetWaypointData, &DT_UNSIGNED32, nullptr, nullptr},
-    {GMSG_ID_CRVO_U_DELETE_WAYPOINT, T_CORVIO_bGmsgDeleteWaypoint, nullptr, nullptr, nullptr},
-    {GMSG_ID_CRVO_U_UPDATE_WAYPOINT, T_CORVIO_bGmsgUpdateWaypoint, nullptr, nullptr, nullptr},
+    {GMSG_ID_CRVO_U_DELETE_WAYPOINT, T_CORVIO_bGmsgDeleteWaypoint, &DT_CRVO_U_WAYPOINT, nullptr, nullptr},
+    {GMSG_ID_CRVO_U_UPDATE_WAYPOINT, T_CORVIO_bGmsgUpdateWaypoint, &DT_CRVO_U_WAYPOINT, nullptr, nullptr},
     {GMSG_ID_CRVO_U_FOLLOW_ROUTE, T_CORVIO_bGmsgFollowRoute, nullptr, nullptr, nullptr},
-    {GMSG_ID_CRVO_U_UPDATE_ROUTE, T_CORVIO_bGmsgUpdateRoute, nullptr, nullptr, nullptr},
+    {GMSG_ID_CRVO_U_UPDATE_ROUTE, T_CORVIO_bGmsgUpdateRoute, &DT_CRVO_U_ROUTE, nullptr, nullptr},
     {GMSG_ID_CRVO_U_ROUTE_ADD, T_CORVIO_bGmsgRouteAdd, nullptr, nullptr, nullptr},
     {GMSG_ID_CRVO_U_FOLLOW_CONTOUR, T_CORVIO_bGmsgFollowContour, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
     {GMSG_ID_CRVO_U_UPDATE_CONTOUR, T_CORVIO_bGmsgUpdateContour, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
@@ -53,7 +56,7 @@ static const GMSG_MAP_INFO s_CORVIO_MsgMapInfo[] = {
     {GMSG_ID_CORVIO_CONFIG_LIST, T_CORVIO_bGmsgConfigList, &DT_CORVIO_CFGLIST, nullptr, nullptr},
     {GMSG_ID_CORVIO_STARTUPCONFIG_ACK, T_CORVIO_bGmsgStartupConfigAck, &DT_UNSIGNED32, nullptr, nullptr},
     {GMSG_ID_CRVO_MOTORINIT_ACK, T_CORVIO_bGmsgStartupMotorInit, &DT_CORVIO_CFGLIST, nullptr, nullptr},
-    {GMSG_ID_CRVO_U_NAME_CHANGE, T_CORVIO_bGmsgNameChange, nullptr, nullptr, nullptr},
+    {GMSG_ID_CRVO_U_NAME_CHANGE, T_CORVIO_bGmsgNameChange, &DT_CRVO_U_NAME_CHANGE, nullptr, nullptr},
     {GMSG_ID_CORVIO_SWUPDATE, T_CORVIO_bGmsgSwUpdate, &DT_CORVIO_SWUPD, nullptr, nullptr},
     {GMSG_ID_CORVIO_SCREENSHOT, T_CORVIO_bGmsgScreenshot, nullptr, nullptr, nullptr},
     {GMSG_ID_CORVIO_DELETE_WAYPT_ACK, T_CORVIO_bGmsgAck, &DT_UNSIGNED32, nullptr, nullptr},

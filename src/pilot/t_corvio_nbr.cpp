@@ -9,10 +9,6 @@
 
 #define NOTED(name, args) \
   LEAST_FORM void name args { T_CORVIO_CALLS_vNote(#name); }
-NOTED(T_CORVIO_vRecord, (U32))
-NOTED(T_CORVIO_vRecordConfirmation, (U32, BOOLEAN))
-NOTED(T_CORVIO_vSaveRecording, (void))
-NOTED(T_CORVIO_vDiscardRecording, (void))
 NOTED(T_CORVIO_vSendDeleteWaypoint, (const WAYPOINT*))
 NOTED(T_CORVIO_vGotoWaypointIndex, (U32, U32))
 NOTED(T_CORVIO_vGotoTrailixIndex, (U32, U32))
@@ -20,12 +16,11 @@ NOTED(T_CORVIO_vRunRoute, (const ROUTE*, U32, U32))
 NOTED(T_CORVIO_vStartFollowContourCmd, (TRAILIX**))
 NOTED(T_CORVIO_vUpdateFollowContour, (TRAILIX*, U32))
 NOTED(T_CORVIO_vCancelNavigation, (void))
-NOTED(U_NAV_CORVIO_vTrlxNavEnded, (void))
-NOTED(U_NAV_CORVIO_vTrlxNavReversed, (BOOLEAN, U16))
-NOTED(U_NAV_CORVIO_vTrlxRecordingEnded, (void))
-NOTED(U_NAV_CORVIO_vOnFTCEnded, (void))
-NOTED(U_NAV_CORVIO_vExtendFTC, (void))
-NOTED(U_NAV_CORVIO_vTrlxRecordPoint, (POINT))
+LEAST_FORM BOOLEAN T_CORVIO_bProcessRouteFollow(const void*)
+{
+  T_CORVIO_CALLS_vNote("T_CORVIO_bProcessRouteFollow");
+  return FALSE;
+}
 NOTED(T_CORVIO_vSendMessageBoxResponseSpeedClear, (void))
 NOTED(T_CORVIO_vSendMessageBoxResponseSpeedDeploy, (void))
 NOTED(T_CORVIO_vSendMessageBoxResponseFailClear, (void))
@@ -35,11 +30,6 @@ NOTED(T_CORVIO_vSendMessageBoxResponseFail2Clear, (void))
 NOTED(T_CORVIO_vEraseCorvioData, (void))
 NOTED(T_CORVIO_vMarkMultiple, (void))
 NOTED(T_CORVIO_vRegister_FTContour_Swiftel, (BOOLEAN, BOOLEAN))
-LEAST_FORM BOOLEAN T_CORVIO_bTrailixToGmsg(GMSG_CRVO_U_TRAILIX*, const TRAILIX*, BOOLEAN)
-{
-  T_CORVIO_CALLS_vNote("T_CORVIO_bTrailixToGmsg");
-  return FALSE;
-}
 
 NOTED(T_CORVIO_vCancelNavigationBySteering, (void))
 NOTED(T_CORVIO_vSetSteerContinue, (BOOLEAN, U32))
@@ -84,35 +74,20 @@ LEAST_FORM void T_CORVIO_REMOTE_vTrailixRecordMenu(BOOLEAN bShow, BOOLEAN bActiv
     T_CORVIO_CALLS_vNote(#name);                              \
     return TRUE;                                              \
   }
-LEAST_HANDLER(T_CORVIO_bGmsgStoreTrailix)
 LEAST_HANDLER(T_CORVIO_vPresetData)
-LEAST_HANDLER(T_CORVIO_bGmsgQueryTrailixs)
-LEAST_HANDLER(T_CORVIO_bGmsgGetTrailixData)
 LEAST_HANDLER(T_CORVIO_bGmsgFollowTrailix)
 LEAST_HANDLER(T_CORVIO_bGmsgFollowTrailixAck)
-LEAST_HANDLER(T_CORVIO_bGmsgRecordTrailix)
-LEAST_HANDLER(T_CORVIO_bGmsgUploadTrailix)
-LEAST_HANDLER(T_CORVIO_bGmsgDeleteTrailix)
 LEAST_HANDLER(T_CORVIO_bGmsgMarkMultiple)
-LEAST_HANDLER(T_CORVIO_bGmsgStoreWaypoint)
 LEAST_HANDLER(T_CORVIO_bGmsgGoToWaypoint)
-LEAST_HANDLER(T_CORVIO_bGmsgQueryWaypoints)
-LEAST_HANDLER(T_CORVIO_bGmsgGetWaypoints)
 LEAST_HANDLER(T_CORVIO_bGmsgStartAnchorix)
 LEAST_HANDLER(T_CORVIO_bGmsgGoToAnchorix)
-LEAST_HANDLER(T_CORVIO_bGmsgUploadWaypoint)
-LEAST_HANDLER(T_CORVIO_bGmsgGetWaypointData)
-LEAST_HANDLER(T_CORVIO_bGmsgDeleteWaypoint)
-LEAST_HANDLER(T_CORVIO_bGmsgUpdateWaypoint)
 LEAST_HANDLER(T_CORVIO_bGmsgFollowRoute)
-LEAST_HANDLER(T_CORVIO_bGmsgUpdateRoute)
 LEAST_HANDLER(T_CORVIO_bGmsgRouteAdd)
 LEAST_HANDLER(T_CORVIO_bGmsgFollowContour)
 LEAST_HANDLER(T_CORVIO_bGmsgUpdateContour)
 LEAST_HANDLER(T_CORVIO_bGmsgPatternMode)
 LEAST_HANDLER(T_CORVIO_bGmsgConfigItem)
 LEAST_HANDLER(T_CORVIO_bGmsgConfigList)
-LEAST_HANDLER(T_CORVIO_bGmsgNameChange)
 LEAST_HANDLER(T_CORVIO_bGmsgScreenshot)
 LEAST_HANDLER(T_CORVIO_bGmsgGpsData)
 // The heading data's least form: the motor's compass is there (its time-out starts again).

@@ -38,6 +38,8 @@ void T_CORVIO_vRunRoute(const ROUTE* pRoute, U32 u32StartPoint, U32 u32Flags);
 void T_CORVIO_vStartFollowContourCmd(TRAILIX** ppRecord);
 void T_CORVIO_vUpdateFollowContour(TRAILIX* pRecord, U32 u32Flag);
 void T_CORVIO_vCancelNavigation(void);
+// A route the motor started itself (its body, a GMSG_CRVO_U_ROUTE): TRUE when it runs.
+BOOLEAN T_CORVIO_bProcessRouteFollow(const void* pRouteBody);
 // ---- Navigation-task hooks ----
 void U_NAV_CORVIO_vTrlxNavEnded(void);
 void U_NAV_CORVIO_vTrlxNavReversed(BOOLEAN bToStart, U16 u16Target);

@@ -3,6 +3,7 @@
 #include "nav_fixture.h"
 #include "t_nav_hotmenus.h"
 #include "u_wstring.h"
+#include "u_corvio_common.h"
 
 using namespace nav_test;
 

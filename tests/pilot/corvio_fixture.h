@@ -6,6 +6,7 @@
 
 #include <string.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "u_menu.h"
 #include "t_corvio.h"
 #include "t_corvio_nbr.h"
+#include "t_corvio_record.h"
+#include "t_nav_corvio.h"
 #include "u_kxcrypt.h"
 #include "u_wstring.h"
 
@@ -73,6 +76,24 @@ inline std::vector<MenuMail> TakeMenuMail()
       m.tab = First(r->pTabName);
     }
     out.push_back(m);
+    H_MEMORY_vDumpMail(&g->msghdr);
+  }
+  return out;
+}
+
+// The autopilot's mail to the navigation task as (group, event) pairs; the mail and its data freed.
+inline std::vector<std::pair<int, int>> TakeNavMail(std::vector<POINT>* pPoints = nullptr)
+{
+  std::vector<std::pair<int, int>> out;
+  while (GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)L_MBOX_Receive(M_NAV)) {
+    if (g->Cmd == CMD_ID_NAV_CORVIO) {
+      NAV_CORVIO_DATA_MSG* m = (NAV_CORVIO_DATA_MSG*)g;
+      out.push_back({m->eIpCmd, m->eIpSubCmd});
+      const bool point = m->eIpCmd == NAV_CORVIO_TRLX &&
+                         (m->eIpSubCmd == NAV_IP_TRLX_REC_STARTED || m->eIpSubCmd == NAV_IP_TRLX_REC_ADD_POINT);
+      if (point && pPoints && m->pData) pPoints->push_back(*(const POINT*)m->pData);
+      H_MEMORY_vFree(m->pData);
+    }
     H_MEMORY_vDumpMail(&g->msghdr);
   }
   return out;
@@ -133,10 +154,12 @@ class CorvioLink : public ::testing::Test {
     db_test::EmptyDatabase();
     Drain(M_CORVIO);
     Drain(M_MENU);
+    TakeNavMail();
     H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
     U_WSTRING_vUpdateCurrentLanguage();
     U_KXCRYPT_vClearDataKey();
     T_CORVIO_vSetLinkForTest(CatchSend, CatchDisconnect);
+    T_CORVIO_vResetRecordForTest();
     T_CORVIO_vInit();
     Reset();
   }
@@ -146,6 +169,7 @@ class CorvioLink : public ::testing::Test {
     db_test::UnregisterMailboxes({M_CORVIO});
     Drain(M_CORVIO);
     Drain(M_MENU);
+    TakeNavMail();
     U_KXCRYPT_vClearDataKey();
   }
   static void Drain(MBOX box)

@@ -5,6 +5,7 @@
 
 #include <math.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "corvio_fixture.h"
@@ -500,11 +501,13 @@ TEST_F(CorvioSimulator, AContourAsksForMoreNearItsEndAndItsEndOnlyStopsThePropel
   int extensions = 0;
   for (int i = 0; i < 7; i++) {
     Mode().bExtendInProgress = FALSE;  // the navigation task's extension came
-    T_CORVIO_CALLS_Take();
+    TakeNavMail();
     Boat(path[i]);
     Ticks(1);
     ASSERT_EQ(i + 1, Mode().u16TrailixTargetIndex);
-    const bool asked = Called(T_CORVIO_CALLS_Take(), "U_NAV_CORVIO_vExtendFTC");
+    const auto mail = TakeNavMail();
+    const bool asked =
+        std::find(mail.begin(), mail.end(), std::make_pair((int)NAV_CORVIO_FTC, (int)NAV_IP_FTC_EXTEND)) != mail.end();
     extensions += asked;
     EXPECT_EQ(8 - (i + 1) <= 6, asked) << "target " << i + 1;
   }

@@ -1,6 +1,7 @@
 // The autopilot's command front end and mode state: mail from other tasks through the
 // dispatcher, the motor's commands, status changes and operation reports as their real bytes.
 #include "corvio_fixture.h"
+#include "t_messagebox.h"
 #include "t_corvio_int.h"
 #include "t_corvio_state.h"
 #include "t_messagebox.h"
@@ -124,14 +125,25 @@ TEST_F(CorvioState, RecordingStartsWithoutAMotorAndAGoToWhileRecordingAsksFirst)
 {
   ASSERT_TRUE(U_CORVIO_bPost(KX_CMD_START_RECORD, 1, 0, 0, nullptr));
   RunMail();
-  EXPECT_TRUE(Called(T_CORVIO_CALLS_Take(), "T_CORVIO_vRecord"));
+  EXPECT_EQ(1u, U32Item("IPRA")) << "the unit records by itself";
+  char name[13] = {};
+  T_CORVIO_vCopyActiveStr(name, sizeof name);
+  EXPECT_STREQ("TX0001", name);
 
   FindAuthenticatedMotor();
   T_CORVIO_pMode()->bRecordActive = TRUE;
+  T_MESSAGEBOX_vRemoveAllMatching("Save Current Trailix?");  // asked when the motor came
   ASSERT_TRUE(U_CORVIO_bPost(KX_CMD_GOTO_WAYPOINT, KX_COMM_ANCHORIX_AT_TARGET, 17, 0, nullptr));
   RunMail();
   const auto calls = T_CORVIO_CALLS_Take();
-  EXPECT_TRUE(Called(calls, "T_CORVIO_vRecordConfirmation"));
+  int asked = 0;
+  T_MESSAGEBOX_vVisit(
+      [](void* ctx, int, const char* s, INFO_ICON_TYPE, U32, MESSAGEBOX_FUNCTION, MESSAGEBOX_FUNCTION) {
+        if (strcmp(s, "Save Current Trailix?") == 0) ++*(int*)ctx;
+      },
+      &asked);
+  EXPECT_EQ(1, asked) << "the recording question comes first";
+  T_MESSAGEBOX_vRemoveAllMatching("Save Current Trailix?");
   EXPECT_FALSE(Called(calls, "T_CORVIO_vGotoWaypointIndex"));
   EXPECT_EQ(17u, T_CORVIO_pMode()->u32ConfirmIndex);
   EXPECT_EQ((U32)KX_COMM_ANCHORIX_AT_TARGET, T_CORVIO_pMode()->u32ConfirmFlags);
@@ -409,10 +421,13 @@ TEST_F(CorvioState, LosingTheMotorHidesTheRecordEntryACancelShowsIt)
     Status(CORVIO_STATUS_RECORDING, 1);
     EXPECT_EQ(1u, U32Item("IPRA"));
     T_CORVIO_CALLS_Take();
+    TakeNavMail();
     Status(code, 0);
     const auto calls = T_CORVIO_CALLS_Take();
     EXPECT_EQ(0u, U32Item("IPRA"));
-    EXPECT_TRUE(Called(calls, "U_NAV_CORVIO_vTrlxRecordingEnded"));
+    const auto mail = TakeNavMail();
+    EXPECT_NE(mail.end(), std::find(mail.begin(), mail.end(), std::make_pair((int)NAV_CORVIO_TRLX, (int)NAV_IP_TRLX_REC_ENDED)))
+        << "the navigation task hears the recording ended";
     const char* entry = code == CORVIO_STATUS_DISCONNECTED ? "T_CORVIO_REMOTE_vTrailixRecordMenu 0 0"
                                                             : "T_CORVIO_REMOTE_vTrailixRecordMenu 1 1";
     EXPECT_TRUE(Called(calls, entry)) << code;

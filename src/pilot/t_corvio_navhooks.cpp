@@ -1,0 +1,51 @@
+#include "t_corvio_navhooks.h"
+
+#include "h_memory.h"
+#include "l_mbox.h"
+#include "t_corvio_nbr.h"
+#include "t_nav_corvio.h"
+
+enum { NAV_MAIL_PRIORITY = 3 };
+
+// pData passes to the navigation task with the mail (freed there on every path).
+static void s_post(int eCmd, int eSubCmd, void* pData)
+{
+  NAV_CORVIO_DATA_MSG* m = (NAV_CORVIO_DATA_MSG*)H_MEMORY_pvCalloc(1, sizeof(NAV_CORVIO_DATA_MSG));
+  if (!m) {
+    H_MEMORY_vFree(pData);
+    return;
+  }
+  m->msg.Cmd = CMD_ID_NAV_CORVIO;
+  m->eIpCmd = eCmd;
+  m->eIpSubCmd = eSubCmd;
+  m->pData = pData;
+  if (L_MBOX_Send(M_NAV, &m->msg.msghdr, NAV_MAIL_PRIORITY, 0) != 0) {
+    H_MEMORY_vFree(pData);
+    H_MEMORY_vFree(m);
+  }
+}
+
+static void s_postPoint(int eSubCmd, POINT pt)
+{
+  POINT* p = (POINT*)H_MEMORY_pvMalloc(sizeof(POINT));
+  if (!p) return;
+  *p = pt;
+  s_post(NAV_CORVIO_TRLX, eSubCmd, p);
+}
+
+void U_NAV_CORVIO_vTrlxRecordingStarted(POINT tStart) { s_postPoint(NAV_IP_TRLX_REC_STARTED, tStart); }
+void U_NAV_CORVIO_vTrlxRecordPoint(POINT tPoint) { s_postPoint(NAV_IP_TRLX_REC_ADD_POINT, tPoint); }
+void U_NAV_CORVIO_vTrlxRecordingEnded(void) { s_post(NAV_CORVIO_TRLX, NAV_IP_TRLX_REC_ENDED, nullptr); }
+void U_NAV_CORVIO_vTrlxNavEnded(void) { s_post(NAV_CORVIO_TRLX, NAV_IP_TRLX_NAV_ENDED, nullptr); }
+
+void U_NAV_CORVIO_vTrlxNavReversed(BOOLEAN bToStart, U16 u16Target)
+{
+  TRLX_NAV_START_MSG* d = (TRLX_NAV_START_MSG*)H_MEMORY_pvCalloc(1, sizeof(TRLX_NAV_START_MSG));
+  if (!d) return;
+  d->bToStart = bToStart;
+  d->nClosestTP = u16Target;
+  s_post(NAV_CORVIO_TRLX, NAV_IP_TRLX_NAV_REVERSED, d);
+}
+
+void U_NAV_CORVIO_vOnFTCEnded(void) { s_post(NAV_CORVIO_FTC, NAV_IP_FTC_NOTIFY_END, nullptr); }
+void U_NAV_CORVIO_vExtendFTC(void) { s_post(NAV_CORVIO_FTC, NAV_IP_FTC_EXTEND, nullptr); }

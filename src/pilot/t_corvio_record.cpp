@@ -1,0 +1,163 @@
+#include "t_corvio_record.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "h_database.h"
+#include "h_memory.h"
+#include "t_corvio.h"
+#include "t_corvio_int.h"
+#include "t_corvio_navhooks.h"
+#include "t_corvio_nbr.h"
+#include "t_corvio_state.h"
+#include "t_corvio_trailix.h"
+#include "t_corvio_waypt.h"
+#include "t_messagebox.h"
+#include "t_nav_corvio.h"
+#include "t_nav_twr_trailix.h"
+#include "u_corvio_common.h"
+
+static const char kSaveTrailix[] = "Save Current Trailix?";
+enum : U32 { POSTREC_JUST_CONFIRM = 1 };
+enum : U32 { KX_CMD_STOP_RECORD = 15, KX_CMD_SAVE_RECORD = 28 };
+constexpr DOUBLE RECORD_SPACING_M = 10.0;
+
+// The unit's own recording (autopilot task).
+static BOOLEAN s_bFFrecord = FALSE;
+static U32 s_u32TrailixRecordCount = 0;
+static POINT s_tTrailixLastPt = {};
+
+void T_CORVIO_vResetRecordForTest(void)
+{
+  s_bFFrecord = FALSE;
+  s_u32TrailixRecordCount = 0;
+  s_tTrailixLastPt = {};
+}
+
+static U32 s_u32(FOURCHARID key)
+{
+  U32 v = 0;
+  H_DATABASE_bFetchU32(key, &v, nullptr, nullptr);
+  return v;
+}
+
+// The boat's position in chart metres; FALSE when either item is not valid.
+static BOOLEAN s_boat(POINT* pPt)
+{
+  S32 lat = 0, lon = 0;
+  BOOLEAN latValid = FALSE, lonValid = FALSE;
+  if (!H_DATABASE_bFetchS32(FCC("ILAT"), &lat, &latValid, nullptr) || !latValid) return FALSE;
+  if (!H_DATABASE_bFetchS32(FCC("ILON"), &lon, &lonValid, nullptr) || !lonValid) return FALSE;
+  *pPt = {lon, lat};
+  return TRUE;
+}
+
+static void s_startOwn(void)
+{
+  char name[16];
+  snprintf(name, sizeof name, "TX%04u", (unsigned)((s_u32(FCC("SIID")) + 1) % 10000));
+  T_CORVIO_vSetActiveStr(name);
+  POINT boat = {};
+  s_boat(&boat);
+  for (CORVIO_LEG_POINT e : {LEG_ORIGIN, LEG_START, LEG_CURRENT}) T_CORVIO_vSetLegPoint(e, boat);
+  s_tTrailixLastPt = boat;
+  U_NAV_CORVIO_vTrlxRecordingStarted(boat);
+  T_CORVIO_vStatusChange(CORVIO_STATUS_RECORDING, 1);
+  CORVIO_MODE_STATE* s = T_CORVIO_pMode();
+  s_u32TrailixRecordCount = 1;
+  s->u32DistTraveled = 0;
+  s->bRecordActive = TRUE;
+  s_bFFrecord = TRUE;
+}
+
+void T_CORVIO_vRecord(U32 u32Start)
+{
+  const CORVIO_LINK* l = T_CORVIO_pLink();
+  if (u32Start) {
+    if (!l->bNavEnabled || !l->bUnitFound || l->bSimulatedCorvio)
+      s_startOwn();
+    else
+      T_CORVIO_vSendGmsgCmd(KX_CMD_START_RECORD, 0, 0);
+    return;
+  }
+  if (!T_CORVIO_pMode()->bRecordActive) return;
+  T_CORVIO_vRecordConfirmation(POSTREC_JUST_CONFIRM, TRUE);
+}
+
+void T_CORVIO_vRecordConfirmation(U32 ePostRecOption, BOOLEAN bStopRecord)
+{
+  T_CORVIO_pMode()->eRecordConfirmation = ePostRecOption;
+  T_MESSAGEBOX_vSetupConfMessageWithTitle(kSaveTrailix, T_CORVIO_vDiscardRecording, T_CORVIO_vSaveRecording, TRUE, 0);
+  if (bStopRecord && !s_bFFrecord) T_CORVIO_vSendGmsgCmd(KX_CMD_STOP_RECORD, 0, 0);
+}
+
+void T_CORVIO_vRecordTick(void)
+{
+  CORVIO_MODE_STATE* s = T_CORVIO_pMode();
+  if (!s_bFFrecord || !s->bRecordActive) return;
+  if (s_u32TrailixRecordCount >= NAV_TRAILIX_POINTS) {
+    s->bRecordActive = FALSE;
+    s->eRecordConfirmation = 0;
+    T_MESSAGEBOX_vSetupConfMessageWithTitle(kSaveTrailix, T_CORVIO_vDiscardRecording, T_CORVIO_vSaveRecording, TRUE, 0);
+    return;
+  }
+  POINT boat = {};
+  DOUBLE metres = 0;
+  if (!s_boat(&boat) || !T_CORVIO_bDistanceMetres(s_tTrailixLastPt, boat, &metres) || metres < RECORD_SPACING_M)
+    return;
+  s_tTrailixLastPt = boat;
+  s->u32DistTraveled += (U32)metres;
+  U_NAV_CORVIO_vTrlxRecordPoint(boat);
+  s_u32TrailixRecordCount++;
+}
+
+static void s_storeOwn(void)
+{
+  const TRAILIX* recorded = T_NAV_CORVIO_vGetRecordedTrlx();
+  TRAILIX* t = recorded ? (TRAILIX*)H_MEMORY_pvMalloc(sizeof(TRAILIX)) : nullptr;
+  if (!t) return;
+  *t = *recorded;
+  TRAILIX_HEADER* h = &t->tHeader;
+  if (h->nCount > NAV_TRAILIX_POINTS) h->nCount = NAV_TRAILIX_POINTS;
+  const U32 now = s_u32(FCC("IDTM"));
+  h->u32DateTime = h->u32DateTimeLastUsed = now;
+  h->u32TotalLengthFt = (U32)(T_CORVIO_pMode()->u32DistTraveled / 0.3048);  // the distance is kept in metres
+  h->u32Style = TRAILIX_STYLE_WIDE_LINE;
+  h->u32Visible = 1;
+  h->u32Color = 23;
+  char name[NAV_NAME_SIZE + 1] = {};
+  T_CORVIO_vCopyActiveStr(name, sizeof name);
+  memset(h->sName, 0, sizeof h->sName);
+  memcpy(h->sName, name, strnlen(name, NAV_NAME_SIZE));
+  H_DATABASE_bUpdateValueU32(FCC("SIID"), s_u32(FCC("SIID")) + 1, P_NORMAL);
+  U_CORVIO_COMMON_vGenerateTrailixUID(t);
+  GMSG_CRVO_U_TRAILIX body = {};
+  if (T_CORVIO_bTrailixToGmsg(&body, t, TRUE))
+    h->u32PointsHash = T_CORVIO_u32PointsHash((const S32*)body.daPoints.pData, (U32)body.daPoints.nCount);
+  H_MEMORY_vFree(body.daPoints.pData);
+  T_NAV_u16SaveTrailixFromCorvio(t);
+  H_MEMORY_vFree(t);
+}
+
+void T_CORVIO_vSaveRecording(void)
+{
+  if (s_bFFrecord) {
+    s_storeOwn();
+    T_CORVIO_vStatusChange(CORVIO_STATUS_RECORDING, 0);
+    s_bFFrecord = FALSE;
+  } else {
+    T_CORVIO_vSendGmsgCmd(KX_CMD_SAVE_RECORD, 1, 0);
+  }
+  T_CORVIO_pMode()->eRecordConfirmation = POSTREC_JUST_CONFIRM;
+}
+
+void T_CORVIO_vDiscardRecording(void)
+{
+  if (s_bFFrecord) {
+    T_CORVIO_vStatusChange(CORVIO_STATUS_RECORDING, 0);
+    s_bFFrecord = FALSE;
+  } else {
+    T_CORVIO_vSendGmsgCmd(KX_CMD_SAVE_RECORD, 0, 0);
+  }
+  T_CORVIO_pMode()->eRecordConfirmation = POSTREC_JUST_CONFIRM;
+}

@@ -1,0 +1,159 @@
+// libFuzzer target of the waypoint, Trailix, route and query bodies the trolling motor sends: the first
+// byte chooses the message (its top bit: a route runs), the second is the token's remote id, the third its item index; the
+// rest is the body, rebuilt with the map's descriptor (a Trailix body as the clear bytes the
+// cipher wraps) and handed to the autopilot task's handler over a store that holds a few
+// waypoints and Trailixs. Every answer is composed. Nothing may read or write out of bounds.
+#include <stdint.h>
+#include <string.h>
+
+#include <vector>
+
+#include "corviotypes.h"
+#include "gp_navig.h"
+#include "h_database.h"
+#include "h_memory.h"
+#include "hp_path.h"
+#include "l_mbox.h"
+#include "l_mem.h"
+#include "l_mutex.h"
+#include "l_queue.h"
+#include "l_sema.h"
+#include "l_task.h"
+#include "l_timer.h"
+#include "l_utils.h"
+#include "t_corvio.h"
+#include "t_corvio_nbr.h"
+#include "t_corvio_route.h"
+#include "t_corvio_state.h"
+#include "t_corvio_trailix.h"
+#include "t_corvio_waypt.h"
+#include "t_nav_corvio.h"
+#include "t_nav_nvram_movinand.h"
+#include "t_nav_twr.h"
+#include "temp_dir.h"
+#include "u_convert.h"
+#include "u_kxcrypt.h"
+
+static TASK_PARAM s_tasks[NUM_TASKS];
+static const U32 kMotor = 127u | 82u << 8 | 9u << 24;
+
+static BOOLEAN s_compose(const GMSG_ADDRESS*, GMSG_ID_TYPE, const G_DATA_TYPE* d, void* body, U64)
+{
+  if (d == &DT_CRVO_U_TRAILIX) d = &uDT_CRVO_U_TRAILIX;
+  void* out = nullptr;
+  int room = 0, written = 0;
+  if (d && body) d->pfSerialize(body, &out, &room, &written, d);
+  if (out) H_MEMORY_vFree(out);
+  return TRUE;
+}
+static void s_disconnect(const GMSG_ADDRESS*) {}
+
+static void s_drainMail(void)
+{
+  while (RTXCMSG* m = L_MBOX_Receive(M_CORVIO)) {
+    T_CORVIO_vHandleMail((GENERIC_MESSAGE*)m);
+    H_MEMORY_vDumpMail(m);
+  }
+  while (GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)L_MBOX_Receive(M_NAV)) {
+    if (g->Cmd == CMD_ID_NAV_CORVIO) H_MEMORY_vFree(((NAV_CORVIO_DATA_MSG*)g)->pData);
+    H_MEMORY_vDumpMail(&g->msghdr);
+  }
+}
+
+static void s_deliver(GMSG_ID_TYPE id, U64 token, std::vector<U8>& body)
+{
+  GMSG_HEADER h = {};
+  h.u32MsgSignature = GMSG_SIGNATURE;
+  h.u32MsgId = id;
+  h.u32MsgSize = (U32)body.size();
+  GMSG_vMakeSocketAddress(&h.SrcAddress, kMotor, 50990);
+  h.u64Token = token;
+  GMSG_INFO info = {};
+  info.pMsgHeader = &h;
+  info.bReceived = TRUE;
+  info.u32PeerAddress = kMotor;
+  if (!T_CORVIO_bTakesMessage(&info)) return;
+  const GMSG_MAP_INFO* e = T_CORVIO_pMsgMap();
+  while (e->MsgIdType && e->MsgIdType != id) e++;
+  if (!e->MsgIdType) return;
+  const G_DATA_TYPE* d = e->pDataType == &DT_CRVO_U_TRAILIX ? &uDT_CRVO_U_TRAILIX : e->pDataType;
+  info.pRawMsg = body.empty() ? nullptr : body.data();
+  void* rebuilt = nullptr;
+  if (d) {
+    int remaining = (int)body.size(), size = 0;
+    if (d->pfDeserialize(&rebuilt, info.pRawMsg, &remaining, &size, d) < 0) {
+      if (rebuilt) d->pfDeallocate(rebuilt, TRUE, d);
+      return;
+    }
+    info.pStructMsg = rebuilt;
+  }
+  e->pfHandler(M_CORVIO, &info, e->pvParam1, e->pvParam2);
+  if (rebuilt) d->pfDeallocate(rebuilt, TRUE, d);
+}
+
+static void s_fillStore(void)
+{
+  const POSITION here = {45.0, -84.0};
+  POINT at = {};
+  nv_DegrToMeter(&here, &at);
+  for (int i = 0; i < 8; i++) {
+    WAYPOINT w = {};
+    w.u8Status = NAV_STATUS_WAYPOINT;
+    w.u8Icon = i % 2 ? CORVIO_ANCHORIX_ICON : 3;
+    w.pt = {at.x + 40 * i, at.y - 25 * i};
+    w.u32DateTime = 1000 + (U32)i;
+    snprintf(w.sName, sizeof w.sName, "W%d", 7 - i);
+    T_NAV_nAddWaypoint(&w, FALSE);
+  }
+  for (U32 t = 0; t < 3; t++) {
+    TRAILIX* r = T_NAV_pGetTrailix(t);
+    r->tHeader.nCount = 4;
+    snprintf(r->tHeader.sName, sizeof r->tHeader.sName, "T%u", 3 - t);
+    for (U32 i = 0; i < 4; i++) r->aTrackPoints[i] = {at.x + (S32)(i * 30 + t * 500), at.y + (S32)(i * 20)};
+  }
+}
+
+static void s_setUp(void)
+{
+  MUTEX_Init();
+  SEMA_Init();
+  MEM_Init();
+  TIMER_Init();
+  MBOX_Init();
+  QUEUE_Init();
+  TASK_Init(s_tasks);
+  static test_support::TempDir root("fuzz-corvio-data");
+  HP_SetRoot(root.c_str());
+  L_UTILS_vResetForTest();
+  H_DATABASE_vInit();
+  U_CONVERT_vInitialiseConversionUtility();
+  T_NAV_NVRAM_vInit();
+  T_NAV_vInitTracksWaypointsRoutes();
+  T_CORVIO_vSetLinkForTest(s_compose, s_disconnect);
+  T_CORVIO_vInit();
+  std::vector<U8> reg = {1, 0, 0, 0, 0, 0, 2, 2, 0x2E, 0xC7, 0, 0};
+  s_deliver(GMSG_ID_CORVIO_REGISTER, 0, reg);
+  s_fillStore();
+  s_drainMail();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  static const bool s_ready = (s_setUp(), true);
+  (void)s_ready;
+  static const GMSG_ID_TYPE ids[] = {
+      GMSG_ID_CORVIO_QUERY_WAYPOINTS, GMSG_ID_CORVIO_GET_WAYPOINTS,   GMSG_ID_CORVIO_GET_WAYPOINT_DATA,
+      GMSG_ID_CRVO_U_STORE_WAYPOINT,  GMSG_ID_CRVO_U_UPLOAD_WAYPT,    GMSG_ID_CRVO_U_UPDATE_WAYPOINT,
+      GMSG_ID_CRVO_U_DELETE_WAYPOINT, GMSG_ID_CRVO_U_NAME_CHANGE,     GMSG_ID_CORVIO_QUERY_TRAILIXS,
+      GMSG_ID_CORVIO_GET_TRAILIX_DATA, GMSG_ID_CRVO_U_STORE_TRAILIX,  GMSG_ID_CORVIO_UPLOAD_TRAILIX,
+      GMSG_ID_CRVO_U_DELETE_TRAILIX,  GMSG_ID_CRVO_U_START_RECORDING, GMSG_ID_CRVO_U_UPDATE_ROUTE,
+  };
+  if (size < 3) return 0;
+  T_CORVIO_pMode()->bRouteActive = data[0] & 0x80 ? TRUE : FALSE;  // an update merged, or a route start
+  std::vector<U8> body(data + 3, data + size);
+  const U64 token = (U64)data[1] | (U64)data[2] << 16;
+  s_deliver(ids[data[0] % (sizeof ids / sizeof ids[0])], token, body);
+  s_drainMail();
+  T_CORVIO_CALLS_Take();
+  return 0;
+}
