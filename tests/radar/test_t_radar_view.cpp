@@ -15,6 +15,7 @@
 
 #include "canvas.h"
 #include "golden.h"
+#include "radar_view_task.h"
 #include "radar_scene.h"
 #include "t_radar_data_picture.h"
 #include "empty_database.h"
@@ -42,70 +43,7 @@
 
 namespace radar_view_test {
 
-using test_support::TakeSignal;
-
 const double kLat = 45.0, kLon = -122.0;
-
-void U32Item(const char* k, U32 v) { H_DATABASE_bUpdateValueU32(FOURCC(k[0], k[1], k[2], k[3]), v, P_NORMAL); }
-void S32Item(const char* k, S32 v) { H_DATABASE_bUpdateValueS32(FOURCC(k[0], k[1], k[2], k[3]), v, P_NORMAL); }
-void FloatItem(const char* k, float v) { H_DATABASE_bUpdateValueFloat(FOURCC(k[0], k[1], k[2], k[3]), v, P_NORMAL); }
-float FloatOf(const char* k)
-{
-  float v = NAN;
-  H_DATABASE_bFetchFloat(FOURCC(k[0], k[1], k[2], k[3]), &v, nullptr, nullptr);
-  return v;
-}
-S32 S32Of(const char* k)
-{
-  S32 v = -999999;
-  H_DATABASE_bFetchS32(FOURCC(k[0], k[1], k[2], k[3]), &v, nullptr, nullptr);
-  return v;
-}
-U32 U32Of(const char* k, U32 dflt = 0xDEAD)
-{
-  U32 v = dflt;
-  H_DATABASE_bFetchU32(FOURCC(k[0], k[1], k[2], k[3]), &v, nullptr, nullptr);
-  return v;
-}
-
-// The task's reaction to every item change and mail it has been sent.
-void Pump()
-{
-  while (RTXCMSG* m = L_MBOX_Receive(M_RADAR)) {
-    T_RADAR_vHandleMail((GENERIC_MESSAGE*)m);
-    H_MEMORY_vDumpMail(m);
-  }
-}
-
-void Set(std::function<void()> write)
-{
-  write();
-  Pump();
-}
-
-std::string Click()
-{
-  const bool good = TakeSignal(SEMA_KEYCLICK_GOOD), bad = TakeSignal(SEMA_KEYCLICK_BAD);
-  return good && bad ? "both" : good ? "good" : bad ? "bad" : "none";
-}
-
-void Key(U32 key, CURSOR_POSITION cursor = CURSOR_UP, U32 count = 0)
-{
-  MSG_KEY_CHANGE m = {};
-  m.header.Cmd = CMD_ID_KEY_CHANGE;
-  m.key = key, m.state = KEY_DOWN, m.count = count, m.cursor = cursor;
-  T_RADAR_vHandleKey(&m);
-  Pump();
-}
-
-void Mail(CMD_ID cmd)
-{
-  GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE));
-  memset(m, 0, sizeof *m);
-  m->Cmd = cmd;
-  ASSERT_EQ(L_MBOX_Send(M_RADAR, &m->msghdr, NORMAL_PRIORITY, 0), 0);
-  Pump();
-}
 
 POINT Mercator(double lat, double lon)
 {
@@ -125,26 +63,6 @@ void Boat(double lat, double lon, float heading, float range = 3.0f)
     FloatItem("IHDG", heading);
     FloatItem("CRRG", range);
   });
-}
-
-// Runs body in the radar view task after its start, with the full radar view current.
-void InViewTask(std::function<void()> body, U32 model = 6)
-{
-  lsvc_test::InitServiceLayer();
-  db_test::EmptyDatabase();
-  U_CONVERT_vInitialiseConversionUtility();
-  ASSERT_EQ(lsvc_test::StartTask(RADARTASK, [&] {
-              T_RADAR_vStart();
-              Set([&] {
-                U32Item("SRMC", model);
-                U32Item("CVEW", RADAR_VIEW_PRIORITY);
-                U32Item("CVAS", SPLIT_FULL_WINDOW);
-              });
-              Click();
-              body();
-            }),
-            0);
-  ASSERT_TRUE(lsvc_test::WaitFinished(RADARTASK));
 }
 
 void Fonts()
