@@ -61,6 +61,13 @@ static const struct {
   SPLIT_WINDOW_TYPE eSplit;
 } s_aPanes[2] = {{RADAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW}, {RADAR_PLUS_CHART_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW}};
 
+void T_RADAR_vRemoveEblVrmMenus(void)
+{
+  for (const auto& p : s_aPanes)
+    for (DB_TEXT_TABLE t : {s_txtCreate1, s_txtCreate2, s_txtEdit, s_txtDelete})
+      U_MENU_bUnregisterHotMenuItem(t, p.eView, p.eSplit);
+}
+
 void T_RADAR_vSetupEblVrmMenus(void)
 {
   static const DB_TEXT_TABLE choices[2] = {s_txtOne, s_txtTwo};
@@ -69,9 +76,8 @@ void T_RADAR_vSetupEblVrmMenus(void)
   static const BOOLEAN noConfirm[2] = {FALSE, FALSE};
   const bool one = s_exists(0), two = s_exists(1);
   const bool pulse = U_RADAR_SERVER_bIsKorvanRadar(T_RADAR_u32ModelCode()) != FALSE;
+  T_RADAR_vRemoveEblVrmMenus();
   for (const auto& p : s_aPanes) {
-    for (DB_TEXT_TABLE t : {s_txtCreate1, s_txtCreate2, s_txtEdit, s_txtDelete})
-      U_MENU_bUnregisterHotMenuItem(t, p.eView, p.eSplit);
     auto action = [&](DB_TEXT_TABLE t, MENU_PRIORITY prio, MENU_FUNCTION f) {
       U_MENU_bRegisterHotActionMenu(t, nullptr, prio, f, FALSE, M_BASIC, p.eView, p.eSplit);
     };

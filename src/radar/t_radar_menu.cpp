@@ -257,6 +257,7 @@ void T_RADAR_vSetupChirpTransmitSelector(void)
 void T_RADAR_vSetupChirpMenus(void)
 {
   s_removeHotItems();
+  T_RADAR_vRemoveEblVrmMenus();
   s_bTransmitMenuSetup.store(FALSE);
   if (T_RADAR_eRadarState() <= RADAR_STATE_STANDBY) return;
   for (const auto& p : s_aPanes) {

@@ -456,6 +456,8 @@ static void s_onChirpState(U32 q)
       if (old < RADAR_STATE_READY) T_RADAR_vUnitFound(FALSE);
       break;
   }
+  // The menus follow a state that rose above standby now, not only at the next report.
+  if (q != 3 && s_bRadarEverConnected && T_RADAR_eRadarState() > RADAR_STATE_STANDBY) T_RADAR_vUnitFound(TRUE);
   T_RADAR_vSetupChirpTransmitSelector();
   if (s_inRadarPane()) {
     if (RADAR_u32("CMNU", 0) == 2) U_MENU_vClearMenus();
@@ -649,6 +651,18 @@ void T_RADAR_vStart(void)
   s_bRunSystemFlag = FALSE;
   s_bPOS_mode.store(FALSE);
   T_RADAR_vSetDefaults(FALSE);
+}
+
+void T_RADAR_vResetForTest(void)
+{
+  s_u32ModelCode.store(0);
+  s_eRadarState.store(RADAR_STATE_NOT_PRESENT);
+  s_u32SystemState = 0;
+  s_bUnitFound = s_bRadarEverConnected = s_bViewSetup = s_bMenusSetup = s_bKeysRegistered = FALSE;
+  s_eSectorBlankingState = SECTOR_BLANKING_STATE_NONE;
+  s_state.u32AutoTune.store(0), s_state.u32ManualTune.store(0);
+  s_state.bRemoteStartedAutoTune.store(FALSE), s_state.bAisConnected.store(FALSE);
+  T_RADAR_MENU_vResetForTest();
 }
 
 static void s_drain(void)
