@@ -37,6 +37,11 @@ T27(s_txtEdit, "Edit EBL/VRM");
 T27(s_txtDelete, "Delete EBL/VRM");
 T27(s_txtOne, "1");
 T27(s_txtTwo, "2");
+T27(s_txtSetAngle, "Set Angle");
+T27(s_txtAdjustVrm, "Adjust VRM");
+T27(s_txtAdjustEbl, "Adjust EBL");
+
+extern const ICON QZ_Ornax_Radar_Check, QZ_Ornax_Radar_Up_Down_Arrow, QZ_Ornax_Radar_Right_Left_Arrow, WhiteCursor_icon;
 
 static const FOURCHARID s_aEblKey[2] = {FOURCC('C', 'R', 'E', '1'), FOURCC('C', 'R', 'E', '2')};
 static const FOURCHARID s_aVrmKey[2] = {FOURCC('C', 'R', 'V', '1'), FOURCC('C', 'R', 'V', '2')};
@@ -301,5 +306,17 @@ void T_RADAR_vDrawRadarOverlayLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTE
       G_LINE_vDraw(pBitmap, s_au32Colour[i], &from2, &to2);
     }
   }
-  T_RADAR_vDrawVrmCircle(pBitmap, c, i, st->fVrm[i].load(), T_RADAR_fRangeInNM());
+  const float vrm = st->fVrm[i].load();
+  T_RADAR_vDrawVrmCircle(pBitmap, c, i, vrm, T_RADAR_fRangeInNM());
+  // The chirp radar marks where the bearing line meets the circle.
+  const float range = T_RADAR_fRangeInNM();
+  if (T_RADAR_bChirp() && ebl != NO_MARKER && isfinite(ebl) && vrm != NO_MARKER && range > 0) {
+    const POINT p = s_along(c, ebl, floor(vrm * 480.0 / range) / 2.0);
+    POINT at = {p.x - WhiteCursor_icon.nWidth / 2, p.y - WhiteCursor_icon.nHeight / 2};
+    G_ICON_vPut(pBitmap, &WhiteCursor_icon, &at);
+  }
+  static const RADAR_KEY_HINT rows[3] = {{&QZ_Ornax_Radar_Check, 383, 393, s_txtSetAngle},
+                                         {&QZ_Ornax_Radar_Up_Down_Arrow, 414, 424, s_txtAdjustVrm},
+                                         {&QZ_Ornax_Radar_Right_Left_Arrow, 445, 455, s_txtAdjustEbl}};
+  T_RADAR_vDrawKeyHintBox(pBitmap, rows, 3, 380, FALSE);
 }
