@@ -436,7 +436,7 @@ void T_RADAR_vHandleSignal(SEMA eSema)
 static std::atomic<U32> s_u32WaitingToConnect{0};
 static U32 (*s_pfnNowS)(void) = nullptr;
 
-static U32 s_nowS(void)
+U32 T_RADAR_u32Seconds(void)
 {
   if (s_pfnNowS) return s_pfnNowS();
   struct timespec t = {};
@@ -451,7 +451,7 @@ void T_RADAR_vClearWaitingToConnect(void) { s_u32WaitingToConnect.store(0); }
 void T_RADAR_vConnectToRadar(void)
 {
   T_RADAR_SERVER_CHIRP_vConnectToRadar();
-  const U32 now = s_nowS();
+  const U32 now = T_RADAR_u32Seconds();
   s_u32WaitingToConnect.store(now ? now : 1);  // 0 means no request
 }
 

@@ -71,5 +71,7 @@ void T_RADAR_vConnectToRadar(void);
 // Monotonic seconds of the pending connection request; 0 = none.
 U32 T_RADAR_u32WaitingToConnect(void);
 void T_RADAR_vClearWaitingToConnect(void);
+// Seconds of the monotonic clock (or the test's clock).
+U32 T_RADAR_u32Seconds(void);
 // Tests: the seconds clock of the connection request (null: the monotonic clock).
 void T_RADAR_vSetSecondsClockForTest(U32 (*pfnNowS)(void));

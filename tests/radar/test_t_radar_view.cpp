@@ -30,6 +30,7 @@
 #include "t_radar_cursor.h"
 #include "t_radar_adjust.h"
 #include "t_radar_markers.h"
+#include "t_radar_message.h"
 #include "t_radar_readout.h"
 #include "t_radar_view.h"
 #include "t_radar_view_draw.h"
@@ -520,6 +521,55 @@ TEST(RadarFrame, GoldenOfTheRadarPaneOfTheCombinationView)
     EXPECT_EQ(c.at(560, 300), 0x0700);
     EXPECT_TRUE(GOLDEN_Matches(c.bmp, "radar_view_60"));
   });
+}
+
+U32 g_seconds = 1000;
+U32 Seconds() { return g_seconds; }
+
+// The chirp radar's full view: its gain, sea and rain gauges (gain 0 "Auto", sea 25, rain 100)
+// and the pause of a timed transmission in the pane (tests/golden/radar/radar_view_chirp.png);
+// then the connection being made: "Connecting" for 40 s after the request, "No Connection" after.
+TEST(RadarFrame, ChirpGaugesAndPaneDialogs)
+{
+  Fonts();
+  InViewTask(
+      [] {
+        Set([] {
+          H_DATABASE_bUpdateValueBoolean(FCC("SRCX"), TRUE, P_NORMAL);
+          U32Item("CRSE", 0);  // ready
+          U32Item("SRRI", 9);
+          FloatItem("CRRG", 3.0f);
+          U32Item("CRGN", 0), U32Item("CRSC", 25), U32Item("SRFC", 100);
+          U32Item("CRTP", 125);
+        });
+        Canvas c(800, 480, 0x0000);
+        Frame(c);
+        EXPECT_TRUE(GOLDEN_Matches(c.bmp, "radar_view_chirp"));
+
+        T_RADAR_vSetSecondsClockForTest(Seconds);
+        Set([] {
+          U32Item("CRTP", 0);
+          U32Item("SRGG", 0);
+          U32Item("CRSE", 5);  // standby
+        });
+        T_RADAR_vConnectToRadar();
+        auto frame = [](U32 after) {
+          g_seconds = 1000 + after;
+          Canvas f(800, 480, 0x0000);
+          Frame(f);
+          std::vector<COLOR> px;
+          for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 800; ++x) px.push_back(f.at(x, y));
+          return px;
+        };
+        const std::vector<COLOR> connecting = frame(0), still = frame(40), lost = frame(41);
+        EXPECT_EQ(connecting, still);
+        EXPECT_NE(connecting, lost);
+        Set([] { U32Item("CRSE", 3); });  // gone: no connection either way
+        EXPECT_EQ(lost, frame(0));
+        T_RADAR_vSetSecondsClockForTest(nullptr);
+      },
+      83);
 }
 
 // AIS targets with the AIS overlay on: a ship reported at the position of the scene's still target
