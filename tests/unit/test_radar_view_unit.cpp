@@ -1,10 +1,14 @@
 // The radar views of a unit without a radar, in simulation: both are offered from the run-system
-// command on, and the full radar view shows its background (the heading line up from the boat at
-// the centre and the range rings) without echoes.
+// command on, the full radar view shows its background (the heading line up from the boat at the
+// centre and the range rings) without echoes, and it carries the "Simulation" caption and the
+// played chirp radar's hot menu, whose "Range" selector steps the radar's range.
 #include <gtest/gtest.h>
+
+#include <stdlib.h>
 
 #include <string>
 
+#include "source_path.h"
 #include "unit_run.h"
 #include "unit_screen.h"
 
@@ -39,4 +43,42 @@ TEST(RadarViewUnit, SimulationOffersBothRadarViewsAndDrawsTheBackground)
   int ringPixels = 0;
   for (int y = 200; y < 280; ++y) ringPixels += White(s.at(160, y)) || White(s.at(161, y)) || White(s.at(639, y)) || White(s.at(640, y));
   EXPECT_GT(ringPixels, 0) << "the outer ring at 240 pixels";
+}
+
+// The played radar of simulation is the chirp radar, transmitting: view 160 carries the caption
+// "Simulation" along its bottom (tests/golden/unit/radar_view_160_simulation.png, the bar alone
+// compared), its hot menu holds the chirp radar's items, and the "Range" selector opened
+// (radar_range_selector.png, the menu alone compared) steps the range through the chirp table:
+// 'CRRG' 0.125 nm, which the chirp server turns into range index 1.
+TEST(RadarViewUnit, SimulationCaptionAndTheChirpRadarsHotMenu)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, "SVCO=0", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("SRMC", "83")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("160")) << unit.Log();
+  const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/";
+  // The caption's bar, left of the readout boxes at the lower right.
+  // It blinks: the reference is taken while it shows (grey at its left end, not the black pane).
+  const auto shown = [](const Screen& shot) {
+    const unsigned char* p = shot.at(20, 470);
+    return p[0] > 40 && p[0] < 200 && abs(p[0] - p[1]) < 4 && abs(p[1] - p[2]) < 4;
+  };
+  EXPECT_EQ(unit_run::MatchGolden(unit, golden + "radar_view_160_simulation.png", "caption.png", {0, 452, 599, 479}, {},
+                                  60, shown),
+            "");
+  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return unit.Status("CMNU")["CMNU"] == "2"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::Within(20, [&] {
+    return unit.Status("menu")["menu"] == ">Radar|Settings|Mode|Range|Create EBL/VRM1|Presentation";
+  })) << unit.Status("menu")["menu"];
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Range")) << unit.Status("menu")["menu"];
+  ASSERT_EQ(unit.Key("east"), 0);  // opens the selector
+  EXPECT_EQ(unit_run::MatchGolden(unit, golden + "radar_range_selector.png", "range.png", {211, 0, 589, 326}, {}), "");
+  EXPECT_EQ(unit.Status("CRRG")["CRRG"], "0.0625");
+  ASSERT_EQ(unit.Key("east"), 0);
+  EXPECT_TRUE(unit.WaitForStatus("CRRG", "0.125")) << unit.Status("CRRG")["CRRG"];
+  EXPECT_TRUE(unit.WaitForStatus("SRRI", "1")) << unit.Status("SRRI")["SRRI"];
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
 }
