@@ -4,11 +4,15 @@
 // played chirp radar's hot menu, whose "Range" selector steps the radar's range.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
 
 #include <string>
 
+#include "bridge_unit.h"
+#include "net_bridge.h"
 #include "source_path.h"
+#include "temp_dir.h"
 #include "unit_run.h"
 #include "unit_screen.h"
 
@@ -81,4 +85,83 @@ TEST(RadarViewUnit, SimulationCaptionAndTheChirpRadarsHotMenu)
   EXPECT_TRUE(unit.WaitForStatus("SRRI", "1")) << unit.Status("SRRI")["SRRI"];
   EXPECT_EQ(unit.Stop(), 2);
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+}
+
+namespace {
+
+// The pulse radar stand-in with its scene frozen, in a member's namespace.
+struct FrozenRadar {
+  std::string dir;
+  pid_t pid = -1;
+  FrozenRadar(const net_bridge::Bridge& net, int member)
+  {
+    dir = test_support::MakeTempDir("radar-standin");
+    const std::string out = net.In(member, unit_run::BuildDir() + "/ornax-radar-standin --frozen --log " + dir +
+                                               "/radar.log </dev/null >" + dir + "/out 2>&1 & echo pid=$!");
+    if (out.find("pid=") != std::string::npos) pid = (pid_t)atoi(out.c_str() + out.find("pid=") + 4);
+  }
+  FrozenRadar(const FrozenRadar&) = delete;
+  FrozenRadar& operator=(const FrozenRadar&) = delete;
+  ~FrozenRadar()
+  {
+    if (pid > 0) kill(pid, SIGKILL);
+    test_support::RemoveTree(dir);
+  }
+};
+
+// A key of the unit on root tapped until taken(), at most 20 times.
+bool TapUntil(const std::string& root, const std::string& key, const std::function<bool()>& taken)
+{
+  for (int i = 0; i < 20; ++i) {
+    if (taken()) return true;
+    if (unit_run::Hostctl(root, "key " + key + " tap >/dev/null") != 0) return false;
+    unit_run::Within(5, taken);
+  }
+  return taken();
+}
+
+}  // namespace
+
+// The unit wired to the pulse radar stand-in (its scene frozen: the coast, three still targets, a
+// rain cell), each in a network namespace of its own: the hot menu of the full radar view offers
+// the pulse radar's items, "Start Transmission" starts it (the menu then offers the stop), the zoom
+// keys step to 3 nm and the view shows the stand-in's echoes.
+TEST(RadarViewUnit, TransmittingAtThreeMilesAgainstTheStandIn)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-radar-standin") ||
+      !net_bridge::Available())
+    GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces here";
+  net_bridge::Bridge net(2);  // the unit, the radar stand-in
+  ASSERT_TRUE(net.Up());
+  FrozenRadar radar(net, 1);
+  ASSERT_GT(radar.pid, 0);
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, "ip addr add 127.82.0.101/24 dev eth0 label eth0:serv")));
+  net_bridge::Unit unit(net, 0, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  ASSERT_GT(unit.pid, 0);
+  ASSERT_TRUE(unit_run::Within(150, [&] { return unit.Item("CRSE") == "3"; })) << unit.Item("CRSE") << unit.Log();
+  ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Item("SRMC") == "10"; }));
+  const auto view = [&] { return unit_run::Status(unit.root)["view"]; };
+  ASSERT_TRUE(TapUntil(unit.root, "view", [&] { return view() == "160"; })) << view();
+  ASSERT_TRUE(TapUntil(unit.root, "menu", [&] { return unit.Item("CMNU") == "2"; })) << unit.Item("CMNU");
+  const auto rows = [&] { return unit_run::Status(unit.root, "menu")["menu"]; };
+  EXPECT_EQ(rows(), ">Start Transmission|Start Timed Transmission|STC|Gain|FTC|Range|Create EBL/VRM1");
+  ASSERT_TRUE(TapUntil(unit.root, "east", [&] { return unit.Item("CRXM") == "1"; })) << rows();
+  EXPECT_TRUE(unit_run::Within(30, [&] { return unit.Item("CRSE") == "9"; })) << unit.Item("CRSE");
+  EXPECT_TRUE(unit_run::Within(20, [&] { return rows().find("Stop Radar Transmission") != std::string::npos; })) << rows();
+  ASSERT_TRUE(TapUntil(unit.root, "exit", [&] { return unit.Item("CMNU") == "0"; })) << unit.Item("CMNU");
+  ASSERT_TRUE(TapUntil(unit.root, "zoomout", [&] { return unit.Item("CRRG") == "3"; })) << unit.Item("CRRG");
+  // Echoes on screen: the strong yellow of palette 1 (the rain cell) inside the picture's square.
+  Screen shot;
+  const auto echoes = [&] {
+    if (!unit_run::TakeScreenshot(unit.root, "standin.png", &shot) || shot.width != 800) return false;
+    int n = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 160; x < 640; ++x) {
+        const unsigned char* p = shot.at(x, y);
+        n += p[0] > 200 && p[1] > 200 && p[2] < 60;
+      }
+    return n > 200;
+  };
+  EXPECT_TRUE(unit_run::Within(120, echoes)) << "CRDR " << unit.Item("CRDR") << " CRSE " << unit.Item("CRSE") << " SRRI "
+                                             << unit.Item("SRRI") << " view " << view();
 }
