@@ -1,11 +1,15 @@
 // The radar views of a unit without a radar, in simulation: both are offered from the run-system
 // command on, the full radar view shows its background (the heading line up from the boat at the
 // centre and the range rings) without echoes, and it carries the "Simulation" caption and the
-// played chirp radar's hot menu, whose "Range" selector steps the radar's range.
+// played chirp radar's hot menu, whose "Range" selector steps the radar's range; the range
+// markers through the unit's keys; and a unit wired to the pulse radar stand-in in network
+// namespaces, started transmitting from its hot menu.
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <string>
 
@@ -164,4 +168,88 @@ TEST(RadarViewUnit, TransmittingAtThreeMilesAgainstTheStandIn)
   };
   EXPECT_TRUE(unit_run::Within(120, echoes)) << "CRDR " << unit.Item("CRDR") << " CRSE " << unit.Item("CRSE") << " SRRI "
                                              << unit.Item("SRRI") << " view " << view();
+}
+
+namespace {
+
+// An item's value as the status gives it: a float item the task wrote without a type of its own
+// comes as its 32 bits.
+double Number(const std::string& v)
+{
+  if (v.empty() || v == "-") return -1;
+  if (v.find_first_not_of("0123456789") == std::string::npos && v.size() > 7) {
+    const uint32_t bits = (uint32_t)strtoul(v.c_str(), nullptr, 10);
+    float f;
+    memcpy(&f, &bits, sizeof f);
+    return f;
+  }
+  return atof(v.c_str());
+}
+
+size_t Clicks(const unit_run::UnitProcess& unit)
+{
+  size_t n = 0;
+  for (const unit_run::BuzzerLine& l : unit_run::ReadBuzzer(unit)) n += l.hz != 0;
+  return n;
+}
+
+size_t BadClicks(const unit_run::UnitProcess& unit)
+{
+  size_t n = 0;
+  for (const unit_run::BuzzerLine& l : unit_run::ReadBuzzer(unit)) n += l.hz == 990 || l.hz == 1330;
+  return n;
+}
+
+}  // namespace
+
+// The range markers of the played radar through the unit's keys, at 6 nm: "Create EBL/VRM1" and
+// INFO keep the new marker's 10 degrees and a third of the range; "Edit EBL/VRM", EAST four times
+// and INFO turn it by four steps of 360/1024 degrees; NORTH past the range stops at the range
+// with a rejected click, and EXIT gives back the kept marker.
+TEST(RadarViewUnit, MarkersThroughTheKeys)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SVCO=0", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("SRMC", "83")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("160")) << unit.Log();
+  // 0.0625 nm to 6 nm: eleven steps of the chirp table, each seen taken before the next.
+  for (int i = 0; i < 11 && unit.Status("CRRG")["CRRG"] != "6"; ++i) {
+    const std::string before = unit.Status("CRRG")["CRRG"];
+    ASSERT_TRUE(unit_run::PressUntil(unit, "zoomout", [&] { return unit.Status("CRRG")["CRRG"] != before; })) << before;
+  }
+  ASSERT_EQ(unit.Status("CRRG")["CRRG"], "6");
+  const auto item = [&](const char* k) { return Number(unit.Status(k)[k]); };
+  // Opens the hot menu and runs the item `row` (EAST on an action).
+  const auto run = [&](const std::string& row) {
+    if (!unit_run::PressUntil(unit, "menu", [&] { return unit.Status("CMNU")["CMNU"] == "2"; })) return false;
+    if (!unit_run::StepToRow(unit, "south", row)) return false;
+    // An EAST right after the last SOUTH is held off by the menu: pressed again until the edit's
+    // good click sounds.
+    const size_t before = Clicks(unit);
+    return unit_run::PressUntil(unit, "east", [&] { return Clicks(unit) > before; });
+  };
+  ASSERT_TRUE(run("Create EBL/VRM1")) << unit.Status("menu")["menu"];
+  ASSERT_EQ(unit.Key("info"), 0);
+  ASSERT_TRUE(unit_run::Within(20, [&] { return item("CRE1") == 10.0; }))
+      << item("CRE1") << unit.Log().substr(unit.Log().size() > 4000 ? unit.Log().size() - 4000 : 0);
+  EXPECT_NEAR(item("CRV1"), 1.98, 1e-4);
+
+  ASSERT_TRUE(run("Edit EBL/VRM")) << unit.Status("menu")["menu"];
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(unit.Key("east"), 0);
+  ASSERT_EQ(unit.Key("info"), 0);
+  ASSERT_TRUE(unit_run::Within(20, [&] { return std::abs(item("CRE1") - 11.40625) < 1e-4; })) << item("CRE1");
+
+  ASSERT_TRUE(run("Edit EBL/VRM")) << unit.Status("menu")["menu"];
+  const size_t bad = BadClicks(unit);
+  // 1.98 nm to 6 nm in steps of a 240th of the range: 162 steps, and one more.
+  ASSERT_EQ(unit.Hostctl("key north down"), 0);
+  EXPECT_TRUE(unit_run::Within(60, [&] { return BadClicks(unit) > bad; })) << "no rejected click at the range";
+  ASSERT_EQ(unit.Hostctl("key north up"), 0);
+  ASSERT_EQ(unit.Key("exit"), 0);
+  EXPECT_NEAR(item("CRV1"), 1.98, 1e-4);
+  EXPECT_NEAR(item("CRE1"), 11.40625, 1e-4);
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
 }
