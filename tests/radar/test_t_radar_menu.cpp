@@ -484,6 +484,28 @@ TEST(RadarMessages, AutoTuneAsksToStartTransmissionAndTheQuestionTimesOut)
   });
 }
 
+U32 g_now = 500;
+U32 Now() { return g_now; }
+
+// A connection asked from the chirp radar's standby box is noted on the seconds clock (0 means
+// none, so a request at second 0 counts as 1) and forgotten once the radar reports ready.
+TEST(RadarMessages, AConnectionRequestIsTimedUntilTheRadarIsReady)
+{
+  WithMenus(83, [](nav_mail::Recorder&, Items&) {
+    T_RADAR_vSetSecondsClockForTest(Now);
+    Chirp(5);
+    U_RADAR_SERVER_CHIRP_vResetForTest();  // no radar endpoint: the request goes nowhere
+    T_RADAR_vConnectToRadar();
+    EXPECT_EQ(T_RADAR_u32WaitingToConnect(), 500u);
+    g_now = 0;
+    T_RADAR_vConnectToRadar();
+    EXPECT_EQ(T_RADAR_u32WaitingToConnect(), 1u);
+    Chirp(0);
+    EXPECT_EQ(T_RADAR_u32WaitingToConnect(), 0u);
+    T_RADAR_vSetSecondsClockForTest(nullptr);
+  });
+}
+
 // ---- The blinking boxes ----
 TEST(RadarMessages, StandbyAndSimulationBoxesBlinkThreeSecondsOnEightOff)
 {
