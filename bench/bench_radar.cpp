@@ -11,6 +11,7 @@
 // 20 us), the input mail and its body made and freed as that task and the client do.
 // Chirp-radar server: one spoke datagram of 256 raw samples to the spoke mail (goal: under
 // 20 us) and one 224-byte status to the radar items (goal: under 50 us), control messages caught.
+// The radar view: every radar menu rebuilt for a model change (goal: under 2 ms).
 #include <benchmark/benchmark.h>
 
 #include <pixman.h>
@@ -384,6 +385,30 @@ static void BM_RadarSectorShading(benchmark::State& state)
   T_RADAR_vHandleKey(&k);  // EXIT
 }
 BENCHMARK(BM_RadarSectorShading)->Unit(benchmark::kMicrosecond);
+
+// A model change of the pulse radar, 10 to 6 and back: every radar menu removed and registered
+// again (the hot menus of both panes, the Radar sub-menu and its model's groups), the mail to the
+// menu task taken out of its mailbox as the menu task would (goal: under 2 ms).
+static void BM_RadarMenusModelChange(benchmark::State& state)
+{
+  s_viewSetUp();
+  H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  U32 model = 10;
+  U32 mails = 0;
+  for (auto _ : state) {
+    MESSAGE_NEW_DATA d = {};
+    d.Header.Cmd = CMD_ID_NEW_DATA, d.FourCharId = FCC("SRMC"), d.dbValue.u32Val = model, d.bValid = TRUE;
+    T_RADAR_vHandleNewData(&d);
+    while (RTXCMSG* mail = L_MBOX_Receive(M_MENU)) {
+      H_MEMORY_vDumpMail(mail);
+      ++mails;
+    }
+    model = model == 10 ? 6 : 10;
+  }
+  state.counters["mails"] = benchmark::Counter((double)mails, benchmark::Counter::kAvgIterations);
+  H_DATABASE_bUpdateValueU32(FCC("SRMC"), 6, P_NORMAL);
+}
+BENCHMARK(BM_RadarMenusModelChange)->Unit(benchmark::kMicrosecond);
 static void s_dropChirp(BOOLEAN, U32, U16, const U8*, U32) {}
 
 static void s_drainChirp(void)

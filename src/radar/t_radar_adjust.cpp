@@ -6,13 +6,18 @@
 
 #include <mutex>
 
+#include "g_box.h"
+#include "g_color.h"
+#include "g_fonts.h"
 #include "g_line.h"
+#include "g_truetype.h"
 #include "l_sema.h"
 #include "l_utils.h"
 #include "t_info.h"
 #include "t_radar_markers.h"
 #include "t_radar_view.h"
 #include "t_radar_view_int.h"
+#include "u_wstring.h"
 
 enum : U32 { ADJUST_KEY_EXIT = 0x8, ADJUST_KEY_CURSOR = 0x10, ADJUST_KEY_INFO = 0x200 };
 enum : S32 {
@@ -23,6 +28,13 @@ enum : S32 {
   LINE_LENGTH = 500,
 };
 static const COLOR HEADING_LINE_COLOUR = 0x0700, ADJUSTED_LINE_COLOUR = 0xB596, WHITE = 0xFFFF;
+
+extern const ICON QZ_Ornax_Radar_Check, QZ_Ornax_Radar_Right_Left_Arrow, QZ_Ornax_Radar_Up_Down_Arrow;
+
+#define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
+T27(s_txtSetAngle, "Set Angle");
+T27(s_txtAdjustAngle, "Adjust Angle");
+#undef T27
 
 static std::mutex s_lock;
 // Sector blanking, under s_lock.
@@ -268,11 +280,58 @@ static POINT s_along(POINT c, double degrees, double length)
   return POINT{c.x + (S32)lround(length * sin(a)), c.y + (S32)lround(length * cos(a))};
 }
 
+// ---- Key-hint boxes ----
+static COLOR s_colour(U32 n) { return gCOLOR_pcolColorTable[n & 0xFF]; }
+static const FONT_DEF* s_hintFont(void)
+{
+  return U_WSTRING_bIsUnicodeLanguage() ? arialuni_size17_font_def_ptr : myriad_pro_bold_size17_font_def_ptr;
+}
+
+static void s_fill(BITMAP* b, U32 colour, S32 x, S32 y, S32 w, S32 h)
+{
+  const POINT at = {x, y};
+  G_BOX_vDrawFilled(b, s_colour(colour), &at, (U32)w, (U32)h);
+}
+
+void T_RADAR_vDrawKeyHintBox(BITMAP* b, const RADAR_KEY_HINT* rows, U32 n, S32 bottom, BOOLEAN bFramed)
+{
+  S32 widest = 0;
+  for (U32 i = 0; i < n; ++i) {
+    const S32 w = (S32)G_STRING_u32GetWidth(s_hintFont(), rows[i].pText[nCurrentLanguage()]);
+    if (w > widest) widest = w;
+  }
+  const S32 W = widest + 66 < 156 ? 156 : widest + 66, x = 800 - W, H = 480 - bottom;
+  if (bFramed) {
+    s_fill(b, 32, x, bottom, W, H);                  // the outer line
+    s_fill(b, 236, x + 1, bottom + 1, W - 1, H - 1);  // light edge, left and top
+    s_fill(b, 238, x + 2, bottom + 1, W - 2, H - 3);  // dark edge, bottom
+    s_fill(b, 239, x + 2, bottom + 2, W - 2, H - 4);
+    s_fill(b, 237, x + 3, bottom + 3, W - 3, H - 6);
+  } else {
+    s_fill(b, 237, x, bottom, W, H);
+  }
+  for (U32 i = 0; i < n; ++i) {
+    POINT at = {x + 3, rows[i].s32IconY};
+    if (rows[i].pIcon) G_ICON_vPut(b, rows[i].pIcon, &at);
+    POINT t = {x + 53, rows[i].s32TextY};
+    G_STRING_vPut(b, s_colour(35), &t, s_hintFont(), rows[i].pText[nCurrentLanguage()]);
+  }
+}
+
+void T_RADAR_vDrawOverlayCursorActionBox(BITMAP* pBitmap)
+{
+  const RADAR_KEY_HINT rows[2] = {
+      {&QZ_Ornax_Radar_Check, 413, 423, s_txtSetAngle},
+      {&QZ_Ornax_Radar_Right_Left_Arrow, 413 + QZ_Ornax_Radar_Up_Down_Arrow.nHeight, 454, s_txtAdjustAngle}};
+  T_RADAR_vDrawKeyHintBox(pBitmap, rows, 2, 410, TRUE);
+}
+
 BOOLEAN T_RADAR_bDrawAdjustOverlay(BITMAP* pBitmap)
 {
   std::lock_guard<std::mutex> hold(s_lock);
   const POINT c = T_RADAR_tPictureCentre();
   if (s_bHeadingLineAdjustmentInProgress) {
+    T_RADAR_vDrawOverlayCursorActionBox(pBitmap);
     for (S32 dx : {-1, 0}) {
       const POINT from = {c.x + dx, c.y}, to = {c.x + dx, pBitmap->s32ClipTop};
       G_LINE_vDraw(pBitmap, HEADING_LINE_COLOUR, &from, &to);
@@ -285,6 +344,7 @@ BOOLEAN T_RADAR_bDrawAdjustOverlay(BITMAP* pBitmap)
     return TRUE;
   }
   if (!T_RADAR_pViewState()->bSectorBlankingInProgress.load()) return FALSE;
+  T_RADAR_vDrawOverlayCursorActionBox(pBitmap);
   const COLOR white = WHITE;
   const POINT start = s_along(c, s_s32Start * 360.0 / (double)TURN, LINE_LENGTH);
   G_LINE_vDraw(pBitmap, white, &c, &start);

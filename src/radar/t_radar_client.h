@@ -53,5 +53,5 @@ void T_RADAR_CLIENT_vSetNetForTest(const T_RADAR_CLIENT_NET* pNet);
 // The millisecond clock of the watchdog (null: the monotonic clock).
 void T_RADAR_CLIENT_vSetClockForTest(U32 (*pfnNowMs)(void));
 
-// The radar view task's call for the simulation message (least form until it is built).
+// The radar view task's call for the simulation message (t_radar_message).
 void T_RADAR_vLoadSimMessageLayer(BOOLEAN bShow);

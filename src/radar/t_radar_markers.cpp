@@ -37,6 +37,11 @@ T27(s_txtEdit, "Edit EBL/VRM");
 T27(s_txtDelete, "Delete EBL/VRM");
 T27(s_txtOne, "1");
 T27(s_txtTwo, "2");
+T27(s_txtSetAngle, "Set Angle");
+T27(s_txtAdjustVrm, "Adjust VRM");
+T27(s_txtAdjustEbl, "Adjust EBL");
+
+extern const ICON QZ_Ornax_Radar_Check, QZ_Ornax_Radar_Up_Down_Arrow, QZ_Ornax_Radar_Right_Left_Arrow, WhiteCursor_icon;
 
 static const FOURCHARID s_aEblKey[2] = {FOURCC('C', 'R', 'E', '1'), FOURCC('C', 'R', 'E', '2')};
 static const FOURCHARID s_aVrmKey[2] = {FOURCC('C', 'R', 'V', '1'), FOURCC('C', 'R', 'V', '2')};
@@ -61,6 +66,13 @@ static const struct {
   SPLIT_WINDOW_TYPE eSplit;
 } s_aPanes[2] = {{RADAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW}, {RADAR_PLUS_CHART_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW}};
 
+void T_RADAR_vRemoveEblVrmMenus(void)
+{
+  for (const auto& p : s_aPanes)
+    for (DB_TEXT_TABLE t : {s_txtCreate1, s_txtCreate2, s_txtEdit, s_txtDelete})
+      U_MENU_bUnregisterHotMenuItem(t, p.eView, p.eSplit);
+}
+
 void T_RADAR_vSetupEblVrmMenus(void)
 {
   static const DB_TEXT_TABLE choices[2] = {s_txtOne, s_txtTwo};
@@ -69,9 +81,8 @@ void T_RADAR_vSetupEblVrmMenus(void)
   static const BOOLEAN noConfirm[2] = {FALSE, FALSE};
   const bool one = s_exists(0), two = s_exists(1);
   const bool pulse = U_RADAR_SERVER_bIsKorvanRadar(T_RADAR_u32ModelCode()) != FALSE;
+  T_RADAR_vRemoveEblVrmMenus();
   for (const auto& p : s_aPanes) {
-    for (DB_TEXT_TABLE t : {s_txtCreate1, s_txtCreate2, s_txtEdit, s_txtDelete})
-      U_MENU_bUnregisterHotMenuItem(t, p.eView, p.eSplit);
     auto action = [&](DB_TEXT_TABLE t, MENU_PRIORITY prio, MENU_FUNCTION f) {
       U_MENU_bRegisterHotActionMenu(t, nullptr, prio, f, FALSE, M_BASIC, p.eView, p.eSplit);
     };
@@ -295,5 +306,17 @@ void T_RADAR_vDrawRadarOverlayLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTE
       G_LINE_vDraw(pBitmap, s_au32Colour[i], &from2, &to2);
     }
   }
-  T_RADAR_vDrawVrmCircle(pBitmap, c, i, st->fVrm[i].load(), T_RADAR_fRangeInNM());
+  const float vrm = st->fVrm[i].load();
+  T_RADAR_vDrawVrmCircle(pBitmap, c, i, vrm, T_RADAR_fRangeInNM());
+  // The chirp radar marks where the bearing line meets the circle.
+  const float range = T_RADAR_fRangeInNM();
+  if (T_RADAR_bChirp() && ebl != NO_MARKER && isfinite(ebl) && vrm != NO_MARKER && range > 0) {
+    const POINT p = s_along(c, ebl, floor(vrm * 480.0 / range) / 2.0);
+    POINT at = {p.x - WhiteCursor_icon.nWidth / 2, p.y - WhiteCursor_icon.nHeight / 2};
+    G_ICON_vPut(pBitmap, &WhiteCursor_icon, &at);
+  }
+  static const RADAR_KEY_HINT rows[3] = {{&QZ_Ornax_Radar_Check, 383, 393, s_txtSetAngle},
+                                         {&QZ_Ornax_Radar_Up_Down_Arrow, 414, 424, s_txtAdjustVrm},
+                                         {&QZ_Ornax_Radar_Right_Left_Arrow, 445, 455, s_txtAdjustEbl}};
+  T_RADAR_vDrawKeyHintBox(pBitmap, rows, 3, 380, FALSE);
 }

@@ -14,6 +14,8 @@
 // Registers the marker items in the hot menus of the full radar view and of the radar pane of the
 // chart and radar view, after removing the previous ones.
 void T_RADAR_vSetupEblVrmMenus(void);
+// Removes them from both panes.
+void T_RADAR_vRemoveEblVrmMenus(void);
 
 // Menu actions. The create and edit actions return at once while an edit is in progress, and
 // click bad outside a radar pane.

@@ -62,7 +62,7 @@ void T_RADAR_SERVER_vRunAsMasterForTest(U32 u32SystemState);
 // The directory of "RadarRecording" (the working directory when not set).
 void T_RADAR_SERVER_vSetRecordingDirectory(const char* pcDirectory);
 
-// The radar view task's calls (least forms until it is built).
+// The radar view task's calls (t_radar_menu, t_radar_message).
 void T_RADAR_vToggleStartTransmission(void);
 void T_RADAR_vToggleStopTransmission(void);
 void T_RADAR_vToggleTimedTransmission(void);

@@ -54,6 +54,6 @@ void T_RADAR_SERVER_CHIRP_vSetRecordingDirectory(const char* pcDirectory);
 // registered on it.
 void T_RADAR_SERVER_CHIRP_vDataGroup(U32* pu32Group, U16* pu16Port, BOOLEAN* pbRegistered);
 
-// The radar view task's calls (least forms until it is built).
+// The radar view task's calls (t_radar_menu, t_radar_message).
 void T_RADAR_vStartChirpTransmit(void);
 void T_RADAR_vStopChirpTransmit(void);

@@ -1,7 +1,7 @@
 // The radar view task (see the header): its start, mail, the items it follows and owns, the
 // views and layers it registers, the radar states, the range keys and the predicates of the
-// other tasks. The range markers and the angle edits are t_radar_markers and t_radar_adjust; the
-// radar's other menus and its messages are not built yet: their calls do nothing.
+// other tasks. The range markers and the angle edits are t_radar_markers and t_radar_adjust, the
+// menus t_radar_menu, the messages and timers t_radar_message.
 #include "t_radar_view.h"
 
 #include <math.h>
@@ -17,11 +17,14 @@
 #include "t_chart_view.h"
 #include "t_info.h"
 #include "t_info_seam.h"
+#include "t_menu_seam.h"
 #include "t_nav_radar_seam.h"
 #include "t_radar_cursor.h"
 #include "t_radar_data.h"
 #include "t_radar_adjust.h"
 #include "t_radar_markers.h"
+#include "t_radar_menu.h"
+#include "t_radar_message.h"
 #include "t_radar_readout.h"
 #include "t_radar_view_draw.h"
 #include "t_radar_view_int.h"
@@ -69,10 +72,8 @@ static std::atomic<float> s_fRadarRangeInNM{0.125f};
 static std::atomic<U32> s_u8NumberOfRangeRings{2};
 static std::atomic<float> s_fRadarRangeInterval{0.0625f};
 static SECTOR_BLANKING_STATE s_eSectorBlankingState = SECTOR_BLANKING_STATE_NONE;
-static U32 s_u32AutoTune = 0;
-static BOOLEAN s_bRemoteStartedAutoTune = FALSE;
 static BOOLEAN s_bKeysRegistered = FALSE;
-static std::atomic<BOOLEAN> s_bAisConnected{FALSE};
+static LAYER_ID s_eCurrentView = NO_VIEW_PRIORITY;
 
 // The last valid position of the scale, in degrees, and whether there has been one.
 static std::mutex s_scaleLock;
@@ -162,7 +163,7 @@ BOOLEAN T_RADAR_bIsMyRadarSplitView(LAYER_ID eView)
 
 BOOLEAN T_RADAR_bIsMyRadarInfoView(LAYER_ID eView) { return T_RADAR_bIsMyRadarView(eView, UNKNOWN_SPLIT); }
 
-void T_RADAR_vSetAisConnected(BOOLEAN bConnected) { s_bAisConnected.store(bConnected ? TRUE : FALSE); }
+void T_RADAR_vSetAisConnected(BOOLEAN bConnected) { s_state.bAisConnected.store(bConnected ? TRUE : FALSE); }
 
 // ---- Keys ----
 static void s_registerKeys(void)
@@ -227,10 +228,10 @@ static void s_rangeStep(bool bIn)
 void T_RADAR_vHandleKey(const MSG_KEY_CHANGE* m)
 {
   if (!T_RADAR_bIsMyRadarView(UNKNOWN_VIEW, UNKNOWN_SPLIT)) return;
-  // An edit in progress takes the keys first: the heading line, the sector, then a marker. The
-  // tuning and trigger-delay messages come with the radar's menus.
+  // An edit in progress takes the keys first: the heading line, the sector, a marker; then the
+  // tune-failure and trigger-delay messages.
   if (T_RADAR_bHandleHeadingLineAdjustmentKeys(m) || T_RADAR_bHandleSectorBlankingKeys(m) ||
-      T_RADAR_bHandleEblVrmKeys(m))
+      T_RADAR_bHandleEblVrmKeys(m) || T_RADAR_bHandleMessageKeys(m))
     return;
   switch (m->key) {
     case KEY_EXIT:
@@ -290,25 +291,40 @@ void T_RADAR_vUnitFound(BOOLEAN bOnOffLine)
   if (bOnOffLine) {
     if (!s_bViewSetup) s_registerViews();
     if (s_bMenusSetup) return;
-    // The family's other hot and accessory menus come with the radar's menus.
+    T_RADAR_vSetupAccessoryMenu(FALSE);
+    T_RADAR_vSetupChirpAccessoryMenu(FALSE);
     if ((chirp && T_RADAR_eRadarState() > RADAR_STATE_STANDBY) || pulse) {
-      T_RADAR_vSetupEblVrmMenus();
+      if (chirp) {
+        T_RADAR_vSetupChirpMenus();
+        T_RADAR_vSetupChirpAccessoryMenu(TRUE);
+      } else {
+        T_RADAR_vSetupMenus();
+        T_RADAR_vSetupAccessoryMenu(TRUE);
+      }
       L_SEMA_Signal(SEMA_INFOBOX_UPDATE);
       s_rings();
       s_bMenusSetup = TRUE;
     }
     return;
   }
-  if (chirp && !s_bRadarEverConnected && s_bViewSetup) s_unregisterViews();
+  if (pulse) T_RADAR_vSetupAccessoryMenu(FALSE);
+  if (chirp) {
+    T_RADAR_vSetupChirpAccessoryMenu(FALSE);
+    T_RADAR_vSetupChirpMenus();
+    if (!s_bRadarEverConnected && s_bViewSetup) s_unregisterViews();
+  }
   s_bMenusSetup = FALSE;
 }
 
 // ---- Defaults ----
-static void s_sectorState(void)
+// The sector state from the stored bounds; TRUE when it changed.
+static bool s_sectorState(void)
 {
+  const SECTOR_BLANKING_STATE was = s_eSectorBlankingState;
   s_eSectorBlankingState = s_state.u32SectorBlankingStart.load() != 0 || s_state.u32SectorBlankingEnd.load() != 0
                                ? SECTOR_BLANKING_STATE_EXIST
                                : SECTOR_BLANKING_STATE_NONE;
+  return was != s_eSectorBlankingState;
 }
 
 static void s_readMarkers(void)
@@ -382,6 +398,7 @@ void T_RADAR_vSetDefaults(BOOLEAN bSetFactoryDefaults)
     T_RADAR_vUnitFound(TRUE);
   }
   s_readMarkers();
+  T_RADAR_vSetupEblVrmMenus();
   s_bICEOn = RADAR_bTrue("SICE") ? TRUE : FALSE;
 }
 
@@ -398,23 +415,38 @@ static void s_onModel(U32 v)
   if (s_pulse()) {
     log_me("wdx [%d] %s setting up menus \n", __LINE__, "T_RADAR_vHandleNewData");
     T_RADAR_vUnitFound(TRUE);
+    T_RADAR_vAddTuneMenu();
+    T_RADAR_vAddMainBangSuppressionMenu();
+    T_RADAR_vAddParkAntennaMenu();
+    T_RADAR_vSetupMenus();
   } else if (T_RADAR_bChirp()) {
     log_me("wdx [%d] %s setting up Ravavuz menus \n", __LINE__, "T_RADAR_vHandleNewData");
     if (s_bRadarEverConnected) T_RADAR_vUnitFound(TRUE);
   }
 }
 
+static bool s_inRadarPane(void)
+{
+  const LAYER_ID v = U_VIEW_eCurrentView();
+  return v == RADAR_VIEW_PRIORITY || v == RADAR_PLUS_CHART_VIEW_PRIORITY;
+}
+
 static void s_onChirpState(U32 q)
 {
   const RADAR_STATE old = T_RADAR_eRadarState();
   log_me("wdx [%d] %s  CRSE Q_in=%d  current=%d\n", __LINE__, "T_RADAR_vHandleNewData", (int)q, (int)old);
+  T_RADAR_vDisplayInPaneMessage(FALSE);
   if (q != 3 && s_bRadarEverConnected) T_RADAR_vUnitFound(TRUE);
   switch (q) {
     case 3:
       s_eRadarState.store(RADAR_STATE_NOT_PRESENT);
       T_RADAR_vUnitFound(FALSE);
       break;
-    case 0: s_eRadarState.store(RADAR_STATE_READY); break;
+    case 0:
+      s_eRadarState.store(RADAR_STATE_READY);
+      T_RADAR_vClearWaitingToConnect();
+      if (old < RADAR_STATE_READY && !s_bPOS_mode.load()) T_RADAR_vShowMessage(RADAR_READY_MSG);
+      break;
     case 1: case 4: s_eRadarState.store(RADAR_STATE_ACTIVE); break;
     case 5: case 7: case 10:
       s_eRadarState.store(RADAR_STATE_STANDBY);
@@ -424,36 +456,64 @@ static void s_onChirpState(U32 q)
       if (old < RADAR_STATE_READY) T_RADAR_vUnitFound(FALSE);
       break;
   }
+  // The menus follow a state that rose above standby now, not only at the next report.
+  if (q != 3 && s_bRadarEverConnected && T_RADAR_eRadarState() > RADAR_STATE_STANDBY) T_RADAR_vUnitFound(TRUE);
+  T_RADAR_vSetupChirpTransmitSelector();
+  if (s_inRadarPane()) {
+    if (RADAR_u32("CMNU", 0) == 2) U_MENU_vClearMenus();
+    T_RADAR_vDisplayInPaneMessage(TRUE);
+  }
 }
 
 static void s_onPulseState(U32 v)
 {
   const RADAR_STATE old = T_RADAR_eRadarState();
   if (v > 1) T_RADAR_vUnitFound(TRUE);
+  if (old <= RADAR_STATE_STANDBY && v > RADAR_STATE_STANDBY && !s_bPOS_mode.load()) T_RADAR_vShowMessage(RADAR_READY_MSG);
   if (v == 0 && old != RADAR_STATE_NOT_PRESENT) T_RADAR_vUnitFound(FALSE);
   s_eRadarState.store(v);
   switch (v) {
-    case RADAR_STATE_MANUAL_TUNE: H_DATABASE_bUpdateValueU32(FCC("CRMT"), 0, P_NORMAL); break;
-    case RADAR_STATE_TUNING_DONE:
-      s_u32AutoTune = 0;
-      H_DATABASE_bUpdateValueU32(FCC("CRAT"), 0, P_NORMAL);
-      s_bRemoteStartedAutoTune = FALSE;
+    case RADAR_STATE_AUTO_TUNE:
+      T_RADAR_vClearMessage(RADAR_AUTO_TUNE_MSG);
+      T_RADAR_vShowMessage(RADAR_IS_TUNING_MSG);
       break;
-    case RADAR_STATE_TUNE_FAIL: H_DATABASE_bUpdateValueU32(FCC("CRAT"), 0, P_NORMAL); break;
+    case RADAR_STATE_MANUAL_TUNE:
+      s_state.u32ManualTune.store(0);
+      H_DATABASE_bUpdateValueU32(FCC("CRMT"), 0, P_NORMAL);
+      T_RADAR_vClearMessage(RADAR_MANUAL_TUNE_MSG);
+      U_MENU_vRestoreMenus();
+      break;
+    case RADAR_STATE_TUNING_DONE:
+      T_RADAR_vClearMessage(RADAR_IS_TUNING_MSG);
+      U_MENU_vRestoreMenus();
+      if (s_state.u32AutoTune.load() == 1 && !s_state.bRemoteStartedAutoTune.load()) T_RADAR_vConfirmStartTransmission();
+      s_state.u32AutoTune.store(0);
+      H_DATABASE_bUpdateValueU32(FCC("CRAT"), 0, P_NORMAL);
+      s_state.bRemoteStartedAutoTune.store(FALSE);
+      break;
+    case RADAR_STATE_TUNE_FAIL:
+      H_DATABASE_bUpdateValueU32(FCC("CRAT"), 0, P_NORMAL);
+      T_RADAR_vClearMessage(RADAR_IS_TUNING_MSG);
+      T_RADAR_vShowMessage(RADAR_TUNE_FAIL);
+      break;
     default: break;
   }
 }
 
 static void s_onAutoTune(U32 v)
 {
-  if (v == s_u32AutoTune) return;
-  if (s_u32AutoTune == 0) {
-    s_bRemoteStartedAutoTune = TRUE;
-    s_u32AutoTune = 1;
+  if (v == s_state.u32AutoTune.load()) return;
+  if (s_state.u32AutoTune.load() == 0) {
+    // Started by another unit.
+    s_state.bRemoteStartedAutoTune.store(TRUE);
+    if ((RADAR_bTrue("CRXM") || T_RADAR_eRadarState() == RADAR_STATE_ACTIVE) && !T_RADAR_bMessageShowing(nullptr))
+      T_RADAR_vShowMessage(RADAR_AUTO_TUNE_MSG);
+    s_state.u32AutoTune.store(1);
     H_DATABASE_bUpdateValueU32(FCC("CRAT"), 1, P_NORMAL);
+    U_MENU_vHideMenus();
     s_click(true);
   } else {
-    s_u32AutoTune = 0;
+    s_state.u32AutoTune.store(0);
     H_DATABASE_bUpdateValueU32(FCC("CRAT"), 0, P_NORMAL);
   }
 }
@@ -501,10 +561,10 @@ void T_RADAR_vHandleNewData(const MESSAGE_NEW_DATA* d)
     case FCC("SRSB"):
     case FCC("SRSE"):
       (d->FourCharId == FCC("SRSB") ? s_state.u32SectorBlankingStart : s_state.u32SectorBlankingEnd).store(v);
-      s_sectorState();  // the Installation items it swaps come with the radar's menus
+      if (s_sectorState()) T_RADAR_vSetupSectorMenu(s_eSectorBlankingState == SECTOR_BLANKING_STATE_EXIST);
       break;
     case FCC("ILAT"):
-    case FCC("ILON"): break;  // the "Ais Overlay" item they bring comes with the radar's menus
+    case FCC("ILON"): T_RADAR_vCheckAisMenu(); break;
     case FCC("CRDR"):
       if (d->bValid) s_onPicture();
       break;
@@ -519,6 +579,12 @@ void T_RADAR_vHandleNewData(const MESSAGE_NEW_DATA* d)
       s_registerKeys();
       if (RADAR_bTrue("ICAC")) s_leaveCursor();
       T_RADAR_vMarkLayoutChanged();
+      if (T_RADAR_bChirp()) {
+        T_RADAR_vDisplayInPaneMessage(FALSE);
+        s_eCurrentView = (LAYER_ID)v;
+        if (s_eCurrentView == RADAR_VIEW_PRIORITY || s_eCurrentView == RADAR_PLUS_CHART_VIEW_PRIORITY)
+          T_RADAR_vDisplayInPaneMessage(TRUE);
+      }
       break;
     case FCC("SRCX"):
       // in the simulation states the played radar counts as connected, whatever a server's
@@ -553,7 +619,7 @@ static void s_runSystem(void)
 void T_RADAR_vHandleMail(GENERIC_MESSAGE* pMail)
 {
   switch (pMail->Cmd) {
-    case CMD_ID_SHUTDOWN: break;  // the message timers come with the radar's messages
+    case CMD_ID_SHUTDOWN: T_RADAR_vStopTimer(SEMA_TIMER_RADAR_UPDATE); break;
     case CMD_ID_NEW_DATA: T_RADAR_vHandleNewData((const MESSAGE_NEW_DATA*)pMail); break;
     case CMD_ID_RESET_POS: T_RADAR_vSetDefaults(TRUE); break;
     case CMD_ID_KEY_CHANGE: T_RADAR_vHandleKey((const MSG_KEY_CHANGE*)pMail); break;
@@ -564,6 +630,8 @@ void T_RADAR_vHandleMail(GENERIC_MESSAGE* pMail)
 
 static const NAV_RADAR_CALLS s_navCalls = {T_RADAR_vSetAisConnected, T_RADAR_bIsMyRadarView,
                                            T_RADAR_vUpdateCursorPosition};
+static BOOLEAN s_isMyRadarView(void) { return T_RADAR_bIsMyRadarView(UNKNOWN_VIEW, UNKNOWN_SPLIT); }
+static const T_MENU_RADAR_CALLS s_menuCalls = {s_isMyRadarView, T_RADAR_vHandleManualTune, T_RADAR_bHandleTune};
 static const T_INFO_RADAR_CALLS s_infoCalls = {T_RADAR_bIsMyRadarInfoView, T_RADAR_vComputeLeftReadoutBoxWidth,
                                              T_RADAR_vDrawReadoutInfoBox, T_RADAR_bIsMyRadarSplitView,
                                              T_RADAR_s32CalculateSplitPosition};
@@ -572,6 +640,7 @@ void T_RADAR_vStart(void)
 {
   T_NAV_vRegisterRadarCalls(&s_navCalls);
   T_INFO_SEAM_vSetRadar(&s_infoCalls);
+  T_MENU_SEAM_vSetRadar(&s_menuCalls);
   if (H_DATABASE_bUpdateEverythingU32(FCC("TRDR"), M_RADAR, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE))
     s_fatal("Somebody else registered the Radar Task Maibox");
   static const char* const followed[] = {"CVEW", "CVAS", "ICAC", "CCST", "CRDR", "SRRC", "CRSE", "SRRI",
@@ -582,6 +651,18 @@ void T_RADAR_vStart(void)
   s_bRunSystemFlag = FALSE;
   s_bPOS_mode.store(FALSE);
   T_RADAR_vSetDefaults(FALSE);
+}
+
+void T_RADAR_vResetForTest(void)
+{
+  s_u32ModelCode.store(0);
+  s_eRadarState.store(RADAR_STATE_NOT_PRESENT);
+  s_u32SystemState = 0;
+  s_bUnitFound = s_bRadarEverConnected = s_bViewSetup = s_bMenusSetup = s_bKeysRegistered = FALSE;
+  s_eSectorBlankingState = SECTOR_BLANKING_STATE_NONE;
+  s_state.u32AutoTune.store(0), s_state.u32ManualTune.store(0);
+  s_state.bRemoteStartedAutoTune.store(FALSE), s_state.bAisConnected.store(FALSE);
+  T_RADAR_MENU_vResetForTest();
 }
 
 static void s_drain(void)
@@ -602,8 +683,9 @@ void T_RADAR_vMain(void)
                                0};
   s_drain();  // mail that came before the binding raised no signal
   for (;;) {
-    if (L_SEMA_WaitMultiple(waits) == SEMA_MBOX_RADAR) s_drain();
-    // The message timers, the trigger delay and the restart of transmission come with the
-    // radar's menus and messages.
+    const SEMA s = L_SEMA_WaitMultiple(waits);
+    if (s == SEMA_MBOX_RADAR) s_drain();
+    // The timers and requests; also the timer starts and stops other tasks asked for.
+    T_RADAR_vHandleSignal(s);
   }
 }

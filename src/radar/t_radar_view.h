@@ -51,6 +51,8 @@ void T_RADAR_vHandleKey(const MSG_KEY_CHANGE* pKey);
 // Registers the view's own cursor keys (and EXIT and INFO with the cursor active) again after an
 // edit mode released them; nothing outside a radar pane.
 void T_RADAR_vReclaimViewKeys(void);
+// Tests: the task's state as before its start (no radar, nothing registered).
+void T_RADAR_vResetForTest(void);
 
 // ---- What the drawing, cursor and readout modules read of the task's state ----
 U32 T_RADAR_u32ModelCode(void);

@@ -5,11 +5,14 @@
 #include "t_radar_view_draw.h"
 
 #include <math.h>
+#include <stdio.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
 #include "g_arc.h"
+#include "g_box.h"
 #include "g_color.h"
 #include "g_fonts.h"
 #include "g_icon.h"
@@ -22,12 +25,17 @@
 #include "t_nav_ais_draw.h"
 #include "t_radar_data.h"
 #include "t_radar_ppi.h"
+#include "t_radar_message.h"
 #include "t_radar_readout.h"
 #include "t_radar_view_int.h"
+#include "t_messagebox.h"
 #include "u_dialog.h"
 #include "u_wstring.h"
 
-extern const ICON Bearing_Scale_NUP;
+extern const ICON Bearing_Scale_NUP, QZ_Radar_Power_Icon, QZ_Radar_Gain_Background_Active,
+    QZ_Radar_Gain_Background_Inactive, QZ_Radar_Gain_Value_1, QZ_Radar_Gain_Value_2, QZ_Radar_Gain_Value_3,
+    QZ_Radar_Gain_Value_4, QZ_Radar_Gain_Value_5, QZ_Radar_Gain_Value_6, QZ_Radar_Gain_Value_7, QZ_Radar_Gain_Value_8,
+    QZ_Radar_Gain_Value_9, QZ_Radar_Gain_Value_10;
 
 enum : S32 {
   DATA_BOX_SHIFT = 80,
@@ -42,6 +50,13 @@ static const S32 s_as32Dash[2] = {14, 5}, s_as32Period[2] = {18, 10};
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
 T27(s_txtRadar, "Radar");
 T27(s_txtNoConnection, "No Connection");
+T27(s_txtConnecting, "Connecting");
+T27(s_txtStandbyTime, "Standby Time");
+T27(s_txtGain, "Gain");
+T27(s_txtSea, "Sea");
+T27(s_txtRain, "Rain");
+T27(s_txtAuto, "Auto");
+T27(s_txtOff, "Off");
 
 // ---- The picture: shown and spare copies ----
 static std::mutex s_pictureLock;
@@ -198,14 +213,84 @@ static void s_markers(BITMAP* b, POINT c)
   }
 }
 
-static void s_noConnection(BITMAP* b, const WINDOW_LOCATION* w)
+static const FONT_DEF* s_font17(void)
+{
+  return U_WSTRING_bIsUnicodeLanguage() ? arialuni_size17_font_def_ptr : myriad_pro_bold_size17_font_def_ptr;
+}
+
+// A dialog "Radar" in the radar pane: one text, or two sentences.
+static void s_paneDialog(BITMAP* b, const WINDOW_LOCATION* w, const char* pcText, const char* pcSecond = nullptr)
 {
   const int lang = nCurrentLanguage();
-  const FONT_DEF* font = U_WSTRING_bIsUnicodeLanguage() ? arialuni_size17_font_def_ptr : myriad_pro_bold_size17_font_def_ptr;
   const S32 left = w->s32ClipLeft > (S32)T_INFO_u32XOrigin() ? w->s32ClipLeft : (S32)T_INFO_u32XOrigin();
-  U_DIALOG_vDrawLocalDialogWithConfirm(b, s_txtRadar[lang], s_txtNoConnection[lang], font, nullptr, nullptr,
-                                       JUSTIFICATION_CENTER, JUSTIFICATION_CENTER, FALSE, FALSE, FALSE, 0, left,
-                                       w->s32ClipRight + 1, nullptr, nullptr, nullptr);
+  if (pcSecond)
+    U_DIALOG_vDraw2SentenceLocalDialogWithConfirm(b, s_txtRadar[lang], pcText, pcSecond, s_font17(), nullptr, nullptr,
+                                                  JUSTIFICATION_CENTER, JUSTIFICATION_CENTER, FALSE, FALSE, FALSE, 0,
+                                                  left);
+  else
+    U_DIALOG_vDrawLocalDialogWithConfirm(b, s_txtRadar[lang], pcText, s_font17(), nullptr, nullptr,
+                                         JUSTIFICATION_CENTER, JUSTIFICATION_CENTER, FALSE, FALSE, FALSE, 0, left,
+                                         w->s32ClipRight + 1, nullptr, nullptr, nullptr);
+}
+
+static void s_noConnection(BITMAP* b, const WINDOW_LOCATION* w) { s_paneDialog(b, w, s_txtNoConnection[nCurrentLanguage()]); }
+
+// The chirp radar's dialog in its pane: the pause of a timed transmission, the connection being
+// made (40 s), or no connection.
+static void s_chirpPaneDialog(BITMAP* b, const WINDOW_LOCATION* w)
+{
+  const U32 pause = T_RADAR_pViewState()->u32TimedTransmitPauseRemaining.load();
+  const RADAR_STATE state = T_RADAR_eRadarState();
+  const int lang = nCurrentLanguage();
+  if (pause != 0) {
+    char t[16];
+    snprintf(t, sizeof t, "%02u:%02u", (unsigned)(pause / 60) % 100, (unsigned)(pause % 60));
+    return s_paneDialog(b, w, s_txtStandbyTime[lang], t);
+  }
+  const U32 asked = T_RADAR_u32WaitingToConnect();
+  if (state == RADAR_STATE_STANDBY && asked != 0) {
+    if (T_RADAR_u32Seconds() - asked <= 40) {
+      T_MESSAGEBOX_vRemoveAllMatchingIcon(&QZ_Radar_Power_Icon);
+      return s_paneDialog(b, w, s_txtConnecting[lang]);
+    }
+    return s_noConnection(b, w);
+  }
+  if (state == RADAR_STATE_NOT_PRESENT || state == RADAR_STATE_WARMING_UP) s_noConnection(b, w);
+}
+
+// The chirp radar's gain, sea and rain gauges down the right of the full view.
+static void s_gainGauges(BITMAP* b, const WINDOW_LOCATION* w)
+{
+  static const ICON* const levels[10] = {&QZ_Radar_Gain_Value_1, &QZ_Radar_Gain_Value_2, &QZ_Radar_Gain_Value_3,
+                                         &QZ_Radar_Gain_Value_4, &QZ_Radar_Gain_Value_5, &QZ_Radar_Gain_Value_6,
+                                         &QZ_Radar_Gain_Value_7, &QZ_Radar_Gain_Value_8, &QZ_Radar_Gain_Value_9,
+                                         &QZ_Radar_Gain_Value_10};
+  static const struct {
+    DB_TEXT_TABLE label, zero;
+    const char* key;
+    S32 y;
+  } gauges[3] = {{s_txtRain, s_txtOff, "SRFC", 134}, {s_txtSea, s_txtAuto, "CRSC", 235}, {s_txtGain, s_txtAuto, "CRGN", 336}};
+  const int lang = nCurrentLanguage();
+  const S32 x = w->s32ClipRight - 114;
+  const S32 iw = QZ_Radar_Gain_Background_Active.nWidth, ih = QZ_Radar_Gain_Background_Active.nHeight;
+  for (const auto& g : gauges) {
+    const S32 label = w->s32ClipBottom + g.y;
+    const U32 v = RADAR_u32(g.key, 0);
+    // The gauge's 101 pixels: the picture, the value, the rule and the label from the bottom up.
+    const POINT box = {x, label - 84};
+    G_BOX_vDrawFilledAlpha(b, 0x0000, &box, (U32)iw, 101, 51);
+    POINT at = {x, label};
+    G_STRING_vPut(b, gCOLOR_pcolColorTable[35], &at, s_font17(), g.label[lang]);
+    const POINT rule = {x, label - 3};
+    G_BOX_vDrawFilled(b, gCOLOR_pcolColorTable[237], &rule, (U32)(w->s32ClipRight - 17 - x), 2);
+    char t[16];
+    snprintf(t, sizeof t, "%u", (unsigned)v);
+    POINT val = {x, label - 18};
+    G_STRING_vPut(b, gCOLOR_pcolColorTable[35], &val, s_font17(), v == 0 ? g.zero[lang] : t);
+    POINT pic = {x, label - 24 - ih};
+    G_ICON_vPut(b, v == 0 ? &QZ_Radar_Gain_Background_Inactive : &QZ_Radar_Gain_Background_Active, &pic);
+    if (v > 0) G_ICON_vPut(b, levels[std::min<U32>((v - 1) / 10, 9)], &pic);
+  }
 }
 
 // The vessel's position and heading; FALSE (and a zero position and heading) when unknown.
@@ -300,7 +385,10 @@ void T_RADAR_vDrawView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow)
   if (chirp && st->bBearingScaleOn.load()) s_drawBearingScale(pBitmap, c);
   if (!T_RADAR_bTakeReadoutBoxDrawing()) {
     T_RADAR_vDrawReadoutInfoBox(pBitmap, 0, w.s32ClipBottom);
-    // The chirp radar's gain gauges and pane dialogs come with its menus.
+    if (chirp) {
+      if (st->bGainGaugeOn.load() && pWindow->currentLayer == RADAR_VIEW_PRIORITY) s_gainGauges(pBitmap, &w);
+      s_chirpPaneDialog(pBitmap, &w);
+    }
     if (!chirp && (T_RADAR_eRadarState() == RADAR_STATE_NOT_PRESENT || T_RADAR_eRadarState() == RADAR_STATE_WARMING_UP) &&
         U_RADAR_SERVER_bIsKorvanRadar(T_RADAR_u32ModelCode()))
       s_noConnection(pBitmap, &w);

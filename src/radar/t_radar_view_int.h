@@ -26,6 +26,10 @@ typedef struct {
   std::atomic<U32> u32SectorBlankingStart{0}, u32SectorBlankingEnd{0};  // 1/1024 of a turn
   std::atomic<BOOLEAN> bSectorBlankingInProgress{FALSE};
   std::atomic<U32> u32TimedTransmitPauseRemaining{0};  // 'CRTP'
+  std::atomic<BOOLEAN> bAisConnected{FALSE};           // AIS data present (the navigation task)
+  std::atomic<U32> u32AutoTune{0};                     // an auto tune runs ('CRAT')
+  std::atomic<U32> u32ManualTune{0};                   // manual tuning on ('CRMT')
+  std::atomic<BOOLEAN> bRemoteStartedAutoTune{FALSE};  // the running auto tune came from another unit
 } RADAR_VIEW_STATE;
 
 RADAR_VIEW_STATE* T_RADAR_pViewState(void);

@@ -78,9 +78,22 @@ void T_MENU_SEAM_vGoToWaypointInMenu(void)
   if (MENU_FUNCTION pfn = s_pfnGoToWaypointInMenu.load()) pfn();
 }
 void T_MENU_SEAM_vPairNewDevice(void) {}
-BOOLEAN T_MENU_SEAM_bIsMyRadarView(void) { return FALSE; }
-void T_MENU_SEAM_vHandleManualTune(void) {}
-BOOLEAN T_MENU_SEAM_bHandleTune(void) { return FALSE; }
+static std::atomic<const T_MENU_RADAR_CALLS*> s_pRadar{nullptr};
+void T_MENU_SEAM_vSetRadar(const T_MENU_RADAR_CALLS* pCalls) { s_pRadar.store(pCalls); }
+BOOLEAN T_MENU_SEAM_bIsMyRadarView(void)
+{
+  const T_MENU_RADAR_CALLS* p = s_pRadar.load();
+  return p ? p->pfnIsMyRadarView() : FALSE;
+}
+void T_MENU_SEAM_vHandleManualTune(void)
+{
+  if (const T_MENU_RADAR_CALLS* p = s_pRadar.load()) p->pfnHandleManualTune();
+}
+BOOLEAN T_MENU_SEAM_bHandleTune(void)
+{
+  const T_MENU_RADAR_CALLS* p = s_pRadar.load();
+  return p ? p->pfnHandleTune() : FALSE;
+}
 static std::atomic<const T_MENU_READOUT_CALLS*> s_pReadout{nullptr};
 void T_MENU_SEAM_vSetReadoutCalls(const T_MENU_READOUT_CALLS* pCalls) { s_pReadout.store(pCalls); }
 // The highlighted row of the open menu: in "Select Readouts" the readout slot.

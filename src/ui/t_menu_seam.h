@@ -29,6 +29,15 @@ void T_MENU_SEAM_vSetGPSDetected(MENU_GPS_DETECTED_FN pfn);
 BOOLEAN T_MENU_SEAM_bGPSDetected(void);
 void T_MENU_SEAM_vGoToWaypointInMenu(void);
 void T_MENU_SEAM_vPairNewDevice(void);
+// The radar view task's answers when its sub-menus open: "Installation" only in a radar pane,
+// "Manual Tune" toggles manual tuning, "Tune" only when allowed. Installed at its start; before
+// that the sub-menus stay shut and nothing is toggled.
+typedef struct {
+  BOOLEAN (*pfnIsMyRadarView)(void);
+  void (*pfnHandleManualTune)(void);
+  BOOLEAN (*pfnHandleTune)(void);
+} T_MENU_RADAR_CALLS;
+void T_MENU_SEAM_vSetRadar(const T_MENU_RADAR_CALLS* pCalls);
 BOOLEAN T_MENU_SEAM_bIsMyRadarView(void);
 void T_MENU_SEAM_vHandleManualTune(void);
 BOOLEAN T_MENU_SEAM_bHandleTune(void);

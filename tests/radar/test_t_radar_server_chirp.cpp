@@ -560,9 +560,8 @@ TEST(ChirpServerTask, SimulationPlaysTheRecordingAndIgnoresTheRadar)
   InChirpTask(STATE_SIMULATION, [] {
     Pump();
     EXPECT_EQ(FetchU32(FCC("SRMC")), 83u);
-    EXPECT_EQ(T_RADAR_SERVER_CHIRP_eRadarMode(), QARVEL_MODE_STANDBY);
-    H_DATABASE_bUpdateValueBoolean(FCC("CRXM"), TRUE, P_NORMAL);
-    Pump();
+    // The played radar starts transmitting at once ('CRXM' written by the radar view task's call).
+    EXPECT_TRUE(FetchU32(FCC("CRXM")) & 1);
     EXPECT_EQ(T_RADAR_SERVER_CHIRP_eRadarMode(), QARVEL_MODE_TRANSMITTING);
     std::vector<U32> bearings;
     for (int i = 0; i < 6; ++i) {

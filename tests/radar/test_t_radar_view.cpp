@@ -15,6 +15,7 @@
 
 #include "canvas.h"
 #include "golden.h"
+#include "radar_view_task.h"
 #include "radar_scene.h"
 #include "t_radar_data_picture.h"
 #include "empty_database.h"
@@ -29,6 +30,7 @@
 #include "t_radar_cursor.h"
 #include "t_radar_adjust.h"
 #include "t_radar_markers.h"
+#include "t_radar_message.h"
 #include "t_radar_readout.h"
 #include "t_radar_view.h"
 #include "t_radar_view_draw.h"
@@ -42,70 +44,7 @@
 
 namespace radar_view_test {
 
-using test_support::TakeSignal;
-
 const double kLat = 45.0, kLon = -122.0;
-
-void U32Item(const char* k, U32 v) { H_DATABASE_bUpdateValueU32(FOURCC(k[0], k[1], k[2], k[3]), v, P_NORMAL); }
-void S32Item(const char* k, S32 v) { H_DATABASE_bUpdateValueS32(FOURCC(k[0], k[1], k[2], k[3]), v, P_NORMAL); }
-void FloatItem(const char* k, float v) { H_DATABASE_bUpdateValueFloat(FOURCC(k[0], k[1], k[2], k[3]), v, P_NORMAL); }
-float FloatOf(const char* k)
-{
-  float v = NAN;
-  H_DATABASE_bFetchFloat(FOURCC(k[0], k[1], k[2], k[3]), &v, nullptr, nullptr);
-  return v;
-}
-S32 S32Of(const char* k)
-{
-  S32 v = -999999;
-  H_DATABASE_bFetchS32(FOURCC(k[0], k[1], k[2], k[3]), &v, nullptr, nullptr);
-  return v;
-}
-U32 U32Of(const char* k, U32 dflt = 0xDEAD)
-{
-  U32 v = dflt;
-  H_DATABASE_bFetchU32(FOURCC(k[0], k[1], k[2], k[3]), &v, nullptr, nullptr);
-  return v;
-}
-
-// The task's reaction to every item change and mail it has been sent.
-void Pump()
-{
-  while (RTXCMSG* m = L_MBOX_Receive(M_RADAR)) {
-    T_RADAR_vHandleMail((GENERIC_MESSAGE*)m);
-    H_MEMORY_vDumpMail(m);
-  }
-}
-
-void Set(std::function<void()> write)
-{
-  write();
-  Pump();
-}
-
-std::string Click()
-{
-  const bool good = TakeSignal(SEMA_KEYCLICK_GOOD), bad = TakeSignal(SEMA_KEYCLICK_BAD);
-  return good && bad ? "both" : good ? "good" : bad ? "bad" : "none";
-}
-
-void Key(U32 key, CURSOR_POSITION cursor = CURSOR_UP, U32 count = 0)
-{
-  MSG_KEY_CHANGE m = {};
-  m.header.Cmd = CMD_ID_KEY_CHANGE;
-  m.key = key, m.state = KEY_DOWN, m.count = count, m.cursor = cursor;
-  T_RADAR_vHandleKey(&m);
-  Pump();
-}
-
-void Mail(CMD_ID cmd)
-{
-  GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE));
-  memset(m, 0, sizeof *m);
-  m->Cmd = cmd;
-  ASSERT_EQ(L_MBOX_Send(M_RADAR, &m->msghdr, NORMAL_PRIORITY, 0), 0);
-  Pump();
-}
 
 POINT Mercator(double lat, double lon)
 {
@@ -125,26 +64,6 @@ void Boat(double lat, double lon, float heading, float range = 3.0f)
     FloatItem("IHDG", heading);
     FloatItem("CRRG", range);
   });
-}
-
-// Runs body in the radar view task after its start, with the full radar view current.
-void InViewTask(std::function<void()> body, U32 model = 6)
-{
-  lsvc_test::InitServiceLayer();
-  db_test::EmptyDatabase();
-  U_CONVERT_vInitialiseConversionUtility();
-  ASSERT_EQ(lsvc_test::StartTask(RADARTASK, [&] {
-              T_RADAR_vStart();
-              Set([&] {
-                U32Item("SRMC", model);
-                U32Item("CVEW", RADAR_VIEW_PRIORITY);
-                U32Item("CVAS", SPLIT_FULL_WINDOW);
-              });
-              Click();
-              body();
-            }),
-            0);
-  ASSERT_TRUE(lsvc_test::WaitFinished(RADARTASK));
 }
 
 void Fonts()
@@ -602,6 +521,55 @@ TEST(RadarFrame, GoldenOfTheRadarPaneOfTheCombinationView)
     EXPECT_EQ(c.at(560, 300), 0x0700);
     EXPECT_TRUE(GOLDEN_Matches(c.bmp, "radar_view_60"));
   });
+}
+
+U32 g_seconds = 1000;
+U32 Seconds() { return g_seconds; }
+
+// The chirp radar's full view: its gain, sea and rain gauges (gain 0 "Auto", sea 25, rain 100)
+// and the pause of a timed transmission in the pane (tests/golden/radar/radar_view_chirp.png);
+// then the connection being made: "Connecting" for 40 s after the request, "No Connection" after.
+TEST(RadarFrame, ChirpGaugesAndPaneDialogs)
+{
+  Fonts();
+  InViewTask(
+      [] {
+        Set([] {
+          H_DATABASE_bUpdateValueBoolean(FCC("SRCX"), TRUE, P_NORMAL);
+          U32Item("CRSE", 0);  // ready
+          U32Item("SRRI", 9);
+          FloatItem("CRRG", 3.0f);
+          U32Item("CRGN", 0), U32Item("CRSC", 25), U32Item("SRFC", 100);
+          U32Item("CRTP", 125);
+        });
+        Canvas c(800, 480, 0x0000);
+        Frame(c);
+        EXPECT_TRUE(GOLDEN_Matches(c.bmp, "radar_view_chirp"));
+
+        T_RADAR_vSetSecondsClockForTest(Seconds);
+        Set([] {
+          U32Item("CRTP", 0);
+          U32Item("SRGG", 0);
+          U32Item("CRSE", 5);  // standby
+        });
+        T_RADAR_vConnectToRadar();
+        auto frame = [](U32 after) {
+          g_seconds = 1000 + after;
+          Canvas f(800, 480, 0x0000);
+          Frame(f);
+          std::vector<COLOR> px;
+          for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 800; ++x) px.push_back(f.at(x, y));
+          return px;
+        };
+        const std::vector<COLOR> connecting = frame(0), still = frame(40), lost = frame(41);
+        EXPECT_EQ(connecting, still);
+        EXPECT_NE(connecting, lost);
+        Set([] { U32Item("CRSE", 3); });  // gone: no connection either way
+        EXPECT_EQ(lost, frame(0));
+        T_RADAR_vSetSecondsClockForTest(nullptr);
+      },
+      83);
 }
 
 // AIS targets with the AIS overlay on: a ship reported at the position of the scene's still target

@@ -1,10 +1,22 @@
 // The radar views of a unit without a radar, in simulation: both are offered from the run-system
-// command on, and the full radar view shows its background (the heading line up from the boat at
-// the centre and the range rings) without echoes.
+// command on, the full radar view shows its background (the heading line up from the boat at the
+// centre and the range rings) without echoes, and it carries the "Simulation" caption and the
+// played chirp radar's hot menu, whose "Range" selector steps the radar's range; the range
+// markers through the unit's keys; and a unit wired to the pulse radar stand-in in network
+// namespaces, started transmitting from its hot menu.
 #include <gtest/gtest.h>
+
+#include <math.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include <string>
 
+#include "bridge_unit.h"
+#include "net_bridge.h"
+#include "source_path.h"
+#include "temp_dir.h"
 #include "unit_run.h"
 #include "unit_screen.h"
 
@@ -39,4 +51,205 @@ TEST(RadarViewUnit, SimulationOffersBothRadarViewsAndDrawsTheBackground)
   int ringPixels = 0;
   for (int y = 200; y < 280; ++y) ringPixels += White(s.at(160, y)) || White(s.at(161, y)) || White(s.at(639, y)) || White(s.at(640, y));
   EXPECT_GT(ringPixels, 0) << "the outer ring at 240 pixels";
+}
+
+// The played radar of simulation is the chirp radar, transmitting: view 160 carries the caption
+// "Simulation" along its bottom (tests/golden/unit/radar_view_160_simulation.png, the bar alone
+// compared), its hot menu holds the chirp radar's items, and the "Range" selector opened
+// (radar_range_selector.png, the menu alone compared) steps the range through the chirp table:
+// 'CRRG' 0.125 nm, which the chirp server turns into range index 1.
+TEST(RadarViewUnit, SimulationCaptionAndTheChirpRadarsHotMenu)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, "SVCO=0", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("SRMC", "83")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("160")) << unit.Log();
+  const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/";
+  // The caption's bar, left of the readout boxes at the lower right.
+  // It blinks: the reference is taken while it shows (grey at its left end, not the black pane).
+  const auto shown = [](const Screen& shot) {
+    const unsigned char* p = shot.at(20, 470);
+    return p[0] > 40 && p[0] < 200 && abs(p[0] - p[1]) < 4 && abs(p[1] - p[2]) < 4;
+  };
+  EXPECT_EQ(unit_run::MatchGolden(unit, golden + "radar_view_160_simulation.png", "caption.png", {0, 452, 599, 479}, {},
+                                  60, shown),
+            "");
+  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return unit.Status("CMNU")["CMNU"] == "2"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::Within(20, [&] {
+    return unit.Status("menu")["menu"] == ">Radar|Settings|Mode|Range|Create EBL/VRM1|Presentation";
+  })) << unit.Status("menu")["menu"];
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Range")) << unit.Status("menu")["menu"];
+  ASSERT_EQ(unit.Key("east"), 0);  // opens the selector
+  EXPECT_EQ(unit_run::MatchGolden(unit, golden + "radar_range_selector.png", "range.png", {211, 0, 589, 326}, {}), "");
+  EXPECT_EQ(unit.Status("CRRG")["CRRG"], "0.0625");
+  ASSERT_EQ(unit.Key("east"), 0);
+  EXPECT_TRUE(unit.WaitForStatus("CRRG", "0.125")) << unit.Status("CRRG")["CRRG"];
+  EXPECT_TRUE(unit.WaitForStatus("SRRI", "1")) << unit.Status("SRRI")["SRRI"];
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+}
+
+namespace {
+
+// The pulse radar stand-in with its scene frozen, in a member's namespace.
+struct FrozenRadar {
+  std::string dir;
+  pid_t pid = -1;
+  FrozenRadar(const net_bridge::Bridge& net, int member)
+  {
+    dir = test_support::MakeTempDir("radar-standin");
+    const std::string out = net.In(member, unit_run::BuildDir() + "/ornax-radar-standin --frozen --log " + dir +
+                                               "/radar.log </dev/null >" + dir + "/out 2>&1 & echo pid=$!");
+    if (out.find("pid=") != std::string::npos) pid = (pid_t)atoi(out.c_str() + out.find("pid=") + 4);
+  }
+  FrozenRadar(const FrozenRadar&) = delete;
+  FrozenRadar& operator=(const FrozenRadar&) = delete;
+  ~FrozenRadar()
+  {
+    if (pid > 0) kill(pid, SIGKILL);
+    test_support::RemoveTree(dir);
+  }
+};
+
+// A key of the unit on root tapped until taken(), at most 20 times.
+bool TapUntil(const std::string& root, const std::string& key, const std::function<bool()>& taken)
+{
+  for (int i = 0; i < 20; ++i) {
+    if (taken()) return true;
+    if (unit_run::Hostctl(root, "key " + key + " tap >/dev/null") != 0) return false;
+    unit_run::Within(5, taken);
+  }
+  return taken();
+}
+
+}  // namespace
+
+// The unit wired to the pulse radar stand-in (its scene frozen: the coast, three still targets, a
+// rain cell), each in a network namespace of its own: the hot menu of the full radar view offers
+// the pulse radar's items, "Start Transmission" starts it (the menu then offers the stop), the zoom
+// keys step to 3 nm and the view shows the stand-in's echoes.
+TEST(RadarViewUnit, TransmittingAtThreeMilesAgainstTheStandIn)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-radar-standin") ||
+      !net_bridge::Available())
+    GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces here";
+  net_bridge::Bridge net(2);  // the unit, the radar stand-in
+  ASSERT_TRUE(net.Up());
+  FrozenRadar radar(net, 1);
+  ASSERT_GT(radar.pid, 0);
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, "ip addr add 127.82.0.101/24 dev eth0 label eth0:serv")));
+  net_bridge::Unit unit(net, 0, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  ASSERT_GT(unit.pid, 0);
+  ASSERT_TRUE(unit_run::Within(150, [&] { return unit.Item("CRSE") == "3"; })) << unit.Item("CRSE") << unit.Log();
+  ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Item("SRMC") == "10"; }));
+  const auto view = [&] { return unit_run::Status(unit.root)["view"]; };
+  ASSERT_TRUE(TapUntil(unit.root, "view", [&] { return view() == "160"; })) << view();
+  ASSERT_TRUE(TapUntil(unit.root, "menu", [&] { return unit.Item("CMNU") == "2"; })) << unit.Item("CMNU");
+  const auto rows = [&] { return unit_run::Status(unit.root, "menu")["menu"]; };
+  EXPECT_EQ(rows(), ">Start Transmission|Start Timed Transmission|STC|Gain|FTC|Range|Create EBL/VRM1");
+  ASSERT_TRUE(TapUntil(unit.root, "east", [&] { return unit.Item("CRXM") == "1"; })) << rows();
+  EXPECT_TRUE(unit_run::Within(30, [&] { return unit.Item("CRSE") == "9"; })) << unit.Item("CRSE");
+  EXPECT_TRUE(unit_run::Within(20, [&] { return rows().find("Stop Radar Transmission") != std::string::npos; })) << rows();
+  ASSERT_TRUE(TapUntil(unit.root, "exit", [&] { return unit.Item("CMNU") == "0"; })) << unit.Item("CMNU");
+  ASSERT_TRUE(TapUntil(unit.root, "zoomout", [&] { return unit.Item("CRRG") == "3"; })) << unit.Item("CRRG");
+  // Echoes on screen: the strong yellow of palette 1 (the rain cell) inside the picture's square.
+  Screen shot;
+  const auto echoes = [&] {
+    if (!unit_run::TakeScreenshot(unit.root, "standin.png", &shot) || shot.width != 800) return false;
+    int n = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 160; x < 640; ++x) {
+        const unsigned char* p = shot.at(x, y);
+        n += p[0] > 200 && p[1] > 200 && p[2] < 60;
+      }
+    return n > 200;
+  };
+  EXPECT_TRUE(unit_run::Within(120, echoes)) << "CRDR " << unit.Item("CRDR") << " CRSE " << unit.Item("CRSE") << " SRRI "
+                                             << unit.Item("SRRI") << " view " << view();
+}
+
+namespace {
+
+// An item's value as the status gives it: a float item the task wrote without a type of its own
+// comes as its 32 bits.
+double Number(const std::string& v)
+{
+  if (v.empty() || v == "-") return -1;
+  if (v.find_first_not_of("0123456789") == std::string::npos && v.size() > 7) {
+    const uint32_t bits = (uint32_t)strtoul(v.c_str(), nullptr, 10);
+    float f;
+    memcpy(&f, &bits, sizeof f);
+    return f;
+  }
+  return atof(v.c_str());
+}
+
+size_t Clicks(const unit_run::UnitProcess& unit)
+{
+  size_t n = 0;
+  for (const unit_run::BuzzerLine& l : unit_run::ReadBuzzer(unit)) n += l.hz != 0;
+  return n;
+}
+
+size_t BadClicks(const unit_run::UnitProcess& unit)
+{
+  size_t n = 0;
+  for (const unit_run::BuzzerLine& l : unit_run::ReadBuzzer(unit)) n += l.hz == 990 || l.hz == 1330;
+  return n;
+}
+
+}  // namespace
+
+// The range markers of the played radar through the unit's keys, at 6 nm: "Create EBL/VRM1" and
+// INFO keep the new marker's 10 degrees and a third of the range; "Edit EBL/VRM", EAST four times
+// and INFO turn it by four steps of 360/1024 degrees; NORTH past the range stops at the range
+// with a rejected click, and EXIT gives back the kept marker.
+TEST(RadarViewUnit, MarkersThroughTheKeys)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SVCO=0", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("SRMC", "83")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("160")) << unit.Log();
+  // 0.0625 nm to 6 nm: eleven steps of the chirp table, each seen taken before the next.
+  for (int i = 0; i < 11 && unit.Status("CRRG")["CRRG"] != "6"; ++i) {
+    const std::string before = unit.Status("CRRG")["CRRG"];
+    ASSERT_TRUE(unit_run::PressUntil(unit, "zoomout", [&] { return unit.Status("CRRG")["CRRG"] != before; })) << before;
+  }
+  ASSERT_EQ(unit.Status("CRRG")["CRRG"], "6");
+  const auto item = [&](const char* k) { return Number(unit.Status(k)[k]); };
+  // Opens the hot menu and runs the item `row` (EAST on an action).
+  const auto run = [&](const std::string& row) {
+    if (!unit_run::PressUntil(unit, "menu", [&] { return unit.Status("CMNU")["CMNU"] == "2"; })) return false;
+    if (!unit_run::StepToRow(unit, "south", row)) return false;
+    // An EAST right after the last SOUTH is held off by the menu: pressed again until the edit's
+    // good click sounds.
+    const size_t before = Clicks(unit);
+    return unit_run::PressUntil(unit, "east", [&] { return Clicks(unit) > before; });
+  };
+  ASSERT_TRUE(run("Create EBL/VRM1")) << unit.Status("menu")["menu"];
+  ASSERT_EQ(unit.Key("info"), 0);
+  ASSERT_TRUE(unit_run::Within(20, [&] { return item("CRE1") == 10.0; }))
+      << item("CRE1") << unit.Log().substr(unit.Log().size() > 4000 ? unit.Log().size() - 4000 : 0);
+  EXPECT_NEAR(item("CRV1"), 1.98, 1e-4);
+
+  ASSERT_TRUE(run("Edit EBL/VRM")) << unit.Status("menu")["menu"];
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(unit.Key("east"), 0);
+  ASSERT_EQ(unit.Key("info"), 0);
+  ASSERT_TRUE(unit_run::Within(20, [&] { return std::abs(item("CRE1") - 11.40625) < 1e-4; })) << item("CRE1");
+
+  ASSERT_TRUE(run("Edit EBL/VRM")) << unit.Status("menu")["menu"];
+  const size_t bad = BadClicks(unit);
+  // 1.98 nm to 6 nm in steps of a 240th of the range: 162 steps, and one more.
+  ASSERT_EQ(unit.Hostctl("key north down"), 0);
+  EXPECT_TRUE(unit_run::Within(60, [&] { return BadClicks(unit) > bad; })) << "no rejected click at the range";
+  ASSERT_EQ(unit.Hostctl("key north up"), 0);
+  ASSERT_EQ(unit.Key("exit"), 0);
+  EXPECT_NEAR(item("CRV1"), 1.98, 1e-4);
+  EXPECT_NEAR(item("CRE1"), 11.40625, 1e-4);
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
 }
