@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <functional>
 #include <string>
 
 #include "net_bridge.h"
@@ -19,10 +20,13 @@ namespace net_bridge {
 struct Unit {
   std::string root;
   pid_t pid = -1;
-  Unit(const Bridge& net, int u, const std::string& seed, const std::string& scene, bool ownAddress = false)
+  // prepare: called with the seeded root before the unit starts.
+  Unit(const Bridge& net, int u, const std::string& seed, const std::string& scene, bool ownAddress = false,
+       const std::function<void(const std::string&)>& prepare = {})
   {
     root = test_support::MakeTempDir("ornax-bridge");
     if (unit_run::Hostctl(root, "seed " + seed + " >/dev/null") != 0) fprintf(stderr, "cannot seed %s\n", root.c_str());
+    if (prepare) prepare(root);
     if (!scene.empty()) {
       const std::string mk = "mkdir -p " + root + "/dev && echo '" + scene + "' >" + root + "/dev/sonar2";
       if (system(mk.c_str()) != 0) fprintf(stderr, "cannot write the scene of %s\n", root.c_str());

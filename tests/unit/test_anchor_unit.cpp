@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_anchor.h"
 #include "source_path.h"
 #include "uart_fixture.h"
 #include "unit_run.h"
@@ -23,41 +24,6 @@ namespace anchor_unit {
 
 const char kAnchor[] = "11:22:33:44:55:66";
 
-// The fake anchor: listens on its channel's socket, challenges, writes every byte it receives
-// to heard.txt, and once the unit has subscribed to the state, reports deployed left and home
-// right with the id of that subscription; it answers the unit's link checks. Ends when the unit
-// drops the link or after 240 s.
-const char kFakeAnchor[] = R"PY(
-import os, re, socket, sys, time
-os.chdir(sys.argv[1])
-s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-s.bind(sys.argv[2])
-s.listen(1)
-s.settimeout(240)
-link, _ = s.accept()
-link.settimeout(1)
-link.sendall(b'{"apiver":2,"id":12,"type":"varekMsgCmd","method":"authChallenge","input":{"encryptionKey":0,"data":2790}}\n')
-heard, reported, end = b'', False, time.time() + 240
-while time.time() < end:
-    try:
-        got = link.recv(4096)
-    except socket.timeout:
-        continue
-    if not got:
-        break
-    heard += got
-    open('heard.tmp', 'wb').write(heard)
-    os.replace('heard.tmp', 'heard.txt')  # a reader never sees it half written
-    # the link checks answered, as a live anchor answers them
-    for check in re.findall(rb'"id" : (\d+),\s*"type" : "varekMsgCmd",\s*"method" : "getVarekMode"', got):
-        link.sendall(b'{"apiver":2,"id":' + check + b',"type":"varekMsgRsp","method":"getVarekMode",'
-                     b'"result":"varekResultSuccess","output":{"mode":"varekModeStandard"}}\n')
-    m = re.search(rb'"id" : (\d+),\s*"type" : "varekMsgCmd",\s*"method" : "notifyVarekState"', heard)
-    if m and not reported and b'notifyDatabaseItem' in heard:
-        reported = True
-        link.sendall(b'{"apiver":2,"id":' + m.group(1) + b',"type":"varekMsgNotify","method":"notifyVarekState",'
-                     b'"notify":{"leftState":"varekStateDeployed","rightState":"varekStateHome"}}\n')
-)PY";
 
 // The rows of the open menu ("A|>B|C"), the highlight's mark taken off.
 std::vector<std::string> Rows(const unit_run::UnitProcess& unit)
@@ -120,7 +86,7 @@ struct AnchoredUnit {
           mkdir((root + "/dev/bt/sdp").c_str(), 0755);
           std::ofstream(root + "/dev/bt/sdp/" + kAnchor) << records;
           rfcomm = root + "/dev/bt/rfcomm";
-          std::ofstream(rfcomm + "/fake_anchor.py") << kFakeAnchor;
+          std::ofstream(rfcomm + "/fake_anchor.py") << fake_anchor::kScript;
           const std::string cmd = "python3 '" + rfcomm + "/fake_anchor.py' '" + rfcomm + "' '" + kAnchor + ".3' >'" +
                                   rfcomm + "/fake.log' 2>&1";
           fake = popen(cmd.c_str(), "r");
