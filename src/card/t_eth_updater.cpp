@@ -572,9 +572,18 @@ S32 T_ETH_UPDATER_s32CheckForUpdateFiles(U32 u32Device)
 
 // ---- service location
 
+// An ice-fishing unit ('SICE') keeps off the unit network's service location, as its discovery
+// client does: nothing is registered or searched for.
+static bool s_bSlpOff(void)
+{
+  BOOLEAN ice = FALSE, valid = FALSE;
+  return H_DATABASE_bFetchBoolean(FCC("SICE"), &ice, &valid, nullptr) && valid && ice;
+}
+
 static SLPError s_eSlpReg(const char* pcUrl)
 {
   if (const T_ETH_UPDATER_SLP_CALLS* p = s_pSlp.load()) return p->pfnReg ? p->pfnReg(pcUrl) : SLP_OK;
+  if (s_bSlpOff()) return SLP_NETWORK_INIT_FAILED;
   SLPHandle h = nullptr;
   if (SLPOpen("en", SLP_FALSE, &h) != SLP_OK) return SLP_NETWORK_INIT_FAILED;
   SLPError code = SLP_OK;
@@ -591,6 +600,7 @@ static SLPError s_eSlpReg(const char* pcUrl)
 static SLPError s_eSlpDereg(const char* pcUrl)
 {
   if (const T_ETH_UPDATER_SLP_CALLS* p = s_pSlp.load()) return p->pfnDereg ? p->pfnDereg(pcUrl) : SLP_OK;
+  if (s_bSlpOff()) return SLP_NETWORK_INIT_FAILED;
   SLPHandle h = nullptr;
   if (SLPOpen("en", SLP_FALSE, &h) != SLP_OK) return SLP_NETWORK_INIT_FAILED;
   SLPError code = SLP_OK;
@@ -606,6 +616,7 @@ static bool s_bSlpFind(const char* pcType, SLPSrvURLCallback* pfnCallback)
     if (p->pfnFind) p->pfnFind(pcType, pfnCallback);
     return true;
   }
+  if (s_bSlpOff()) return false;
   SLPHandle h = nullptr;
   if (SLPOpen("en", SLP_FALSE, &h) != SLP_OK) return false;
   S32 code = 0;
