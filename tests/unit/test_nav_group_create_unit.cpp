@@ -56,7 +56,8 @@ const std::vector<Area> kWaypointDialog = {{600, 40, 799, 435}, {195, 262, 605, 
 const std::vector<Area> kGroupDialog = {{600, 40, 799, 435}, {195, 318, 605, 362}};
 // "Edit Waypoint" over the chart: everything beside the dialog (the chart, the readouts, the
 // cursor menu) and its position rows and creation line.
-const std::vector<Area> kChartDialog = {{0, 0, 194, 479}, {606, 0, 799, 479}, {195, 0, 605, 11}, {195, 262, 605, 378},
+// The dialog ends at x 604: the chart (moving with the boat) shows in column 605.
+const std::vector<Area> kChartDialog = {{0, 0, 194, 479}, {605, 0, 799, 479}, {195, 0, 605, 11}, {195, 262, 605, 378},
                                         {195, 426, 605, 479}};
 
 std::string Golden(const std::string& name) { return source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/nav/" + name + ".png"; }
