@@ -41,7 +41,7 @@ static const GMSG_MAP_INFO s_CORVIO_MsgMapInfo[] = {
     {GMSG_ID_CORVIO_GET_WAYPOINT_DATA, T_CORVIO_bGmsgGetWaypointData, &DT_UNSIGNED32, nullptr, nullptr},
     {GMSG_ID_CRVO_U_DELETE_WAYPOINT, T_CORVIO_bGmsgDeleteWaypoint, &DT_CRVO_U_WAYPOINT, nullptr, nullptr},
     {GMSG_ID_CRVO_U_UPDATE_WAYPOINT, T_CORVIO_bGmsgUpdateWaypoint, &DT_CRVO_U_WAYPOINT, nullptr, nullptr},
-    {GMSG_ID_CRVO_U_FOLLOW_ROUTE, T_CORVIO_bGmsgFollowRoute, nullptr, nullptr, nullptr},
+    {GMSG_ID_CRVO_U_FOLLOW_ROUTE, T_CORVIO_bGmsgFollowRoute, &DT_CRVO_U_ROUTE, nullptr, nullptr},
     {GMSG_ID_CRVO_U_UPDATE_ROUTE, T_CORVIO_bGmsgUpdateRoute, &DT_CRVO_U_ROUTE, nullptr, nullptr},
     {GMSG_ID_CRVO_U_ROUTE_ADD, T_CORVIO_bGmsgRouteAdd, &DT_CRVO_U_WAYPOINT, nullptr, nullptr},
     {GMSG_ID_CRVO_U_FOLLOW_CONTOUR, T_CORVIO_bGmsgFollowContour, &DT_CRVO_U_TRAILIX, nullptr, nullptr},

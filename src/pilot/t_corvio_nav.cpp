@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 #include "h_database.h"
 #include "h_memory.h"
 #include "l_mutex.h"
@@ -9,6 +11,7 @@
 #include "t_corvio_int.h"
 #include "t_corvio_navhooks.h"
 #include "t_corvio_nbr.h"
+#include "t_corvio_route.h"
 #include "t_corvio_sim.h"
 #include "t_corvio_state.h"
 #include "t_corvio_trailix.h"
@@ -16,13 +19,17 @@
 #include "t_nav_corvio.h"
 #include "t_nav_group.h"
 #include "t_nav_lines.h"
+#include "t_nav_alarm.h"
 #include "t_nav_progress.h"
 #include "t_nav_route.h"
 #include "t_nav_task.h"
 #include "t_nav_twr_list.h"
+#include "t_nav_twr_route.h"
 #include "t_nav_twr_track.h"
 #include "t_nav_twr_trailix.h"
 #include "u_corvio.h"
+#include "u_unicode.h"
+#include "u_wstring.h"
 
 static const F32 kFootMetres = 0.3048f;
 enum : U16 { NO_TRAILIX = 0xFFFF };
@@ -201,6 +208,98 @@ SIM_TEST_REPLACES BOOLEAN T_CORVIO_bProcessRouteAddGmsg(GMSG_CRVO_U_WAYPOINT* pB
   T_NAV_bWaypointToCurrentRoute(index);
   s->u16TempWaypt = NAV_NO_WAYPOINT;
   if (!routeWasActive) T_CORVIO_vStatusChange(CORVIO_STATUS_ROUTE_TO_END, index);
+  return TRUE;
+}
+
+// ---- A route the motor travels ----
+enum { ROUTE_NAME_SIZE = 20 };
+
+// One route point's stored index (*pbStored when it was stored); 0xFFFF when the store is full.
+static U16 s_routePoint(WAYPOINT* w, BOOLEAN bUnified, BOOLEAN* pbStored)
+{
+  CORVIO_MODE_STATE* s = s_mode();
+  if (!bUnified || strncmp(w->sName, "Point", NAV_NAME_SIZE) != 0) {
+    L_MUTEX_LockWait(RES_NAV_DATA);
+    const U16 found = T_NAV_GROUP_u16FindWaypoint(w);
+    L_MUTEX_Unlock(RES_NAV_DATA);
+    if (found != NAV_NO_WAYPOINT) return found;
+    if (!bUnified || s->bRouteIsTemporary) {
+      w->u8Status = NAV_STATUS_TEMPORARY;
+      s->bRouteIsTemporary = TRUE;
+    } else {
+      w->u8Status = NAV_STATUS_WAYPOINT;
+    }
+  } else {
+    // a point the motor only numbered: a named local waypoint there is the point
+    const U16 at = T_NAV_nFindWaypointAtPosition(w->pt, FALSE);
+    const WAYPOINT* there = at != NAV_NO_WAYPOINT ? T_NAV_pGetWaypoint(at) : nullptr;
+    if (there && strncmp(there->sName, "Point", NAV_NAME_SIZE) != 0) return at;
+    memset(w->sName, 0, NAV_NAME_SIZE);
+    w->u8Status = s->bRouteIsTemporary ? NAV_STATUS_TEMPORARY : NAV_STATUS_WAYPOINT;
+  }
+  *pbStored = TRUE;
+  return T_NAV_u16SaveWaypointFromCorvio(w);
+}
+
+BOOLEAN T_CORVIO_bProcessRouteFollow(const void* pRouteBody)
+{
+  const GMSG_CRVO_U_ROUTE* pBody = (const GMSG_CRVO_U_ROUTE*)pRouteBody;
+  if (!pBody) return FALSE;
+  CORVIO_MODE_STATE* s = s_mode();
+  const U32 flags = pBody->u32commFlags;
+  if ((flags & KX_COMM_SYNC) && s->bRouteActive) return TRUE;
+
+  ROUTE route = {};
+  UCHAR16 wide[ROUTE_NAME_SIZE + 1] = {};
+  memcpy(wide, pBody->uName, sizeof pBody->uName);
+  char name[ROUTE_NAME_SIZE + 1] = {};
+  U_UNICODE_vToQZ(name, wide, ROUTE_NAME_SIZE + 1, (U32)nCurrentLanguage());
+  memcpy(route.sName, name, ROUTE_NAME_SIZE);
+  route.u32DateTime = pBody->u32DateTime;
+  const BOOLEAN unified = (flags & KX_COMM_UNIFIED_ROUTE) ? TRUE : FALSE;
+  s->bRouteFromUnified = unified;
+  const GMSG_CRVO_U_WAYPOINT* points = (const GMSG_CRVO_U_WAYPOINT*)pBody->daWaypts.pData;
+  if (!points) return FALSE;
+  const U32 count = std::min<U32>(pBody->u32Count & 0x3FFFFFFF, (U32)std::max(0, pBody->daWaypts.nCount));
+  if (count > NAV_ROUTE_POINTS) return FALSE;
+  route.nCount = count;
+  BOOLEAN anyStored = FALSE;
+  for (U32 i = 0; i < count; i++) {
+    WAYPOINT w = {};
+    if (!T_CORVIO_bGmsgToWaypoint(&w, &points[i])) return FALSE;
+    const U16 index = s_routePoint(&w, unified, &anyStored);
+    if (index == NAV_NO_WAYPOINT) return FALSE;
+    route.anWaypoint[i] = index;
+  }
+  s_setOriginFromLink(pBody->s32OriginPtX, pBody->s32OriginPtY);
+  s->u32TotalDist = pBody->u32TotalLengthFt;
+
+  U16 stored = NAV_NO_WAYPOINT;
+  if (!anyStored) {
+    L_MUTEX_LockWait(RES_NAV_DATA);
+    stored = T_NAV_u16FindRoute(&route);
+    L_MUTEX_Unlock(RES_NAV_DATA);
+  }
+  if (stored == NAV_NO_WAYPOINT) {
+    stored = T_NAV_u16SaveRouteFromCorvio(&route);
+    if (stored == NAV_NO_WAYPOINT) return FALSE;
+  } else {
+    s->bInitiateRoute = TRUE;  // a stored route stays when navigation ends
+  }
+  if (s->bNavigationActive) {
+    if (s->bRouteActive)
+      T_CORVIO_vStatusChange(CORVIO_STATUS_ROUTE_CANCEL, 255);
+    else
+      T_NAV_vUpdateCorvioAlarms(FALSE, FALSE);
+    s->bNavigationActive = FALSE;
+  }
+  const BOOLEAN toStart = (flags & KX_COMM_TO_START) ? TRUE : FALSE;
+  const POINT origin = T_CORVIO_tLegPoint(LEG_ORIGIN);
+  T_NAV_vTravelRoute(&route, stored, (U16)pBody->u32TargetPt, toStart, &origin);
+  s->u16ActiveRouteNdx = stored;
+  s->bRouteIsTemporary = (flags & KX_COMM_TEMP_ROUTE) ? TRUE : FALSE;
+  T_CORVIO_vStatusChange(toStart ? CORVIO_STATUS_ROUTE_TO_START : CORVIO_STATUS_ROUTE_TO_END, 0);
+  if (unified && s->bRouteIsTemporary) T_NAV_vSetRouteHasChanged();
   return TRUE;
 }
 
@@ -384,6 +483,15 @@ BOOLEAN T_CORVIO_bGmsgRouteAdd(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
   if (!pBody) return TRUE;
   U32 result = s_result(T_CORVIO_bProcessRouteAddGmsg(pBody));
   T_CORVIO_vReply(pMsgInfo, GMSG_ID_CORVIO_ROUTE_ADD_ACK, &DT_UNSIGNED32, &result);
+  return TRUE;
+}
+
+BOOLEAN T_CORVIO_bGmsgFollowRoute(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
+{
+  const GMSG_CRVO_U_ROUTE* pBody = (const GMSG_CRVO_U_ROUTE*)pMsgInfo->pStructMsg;
+  if (!pBody) return TRUE;
+  U32 result = s_result(T_CORVIO_bProcessRouteFollow(pBody));
+  T_CORVIO_vReply(pMsgInfo, GMSG_ID_CORVIO_FOLLOW_ROUTE_ACK, &DT_UNSIGNED32, &result);
   return TRUE;
 }
 

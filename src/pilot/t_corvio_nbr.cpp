@@ -16,11 +16,6 @@ NOTED(T_CORVIO_vRunRoute, (const ROUTE*, U32, U32))
 NOTED(T_CORVIO_vStartFollowContourCmd, (TRAILIX**))
 NOTED(T_CORVIO_vUpdateFollowContour, (TRAILIX*, U32))
 NOTED(T_CORVIO_vCancelNavigation, (void))
-LEAST_FORM BOOLEAN T_CORVIO_bProcessRouteFollow(const void*)
-{
-  T_CORVIO_CALLS_vNote("T_CORVIO_bProcessRouteFollow");
-  return FALSE;
-}
 NOTED(T_CORVIO_vSendMessageBoxResponseSpeedClear, (void))
 NOTED(T_CORVIO_vSendMessageBoxResponseSpeedDeploy, (void))
 NOTED(T_CORVIO_vSendMessageBoxResponseFailClear, (void))
@@ -62,7 +57,6 @@ LEAST_FORM void T_CORVIO_REMOTE_vTrailixRecordMenu(BOOLEAN bShow, BOOLEAN bActiv
   }
 LEAST_HANDLER(T_CORVIO_vPresetData)
 LEAST_HANDLER(T_CORVIO_bGmsgMarkMultiple)
-LEAST_HANDLER(T_CORVIO_bGmsgFollowRoute)
 LEAST_HANDLER(T_CORVIO_bGmsgPatternMode)
 LEAST_HANDLER(T_CORVIO_bGmsgConfigItem)
 LEAST_HANDLER(T_CORVIO_bGmsgConfigList)

@@ -4,6 +4,7 @@
 #include "corvio_store_fixture.h"
 #include "t_corvio_int.h"
 #include "t_corvio_nav.h"
+#include "t_corvio_route.h"
 #include "t_corvio_state.h"
 #include "t_nav_task.h"
 #include "t_nav_twr_track.h"
@@ -261,6 +262,81 @@ TEST_F(CorvioNavModes, APointAddedWhileHoldingStartsARouteFromTheAnchorix)
   g_wire.clear();
   ASSERT_TRUE(Deliver(GMSG_ID_CRVO_U_ROUTE_ADD, NavWaypointBody("BAD", 0x7FFFFFFF, 0x7FFFFFFF)));
   EXPECT_EQ(KX_STATUS_FAIL, Result(GMSG_ID_CORVIO_ROUTE_ADD_ACK, 0));
+}
+
+// A route body of waypoint bodies (their bytes after the version word), as on the link.
+Bytes NavRouteBody(const std::vector<Bytes>& points, U32 flags, const char* name = "TRIP")
+{
+  std::vector<GMSG_CRVO_U_WAYPOINT> w(points.size());
+  for (size_t i = 0; i < points.size(); i++) memcpy(&w[i], points[i].data() + 4, sizeof w[i]);
+  GMSG_CRVO_U_ROUTE r{};
+  r.u32commFlags = flags;
+  for (size_t i = 0; i < 20 && name[i]; i++) r.uName[i] = (U16)name[i];
+  r.u32Count = (U32)points.size();
+  r.u32DateTime = 0x6000;
+  r.u32TotalLengthFt = 3000;
+  r.s32OriginPtX = kNavX;
+  r.s32OriginPtY = kNavY;
+  r.daWaypts = {(int)w.size(), w.data()};
+  void* out = nullptr;
+  int remaining = 0, size = 0;
+  EXPECT_GT(DT_CRVO_U_ROUTE.pfSerialize(&r, &out, &remaining, &size, &DT_CRVO_U_ROUTE), 0);
+  Bytes b((U8*)out, (U8*)out + size);
+  H_MEMORY_vFree(out);
+  return b;
+}
+
+U32 NavStoredRoutes()
+{
+  U32 n = 0;
+  for (U32 r = 0; r < NAV_MAX_ROUTES; r++) n += T_NAV_pGetRoute(r) && T_NAV_pGetRoute(r)->nCount > 0 ? 1 : 0;
+  return n;
+}
+
+TEST_F(CorvioNavModes, ARouteTheMotorStartsIsStoredWithItsPointsAndTravelled)
+{
+  const Bytes known = NavWaypointBody("KNOWN", kNavX + 60000, kNavY);
+  const U16 knownIndex = StoreAs(known);
+  const U32 routesBefore = NavStoredRoutes();
+  ASSERT_TRUE(Deliver(GMSG_ID_CRVO_U_FOLLOW_ROUTE, NavRouteBody({known, NavWaypointBody("NEW", kNavX + 120000, kNavY)}, 0)));
+  EXPECT_EQ(KX_STATUS_SUCCESS, Result(GMSG_ID_CORVIO_FOLLOW_ROUTE_ACK, 0));
+  EXPECT_EQ(CORVIO_ROUTE_FWD_MODE, Mode()->eActiveMode);
+  EXPECT_TRUE(Mode()->bRouteActive);
+  EXPECT_EQ(3000u, Mode()->u32TotalDist);
+  ASSERT_EQ(routesBefore + 1, NavStoredRoutes());
+  const ROUTE* r = T_NAV_pGetRoute(Mode()->u16ActiveRouteNdx);
+  ASSERT_TRUE(r);
+  ASSERT_EQ(2u, r->nCount);
+  EXPECT_EQ(knownIndex, r->anWaypoint[0]);
+  EXPECT_EQ(NAV_STATUS_TEMPORARY, T_NAV_pGetWaypoint(r->anWaypoint[1])->u8Status & 0x3F);
+  EXPECT_FALSE(Mode()->bRouteIsTemporary) << "the route's flags say whether it is temporary";
+
+  // a sync of the running route changes nothing; a point that does not convert fails
+  g_wire.clear();
+  ASSERT_TRUE(Deliver(GMSG_ID_CRVO_U_FOLLOW_ROUTE, NavRouteBody({known}, KX_COMM_SYNC | KX_COMM_TO_START)));
+  EXPECT_EQ(KX_STATUS_SUCCESS, Result(GMSG_ID_CORVIO_FOLLOW_ROUTE_ACK, 0));
+  EXPECT_EQ(CORVIO_ROUTE_FWD_MODE, Mode()->eActiveMode);
+  g_wire.clear();
+  ASSERT_TRUE(Deliver(GMSG_ID_CRVO_U_FOLLOW_ROUTE, NavRouteBody({NavWaypointBody("BAD", 0x7FFFFFFF, 0x7FFFFFFF)}, 0)));
+  EXPECT_EQ(KX_STATUS_FAIL, Result(GMSG_ID_CORVIO_FOLLOW_ROUTE_ACK, 0));
+  EXPECT_EQ(routesBefore + 1, NavStoredRoutes());
+}
+
+TEST_F(CorvioNavModes, AUnifiedRouteOfNumberedPointsReusesNamedWaypointsThere)
+{
+  const U16 named = StoreAs(NavWaypointBody("REEF", kNavX + 60000, kNavY));
+  const Bytes points[] = {NavWaypointBody("Point", kNavX + 60000, kNavY, 0, 1, 5, 0x7000),
+                          NavWaypointBody("Point", kNavX + 120000, kNavY, 0, 1, 5, 0x7000)};
+  ASSERT_TRUE(Deliver(GMSG_ID_CRVO_U_FOLLOW_ROUTE, NavRouteBody({points[0], points[1]}, KX_COMM_UNIFIED_ROUTE)));
+  EXPECT_EQ(KX_STATUS_SUCCESS, Result(GMSG_ID_CORVIO_FOLLOW_ROUTE_ACK, 0));
+  EXPECT_TRUE(Mode()->bRouteFromUnified);
+  const ROUTE* r = T_NAV_pGetRoute(Mode()->u16ActiveRouteNdx);
+  ASSERT_TRUE(r);
+  ASSERT_EQ(2u, r->nCount);
+  EXPECT_EQ(named, r->anWaypoint[0]);
+  const WAYPOINT* made = T_NAV_pGetWaypoint(r->anWaypoint[1]);
+  EXPECT_NE(0, strncmp(made->sName, "Point", NAV_NAME_SIZE)) << "stored without the motor's numbering, named by the store";
+  EXPECT_EQ(NAV_STATUS_WAYPOINT, made->u8Status & 0x3F);
 }
 
 TEST_F(CorvioNavModes, AFollowedTrailixIsStoredOnceAndHandedToTheNavigationTask)
