@@ -17,6 +17,7 @@
 #include "t_corvio_trailix.h"
 #include "t_corvio_waypt.h"
 #include "t_nav_corvio.h"
+#include "t_nav_corvio_circle.h"
 #include "t_nav_group.h"
 #include "t_nav_lines.h"
 #include "t_nav_alarm.h"
@@ -444,6 +445,18 @@ BOOLEAN T_CORVIO_bProcessContourUpdate(GMSG_CRVO_U_TRAILIX* pBody)
     H_MEMORY_vFree(t);
   }
   return TRUE;
+}
+
+// ---- The circle pattern ----
+static const G_DATA_TYPE* const s_patternMembers[] = {&DT_UNSIGNED32, &DT_UNSIGNED32, &DT_SIGNED32, &DT_SIGNED32,
+                                                      &DT_SIGNED32,   &DT_SIGNED32,   &DT_SIGNED32, nullptr};
+const G_DATA_TYPE DT_CRVO_PATTERN_MODE = G_DATATYPE_STRUCT(DT_CRVO_PATTERN_MODE, CRVO_PATTERN_MODE_DATA, s_patternMembers);
+
+void T_CORVIO_vSendPatternModeData(void)
+{
+  CRVO_PATTERN_MODE_DATA d = {};
+  if (!T_NAV_bPatternModeParams(&d.s32Direction, &d.s32StartIndex, &d.s32PassedIndex, &d.u32Radius, &d.ptCenter)) return;
+  T_CORVIO_vSendGmsgRequest(GMSG_ID_CRVO_PATTERN_MODE, &DT_CRVO_PATTERN_MODE, &d);
 }
 
 // ---- The motor's mode messages ----

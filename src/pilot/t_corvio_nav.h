@@ -4,7 +4,10 @@
 // simulated motor also calls directly. Runs in the autopilot task.
 #pragma once
 
+#include "datatype.h"
 #include "gmsg.h"
+#include "l_types.h"
+#include "t_nav_twr.h"  // POINT
 
 // The acknowledgements of the motor's mode messages.
 enum : GMSG_ID_TYPE {
@@ -14,3 +17,15 @@ enum : GMSG_ID_TYPE {
   GMSG_ID_CORVIO_FOLLOW_CONTOUR_ACK = 0x1C0039,
   GMSG_ID_CORVIO_UPDATE_CONTOUR_ACK = 0x1C003B,
 };
+
+// The circle pattern on the link (32 bytes with the version word).
+typedef struct {
+  U32 u32PatternType;  // 0 when this unit sends it
+  U32 u32Radius;       // hundredths of a metre
+  POINT ptCenter;      // chart metres
+  S32 s32Direction, s32StartIndex, s32PassedIndex;
+} CRVO_PATTERN_MODE_DATA;
+extern const G_DATA_TYPE DT_CRVO_PATTERN_MODE;
+
+// Sends the navigated circle pattern's parameters to the motor; nothing without a circle pattern.
+void T_CORVIO_vSendPatternModeData(void);

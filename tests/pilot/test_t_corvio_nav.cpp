@@ -6,6 +6,8 @@
 #include "t_corvio_nav.h"
 #include "t_corvio_route.h"
 #include "t_corvio_state.h"
+#include "t_nav_corvio_circle.h"
+#include "t_nav_corvio_ftc.h"
 #include "t_nav_task.h"
 #include "t_nav_twr_track.h"
 #include "u_convert.h"
@@ -460,6 +462,37 @@ TEST_F(CorvioNavModes, TheMotorsContourReverseAsksTheNavigationTaskToReverse)
 {
   U_NAV_CORVIO_vReverseFTC();
   EXPECT_EQ((std::vector<std::pair<int, int>>{{NAV_CORVIO_FTC, NAV_IP_FTC_REVERSE}}), TakeNavRecords());
+}
+
+TEST_F(CorvioNavModes, TheCirclePatternGoesToTheMotorOnlyWhileOneIsNavigated)
+{
+  const S32 type = g_NAV_CurrentFTCType;
+  const Circle_Mode_Data kept = g_NAV_CircleModeNavigating;
+  const int direction = g_NAV_s32CircleCurrentDirection;
+  g_NAV_CurrentFTCType = 0;
+  T_CORVIO_vSendPatternModeData();
+  EXPECT_TRUE(g_wire.empty());
+
+  g_NAV_CurrentFTCType = FTC_TYPE_CIRCLE;
+  g_NAV_CircleModeNavigating.dCircleModeRadiusInMeter = 30.5;
+  g_NAV_CircleModeNavigating.s32CircleStartIndex = 180;
+  g_NAV_CircleModeNavigating.dCircleModelMMX = 1000;
+  g_NAV_CircleModeNavigating.dCircleModelMMY = -2000;
+  g_NAV_s32CircleCurrentDirection = -1;
+  T_CORVIO_vSendPatternModeData();
+  ASSERT_EQ(1u, g_wire.size());
+  EXPECT_EQ(0x1C0068u, g_wire[0].id);
+  const Bytes& b = g_wire[0].bytes;
+  ASSERT_EQ(32u, b.size());
+  EXPECT_EQ(0u, Get32(b, 4));
+  EXPECT_EQ(3050u, Get32(b, 8));
+  EXPECT_EQ(1000, (S32)Get32(b, 12));
+  EXPECT_EQ(-2000, (S32)Get32(b, 16));
+  EXPECT_EQ(-1, (S32)Get32(b, 20));
+  EXPECT_EQ(180, (S32)Get32(b, 24));
+  g_NAV_CurrentFTCType = type;
+  g_NAV_CircleModeNavigating = kept;
+  g_NAV_s32CircleCurrentDirection = direction;
 }
 
 }  // namespace
