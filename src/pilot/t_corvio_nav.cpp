@@ -165,6 +165,8 @@ SIM_TEST_REPLACES BOOLEAN T_CORVIO_bProcessStartAnchorix(GMSG_CRVO_U_WAYPOINT* p
 
   U16 index = T_NAV_nFindWaypointAtPosition(w.pt, FALSE);
   if (index == NAV_NO_WAYPOINT) {
+    // a status of no kind would store a free slot: such a point is kept as a temporary one
+    if (!(w.u8Status & 0x03)) w.u8Status = (U8)((w.u8Status & ~0x3F) | NAV_STATUS_TEMPORARY);
     index = T_NAV_u16SaveWaypointFromCorvio(&w);
     if (index != NAV_NO_WAYPOINT && (w.u8Status & 0x3F) == NAV_STATUS_TEMPORARY) {
       s->u16TempWaypt = index;

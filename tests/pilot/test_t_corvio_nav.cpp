@@ -221,6 +221,16 @@ TEST_F(CorvioNavModes, AnAnchorixOnAStoredWaypointTakesItsIconUntilTheNextAnchor
   EXPECT_EQ(KX_STATUS_SUCCESS, Result(GMSG_ID_CORVIO_START_AX_ACK, 4));
 }
 
+TEST_F(CorvioNavModes, AnAnchorixPositionOfNoStatusKindIsKeptAsATemporaryWaypoint)
+{
+  ASSERT_TRUE(Deliver(GMSG_ID_CRVO_U_START_ANCHORIX, NavWaypointBody("AX", kNavX, kNavY, 0, 0)));
+  EXPECT_EQ(KX_STATUS_SUCCESS, Result(GMSG_ID_CORVIO_START_AX_ACK, 4));
+  ASSERT_NE(0xFFFF, Mode()->u16TempWaypt);
+  EXPECT_EQ(NAV_STATUS_TEMPORARY, T_NAV_pGetWaypoint(Mode()->u16TempWaypt)->u8Status & 0x3F);
+  EXPECT_EQ(1u, Waypoints());
+  EXPECT_TRUE(Mode()->bSaveAnchorix);
+}
+
 TEST_F(CorvioNavModes, AnAnchorixSyncOrPauseKeepsTheModeAndABadPositionFails)
 {
   ASSERT_TRUE(Deliver(GMSG_ID_CRVO_U_START_ANCHORIX, NavWaypointBody("AX", kNavX, kNavY)));
