@@ -19,6 +19,7 @@
 #include "t_nav_task.h"
 #include "t_nav_twr_list.h"
 #include "u_convert.h"
+#include "u_corvio.h"
 
 Circle_Mode_Data g_NAV_CircleModePlanning, g_NAV_CircleModeNavigating;
 int g_NAV_s32CircleCurrentDirection = 1;
@@ -211,7 +212,7 @@ static void s_fill(void)
   POINT micro[CIRCLE_MAX_NAV_POINTS];
   for (int k = 0; k < count; k++) micro[k] = POINT{(S32)(ll[k].lon * 1000000.0), (S32)(ll[k].lat * 1000000.0)};
   T_NAV_CORVIO_vFillContourTrailix(micro, mm, count, TRUE, FALSE);
-  T_CORVIO_vSendPatternModeData();
+  U_CORVIO_vSendPatternModeData();
 }
 
 BOOLEAN T_NAV_CORVIO_bFollowCircle(int nOption)
@@ -308,7 +309,7 @@ void T_NAV_CORVIO_vNavigatedRadiusChanged(float fRadius)
   const BOOLEAN ok = T_NAV_CORVIO_bFollowContour(nullptr, 5, 0.0f);
   L_MUTEX_Unlock(RES_TVM_QZIMAGE);
   if (ok) g_NAV_nOffsetTrlxTimeout = 3;
-  T_CORVIO_vSendPatternModeData();
+  U_CORVIO_vSendPatternModeData();
 }
 
 // ---- depth-range pairs ----

@@ -19,8 +19,6 @@
 // ---- Autopilot (27) ----
 #include "u_corvio.h"          // the followed path's target index, the contour's name
 #include "u_corvio_records.h"  // the path sent to follow, extend or offset
-// Sends the circle parameters of T_NAV_bPatternModeParams to the motor.
-void T_CORVIO_vSendPatternModeData(void);
 void T_CORVIO_vUpdateCorvioMenus(BOOLEAN bUpdate);
 
 // ---- In-house chart engine (16): one point of its contour paths ----

@@ -4,6 +4,7 @@
 #include "l_mbox.h"
 #include "t_corvio_nbr.h"
 #include "t_nav_corvio.h"
+#include "t_nav_lines.h"  // TRAILIX_TYPE_RECORDING
 
 enum { NAV_MAIL_PRIORITY = 3 };
 
@@ -49,3 +50,35 @@ void U_NAV_CORVIO_vTrlxNavReversed(BOOLEAN bToStart, U16 u16Target)
 
 void U_NAV_CORVIO_vOnFTCEnded(void) { s_post(NAV_CORVIO_FTC, NAV_IP_FTC_NOTIFY_END, nullptr); }
 void U_NAV_CORVIO_vExtendFTC(void) { s_post(NAV_CORVIO_FTC, NAV_IP_FTC_EXTEND, nullptr); }
+
+static void s_postStart(int eSubCmd, TRAILIX* pTrailix, BOOLEAN bToStart, U16 u16Target, S32 eTrlxType)
+{
+  TRLX_NAV_START_MSG* d = (TRLX_NAV_START_MSG*)H_MEMORY_pvCalloc(1, sizeof(TRLX_NAV_START_MSG));
+  if (!d) {
+    H_MEMORY_vFree(pTrailix);
+    return;
+  }
+  *d = {pTrailix, bToStart, u16Target, eTrlxType};
+  NAV_CORVIO_DATA_MSG* m = (NAV_CORVIO_DATA_MSG*)H_MEMORY_pvCalloc(1, sizeof(NAV_CORVIO_DATA_MSG));
+  if (m) {
+    m->msg.Cmd = CMD_ID_NAV_CORVIO;
+    m->eIpCmd = NAV_CORVIO_TRLX;
+    m->eIpSubCmd = eSubCmd;
+    m->pData = d;
+    if (L_MBOX_Send(M_NAV, &m->msg.msghdr, NAV_MAIL_PRIORITY, 0) == 0) return;
+    H_MEMORY_vFree(m);
+  }
+  H_MEMORY_vFree(pTrailix);
+  H_MEMORY_vFree(d);
+}
+
+void U_NAV_CORVIO_vTrlxNavStarted(TRAILIX* pTrailix, BOOLEAN bToStart, U16 u16Target, S32 eTrlxType)
+{
+  s_postStart(NAV_IP_TRLX_NAV_STARTED, pTrailix, bToStart, u16Target, eTrlxType);
+}
+void U_NAV_CORVIO_vTrlxRecordingSync(TRAILIX* pTrailix)
+{
+  s_postStart(NAV_IP_TRLX_REC_SYNC, pTrailix, FALSE, 0, TRAILIX_TYPE_RECORDING);
+}
+void U_NAV_CORVIO_vFTCNotify(int eSubCmd, TRAILIX* pTrailix) { s_post(NAV_CORVIO_FTC, eSubCmd, pTrailix); }
+void U_NAV_CORVIO_vReverseFTC(void) { s_post(NAV_CORVIO_FTC, NAV_IP_FTC_REVERSE, nullptr); }

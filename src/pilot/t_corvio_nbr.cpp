@@ -16,11 +16,6 @@ NOTED(T_CORVIO_vRunRoute, (const ROUTE*, U32, U32))
 NOTED(T_CORVIO_vStartFollowContourCmd, (TRAILIX**))
 NOTED(T_CORVIO_vUpdateFollowContour, (TRAILIX*, U32))
 NOTED(T_CORVIO_vCancelNavigation, (void))
-LEAST_FORM BOOLEAN T_CORVIO_bProcessRouteFollow(const void*)
-{
-  T_CORVIO_CALLS_vNote("T_CORVIO_bProcessRouteFollow");
-  return FALSE;
-}
 NOTED(T_CORVIO_vSendMessageBoxResponseSpeedClear, (void))
 NOTED(T_CORVIO_vSendMessageBoxResponseSpeedDeploy, (void))
 NOTED(T_CORVIO_vSendMessageBoxResponseFailClear, (void))
@@ -38,20 +33,6 @@ LEAST_FORM BOOLEAN T_CORVIO_bTrimUp(void) { return TRUE; }
 LEAST_FORM BOOLEAN T_CORVIO_bTrimDown(void) { return TRUE; }
 LEAST_FORM BOOLEAN T_CORVIO_bSteerContinueHeld(U32*) { return FALSE; }
 LEAST_FORM BOOLEAN T_CORVIO_bTrimContinueHeld(void) { return FALSE; }
-#define PROCESSED(name, body)                 \
-  LEAST_FORM BOOLEAN name(body*)              \
-  {                                           \
-    T_CORVIO_CALLS_vNote(#name);              \
-    return TRUE;                              \
-  }
-PROCESSED(T_CORVIO_bProcessStartAnchorix, GMSG_CRVO_U_WAYPOINT)
-PROCESSED(T_CORVIO_bProcessGoToAnchorix, GMSG_CRVO_U_WAYPOINT)
-PROCESSED(T_CORVIO_bProcessGoToWaypoint, GMSG_CRVO_U_WAYPOINT)
-PROCESSED(T_CORVIO_bProcessRouteAddGmsg, GMSG_CRVO_U_WAYPOINT)
-PROCESSED(T_CORVIO_bProcessTrailixFollow, GMSG_CRVO_U_TRAILIX)
-PROCESSED(T_CORVIO_bProcessContourFollow, GMSG_CRVO_U_TRAILIX)
-PROCESSED(T_CORVIO_bProcessContourUpdate, GMSG_CRVO_U_TRAILIX)
-NOTED(U_NAV_CORVIO_vReverseFTC, (void))
 LEAST_FORM BOOLEAN T_CORVIO_bSimulatedMotorReady(void) { return FALSE; }
 LEAST_FORM void T_CORVIO_vSetAllUpTrimPos(U32) { T_CORVIO_CALLS_vNote("T_CORVIO_vSetAllUpTrimPos"); }
 LEAST_FORM void T_CORVIO_vCorvioConfigSync(void) { T_CORVIO_CALLS_vNote("T_CORVIO_vCorvioConfigSync"); }
@@ -75,16 +56,7 @@ LEAST_FORM void T_CORVIO_REMOTE_vTrailixRecordMenu(BOOLEAN bShow, BOOLEAN bActiv
     return TRUE;                                              \
   }
 LEAST_HANDLER(T_CORVIO_vPresetData)
-LEAST_HANDLER(T_CORVIO_bGmsgFollowTrailix)
-LEAST_HANDLER(T_CORVIO_bGmsgFollowTrailixAck)
 LEAST_HANDLER(T_CORVIO_bGmsgMarkMultiple)
-LEAST_HANDLER(T_CORVIO_bGmsgGoToWaypoint)
-LEAST_HANDLER(T_CORVIO_bGmsgStartAnchorix)
-LEAST_HANDLER(T_CORVIO_bGmsgGoToAnchorix)
-LEAST_HANDLER(T_CORVIO_bGmsgFollowRoute)
-LEAST_HANDLER(T_CORVIO_bGmsgRouteAdd)
-LEAST_HANDLER(T_CORVIO_bGmsgFollowContour)
-LEAST_HANDLER(T_CORVIO_bGmsgUpdateContour)
 LEAST_HANDLER(T_CORVIO_bGmsgPatternMode)
 LEAST_HANDLER(T_CORVIO_bGmsgConfigItem)
 LEAST_HANDLER(T_CORVIO_bGmsgConfigList)

@@ -62,9 +62,8 @@ BOOLEAN T_CORVIO_bTrimUp(void);
 BOOLEAN T_CORVIO_bTrimDown(void);
 BOOLEAN T_CORVIO_bSteerContinueHeld(U32* peSteerCmd);
 BOOLEAN T_CORVIO_bTrimContinueHeld(void);
-// ---- Navigation modes: the motor's mode requests mirrored into the navigation task (the
-// simulated motor calls them with the bodies it received; the least forms take the body and do
-// nothing, TRUE) ----
+// ---- Navigation modes: the motor's mode requests mirrored into the navigation task (built:
+// t_corvio_nav.cpp; the simulated motor calls them with the bodies it received) ----
 BOOLEAN T_CORVIO_bProcessStartAnchorix(GMSG_CRVO_U_WAYPOINT* pBody);
 BOOLEAN T_CORVIO_bProcessGoToAnchorix(GMSG_CRVO_U_WAYPOINT* pBody);
 BOOLEAN T_CORVIO_bProcessGoToWaypoint(GMSG_CRVO_U_WAYPOINT* pBody);

@@ -17,7 +17,7 @@
 #include "t_corvio_sim.h"
 #include "t_messagebox.h"
 #include "t_nav_alarm.h"
-#include "t_nav_corvio_nbr.h"  // T_CORVIO_vSendPatternModeData
+#include "t_corvio_nav.h"  // T_CORVIO_vSendPatternModeData
 #include "t_nav_hotmenus.h"
 #include "t_nav_progress.h"
 #include "t_nav_route.h"
@@ -140,6 +140,7 @@ void T_CORVIO_vInstallCalls(void)
   calls.pfPoint = s_point;
   calls.pfActiveStr = T_CORVIO_vCopyActiveStr;
   calls.pfSetActiveStr = T_CORVIO_vSetActiveStr;
+  calls.pfSendPatternModeData = T_CORVIO_vSendPatternModeData;
   T_CORVIO_CMD_vKeys(&calls);
   U_CORVIO_vInstallCalls(&calls);
 }

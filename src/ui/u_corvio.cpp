@@ -179,6 +179,12 @@ void U_CORVIO_vUpdateContourStr(const char* pacNewName)
   if (c && c->pfSetActiveStr) c->pfSetActiveStr(pacNewName);
 }
 
+void U_CORVIO_vSendPatternModeData(void)
+{
+  const U_CORVIO_CALLS* c = s_pCalls.load();
+  if (c && c->pfSendPatternModeData) c->pfSendPatternModeData();
+}
+
 void T_CORVIO_vGetActiveStr(char* pacDestStr, U32 u32Size)
 {
   if (!pacDestStr || u32Size == 0) return;

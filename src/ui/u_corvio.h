@@ -127,6 +127,7 @@ typedef struct U_CORVIO_CALLS {
   POINT (*pfPoint)(U32 ePoint);  // U_CORVIO_POINT
   void (*pfActiveStr)(char* pacDestStr, U32 u32Size);
   void (*pfSetActiveStr)(const char* pacName);
+  void (*pfSendPatternModeData)(void);
 } U_CORVIO_CALLS;
 enum : U32 { U_CORVIO_AUTOPILOT, U_CORVIO_PAUSED, U_CORVIO_ANCHORIX, U_CORVIO_RECORDING };
 enum : U32 {
@@ -134,5 +135,7 @@ enum : U32 {
   U_CORVIO_REMOTE_VERSION,
 };
 enum : U32 { U_CORVIO_CURRENT_PT, U_CORVIO_END_PT, U_CORVIO_ORIGIN_PT, U_CORVIO_TARGET_PT };
+// The navigated circle pattern's parameters (T_NAV_bPatternModeParams) sent to the motor.
+void U_CORVIO_vSendPatternModeData(void);
 // The table is kept (not copied); null takes it away.
 void U_CORVIO_vInstallCalls(const U_CORVIO_CALLS* pCalls);

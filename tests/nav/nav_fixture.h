@@ -119,6 +119,7 @@ inline void InstallCorvioCalls()
     T_NAV_CALLS_vNote("U_CORVIO_vUpdateContourStr");
     T_NAV_CORVIO_NBR_pSent()->contourLabel = pName ? pName : "";
   };
+  calls.pfSendPatternModeData = [] { T_NAV_CALLS_vNote("T_CORVIO_vSendPatternModeData"); };
   U_CORVIO_vInstallCalls(&calls);
 }
 

@@ -163,8 +163,9 @@ TEST_F(CorvioRoute, FailuresAndNoRouteRunning)
   EXPECT_EQ(route, Current());
   // no route runs: a route start, answered as one
   T_CORVIO_pMode()->bRouteActive = FALSE;
-  EXPECT_EQ(KX_STATUS_FAIL, Update(Body({{points_[0]}}), GMSG_ID_CORVIO_FOLLOW_ROUTE_ACK));
-  EXPECT_EQ(route, Current());
+  EXPECT_EQ(KX_STATUS_SUCCESS, Update(Body({{points_[0]}}), GMSG_ID_CORVIO_FOLLOW_ROUTE_ACK));
+  EXPECT_TRUE(T_CORVIO_pMode()->bRouteActive);
+  EXPECT_EQ(CORVIO_ROUTE_FWD_MODE, T_CORVIO_pMode()->eActiveMode);
 }
 
 }  // namespace
