@@ -396,10 +396,14 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
   // would move its cursor off the waypoint.
   ASSERT_EQ(unit.Key("east"), 0);
   ASSERT_TRUE(unit_run::Within(60, [&] { return Menu(unit) == "0"; })) << unit.Log();
+  // the chart view first, its screen taken once it shows, then the cursor on the waypoint
+  EXPECT_TRUE(unit_run::Within(60, [&] { return unit.Status("CVEW")["CVEW"] == "43"; })) << unit.Status("CVEW")["CVEW"];
+  unit_run::UnitScreen chart;
+  EXPECT_TRUE(unit_run::TakeScreenshot(unit, "cursor_to.png", &chart));
   EXPECT_TRUE(unit_run::Within(60, [&] {
-    auto st = unit.Status("ICAC ICWP CVEW");
-    return st["CVEW"] == "43" && st["ICAC"] == "1" && st["ICWP"] != "65535" && st["ICWP"] != "-";
-  })) << unit.Status("ICAC ICWP CVEW")["ICAC"] << " " << unit.Status("ICWP")["ICWP"];
+    auto st = unit.Status("ICAC ICWP");
+    return st["ICAC"] == "1" && st["ICWP"] != "65535" && st["ICWP"] != "-";
+  })) << unit.Status("ICAC")["ICAC"] << " " << unit.Status("ICWP")["ICWP"] << "; see " << unit.root << "/cursor_to.png";
   EXPECT_TRUE(unit_run::Within(30, [&] { return StoredGroups(unit.root).count("GP001") == 0; })) << unit.root;
 
   // MENU: the cursor menu with the waypoint's row; down to it, Right (its list), Right on "Edit":
