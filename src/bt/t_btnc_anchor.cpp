@@ -611,24 +611,29 @@ void s_masterItem(FOURCHARID key, U32 value)
 }
 
 
+// The question before manual retract mode goes on, in the generation's words: No and Yes as given.
+void s_askManualRetractOn(MESSAGEBOX_FUNCTION no, MESSAGEBOX_FUNCTION yes)
+{
+  static const char* const kNewer[] = {
+      "Enable manual retract mode?", "Operations of the Skarvo are disabled while Manually Retract mode is On.", "Attention:",
+      "To manually retract the Skarvo, refer to the user manual for instructions on opening the bypass valve."};
+  static const char* const kOlder[] = {"Enable manual retract mode?",
+                                       "1. Remove rubber cap to access the manual retraction hex bolt.",
+                                       "2. Using a 7/16\" (11mm) socket wrench, crank in a clockwise direction.",
+                                       "3. Crank until Varek spike is fully retracted.",
+                                       "4. Important: Turn the manual retract mode OFF before using your Varek again."};
+  const bool newer = s_newer();
+  T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage("Confirm:", newer ? kNewer : kOlder, newer ? 4 : 5, "No", "Yes", no, yes,
+                                                       nullptr, 0, FALSE, FALSE);
+}
+
 // The manual-retract switch of one side of a pair ('STM1' left, 'STM2' right).
 void s_manualSwitch(bool right, U32 value)
 {
   const S32 state = s_state(right ? "CBTR" : "CBTL");
   MESSAGEBOX_FUNCTION cancel = right ? T_BTNC_vCancelManualRetractRightVarek : T_BTNC_vCancelManualRetractLeftVarek;
   if (value != 0 && state != varekStateManual) {
-    static const char* const kNewer[] = {
-        "Enable manual retract mode?", "Operations of the Skarvo are disabled while Manually Retract mode is On.",
-        "Attention:", "To manually retract the Skarvo, refer to the user manual for instructions on opening the bypass valve."};
-    static const char* const kOlder[] = {"Enable manual retract mode?",
-                                         "1. Remove rubber cap to access the manual retraction hex bolt.",
-                                         "2. Using a 7/16\" (11mm) socket wrench, crank in a clockwise direction.",
-                                         "3. Crank until Varek spike is fully retracted.",
-                                         "4. Important: Turn the manual retract mode OFF before using your Varek again."};
-    const bool newer = s_newer();
-    T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage(
-        "Confirm:", newer ? kNewer : kOlder, newer ? 4 : 5, "No", "Yes", cancel,
-        right ? T_BTNC_vHandleRightVarekManualRetractOn : T_BTNC_vHandleManualRetractOn, nullptr, 0, FALSE, FALSE);
+    s_askManualRetractOn(cancel, right ? T_BTNC_vHandleRightVarekManualRetractOn : T_BTNC_vHandleManualRetractOn);
   } else if (value == 0 && state == varekStateManual) {
     const char* line = "Disable manual retract mode?";
     T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage(
@@ -1048,18 +1053,7 @@ void T_BTNC_vSendVarekForgetMsg(void)
 void T_BTNC_vManualRetract(void)
 {
   s_good();
-  static const char* const kNewer[] = {
-      "Enable manual retract mode?", "Operations of the Skarvo are disabled while Manually Retract mode is On.", "Attention:",
-      "To manually retract the Skarvo, refer to the user manual for instructions on opening the bypass valve."};
-  static const char* const kOlder[] = {"Enable manual retract mode?",
-                                       "1. Remove rubber cap to access the manual retraction hex bolt.",
-                                       "2. Using a 7/16\" (11mm) socket wrench, crank in a clockwise direction.",
-                                       "3. Crank until Varek spike is fully retracted.",
-                                       "4. Important: Turn the manual retract mode OFF before using your Varek again."};
-  const bool newer = s_newer();
-  T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage("Confirm:", newer ? kNewer : kOlder, newer ? 4 : 5, "No", "Yes",
-                                                       T_BTNC_vVarekDummyActionBad, T_BTNC_vHandleManualRetractOn, nullptr, 0,
-                                                       FALSE, FALSE);
+  s_askManualRetractOn(T_BTNC_vVarekDummyActionBad, T_BTNC_vHandleManualRetractOn);
 }
 
 void T_BTNC_vDisableManualRetract(void)
