@@ -240,7 +240,7 @@ void T_QUANDEL_NETWORKING_vTick(void)
         }
         log_me("%s: register mailbox @ port %d", kWho, (int)QUANDEL_CLIENT_PORT);
         U_QUANDEL_CONTROL_PROFILE_vRegisterNetworkDatabaseItems(M_QUANDEL_NETWORKING, FALSE, TRUE);
-        GMSG_vMakeSocketAddress(&s_gaQuandelMasterAdress, U_ACC_NET_u32ParseAddress(ip), QUANDEL_MASTER_PORT);
+        GMSG_vMakeSocketAddress(&s_gaQuandelMasterAdress, HP_UDP_u32ParseAddress(ip), QUANDEL_MASTER_PORT);
         s_eQuandelNetworkingMode = QuandelNetworkingModeClient;
         s_obcr(0);
         U32 mac = 0;

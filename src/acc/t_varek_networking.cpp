@@ -300,7 +300,7 @@ BOOLEAN VAREK_NET_bSetupClient(BOOLEAN bRegister)
         } else {
           log_me("varek [%d] %s  ethernet ready, network CLIENT interfce not set up", __LINE__, __func__);
         }
-        g_varekNet.u32VarekMasterIp = U_ACC_NET_u32ParseAddress(g_varekNet.sVarekMasterIp);
+        g_varekNet.u32VarekMasterIp = HP_UDP_u32ParseAddress(g_varekNet.sVarekMasterIp);
         log_me("varek [%d] %s found varek  service serverip %s", __LINE__, __func__, g_varekNet.sVarekMasterIp);
       }
     }

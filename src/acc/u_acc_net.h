@@ -5,6 +5,7 @@
 #include "datatype.h"
 #include "gmsg_address.h"
 #include "gmsg.h"
+#include "hp_udp.h"  // HP_UDP_u32ParseAddress: dotted text, first octet in the lowest byte
 
 typedef struct {
   BOOLEAN (*pfnAddressReady)(void);            // eth0 runs with an IPv4 address
@@ -16,9 +17,6 @@ typedef struct {
   BOOLEAN (*pfnSend)(const GMSG_ADDRESS* pTo, GMSG_ID_TYPE u32MsgId, const G_DATA_TYPE* pType, void* pvPayload);
   void (*pfnDisconnect)(const GMSG_ADDRESS* pTo);
 } U_ACC_NET;
-
-// Dotted IPv4 text as a word with its first octet in the lowest byte; 0 when not four numbers.
-U32 U_ACC_NET_u32ParseAddress(const char* pcDotted);
 
 // The sender of a received message, first octet in the lowest byte: the connection's real peer
 // when known. 0 when the header claims another address than the connection comes from.

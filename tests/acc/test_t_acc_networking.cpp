@@ -113,12 +113,12 @@ void Receive(BOOLEAN (*handler)(MBOX, GMSG_INFO*, void*, void*), const char* fro
              const char* peer = nullptr)
 {
   GMSG_HEADER h = {};
-  GMSG_vMakeSocketAddress(&h.SrcAddress, U_ACC_NET_u32ParseAddress(from), port);
+  GMSG_vMakeSocketAddress(&h.SrcAddress, HP_UDP_u32ParseAddress(from), port);
   GMSG_INFO info = {};
   info.pMsgHeader = &h;
   info.pStructMsg = &payload;
   info.bReceived = TRUE;
-  info.u32PeerAddress = U_ACC_NET_u32ParseAddress(peer ? peer : from);
+  info.u32PeerAddress = HP_UDP_u32ParseAddress(peer ? peer : from);
   handler(0, &info, nullptr, nullptr);
 }
 VAREK_SETTING_CHANGE Change(const char (&key)[5], U32 v)
@@ -540,7 +540,7 @@ TEST_F(AccNetworking, APairedUnitServesItsItemsThenOBCRThenItsDevices)
   // a closed connection drops the client
   MSG_GMSG_DISCONNECT gone = {};
   gone.GenericMessage.Cmd = CMD_ID_GMSG_DISCONNECT;
-  GMSG_vMakeSocketAddress(&gone.Address, U_ACC_NET_u32ParseAddress("10.0.0.2"), 51011);
+  GMSG_vMakeSocketAddress(&gone.Address, HP_UDP_u32ParseAddress("10.0.0.2"), 51011);
   T_QUANDEL_NETWORKING_vHandleMail(&gone.GenericMessage);
   EXPECT_EQ(T_QUANDEL_NETWORKING_nClientsForTest(nullptr, 0), 0);
 }
@@ -602,8 +602,8 @@ TEST_F(AccNetworking, AMasterWhoseControllerGoesElsewhereBecomesAClientATickLate
 
 TEST(AccNetAddress, DottedTextAndTheRealPeer)
 {
-  EXPECT_EQ(U_ACC_NET_u32ParseAddress("192.168.1.5"), 0x0501A8C0u);
-  for (const char* bad : {"", "1.2.3", "1.2.3.256", "1.2.3.4x", "a.b.c.d"}) EXPECT_EQ(U_ACC_NET_u32ParseAddress(bad), 0u) << bad;
+  EXPECT_EQ(HP_UDP_u32ParseAddress("192.168.1.5"), 0x0501A8C0u);
+  for (const char* bad : {"", "1.2.3", "1.2.3.256", "1.2.3.4x", "a.b.c.d"}) EXPECT_EQ(HP_UDP_u32ParseAddress(bad), 0u) << bad;
 }
 
 }  // namespace acc_net_test

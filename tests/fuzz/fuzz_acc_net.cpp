@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   }
   // the sender: 10.0.0.2, the connection the same or another
   GMSG_HEADER header = {};
-  GMSG_vMakeSocketAddress(&header.SrcAddress, U_ACC_NET_u32ParseAddress("10.0.0.2"), 51009);
+  GMSG_vMakeSocketAddress(&header.SrcAddress, HP_UDP_u32ParseAddress("10.0.0.2"), 51009);
   std::vector<U8> wire(data + 2, data + size);
   void* record = nullptr;
   int remaining = (int)wire.size(), used = 0;
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     info.pMsgHeader = &header;
     info.pStructMsg = record;
     info.bReceived = TRUE;
-    info.u32PeerAddress = recorded ? header.SrcAddress.uAddr.Socket.u32Address : U_ACC_NET_u32ParseAddress("10.0.0.66");
+    info.u32PeerAddress = recorded ? header.SrcAddress.uAddr.Socket.u32Address : HP_UDP_u32ParseAddress("10.0.0.66");
     h.handler(0, &info, nullptr, nullptr);
   }
   if (record) h.type->pfDeallocate(record, TRUE, h.type);
