@@ -463,17 +463,30 @@ bool EchoesInEveryQuarter(const unit_run::UnitScreen& s)
       const int dx = x - 400, dy = y - 240;
       if (dx * dx + dy * dy > 225 * 225 || (x >= 398 && x <= 401)) continue;
       const unsigned char* p = s.at(x, y);
-      if (p[0] == p[1] && p[1] == p[2]) continue;  // black, white, grey
+      // black, white and the greys of the rings' text, which the 16-bit screen tints green
+      if (std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) < 48) continue;
       ++quarters[(dx >= 0 ? 1 : 0) + (dy >= 0 ? 2 : 0)];
     }
   return quarters[0] && quarters[1] && quarters[2] && quarters[3];
 }
 
-// The master's radar on a client unit: with the stand-in's scene frozen at 3 nm, once a full
-// rotation has drawn the master's picture (two screenshots in a row the same, echoes in every
-// quarter), the client's radar view equals the master's, pixel for pixel. When no picture reaches
-// the client for more than 30 s while it transmits in the radar view, it leaves the picture group
-// and joins it again, on the wire.
+// The unit's radar view once its picture is whole and still: echoes in every quarter and the same
+// screen over three turns of the antenna (the stand-in turns in about 2.6 s, slower on a loaded
+// machine), so that a picture half drawn, or one the view has not yet redrawn, is not taken.
+bool StillPicture(const net_bridge::Unit& unit, const std::string& name, unit_run::UnitScreen* s, int seconds)
+{
+  return unit_run::Within(seconds, [&] {
+    unit_run::UnitScreen first;
+    if (!unit_run::TakeScreenshot(unit.root, name, &first) || !EchoesInEveryQuarter(first)) return false;
+    std::this_thread::sleep_for(std::chrono::seconds(8));
+    return unit_run::TakeScreenshot(unit.root, name, s) && s->rgb == first.rgb;
+  });
+}
+
+// The master's radar on a client unit: with the stand-in's scene frozen at 3 nm, once each unit's
+// picture is whole and still, the client's radar view equals the master's, pixel for pixel. When
+// no picture reaches the client for more than 30 s while it transmits in the radar view, it
+// leaves the picture group and joins it again, on the wire.
 TEST(RadarUnit, AClientsRadarViewEqualsTheMastersAndItRejoinsWhenNoPictureComes)
 {
   if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces or tshark here";
@@ -500,12 +513,9 @@ TEST(RadarUnit, AClientsRadarViewEqualsTheMastersAndItRejoinsWhenNoPictureComes)
   peer.Send(983106, SettingChange("CRXM", 1));
   ASSERT_TRUE(unit_run::Within(30, [&] { return master.Item("CRSE") == "9" && client.Item("CRSE") == "9"; }))
       << master.Item("CRSE") << " " << client.Item("CRSE");
-  unit_run::UnitScreen m, before, c;
-  ASSERT_TRUE(unit_run::Within(90, [&] {
-    before = m;
-    return unit_run::TakeScreenshot(master.root, "master.png", &m) && EchoesInEveryQuarter(m) && m.rgb == before.rgb;
-  })) << "the master's picture never settled with echoes in every quarter";
-  EXPECT_TRUE(unit_run::Within(30, [&] { return unit_run::TakeScreenshot(client.root, "client.png", &c) && c.rgb == m.rgb; }))
+  unit_run::UnitScreen m, c;
+  ASSERT_TRUE(StillPicture(master, "master.png", &m, 120)) << "the master's picture never settled with echoes in every quarter";
+  EXPECT_TRUE(unit_run::Within(60, [&] { return StillPicture(client, "client.png", &c, 0) && c.rgb == m.rgb; }))
       << unit_run::Differences(c, m, [](int, int) { return true; });
 
   // The bridge no longer passes the picture to the client (its port forgets the group and takes no
