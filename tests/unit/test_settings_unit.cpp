@@ -6,11 +6,11 @@
 
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "temp_dir.h"
 #include "unit_run.h"
-#include "unit_screen.h"
 
 namespace settings_unit {
 
@@ -27,33 +27,32 @@ std::string StartInSimulation(UnitProcess& unit)
   return "";
 }
 
-// The open menu as the screen shows it: the pixels of its tab bar and first six rows, which the
-// menu covers on every tab used here, so the view moving behind does not change them.
-std::string MenuPixels(const UnitProcess& unit)
+// The rows of the open menu as status 'menu' gives them ("A|>B|C").
+std::string Rows(const UnitProcess& unit) { return unit.Status("menu")["menu"]; }
+
+bool HasRow(const std::string& rows, const std::string& row)
 {
-  unit_run::UnitScreen s;
-  if (!unit_run::TakeScreenshot(unit, "menu.png", &s) || s.width != 800) return "";
-  std::string out;
-  for (int y = 0; y < 360; y++)
-    out.append((const char*)s.at(150, y), 3 * 500);
-  return out;
+  std::istringstream in(rows);
+  for (std::string r; std::getline(in, r, '|');)
+    if ((!r.empty() && r[0] == '>' ? r.substr(1) : r) == row) return true;
+  return false;
 }
 
-// One key of the open menu: pressed again while the menu shows no sign of it.
-bool MenuKey(const UnitProcess& unit, const std::string& key)
+// From anywhere in the open main menu to the row named `row` of the tab that holds it: NORTH up to
+// the tab bar, `side` along the tabs until one lists the row, SOUTH down to it. Every step waits
+// for status 'menu' to show it, so that a press taken late on a loaded machine is not taken for a
+// lost one and the walk does not go astray.
+bool GoToRow(const UnitProcess& unit, const std::string& side, const std::string& row)
 {
-  const std::string before = MenuPixels(unit);
-  return unit_run::PressUntil(unit, key, [&] {
-    const std::string now = MenuPixels(unit);
-    return !now.empty() && now != before;
-  });
-}
-
-bool MenuKeys(const UnitProcess& unit, std::initializer_list<const char*> keys)
-{
-  for (const char* k : keys)
-    if (!MenuKey(unit, k)) return false;
-  return true;
+  for (int i = 0; i < 16 && !unit_run::HighlightedRow(Rows(unit)).empty(); i++) {
+    const std::string at = Rows(unit);
+    if (!unit_run::PressUntil(unit, "north", [&] { return Rows(unit) != at; })) return false;
+  }
+  for (int tab = 0; tab < 12 && !HasRow(Rows(unit), row); tab++) {
+    const std::string at = Rows(unit);
+    if (!unit_run::PressUntil(unit, side, [&] { return Rows(unit) != at; })) return false;
+  }
+  return unit_run::StepToRow(unit, "south", row, 16);
 }
 
 std::string Item(const UnitProcess& unit, const std::string& key) { return unit.Status(key)[key]; }
@@ -95,18 +94,18 @@ TEST(SettingsUnit, MenuSettingsOfFiveTabsStayThroughAPowerOffAndASigterm)
 
   // Setup (the tab the main menu opens on): the depth and distance units. (Not the temperature
   // unit: the temperature task puts its defaults back whenever the unit enters simulation.)
-  ASSERT_TRUE(MenuKey(unit, "south"));
+  ASSERT_TRUE(GoToRow(unit, "east", "Units - Depth")) << Rows(unit);
   EXPECT_EQ(Change(unit, "YUDP"), "11") << "feet";
-  ASSERT_TRUE(MenuKeys(unit, {"south", "south"}));
+  ASSERT_TRUE(GoToRow(unit, "east", "Units - Distance")) << Rows(unit);
   const std::string distance = Change(unit, "SUDS");
   // Views, right of Setup: the 2-D view hidden.
-  ASSERT_TRUE(MenuKeys(unit, {"north", "north", "north", "east", "south"}));
+  ASSERT_TRUE(GoToRow(unit, "east", "2D View")) << Rows(unit);
   const std::string view2d = Change(unit, "SVSO");
-  // Chart, two tabs left of Setup: the orientation.
-  ASSERT_TRUE(MenuKeys(unit, {"north", "west", "west", "west", "south", "south", "south"}));
+  // Chart, left of Setup: the orientation.
+  ASSERT_TRUE(GoToRow(unit, "west", "Chart Orientation")) << Rows(unit);
   const std::string orientation = Change(unit, "SCOR");
-  // Sonar, two tabs further: the fish symbols.
-  ASSERT_TRUE(MenuKeys(unit, {"north", "north", "north", "west", "west", "south", "south", "south", "south"}));
+  // Sonar, further left: the fish symbols.
+  ASSERT_TRUE(GoToRow(unit, "west", "Fintrace +")) << Rows(unit);
   EXPECT_EQ(Change(unit, "YSFI"), "1");
   const std::map<std::string, std::string> changed = {
       {"SUDP", "11"}, {"SUDS", distance}, {"SVSO", view2d}, {"SCOR", orientation}, {"SSFI", "1"}};
@@ -123,7 +122,7 @@ TEST(SettingsUnit, MenuSettingsOfFiveTabsStayThroughAPowerOffAndASigterm)
 
   // The depth unit back to metres, then a stop by SIGTERM.
   ASSERT_TRUE(OpenMainMenu(unit)) << unit.Log();
-  ASSERT_TRUE(MenuKey(unit, "south"));
+  ASSERT_TRUE(GoToRow(unit, "east", "Units - Depth")) << Rows(unit);
   ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return Item(unit, "YUDP") == "10"; }));
   EXPECT_EQ(Item(unit, "SUDP"), "10");
   ASSERT_EQ(unit.Stop(), 2) << unit.Log();
