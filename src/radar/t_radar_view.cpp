@@ -187,6 +187,9 @@ void T_RADAR_vReclaimViewKeys(void)
     U_KEYBOARD_bRegisterKeys(M_RADAR, KEYS_CURSOR_EXIT, KEY_DOWN, TRUE, TRUE, NOT_CURSOR_KEY, REGISTER_VIEW);
 }
 
+// A radar view (160 or 60) is the current view: the cursor active in it can be the radar's.
+static bool s_bRadarViewShown = false;
+
 static void s_leaveCursor(void)
 {
   U_KEYBOARD_bUnregisterKeys(M_RADAR, KEYS_CURSOR_EXIT);
@@ -577,7 +580,10 @@ void T_RADAR_vHandleNewData(const MESSAGE_NEW_DATA* d)
     case FCC("CVAS"): s_registerKeys(); break;
     case FCC("CVEW"):
       s_registerKeys();
-      if (RADAR_bTrue("ICAC")) s_leaveCursor();
+      // The cursor left with a view is the radar's only when a radar view was shown: another
+      // task's "Cursor To" opens its view with its own cursor already active.
+      if (RADAR_bTrue("ICAC") && s_bRadarViewShown) s_leaveCursor();
+      s_bRadarViewShown = v == RADAR_VIEW_PRIORITY || v == RADAR_PLUS_CHART_VIEW_PRIORITY;
       T_RADAR_vMarkLayoutChanged();
       if (T_RADAR_bChirp()) {
         T_RADAR_vDisplayInPaneMessage(FALSE);
@@ -659,6 +665,7 @@ void T_RADAR_vResetForTest(void)
   s_eRadarState.store(RADAR_STATE_NOT_PRESENT);
   s_u32SystemState = 0;
   s_bUnitFound = s_bRadarEverConnected = s_bViewSetup = s_bMenusSetup = s_bKeysRegistered = FALSE;
+  s_bRadarViewShown = false;
   s_eSectorBlankingState = SECTOR_BLANKING_STATE_NONE;
   s_state.u32AutoTune.store(0), s_state.u32ManualTune.store(0);
   s_state.bRemoteStartedAutoTune.store(FALSE), s_state.bAisConnected.store(FALSE);

@@ -216,6 +216,25 @@ TEST(RadarCursor, TheFirstKeyMakesItAtTheCentreAndMovesItOneStep)
   });
 }
 
+// Leaving the radar view leaves its cursor; a change between other views leaves the cursor alone,
+// as the chart's "Cursor To" opens the chart view with the chart's cursor already active.
+TEST(RadarCursor, AChangeOfViewLeavesTheCursorOnlyFromARadarView)
+{
+  InViewTask([] {
+    Boat(kLat, kLon, 0.0f);
+    Key(0x10, CURSOR_NORTH, 1);
+    ASSERT_EQ(U32Of("ICAC") & 0xFF, 1u);
+    Set([] { U32Item("CVEW", CHART_VIEW_PRIORITY); });
+    EXPECT_EQ(U32Of("ICAC") & 0xFF, 0u) << "the radar view's cursor";
+    Set([] { U32Item("CVEW", 20); });
+    Set([] {
+      U32Item("ICAC", TRUE);
+      U32Item("CVEW", CHART_VIEW_PRIORITY);
+    });
+    EXPECT_EQ(U32Of("ICAC") & 0xFF, 1u) << "another view's cursor";
+  });
+}
+
 TEST(RadarCursor, ItsPositionAgreesWithTheScaleTheHeadingAndAnIndependentInverse)
 {
   InViewTask([] {
