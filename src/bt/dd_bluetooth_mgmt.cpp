@@ -138,8 +138,8 @@ static void s_paired(const char* device)
   g_ddBt.justPairedHigh = high;
   DD_BLUETOOTH_iGetDeviceName(addr, name);
   DD_BT_vSetPairedName(name);
-  L_SEMA_Signal(SEMA_BT_PAIRED);
   DD_BT_vRemoveMarker();
+  L_SEMA_Signal(SEMA_BT_PAIRED);  // last: whoever hears of the pairing finds it whole
 }
 
 static const char* s_answer(bool yes, const char* what, const char* why, char* reply, int size)

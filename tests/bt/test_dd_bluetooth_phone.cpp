@@ -1,5 +1,6 @@
 // The phone's start-ups, the hands-free link with the test as the phone's audio gateway, the
 // pairing agent and the management events, played on the host stand-ins.
+#include <string.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -187,10 +188,11 @@ TEST_F(BtHandsFree, APhoneConnectingToTheUnitGetsHandsFreeAndItsMessagesAndConta
   Answer("1132 4\n");
   DD_Bluetooth_vStartupUnpaired();
   ASSERT_TRUE(Eventually([] { return !DD_Bluetooth_bAreWeDisconnected(); })) << "the accept loop listens";
-  // The phone dials the unit's hands-free channel (the first free one) and says who it is.
+  // The phone dials the unit's hands-free channel (the first free one) and says who it is; until
+  // the accept thread listens on it, the channel refuses and the phone dials again.
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   UnixAddr a(Bt("rfcomm/self.1"));
-  ASSERT_EQ(connect(fd, a.addr(), sizeof a.sa), 0);
+  ASSERT_TRUE(Eventually([&] { return connect(fd, a.addr(), sizeof a.sa) == 0; })) << strerror(errno);
   ASSERT_EQ(write(fd, "AA:BB:CC:DD:EE:FF\n", 18), 18);
   std::vector<std::string> seen;
   std::thread gateway([&] {
