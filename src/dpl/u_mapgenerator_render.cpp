@@ -196,21 +196,31 @@ void s_clearCopy(void)
   s_copyWritten = Region{0, 0, 0, 0};
 }
 
-// The grid is column-major, the copy row-major: moved in tiles that stay in the cache. Both hold
-// each depth alike (U_MAPGENERATOR_s16Held).
+// The grid is column-major, the copy row-major: moved in blocks of 8 x 8 turned in a local
+// block, each row of 8 written only where it changes (the pages of rows no depth reaches stay
+// untouched). Both hold each depth alike (U_MAPGENERATOR_s16Held).
 void s_copy(const Region& r)
 {
-  constexpr S32 TILE = 32;
+  constexpr S32 B = 8;
   S16 (*half)[DQSHM_SIZE] = s_depthHalf();
-  for (S32 tx = r.x0; tx < r.x1; tx += TILE)
-    for (S32 ty = r.y0; ty < r.y1; ty += TILE) {
-      const S32 xe = std::min(tx + TILE, r.x1), ye = std::min(ty + TILE, r.y1);
-      for (S32 x = tx; x < xe; x++)
-        for (S32 y = ty; y < ye; y++) {
-          // written only where it changes: the pages of rows no depth reaches stay untouched
-          S16& to = s16LatestDplDepthBufferV2[y * DQSHM_SIZE + x];
-          if (to != half[x][y]) to = half[x][y];
-        }
+  for (S32 tx = r.x0; tx < r.x1; tx += B)
+    for (S32 ty = r.y0; ty < r.y1; ty += B) {
+      const S32 xe = std::min(tx + B, r.x1), ye = std::min(ty + B, r.y1);
+      if (xe - tx < B || ye - ty < B) {
+        for (S32 x = tx; x < xe; x++)
+          for (S32 y = ty; y < ye; y++) {
+            S16& to = s16LatestDplDepthBufferV2[y * DQSHM_SIZE + x];
+            if (to != half[x][y]) to = half[x][y];
+          }
+        continue;
+      }
+      S16 block[B][B];
+      for (S32 i = 0; i < B; i++)
+        for (S32 k = 0; k < B; k++) block[k][i] = half[tx + i][ty + k];
+      for (S32 k = 0; k < B; k++) {
+        S16* to = s16LatestDplDepthBufferV2 + (size_t)(ty + k) * DQSHM_SIZE + tx;
+        if (memcmp(to, block[k], sizeof block[k]) != 0) memcpy(to, block[k], sizeof block[k]);
+      }
     }
   s_grow(&s_copyWritten, r);
 }
