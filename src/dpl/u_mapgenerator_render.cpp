@@ -3,10 +3,16 @@
 // resampling into the raster's pixels, and their colour indexes: depth shading, contour lines,
 // the highlighted band and shallow water; then the depth labels of the grid.
 #include <math.h>
+#include <stddef.h>
 #include <stdint.h>
 #include <string.h>
 
 #include <algorithm>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define DPL_AVX2_ROWS 1
+#endif
 
 #include "l_mutex.h"
 #include "u_convert.h"
@@ -196,21 +202,31 @@ void s_clearCopy(void)
   s_copyWritten = Region{0, 0, 0, 0};
 }
 
-// The grid is column-major, the copy row-major: moved in tiles that stay in the cache. Both hold
-// each depth alike (U_MAPGENERATOR_s16Held).
+// The grid is column-major, the copy row-major: moved in blocks of 8 x 8 turned in a local
+// block, each row of 8 written only where it changes (the pages of rows no depth reaches stay
+// untouched). Both hold each depth alike (U_MAPGENERATOR_s16Held).
 void s_copy(const Region& r)
 {
-  constexpr S32 TILE = 32;
+  constexpr S32 B = 8;
   S16 (*half)[DQSHM_SIZE] = s_depthHalf();
-  for (S32 tx = r.x0; tx < r.x1; tx += TILE)
-    for (S32 ty = r.y0; ty < r.y1; ty += TILE) {
-      const S32 xe = std::min(tx + TILE, r.x1), ye = std::min(ty + TILE, r.y1);
-      for (S32 x = tx; x < xe; x++)
-        for (S32 y = ty; y < ye; y++) {
-          // written only where it changes: the pages of rows no depth reaches stay untouched
-          S16& to = s16LatestDplDepthBufferV2[y * DQSHM_SIZE + x];
-          if (to != half[x][y]) to = half[x][y];
-        }
+  for (S32 tx = r.x0; tx < r.x1; tx += B)
+    for (S32 ty = r.y0; ty < r.y1; ty += B) {
+      const S32 xe = std::min(tx + B, r.x1), ye = std::min(ty + B, r.y1);
+      if (xe - tx < B || ye - ty < B) {
+        for (S32 x = tx; x < xe; x++)
+          for (S32 y = ty; y < ye; y++) {
+            S16& to = s16LatestDplDepthBufferV2[y * DQSHM_SIZE + x];
+            if (to != half[x][y]) to = half[x][y];
+          }
+        continue;
+      }
+      S16 block[B][B];
+      for (S32 i = 0; i < B; i++)
+        for (S32 k = 0; k < B; k++) block[k][i] = half[tx + i][ty + k];
+      for (S32 k = 0; k < B; k++) {
+        S16* to = s16LatestDplDepthBufferV2 + (size_t)(ty + k) * DQSHM_SIZE + tx;
+        if (memcmp(to, block[k], sizeof block[k]) != 0) memcpy(to, block[k], sizeof block[k]);
+      }
     }
   s_grow(&s_copyWritten, r);
 }
@@ -254,6 +270,73 @@ void s_innerRow(S16* out, const S16* r0, const S16* r1, const S32* cell, const d
   range->lo = lo, range->hi = hi;
 }
 
+#ifdef DPL_AVX2_ROWS
+// Four held depths (U16 in 32-bit lanes) as depths: one less, as a signed 16-bit value.
+__attribute__((target("avx2"))) inline __m128i s_depth4(__m128i held)
+{
+  return _mm_srai_epi32(_mm_slli_epi32(_mm_sub_epi32(held, _mm_set1_epi32(1)), 16), 16);
+}
+
+// The pairs r[xi], r[xi + 1] of four cells in 32-bit lanes (r[xi] low): loaded one by one, which
+// is faster than a gather on processors whose gathers are microcoded.
+__attribute__((target("avx2"))) inline __m128i s_pairs4(const S16* r, const S32* xi)
+{
+  S32 v[4];
+  for (S32 k = 0; k < 4; k++) memcpy(&v[k], r + xi[k], sizeof v[k]);
+  return _mm_set_epi32(v[3], v[2], v[1], v[0]);
+}
+
+// Four pixels' depths from the corners' pairs of a row (r[xi] low, r[xi + 1] high in each lane of
+// p0 and p1) and their fractions: the arithmetic of s_innerRow in the same order on four lanes
+// (no fused multiply-add), truncated alike, -1 where a corner has none.
+__attribute__((target("avx2"))) inline __m128i s_plane4(__m128i p0, __m128i p1, const double* fxAt, double fy)
+{
+  const __m128i low16 = _mm_set1_epi32(0xFFFF);
+  const __m128i d00 = s_depth4(_mm_and_si128(p0, low16)), d10 = s_depth4(_mm_srli_epi32(p0, 16));
+  const __m128i d01 = s_depth4(_mm_and_si128(p1, low16)), d11 = s_depth4(_mm_srli_epi32(p1, 16));
+  const __m256d fx = _mm256_loadu_pd(fxAt), vfy = _mm256_set1_pd(fy), vgy = _mm256_set1_pd(1 - fy);
+  // upper: (d11 - d10) * fy + (d10 - d00) * fx + d00; lower: d01 + (d00 - d01) * gy + (d11 - d01) * fx
+  const __m256d upperY = _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_sub_epi32(d11, d10)), vfy);
+  const __m256d upperX = _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_sub_epi32(d10, d00)), fx);
+  const __m256d upper = _mm256_add_pd(_mm256_add_pd(upperY, upperX), _mm256_cvtepi32_pd(d00));
+  const __m256d lowerY = _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_sub_epi32(d00, d01)), vgy);
+  const __m256d lowerX = _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_sub_epi32(d11, d01)), fx);
+  const __m256d lower = _mm256_add_pd(_mm256_add_pd(_mm256_cvtepi32_pd(d01), lowerY), lowerX);
+  const __m128i d = _mm256_cvttpd_epi32(_mm256_blendv_pd(lower, upper, _mm256_cmp_pd(fx, vfy, _CMP_GT_OQ)));
+  const __m128i none = _mm_srai_epi32(_mm_or_si128(_mm_or_si128(d00, d10), _mm_or_si128(d01, d11)), 31);
+  return _mm_or_si128(_mm_srai_epi32(_mm_slli_epi32(d, 16), 16), none);
+}
+
+// s_innerRow where the processor has AVX2 (chosen once at the first rebuild): the same depths,
+// eight pixels a step, a pixel's two corners of a row read as one 32-bit word; the last pixels
+// of the row go to s_innerRow.
+__attribute__((target("avx2"))) void s_innerRowAvx2(S16* out, const S16* r0, const S16* r1, const S32* cell,
+                                                     const double* across, double fy, S32 x0, S32 x1, Range* range)
+{
+  const __m128i m16 = _mm_set1_epi32(0xFFFF), one = _mm_set1_epi32(1);
+  __m128i lo = _mm_set1_epi32(INT32_MAX), hi = _mm_set1_epi32(INT32_MIN);
+  S32 x = x0;
+  for (; x + 8 <= x1; x += 8) {
+    const __m128i a = s_plane4(s_pairs4(r0, cell + x), s_pairs4(r1, cell + x), across + x, fy);
+    const __m128i b = s_plane4(s_pairs4(r0, cell + x + 4), s_pairs4(r1, cell + x + 4), across + x + 4, fy);
+    // a planar depth is never below 0: none (-1) reads as 65,535 here and as 0 there
+    lo = _mm_min_epi32(lo, _mm_min_epi32(_mm_and_si128(a, m16), _mm_and_si128(b, m16)));
+    const __m128i a1 = _mm_add_epi32(a, one), b1 = _mm_add_epi32(b, one);
+    hi = _mm_max_epi32(hi, _mm_max_epi32(a1, b1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_packus_epi32(_mm_and_si128(a1, m16), _mm_and_si128(b1, m16)));
+  }
+  alignas(16) S32 l[4], h[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(l), lo);
+  _mm_store_si128(reinterpret_cast<__m128i*>(h), hi);
+  for (S32 k = 0; k < 4; k++) range->lo = std::min(range->lo, l[k]), range->hi = std::max(range->hi, h[k]);
+  // the upper halves of the wide registers cleared before the code of the older instructions
+  // runs again: left dirty, each of its vector instructions waits on them
+  _mm256_zeroupper();
+  s_innerRow(out, r0, r1, cell, across, fy, x, x1, range);
+}
+#endif
+
 // Each pixel's depth from the copy: planar over the two triangles of its cell, or the nearest
 // cell for raw soundings; -1 where a corner has no data. A column's cell and fraction are the
 // same on every row: worked out once for the update. The range of the depths written returned.
@@ -288,6 +371,12 @@ Range s_resample(DPL_OVERLAY& o, const Region& px, bool raw)
     // without the edge tests
     const bool inner = r0 && r1 && !raw;
     const S32 skipFrom = inner ? innerX0 : px.x1, skipTo = inner ? innerX1 : px.x1;
+#ifdef DPL_AVX2_ROWS
+    static const bool s_avx2 = __builtin_cpu_supports("avx2");
+    if (inner && s_avx2)
+      s_innerRowAvx2(out, r0, r1, s_xi, s_fx, fy, skipFrom, skipTo, &range);
+    else
+#endif
     if (inner) s_innerRow(out, r0, r1, s_xi, s_fx, fy, skipFrom, skipTo, &range);
     for (S32 x = px.x0; x < px.x1; x++) {
       if (x == skipFrom) x = skipTo;
@@ -435,6 +524,58 @@ void s_deepestNeighbour(S16* __restrict deepest, const S16* __restrict r, S32 x0
   }
 }
 
+#ifdef DPL_AVX2_ROWS
+// The table entries of four pixels' depths (held in 16-bit lanes from `at`), two a register.
+__attribute__((target("avx2"))) inline void s_entries4(const S16* held, __m128i* levels, __m128i* colours)
+{
+  U64 e[4];
+  for (S32 k = 0; k < 4; k++) memcpy(&e[k], &s_of[(S32)U_MAPGENERATOR_s16Depth(held[k]) + DEPTH0], sizeof e[k]);
+  const __m128 a = _mm_castsi128_ps(_mm_set_epi64x((long long)e[1], (long long)e[0]));
+  const __m128 b = _mm_castsi128_ps(_mm_set_epi64x((long long)e[3], (long long)e[2]));
+  static_assert(offsetof(DepthClass, level) == 0 && offsetof(DepthClass, colour) == 4 &&
+                offsetof(DepthClass, line) == 5);
+  *levels = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));   // level
+  *colours = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));  // colour | line << 8
+}
+
+// Four pixels' colour indexes of s_classify's contour loop, -1 in `keep` where the pixel has a
+// depth below the water level's offset (written), else 0 (left as it was).
+__attribute__((target("avx2"))) inline __m128i s_contour4(const S16* held, const S16* deepest, S32 nLevCorr,
+                                                         __m128i* keep)
+{
+  __m128i levels, colours;
+  s_entries4(held, &levels, &colours);
+  const __m128i heldAt = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(held));
+  const __m128i d = _mm_cvtepi16_epi32(_mm_sub_epi16(heldAt, _mm_set1_epi16(1)));
+  const __m128i above = _mm_cmpgt_epi32(_mm_add_epi32(d, _mm_set1_epi32(nLevCorr)), _mm_setzero_si128());
+  *keep = _mm_andnot_si128(_mm_cmpeq_epi32(d, _mm_set1_epi32(-1)), above);
+  const __m128i deepestAt = _mm_cvtepi16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(deepest)));
+  const __m128i on = _mm_cmplt_epi32(levels, deepestAt);
+  const __m128i byte = _mm_set1_epi32(0xFF);
+  return _mm_blendv_epi8(_mm_and_si128(colours, byte), _mm_and_si128(_mm_srli_epi32(colours, 8), byte), on);
+}
+
+// s_classify's contour loop over the pixels [x0, x1) of a row where the processor has AVX2: eight
+// pixels a step, each table entry loaded one by one; the last pixels of the row left to the
+// caller, whose first pixel is returned.
+__attribute__((target("avx2"))) S32 s_contourRowAvx2(U8* out, const S16* r, const S16* deepest, S32 x0, S32 x1,
+                                                      S32 nLevCorr)
+{
+  S32 x = x0;
+  for (; x + 8 <= x1; x += 8) {
+    __m128i keepA, keepB;
+    const __m128i a = s_contour4(r + x, deepest + x, nLevCorr, &keepA);
+    const __m128i b = s_contour4(r + x + 4, deepest + x + 4, nLevCorr, &keepB);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_packus_epi16(_mm_packus_epi32(a, b), zero);
+    const __m128i keep = _mm_packs_epi16(_mm_packs_epi32(keepA, keepB), zero);
+    const __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + x));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_blendv_epi8(old, bytes, keep));
+  }
+  return x;
+}
+#endif
+
 // The colour index of each pixel with a depth from the tables over the depths of the range the
 // resampling wrote.
 void s_classify(const DPL_OVERLAY& o, Region px, bool raw, const Range& depths)
@@ -459,7 +600,12 @@ void s_classify(const DPL_OVERLAY& o, Region px, bool raw, const Range& depths)
       continue;
     }
     s_deepestNeighbour(s_deepest, r, px.x0, px.x1);
-    for (S32 x = px.x0; x < px.x1; x++) {
+    S32 from = px.x0;
+#ifdef DPL_AVX2_ROWS
+    static const bool s_avx2 = __builtin_cpu_supports("avx2");
+    if (s_avx2) from = s_contourRowAvx2(out, r, s_deepest, px.x0, px.x1, c.nLevCorr);
+#endif
+    for (S32 x = from; x < px.x1; x++) {
       const S32 d = at(r, x);
       if (d == -1 || c.nLevCorr + d <= 0) continue;
       const S32 i = d + DEPTH0;
