@@ -330,6 +330,9 @@ void T_BTNC_vDrawMenuDatabox(BITMAP* pBitmap, POINT anchor, S32 w, S32)
 
 void T_BTNC_vSetQuandelDataboxClockForTest(U32 (*pfnNowMs)(void)) { s_pfnNow = pfnNowMs; }
 
+int T_BTNC_nQuandelCountdownForTest(void) { return (int)(s_s32CountdownLeftMs / 1000); }
+int T_BTNC_nQuandelBatteryIndexForTest(void) { return s_batteryIndex; }
+
 void T_BTNC_vResetQuandelDataboxForTest(void)
 {
   s_batteryIndex = 0;

@@ -47,3 +47,5 @@ const ICON* const* T_BTNC_pQuandelTabIconsForTest(void);          // the six act
 // (battery icon index, countdown) back to the start.
 void T_BTNC_vSetQuandelDataboxClockForTest(U32 (*pfnNowMs)(void));
 void T_BTNC_vResetQuandelDataboxForTest(void);
+int T_BTNC_nQuandelCountdownForTest(void);    // the seconds the pause panel shows
+int T_BTNC_nQuandelBatteryIndexForTest(void);  // 0..10

@@ -972,3 +972,126 @@ TEST_F(BtQuandelMenu, MenuActionsPostTheirCommandsForTheTarget)
 }
 
 }  // namespace btnc_quandel_test
+
+// ---- the menu's data box
+
+namespace btnc_quandel_test {
+
+U32 g_nowMs = 0;
+
+class BtQuandelDatabox : public BtQuandel {
+ protected:
+  void SetUp() override
+  {
+    BtQuandel::SetUp();
+    ASSERT_TRUE(G_TRUETYPE_bInit());
+    T_BTNC_vResetQuandelDataboxForTest();
+    T_BTNC_vSetQuandelDataboxClockForTest([] { return g_nowMs; });
+    g_nowMs = 5000;
+    Set("SFMT", 1);
+    Set("YUDP", U_FEET);
+    Set("SUDP", U_FEET);
+  }
+  void TearDown() override
+  {
+    T_BTNC_vSetQuandelDataboxClockForTest(nullptr);
+    BtQuandel::TearDown();
+  }
+  // Downrigger 1 the target, its items as the controller sent them.
+  void Target()
+  {
+    Client();
+    Set("OBCR", 1);  // reached through the unit that holds the link
+    NewData("OTDR", '1');
+    for (const auto& [key, v] : std::vector<std::pair<const char*, F32>>{
+             {"OLC1", 120.4f}, {"OVL1", 12.6f}, {"OCR1", 6.1f}, {"OBO1", 1.5f}, {"OBS1", 0.9f}, {"OTD1", 30.48f}})
+      H_DATABASE_bUpdateValueFloat(FOURCC(key[0], key[1], key[2], key[3]), v, P_NORMAL);
+    Controller({{jsonDeviceIdDownrigger1, FCC("SD1U"), 3},
+                {jsonDeviceIdDownrigger1, FCC("SD1F"), 4},
+                {jsonDeviceIdDownrigger1, FCC("SDCU"), 2},
+                {jsonDeviceIdDownrigger1, FCC("SDCF"), 5},
+                {jsonDeviceIdDownrigger1, FCC("SDCT"), 15},
+                {jsonDeviceIdDownrigger1, FCC("IBAT"), 40}});
+  }
+  static void Mode(U32 m) { Controller({{jsonDeviceIdDownrigger1, FCC("RDRM"), m}}); }
+  static bool Matches(const char* golden)
+  {
+    Canvas shot(420, 171);
+    T_BTNC_vDrawMenuDatabox(shot.bmp, POINT{0, 171}, 420, 0);
+    return GOLDEN_Matches(shot.bmp, golden);
+  }
+  static void Draw()
+  {
+    Canvas shot(420, 171);
+    T_BTNC_vDrawMenuDatabox(shot.bmp, POINT{0, 171}, 420, 0);
+  }
+  static bool Blank()
+  {
+    Canvas shot(420, 171);
+    T_BTNC_vDrawMenuDatabox(shot.bmp, POINT{0, 171}, 420, 0);
+    return shot.changed().empty();
+  }
+};
+
+TEST_F(BtQuandelDatabox, EachRunModeDrawsItsPanelBesideTheLineOut)
+{
+  EXPECT_TRUE(Blank());  // no target, no link
+  Target();
+  struct Case {
+    U32 mode;
+    const char* golden;
+  } cases[] = {{0, "databox_battery"},  {4, "databox_up"},     {14, "databox_preset"},
+               {9, "databox_cycle"},    {10, "databox_bottom"}, {99, "databox_battery"}};
+  for (const Case& c : cases) {
+    Mode(c.mode);
+    EXPECT_TRUE(Matches(c.golden)) << c.mode;
+  }
+  // no target, or no link at all: nothing
+  NewData("OTDR", 0);
+  EXPECT_TRUE(Blank());
+  NewData("OTDR", '1');
+  Set("OBCR", 0);
+  EXPECT_TRUE(Blank());
+}
+
+TEST_F(BtQuandelDatabox, APauseCountsDownToZeroAndAnUnknownBatteryKeepsItsLevel)
+{
+  Target();
+  Mode(8);
+  EXPECT_FALSE(Blank());
+  EXPECT_EQ(T_BTNC_nQuandelCountdownForTest(), 15);
+  std::vector<int> shown;
+  for (int s = 0; s < 17; s++) {
+    g_nowMs += 1000;
+    Draw();
+    shown.push_back(T_BTNC_nQuandelCountdownForTest());
+  }
+  EXPECT_EQ(shown, (std::vector<int>{14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0}));
+  // the next cycle up stops the countdown; the next pause starts again from the pause time
+  Mode(7);
+  Draw();
+  Mode(8);
+  g_nowMs += 1000;
+  Draw();
+  EXPECT_EQ(T_BTNC_nQuandelCountdownForTest(), 15);
+
+  Mode(0);
+  Draw();
+  EXPECT_EQ(T_BTNC_nQuandelBatteryIndexForTest(), 4);
+  Controller({{jsonDeviceIdDownrigger1, FCC("IBAT"), 0x7FFFFFFF}});
+  Draw();
+  EXPECT_EQ(T_BTNC_nQuandelBatteryIndexForTest(), 4);
+  Controller({{jsonDeviceIdDownrigger1, FCC("IBAT"), 100}});
+  Draw();
+  EXPECT_EQ(T_BTNC_nQuandelBatteryIndexForTest(), 10);
+}
+
+TEST_F(BtQuandelDatabox, TheLineOutInMetresShowsItsTenthsInTheSmallerFont)
+{
+  Target();
+  Set("YUDP", U_METRES);
+  H_DATABASE_bUpdateValueFloat(FCC("OLC1"), 12.34f, P_NORMAL);
+  EXPECT_TRUE(Matches("databox_metres_tenths"));
+}
+
+}  // namespace btnc_quandel_test
