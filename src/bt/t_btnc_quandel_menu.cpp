@@ -533,7 +533,6 @@ void T_BTNC_vSetupQuandelMenu(void)
       }
       target = s_ofLabel((int)(label - '0'));
     }
-    s_bQuandel_TabsActive[5] = TRUE;
     const U32 shown = s_fetch(FCC("OTDR"), 0);
     for (int k = 1; k <= DOWNRIGGERS; k++)
       s_pPellorLinkTabActiveIcons[k] =
@@ -541,6 +540,9 @@ void T_BTNC_vSetupQuandelMenu(void)
   } else {
     for (BOOLEAN& b : s_bQuandel_TabsActive) b = FALSE;
   }
+  // The menu task passes over inactive tabs: "Settings" stays active so that pairing is reached
+  // before any link.
+  s_bQuandel_TabsActive[5] = TRUE;
 
   U_MENU_bRegisterMainTabMenu(Pellor, Accessories, P(876), kTabNames, TABS, s_pPellorLinkTabActiveIcons,
                               aPellorLinkTabInactiveIcons, T_BTNC_vDrawMenuDatabox, s_bQuandel_TabsActive, M_BASIC);

@@ -744,9 +744,9 @@ class BtQuandelMenu : public BtQuandel {
 
 TEST_F(BtQuandelMenu, OneConnectedDownriggerIsTheTargetWithAPlainAutoUp)
 {
-  Build();  // before any link: every tab inactive, pairing offered
+  Build();  // before any link: only "Settings" can be reached, and offers pairing
   EXPECT_EQ(std::vector<BOOLEAN>(T_BTNC_pQuandelTabsActiveForTest(), T_BTNC_pQuandelTabsActiveForTest() + 6),
-            std::vector<BOOLEAN>(6, FALSE));
+            (std::vector<BOOLEAN>{FALSE, FALSE, FALSE, FALSE, FALSE, TRUE}));
   EXPECT_EQ(menu.In(Tab(5)), (std::vector<std::string>{"Pair Device"}));
   EXPECT_EQ(menu.tabbed.parameters.tabmenu.numberChoices, 6u);
   EXPECT_EQ(menu.tabbed.menuPriority, (MENU_PRIORITY)876);
