@@ -13,6 +13,8 @@
 #include "golden.h"
 #include "dd_bluetooth_anchor.h"
 #include "l_sema.h"
+#include "l_timer.h"
+#include "l_utils.h"
 #include "t_btnc_anchor.h"
 #include "t_btnc_int.h"
 #include "h_memory.h"
@@ -242,6 +244,26 @@ TEST_F(BtAnchor, TheRetractWarningAboveTheSetPointComparesFiveSecondsLater)
   Set("CBTL", 0);
   T_BTNC_vHandleVarekNewData(FCC("CBTL"), 0);
   EXPECT_EQ(U_VAREK_SPEEDALARM_eState(VAREK_SPEED_SOURCE_LOCAL_SPEED), SPEED_ALARM_CLEARED);
+}
+
+TEST_F(BtAnchor, NoTimerLeftForTheSpeedAlarmsDelayIsAFatalErrorThatResetsTheUnit)
+{
+  const std::string fatal = std::string(L_UTILS_cpGetPathnamePtr()) + "/FATAL.LOG";
+  unlink(fatal.c_str());
+  Anchors(1, 3, 8, 0);
+  H_DATABASE_bUpdateValueFloat(FCC("ISPD"), 3.0f, P_NORMAL);  // above 5 mph: the delay is needed
+  T_BTNC_vHandleVarekNewData(FCC("ISPD"), 0);
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child writes the parent's log
+  EXPECT_EXIT(
+      {
+        T_BTNC_vReleaseSpeedAlarmTimerForTest();
+        while (L_TIMER_Allocate() != nullptr) {}
+        Change("STAR", TRUE);
+        _exit(0);
+      },
+      testing::ExitedWithCode(10), "");
+  EXPECT_NE(ReadFile(fatal).find("error: No timers available SEMA_TIMER_VAREK_SPEED_ALARM"), std::string::npos);
+  unlink(fatal.c_str());
 }
 
 TEST_F(BtAnchor, ALowBatterySetTwiceShowsOneBoxAndItsClearRemovesIt)
