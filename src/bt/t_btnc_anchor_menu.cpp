@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "dd_bluetooth_anchor.h"
+#include "g_art.h"
 #include "h_database.h"
 #include "l_sema.h"
 #include "l_timer.h"
@@ -388,10 +389,12 @@ void T_BTNC_vProcessForgetVarekWithKeyclick(void)
 void T_BTNC_vReverseVarekInstallation(void)
 {
   L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
-  T_MESSAGEBOX_vSetupConfMessageWithTitle(
-      s_newer() ? "Reverse Left/Port Skarvo and Right/Starboard Skarvo to correct for improper setup?"
-                : "Reverse Left/Port Varek and Right/Starboard Varek to correct for improper setup?",
-      T_BTNC_vVarekDummyActionBad, T_BTNC_vHandleVarekReverseInstallation, TRUE, 0);
+  const bool newer = s_newer();
+  const char* line = newer ? "Reverse Left/Port Skarvo and Right/Starboard Skarvo to correct for improper setup?"
+                           : "Reverse Left/Port Varek and Right/Starboard Varek to correct for improper setup?";
+  T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage("Confirm:", &line, 1, "Yes", "No",
+                                                       T_BTNC_vHandleVarekReverseInstallation, T_BTNC_vVarekDummyActionBad,
+                                                       newer ? &Switch_LR_Skarvo : &Switch_LR, 0, TRUE, TRUE);
 }
 
 void T_BTNC_vHandleVarekReverseInstallation(void)
