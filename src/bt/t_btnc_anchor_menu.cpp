@@ -12,6 +12,7 @@
 #include "l_utils.h"
 #include "t_btnc_anchor.h"
 #include "t_btnc_int.h"
+#include "t_btnc_quandel_int.h"
 #include "t_messagebox.h"
 #include "u_anchor_control_profile.h"
 #include "u_bluetooth_anchor.h"
@@ -350,8 +351,14 @@ void s_pairDevice(U32 generation)
 void s_forgetDownriggerAndPair(U32 generation)
 {
   T_MESSAGEBOX_vRemoveAllMatching(s_acForgetAndPair);
-  if (U_QUANDEL_CONTROL_PROFILE_bConnected()) U_QUANDEL_CONTROL_PROFILE_vDisconnect();
-  else U_QUANDEL_CONTROL_PROFILE_vForgetMaster();
+  if (U_QUANDEL_CONTROL_PROFILE_bConnected()) {
+    // forgotten on the Disconnected event (set only here: a later link must not be forgotten)
+    g_btncQuandel.bForgetAfterDisconnect = true;
+    U_QUANDEL_CONTROL_PROFILE_vDisconnect();
+  } else {
+    U_QUANDEL_CONTROL_PROFILE_vForgetMaster();
+  }
+  T_BTNC_vResetQuandelTabIcons();
   H_DATABASE_bUpdateValueU32(FCC("SATL"), generation, P_NORMAL);
   s_pairAnchor();
 }

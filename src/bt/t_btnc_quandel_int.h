@@ -38,6 +38,8 @@ std::string T_BTNC_sQuandelAlarmLineForTest(FOURCHARID alarmKey, int nLine);
 // Tests only: every downrigger static back to its start (the check's timer stopped).
 void T_BTNC_vResetQuandelForTest(void);
 void T_BTNC_vResetQuandelEventsForTest(void);
+// The four downrigger tabs back to their plain icons (none marked as the target).
+void T_BTNC_vResetQuandelTabIcons(void);
 // Tests only: the menu's own state back to its start; what the last build left.
 void T_BTNC_vResetQuandelMenuForTest(void);
 const MENU_LIMITS* T_BTNC_pQuandelCycleDepthLimitsForTest(void);  // feet, metres, fathoms, none

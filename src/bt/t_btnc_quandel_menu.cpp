@@ -481,6 +481,11 @@ void T_BTNC_vMenuQuandelPreset5(void) { s_postPreset(jsonDepthPreset5); }
 void T_BTNC_vMenuQuandelDepthRecall(void) { s_postPreset(jsonDepthPresetRecall); }
 void T_BTNC_vMenuQuandelIdentify(void) { s_postDevice(CMD_ID_BTNC_QUANDEL_IDENTIFY, jsonDeviceIdDownriggerAll); }
 
+void T_BTNC_vResetQuandelTabIcons(void)
+{
+  for (int k = 1; k <= DOWNRIGGERS; k++) s_pPellorLinkTabActiveIcons[k] = s_pPellorTabConnectIcons[k - 1];
+}
+
 void T_BTNC_vRenumberIcons(void)
 {
   for (int d = 1; d <= DOWNRIGGERS; d++) {
