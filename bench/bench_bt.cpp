@@ -165,6 +165,25 @@ static void BM_QuandelLineOutBox(benchmark::State& state)
 }
 BENCHMARK(BM_QuandelLineOutBox);
 
+// The menu's data box of downrigger 1 pausing in cycle mode (the countdown running), 420 pixels wide.
+static void BM_QuandelMenuDatabox(benchmark::State& state)
+{
+  s_setUpDownriggers();
+  G_TRUETYPE_bInit();
+  H_DATABASE_bUpdateValueU32(FCC("SFMT"), 1, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("OBCR"), 1, P_NORMAL);
+  T_BTNC_vHandleNewData(FCC("OTDR"), '1');
+  jsonDbItemArray items = {};
+  items.aDbItems[items.nSize++] = {jsonDeviceIdDownrigger1, FCC("RDRM"), 8};
+  items.aDbItems[items.nSize++] = {jsonDeviceIdDownrigger1, FCC("SDCT"), 60};
+  U_QUANDEL_CONTROL_PROFILE_nDbItemsCallback(nullptr, 1, jsonMsgNotify, jsonMethodNotifyDbItems, jsonResultOk, &items, nullptr);
+  BITMAP header;
+  std::vector<U32> pixels(420 * 172 / 2);
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(420, 172, &header, pixels.data());
+  for (auto _ : state) T_BTNC_vDrawMenuDatabox(bmp, POINT{0, 171}, 420, 0);
+}
+BENCHMARK(BM_QuandelMenuDatabox);
+
 static void BM_QuandelPeriodicCheck(benchmark::State& state)
 {
   s_setUpDownriggers();

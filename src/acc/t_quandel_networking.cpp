@@ -149,16 +149,21 @@ int T_QUANDEL_NETWORKING_nClientsForTest(GMSG_ADDRESS* pAddresses, int nMax)
 
 // ---- the alarm-message flags and the downrigger index
 
+// An acknowledge item 'YA'x'n' of a downrigger alarm.
 static bool s_isAlarmFlag(FOURCHARID k)
 {
-  const char a = FCC_cChar(k, 0), b = FCC_cChar(k, 1), c = FCC_cChar(k, 2), d = FCC_cChar(k, 3);
-  return a == 'Y' && b == 'A' && strchr("LCMPVS", c) && c != 0 && d >= '1' && d <= '4';
+  BOOLEAN ack = FALSE;
+  return T_QUANDEL_NETWORKING_bPellorAlarmKey(k, nullptr, &ack, nullptr) && ack;
 }
 
-void T_QUANDEL_NETWORKING_vPellorIndex(FOURCHARID fcid, U32* pu32Index)
+BOOLEAN T_QUANDEL_NETWORKING_bPellorAlarmKey(FOURCHARID fcid, char* pcFamily, BOOLEAN* pbAck, int* pnIndex)
 {
-  const char a = FCC_cChar(fcid, 0), b = FCC_cChar(fcid, 1), d = FCC_cChar(fcid, 3);
-  if ((a == 'O' || a == 'Y') && b == 'A' && d >= '1' && d <= '4' && pu32Index) *pu32Index = (U32)(d - '1');
+  const char a = FCC_cChar(fcid, 0), b = FCC_cChar(fcid, 1), c = FCC_cChar(fcid, 2), d = FCC_cChar(fcid, 3);
+  if ((a != 'O' && a != 'Y') || b != 'A' || c == 0 || !strchr("CLMPSV", c) || d < '1' || d > '4') return FALSE;
+  if (pcFamily) *pcFamily = c;
+  if (pbAck) *pbAck = a == 'Y' ? TRUE : FALSE;
+  if (pnIndex) *pnIndex = d - '1';
+  return TRUE;
 }
 
 // ---- roles
@@ -436,11 +441,9 @@ static void s_newData(const MESSAGE_NEW_DATA* d)
     s_toClients(GMSG_ID_QUANDEL_DB_ITEM, &DT_QUANDEL_DB_ITEM, &m);
   }
   bool forward = false;
-  if ((master || client) && s_isAlarmFlag(k)) {
-    U32 index = 0;
-    T_QUANDEL_NETWORKING_vPellorIndex(k, &index);
+  int index = 0;
+  if ((master || client) && s_isAlarmFlag(k) && T_QUANDEL_NETWORKING_bPellorAlarmKey(k, nullptr, nullptr, &index))
     forward = U_QUANDEL_CONTROL_PROFILE_bDeviceConnected((jsonDeviceId)(index + 1)) != FALSE;
-  }
   if (!d->bValid) return;
   QuandelDbItem m = {k, v};
   if (client && (U_QUANDEL_CONTROL_PROFILE_bIsSendableNetworkSetting(FALSE, k) || forward))

@@ -55,9 +55,11 @@ BOOLEAN T_QUANDEL_NETWORKING_bHandleDeviceInfo(MBOX Mailbox, GMSG_INFO* pMsgInfo
 BOOLEAN T_QUANDEL_NETWORKING_bHandleRegisterDbItems(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvParam1, void* pvParam2);
 BOOLEAN T_QUANDEL_NETWORKING_bHandleNetworkCommand(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvParam1, void* pvParam2);
 
-// Downrigger index 0..3 of an alarm or acknowledge key ('OA'x'n', 'YA'x'n', n 1..4); others
-// leave *pu32Index.
-void T_QUANDEL_NETWORKING_vPellorIndex(FOURCHARID fcid, U32* pu32Index);
+// A downrigger alarm item 'OA'x'n' or its acknowledge item 'YA'x'n' (x one of the six alarm
+// families C, L, M, P, S, V; n 1..4): TRUE with the family letter, whether it is the
+// acknowledgement and the downrigger index 0..3; any other key: FALSE, the outputs left alone.
+// Any output may be nullptr.
+BOOLEAN T_QUANDEL_NETWORKING_bPellorAlarmKey(FOURCHARID fcid, char* pcFamily, BOOLEAN* pbAck, int* pnIndex);
 
 // ---- the task's steps, for tests and benchmarks
 void T_QUANDEL_NETWORKING_vStart(void);  // callbacks and defaults, no timer

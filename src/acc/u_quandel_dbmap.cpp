@@ -122,7 +122,8 @@ void s_special(FOURCHARID fcidQuandel, jsonDeviceId eDevice, U32 u32Value)
   }
   if (fcidQuandel == FCC("RDRM") && eDevice >= jsonDeviceIdDownrigger1 && eDevice <= jsonDeviceIdDownrigger4) {
     const int d = eDevice - 1;
-    st.aeOpMode[d] = (QuandelOpMode)u32Value;
+    // a run mode the controller should not send counts as none (its item keeps the value)
+    st.aeOpMode[d] = u32Value <= QuandelOpModePresetDepthDown ? (QuandelOpMode)u32Value : QuandelOpModeNone;
     log_me("Downrigger #%d: mode = %d\n", (int)eDevice, (int)u32Value);
     if (st.abManualUpPressed[d] && u32Value != QuandelOpModeManualUp) {
       st.abManualUpPressed[d] = FALSE;

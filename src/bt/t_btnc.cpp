@@ -120,7 +120,14 @@ void T_BTNC_vStartTimer(SEMA nSema, U32 nSec)
 {
   switch (nSema) {
     case SEMA_BT_RETRY_TIMER: s_pclkblk = s_restart(s_pclkblk, nSec, nSema); break;
-    case SEMA_VAREK_SPEED_ALARM_TIMER: s_pSpeedAlarmTimer = s_restart(s_pSpeedAlarmTimer, nSec, nSema); break;
+    case SEMA_VAREK_SPEED_ALARM_TIMER:
+      s_pSpeedAlarmTimer = s_restart(s_pSpeedAlarmTimer, nSec, nSema);
+      if (s_pSpeedAlarmTimer == nullptr) {  // the retract protection cannot run without it
+        log_me("varek [%d] %s no timer allocated for speed alarm", __LINE__, __func__);
+        ERROR_error(__FILE__, __LINE__, "No timers available SEMA_TIMER_VAREK_SPEED_ALARM");
+        U_RESET_vReset(FALSE, FALSE);
+      }
+      break;
     case SEMA_VAREK_BANNER_TIMER: s_pBannerTimer = s_restart(s_pBannerTimer, nSec, nSema); break;
     case SEMA_VAREK_CONNECTION_HB:
       log_me("[%d]%s: heartbeat timer %u s", __LINE__, __func__, (unsigned)nSec);
@@ -138,6 +145,14 @@ void T_BTNC_vStartTimer(SEMA nSema, U32 nSec)
     }
     default: break;
   }
+}
+
+void T_BTNC_vReleaseSpeedAlarmTimerForTest(void)
+{
+  if (s_pSpeedAlarmTimer == nullptr) return;
+  L_TIMER_Stop(s_pSpeedAlarmTimer);
+  L_TIMER_Release(s_pSpeedAlarmTimer);
+  s_pSpeedAlarmTimer = nullptr;
 }
 
 void T_BTNC_vStopTimer(SEMA nSema)

@@ -14,10 +14,12 @@ void T_BTNC_vMain(void);  // never returns
 void T_BTNC_vInit(void);
 void T_BTNC_vSetDefaults(BOOLEAN bSetFactoryDefaults);
 // One-shot timer of nSema (retry, anchor speed alarm, banner, heartbeat, first-message wait);
-// any other semaphore: nothing.
+// any other semaphore: nothing. No timer left for the speed alarm is a fatal error (reset).
 void T_BTNC_vStartTimer(SEMA nSema, U32 nSec);
 // Stops the speed-alarm, heartbeat or banner timer; the first-message wait is also released.
 void T_BTNC_vStopTimer(SEMA nSema);
+// Tests only: the speed alarm's delay timer given back (the next delay allocates one).
+void T_BTNC_vReleaseSpeedAlarmTimerForTest(void);
 // Closes the app link; u32Param 0 (time-out, disconnect) also tells the driver to stop it.
 void T_BTNC_vCloseEASession(U32 u32Param);
 void T_BTNC_vDoNothing(void);

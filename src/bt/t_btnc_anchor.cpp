@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dd_bluetooth_anchor.h"
+#include "g_art.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "h_tick.h"
@@ -813,7 +814,9 @@ void T_BTNC_vShowVarekPairInstructions(void)
       "3. Retry Pair Device menu on ORNAX."};
   const bool newer = s_newer();
   T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage("", newer ? kNewer : kOlder, newer ? 5 : 4, nullptr, "Confirm", nullptr,
-                                                       T_BTNC_vVarekDummyActionGood, nullptr, 0, FALSE, TRUE);
+                                                       T_BTNC_vVarekDummyActionGood,
+                                                       newer ? &HowToPairSkarvosTogether : &HowToPairVareksTogether, 0,
+                                                       FALSE, TRUE);
 }
 
 void T_BTNC_vReconnectVarek(BOOLEAN bForceReconnect)
@@ -894,7 +897,8 @@ void T_BTNC_vStartVarekPairing(void)
     s_removeConnecting();
   }
   const char* line = s_searchHint();
-  T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage("", &line, 1, nullptr, nullptr, nullptr, nullptr, nullptr, 0, TRUE, TRUE);
+  T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage("", &line, 1, nullptr, nullptr, nullptr, nullptr,
+                                                       s_newer() ? &InitialPair_Skarvo : &InitialPair, 0, TRUE, TRUE);
   s_v.bSearchHintShown = true;
   L_SEMA_Signal(SEMA_BT_SCAN_FOR_VAREK);
 }

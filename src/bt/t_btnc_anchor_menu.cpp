@@ -5,12 +5,14 @@
 #include <string.h>
 
 #include "dd_bluetooth_anchor.h"
+#include "g_art.h"
 #include "h_database.h"
 #include "l_sema.h"
 #include "l_timer.h"
 #include "l_utils.h"
 #include "t_btnc_anchor.h"
 #include "t_btnc_int.h"
+#include "t_btnc_quandel_int.h"
 #include "t_messagebox.h"
 #include "u_anchor_control_profile.h"
 #include "u_bluetooth_anchor.h"
@@ -349,8 +351,14 @@ void s_pairDevice(U32 generation)
 void s_forgetDownriggerAndPair(U32 generation)
 {
   T_MESSAGEBOX_vRemoveAllMatching(s_acForgetAndPair);
-  if (U_QUANDEL_CONTROL_PROFILE_bConnected()) U_QUANDEL_CONTROL_PROFILE_vDisconnect();
-  else U_QUANDEL_CONTROL_PROFILE_vForgetMaster();
+  if (U_QUANDEL_CONTROL_PROFILE_bConnected()) {
+    // forgotten on the Disconnected event (set only here: a later link must not be forgotten)
+    g_btncQuandel.bForgetAfterDisconnect = true;
+    U_QUANDEL_CONTROL_PROFILE_vDisconnect();
+  } else {
+    U_QUANDEL_CONTROL_PROFILE_vForgetMaster();
+  }
+  T_BTNC_vResetQuandelTabIcons();
   H_DATABASE_bUpdateValueU32(FCC("SATL"), generation, P_NORMAL);
   s_pairAnchor();
 }
@@ -388,10 +396,12 @@ void T_BTNC_vProcessForgetVarekWithKeyclick(void)
 void T_BTNC_vReverseVarekInstallation(void)
 {
   L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
-  T_MESSAGEBOX_vSetupConfMessageWithTitle(
-      s_newer() ? "Reverse Left/Port Skarvo and Right/Starboard Skarvo to correct for improper setup?"
-                : "Reverse Left/Port Varek and Right/Starboard Varek to correct for improper setup?",
-      T_BTNC_vVarekDummyActionBad, T_BTNC_vHandleVarekReverseInstallation, TRUE, 0);
+  const bool newer = s_newer();
+  const char* line = newer ? "Reverse Left/Port Skarvo and Right/Starboard Skarvo to correct for improper setup?"
+                           : "Reverse Left/Port Varek and Right/Starboard Varek to correct for improper setup?";
+  T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage("Confirm:", &line, 1, "Yes", "No",
+                                                       T_BTNC_vHandleVarekReverseInstallation, T_BTNC_vVarekDummyActionBad,
+                                                       newer ? &Switch_LR_Skarvo : &Switch_LR, 0, TRUE, TRUE);
 }
 
 void T_BTNC_vHandleVarekReverseInstallation(void)

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "dd_sd.h"
 #include "h_database.h"
 #include "hp_path.h"
 #include "l_utils.h"
@@ -37,6 +38,11 @@
 #include "u_misc_bluetooth.h"
 
 namespace {
+
+// The maker's model names of the two 360 sonars (bow mount or the other) and of the two
+// Ethernet switch models (before version 4000, and from it on).
+const char k360BowMount[] = "360 Scanvue Bow Mount", k360Transom[] = "360 Scanvue Transom Mount";
+const char kSwitchFirst[] = "NS-5 Network Switch", kSwitchSecond[] = "NS-8 Network Switch";
 
 FOURCHARID Id(const char* k) { return FOURCC(k[0], k[1], k[2], k[3]); }
 
@@ -196,6 +202,37 @@ void s_anchorRow(void* ctx, const VAREK_DEVICE_ITEM* e)
   a->r->Item(JSON_TYPE_OBJECT_END, nullptr);
 }
 
+// The Ethernet switches among the networked devices: the model by the version (switches from
+// version 4000 on are of the newer model), the serial number when the switch gave one.
+void s_switches(BtncReply& r)
+{
+  static const char kSwitch[] = "ethernet switch";
+  const U32 n = T_SLP_CLIENT_u32TotalConnectedDevices();
+  for (U32 i = 0; i < n; i++) {
+    char model[SLP_CLIENT_MODEL_BYTES] = {}, mac[SLP_CLIENT_TEXT_BYTES] = {}, ip[SLP_CLIENT_TEXT_BYTES] = {};
+    char unit[SLP_CLIENT_TEXT_BYTES + 8] = {};
+    U32 code = 0;
+    if (!T_SLP_CLIENT_bIsDeviceAlive(i) ||
+        T_SLP_CLIENT_vFindDeviceInfoByIndex(i, model, mac, ip, unit, &code) != DEVICE_ACCESSORY ||
+        strncmp(model, kSwitch, sizeof kSwitch - 1) != 0)
+      continue;
+    r.Item(JSON_TYPE_OBJECT, nullptr);
+    r.Str("type", kSwitch);
+    char text[SLP_CLIENT_SERIAL_BYTES + 8] = {};
+    U32 version = 0;
+    if (T_SLP_CLIENT_bFindRemoteDeviceVersion(text, i, &version) && version != 0) {
+      r.Str("model", version < 4000 ? kSwitchFirst : kSwitchSecond);
+      r.Str("software_version", text);
+    }
+    char serial[SLP_CLIENT_SERIAL_BYTES + 8] = {};
+    if (T_SLP_CLIENT_bFindRemoteDeviceSerial(serial, i) && serial[0] != 0 && serial[0] != '-') r.Str("serial_number", serial);
+    r.Str("status", "CONNECTED");
+    r.Str("mac_address", mac);
+    r.Str("ip_address", ip);
+    r.Item(JSON_TYPE_OBJECT_END, nullptr);
+  }
+}
+
 void s_accessories(BtncReply& r, const char* ownMac)
 {
   r.Item(JSON_TYPE_ARRAY, "accessories");
@@ -217,7 +254,7 @@ void s_accessories(BtncReply& r, const char* ownMac)
     } else if (id == FCC("GPSC") || id == FCC("IPFI")) {
       s_gps(r, name, ownMac);
     } else if (id == FCC("IMSS")) {
-      s_networked(r, name, name, name);
+      s_networked(r, name, name, s_u32("YBMT") != 0 ? k360BowMount : k360Transom);
     } else if (id == FCC("IRDR")) {
       const U32 code = s_u32("SRMC") & 0xFF;
       const char* model = code == 83 ? "Radar (QZ7306 CHIRP)" : code == 6 ? "Korvan KR-1R" : code == 14 ? "Korvan KR-9R"
@@ -231,6 +268,7 @@ void s_accessories(BtncReply& r, const char* ownMac)
       T_BTNC_vVisitVarekDeviceList(0, s_anchorRow, &rows);
     }
   }
+  s_switches(r);
   r.Item(JSON_TYPE_ARRAY_END, nullptr);
 }
 
@@ -259,7 +297,12 @@ void s_storage(BtncReply& r)
   r.Item(JSON_TYPE_OBJECT, nullptr);
   r.Str("name", "sdcard1");
   if (s_u32("CSD0") != 0) {
-    r.Str("device_id", s_fmt("sdcard1-%u", (unsigned)kind).c_str());
+    // the card's identification register: stable for the card, whatever it holds
+    U8 cid[DD_SD_CID_BYTES] = {};
+    DD_SD_vGetCID(0, cid);
+    char id[2 * DD_SD_CID_BYTES + 1] = {};
+    for (int i = 0; i < DD_SD_CID_BYTES; i++) snprintf(id + 2 * i, 3, "%02x", cid[i]);
+    r.Str("device_id", id);
     VOL_INFO v = {};
     if (T_MMC_bGetVolumeInfoFromDeviceIndex(0, &v)) s_capacity(r, v.u32FreeKB, v.u32TotalKB);
     else s_capacity(r, 0, 0);

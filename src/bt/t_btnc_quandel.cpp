@@ -13,6 +13,7 @@
 #include "t_btnc_quandel_int.h"
 #include "t_menu_bt_seam.h"
 #include "t_messagebox.h"
+#include "t_quandel_networking.h"
 #include "u_bluetooth_anchor.h"
 #include "u_convert.h"
 #include "u_wstring.h"
@@ -167,11 +168,11 @@ int s_family(char code)
 // An alarm item 'OA'x'n' or acknowledge item 'YA'x'n': TRUE with its family and index.
 bool s_alarmKey(FOURCHARID key, bool* pbAck, int* pF, int* pD)
 {
-  const char c0 = FCC_cChar(key, 0), c1 = FCC_cChar(key, 1), n = FCC_cChar(key, 3);
-  if ((c0 != 'O' && c0 != 'Y') || c1 != 'A' || n < '1' || n > '4') return false;
-  *pF = s_family(FCC_cChar(key, 2));
-  *pbAck = c0 == 'Y';
-  *pD = n - '1';
+  char code = 0;
+  BOOLEAN ack = FALSE;
+  if (!T_QUANDEL_NETWORKING_bPellorAlarmKey(key, &code, &ack, pD)) return false;
+  *pF = s_family(code);
+  *pbAck = ack != FALSE;
   return *pF >= 0;
 }
 

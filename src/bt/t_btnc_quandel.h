@@ -7,6 +7,7 @@
 
 #include "g_bmp.h"
 #include "g_fonts.h"
+#include "g_icon.h"
 #include "l_mbox.h"
 #include "u_quandel_control_profile.h"
 #include "u_quandel_mail.h"
@@ -34,6 +35,49 @@ void T_BTNC_vMenuQuandelAutoUp(void);
 U32 T_BTNC_u32PellorConnectedNum(void);
 // The water-zero confirmation (or the "cannot" box) for downrigger n: TRUE.
 BOOLEAN T_BTNC_vPellorSetWaterZero(jsonDeviceId eId);
+
+// ---- the tabbed menu "Bluetooth Pellor" (its builder runs in the Bluetooth task)
+// Menu actions (menu task): each posts its command mail to the task, with bLocal TRUE; the
+// commands go to the target downrigger unless the name says otherwise.
+void T_BTNC_vMenuPairQuandel(void);
+void T_BTNC_vMenuConnectQuandel(void);
+void T_BTNC_vMenuForgetQuandel(void);
+void T_BTNC_vMenuQuandelAutoUpAll(void);
+void T_BTNC_vMenuQuandelAutoUp1(void);  // the downrigger labelled 1 .. 4
+void T_BTNC_vMenuQuandelAutoUp2(void);
+void T_BTNC_vMenuQuandelAutoUp3(void);
+void T_BTNC_vMenuQuandelAutoUp4(void);
+void T_BTNC_vMenuQuandelManualUp(void);
+void T_BTNC_vMenuQuandelManualUpPause(void);
+void T_BTNC_vMenuQuandelManualDown(void);
+void T_BTNC_vMenuQuandelManualDownPause(void);
+void T_BTNC_vMenuQuandelWaterZero(void);
+void T_BTNC_vMenuQuandelCycleMode(void);
+void T_BTNC_vMenuQuandelCycleModeStop(void);
+void T_BTNC_vMenuQuandelBottomTracking(void);
+void T_BTNC_vMenuQuandelBottomTrackingStop(void);
+void T_BTNC_vMenuQuandelPreset1(void);
+void T_BTNC_vMenuQuandelPreset2(void);
+void T_BTNC_vMenuQuandelPreset3(void);
+void T_BTNC_vMenuQuandelPreset4(void);
+void T_BTNC_vMenuQuandelPreset5(void);
+void T_BTNC_vMenuQuandelDepthRecall(void);
+void T_BTNC_vMenuQuandelIdentify(void);  // every downrigger
+// The device-list dialog: opened by its menu item, closed with its keys and layer.
+void T_BTNC_vPellorDeviceList(void);
+void T_BTNC_vRemoveQuandelDeviceMenus(void);
+// The label icons of downriggers 1..4 taken again from 'OBL1'..'OBL4' (invalid labels keep
+// theirs); the icon of downrigger n, nullptr outside 1..4.
+void T_BTNC_vRenumberIcons(void);
+const ICON* T_BTNC_pQuandelLabelIcon(jsonDeviceId eId);
+
+// ---- the menu's data box (menu task): (x, y) its upper-left corner, 171 pixels high; the
+// target's line out on the left, on the right what it does or its battery.
+void T_BTNC_vDrawMenuDatabox(BITMAP* pBitmap, POINT anchor, S32 width, S32 tab);
+// The right-half panels: kind 1 up, 2 down, 3 auto (cycle: 3 pause).
+void T_BTNC_vDrawDownriggerUpDownAuto(BITMAP* pBitmap, S32 x, S32 y, S32 width, int kind);
+void T_BTNC_vDrawDownriggerPreset(BITMAP* pBitmap, S32 x, S32 y, S32 width, int kind);
+void T_BTNC_vDrawCycleModeUpDownPause(BITMAP* pBitmap, S32 x, S32 y, S32 width, int kind);
 
 // ---- the line-out info box ('BCRB'): 158 x 94 pixels, the anchor its lower-left corner
 void IBRF_vRenderPellorLineOutInfoBox(BITMAP* pBitmap, POINT* pptAnchor, int eDirection, U32 u32Lang);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "t_btnc_quandel.h"
+#include "u_menu.h"
 
 struct BTNC_QUANDEL_STATE {
   std::atomic<bool> bLineUpSent{false}, bLineDownSent{false};  // a manual command is outstanding
@@ -37,3 +38,16 @@ std::string T_BTNC_sQuandelAlarmLineForTest(FOURCHARID alarmKey, int nLine);
 // Tests only: every downrigger static back to its start (the check's timer stopped).
 void T_BTNC_vResetQuandelForTest(void);
 void T_BTNC_vResetQuandelEventsForTest(void);
+// The four downrigger tabs back to their plain icons (none marked as the target).
+void T_BTNC_vResetQuandelTabIcons(void);
+// Tests only: the menu's own state back to its start; what the last build left.
+void T_BTNC_vResetQuandelMenuForTest(void);
+const MENU_LIMITS* T_BTNC_pQuandelCycleDepthLimitsForTest(void);  // feet, metres, fathoms, none
+const BOOLEAN* T_BTNC_pQuandelTabsActiveForTest(void);            // six tabs
+const ICON* const* T_BTNC_pQuandelTabIconsForTest(void);          // the six active-tab icons
+// Tests only: the data box's millisecond clock (nullptr: the free-running timer) and its state
+// (battery icon index, countdown) back to the start.
+void T_BTNC_vSetQuandelDataboxClockForTest(U32 (*pfnNowMs)(void));
+void T_BTNC_vResetQuandelDataboxForTest(void);
+int T_BTNC_nQuandelCountdownForTest(void);    // the seconds the pause panel shows
+int T_BTNC_nQuandelBatteryIndexForTest(void);  // 0..10

@@ -40,7 +40,7 @@ const ARRAY_OF_STRING_PTRS International_Mode = TEXT27("International Mode");
 const ARRAY_OF_STRING_PTRS Change_Language_Set_Warning =
     TEXT27("WARNING: Changing language mode will delete all waypoints, routes, and tracks, restore defaults, "
            "and restart the unit.  Do you want to continue?");
-const ARRAY_OF_STRING_PTRS Pellor = TEXT27("Pellor");
+const ARRAY_OF_STRING_PTRS Pellor = TEXT27("Bluetooth Pellor");
 const ARRAY_OF_STRING_PTRS Accessories = TEXT27("Accessories");
 const ARRAY_OF_STRING_PTRS GoTo_ = TEXT27("Go To");
 const ARRAY_OF_STRING_PTRS View_Sonar = TEXT27("Sonar");

@@ -10,9 +10,12 @@
 #include "bt_fixture.h"
 #include "canvas.h"
 #include "g_truetype.h"
+#include "g_art.h"
 #include "golden.h"
 #include "dd_bluetooth_anchor.h"
 #include "l_sema.h"
+#include "l_timer.h"
+#include "l_utils.h"
 #include "t_btnc_anchor.h"
 #include "t_btnc_int.h"
 #include "h_memory.h"
@@ -242,6 +245,26 @@ TEST_F(BtAnchor, TheRetractWarningAboveTheSetPointComparesFiveSecondsLater)
   Set("CBTL", 0);
   T_BTNC_vHandleVarekNewData(FCC("CBTL"), 0);
   EXPECT_EQ(U_VAREK_SPEEDALARM_eState(VAREK_SPEED_SOURCE_LOCAL_SPEED), SPEED_ALARM_CLEARED);
+}
+
+TEST_F(BtAnchor, NoTimerLeftForTheSpeedAlarmsDelayIsAFatalErrorThatResetsTheUnit)
+{
+  const std::string fatal = std::string(L_UTILS_cpGetPathnamePtr()) + "/FATAL.LOG";
+  unlink(fatal.c_str());
+  Anchors(1, 3, 8, 0);
+  H_DATABASE_bUpdateValueFloat(FCC("ISPD"), 3.0f, P_NORMAL);  // above 5 mph: the delay is needed
+  T_BTNC_vHandleVarekNewData(FCC("ISPD"), 0);
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child writes the parent's log
+  EXPECT_EXIT(
+      {
+        T_BTNC_vReleaseSpeedAlarmTimerForTest();
+        while (L_TIMER_Allocate() != nullptr) {}
+        Change("STAR", TRUE);
+        _exit(0);
+      },
+      testing::ExitedWithCode(10), "");
+  EXPECT_NE(ReadFile(fatal).find("error: No timers available SEMA_TIMER_VAREK_SPEED_ALARM"), std::string::npos);
+  unlink(fatal.c_str());
 }
 
 TEST_F(BtAnchor, ALowBatterySetTwiceShowsOneBoxAndItsClearRemovesIt)
@@ -715,6 +738,52 @@ TEST_F(BtAnchor, AClientsForgetTakesTheEntryOfItsAddressAndForgetAllEmptiesTheTa
   EXPECT_EQ(Lists()[0][0].name, "Unit A");
   T_BTNC_vSendVarekForgetAllMsg();
   EXPECT_TRUE(Lists()[0].empty());
+}
+
+}  // namespace btnc_anchor_test
+
+namespace btnc_anchor_test {
+
+// Boxes shown with a picture: the picture takes them away, the other generation's does not.
+TEST_F(BtAnchor, ThePairingAndReverseBoxesShowTheirGenerationsPicture)
+{
+  struct Case {
+    U32 generation;
+    void (*show)(void);
+    const ICON* picture;
+    const ICON* other;
+  } cases[] = {
+      {2, [] { T_BTNC_vPairSkarvo(); }, &InitialPair_Skarvo, &InitialPair},
+      {2, T_BTNC_vShowVarekPairInstructions, &HowToPairSkarvosTogether, &HowToPairVareksTogether},
+      {1, T_BTNC_vShowVarekPairInstructions, &HowToPairVareksTogether, &HowToPairSkarvosTogether},
+      {2, T_BTNC_vReverseVarekInstallation, &Switch_LR_Skarvo, &Switch_LR},
+      {1, T_BTNC_vReverseVarekInstallation, &Switch_LR, &Switch_LR_Skarvo},
+  };
+  Set("SBT1", 0);
+  Set("SBT2", 0);
+  Set("OPCS", 0);
+  for (const Case& c : cases) {
+    ClearBoxes();
+    T_BTNC_vResetVarekForTest();
+    Set("SATL", c.generation);
+    c.show();
+    std::vector<Box> all;
+    T_MESSAGEBOX_vVisit(
+        [](void* ctx, int, const char* s, INFO_ICON_TYPE, U32, MESSAGEBOX_FUNCTION no, MESSAGEBOX_FUNCTION yes) {
+          ((std::vector<Box>*)ctx)->push_back({s ? s : "", 0, no, yes});
+        },
+        &all);
+    ASSERT_EQ(all.size(), 1u) << c.generation;
+    T_MESSAGEBOX_vRemoveAllMatchingIcon(c.other);
+    EXPECT_EQ(Boxes(all[0].first).size(), 1u) << all[0].first;
+    T_MESSAGEBOX_vRemoveAllMatchingIcon(c.picture);
+    EXPECT_TRUE(Boxes(all[0].first).empty()) << all[0].first;
+    if (c.show == T_BTNC_vReverseVarekInstallation) {  // "Yes" on the left swaps, "No" on the right does nothing
+      EXPECT_EQ(all[0].no, T_BTNC_vHandleVarekReverseInstallation);
+      EXPECT_EQ(all[0].yes, T_BTNC_vVarekDummyActionBad);
+    }
+  }
+  TakeSignal(SEMA_BT_SCAN_FOR_VAREK);
 }
 
 }  // namespace btnc_anchor_test

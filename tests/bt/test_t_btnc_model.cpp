@@ -9,7 +9,10 @@
 
 #include "bt_fixture.h"
 #include "dd_bluetooth_int.h"
+#include "t_acc.h"
 #include "t_btnc_model.h"
+#include "t_slp_client_devices.h"
+#include "u_service_directory.h"
 #include "u_btnc_json.h"
 
 using namespace bt_test;
@@ -119,6 +122,41 @@ TEST_F(ModelDetails, ABareUnitDescribesItselfItsEmptySlotAndItsSonarDefaults)
   EXPECT_EQ(Python(reply, "'High (455 kHz) Sensitivity Offset' in " + s + ", 'Low Sensitivity Offset' in " + s), "True False");
   EXPECT_EQ(Python(reply, s + "['CHIRP Frequency Spectrum']"), "[{'DI: 455kHz': '0-0', 'DI: 800kHz': '0-0'}]");
   EXPECT_EQ(Python(reply, "list(" + u + ".keys())[-3:]"), "['System Settings', 'System Info', 'Sonar Settings']");
+}
+
+TEST_F(ModelDetails, EthernetSwitchesTheThreeSixtyAndAPresentCardAreDescribed)
+{
+  ServiceDirectoryType* d = U_SERVICE_DIRECTORY_pNew();
+  for (const char* list :
+       {"(service=client),(instance=base),(address=10.0.0.7),(unitmodel=49),(version=3120),(serialnum=SW-77),"
+        "(macaddress=00:00:00:00:02:07)",
+        "(service=client),(instance=base),(address=10.0.0.8),(unitmodel=49),(macaddress=00:00:00:00:02:08)",
+        "(service=client),(instance=base),(address=10.0.0.9),(unitmodel=49),(version=4100),(macaddress=00:00:00:00:02:09)",
+        "(service=client),(instance=base),(address=10.0.0.10),(unitmodel=24),(macaddress=00:00:00:00:02:0a)"})
+    ASSERT_TRUE(U_SERVICE_DIRECTORY_bAddElement(d, list));
+  U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(d);
+  T_SLP_CLIENT_vSetDevicePacingForTest(0);
+  T_SLP_CLIENT_vSetDeviceRequesterForTest([](FOURCHARID, U32) {});
+  T_ACC_vInitSupportedAccessories();
+  H_DATABASE_bUpdateValueU32(FCC("IMSS"), 1, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("YBMT"), 1, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CSD0"), 1, P_NORMAL);
+  const std::string reply = Ask("m-2");
+  T_SLP_CLIENT_vSetDeviceRequesterForTest(nullptr);
+  U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(nullptr);
+  H_DATABASE_bUpdateValueU32(FCC("IMSS"), 0, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CSD0"), 0, P_NORMAL);
+  ASSERT_FALSE(reply.empty());
+  const std::string a = "d['models'][0]['accessories']";
+  EXPECT_EQ(Python(reply, "[(x.get('model'), x.get('software_version'), x.get('serial_number'), x['status'], x['ip_address'])"
+                          " for x in " + a + " if x['type'] == 'ethernet switch']"),
+            "[('NS-5 Network Switch', '3.120', 'SW-77', 'CONNECTED', '10.0.0.7'), (None, None, None, 'CONNECTED', '10.0.0.8'), "
+            "('NS-8 Network Switch', '4.100', None, 'CONNECTED', '10.0.0.9')]");
+  EXPECT_EQ(Python(reply, "[(x['model'], x['ip_address']) for x in " + a + " if x['type'] == '360 Scanvue']"),
+            "[('360 Scanvue Bow Mount', '10.0.0.10')]");
+  // a present card is named by its identification register (all zeros here: never read)
+  EXPECT_EQ(Python(reply, "[s['device_id'] for s in d['models'][0]['storage'] if s['name'] == 'sdcard1']"),
+            "['00000000000000000000000000000000']");
 }
 
 TEST(ModelDetailsParts, TheRemoteAddressIsTheControllersPlusOne)

@@ -2,6 +2,8 @@
 // reach a capturing networking callback, downriggers are connected, labelled and set moving by
 // the controller's items; paired, the link is a fake driver in the accessories' table. The test
 // reads back the boxes, the items, the key clicks and the commands.
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "u_acc_seam.h"
 #include "u_bluetooth_json.h"
 #include "u_convert.h"
+#include "u_menu.h"
 
 using namespace bt_test;
 using test_support::TakeSignal;
@@ -633,6 +636,462 @@ TEST_F(BtQuandel, StatusQueriesAndItemIndexes)
   EXPECT_TRUE(T_BTNC_bIsSelected(1 << 2 | 2));
   EXPECT_FALSE(T_BTNC_bIsSelected(1 << 2 | 1));
   EXPECT_FALSE(T_BTNC_bSelect(4 << 2));
+}
+
+}  // namespace btnc_quandel_test
+
+// ---- the tabbed menu "Bluetooth Pellor": the menu task's mail replayed into its rows
+
+namespace btnc_quandel_test {
+
+struct MenuRow {
+  std::string text;
+  int priority;
+  MENU_DESCRIPTOR d;
+  const ICON* icon;
+};
+
+// The rows of every tab and sub-menu after the mail the task has sent; a place is a tab's or a
+// sub-menu's text table, as the menu task knows it.
+struct PellorMenu {
+  const DB_TEXT_TABLE* tabs = nullptr;  // Remote, the four downrigger tabs, Settings
+  MENU_DESCRIPTOR tabbed{};
+  std::map<std::pair<const void*, const void*>, MenuRow> rows;
+
+  void Take()
+  {
+    while (RTXCMSG* m = L_MBOX_Receive(M_MENU)) {
+      const GENERIC_MESSAGE* g = (const GENERIC_MESSAGE*)m;
+      if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM) {
+        const MSG_ADD_MENU_ITEM* a = (const MSG_ADD_MENU_ITEM*)m;
+        if (a->pTabName == Accessories && a->descriptor.pMenuName == Pellor) {
+          tabbed = a->descriptor;
+          tabs = a->descriptor.parameters.tabmenu.pTabMenuNames;
+        }
+        const void* place = a->pTabMenuName == Pellor ? (const void*)a->descriptor.pTabMenuTab : a->pSubMenuName;
+        if (place != nullptr)
+          rows[{place, a->descriptor.pMenuName}] = {a->descriptor.pMenuName[0], (int)a->descriptor.menuPriority,
+                                                    a->descriptor, a->pMenuIcon};
+      } else if (g->Cmd == CMD_ID_UNREGISTER_MENU_ITEM) {
+        const MSG_REMOVE_MENU* r = (const MSG_REMOVE_MENU*)m;
+        const void* place = r->pTabMenuName == Pellor ? (const void*)r->pTabMenuTab : r->pSubMenuName;
+        rows.erase({place, r->pMenuName});
+      }
+      H_MEMORY_vDumpMail(m);
+    }
+  }
+  // The texts of one place in the order the menu shows them.
+  std::vector<std::string> In(const void* place) const
+  {
+    std::vector<const MenuRow*> in;
+    for (const auto& [key, row] : rows)
+      if (key.first == place) in.push_back(&row);
+    std::stable_sort(in.begin(), in.end(), [](const MenuRow* a, const MenuRow* b) { return a->priority < b->priority; });
+    std::vector<std::string> out;
+    for (const MenuRow* r : in) out.push_back(r->text);
+    return out;
+  }
+  const MenuRow* Find(const void* place, const std::string& text) const
+  {
+    for (const auto& [key, row] : rows)
+      if (key.first == place && row.text == text) return &row;
+    return nullptr;
+  }
+  std::vector<const MenuRow*> All(const void* place, const std::string& text) const
+  {
+    std::vector<const MenuRow*> out;
+    for (const auto& [key, row] : rows)
+      if (key.first == place && row.text == text) out.push_back(&row);
+    return out;
+  }
+};
+
+class BtQuandelMenu : public BtQuandel {
+ protected:
+  PellorMenu menu;
+  void SetUp() override
+  {
+    BtQuandel::SetUp();
+    H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    T_BTNC_vResetQuandelMenuForTest();
+    Set("OTDR", 0);
+    Set("OTXS", 0);
+    Set("YST1", 0);
+    menu.Take();
+    menu = PellorMenu{};
+  }
+  void TearDown() override
+  {
+    menu.Take();
+    BtQuandel::TearDown();
+    menu.Take();
+  }
+  // Builds the menu as the task does and reads it back.
+  void Build()
+  {
+    T_BTNC_vSetupQuandelMenu();
+    menu.Take();
+    ASSERT_NE(menu.tabs, nullptr);
+  }
+  const void* Tab(int i) const { return menu.tabs[i]; }
+  // Downrigger 2 connected and labelled '3' beside the master labelled '1'.
+  void SecondLabelledThree()
+  {
+    Connected(2);
+    Controller({{jsonDeviceIdDownriggerAll, FCC("SBL2"), '3'}});
+  }
+};
+
+TEST_F(BtQuandelMenu, OneConnectedDownriggerIsTheTargetWithAPlainAutoUp)
+{
+  Build();  // before any link: only "Settings" can be reached, and offers pairing
+  EXPECT_EQ(std::vector<BOOLEAN>(T_BTNC_pQuandelTabsActiveForTest(), T_BTNC_pQuandelTabsActiveForTest() + 6),
+            (std::vector<BOOLEAN>{FALSE, FALSE, FALSE, FALSE, FALSE, TRUE}));
+  EXPECT_EQ(menu.In(Tab(5)), (std::vector<std::string>{"Pair Device"}));
+  EXPECT_EQ(menu.tabbed.parameters.tabmenu.numberChoices, 6u);
+  EXPECT_EQ(menu.tabbed.menuPriority, (MENU_PRIORITY)876);
+  EXPECT_EQ(menu.tabbed.parameters.tabmenu.pDrawDatabox, T_BTNC_vDrawMenuDatabox);
+
+  Client();
+  Build();
+  const BOOLEAN* tabs = T_BTNC_pQuandelTabsActiveForTest();
+  EXPECT_EQ(std::vector<BOOLEAN>(tabs, tabs + 6), (std::vector<BOOLEAN>{TRUE, TRUE, FALSE, FALSE, FALSE, TRUE}));
+  EXPECT_EQ(Item("OTDR"), (U32)'1');
+  EXPECT_EQ(menu.Find(Tab(0), "Active Downrigger"), nullptr);
+  const MenuRow* autoUp = menu.Find(Tab(0), "Auto Up");
+  ASSERT_NE(autoUp, nullptr);
+  EXPECT_EQ(autoUp->d.control, M_ACTION);
+  EXPECT_EQ(autoUp->d.parameters.action.pt2Function, T_BTNC_vMenuQuandelAutoUp);
+  // the Remote tab: holds for the line, water zero, presets, cycle mode; no transducer: no
+  // bottom tracking
+  EXPECT_EQ(menu.In(Tab(0)), (std::vector<std::string>{"Line Up", "Line Down", "Go To Depth Presets", "Auto Up",
+                                                        "Water Zero", "Cycle Mode"}));
+  const MenuRow* up = menu.Find(Tab(0), "Line Up");
+  ASSERT_NE(up, nullptr);
+  EXPECT_EQ(up->d.parameters.action.pt2Function, T_BTNC_vMenuQuandelManualUp);
+  EXPECT_EQ(up->d.parameters.action.pt2Function2, T_BTNC_vMenuQuandelManualUpPause);
+  // client mode: no pairing or connecting, the device list and renumbering
+  EXPECT_EQ(menu.In(Tab(5)), (std::vector<std::string>{"Pellor Device List", "Renumber Pellors"}));
+  EXPECT_EQ(menu.In(Tab(1)), (std::vector<std::string>{"Up Speed", "Down Speed", "Line On Spool", "Line Type",
+                                                        "Line Weight"}));
+  EXPECT_TRUE(menu.In(Tab(2)).empty());
+  // the target's tab shows its selected icon
+  EXPECT_EQ(T_BTNC_pQuandelTabIconsForTest()[1], &Pellor_Tab_Icon_1_Active);
+}
+
+TEST_F(BtQuandelMenu, TwoConnectedDownriggersOfferATargetChoiceAndAnAutoUpEach)
+{
+  Client();
+  SecondLabelledThree();
+  Set("OTDR", '3');
+  Build();
+  const BOOLEAN* tabs = T_BTNC_pQuandelTabsActiveForTest();
+  EXPECT_EQ(std::vector<BOOLEAN>(tabs, tabs + 6), (std::vector<BOOLEAN>{TRUE, TRUE, FALSE, TRUE, FALSE, TRUE}));
+  EXPECT_EQ(Item("OTDR"), (U32)'3');  // connected: kept
+  const MenuRow* target = menu.Find(Tab(0), "Active Downrigger");
+  ASSERT_NE(target, nullptr);
+  const M_SELECTION_BOX_PARAMETERS& sel = target->d.parameters.selector;
+  EXPECT_EQ(target->d.control, M_SELECTION_BOX);
+  EXPECT_EQ(sel.FourCharId, FCC("OTDR"));
+  ASSERT_EQ(sel.numberSelections, 2u);
+  EXPECT_EQ(std::vector<U32>(sel.pSelectionValueArray, sel.pSelectionValueArray + 2), (std::vector<U32>{49, 51}));
+  EXPECT_EQ(sel.pSelectionIcons[1], &Pellor_Active_Menu_Icon_3);
+  // "Auto Up" is a sub-menu: one entry for tabs 1 and 3, then all
+  const MenuRow* autoUp = menu.Find(Tab(0), "Auto Up");
+  ASSERT_NE(autoUp, nullptr);
+  EXPECT_EQ(autoUp->d.control, M_SUB_MENU);
+  EXPECT_EQ(menu.In(Auto_Up), (std::vector<std::string>{"Auto Up", "Auto Up", "Auto Up All"}));
+  std::vector<MENU_FUNCTION> actions;
+  for (const MenuRow* r : menu.All(Auto_Up, "Auto Up")) actions.push_back(r->d.parameters.action.pt2Function);
+  std::sort(actions.begin(), actions.end());
+  std::vector<MENU_FUNCTION> expected{T_BTNC_vMenuQuandelAutoUp1, T_BTNC_vMenuQuandelAutoUp3};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(actions, expected);
+  EXPECT_EQ(menu.Find(Auto_Up, "Auto Up All")->d.parameters.action.pt2Function, T_BTNC_vMenuQuandelAutoUpAll);
+  // tab icons: 3 selected, 1 connected
+  EXPECT_EQ(T_BTNC_pQuandelTabIconsForTest()[1], &Pellor_Tab_Icon_1);
+  EXPECT_EQ(T_BTNC_pQuandelTabIconsForTest()[3], &Pellor_Tab_Icon_3_Active);
+
+  // downrigger 2 lost: its tab goes inactive, the choice and the sub-menu go
+  Connected(2, false);
+  Set("OTDR", '3');
+  Build();
+  EXPECT_EQ(Item("OTDR"), (U32)'1');  // moved to the first connected
+  EXPECT_EQ(menu.Find(Tab(0), "Active Downrigger"), nullptr);
+  EXPECT_EQ(menu.Find(Tab(0), "Auto Up")->d.control, M_ACTION);
+  EXPECT_TRUE(menu.In(Auto_Up).empty());
+  EXPECT_FALSE(T_BTNC_pQuandelTabsActiveForTest()[3]);
+}
+
+TEST_F(BtQuandelMenu, CycleDepthMaximaFollowTheLineOnSpool)
+{
+  Client();
+  H_DATABASE_bUpdateValueFloat(FCC("OLR1"), 91.44f, P_NORMAL);  // 300 ft
+  Build();
+  const MENU_LIMITS* l = T_BTNC_pQuandelCycleDepthLimitsForTest();
+  EXPECT_EQ(l[0].Units, U_FEET);
+  EXPECT_NEAR(l[0].fMaximum, 270.0f, 0.01f);
+  EXPECT_NEAR(l[1].fMaximum, 81.44f, 0.01f);
+  EXPECT_NEAR(l[2].fMaximum, 45.0f, 0.01f);
+  const MenuRow* depth = menu.Find(Cycle_Mode, "Cycle Depth");
+  ASSERT_NE(depth, nullptr);
+  EXPECT_EQ(depth->d.parameters.slider.pLimits, l);
+  EXPECT_EQ(depth->d.parameters.slider.FourCharId, FCC("OCD1"));
+  EXPECT_STREQ(depth->d.parameters.slider.pCtrlTextLeft[0], "Auto");
+  EXPECT_EQ(menu.In(Cycle_Mode), (std::vector<std::string>{"Start", "Cycle Depth", "Range", "Pause Time", "Up Speed",
+                                                            "Down Speed"}));
+}
+
+TEST_F(BtQuandelMenu, PresetTextsInTheDepthUnitAndTheRecallOnlyFromOneMetre)
+{
+  Client();
+  H_DATABASE_bUpdateValueFloat(FCC("OP11"), 7.62f, P_NORMAL);
+  H_DATABASE_bUpdateValueFloat(FCC("ODR1"), 0.5f, P_NORMAL);
+  const std::string feet = H_DATABASE_pcUnitsString(U_FEET, 0), metres = H_DATABASE_pcUnitsString(U_METRES, 0);
+  struct Case {
+    UNIT_TYPE unit;
+    std::string first;
+  } cases[] = {{U_FEET, "25 " + feet}, {U_METRES, "7.6 " + metres}};
+  for (const Case& c : cases) {
+    Set("YUDP", c.unit);
+    Build();
+    const std::vector<std::string> rows = menu.In(Goto_Depth_Presets);
+    ASSERT_EQ(rows.size(), 5u) << c.unit;  // no recall entry below 1 m
+    EXPECT_EQ(rows[0], c.first);
+    const MenuRow* first = menu.Find(Goto_Depth_Presets, c.first);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->d.parameters.action.pt2Function, T_BTNC_vMenuQuandelPreset1);
+    EXPECT_EQ(first->icon, &Pellor_Depth_Preset_Icon_1);
+    EXPECT_EQ(first->d.pMenuName[26], first->d.pMenuName[0]);  // every language
+  }
+  H_DATABASE_bUpdateValueFloat(FCC("ODR1"), 3.0f, P_NORMAL);
+  Build();
+  const std::vector<std::string> rows = menu.In(Goto_Depth_Presets);
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[0], "3.0 " + metres);  // the recall entry comes first
+}
+
+TEST_F(BtQuandelMenu, BottomTrackingAndLineTypeDecideWhatTheTabsOffer)
+{
+  Client();
+  Set("YST1", 5);  // a transducer: bottom tracking offered
+  Build();
+  EXPECT_EQ(menu.In(Bottom_Tracking), (std::vector<std::string>{"Start", "Offset Distance", "Sensitivity"}));
+  // the target bottom tracks: no water zero, no cycle mode, tracking offers Stop
+  Controller({{jsonDeviceIdDownrigger1, FCC("RDRM"), 10}});
+  ASSERT_TRUE(U_QUANDEL_CONTROL_PROFILE_bBottomTracking(jsonDeviceIdDownrigger1));
+  Build();
+  EXPECT_EQ(menu.Find(Tab(0), "Water Zero"), nullptr);
+  EXPECT_EQ(menu.Find(Tab(0), "Cycle Mode"), nullptr);
+  const MenuRow* stop = menu.Find(Bottom_Tracking, "Stop");
+  ASSERT_NE(stop, nullptr);
+  EXPECT_EQ(stop->d.parameters.action.pt2Function, T_BTNC_vMenuQuandelBottomTrackingStop);
+  EXPECT_EQ(menu.Find(Bottom_Tracking, "Start"), nullptr);
+  // stainless steel line on downrigger 1: its PIC slider once
+  Controller({{jsonDeviceIdDownrigger1, FCC("RDRM"), 0}, {jsonDeviceIdDownrigger1, FCC("SD1C"), 1}});
+  Build();
+  EXPECT_NE(menu.Find(Tab(1), "PIC Value"), nullptr);
+  while (L_MBOX_Receive(M_MENU)) {}
+  T_BTNC_vSetupQuandelMenu();
+  menu.Take();
+  EXPECT_NE(menu.Find(Tab(1), "PIC Value"), nullptr);
+  Controller({{jsonDeviceIdDownrigger1, FCC("SD1C"), 0}});
+  Build();
+  EXPECT_EQ(menu.Find(Tab(1), "PIC Value"), nullptr);
+}
+
+TEST_F(BtQuandelMenu, RenumberCheckBoxesWriteTheLabelOfTheirDownrigger)
+{
+  Client();
+  SecondLabelledThree();
+  Build();
+  const MenuRow* renumber = menu.Find(Tab(5), "Renumber Pellors");
+  ASSERT_NE(renumber, nullptr);
+  const void* sub = renumber->d.pMenuName;
+  EXPECT_EQ(menu.In(sub), (std::vector<std::string>{"Rigger 1 Master", "Rigger 2", "Identify Pellors"}));
+  const MenuRow* second = menu.Find(sub, "Rigger 2");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(menu.In(second->d.pMenuName), (std::vector<std::string>{"1", "2", "3", "4"}));
+  const MenuRow* three = menu.Find(second->d.pMenuName, "3");
+  ASSERT_NE(three, nullptr);
+  EXPECT_EQ(three->icon, &Pellor_Active_Icon_3);  // downrigger 2 carries label 3
+  EXPECT_TRUE(three->d.parameters.checkList.getCheck(three->d.parameters.checkList.context));
+  const MenuRow* four = menu.Find(second->d.pMenuName, "4");
+  ASSERT_NE(four, nullptr);
+  EXPECT_TRUE(four->d.parameters.checkList.setCheck(four->d.parameters.checkList.context));
+  EXPECT_EQ(Item("OBL2"), 52u);
+}
+
+// What each menu action posts to the task, read back from its mailbox.
+TEST_F(BtQuandelMenu, MenuActionsPostTheirCommandsForTheTarget)
+{
+  Client();
+  SecondLabelledThree();
+  Set("OTDR", '3');
+  NewData("OTDR", '3');
+  Pump();
+  struct Case {
+    MENU_FUNCTION fn;
+    CMD_ID cmd;
+    int device, extra;  // extra: preset, or bUp*2 + bPressed, or bEnable
+  } cases[] = {
+      {T_BTNC_vMenuQuandelAutoUp3, CMD_ID_BTNC_QUANDEL_AUTO_UP, 2, -1},
+      {T_BTNC_vMenuQuandelAutoUp1, CMD_ID_BTNC_QUANDEL_AUTO_UP, 1, -1},
+      {T_BTNC_vMenuQuandelAutoUp2, CMD_ID_BTNC_QUANDEL_AUTO_UP, -1, -1},
+      {T_BTNC_vMenuQuandelAutoUpAll, CMD_ID_BTNC_QUANDEL_AUTO_UP, 0, -1},
+      {T_BTNC_vMenuQuandelWaterZero, CMD_ID_BTNC_QUANDEL_SET_WATER_ZERO, 2, -1},
+      {T_BTNC_vMenuQuandelIdentify, CMD_ID_BTNC_QUANDEL_IDENTIFY, 0, -1},
+      {T_BTNC_vMenuForgetQuandel, CMD_ID_BTNC_QUANDEL_FORGET_DEVICE, 1, -1},
+      {T_BTNC_vMenuQuandelManualDownPause, CMD_ID_BTNC_QUANDEL_MANUAL, 2, 0},
+      {T_BTNC_vMenuQuandelManualUp, CMD_ID_BTNC_QUANDEL_MANUAL, 2, 3},
+      {T_BTNC_vMenuQuandelCycleModeStop, CMD_ID_BTNC_QUANDEL_CYCLE_MODE, 2, 0},
+      {T_BTNC_vMenuQuandelBottomTracking, CMD_ID_BTNC_QUANDEL_BOTTOM_TRACKING, 2, 1},
+      {T_BTNC_vMenuQuandelPreset5, CMD_ID_BTNC_QUANDEL_DEPTH_PRESET, 2, jsonDepthPreset5},
+      {T_BTNC_vMenuQuandelDepthRecall, CMD_ID_BTNC_QUANDEL_DEPTH_PRESET, 2, jsonDepthPresetRecall},
+  };
+  for (const Case& c : cases) {
+    c.fn();
+    RTXCMSG* m = L_MBOX_Receive(M_BTNC);
+    ASSERT_NE(m, nullptr) << c.cmd;
+    const auto* d = (const QuandelDeviceMsg*)m;
+    EXPECT_EQ(d->hdr.Cmd, c.cmd);
+    EXPECT_EQ((int)d->eDeviceId, c.device) << c.cmd;
+    if (c.cmd == CMD_ID_BTNC_QUANDEL_MANUAL) {
+      const auto* mm = (const QuandelManualMsg*)m;
+      EXPECT_EQ(mm->bUp * 2 + mm->bPressed, c.extra);
+      EXPECT_TRUE(mm->bLocal);
+    } else if (c.cmd == CMD_ID_BTNC_QUANDEL_CYCLE_MODE || c.cmd == CMD_ID_BTNC_QUANDEL_BOTTOM_TRACKING) {
+      EXPECT_EQ(((const QuandelCycleModeMsg*)m)->bEnable, c.extra);
+    } else if (c.cmd == CMD_ID_BTNC_QUANDEL_DEPTH_PRESET) {
+      EXPECT_EQ(((const QuandelDepthPresetMsg*)m)->eDepthPreset, c.extra);
+    } else {
+      EXPECT_TRUE(d->bLocal);
+    }
+    H_MEMORY_vDumpMail(m);
+  }
+}
+
+}  // namespace btnc_quandel_test
+
+// ---- the menu's data box
+
+namespace btnc_quandel_test {
+
+U32 g_nowMs = 0;
+
+class BtQuandelDatabox : public BtQuandel {
+ protected:
+  void SetUp() override
+  {
+    BtQuandel::SetUp();
+    ASSERT_TRUE(G_TRUETYPE_bInit());
+    T_BTNC_vResetQuandelDataboxForTest();
+    T_BTNC_vSetQuandelDataboxClockForTest([] { return g_nowMs; });
+    g_nowMs = 5000;
+    Set("SFMT", 1);
+    Set("YUDP", U_FEET);
+    Set("SUDP", U_FEET);
+  }
+  void TearDown() override
+  {
+    T_BTNC_vSetQuandelDataboxClockForTest(nullptr);
+    BtQuandel::TearDown();
+  }
+  // Downrigger 1 the target, its items as the controller sent them.
+  void Target()
+  {
+    Client();
+    Set("OBCR", 1);  // reached through the unit that holds the link
+    NewData("OTDR", '1');
+    for (const auto& [key, v] : std::vector<std::pair<const char*, F32>>{
+             {"OLC1", 120.4f}, {"OVL1", 12.6f}, {"OCR1", 6.1f}, {"OBO1", 1.5f}, {"OBS1", 0.9f}, {"OTD1", 30.48f}})
+      H_DATABASE_bUpdateValueFloat(FOURCC(key[0], key[1], key[2], key[3]), v, P_NORMAL);
+    Controller({{jsonDeviceIdDownrigger1, FCC("SD1U"), 3},
+                {jsonDeviceIdDownrigger1, FCC("SD1F"), 4},
+                {jsonDeviceIdDownrigger1, FCC("SDCU"), 2},
+                {jsonDeviceIdDownrigger1, FCC("SDCF"), 5},
+                {jsonDeviceIdDownrigger1, FCC("SDCT"), 15},
+                {jsonDeviceIdDownrigger1, FCC("IBAT"), 40}});
+  }
+  static void Mode(U32 m) { Controller({{jsonDeviceIdDownrigger1, FCC("RDRM"), m}}); }
+  static bool Matches(const char* golden)
+  {
+    Canvas shot(420, 171);
+    T_BTNC_vDrawMenuDatabox(shot.bmp, POINT{0, 171}, 420, 0);
+    return GOLDEN_Matches(shot.bmp, golden);
+  }
+  static void Draw()
+  {
+    Canvas shot(420, 171);
+    T_BTNC_vDrawMenuDatabox(shot.bmp, POINT{0, 171}, 420, 0);
+  }
+  static bool Blank()
+  {
+    Canvas shot(420, 171);
+    T_BTNC_vDrawMenuDatabox(shot.bmp, POINT{0, 171}, 420, 0);
+    return shot.changed().empty();
+  }
+};
+
+TEST_F(BtQuandelDatabox, EachRunModeDrawsItsPanelBesideTheLineOut)
+{
+  EXPECT_TRUE(Blank());  // no target, no link
+  Target();
+  struct Case {
+    U32 mode;
+    const char* golden;
+  } cases[] = {{0, "databox_battery"},  {4, "databox_up"},     {14, "databox_preset"},
+               {9, "databox_cycle"},    {10, "databox_bottom"}, {99, "databox_battery"}};
+  for (const Case& c : cases) {
+    Mode(c.mode);
+    EXPECT_TRUE(Matches(c.golden)) << c.mode;
+  }
+  // no target, or no link at all: nothing
+  NewData("OTDR", 0);
+  EXPECT_TRUE(Blank());
+  NewData("OTDR", '1');
+  Set("OBCR", 0);
+  EXPECT_TRUE(Blank());
+}
+
+TEST_F(BtQuandelDatabox, APauseCountsDownToZeroAndAnUnknownBatteryKeepsItsLevel)
+{
+  Target();
+  Mode(8);
+  EXPECT_FALSE(Blank());
+  EXPECT_EQ(T_BTNC_nQuandelCountdownForTest(), 15);
+  std::vector<int> shown;
+  for (int s = 0; s < 17; s++) {
+    g_nowMs += 1000;
+    Draw();
+    shown.push_back(T_BTNC_nQuandelCountdownForTest());
+  }
+  EXPECT_EQ(shown, (std::vector<int>{14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0}));
+  // the next cycle up stops the countdown; the next pause starts again from the pause time
+  Mode(7);
+  Draw();
+  Mode(8);
+  g_nowMs += 1000;
+  Draw();
+  EXPECT_EQ(T_BTNC_nQuandelCountdownForTest(), 15);
+
+  Mode(0);
+  Draw();
+  EXPECT_EQ(T_BTNC_nQuandelBatteryIndexForTest(), 4);
+  Controller({{jsonDeviceIdDownrigger1, FCC("IBAT"), 0x7FFFFFFF}});
+  Draw();
+  EXPECT_EQ(T_BTNC_nQuandelBatteryIndexForTest(), 4);
+  Controller({{jsonDeviceIdDownrigger1, FCC("IBAT"), 100}});
+  Draw();
+  EXPECT_EQ(T_BTNC_nQuandelBatteryIndexForTest(), 10);
+}
+
+TEST_F(BtQuandelDatabox, TheLineOutInMetresShowsItsTenthsInTheSmallerFont)
+{
+  Target();
+  Set("YUDP", U_METRES);
+  H_DATABASE_bUpdateValueFloat(FCC("OLC1"), 12.34f, P_NORMAL);
+  EXPECT_TRUE(Matches("databox_metres_tenths"));
 }
 
 }  // namespace btnc_quandel_test
