@@ -141,8 +141,8 @@ static BOOLEAN s_writeFromMotor(U32 key, U32 value)
     const F32 mph = std::min((F32)(value * 0.1), 9.9f);
     T_CORVIO_vWriteOwnFloat(key, mph * kMphMetresPerSecond);
   } else {
-    const char k[5] = {(char)key, (char)(key >> 8), (char)(key >> 16), (char)(key >> 24), 0};
-    log_me("[%d]%s: setting '%s' is not the motor's to write: dropped", __LINE__, "T_CORVIO_bGmsgConfigItem", k);
+    log_me("[%d]%s: setting 0x%08X is not the motor's to write: dropped", __LINE__, "T_CORVIO_bGmsgConfigItem",
+           (unsigned)key);
     return FALSE;
   }
   return TRUE;
@@ -260,7 +260,7 @@ static void s_startShot(U32 u32Length)
            (unsigned)CORVIO_SCREENSHOT_MAX);
     return;
   }
-  s_pShot = (U8*)H_MEMORY_pvMalloc((size_t)u32Length + 2048u);
+  s_pShot = (U8*)H_MEMORY_pvMallocNoWait((size_t)u32Length + CORVIO_SCREENSHOT_SPARE);
   if (!s_pShot) {
     log_me("[%d]%s: no memory for a picture of %u bytes: dropped", __LINE__, "T_CORVIO_bGmsgScreenshot", (unsigned)u32Length);
     return;
@@ -342,7 +342,7 @@ void T_CORVIO_vStartAutoUpload(void)
   T_CORVIO_vSendGmsgCmdNoParam(KX_CMD_START_AUTOUPLOAD);
 }
 
-void T_CORVIO_vUploadCounted(BOOLEAN bTrailix, U16 u16Index)
+void T_CORVIO_vUploadCounted(BOOLEAN bTrailix, BOOLEAN bStored, U16 u16Index)
 {
   KX_MULTIPOINT_DATA* d = T_CORVIO_pMultiPointData();
   if (!T_CORVIO_pMode()->bUploadActive || !d) return;
@@ -350,10 +350,11 @@ void T_CORVIO_vUploadCounted(BOOLEAN bTrailix, U16 u16Index)
   U16& stored = bTrailix ? d->nTrlxSent : d->nWayptSent;
   U16*& list = bTrailix ? d->paTrlxList : d->paWayptList;
   U16& room = s_uploadRoom[bTrailix ? 1 : 0];
-  if (u16Index == NAV_NO_WAYPOINT) {
+  if (!bStored) {
     count++;
     return;
   }
+  if (u16Index == NAV_NO_WAYPOINT) return;
   if (stored == room) {
     const U32 bigger = std::min<U32>(room * 2u, 0xFFFFu);
     U16* grown = bigger > room ? (U16*)H_MEMORY_pvCalloc(bigger, sizeof(U16)) : nullptr;

@@ -49,12 +49,14 @@ typedef struct {
   G_DYNAMIC_ARRAY daData;  // U8
 } GMSG_CORVIO_SCREENSHOT;
 extern const G_DATA_TYPE DT_CORVIO_SCREENSHOT;
-// The largest picture the unit takes; a larger announced length drops the transfer.
-enum : U32 { CORVIO_SCREENSHOT_MAX = 2u * 1024u * 1024u };
+// The largest picture the unit takes: the allocator's largest block (819,896 bytes) less the
+// 2048 spare bytes kept after a picture. A larger announced length drops the transfer.
+enum : U32 { CORVIO_SCREENSHOT_SPARE = 2048u, CORVIO_SCREENSHOT_MAX = 819896u - CORVIO_SCREENSHOT_SPARE };
 
-// The motor's upload: an item it sent stored here (its index) or not stored (0xFFFF). The
-// lists grow as items are stored, so none is lost. Nothing while no upload runs.
-void T_CORVIO_vUploadCounted(BOOLEAN bTrailix, U16 u16Index);
+// The motor's upload: an item it sent stored here anew (its index), found here already (stored,
+// index 0xFFFF: nothing to undo) or not stored. The lists grow as items are stored, so none is
+// lost. Nothing while no upload runs.
+void T_CORVIO_vUploadCounted(BOOLEAN bTrailix, BOOLEAN bStored, U16 u16Index);
 // Whether a key the motor sends is written here (the synchronised settings and the contour
 // offset, circle radius and cruise target).
 BOOLEAN T_CORVIO_bMotorWritableKey(U32 key);

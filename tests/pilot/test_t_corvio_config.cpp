@@ -433,16 +433,22 @@ TEST_F(CorvioConfig, AnUploadKeepsEveryItemBeyondSixteenOrUndoesThemAll)
     g_sent.clear();
     T_CORVIO_vStartAutoUpload();
     EXPECT_EQ(std::vector<std::string>{"39 0 0"}, Commands());
-    std::vector<U16> stored;
-    for (int i = 0; i < 20; i++) {
-      stored.push_back(AddWaypoint("U" + std::to_string(i), i));
-      T_CORVIO_vUploadCounted(FALSE, stored.back());
-    }
-    if (!fits) T_CORVIO_vUploadCounted(TRUE, 0xFFFF);
+    const U16 there = AddWaypoint("THERE", 40);
+    const WAYPOINT* w = T_NAV_pGetWaypoint(there);
+    S32 x = 0, y = 0;
+    ASSERT_TRUE(T_CORVIO_bMeterToLink(w->pt, &x, &y));
+    auto upload = [](const std::string& name, S32 lx, S32 ly) {
+      return Cat({Le32(1), Le32(0), Name16Bytes(name), Le32(0x5000), Le16(0), {3, 1}, Le32((U32)lx), Le32((U32)ly), Le32(0),
+                  Le32(0), Le32(0), Le32(0)});
+    };
+    ASSERT_TRUE(Deliver(GMSG_ID_CRVO_U_UPLOAD_WAYPT, upload("SAME", x, y))) << "one already here: nothing to undo";
+    for (int i = 0; i < 20; i++) ASSERT_TRUE(Deliver(GMSG_ID_CRVO_U_UPLOAD_WAYPT, upload("U" + std::to_string(i), kLinkX + i * 6000, kLinkY)));
+    if (!fits) T_CORVIO_vUploadCounted(TRUE, FALSE, 0xFFFF);
     const KX_MULTIPOINT_DATA* d = T_CORVIO_pMultiPointData();
     ASSERT_NE(nullptr, d);
-    EXPECT_EQ(20, d->nWayptSent);
-    EXPECT_TRUE(std::equal(stored.begin(), stored.end(), d->paWayptList)) << "none lost past 16";
+    ASSERT_EQ(20, d->nWayptSent) << "none lost past 16";
+    std::vector<U16> stored(d->paWayptList, d->paWayptList + 20);
+    for (int i = 0; i < 20; i++) EXPECT_EQ("U" + std::to_string(i), std::string(T_NAV_pGetWaypoint(stored[i])->sName)) << i;
     GMSG_CORVIO_CMD stop{KX_CMD_STOP_AUTOUPLOAD, 0, 0};
     T_CORVIO_vMotorCommand(&stop);
     const std::vector<std::string> notes = TakeNotes();
@@ -453,11 +459,12 @@ TEST_F(CorvioConfig, AnUploadKeepsEveryItemBeyondSixteenOrUndoesThemAll)
     } else {
       EXPECT_EQ("There is not enough memory to copy from Corvio. Remove Data from the network.", notes[0]);
       for (U16 s : stored) EXPECT_EQ(NAV_STATUS_FREE, T_NAV_pGetWaypoint(s)->u8Status) << s;
+      EXPECT_EQ(NAV_STATUS_WAYPOINT, T_NAV_pGetWaypoint(there)->u8Status) << "what was here stays";
     }
     EXPECT_FALSE(T_CORVIO_pMode()->bUploadActive);
     EXPECT_EQ(nullptr, T_CORVIO_pMultiPointData());
   }
-  T_CORVIO_vUploadCounted(FALSE, 3);  // no upload: nothing kept
+  T_CORVIO_vUploadCounted(FALSE, TRUE, 3);  // no upload: nothing kept
   EXPECT_EQ(nullptr, T_CORVIO_pMultiPointData());
 }
 
