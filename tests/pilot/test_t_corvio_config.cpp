@@ -8,6 +8,7 @@
 #include "t_corvio_int.h"
 #include "t_corvio_state.h"
 #include "t_mmc_nbr.h"
+#include "t_nav_corvio_circle.h"
 #include "t_nav_twr_track.h"
 #include "t_nav_twr_trailix.h"
 #include "u_alarm.h"
@@ -308,6 +309,36 @@ TEST_F(CorvioConfig, TheCompassGivesTrueHeadingWithTheVariation)
   EXPECT_EQ(-12, pitch);
   EXPECT_EQ(1u, U32Item("IPCD"));
   EXPECT_TRUE(g_wire.empty()) << "no reply";
+}
+
+// ---- The circle pattern ----
+
+TEST_F(CorvioConfig, TheMotorsCirclePatternRebuildsTheNavigatedCircleOnlyWhenItMayNavigate)
+{
+  T_NAV_CORVIO_CIRCLE_vResetForTest();
+  POINT centre{};
+  ASSERT_TRUE(T_CORVIO_bLinkToMeter(kLinkX, kLinkY, &centre));
+  auto pattern = [&](U32 type, S32 direction, S32 start, U32 radius) {
+    return Cat({Le32(1), Le32(type), Le32(radius), Le32((U32)centre.x), Le32((U32)centre.y), Le32((U32)direction),
+                Le32((U32)start), Le32(4)});
+  };
+  T_CORVIO_pLink()->bNavAllowed = FALSE;
+  ASSERT_TRUE(Deliver(GMSG_ID_CRVO_PATTERN_MODE, pattern(0, 1, 90, 2500)));
+  EXPECT_EQ(0.0, g_NAV_CircleModeNavigating.dCircleModeRadiusInMeter) << "not while navigation is not allowed";
+  T_CORVIO_pLink()->bNavAllowed = TRUE;
+  for (const Bytes& refused : {pattern(3, 1, 90, 2500), pattern(0, 5, 90, 2500), pattern(0, 1, 360, 2500),
+                               pattern(0, -1, -1, 2500), pattern(0, 1, 90, 0)}) {
+    ASSERT_TRUE(Deliver(GMSG_ID_CRVO_PATTERN_MODE, refused));
+    EXPECT_EQ(0.0, g_NAV_CircleModeNavigating.dCircleModeRadiusInMeter);
+  }
+  ASSERT_TRUE(Deliver(GMSG_ID_CRVO_PATTERN_MODE, pattern(0, -1, 90, 2500)));
+  EXPECT_NEAR(25.0, g_NAV_CircleModeNavigating.dCircleModeRadiusInMeter, 1e-9);
+  EXPECT_EQ(90, g_NAV_CircleModeNavigating.s32CircleStartIndex);
+  EXPECT_EQ(-1, g_NAV_s32CircleCurrentDirection);
+  EXPECT_EQ(centre.x, (S32)g_NAV_CircleModeNavigating.dCircleModelMMX);
+  EXPECT_TRUE(g_wire.empty()) << "no reply";
+  EXPECT_FALSE(Deliver(GMSG_ID_CRVO_PATTERN_MODE, Cat({Le32(1), Le32(0), Le32(2500)}))) << "short: dropped";
+  T_NAV_CORVIO_CIRCLE_vResetForTest();
 }
 
 // ---- Screen pictures ----

@@ -348,6 +348,20 @@ TEST_F(CorvioNavOps, TrimStopsAtTheShaftsLimits)
   }
   T_CORVIO_vSetAllUpTrimPos(NG_SHAFT_45);
   EXPECT_EQ(15u, T_CORVIO_pLink()->u32LockoutTrimPos);
+  // the key: refused at the limit with the bad click, nothing posted; sent a step lower
+  Drain(M_CORVIO);
+  T_CORVIO_pLink()->u32TrimPos = 7;
+  U_CORVIO_vSendTrimUp();
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  EXPECT_EQ(nullptr, L_MBOX_Receive(M_CORVIO)) << "no trim command posted";
+  T_CORVIO_pLink()->u32TrimPos = 8;
+  U_CORVIO_vSendTrimUp();
+  EXPECT_FALSE(Clicked(SEMA_KEYCLICK_BAD));
+  while (RTXCMSG* m = L_MBOX_Receive(M_CORVIO)) {
+    T_CORVIO_vHandleMail((GENERIC_MESSAGE*)m);
+    H_MEMORY_vDumpMail(m);
+  }
+  EXPECT_EQ(std::vector<std::string>{"60 2 0"}, Commands());
 }
 
 // The repeat timer's first delay and period as the timer service holds them.
