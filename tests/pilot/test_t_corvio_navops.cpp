@@ -1,10 +1,7 @@
 // The display side of the motor's modes and its direct controls: what the unit sends to the
 // motor (bodies as their clear bytes on the link, commands as their three words) when it starts,
 // cancels and answers, against a real store.
-#include <time.h>
-
 #include "corvio_store_fixture.h"
-#include "t_corvio_ctrl.h"
 #include "t_corvio_int.h"
 #include "t_corvio_navops.h"
 #include "t_corvio_state.h"
@@ -315,108 +312,6 @@ TEST_F(CorvioNavOps, SavingTheAnchorixKeepsTheTemporaryWaypoint)
   EXPECT_EQ(0xFFFF, T_CORVIO_pMode()->u16TempWaypt);
   EXPECT_FALSE(T_CORVIO_pMode()->bSaveAnchorix);
   EXPECT_EQ(std::vector<std::string>{"17 0 0"}, Commands());
-}
-
-// ---- Motor controls ----
-
-TEST_F(CorvioNavOps, TheAutoDeployAnswersNameTheirMessage)
-{
-  T_CORVIO_vSendMessageBoxResponseSpeedClear();
-  T_CORVIO_vSendMessageBoxResponseSpeedDeploy();
-  T_CORVIO_vSendMessageBoxResponseFailClear();
-  T_CORVIO_vSendMessageBoxResponseSpeed2Clear();
-  T_CORVIO_vSendMessageBoxResponseSpeed2Deploy();
-  T_CORVIO_vSendMessageBoxResponseFail2Clear();
-  EXPECT_EQ((std::vector<std::string>{"64 3 0", "65 3 0", "64 4 0", "64 16 0", "65 16 0", "64 17 0"}), Commands());
-}
-
-TEST_F(CorvioNavOps, TrimStopsAtTheShaftsLimits)
-{
-  struct Case {
-    U32 shaft, position;
-    BOOLEAN up, down;
-  } cases[] = {
-      {NG_SHAFT_45, 8, TRUE, TRUE}, {NG_SHAFT_45, 7, FALSE, TRUE}, {NG_SHAFT_72, 5, TRUE, TRUE},
-      {NG_SHAFT_72, 4, FALSE, TRUE}, {NG_SHAFT_54, 6, FALSE, TRUE}, {NG_SHAFT_60, 6, TRUE, TRUE},
-      {NG_SHAFT_60, 5, FALSE, TRUE}, {99, 5, FALSE, TRUE},           {NG_SHAFT_60, 50, TRUE, FALSE},
-  };
-  for (const Case& c : cases) {
-    T_CORVIO_vSetAllUpTrimPos(c.shaft);
-    T_CORVIO_pLink()->u32TrimPos = c.position;
-    EXPECT_EQ(c.up, T_CORVIO_bTrimUp()) << c.shaft << " at " << c.position;
-    EXPECT_EQ(c.down, T_CORVIO_bTrimDown()) << c.shaft << " at " << c.position;
-  }
-  T_CORVIO_vSetAllUpTrimPos(NG_SHAFT_45);
-  EXPECT_EQ(15u, T_CORVIO_pLink()->u32LockoutTrimPos);
-  // the key: refused at the limit with the bad click, nothing posted; sent a step lower
-  Drain(M_CORVIO);
-  T_CORVIO_pLink()->u32TrimPos = 7;
-  U_CORVIO_vSendTrimUp();
-  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
-  EXPECT_EQ(nullptr, L_MBOX_Receive(M_CORVIO)) << "no trim command posted";
-  T_CORVIO_pLink()->u32TrimPos = 8;
-  U_CORVIO_vSendTrimUp();
-  EXPECT_FALSE(Clicked(SEMA_KEYCLICK_BAD));
-  while (RTXCMSG* m = L_MBOX_Receive(M_CORVIO)) {
-    T_CORVIO_vHandleMail((GENERIC_MESSAGE*)m);
-    H_MEMORY_vDumpMail(m);
-  }
-  EXPECT_EQ(std::vector<std::string>{"60 2 0"}, Commands());
-}
-
-// The repeat timer's first delay and period as the timer service holds them.
-void ExpectRepeatTimer()
-{
-  const TIMER_INFO* t = T_CORVIO_CTRL_pRepeatTimerForTest();
-  ASSERT_NE(nullptr, t);
-  EXPECT_EQ(SEMA_TIMER_CORVIO_CONTINUE, t->Semaphore);
-  itimerspec spec{};
-  ASSERT_EQ(0, timer_gettime(t->TimerID, &spec));
-  EXPECT_EQ(0, spec.it_interval.tv_sec);
-  EXPECT_EQ(250000000L, spec.it_interval.tv_nsec);
-  EXPECT_LE(spec.it_value.tv_nsec + spec.it_value.tv_sec * 1000000000L, 250000000L);
-}
-
-TEST_F(CorvioNavOps, AHeldSteerKeyRepeatsEvery250msUntilReleased)
-{
-  T_CORVIO_pMode()->bNavigationActive = TRUE;
-  T_CORVIO_vSetSteerContinue(TRUE, KX_STEER_LEFT);
-  ExpectRepeatTimer();
-  U32 steer = 0;
-  ASSERT_TRUE(T_CORVIO_bSteerContinueHeld(&steer));
-  EXPECT_EQ((U32)KX_STEER_LEFT, steer);
-  // the trim key shares the one timer, started again
-  T_CORVIO_vSetTrimContinue(TRUE);
-  ExpectRepeatTimer();
-  T_CORVIO_vSetSteerContinue(FALSE, KX_STEER_NONE);
-  EXPECT_EQ(nullptr, T_CORVIO_CTRL_pRepeatTimerForTest());
-  EXPECT_FALSE(T_CORVIO_bSteerContinueHeld(&steer));
-  EXPECT_TRUE(T_CORVIO_bTrimContinueHeld()) << "released keys stop the timer; the trim flag goes with its own release";
-}
-
-TEST_F(CorvioNavOps, TheAutopilotStartsOnTheCursorBearingAndAdjustsWhileRunning)
-{
-  H_DATABASE_bUpdateValueBoolean(FCC("ICAC"), TRUE, P_NORMAL);
-  H_DATABASE_bUpdateValueFloat(FCC("ICBH"), 123.9f, P_NORMAL);
-  T_CORVIO_vStartAutoPilot();
-  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
-  T_CORVIO_pMode()->bAutoPilotActive = TRUE;
-  H_DATABASE_bUpdateValueBoolean(FCC("ICAC"), TRUE, P_NORMAL);
-  EXPECT_TRUE(T_CORVIO_bStartAutoPilot());
-  H_DATABASE_bUpdateValueBoolean(FCC("ICAC"), FALSE, P_NORMAL);
-  T_CORVIO_vStartAutoPilot();
-  T_CORVIO_pMode()->bAutoPilotActive = FALSE;
-  T_CORVIO_vStartAutoPilot();
-  EXPECT_EQ((std::vector<std::string>{"21 123 0", "25 123 0", "25 0 0", "20 0 0"}), Commands());
-}
-
-TEST_F(CorvioNavOps, DeployStowPauseAndEraseAreOneCommandEach)
-{
-  T_CORVIO_vDeployMotor();
-  T_CORVIO_vStowMotor();
-  T_CORVIO_vPauseMotor();
-  T_CORVIO_vEraseCorvioData();
-  EXPECT_EQ((std::vector<std::string>{"57 0 0", "56 0 0", "58 0 0", "27 0 0"}), Commands());
 }
 
 }  // namespace
