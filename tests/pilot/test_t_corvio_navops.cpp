@@ -212,12 +212,12 @@ TEST_F(CorvioNavOps, AStartWhileRecordingWaitsForTheQuestionWithItsFlags)
   EXPECT_EQ(nullptr, t) << "the record is taken over";
   EXPECT_EQ(std::vector<std::string>{"Save Current Trailix?"}, Statements());
   EXPECT_EQ(nullptr, Find(GMSG_ID_CRVO_U_FOLLOW_TRAILIX));
-  T_CORVIO_pMode()->bRecordActive = FALSE;
   g_wire.clear();
-  T_CORVIO_vStartDeferred();
+  T_CORVIO_vDiscardRecording();  // the answer: the recording ends, then the contour starts
   const Wire* start = Find(GMSG_ID_CRVO_U_FOLLOW_TRAILIX);
   ASSERT_NE(nullptr, start);
   EXPECT_EQ(0x10u, Get32(start->bytes, 4));
+  T_CORVIO_pMode()->bRecordActive = FALSE;
 
   // a go-to kept with its hold flag
   const U16 fish = AddWaypoint("FISH", kX, kY);
