@@ -135,7 +135,7 @@ static BOOLEAN s_writeFromMotor(U32 key, U32 value)
   } else if (key == FCC("IPFO")) {
     T_CORVIO_vWriteOwnFloat(key, (F32)(value * 0.1) * kFootMetres);
   } else if (key == FCC("IPCR")) {
-    T_CORVIO_vWriteOwnFloat(FCC("SPCN"), (F32)(value * 0.01));
+    H_DATABASE_bUpdateValueFloat(FCC("SPCN"), (F32)(value * 0.01), P_NORMAL);  // not followed here
   } else if (key == FCC("IPCT")) {
     T_CORVIO_pLink()->u32CruiseControlTargetSpeed = value;
     const F32 mph = std::min((F32)(value * 0.1), 9.9f);
