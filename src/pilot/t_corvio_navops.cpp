@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "h_database.h"
 #include "h_memory.h"
@@ -26,12 +27,13 @@
 #include "u_menu.h"
 
 enum : U32 {
-  KX_CMD_STOP_RECORD = 15, KX_CMD_SAVE_ANCHORIX = 17, KX_CMD_UPDATE_TRAILIX_NAME = 49,
+  KX_CMD_SAVE_ANCHORIX = 17, KX_CMD_UPDATE_TRAILIX_NAME = 49,
   CANCELLED_NOTE_MS = 5000, MENU_KEEPS_OPEN = 2,
 };
 // The deferred starts (the values the command front end keeps in the mode state).
 enum : U32 { POSTREC_GOTO_WAYPOINT = 2, POSTREC_GOTO_TRAILIX = 3, POSTREC_TRAVEL_ROUTE = 4, POSTREC_START_FTC = 5 };
-static TRAILIX* s_pDeferredContour = nullptr;
+// Set by the autopilot task, taken by the recording question's answer (the message-box task).
+static std::atomic<TRAILIX*> s_pDeferredContour{nullptr};
 static const char kNavigationCancelled[] = "Navigation Cancelled";
 
 static U32 s_fetchU32(FOURCHARID key, U32 fallback)
@@ -169,8 +171,7 @@ void T_CORVIO_vStartFollowContourCmd(TRAILIX** ppRecord)
     return;
   }
   // behind the recording question: the record waits here until the answer
-  H_MEMORY_vFree(s_pDeferredContour);
-  s_pDeferredContour = *ppRecord;
+  H_MEMORY_vFree(s_pDeferredContour.exchange(*ppRecord));
   *ppRecord = nullptr;
   T_CORVIO_vRecordConfirmation(POSTREC_START_FTC, TRUE);
 }
@@ -186,11 +187,11 @@ void T_CORVIO_vStartDeferred(void)
       if (r) T_CORVIO_vRunRoute(r, s->u32ConfirmSubIndex, s->u32ConfirmFlags);
       break;
     }
-    case POSTREC_START_FTC: T_CORVIO_vStartFollowContourData(s_pDeferredContour); break;
     default: break;
   }
-  H_MEMORY_vFree(s_pDeferredContour);
-  s_pDeferredContour = nullptr;
+  TRAILIX* contour = s_pDeferredContour.exchange(nullptr);
+  if (s->eRecordConfirmation == POSTREC_START_FTC) T_CORVIO_vStartFollowContourData(contour);
+  H_MEMORY_vFree(contour);
 }
 
 void T_CORVIO_vUpdateFollowContour(TRAILIX* pRecord, U32 u32Flag)

@@ -98,11 +98,11 @@ void CorvioControls::ExpectRepeatTimer()
   const TIMER_INFO* t = T_CORVIO_CTRL_pRepeatTimerForTest();
   ASSERT_NE(nullptr, t);
   EXPECT_EQ(SEMA_TIMER_CORVIO_CONTINUE, t->Semaphore);
-  itimerspec spec{};
-  ASSERT_EQ(0, timer_gettime(t->TimerID, &spec));
-  EXPECT_EQ(0, spec.it_interval.tv_sec);
-  EXPECT_EQ(250000000L, spec.it_interval.tv_nsec);
-  EXPECT_LE(spec.it_value.tv_nsec + spec.it_value.tv_sec * 1000000000L, 250000000L);
+  itimerspec armed{};
+  ASSERT_EQ(0, timer_gettime(t->TimerID, &armed));
+  EXPECT_EQ(0, armed.it_interval.tv_sec);
+  EXPECT_EQ(250000000L, armed.it_interval.tv_nsec);
+  EXPECT_LE(armed.it_value.tv_nsec + armed.it_value.tv_sec * 1000000000L, 250000000L);
 }
 
 TEST_F(CorvioControls, AHeldSteerKeyRepeatsEvery250msUntilReleased)
