@@ -5,6 +5,7 @@
 // writes and the answer included (goal: under 50 us each). The simulated motor: one tick along a
 // 352-point Trailix with a new target and its sums (goal: under 20 us).
 // The motor's waypoint query over a full store, sorted by name (goal: under 5 ms).
+// The motor's GPS fix handled, its eleven items written (goal: under 50 us).
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -21,6 +22,7 @@
 #include "hp_path.h"
 #include "lsvc_fixture.h"
 #include "t_corvio.h"
+#include "t_corvio_config.h"
 #include "t_corvio_int.h"
 #include "t_corvio_nbr.h"
 #include "t_corvio_sim.h"
@@ -164,6 +166,27 @@ void BM_SimulatedTickNewTarget(benchmark::State& state)
   l->bSimulatedCorvio = FALSE;
 }
 BENCHMARK(BM_SimulatedTickNewTarget);
+
+// The motor's GPS fix as received: the fix kind, source state, time, position (with the datum
+// and magnetic variation it brings), altitude, speed, course, error and dilution items written.
+void BM_GpsFixHandled(benchmark::State& state)
+{
+  StartAutopilot();
+  U_CONVERT_vInitialiseConversionUtility();
+  GMSG_HEADER h;
+  GMSG_CRVO_GPS_DATA g = {0, 0x33, 0x7000, -84 * 6000000, 45 * 6000000, 12, 0, 0, 500, 270, 2500, 150};
+  GMSG_INFO info = Received(&h, &g);
+  U32 i = 0;
+  for (auto _ : state) {
+    g.s32Latitude = 45 * 6000000 + (S32)(i & 0xFFF);
+    g.s32SOG = (S32)(i++ & 0x3FF);
+    T_CORVIO_bGmsgGpsData(M_CORVIO, &info, nullptr, nullptr);
+  }
+  F32 sog = 0;
+  H_DATABASE_bFetchFloat(FCC("ISOG"), &sog, nullptr, nullptr);
+  state.counters["last_sog_mps"] = sog;
+}
+BENCHMARK(BM_GpsFixHandled);
 
 constexpr size_t kBlocks = 4096;
 

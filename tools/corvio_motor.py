@@ -20,8 +20,10 @@ Arguments: UNIT_IP OWN_IP KEYHEX VERSION LOG [--wait-init FILE] [--silent-after 
 --motor-type: the motor type its initialisation answer names (2 unless given; 3 a Vespril).
 --script: once authenticated, the motor keeps reporting its status and sends what the lines the
 test appends to FILE ask, each once, with tokens from 100 on: "status WORD" a status change (the
-word in hex or decimal), "opstatus" an operation status on its own, "stop" falls silent (as
---silent-after does without a script).
+word in hex or decimal), "opstatus" an operation status on its own, "config KEY VALUE" one of its
+settings (a four-character key, the value in hex or decimal), "gps FLAGS LON LAT SOG" its GPS fix
+(positions in 1/6,000,000 degree, speed in hundredths of a mile per hour), "heading TENTHS" its
+compass, "stop" falls silent (as --silent-after does without a script).
 """
 import os
 import random
@@ -41,6 +43,7 @@ IDS = {
     "REGISTER": 0x1C0001, "REGISTER_ACK": 0x1C0002, "STATUS_REPORT": 0x1C0022, "STATUS_ACK": 0x1C0023,
     "COMMAND": 0x1C0027, "SWUPDATE": 0x1C0029, "AUTH": 0x1C003E, "STARTUPCONFIG_ACK": 0x1C0046,
     "MOTOR_INIT": 0x1C0064, "MOTORINIT_ACK": 0x1C0065, "STATUS_CHANGE": 0x1C0026, "OPERATION_STATUS": 0x1C002A,
+    "CONFIG_ITEM": 0x1C003C, "GPS_DATA": 0x1C0069, "HDG_DATA": 0x1C006A,
 }
 
 
@@ -250,6 +253,15 @@ class Script:
                 msg_id, body = IDS["STATUS_CHANGE"], struct.pack("<I", int(words[1], 0) & 0xFFFFFFFF)
             elif words[0] == "opstatus":
                 msg_id, body = IDS["OPERATION_STATUS"], struct.pack("<IIiiIIII", 1, 3, 0, 0, 0, 0, 0, 0)
+            elif words[0] == "config" and len(words) == 3 and len(words[1]) == 4:
+                msg_id = IDS["CONFIG_ITEM"]
+                body = struct.pack("<IIII", 1, 0x5000, fourcc(words[1]), int(words[2], 0) & 0xFFFFFFFF)
+            elif words[0] == "gps" and len(words) == 5:
+                flags, lon, lat, sog = (int(w, 0) for w in words[1:])
+                msg_id = IDS["GPS_DATA"]
+                body = struct.pack("<IIIIiiiiiiiII", 1, 0, flags, 0x5000, lon, lat, 12, 0, 0, sog, 90, 2500, 150)
+            elif words[0] == "heading" and len(words) == 2:
+                msg_id, body = IDS["HDG_DATA"], struct.pack("<IIiii", 1, 0, int(words[1], 0), 0, 0)
             else:
                 log.line("script? %s" % line)
                 continue

@@ -7,7 +7,9 @@
 #include "h_memory.h"
 #include "l_utils.h"
 #include "t_corvio.h"
+#include "t_corvio_config.h"
 #include "t_corvio_int.h"
+#include "t_corvio_nav.h"
 #include "t_corvio_nbr.h"
 #include "t_corvio_route.h"
 #include "t_corvio_trailix.h"
@@ -46,25 +48,25 @@ static const GMSG_MAP_INFO s_CORVIO_MsgMapInfo[] = {
     {GMSG_ID_CRVO_U_ROUTE_ADD, T_CORVIO_bGmsgRouteAdd, &DT_CRVO_U_WAYPOINT, nullptr, nullptr},
     {GMSG_ID_CRVO_U_FOLLOW_CONTOUR, T_CORVIO_bGmsgFollowContour, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
     {GMSG_ID_CRVO_U_UPDATE_CONTOUR, T_CORVIO_bGmsgUpdateContour, &DT_CRVO_U_TRAILIX, nullptr, nullptr},
-    {GMSG_ID_CRVO_PATTERN_MODE, T_CORVIO_bGmsgPatternMode, nullptr, nullptr, nullptr},
+    {GMSG_ID_CRVO_PATTERN_MODE, T_CORVIO_bGmsgPatternMode, &DT_CRVO_PATTERN_MODE, nullptr, nullptr},
     {GMSG_ID_CORVIO_STATUS_REPORT, T_CORVIO_bGmsgStatusReport, &DT_CORVIO_STATUS, nullptr, nullptr},
     {GMSG_ID_CORVIO_EXT_STATUS, T_CORVIO_bGmsgExtStatus, &DT_CORVIO_CFGLIST, nullptr, nullptr},
     {GMSG_ID_CORVIO_STATUS_CHANGE, T_CORVIO_bGmsgStatusChange, &DT_UNSIGNED32, nullptr, nullptr},
     {GMSG_ID_CORVIO_COMMAND, T_CORVIO_bGmsgCommand, &DT_CORVIO_COMMAND, nullptr, nullptr},
     {GMSG_ID_CORVIO_OPERATION_STATUS, T_CORVIO_bGmsgOpStatus, &DT_CORVIO_OPSTATUS, nullptr, nullptr},
-    {GMSG_ID_CORVIO_CONFIG_ITEM, T_CORVIO_bGmsgConfigItem, nullptr, nullptr, nullptr},
+    {GMSG_ID_CORVIO_CONFIG_ITEM, T_CORVIO_bGmsgConfigItem, &DT_CORVIO_CFGITEM, nullptr, nullptr},
     {GMSG_ID_CORVIO_CONFIG_LIST, T_CORVIO_bGmsgConfigList, &DT_CORVIO_CFGLIST, nullptr, nullptr},
     {GMSG_ID_CORVIO_STARTUPCONFIG_ACK, T_CORVIO_bGmsgStartupConfigAck, &DT_UNSIGNED32, nullptr, nullptr},
     {GMSG_ID_CRVO_MOTORINIT_ACK, T_CORVIO_bGmsgStartupMotorInit, &DT_CORVIO_CFGLIST, nullptr, nullptr},
     {GMSG_ID_CRVO_U_NAME_CHANGE, T_CORVIO_bGmsgNameChange, &DT_CRVO_U_NAME_CHANGE, nullptr, nullptr},
     {GMSG_ID_CORVIO_SWUPDATE, T_CORVIO_bGmsgSwUpdate, &DT_CORVIO_SWUPD, nullptr, nullptr},
-    {GMSG_ID_CORVIO_SCREENSHOT, T_CORVIO_bGmsgScreenshot, nullptr, nullptr, nullptr},
+    {GMSG_ID_CORVIO_SCREENSHOT, T_CORVIO_bGmsgScreenshot, &DT_CORVIO_SCREENSHOT, nullptr, nullptr},
     {GMSG_ID_CORVIO_DELETE_WAYPT_ACK, T_CORVIO_bGmsgAck, &DT_UNSIGNED32, nullptr, nullptr},
     {GMSG_ID_CORVIO_DELETE_TRAILIX_ACK, T_CORVIO_bGmsgAck, &DT_UNSIGNED32, nullptr, nullptr},
     {GMSG_ID_CORVIO_AUTH, T_CORVIO_bGmsgAuthenticate, &DT_CORVIO_AUTH, nullptr, nullptr},
     {GMSG_ID_CORVIO_ACK, T_CORVIO_bGmsgAck, &DT_UNSIGNED32, nullptr, nullptr},
-    {GMSG_ID_CRVO_GPS_DATA, T_CORVIO_bGmsgGpsData, nullptr, nullptr, nullptr},
-    {GMSG_ID_CRVO_HDG_DATA, T_CORVIO_bGmsgHdgData, nullptr, nullptr, nullptr},
+    {GMSG_ID_CRVO_GPS_DATA, T_CORVIO_bGmsgGpsData, &DT_CRVO_GPS_DATA, nullptr, nullptr},
+    {GMSG_ID_CRVO_HDG_DATA, T_CORVIO_bGmsgHdgData, &DT_CRVO_HDG_DATA, nullptr, nullptr},
     {0, nullptr, nullptr, nullptr, nullptr}};
 static_assert(sizeof s_CORVIO_MsgMapInfo / sizeof s_CORVIO_MsgMapInfo[0] == 48, "47 entries and the closing one");
 

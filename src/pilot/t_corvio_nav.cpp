@@ -7,6 +7,7 @@
 #include "h_database.h"
 #include "h_memory.h"
 #include "l_mutex.h"
+#include "l_utils.h"
 #include "t_corvio.h"
 #include "t_corvio_int.h"
 #include "t_corvio_navhooks.h"
@@ -459,6 +460,25 @@ void T_CORVIO_vSendPatternModeData(void)
   CRVO_PATTERN_MODE_DATA d = {};
   if (!T_NAV_bPatternModeParams(&d.s32Direction, &d.s32StartIndex, &d.s32PassedIndex, &d.u32Radius, &d.ptCenter)) return;
   T_CORVIO_vSendGmsgRequest(GMSG_ID_CRVO_PATTERN_MODE, &DT_CRVO_PATTERN_MODE, &d);
+}
+
+// The motor's circle pattern (its direction, passes, radius or centre changed): the navigated
+// circle rebuilt from it, only while navigation is allowed.
+BOOLEAN T_CORVIO_bGmsgPatternMode(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
+{
+  const CRVO_PATTERN_MODE_DATA* d = (const CRVO_PATTERN_MODE_DATA*)pMsgInfo->pStructMsg;
+  if (!d || !s_navAllowed()) return TRUE;
+  S32 x = 0, y = 0;
+  const bool known = d->u32PatternType == 0 && (d->s32Direction == 1 || d->s32Direction == -1) &&
+                     d->s32StartIndex >= 0 && d->s32StartIndex < CIRCLE_POINTS && d->s32PassedIndex >= 0 && d->u32Radius > 0;
+  if (!known || !T_CORVIO_bMeterToLink(d->ptCenter, &x, &y)) {
+    log_me("[%d]%s: pattern %u (direction %d, start %d) not taken", __LINE__, "T_CORVIO_bGmsgPatternMode",
+           (unsigned)d->u32PatternType, (int)d->s32Direction, (int)d->s32StartIndex);
+    return TRUE;
+  }
+  T_NAV_vUpdateNetworkPatternMode(d->u32PatternType, d->s32Direction, d->s32StartIndex, d->s32PassedIndex,
+                                  d->u32Radius * 0.01, d->ptCenter.x, d->ptCenter.y);
+  return TRUE;
 }
 
 // ---- The motor's mode messages ----

@@ -7,6 +7,7 @@
 #include "h_memory.h"
 #include "t_corvio.h"
 #include "t_corvio_int.h"
+#include "t_corvio_navops.h"
 #include "t_corvio_navhooks.h"
 #include "t_corvio_nbr.h"
 #include "t_corvio_state.h"
@@ -148,6 +149,7 @@ void T_CORVIO_vSaveRecording(void)
   } else {
     T_CORVIO_vSendGmsgCmd(KX_CMD_SAVE_RECORD, 1, 0);
   }
+  T_CORVIO_vStartDeferred();
   T_CORVIO_pMode()->eRecordConfirmation = POSTREC_JUST_CONFIRM;
 }
 
@@ -159,5 +161,6 @@ void T_CORVIO_vDiscardRecording(void)
   } else {
     T_CORVIO_vSendGmsgCmd(KX_CMD_SAVE_RECORD, 0, 0);
   }
+  T_CORVIO_vStartDeferred();
   T_CORVIO_pMode()->eRecordConfirmation = POSTREC_JUST_CONFIRM;
 }

@@ -12,6 +12,7 @@
 #include "l_mutex.h"
 #include "l_utils.h"
 #include "t_corvio.h"
+#include "t_corvio_config.h"
 #include "t_corvio_int.h"
 #include "t_corvio_navhooks.h"
 #include "t_corvio_nbr.h"
@@ -211,9 +212,11 @@ static void s_ack(GMSG_INFO* pMsgInfo, GMSG_ID_TYPE eAck, const GMSG_CRVO_U_TRAI
   T_CORVIO_vReply(pMsgInfo, eAck, &DT_CRVO_U_TRAILIX, &ack);
 }
 
-// Stores a received Trailix unless one with the same points is there: the result.
-static U32 s_store(const GMSG_CRVO_U_TRAILIX* pBody)
+// Stores a received Trailix unless one with the same points is there: the result (*pu16New the
+// index of a newly stored one, else 0xFFFF).
+static U32 s_store(const GMSG_CRVO_U_TRAILIX* pBody, U16* pu16New = nullptr)
 {
+  if (pu16New) *pu16New = NO_TRAILIX;
   TRAILIX* t = (TRAILIX*)H_MEMORY_pvCalloc(1, sizeof(TRAILIX));
   U32 result = KX_STATUS_FAIL;
   if (t && T_CORVIO_bGmsgToTrailix(pBody, t)) {
@@ -222,7 +225,9 @@ static U32 s_store(const GMSG_CRVO_U_TRAILIX* pBody)
     } else {
       t->tHeader.u32Style = TRAILIX_STYLE_WIDE_LINE;
       t->tHeader.u32Color = TRAILIX_COLOR_AUTOPILOT;
-      if (T_NAV_u16SaveTrailixFromCorvio(t) != NO_TRAILIX) result = KX_STATUS_SUCCESS;
+      const U16 index = T_NAV_u16SaveTrailixFromCorvio(t);
+      if (index != NO_TRAILIX) result = KX_STATUS_SUCCESS;
+      if (pu16New) *pu16New = index;
     }
   }
   H_MEMORY_vFree(t);
@@ -242,7 +247,10 @@ BOOLEAN T_CORVIO_bGmsgUploadTrailix(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
 {
   const GMSG_CRVO_U_TRAILIX* pBody = (const GMSG_CRVO_U_TRAILIX*)pMsgInfo->pStructMsg;
   if (!pBody) return TRUE;
-  s_ack(pMsgInfo, GMSG_ID_CORVIO_UPLOAD_TX_ACK, pBody, s_store(pBody));
+  U16 stored = NO_TRAILIX;
+  const U32 result = s_store(pBody, &stored);
+  T_CORVIO_vUploadCounted(TRUE, result == KX_STATUS_SUCCESS, stored);
+  s_ack(pMsgInfo, GMSG_ID_CORVIO_UPLOAD_TX_ACK, pBody, result);
   return TRUE;
 }
 

@@ -11,6 +11,7 @@
 #include "h_memory.h"
 #include "l_mutex.h"
 #include "l_utils.h"
+#include "t_corvio_config.h"
 #include "t_corvio_int.h"
 #include "t_corvio_nbr.h"
 #include "t_corvio_state.h"
@@ -356,7 +357,11 @@ BOOLEAN T_CORVIO_bGmsgStoreWaypoint(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
 
 BOOLEAN T_CORVIO_bGmsgUploadWaypoint(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
 {
-  return s_storeAndAck(pMsgInfo, FALSE, GMSG_ID_CORVIO_UPLOAD_WP_ACK);
+  s_storeAndAck(pMsgInfo, FALSE, GMSG_ID_CORVIO_UPLOAD_WP_ACK);
+  // the upload's bookkeeping: a waypoint stored now (its index is the temporary one), or none
+  const GMSG_CRVO_U_WAYPOINT* pBody = (const GMSG_CRVO_U_WAYPOINT*)pMsgInfo->pStructMsg;
+  if (pBody) T_CORVIO_vUploadCounted(FALSE, pBody->u32commFlags == KX_STATUS_SUCCESS, T_CORVIO_pMode()->u16TempWaypt);
+  return TRUE;
 }
 
 static U32 s_updateTarget(const GMSG_CRVO_U_WAYPOINT* pBody)

@@ -30,7 +30,8 @@ TEST_F(CorvioLink, TheItemsOfTheTableAreCreatedWithTheirDefaultsAndAStoredValueS
 TEST_F(CorvioLink, AnOldProtocolMotorIsAcknowledgedAskedItsVersionsAndFoundAtOnce)
 {
   ASSERT_TRUE(Deliver(GMSG_ID_CORVIO_REGISTER, RegisterBody(0x02010000)));
-  ASSERT_EQ((std::vector<GMSG_ID_TYPE>{GMSG_ID_CORVIO_REGISTER_ACK, GMSG_ID_CORVIO_SWUPDATE, GMSG_ID_CORVIO_SWUPDATE}),
+  ASSERT_EQ((std::vector<GMSG_ID_TYPE>{GMSG_ID_CORVIO_REGISTER_ACK, GMSG_ID_CORVIO_SWUPDATE, GMSG_ID_CORVIO_SWUPDATE,
+                                       GMSG_ID_CORVIO_STARTUP_CONFIG}),
             Ids());
   EXPECT_EQ(std::vector<U32>{514}, g_sent[0].words);
   EXPECT_EQ(0x1122334455667788ull, g_sent[0].token) << "the acknowledgement carries the request's token";
@@ -44,7 +45,7 @@ TEST_F(CorvioLink, AnOldProtocolMotorIsAcknowledgedAskedItsVersionsAndFoundAtOnc
   // the first find ever: navigation on, remembered, the configuration sync started
   EXPECT_EQ(1u, U32Item("SIUF"));
   EXPECT_EQ(1u, U32Item("SINE"));
-  EXPECT_TRUE(Called(T_CORVIO_CALLS_Take(), "T_CORVIO_vCorvioConfigSync"));
+  EXPECT_EQ(17u * 2, g_sent[3].words.size()) << "a first find sends the long settings list";
   EXPECT_TRUE(T_CORVIO_bIsStartUp()) << "until the motor acknowledges the configuration";
 }
 
@@ -103,7 +104,7 @@ TEST_F(CorvioLink, TwentySilentTicksLoseTheMotorAndCloseItsConnection)
 TEST_F(CorvioLink, TheFifthTickWithoutHeadingDataClearsTheCompass)
 {
   FindMotor();
-  ASSERT_TRUE(Deliver(GMSG_ID_CRVO_HDG_DATA, {}));
+  ASSERT_TRUE(Deliver(GMSG_ID_CRVO_HDG_DATA, Cat({Le32(1), Le32(0), Le32(900), Le32(0), Le32(0)})));
   EXPECT_EQ(1u, U32Item("IPCD"));
   Ticks(4);
   EXPECT_EQ(1u, U32Item("IPCD"));

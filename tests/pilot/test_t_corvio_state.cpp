@@ -152,7 +152,7 @@ TEST_F(CorvioState, RecordingStartsWithoutAMotorAndAGoToWhileRecordingAsksFirst)
   T_CORVIO_pMode()->bRecordActive = FALSE;
   ASSERT_TRUE(U_CORVIO_bPost(KX_CMD_GOTO_WAYPOINT, 0, 17, 0, nullptr));
   RunMail();
-  EXPECT_TRUE(Called(T_CORVIO_CALLS_Take(), "T_CORVIO_vGotoWaypointIndex"));
+  EXPECT_TRUE(g_sent.empty()) << "no such waypoint: nothing goes";
 }
 
 TEST_F(CorvioState, KeepingTheRouteMakesTheTemporaryWaypointPermanent)
@@ -177,20 +177,25 @@ TEST_F(CorvioState, APresetOrDeleteBlockPassesToTheTaskAndTheNextReleasesIt)
     KX_MULTIPOINT_DATA* d = (KX_MULTIPOINT_DATA*)Block(sizeof(KX_MULTIPOINT_DATA));
     d->nWayptCount = 1;
     d->paWayptList = (U16*)Block(2 * sizeof(U16));
+    d->paWayptList[0] = 0xFFFF;  // no such waypoint
     ASSERT_TRUE(U_CORVIO_bPost(cmd, 0, 0, 0, d));
     RunMail();
-    EXPECT_EQ(d, T_CORVIO_pMultiPointData());
+    if (cmd == KX_CMD_PRESET_DATA) {
+      EXPECT_EQ(d, T_CORVIO_pMultiPointData()) << "kept until the motor's erase";
+    }
   }
-  const auto calls = T_CORVIO_CALLS_Take();
-  EXPECT_TRUE(Called(calls, "T_CORVIO_vEraseCorvioData"));
-  EXPECT_TRUE(Called(calls, "T_CORVIO_vMarkMultiple"));
+  // the export waits for the erase; the delete finds nothing to mark, releases the block and
+  // has the motor delete what was marked
+  EXPECT_EQ((std::vector<std::string>{"39: 27 0 0", "39: 35 0 0"}), Commands());
+  EXPECT_EQ(nullptr, T_CORVIO_pMultiPointData());
   EXPECT_TRUE(T_CORVIO_pMode()->bPreloadActive);
-  T_CORVIO_vSetMultiPointData(nullptr);
+  EXPECT_FALSE(T_CORVIO_pMode()->bMultiDeleteActive);
 }
 
 TEST_F(CorvioState, TheKeysSendersReachTheMotorThroughTheTask)
 {
   FindAuthenticatedMotor();
+  T_CORVIO_pLink()->u32TrimPos = 30;  // room to trim up
   U_CORVIO_vStowMotor();
   U_CORVIO_vSendSteerLeft();
   U_CORVIO_vSendSteerStop();
@@ -201,10 +206,10 @@ TEST_F(CorvioState, TheKeysSendersReachTheMotorThroughTheTask)
   EXPECT_EQ((std::vector<std::string>{"39: 56 0 0", "39: 59 1 0", "39: 59 4 0", "39: 60 2 0", "39: 62 2 0",
                                       "39: 61 0 0"}),
             Commands());
-  const auto calls = T_CORVIO_CALLS_Take();
-  EXPECT_TRUE(Called(calls, "T_CORVIO_vCancelNavigationBySteering"));
-  EXPECT_TRUE(Called(calls, "T_CORVIO_vSetSteerContinue"));
-  EXPECT_TRUE(Called(calls, "T_CORVIO_vSetTrimContinue"));
+  U32 steer = 0;
+  EXPECT_FALSE(T_CORVIO_bSteerContinueHeld(&steer)) << "released";
+  EXPECT_TRUE(T_CORVIO_bTrimContinueHeld()) << "the trim key is still held";
+  T_CORVIO_vSetTrimContinue(FALSE);
 }
 
 TEST_F(CorvioState, OtherTasksReadTheStateThroughTheInstalledCalls)

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "corvio_store_fixture.h"
+#include "t_corvio_int.h"
 #include "gp_navig.h"
 #include "t_corvio_state.h"
 #include "t_corvio_trailix.h"

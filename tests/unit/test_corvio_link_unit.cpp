@@ -5,6 +5,7 @@
 // until the unit closes its connection.
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -162,10 +163,10 @@ std::string StartUnit(const net_bridge::Bridge& net, UnitGuard& guard, const std
 
 // Whether a command body of the motor's log deciphers (openssl, under the data key) to the
 // command's three words after the 16-byte chaining block, the length and the version word.
-bool CommandReceived(const Motor& motor, const std::string& dir, unsigned long cmd)
+bool CommandReceived(const Motor& motor, const std::string& dir, unsigned long cmd, unsigned long param1 = 0)
 {
   const std::string k = After(motor.Log(), "key");
-  const std::string words = Le32Hex(cmd) + Le32Hex(0) + Le32Hex(0);
+  const std::string words = Le32Hex(cmd) + Le32Hex(param1) + Le32Hex(0);
   for (const std::string& m : Messages(motor.Log())) {
     if (m.rfind("1C0027 ", 0) != 0) continue;
     const std::string body = m.substr(m.rfind(' ') + 1);
@@ -367,4 +368,102 @@ TEST(CorvioLinkUnit, StowVesprilOnThePowerKeyPanelReachesTheMotor)
     for (int i = 0; i < 2; i++) ASSERT_EQ(unit_run::Hostctl(root, "key exit tap >/dev/null"), 0);  // the first row, closed
   }
   EXPECT_TRUE(stowed) << motor.Log();
+}
+
+// What the running unit and the motor keep in step: the long settings list of a first find
+// (17 keys, the backtrack distance in thousandths), the motor's own settings written back without
+// an echo and acknowledged, its GPS fix and compass read back with korvel-hostctl status, and
+// the auto-deploy box's "Deploy" and "Confirm" answered as a person chooses them.
+TEST(CorvioLinkUnit, SettingsGpsHeadingAndTheAutoDeployAnswersWithARunningUnit)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
+  if (system("/usr/bin/python3 -c 'import cryptography' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3-cryptography";
+  net_bridge::Bridge net(2);
+  ASSERT_TRUE(net.Up());
+  test_support::TempDir dir("corvio-sync");
+  UnitGuard guard;
+  const std::string root = StartUnit(net, guard);
+  ASSERT_FALSE(root.empty());
+  const std::string script = dir.path() + "/script";
+  auto ask = [&](const std::string& line) {
+    FILE* f = fopen(script.c_str(), "a");
+    ASSERT_NE(nullptr, f);
+    fprintf(f, "%s\n", line.c_str());
+    fclose(f);
+  };
+  auto item = [&](const std::string& k) { return unit_run::Status(root, k, true)[k]; };
+  auto near = [&](const std::string& k, double v) {
+    return unit_run::Within(30, [&] {
+      const std::string s = item(k);
+      return !s.empty() && s != "-" && fabs(atof(s.c_str()) - v) < 1e-3;
+    });
+  };
+  Motor motor(net, dir.path(), "0x02010000", "--silent-after 300 --script " + script);
+  ASSERT_GT(motor.pid(), 0);
+  ASSERT_TRUE(motor.Says("command", 180)) << motor.Log() << unit_run::ReadAll(root + ".log").substr(0, 3000);
+
+  // The first find ever: the 17 keys, 'SIBT' (528 feet, 160.9344 m) last as 160934; the
+  // navigation switched on by that find syncs again with the 8 kept in step.
+  std::vector<std::string> lists;
+  for (const std::string& m : Messages(motor.Log()))
+    if (m.rfind("1C0045 ", 0) == 0) lists.push_back(m.substr(m.rfind(' ') + 1));
+  ASSERT_FALSE(lists.empty()) << motor.Log();
+  const std::string list = lists[0];
+  ASSERT_EQ(2u * (16 + 17 * 12), list.size()) << motor.Log();
+  for (size_t i = 1; i < lists.size(); i++) EXPECT_EQ(2u * (16 + 8 * 12), lists[i].size()) << i;
+  EXPECT_EQ(Le32Hex(17), list.substr(16, 8));
+  EXPECT_EQ(Hex("SWID"), list.substr(40, 8)) << "the first key";
+  EXPECT_EQ(Hex("SIBT") + Le32Hex(160934), list.substr(list.size() - 16)) << "the last key and its value";
+
+  ask("config SIBT 1500");
+  EXPECT_TRUE(near("SIBT", 1.5)) << item("SIBT");
+  EXPECT_TRUE(unit_run::Within(10, [&] { return Received(motor, "1C0025", 100, "01000000"); })) << motor.Log();
+  ask("config SNLT 7");  // not the motor's to write: dropped, still acknowledged
+  EXPECT_TRUE(unit_run::Within(10, [&] { return Received(motor, "1C0025", 101, "01000000"); })) << motor.Log();
+  EXPECT_NE("7", item("SNLT"));
+  int echoes = 0;
+  for (const std::string& m : Messages(motor.Log())) echoes += m.rfind("1C003C ", 0) == 0;
+  EXPECT_EQ(0, echoes) << "the motor's own settings do not come back to it";
+
+  ask("gps 0x33 -504000000 270000000 500");
+  EXPECT_TRUE(unit_run::Within(30, [&] { return item("IGSM") == "3" && item("IPFI") == "2"; }))
+      << item("IGSM") << " " << item("IPFI");
+  EXPECT_TRUE(near("ISOG", 5 * 0.44704)) << item("ISOG");
+  ask("heading 3595");
+  EXPECT_TRUE(near("IHDM", 359.5)) << item("IHDM");
+
+  // The box on the screen (its gold frame) before a person answers it.
+  auto shown = [&] {
+    return unit_run::Within(60, [&] {
+      unit_run::UnitScreen screen;
+      return unit_run::TakeScreenshot(root, "box.png", &screen) && unit_run::ConfirmationShown(screen);
+    });
+  };
+  // A key as a person answers the box: the "Corvio Connected" note over the page takes the first
+  // key it sees, so the key goes again until the box is gone.
+  auto answer = [&](const std::string& key) {
+    return unit_run::Within(60, [&] {
+      if (unit_run::Hostctl(root, "key " + key + " tap >/dev/null") != 0) return false;
+      return unit_run::Within(5, [&] { return item("boxes") == "-"; });
+    });
+  };
+  // "Speed Too Fast": "Deploy" on the right sends {65, 3}; again, "Confirm" on the left {64, 3}.
+  const std::string speed = "Speed Too Fast: Varek cannot Auto-Deploy";
+  for (const char* key : {"east", "west"}) {
+    ask("status 0x00270003");
+    ASSERT_TRUE(unit_run::Within(30, [&] { return item("boxes") == speed; })) << item("boxes");
+    ASSERT_TRUE(shown()) << "see " << root << "/box.png";
+    ASSERT_TRUE(answer(key)) << key << ": " << item("boxes");
+  }
+  EXPECT_TRUE(unit_run::Within(10, [&] { return CommandReceived(motor, dir.path(), 65, 3); })) << motor.Log();
+  EXPECT_TRUE(unit_run::Within(10, [&] { return CommandReceived(motor, dir.path(), 64, 3); })) << motor.Log();
+  ask("status 0x00270011");  // "Vareks Unavailable": its one answer "Confirm"
+  ASSERT_TRUE(unit_run::Within(30, [&] { return item("boxes") == "Vareks Unavailable: Vareks cannot Auto-Deploy"; }))
+      << item("boxes");
+  ASSERT_TRUE(shown()) << "see " << root << "/box.png";
+  ASSERT_TRUE(answer("east")) << item("boxes");
+  EXPECT_TRUE(unit_run::Within(10, [&] { return CommandReceived(motor, dir.path(), 64, 17); })) << motor.Log();
+  ask("stop");
+  EXPECT_TRUE(motor.Says("silent", 30)) << motor.Log();
 }
