@@ -2,6 +2,8 @@
 // "upload_product". A record is one line "device<TAB>product<TAB>version<TAB>directory"; the
 // directory of a product lies under the card chosen for chart downloads, or under the download
 // directory without one, and holds "partial.txt" while files of the product are still to come.
+// A product's id is its chart layer's id: its version is the layer's as the chart-selection
+// lists read it from the card, else the record's.
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,6 +16,7 @@
 #include "hp_path.h"
 #include "l_utils.h"
 #include "t_mmc_storage.h"
+#include "u_chart_generic_catalogue.h"
 #include "u_btnc_upload.h"
 
 namespace {
@@ -81,7 +84,9 @@ JSON_product_id_t* T_BTNC_pGetProducts(const char* deviceId, BOOLEAN* found)
     if (node == nullptr) break;
     const bool partial = access(HP_Path((r.dir + "partial.txt").c_str()).c_str(), F_OK) == 0;
     node->cProduct_id = s_dup(r.product);
-    node->cVersion = s_dup(r.version);
+    const S32 index = U_CHART_GENERIC_s32GetIndexFromProductLayerID(r.product.c_str());
+    const char* layer = U_CHART_GENERIC_pGetProductLayerVersion(index);
+    node->cVersion = s_dup(layer ? std::string(layer) : r.version);
     node->cNotes = s_dup(partial ? "partial_transfer" : "");
     *tail = node;
     tail = &node->next;

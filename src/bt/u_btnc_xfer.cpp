@@ -29,6 +29,7 @@
 enum { CARD_WAIT_TRIES = 100, CARD_WAIT_US = 100000, CHART_RELOAD_TRIES = 5000, CHART_RELOAD_US = 2000 };
 
 static const char s_cDownloadDir[] = "/usr/korvel/download/";
+static const char s_cCardMount[] = "/mnt/mmc_ext4/";
 
 // One upload request's fields; every text is a heap copy owned here (Bluetooth task thread).
 typedef struct tag_UPLOAD_FILE_CTRL {
@@ -357,6 +358,28 @@ static void s_finishProduct(bool waitForCharts)
   list->bCreatedPath = FALSE;
 }
 
+// The finished product's files on its card, taken over at the second mount point: each file of
+// the announced list in the lake's "TvaleMap" directory is renamed away and back and the card
+// synced, so that its directory entries are on the card before the card task mounts it again.
+static void s_renewProductFiles(S32 card, const CSFileList& list)
+{
+  if (!T_MMC_bMountCardForBT((int)card)) {
+    log_me("[%d]%s: card %d not taken over", __LINE__, __func__, (int)card);
+    return;
+  }
+  const std::string dir = std::string(s_cCardMount) + list.cLake + "/TvaleMap/";
+  struct stat st;
+  if (list.cLake[0] != 0 && stat(HP_Path(dir.c_str()).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    for (U32 i = 0; i < list.u32NumFiles && list.pRecord != nullptr; i++) {
+      const std::string name = list.pRecord[i].cFileName;
+      if (name.empty()) continue;
+      if (s_rename(dir + name, dir + name + ".tmp")) s_rename(dir + name + ".tmp", dir + name);
+    }
+    HP_Sync();
+  }
+  T_MMC_vUnmountCardForBT((int)card);
+}
+
 static void s_startReceiving(void)
 {
   g_btnc.bFileXferStarted.store(true);
@@ -551,9 +574,13 @@ static void s_afterProductFile(bool good)
   T_MMC_vPlotvaultDevice(&card);
   s_finishProduct(true);
   T_BTNC_vInitUploadControl();
-  // the lake as the chart-selection lists name the product's layer, else its files' folder
+  // the lake as the chart-selection lists name the product's layer (a product they do not hold
+  // has none), else its files' folder
   const S32 layer = U_CHART_GENERIC_s32GetIndexFromProductLayerID(list->cProductID);
-  const char* lake = layer >= 0 ? U_CHART_GENERIC_pGetPlotvaultLakeName(U_CHART_GENERIC_u32GetGroupingFromIndex((U32)layer)) : nullptr;
+  const char* lake = layer >= 0 && (U32)layer < U_CHART_GENERIC_u32NumOfRecords()
+                         ? U_CHART_GENERIC_pGetPlotvaultLakeName(U_CHART_GENERIC_u32GetGroupingFromIndex((U32)layer))
+                         : nullptr;
+  if (lake != nullptr && card >= 0) s_renewProductFiles(card, *list);
   s_box({s_narrow(s_txtMapDone), lake ? lake : list->cLake, s_narrow(card == 0 ? s_txtSdCard1 : s_txtSdCard2)});
   g_btnc.bBTDownloadInProgress.store(false);
   T_MMC_vClearPlotvaultDevice();

@@ -73,3 +73,15 @@ void T_MMC_vClearPlotvaultDevice(void)
   const MMC_STORAGE_CALLS* p = s_calls();
   if (p && p->pfnEnableMMCWrite) p->pfnEnableMMCWrite(0);
 }
+
+BOOLEAN T_MMC_bMountCardForBT(int nDevice)
+{
+  const MMC_STORAGE_CALLS* p = s_calls();
+  return p && p->pfnMountVFAT ? p->pfnMountVFAT(nDevice, FALSE) : FALSE;
+}
+
+void T_MMC_vUnmountCardForBT(int nDevice)
+{
+  const MMC_STORAGE_CALLS* p = s_calls();
+  if (p && p->pfnUnmountVFAT) p->pfnUnmountVFAT(nDevice);
+}

@@ -24,6 +24,8 @@ typedef struct {
   S32 (*pfnPlotvaultDevice)(void);
   void (*pfnRemountForBT)(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate);
   void (*pfnEnableMMCWrite)(int nAny);
+  BOOLEAN (*pfnMountVFAT)(int nDevice, BOOLEAN bSoftwareUpdate);
+  void (*pfnUnmountVFAT)(int nDevice);
 } MMC_STORAGE_CALLS;
 
 // Installs the table (it must outlive the unit); none takes it away.
@@ -48,3 +50,7 @@ void T_MMC_vPlotvaultDevice(S32* ps32Storage);
 void T_MMC_vMoveBTFileToCard(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate);
 // No card holds chart-selection downloads any more.
 void T_MMC_vClearPlotvaultDevice(void);
+// Takes the card of slot nDevice over at "/mnt/mmc_ext4" for the Bluetooth task's own use:
+// FALSE when it could not (or without the card module). Given back with T_MMC_vUnmountCardForBT.
+BOOLEAN T_MMC_bMountCardForBT(int nDevice);
+void T_MMC_vUnmountCardForBT(int nDevice);

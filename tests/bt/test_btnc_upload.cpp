@@ -8,22 +8,38 @@
 #include <map>
 
 #include "btnc_app_fixture.h"
+#include "card_tree.h"
 #include "l_sema.h"
 #include "t_btnc_int.h"
 #include "t_mmc_storage.h"
 #include "t_startup_bt_seam.h"
 #include "u_btnc_upload.h"
+#include "u_chart_generic.h"
+#include "u_chart_generic_catalogue.h"
 
 using namespace bt_test;
 using test_support::Eventually;
 
 namespace btnc_upload {
 
-// The cards: free kB per slot, and what was moved onto them.
+// The cards: free kB per slot, what was moved onto them, the card of chart downloads, and the
+// takeovers at the second mount point (as on the host, a link to the slot's files).
 U32 g_freeKB[2] = {0, 0};
-std::string g_moved;
+std::string g_moved, g_takeovers;
+S32 g_plotvault = -1;
 const MMC_STORAGE_CALLS kCards = [] {
   MMC_STORAGE_CALLS c = {};
+  c.pfnPlotvaultDevice = [] { return g_plotvault; };
+  c.pfnMountVFAT = [](int device, BOOLEAN) -> BOOLEAN {
+    g_takeovers += "mount " + std::to_string(device) + ";";
+    const std::string ext = HP_Path("/mnt/mmc_ext4");
+    rmdir(ext.c_str());
+    return symlink(HP_Path(device == 0 ? "/mnt/mmc0" : "/mnt/mmc1").c_str(), ext.c_str()) == 0 ? TRUE : FALSE;
+  };
+  c.pfnUnmountVFAT = [](int device) {
+    g_takeovers += "unmount " + std::to_string(device) + ";";
+    unlink(HP_Path("/mnt/mmc_ext4").c_str());
+  };
   c.pfnGetVolumeInfoFromDeviceIndex = [](int n, VOL_INFO* info) -> BOOLEAN {
     *info = VOL_INFO{512, 8000000, g_freeKB[n & 1]};
     return TRUE;
@@ -341,6 +357,85 @@ TEST_F(BtncUpload, AGzipProductFileEndsUnpackedAndCountsTheBytesSent)
   EXPECT_FALSE(Exists(Board(dir + "partial.txt")));
   EXPECT_FALSE(T_BTNC_pGetProductUpload()->bCreatedPath);
   EXPECT_FLOAT_EQ(Percent(), 100.0f);
+}
+
+// The product's chart layer on the card of chart downloads: when its last file came the card is
+// taken over, the product's files renamed away and back there, the card given back; the product
+// list gives the layer's version.
+TEST_F(BtncUpload, AFinishedProductIsRenewedOnItsCardAndListedWithItsLayersVersion)
+{
+  card_tree::Clear("/mnt/mmc0");
+  card_tree::Meta meta;
+  meta.layerId = "p9";
+  meta.version = "V25";
+  card_tree::Layer("/mnt/mmc0/Delvora", meta);
+  BOOLEAN cs0 = FALSE, cs1 = FALSE, ss0 = FALSE, ss1 = FALSE;
+  U_CHART_GENERIC_vSetupPlotvault(TRUE, FALSE, &cs0, &cs1, &ss0, &ss1);
+  ASSERT_EQ(U_CHART_GENERIC_s32GetIndexFromProductLayerID("p9"), 0);
+  // the card's names ignore case: the product's directory is the layer's, its last file to come
+  unlink(HP_Path("/mnt/mmc0/Delvora/tvalemap/setup.bin").c_str());
+  g_plotvault = 0;
+  g_takeovers.clear();
+  const auto announce = [&](const std::string& product, const std::string& files) {
+    return Ask("{\"request_type\":\"upload_product\",\"id\":\"p1\",\"device_id\":\"card-dev\",\"product_id\":\"" + product +
+               "\",\"files\":[" + files + "]}" + kNul);
+  };
+  // one file of the product, staged and sent; the chart code answers a reload in 'CLMR'
+  const auto deliver = [&](const std::string& name, const std::string& bytes) {
+    WriteFile(Root() + "/tmp/" + name, bytes);
+    const std::string ready = Ask(Request("Delvora/TvaleMap/area/" + name, HashlibSha1(Root() + "/tmp/" + name),
+                                          (long)bytes.size(), (long)bytes.size(), "internal", "map"));
+    if (ready != "apiver='1.1' id='f-1' message='ready_for_upload'") return ready;
+    std::atomic<bool> stop{false};
+    std::thread charts([&] {
+      while (!stop) {
+        if (Item(FCC("CLMR")) == 0) H_DATABASE_bUpdateValueBoolean(FCC("CLMR"), TRUE, 2);
+        usleep(5000);
+      }
+    });
+    SendFile(bytes);
+    const std::string done = PythonView(Reply());
+    stop = true;
+    charts.join();
+    return done;
+  };
+  const std::string complete = "apiver='1.1' id='f-1' message='upload_complete'";
+  EXPECT_EQ(announce("p9", "{\"file\":\"Delvora/TvaleMap/area/dv.dat\",\"size\":3000},"
+                           "{\"file\":\"Delvora/TvaleMap/area/setup.bin\",\"size\":4}"),
+            "apiver='1.1' id='p1' message='ready_for_product_upload'");
+  const std::string dir = "/mnt/mmc0/Delvora/TvaleMap/", data = Bytes(3000, 9);
+  EXPECT_EQ(deliver("dv.dat", data), complete);
+  struct stat before = {};
+  ASSERT_EQ(stat(Board(dir + "dv.dat").c_str(), &before), 0);
+  EXPECT_EQ(g_takeovers, "") << "only a finished product";
+  usleep(20000);  // the renaming must show in the file's change time
+  EXPECT_EQ(deliver("setup.bin", "abcd"), complete);
+  EXPECT_EQ(g_takeovers, "mount 0;unmount 0;");
+  EXPECT_FALSE(Exists(HP_Path("/mnt/mmc_ext4"))) << "the card is given back";
+  EXPECT_EQ(ReadFile(Board(dir + "dv.dat")), data);
+  EXPECT_EQ(ReadFile(Board(dir + "setup.bin")), "abcd");
+  EXPECT_FALSE(Exists(Board(dir + "dv.dat.tmp")));
+  EXPECT_FALSE(Exists(Board(dir + "setup.bin.tmp")));
+  struct stat after = {};
+  ASSERT_EQ(stat(Board(dir + "dv.dat").c_str(), &after), 0);
+  EXPECT_TRUE(after.st_ctim.tv_sec != before.st_ctim.tv_sec || after.st_ctim.tv_nsec != before.st_ctim.tv_nsec)
+      << "renamed on the card";
+  Send("{\"request_type\":\"product_list\",\"id\":\"l\",\"device_id\":\"card-dev\"}" + kNul);
+  EXPECT_EQ(PythonView(Reply()),
+            "apiver='1.1' id='l' message='product_list' device_id='card-dev' products=[{'product_id': 'p9', 'version': '2.5'}]");
+
+  // a product the chart-selection lists do not hold takes no card over
+  g_takeovers.clear();
+  unlink(Board(dir + "setup.bin").c_str());
+  EXPECT_EQ(announce("other", "{\"file\":\"Delvora/TvaleMap/area/setup.bin\",\"size\":4}"),
+            "apiver='1.1' id='p1' message='ready_for_product_upload'");
+  EXPECT_EQ(deliver("setup.bin", "abcd"), complete);
+  EXPECT_EQ(g_takeovers, "");
+
+  g_plotvault = -1;
+  U_CHART_GENERIC_vResetForTest();
+  card_tree::Clear("/mnt/mmc0");
+  unlink(HP_Path(BTNC_PRODUCT_RECORDS).c_str());
 }
 
 TEST(BtncDigest, AgreesWithSha1sum)

@@ -1,18 +1,22 @@
 // The phone app on the running unit: a stored Android phone's app (tests/fixtures/phone_app.py,
 // Python's json, hashlib and gzip) finds the unit's app channel by its service record, sends
 // requests in chunks and files in 4108-byte chunks; the test reads the unit back through its
-// status (items, the queued message boxes), its files and sha1sum.
+// status (items, the queued message boxes, the update's question), its files and sha1sum. A
+// signed update sent to the download area is offered at once; a stalled file goes on from its
+// received bytes in the next session.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 
+#include "../card/update_files.h"
 #include "source_path.h"
 #include "temp_dir.h"
 #include "unit_run.h"
@@ -32,6 +36,13 @@ int AppRecordChannel(const std::string& root)
       channel = std::stoi(m[1].str(), nullptr, 16);
   }
   return channel;
+}
+
+// Lines of the host's record journal so far.
+size_t RecordLines(const std::string& root)
+{
+  const std::string text = unit_run::ReadAll(root + "/dev/bt/records.log");
+  return (size_t)std::count(text.begin(), text.end(), '\n');
 }
 
 std::string Sha1sum(const std::string& path)
@@ -65,7 +76,11 @@ class App {
     if (pipe_ == nullptr || fgets(line, sizeof line, pipe_) == nullptr) return "(no line)";
     std::string s(line);
     while (!s.empty() && s.back() == '\n') s.pop_back();
-    if (s.rfind(name + " ", 0) != 0) return "(unexpected) " + s;
+    if (s.rfind(name + " ", 0) != 0) {
+      // the rest of what it printed (a traceback) goes with the failure
+      while (fgets(line, sizeof line, pipe_) != nullptr) s += line;
+      return "(unexpected) " + s;
+    }
     return s.substr(name.size() + 1);
   }
 
@@ -93,6 +108,10 @@ TEST(PhoneAppUnit, TheAppsRequestsAndUploadsOverTheSerialPortLink)
   ASSERT_TRUE(unit->WaitForStatus("state", "4")) << unit->Log();
   ASSERT_TRUE(unit_run::Within(120, [&] { return AppRecordChannel(unit->root) > 0; })) << unit->Log();
   const std::string work = test_support::MakeTempDir("phone-app");
+  // the software is an update file for every model, signed with the project's test key
+  update_test::WriteFile(work + "/software.bin",
+                         update_test::Signed(work, update_test::Bytes(100000, 0x5A),
+                                             update_test::Trailer({"model=all", "version=2400"})));
   const auto item = [&](const std::string& w) { return unit->Status(w)[w]; };
   {
     App app(unit->root, AppRecordChannel(unit->root), work);
@@ -112,7 +131,12 @@ TEST(PhoneAppUnit, TheAppsRequestsAndUploadsOverTheSerialPortLink)
     EXPECT_NE(access((stored + ".xfr").c_str(), F_OK), 0);
     EXPECT_TRUE(unit_run::Within(20, [&] { return item("boxes").find("Software Transfer Complete:") != std::string::npos; }))
         << item("boxes");
-    // 'DLUA' is the card task's cue: it takes the file up at once and clears the item again
+    // 'DLUA' is the card task's cue: it takes the file up at once (the update's first question),
+    // and EXIT there changes nothing
+    ASSERT_TRUE(unit->WaitForStatus("CCST", "12")) << "the file is offered" << unit->Log();
+    ASSERT_TRUE(unit_run::PressUntil(*unit, "exit", [&] { return item("CCST") == "4"; })) << item("CCST");
+    EXPECT_EQ(item("DLUA"), "0");
+    unlink(stored.c_str());
     std::ofstream(work + "/continue") << "";
 
     EXPECT_EQ(app.Step("product"), "[('apiver', '1.1'), ('id', 'p-1'), ('message', 'ready_for_product_upload')]");
@@ -123,11 +147,28 @@ TEST(PhoneAppUnit, TheAppsRequestsAndUploadsOverTheSerialPortLink)
 
     EXPECT_EQ(app.Step("stall_ready"), "[('apiver', '1.1'), ('id', 'f-stall.bin'), ('message', 'ready_for_upload')]");
     EXPECT_EQ(app.Step("stall_closed"), "True") << "the packet timer ends the session";
+    EXPECT_TRUE(unit_run::Within(20, [&] { return item("DLTF") == "1"; }));
+    struct stat st = {};
+    EXPECT_EQ(stat((unit->root + "/usr/korvel/download/stall.bin.xfr").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 3000) << "kept for the next request to resume";
+
+    // the closed session's server opens again with the phone's next connection: here the unit's
+    // next start, over the same root
+    EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
+    ASSERT_EQ(unit->Stop(), 2) << unit->Log();
+    const size_t records = RecordLines(unit->root);
+    unit->pid = unit_run::StartUnit(unit->root, unit->out, {"quit_sec", "600", "nodisclaimer"});
+    ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();
+    ASSERT_TRUE(unit_run::Within(120, [&] { return RecordLines(unit->root) > records && AppRecordChannel(unit->root) > 0; }))
+        << unit->Log();
+    std::ofstream(work + "/resume") << AppRecordChannel(unit->root);
+    EXPECT_EQ(app.Step("stall_resume"),
+              "[('apiver', '1.1'), ('id', 'f-stall.bin'), ('message', 'resume_upload'), ('resume_size', 3000)]");
+    EXPECT_EQ(app.Step("stall_done"), "[('apiver', '1.1'), ('id', 'f-stall.bin'), ('message', 'upload_complete')]");
+    const std::string resumed = unit_run::ReadAll(unit->root + "/usr/korvel/download/stall.bin");
+    EXPECT_TRUE(resumed == std::string(10000, '\0')) << resumed.size() << " bytes";
+    EXPECT_NE(access((unit->root + "/usr/korvel/download/stall.bin.xfr").c_str(), F_OK), 0);
   }
-  EXPECT_TRUE(unit_run::Within(20, [&] { return item("DLTF") == "1"; }));
-  struct stat st = {};
-  EXPECT_EQ(stat((unit->root + "/usr/korvel/download/stall.bin.xfr").c_str(), &st), 0);
-  EXPECT_EQ(st.st_size, 3000) << "kept for the next request to resume";
   test_support::RemoveTree(work);
   EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
 }

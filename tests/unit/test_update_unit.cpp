@@ -64,6 +64,13 @@ size_t BadClicks(const unit_run::UnitProcess& unit, size_t from)
   return n;
 }
 
+// The navigation task's note over the top of the screen: its gold bar beside the text.
+bool UpdateNoteShown(const unit_run::UnitScreen& s)
+{
+  static const unsigned char gold[3] = {255, 186, 33};
+  return s.Same(4, 12, gold) && s.Same(795, 12, gold);
+}
+
 }  // namespace
 
 TEST(UpdateUnit, ASignedFileOnACardAsksTwiceAndIsHandedOverWithStatus20)
@@ -105,8 +112,9 @@ TEST(UpdateUnit, ASignedFileOnACardAsksTwiceAndIsHandedOverWithStatus20)
   EXPECT_TRUE(ReadBytes(unit.root + path) == file) << "the installer gets the verified bytes";
 }
 
-// Refused on a running unit: no question, 'CCST' as before, nothing handed over, the unit runs
-// on. A key of another signer in the data directory's sbin changes nothing.
+// Refused on a running unit: "Update File is Invalid" shown, no question, 'CCST' as before,
+// nothing handed over, the unit runs on. A key of another signer in the data directory's sbin
+// changes nothing.
 TEST(UpdateUnit, AlteredAndForeignSignedFilesAreRefusedAndTheUnitRunsOn)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
@@ -120,12 +128,22 @@ TEST(UpdateUnit, AlteredAndForeignSignedFilesAreRefusedAndTheUnitRunsOn)
   ASSERT_EQ(system(("openssl pkey -in '" + other + "' -pubout -out '" + unit.root + "/usr/korvel/sbin/PublicKey.key'").c_str()), 0);
   Bytes flipped = SignedUpdate(work.path(), TestKey(), 2400);
   flipped[100] ^= 1;
+  Bytes trailer = SignedUpdate(work.path(), TestKey(), 2400);
+  trailer[trailer.size() - 128 - 300] ^= 1;  // in the trailer's padding: still this model's file
   Bytes zeroed = SignedUpdate(work.path(), TestKey(), 2400);
   std::fill(zeroed.end() - 128, zeroed.end(), 0);
-  const std::vector<Bytes> files = {flipped, SignedUpdate(work.path(), other, 2400), zeroed};
+  const std::vector<Bytes> files = {flipped, trailer, SignedUpdate(work.path(), other, 2400), zeroed};
+  const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/update_invalid_note.png";
+  unit_run::UnitScreen screen;
+  const auto noteGone = [&] { return unit_run::TakeScreenshot(unit, "note.png", &screen) && !UpdateNoteShown(screen); };
   for (const Bytes& f : files) {
+    // the note of the file before is dismissed (without a position it counts no time down)
+    if (!noteGone()) {
+      ASSERT_TRUE(unit_run::PressUntil(unit, "exit", noteGone)) << unit.root;
+    }
     WriteBytes(card.path() + "/UP.BIN", f);
     ASSERT_EQ(unit.Hostctl("card insert 0 " + card.path() + " >/dev/null"), 0);
+    EXPECT_EQ(unit_run::MatchGolden(unit, golden, "note.png", unit_run::ScreenBox{0, 0, 799, 27}, {}, 60, UpdateNoteShown), "");
     ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << "the card's duties are done" << unit.Log();
     EXPECT_TRUE(unit.StatusIs("CCST", "3", "CCST")) << "no question";
     EXPECT_FALSE(std::filesystem::exists(unit.root + "/tmp/up_fname.txt"));
