@@ -15,6 +15,7 @@
 #include "h_database.h"
 #include "hp_path.h"
 #include "l_mutex.h"
+#include "l_timer.h"
 #include "l_utils.h"
 #include "t_btnc_int.h"
 #include "t_chart_load.h"
@@ -583,6 +584,7 @@ static void s_afterProductFile(bool good)
   if (lake != nullptr && card >= 0) s_renewProductFiles(card, *list);
   s_box({s_narrow(s_txtMapDone), lake ? lake : list->cLake, s_narrow(card == 0 ? s_txtSdCard1 : s_txtSdCard2)});
   g_btnc.bBTDownloadInProgress.store(false);
+  L_CLOCK_Sleep(2000);  // the box stands before the chart download's card is let go
   T_MMC_vClearPlotvaultDevice();
 }
 
