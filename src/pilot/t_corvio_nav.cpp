@@ -9,7 +9,7 @@
 #include "l_mutex.h"
 #include "t_corvio.h"
 #include "t_corvio_int.h"
-#include "t_corvio_navhooks.h"
+#include "u_nav_corvio.h"
 #include "t_corvio_nbr.h"
 #include "t_corvio_route.h"
 #include "t_corvio_sim.h"

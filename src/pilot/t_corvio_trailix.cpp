@@ -13,7 +13,7 @@
 #include "l_utils.h"
 #include "t_corvio.h"
 #include "t_corvio_int.h"
-#include "t_corvio_navhooks.h"
+#include "u_nav_corvio.h"
 #include "t_corvio_nbr.h"
 #include "t_corvio_state.h"
 #include "t_corvio_waypt.h"
