@@ -36,6 +36,8 @@ void T_CORVIO_vGotoTrailixIndex(U32 u32Index, U32 u32Flags);
 void T_CORVIO_vRunRoute(const ROUTE* pRoute, U32 u32StartPoint, U32 u32Flags);
 // May take the record over (then *ppRecord is set to null).
 void T_CORVIO_vStartFollowContourCmd(TRAILIX** ppRecord);
+// Sends the contour to follow (the caller keeps the record).
+void T_CORVIO_vStartFollowContourData(TRAILIX* pRecord);
 void T_CORVIO_vUpdateFollowContour(TRAILIX* pRecord, U32 u32Flag);
 void T_CORVIO_vCancelNavigation(void);
 // A route the motor started itself (its body, a GMSG_CRVO_U_ROUTE): TRUE when it runs.

@@ -185,6 +185,49 @@ TEST_F(CorvioRecord, StoppingAsksAndStoppingWhenNoneRunsDoesNothing)
   EXPECT_TRUE(g_sent.empty()) << "the unit's own recording: nothing to the motor";
 }
 
+// A start asked for while the unit records waits for the answer, then starts; a route deleted in
+// the meantime is not run, and a kept contour is released after its start.
+TEST_F(CorvioRecord, AStartAskedForWhileRecordingWaitsForTheAnswer)
+{
+  ROUTE* route = T_NAV_pGetRoute(4);
+  route->nCount = 2;
+  struct Case {
+    U32 option, index;
+    bool contour, yes;
+    const char* started;  // null: none
+  };
+  for (const Case c : {Case{POSTREC_GOTO_WAYPOINT, 17, false, false, "T_CORVIO_vGotoWaypointIndex"},
+                       Case{POSTREC_GOTO_TRAILIX, 3, false, true, "T_CORVIO_vGotoTrailixIndex"},
+                       Case{POSTREC_TRAVEL_ROUTE, 4, false, true, "T_CORVIO_vRunRoute"},
+                       Case{POSTREC_TRAVEL_ROUTE, 5, false, false, nullptr},
+                       Case{POSTREC_START_FTC, 0, true, false, "T_CORVIO_vStartFollowContourData"},
+                       Case{POSTREC_JUST_CONFIRM, 0, false, true, nullptr}}) {
+    SCOPED_TRACE(c.option * 100 + c.index);
+    StartOwn();
+    ToNavigationTask();
+    TRAILIX* contour = c.contour ? (TRAILIX*)H_MEMORY_pvCalloc(1, sizeof(TRAILIX)) : nullptr;
+    T_CORVIO_CALLS_Take();
+    T_CORVIO_vDeferBehindRecording(c.option, c.index, 1, 0, contour, TRUE);
+    EXPECT_EQ(1, Questions());
+    EXPECT_TRUE(T_CORVIO_CALLS_Take().empty()) << "nothing starts before the answer";
+    T_MESSAGEBOX_vRemoveAllMatching(kQuestion);
+    if (c.yes)
+      T_CORVIO_vSaveRecording();
+    else
+      T_CORVIO_vDiscardRecording();
+    const std::vector<std::string> calls = T_CORVIO_CALLS_Take();
+    const bool started = std::find(calls.begin(), calls.end(), c.started ? c.started : "") != calls.end();
+    EXPECT_EQ(c.started != nullptr, started);
+    EXPECT_EQ((U32)POSTREC_JUST_CONFIRM, T_CORVIO_pMode()->eRecordConfirmation);
+    EXPECT_FALSE(T_CORVIO_pMode()->bRecordActive);
+    T_CORVIO_vDiscardRecording();  // a second answer starts nothing again
+    EXPECT_TRUE(T_CORVIO_CALLS_Take().empty());
+    ToNavigationTask();
+  }
+  *route = ROUTE{};
+  g_sent.clear();
+}
+
 TEST_F(CorvioRecord, WithAMotorTheMotorRecords)
 {
   static const U8 key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
@@ -206,6 +249,24 @@ TEST_F(CorvioRecord, WithAMotorTheMotorRecords)
   ASSERT_EQ(1u, g_sent.size());
   EXPECT_EQ((std::vector<U32>{28, 1, 0}), g_sent[0].words);
   EXPECT_EQ(0u, StoredCount());
+}
+
+// While the motor records, a waiting start stops the motor's recording first; the answer saves
+// it on the motor, then starts the waiting go-to.
+TEST_F(CorvioRecord, AStartWaitingBehindTheMotorsRecordingStopsItFirst)
+{
+  static const U8 key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  U_KXCRYPT_vSetDataKey(key);
+  T_CORVIO_vStatusChange(CORVIO_STATUS_RECORDING, 1);
+  g_sent.clear();
+  T_CORVIO_CALLS_Take();
+  T_CORVIO_vDeferBehindRecording(POSTREC_GOTO_WAYPOINT, 2, 0, 1, nullptr, TRUE);
+  ASSERT_EQ(1u, g_sent.size());
+  EXPECT_EQ((std::vector<U32>{15, 0, 0}), g_sent[0].words);
+  T_CORVIO_vSaveRecording();
+  ASSERT_EQ(2u, g_sent.size());
+  EXPECT_EQ((std::vector<U32>{28, 1, 0}), g_sent[1].words);
+  EXPECT_EQ((std::vector<std::string>{"T_CORVIO_vGotoWaypointIndex"}), T_CORVIO_CALLS_Take());
 }
 
 }  // namespace
