@@ -3,6 +3,7 @@
 #include "corvio_fixture.h"
 #include "t_messagebox.h"
 #include "t_corvio_int.h"
+#include "t_corvio_record.h"
 #include "t_corvio_state.h"
 #include "t_messagebox.h"
 #include "t_nav_task.h"
@@ -343,9 +344,10 @@ TEST_F(CorvioState, TheMotorsRecordingQuestionIsAskedAndTakenBack)
 {
   FindAuthenticatedMotor();
   T_MESSAGEBOX_vRemoveAllMatching("Save Current Trailix?");
+  T_CORVIO_pMode()->eRecordConfirmation = POSTREC_GOTO_TRAILIX;
   MotorCommand(KX_CMD_RECORD_CONFIRM, 1);
   EXPECT_EQ(std::vector<std::string>{"Save Current Trailix?"}, Boxes());
-  EXPECT_EQ(1u, T_CORVIO_pMode()->eRecordConfirmation) << "the question only confirms";
+  EXPECT_EQ((U32)POSTREC_JUST_CONFIRM, T_CORVIO_pMode()->eRecordConfirmation) << "the question only confirms";
   MotorCommand(KX_CMD_RECORD_CONFIRM, 0);
   EXPECT_TRUE(Boxes().empty());
   ASSERT_EQ(2u, g_sent.size());
