@@ -337,6 +337,7 @@ static void s_recording(U16 param, bool wasActive)
 
 static void s_autopilot(U16* pParam, bool wasActive)
 {
+  const BOOLEAN wasOn = s_mode.bAutoPilotActive;
   if (T_CORVIO_pLink()->bNavAllowed) {
     const BOOLEAN on = *pParam ? TRUE : FALSE;
     const BOOLEAN turnsOn = on && !s_mode.bAutoPilotActive;
@@ -365,6 +366,9 @@ static void s_autopilot(U16* pParam, bool wasActive)
   if (s_mode.bAutoPilotActive) {
     H_DATABASE_bUpdateValueU32(FCC("IPAO"), (U32)*pParam - 1, P_NORMAL);
     T_CORVIO_vRegister_Cancel_Nav(TRUE);
+  } else if (wasOn && !s_mode.bNavigationActive) {
+    // The motor ended the heading autopilot itself: nothing is left to cancel.
+    T_CORVIO_vRegister_Cancel_Nav(FALSE);
   }
 }
 

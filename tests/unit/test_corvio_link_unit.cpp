@@ -368,3 +368,60 @@ TEST(CorvioLinkUnit, StowVesprilOnThePowerKeyPanelReachesTheMotor)
   }
   EXPECT_TRUE(stowed) << motor.Log();
 }
+
+// The hot action entry "Cancel Navigation" on the running unit: in the view's hot menu while the
+// motor holds a heading, gone once the motor ends the autopilot, and again while it holds one.
+TEST(CorvioLinkUnit, TheCancelNavigationEntryStaysWhileTheMotorHoldsAHeading)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
+  if (system("/usr/bin/python3 -c 'import cryptography' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3-cryptography";
+  net_bridge::Bridge net(2);
+  ASSERT_TRUE(net.Up());
+  test_support::TempDir dir("corvio-cancel");
+  UnitGuard guard;
+  const std::string root = StartUnit(net, guard);
+  ASSERT_FALSE(root.empty());
+  const std::string script = dir.path() + "/script";
+  auto ask = [&](const std::string& line) {
+    FILE* f = fopen(script.c_str(), "a");
+    ASSERT_NE(nullptr, f);
+    fprintf(f, "%s\n", line.c_str());
+    fclose(f);
+  };
+  auto item = [&](const std::string& k) { return unit_run::Status(root, k, true)[k]; };
+  auto becomes = [&](const std::string& k, const std::string& v) { return unit_run::Within(30, [&] { return item(k) == v; }); };
+  // Whether the view's hot menu, opened with MENU and closed again with EXIT, offers the entry.
+  auto offered = [&] {
+    bool open = false;
+    for (int i = 0; i < 4 && !open; i++) {
+      if (unit_run::Hostctl(root, "key menu tap >/dev/null") != 0) break;
+      open = unit_run::Within(15, [&] { return item("CMNU") == "2" && item("menu") != "-"; });
+    }
+    EXPECT_TRUE(open) << "no hot menu: CMNU " << item("CMNU");
+    const std::string rows = item("menu");
+    for (int i = 0; i < 4 && item("CMNU") != "0"; i++) {
+      unit_run::Hostctl(root, "key exit tap >/dev/null");
+      unit_run::Within(15, [&] { return item("CMNU") == "0"; });
+    }
+    EXPECT_EQ("0", item("CMNU"));
+    return ("|" + rows + "|").find("Cancel Navigation|") != std::string::npos;
+  };
+  Motor motor(net, dir.path(), "0x02010000", "--silent-after 300 --script " + script);
+  ASSERT_GT(motor.pid(), 0);
+  ASSERT_TRUE(motor.Says("command", 180)) << motor.Log() << unit_run::ReadAll(root + ".log").substr(0, 3000);
+  ASSERT_TRUE(becomes("IPNE", "1")) << item("IPNE");
+  EXPECT_FALSE(offered()) << "nothing to cancel yet";
+
+  ask("status 0x00170100");  // the heading autopilot on at 255 degrees
+  ASSERT_TRUE(becomes("IPAH", "256")) << item("IPAH");
+  EXPECT_TRUE(unit_run::Within(30, offered));
+  ask("status 0x00170000");  // the motor ends it
+  ASSERT_TRUE(becomes("IPAH", "0")) << item("IPAH");
+  EXPECT_TRUE(unit_run::Within(30, [&] { return !offered(); }));
+  ask("status 0x00170100");
+  ASSERT_TRUE(becomes("IPAH", "256")) << item("IPAH");
+  EXPECT_TRUE(unit_run::Within(30, offered));
+  ask("stop");
+  EXPECT_TRUE(motor.Says("silent", 30)) << motor.Log();
+}
