@@ -17,6 +17,3 @@
 LEAST_FORM void T_CORVIO_vRegisterCorvioGoToMenu(const char* const*, BOOLEAN, BOOLEAN) {}
 LEAST_FORM void T_CORVIO_vRegisterGoTo_Route_Anchorix(void) {}
 LEAST_FORM void T_CORVIO_vActivateCorvioGoTo_RouteMenu(DB_TEXT_TABLE*, U8*) {}
-
-// ---- Marks ----
-LEAST_FORM BOOLEAN T_CORVIO_bRegisterCorvioMarkMenu(void) { return FALSE; }

@@ -40,6 +40,3 @@ void T_CORVIO_vActivateCorvioGoTo_RouteMenu(DB_TEXT_TABLE* pEntries, U8* pu8Coun
 // ---- Store (9): the Trailix point closest to the boat, kept in its header ----
 #include "t_nav_twr_trailix.h"  // T_NAV_vSetTrailixClosest
 // ---- Navigation task parts built later: the circle pattern at a point ----
-
-// ---- Marks: the store's sharing of a group, the autopilot's Mark items ----
-BOOLEAN T_CORVIO_bRegisterCorvioMarkMenu(void);

@@ -40,6 +40,8 @@ void T_CORVIO_vStartFollowContourCmd(TRAILIX** ppRecord);
 void T_CORVIO_vStartFollowContourData(TRAILIX* pRecord);
 void T_CORVIO_vUpdateFollowContour(TRAILIX* pRecord, U32 u32Flag);
 void T_CORVIO_vCancelNavigation(void);
+// The Mark menu's "Anchorix": the anchorix position marked as a waypoint.
+void T_CORVIO_vMarkAnchorix(void);
 // A route the motor started itself (its body, a GMSG_CRVO_U_ROUTE): TRUE when it runs.
 BOOLEAN T_CORVIO_bProcessRouteFollow(const void* pRouteBody);
 // ---- Navigation-task hooks ----

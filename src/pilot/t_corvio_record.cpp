@@ -11,10 +11,17 @@
 #include "t_corvio_state.h"
 #include "t_corvio_trailix.h"
 #include "t_corvio_waypt.h"
+#include "l_sema.h"
 #include "t_messagebox.h"
 #include "t_nav_corvio.h"
+#include "t_nav_marks.h"
+#include "t_nav_texts.h"
 #include "t_nav_twr_trailix.h"
+#include "u_corvio.h"
 #include "u_corvio_common.h"
+#include "u_menu.h"
+#include "u_menu_priority.h"
+#include "u_nav_corvio_reach.h"
 #include "u_nav_corvio.h"
 
 static const char kSaveTrailix[] = "Save Current Trailix?";
@@ -201,4 +208,36 @@ void T_CORVIO_vDiscardRecording(void)
     T_CORVIO_vSendGmsgCmd(KX_CMD_SAVE_RECORD, 0, 0);
   }
   s_startDeferred();
+}
+
+// ---- The Mark menu's entries ----
+
+static void s_markAction(BOOLEAN bStart)
+{
+  U_CORVIO_vRecord(bStart);
+  T_NAV_vRemoveMarkMenu();
+  L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
+}
+
+void T_CORVIO_vStartRecord(void) { s_markAction(TRUE); }
+void T_CORVIO_vStopRecord(void) { s_markAction(FALSE); }
+
+BOOLEAN T_CORVIO_bRegisterCorvioMarkMenu(void)
+{
+  BOOLEAN added = FALSE;
+  if (T_CORVIO_pLink()->bMarkAnchorixMenu) {
+    U_MENU_bRegisterFloatingActionMenu(T_NAV_TEXT_Mark, T_NAV_TEXT_Anchorix, nullptr, MENU_MARK_ANCHORIX,
+                                       T_CORVIO_vMarkAnchorix, FALSE, M_BASIC);
+    added = TRUE;
+  }
+  if (U_NAV_CORVIO_bIsCorvioConnectedBefore()) {
+    if (T_CORVIO_bIsTrailixRecordActive())
+      U_MENU_bRegisterFloatingActionMenu(T_NAV_TEXT_Mark, T_NAV_TEXT_StopRecordingTrailix, nullptr,
+                                         MENU_MARK_STOP_RECORD_TRAILIX, T_CORVIO_vStopRecord, FALSE, M_BASIC);
+    else
+      U_MENU_bRegisterFloatingActionMenu(T_NAV_TEXT_Mark, T_NAV_TEXT_RecordTrailix, nullptr, MENU_MARK_RECORD_TRAILIX,
+                                         T_CORVIO_vStartRecord, FALSE, M_BASIC);
+    added = TRUE;
+  }
+  return added;
 }

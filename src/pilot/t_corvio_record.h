@@ -25,6 +25,15 @@ enum : U32 {
 void T_CORVIO_vDeferBehindRecording(U32 ePostRecOption, U32 u32Index, U32 u32SubIndex, U32 u32Flags, TRAILIX* pContour,
                                     BOOLEAN bStopRecord);
 
+// The autopilot's entries of the Mark key's menu, added while the navigation task builds it
+// (installed at start-up): "Anchorix" while an anchorix may be marked and, once an autopilot was
+// seen, "Record Trailix" or, while a Trailix is recorded, "Stop Recording Trailix". TRUE when
+// one was added. Their actions (menu task) start or stop the recording through the autopilot's
+// mail, close the menu and click.
+BOOLEAN T_CORVIO_bRegisterCorvioMarkMenu(void);
+void T_CORVIO_vStartRecord(void);
+void T_CORVIO_vStopRecord(void);
+
 // The autopilot task's one-second step: while the unit records, a point every 10 metres until
 // the record is full, then the question.
 void T_CORVIO_vRecordTick(void);

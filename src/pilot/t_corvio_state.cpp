@@ -14,11 +14,13 @@
 #include "t_corvio.h"
 #include "t_corvio_int.h"
 #include "t_corvio_nbr.h"
+#include "t_corvio_record.h"  // the Mark menu's entries
 #include "t_corvio_sim.h"
 #include "t_messagebox.h"
 #include "t_nav_alarm.h"
 #include "t_corvio_nav.h"  // T_CORVIO_vSendPatternModeData
 #include "t_nav_hotmenus.h"
+#include "t_nav_marks.h"
 #include "t_nav_progress.h"
 #include "t_nav_route.h"
 #include "t_nav_twr.h"
@@ -143,6 +145,7 @@ void T_CORVIO_vInstallCalls(void)
   calls.pfSendPatternModeData = T_CORVIO_vSendPatternModeData;
   T_CORVIO_CMD_vKeys(&calls);
   U_CORVIO_vInstallCalls(&calls);
+  T_NAV_MARKS_vInstallAutopilotEntries(T_CORVIO_bRegisterCorvioMarkMenu);
 }
 
 // ---------------------------------------------------------------------------------------------

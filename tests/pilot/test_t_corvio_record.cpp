@@ -269,5 +269,50 @@ TEST_F(CorvioRecord, AStartWaitingBehindTheMotorsRecordingStopsItFirst)
   EXPECT_EQ((std::vector<std::string>{"T_CORVIO_vGotoWaypointIndex"}), T_CORVIO_CALLS_Take());
 }
 
+// The Mark key's menu: "Anchorix" while one may be marked, the recording's start once an
+// autopilot was seen, its stop while one runs; the start and stop reach the recording by mail.
+TEST_F(CorvioRecord, TheMarkMenuOffersTheRecordingItsStopAndTheAnchorix)
+{
+  const auto entries = [] {
+    std::vector<std::string> out;
+    for (const MenuMail& m : TakeMenuMail())
+      if (m.cmd == CMD_ID_REGISTER_FLOATING_MENU_ITEM && m.tab == "Mark") out.push_back(m.name);
+    return out;
+  };
+  struct Case {
+    bool seen, recording, anchorix;
+    std::vector<std::string> offered;
+  };
+  for (const Case& c : {Case{false, false, false, {}}, Case{true, false, false, {"Record Trailix"}},
+                        Case{true, true, true, {"Anchorix", "Stop Recording Trailix"}},
+                        Case{false, true, true, {"Anchorix"}}}) {
+    H_DATABASE_bUpdateEverythingBoolean(FCC("SIUF"), c.seen, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    T_CORVIO_pMode()->bRecordActive = c.recording;
+    T_CORVIO_pLink()->bMarkAnchorixMenu = c.anchorix;
+    TakeMenuMail();
+    EXPECT_EQ(T_CORVIO_bRegisterCorvioMarkMenu(), c.offered.empty() ? FALSE : TRUE);
+    EXPECT_EQ(c.offered, entries()) << c.seen << c.recording << c.anchorix;
+  }
+  T_CORVIO_pMode()->bRecordActive = FALSE;
+  T_CORVIO_pLink()->bMarkAnchorixMenu = FALSE;
+
+  const auto handled = [] {
+    while (RTXCMSG* m = L_MBOX_Receive(M_CORVIO)) {
+      T_CORVIO_vHandleMail((GENERIC_MESSAGE*)m);
+      H_MEMORY_vDumpMail(m);
+    }
+  };
+  handled();  // the settings changes above
+  T_CORVIO_pLink()->bNavEnabled = FALSE;
+  T_CORVIO_vStartRecord();
+  handled();
+  EXPECT_TRUE(T_CORVIO_pMode()->bRecordActive) << "the unit records";
+  EXPECT_EQ("TX0008", ActiveName());
+  T_CORVIO_vStopRecord();
+  handled();
+  EXPECT_EQ(1, Questions());
+  ToNavigationTask();
+}
+
 }  // namespace
 }  // namespace corvio_test
