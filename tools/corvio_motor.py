@@ -20,8 +20,9 @@ Arguments: UNIT_IP OWN_IP KEYHEX VERSION LOG [--wait-init FILE] [--silent-after 
 --motor-type: the motor type its initialisation answer names (2 unless given; 3 a Vespril).
 --script: once authenticated, the motor keeps reporting its status and sends what the lines the
 test appends to FILE ask, each once, with tokens from 100 on: "status WORD" a status change (the
-word in hex or decimal), "opstatus" an operation status on its own, "stop" falls silent (as
---silent-after does without a script).
+word in hex or decimal), "opstatus" an operation status on its own, "send ID TOKEN BODYHEX" the
+message as given (id in hex, token in decimal or 0x hex, the plain body), "stop" falls silent
+(as --silent-after does without a script).
 """
 import os
 import random
@@ -250,6 +251,10 @@ class Script:
                 msg_id, body = IDS["STATUS_CHANGE"], struct.pack("<I", int(words[1], 0) & 0xFFFFFFFF)
             elif words[0] == "opstatus":
                 msg_id, body = IDS["OPERATION_STATUS"], struct.pack("<IIiiIIII", 1, 3, 0, 0, 0, 0, 0, 0)
+            elif words[0] == "send" and len(words) == 4:
+                link.send(int(words[1], 16), bytes.fromhex(words[3]), token=int(words[2], 0))
+                log.line("sent %s %s %s" % (words[1].upper(), words[2], words[3]))
+                continue
             else:
                 log.line("script? %s" % line)
                 continue

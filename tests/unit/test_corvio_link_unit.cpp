@@ -425,3 +425,119 @@ TEST(CorvioLinkUnit, TheCancelNavigationEntryStaysWhileTheMotorHoldsAHeading)
   ask("stop");
   EXPECT_TRUE(motor.Says("silent", 30)) << motor.Log();
 }
+
+namespace {
+
+// A waypoint body of the link (64 bytes) in hex: the name, icon and status, the position in
+// 1/6,000,000 degree.
+std::string WaypointBody(const std::string& name, int icon, int status, long x, long y)
+{
+  std::string name16;
+  for (size_t i = 0; i < 12; i++) name16 += i < name.size() ? Le32Hex((unsigned char)name[i]).substr(0, 4) : "0000";
+  char tail[8];
+  snprintf(tail, sizeof tail, "%02x%02x", icon & 0xFF, status & 0xFF);
+  return Le32Hex(1) + Le32Hex(0) + name16 + Le32Hex(0x5F000000) + "0000" + tail + Le32Hex((unsigned long)x) +
+         Le32Hex((unsigned long)y) + std::string(32, '0');
+}
+
+unsigned long Word(const std::string& hex, size_t byte)
+{
+  unsigned long w = 0;
+  for (int i = 3; i >= 0; --i) w = w << 8 | strtoul(hex.substr(2 * (byte + (size_t)i), 2).c_str(), nullptr, 16);
+  return w;
+}
+
+// The body of the unit's message of the id and token ("" none yet).
+std::string Answer(const Motor& motor, const std::string& id, int token)
+{
+  const std::string head = id + " " + std::to_string(token) + " ";
+  for (const std::string& m : Messages(motor.Log()))
+    if (m.rfind(head, 0) == 0) return m.substr(head.size());
+  return "";
+}
+
+}  // namespace
+
+// The motor stores waypoints A (the anchorix icon 71), B, C and a temporary D near one place on
+// the running unit, then queries and reads them as the unit's answers show.
+TEST(CorvioLinkUnit, TheMotorStoresQueriesAndReadsTheUnitsWaypoints)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
+  if (system("/usr/bin/python3 -c 'import cryptography' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3-cryptography";
+  net_bridge::Bridge net(2);
+  ASSERT_TRUE(net.Up());
+  test_support::TempDir dir("corvio-waypoints");
+  UnitGuard guard;
+  const std::string root = StartUnit(net, guard);
+  ASSERT_FALSE(root.empty());
+  const std::string script = dir.path() + "/script";
+  auto ask = [&](const std::string& line) {
+    FILE* f = fopen(script.c_str(), "a");
+    ASSERT_NE(nullptr, f);
+    fprintf(f, "%s\n", line.c_str());
+    fclose(f);
+  };
+  auto item = [&](const std::string& k) { return unit_run::Status(root, k, true)[k]; };
+  Motor motor(net, dir.path(), "0x02010000", "--silent-after 300 --script " + script);
+  ASSERT_GT(motor.pid(), 0);
+  ASSERT_TRUE(motor.Says("command", 180)) << motor.Log() << unit_run::ReadAll(root + ".log").substr(0, 3000);
+  ASSERT_TRUE(unit_run::Within(30, [&] { return item("IPNE") == "1"; })) << item("IPNE");
+  auto answer = [&](const std::string& id, int token) {
+    std::string a;
+    unit_run::Within(30, [&] { return !(a = Answer(motor, id, token)).empty(); });
+    return a;
+  };
+  const std::string before = item("waypoints");
+
+  const long x = -503748000, y = 205950000;  // 83.958 W, 34.325 N
+  const struct {
+    const char* name;
+    int icon, status;
+  } kStored[] = {{"A", 71, 1}, {"B", 0, 1}, {"C", 0, 1}, {"D", 0, 0}};
+  for (int i = 0; i < 4; i++) {
+    ask("send 1C004B " + std::to_string(200 + i) + " " + WaypointBody(kStored[i].name, kStored[i].icon, kStored[i].status, x, y + 600 * (i + 1)));
+    const std::string ack = answer("1C004C", 200 + i);
+    ASSERT_EQ(128u, ack.size()) << kStored[i].name << ": " << motor.Log();
+    EXPECT_EQ(1ul, Word(ack, 4)) << kStored[i].name << " stored";
+  }
+  ask("send 1C004B 204 " + WaypointBody("A", 71, 1, x, y + 600));  // A again
+  EXPECT_EQ(1ul, Word(answer("1C004C", 204), 4));
+  EXPECT_TRUE(unit_run::Within(30, [&] { return item("waypoints") == std::to_string(atoi(before.c_str()) + 3); }))
+      << before << " then " << item("waypoints") << ": A once, D temporary";
+
+  // The query at the place: mask 0x03 (anchorix and others), sorted by name (2), range 1000.
+  const std::string query = Le32Hex(1) + "e8030203" + Le32Hex((unsigned long)x) + Le32Hex((unsigned long)y);
+  ask("send 1C0015 210 " + query);
+  EXPECT_EQ(Le32Hex(3), answer("1C0016", 210));
+  ask("send 1C0017 211 " + Le32Hex(3));
+  const std::string list = answer("1C0053", 211);
+  ASSERT_EQ(2u * (4 + 3 * 52), list.size()) << list;
+  EXPECT_EQ(3ul, Word(list, 0));
+  std::string names;
+  unsigned long indexA = 0;
+  for (size_t e = 0; e < 3; e++) {
+    const size_t at = 4 + e * 52;
+    EXPECT_EQ(1ul, Word(list, at)) << "version";
+    names += (char)strtoul(list.substr(2 * (at + 4), 2).c_str(), nullptr, 16);
+    if (e == 0) indexA = Word(list, at + 48) & 0xFFFF;
+  }
+  EXPECT_EQ("ABC", names) << "in name order, D not among them";
+  ask("send 1C0015 212 " + Le32Hex(1) + "e8030201" + Le32Hex((unsigned long)x) + Le32Hex((unsigned long)y));
+  EXPECT_EQ(Le32Hex(1), answer("1C0016", 212)) << "the anchorix alone";
+
+  // A read whole by its index, at the position stored (to within a chart metre); a free slot.
+  ask("send 1C0031 " + std::to_string(indexA << 16) + " " + Le32Hex(0));
+  const std::string a = answer("1C004F", (int)(indexA << 16));
+  ASSERT_EQ(128u, a.size()) << motor.Log();
+  EXPECT_EQ("4100", a.substr(16, 4));
+  EXPECT_EQ("47", a.substr(76, 2)) << "icon 71 at byte 38";
+  EXPECT_LE(labs((long)(int)Word(a, 40) - x), 60);
+  EXPECT_LE(labs((long)(int)Word(a, 44) - (y + 600)), 60);
+  ask("send 1C0031 " + std::to_string(2990 << 16) + " " + Le32Hex(0));
+  const std::string none = answer("1C004F", 2990 << 16);
+  ASSERT_EQ(128u, none.size()) << motor.Log();
+  EXPECT_EQ(Le32Hex(1) + std::string(68, '0') + "ff" + std::string(50, '0'), none) << "all zero but the icon 255";
+  ask("stop");
+  EXPECT_TRUE(motor.Says("silent", 30)) << motor.Log();
+}
