@@ -21,7 +21,8 @@ Arguments: UNIT_IP OWN_IP KEYHEX VERSION LOG [--wait-init FILE] [--silent-after 
 --script: once authenticated, the motor keeps reporting its status and sends what the lines the
 test appends to FILE ask, each once, with tokens from 100 on: "status WORD" a status change (the
 word in hex or decimal), "opstatus" an operation status on its own, "send ID TOKEN BODYHEX" the
-message as given (id in hex, token in decimal or 0x hex, the plain body), "stop" falls silent
+message as given (id in hex, token in decimal or 0x hex, the plain body), "sendx ID TOKEN
+CLEARHEX" the same with the body encrypted under the data key, "stop" falls silent
 (as --silent-after does without a script).
 """
 import os
@@ -231,7 +232,7 @@ class Script:
     """The lines a test appends to its file, each handled once."""
 
     def __init__(self, path):
-        self.path, self.done, self.token = path, 0, 100
+        self.path, self.done, self.token, self.key = path, 0, 100, None
 
     def step(self, link, log):
         """Sends what the new lines ask; False once a line says stop."""
@@ -251,8 +252,13 @@ class Script:
                 msg_id, body = IDS["STATUS_CHANGE"], struct.pack("<I", int(words[1], 0) & 0xFFFFFFFF)
             elif words[0] == "opstatus":
                 msg_id, body = IDS["OPERATION_STATUS"], struct.pack("<IIiiIIII", 1, 3, 0, 0, 0, 0, 0, 0)
-            elif words[0] == "send" and len(words) == 4:
-                link.send(int(words[1], 16), bytes.fromhex(words[3]), token=int(words[2], 0))
+            elif words[0] in ("send", "sendx") and len(words) == 4:
+                body = bytes.fromhex(words[3])
+                if words[0] == "sendx":  # an encrypted body: a chaining block, L, the clear body, padding
+                    plain = os.urandom(16) + struct.pack("<H", len(body)) + body
+                    plain += bytes(max(32, (len(plain) + 15) // 16 * 16) - len(plain))
+                    body = cbc(self.key or bytes(16), plain, True)
+                link.send(int(words[1], 16), body, token=int(words[2], 0))
                 log.line("sent %s %s %s" % (words[1].upper(), words[2], words[3]))
                 continue
             else:
@@ -300,6 +306,8 @@ def main():
     link.send(IDS["STATUS_REPORT"], status_body(), token=5)
     link.wait_for(IDS["STATUS_ACK"], 10)
     data_key = authenticate(link, bytes.fromhex(key_hex), log)
+    if script:
+        script.key = data_key
     # The unit answers the start-up acknowledgement with a navigation sync, an encrypted command.
     link.send(IDS["STARTUPCONFIG_ACK"], struct.pack("<I", 1))
     m = link.wait_for(IDS["COMMAND"], 10)
