@@ -23,7 +23,9 @@ test appends to FILE ask, each once, with tokens from 100 on: "status WORD" a st
 word in hex or decimal), "opstatus" an operation status on its own, "config KEY VALUE" one of its
 settings (a four-character key, the value in hex or decimal), "gps FLAGS LON LAT SOG" its GPS fix
 (positions in 1/6,000,000 degree, speed in hundredths of a mile per hour), "heading TENTHS" its
-compass, "stop" falls silent (as --silent-after does without a script).
+compass, "send ID TOKEN BODYHEX" the message as given (id in hex, token in decimal or 0x hex, the
+plain body), "sendx ID TOKEN CLEARHEX" the same with the body encrypted under the data key, "stop"
+falls silent (as --silent-after does without a script).
 """
 import os
 import random
@@ -233,7 +235,7 @@ class Script:
     """The lines a test appends to its file, each handled once."""
 
     def __init__(self, path):
-        self.path, self.done, self.token = path, 0, 100
+        self.path, self.done, self.token, self.key = path, 0, 100, None
 
     def step(self, link, log):
         """Sends what the new lines ask; False once a line says stop."""
@@ -262,6 +264,15 @@ class Script:
                 body = struct.pack("<IIIIiiiiiiiII", 1, 0, flags, 0x5000, lon, lat, 12, 0, 0, sog, 90, 2500, 150)
             elif words[0] == "heading" and len(words) == 2:
                 msg_id, body = IDS["HDG_DATA"], struct.pack("<IIiii", 1, 0, int(words[1], 0), 0, 0)
+            elif words[0] in ("send", "sendx") and len(words) == 4:
+                body = bytes.fromhex(words[3])
+                if words[0] == "sendx":  # an encrypted body: a chaining block, L, the clear body, padding
+                    plain = os.urandom(16) + struct.pack("<H", len(body)) + body
+                    plain += bytes(max(32, (len(plain) + 15) // 16 * 16) - len(plain))
+                    body = cbc(self.key or bytes(16), plain, True)
+                link.send(int(words[1], 16), body, token=int(words[2], 0))
+                log.line("sent %s %s %s" % (words[1].upper(), words[2], words[3]))
+                continue
             else:
                 log.line("script? %s" % line)
                 continue
@@ -307,6 +318,8 @@ def main():
     link.send(IDS["STATUS_REPORT"], status_body(), token=5)
     link.wait_for(IDS["STATUS_ACK"], 10)
     data_key = authenticate(link, bytes.fromhex(key_hex), log)
+    if script:
+        script.key = data_key
     # The unit answers the start-up acknowledgement with a navigation sync, an encrypted command.
     link.send(IDS["STARTUPCONFIG_ACK"], struct.pack("<I", 1))
     m = link.wait_for(IDS["COMMAND"], 10)

@@ -10,6 +10,5 @@
 
 
 
-LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsCorvioNavigationEnabled(void) { return FALSE; }
 
 

@@ -18,7 +18,7 @@ void T_ALARM_vCheckTimer(void);
 #include "u_corvio.h"  // the autopilot's state
 
 // Autopilot.
-BOOLEAN U_NAV_CORVIO_bIsCorvioNavigationEnabled(void);
+#include "u_nav_corvio_reach.h"  // U_NAV_CORVIO_bIsCorvioNavigationEnabled
 
 
 // Readouts of their own modules: the cursor readout bar and cursor icon, the waypoint bar.

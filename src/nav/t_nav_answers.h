@@ -1,6 +1,6 @@
 // The answers the stand-ins of the overlay's neighbours give (t_nav_chart_nbr.cpp,
 // t_nav_overlay_nbr.cpp), which a test sets: the point-of-sale mode, the 3-D frame, the
-// declutter table, the autopilot and the route as navigated. Gone with the stand-ins.
+// declutter table and the route as navigated. Gone with the stand-ins.
 #pragma once
 
 #include "t_nav_chart_nbr.h"
@@ -9,7 +9,6 @@
 enum { NAV_WAYPOINT_INDEXES = 0x4000 };
 
 typedef struct {
-  BOOLEAN bAutopilotSeen;
   BOOLEAN bRouteDrawingSet;
   NAV_ROUTE_DRAWING routeDrawing;
 } NAV_ANSWERS;

@@ -48,6 +48,5 @@ void T_NAV_CORVIO_NBR_vReset(void);
 // ---- Pictures of the contour and circle menus and marks ----
 #include "g_art.h"
 
-// ---- The autopilot side's senders of CMD_ID_NAV_CORVIO (27): post the start mail ----
-void U_NAV_CORVIO_vFollowContour_1(void);
-void U_NAV_CORVIO_vFollowContour_2(void);
+// ---- The senders of CMD_ID_NAV_CORVIO ----
+#include "u_nav_corvio.h"

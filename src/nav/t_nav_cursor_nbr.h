@@ -17,7 +17,6 @@
 
 typedef struct {
   BOOLEAN bContour;        // bInitFtc: a contour at the point
-  BOOLEAN bCorvioFar;      // U_NAV_CORVIO_bIsWaypointCloseForCorvioNav answers FALSE
 } NAV_CURSOR_NBR_ANSWERS;
 // Null: the answers of a unit without those subsystems (all FALSE / none).
 void T_NAV_CURSOR_NBR_vSetAnswers(const NAV_CURSOR_NBR_ANSWERS* pAnswers);
@@ -37,11 +36,7 @@ void T_CORVIO_vRegisterCorvioGoToMenu(const char* const* pMenu, BOOLEAN bRoute, 
 // list of offered entries (the count raised by one for each). The least forms add none.
 void T_CORVIO_vRegisterGoTo_Route_Anchorix(void);
 void T_CORVIO_vActivateCorvioGoTo_RouteMenu(DB_TEXT_TABLE* pEntries, U8* pu8Count);
-BOOLEAN U_NAV_CORVIO_bIsWaypointCloseForCorvioNav(U32 u32Waypoint);
-BOOLEAN U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(U32 u32Trailix);
+#include "u_nav_corvio_reach.h"  // the waypoint and Trailix within its reach
 // ---- Store (9): the Trailix point closest to the boat, kept in its header ----
 #include "t_nav_twr_trailix.h"  // T_NAV_vSetTrailixClosest
 // ---- Navigation task parts built later: the circle pattern at a point ----
-
-// ---- Marks: the store's sharing of a group, the autopilot's Mark items ----
-BOOLEAN T_CORVIO_bRegisterCorvioMarkMenu(void);

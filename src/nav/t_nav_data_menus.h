@@ -10,5 +10,4 @@ void T_NAV_vExportSelectNavData(void);
 void T_NAV_vDeleteAllNavData(void);
 void T_NAV_vDoDeleteAllNavData(void);
 
-// Neighbour: whether the autopilot follows a Trailix.
-BOOLEAN U_NAV_CORVIO_bIsTrailixNavActive(void);
+#include "u_nav_corvio_reach.h"  // whether the autopilot follows a Trailix

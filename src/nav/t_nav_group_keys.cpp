@@ -21,9 +21,8 @@
 #include "t_nav_targets.h"
 #include "t_nav_texts.h"
 #include "t_nav_twr_shared.h"
+#include "u_nav_corvio_reach.h"
 #include "u_wstring.h"
-
-BOOLEAN U_NAV_CORVIO_bIsCorvioNavigationEnabled(void);
 
 static const ARRAY_OF_STRING_PTRS s_txtExitDiscard = U_WSTRING_TEXT27("Exit and Discard?");
 

@@ -35,8 +35,8 @@ T27(s_txtVesselPosition, "Vessel Position");
 T27(s_txtDepthoraLive, "Depthora Live");
 static const ARRAY_OF_STRING_PTRS& s_txtAtVessel = T_NAV_TEXT_AtVessel;
 static const ARRAY_OF_STRING_PTRS& s_txtAnchorix = T_NAV_TEXT_Anchorix;
-T27(s_txtRecordTrailix, "Record Trailix");
-T27(s_txtStopRecordingTrailix, "Stop Recording Trailix");
+static const ARRAY_OF_STRING_PTRS& s_txtRecordTrailix = T_NAV_TEXT_RecordTrailix;
+static const ARRAY_OF_STRING_PTRS& s_txtStopRecordingTrailix = T_NAV_TEXT_StopRecordingTrailix;
 T27(s_txtNoFix, "GPS Fix required for this operation");
 T27(s_txtExists, "Waypoint {XXX} already exists at this location");
 T27(s_txtWaypointsFull, "No more waypoints can be saved. Out of waypoint memory.");
@@ -237,6 +237,10 @@ void T_NAV_vHandleMarkAtPosition(void)
   T_NAV_TWR_vTemporarilyEnableCLWCUpdateForAllModels(FALSE);
 }
 
+static BOOLEAN (*s_pfAutopilotEntries)(void) = nullptr;
+
+void T_NAV_MARKS_vInstallAutopilotEntries(BOOLEAN (*pfRegister)(void)) { s_pfAutopilotEntries = pfRegister; }
+
 static void s_registerMenu(void)
 {
   U_MENU_bRegisterFloatingMenu(s_txtMark, T_NAV_vHandleMarkPreCheck, nullptr, FALSE, nullptr);
@@ -277,7 +281,7 @@ void T_NAV_vHandleMarkKey(void)
                                        T_NAV_vHandleMarkAtPosition, FALSE, M_BASIC);
     s_setMarkMenu(TRUE);
   }
-  if (T_CORVIO_bRegisterCorvioMarkMenu()) s_setMarkMenu(TRUE);
+  if (s_pfAutopilotEntries && s_pfAutopilotEntries()) s_setMarkMenu(TRUE);
   if (s_bMarkMenu) {
     U_MENU_ActivateFloatingMenu(s_txtMark);
     return;

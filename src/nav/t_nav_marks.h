@@ -24,5 +24,8 @@ void T_NAV_vHandleNamedMarkWithoutUpdatingPos(const char* sWaypointName, U8 u8Ic
 BOOLEAN T_NAV_vGetPosBeforeMark(POINT* ptMark, BOOLEAN bVesselPosition);
 // Closes the floating menu "Mark" when this module shows it.
 void T_NAV_vRemoveMarkMenu(void);
+// The autopilot's entries of the menu "Mark" (its own texts of t_nav_texts.h): pfRegister adds
+// them while the menu is built and answers TRUE when it added one. None until installed.
+void T_NAV_MARKS_vInstallAutopilotEntries(BOOLEAN (*pfRegister)(void));
 // Tests: the menu flag back to its start value.
 void T_NAV_MARKS_vResetForTest(void);

@@ -17,9 +17,6 @@ static POINT s_aRoutePoints[NAV_ROUTE_POINTS];
 
 // ---- Store ----
 
-// ---- Autopilot ----
-LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsCorvioConnectedBefore(void) { return T_NAV_pAnswers()->bAutopilotSeen; }
-
 // ---- Other overlay items ----
 
 // The current route's waypoints in order, the target at 'INIP'; the stored route by 'CCRT'.

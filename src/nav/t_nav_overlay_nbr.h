@@ -24,7 +24,7 @@ typedef enum {
 // ---- Store (subsystem 9) ----
 
 // ---- Autopilot (27) ----
-BOOLEAN U_NAV_CORVIO_bIsCorvioConnectedBefore(void);
+#include "u_nav_corvio_reach.h"  // U_NAV_CORVIO_bIsCorvioConnectedBefore
 #include "u_corvio.h"  // T_CORVIO_vGetTrailixEndPt
 
 // ---- Other overlay items of the task ----

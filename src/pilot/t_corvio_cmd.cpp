@@ -10,6 +10,7 @@
 #include "t_corvio.h"
 #include "t_corvio_int.h"
 #include "t_corvio_nbr.h"
+#include "t_corvio_record.h"
 #include "t_corvio_state.h"
 #include "t_messagebox.h"
 #include "t_nav_alarm.h"
@@ -27,9 +28,6 @@ static const char kAdded[] = "# Trailixs and # Waypoints were added to the netwo
 static const char kSaveTrailix[] = "Save Current Trailix?";
 
 enum : U32 { REMOTE_MODEL = 347, QUERY_CONTROLLER = 0x1, QUERY_REMOTE = 0x2 };
-enum : U32 {
-  POSTREC_JUST_CONFIRM = 1, POSTREC_GOTO_WAYPOINT = 2, POSTREC_GOTO_TRAILIX = 3, POSTREC_TRAVEL_ROUTE = 4,
-};
 
 static KX_MULTIPOINT_DATA* s_ptMultiPtData = nullptr;
 
@@ -149,12 +147,8 @@ void T_CORVIO_vSetMultiPointData(KX_MULTIPOINT_DATA* p)
 // A go-to while a Trailix is recorded asks the recording question first.
 static bool s_deferBehindRecording(const CORVIO_DATA_MSG* m, U32 option)
 {
-  CORVIO_MODE_STATE* s = T_CORVIO_pMode();
-  if (!s->bRecordActive) return false;
-  s->u32ConfirmFlags = m->u32flags;
-  s->u32ConfirmIndex = m->u32ItemIndex;
-  s->u32ConfirmSubIndex = m->u32SubIndex;
-  T_CORVIO_vRecordConfirmation(option, FALSE);
+  if (!T_CORVIO_pMode()->bRecordActive) return false;
+  T_CORVIO_vDeferBehindRecording(option, m->u32ItemIndex, m->u32SubIndex, m->u32flags, nullptr, FALSE);
   return true;
 }
 

@@ -10,7 +10,6 @@
 #include "l_utils.h"
 #include "t_corvio.h"
 #include "t_corvio_int.h"
-#include "t_corvio_navhooks.h"
 #include "t_corvio_nbr.h"
 #include "t_corvio_route.h"
 #include "t_corvio_sim.h"
@@ -30,6 +29,7 @@
 #include "t_nav_twr_track.h"
 #include "t_nav_twr_trailix.h"
 #include "u_corvio.h"
+#include "u_nav_corvio.h"
 #include "u_unicode.h"
 #include "u_wstring.h"
 

@@ -12,8 +12,9 @@
 #include "l_sema.h"
 #include "t_corvio.h"
 #include "t_corvio_int.h"
-#include "t_corvio_navhooks.h"
+#include "u_nav_corvio.h"
 #include "t_corvio_nbr.h"
+#include "t_corvio_record.h"
 #include "t_corvio_route.h"
 #include "t_corvio_state.h"
 #include "t_corvio_trailix.h"
@@ -30,10 +31,7 @@ enum : U32 {
   KX_CMD_SAVE_ANCHORIX = 17, KX_CMD_UPDATE_TRAILIX_NAME = 49,
   CANCELLED_NOTE_MS = 5000, MENU_KEEPS_OPEN = 2,
 };
-// The deferred starts (the values the command front end keeps in the mode state).
-enum : U32 { POSTREC_GOTO_WAYPOINT = 2, POSTREC_GOTO_TRAILIX = 3, POSTREC_TRAVEL_ROUTE = 4, POSTREC_START_FTC = 5 };
 // Set by the autopilot task, taken by the recording question's answer (the message-box task).
-static std::atomic<TRAILIX*> s_pDeferredContour{nullptr};
 static const char kNavigationCancelled[] = "Navigation Cancelled";
 
 static U32 s_fetchU32(FOURCHARID key, U32 fallback)
@@ -170,28 +168,9 @@ void T_CORVIO_vStartFollowContourCmd(TRAILIX** ppRecord)
     T_CORVIO_vStartFollowContourData(*ppRecord);
     return;
   }
-  // behind the recording question: the record waits here until the answer
-  H_MEMORY_vFree(s_pDeferredContour.exchange(*ppRecord));
+  // behind the recording question: the record waits with the recording task until the answer
+  T_CORVIO_vDeferBehindRecording(POSTREC_START_FTC, 0, 0, 0, *ppRecord, TRUE);
   *ppRecord = nullptr;
-  T_CORVIO_vRecordConfirmation(POSTREC_START_FTC, TRUE);
-}
-
-void T_CORVIO_vStartDeferred(void)
-{
-  CORVIO_MODE_STATE* s = T_CORVIO_pMode();
-  switch (s->eRecordConfirmation) {
-    case POSTREC_GOTO_WAYPOINT: T_CORVIO_vGotoWaypointIndex(s->u32ConfirmIndex, s->u32ConfirmFlags); break;
-    case POSTREC_GOTO_TRAILIX: T_CORVIO_vGotoTrailixIndex(s->u32ConfirmIndex, s->u32ConfirmFlags); break;
-    case POSTREC_TRAVEL_ROUTE: {
-      const ROUTE* r = T_NAV_pGetRoute(s->u32ConfirmIndex);
-      if (r) T_CORVIO_vRunRoute(r, s->u32ConfirmSubIndex, s->u32ConfirmFlags);
-      break;
-    }
-    default: break;
-  }
-  TRAILIX* contour = s_pDeferredContour.exchange(nullptr);
-  if (s->eRecordConfirmation == POSTREC_START_FTC) T_CORVIO_vStartFollowContourData(contour);
-  H_MEMORY_vFree(contour);
 }
 
 void T_CORVIO_vUpdateFollowContour(TRAILIX* pRecord, U32 u32Flag)

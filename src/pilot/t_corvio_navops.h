@@ -11,9 +11,6 @@
 BOOLEAN T_CORVIO_bIsStoredWaypoint(U32 u32Index);
 // Contour records arrive in millionths of a degree; sent as they are, times 6.
 void T_CORVIO_vStartFollowContourData(TRAILIX* pRecord);
-// The start kept behind the recording question, once the question is answered (the go-to,
-// Trailix, route or contour the user asked for), with the flags that came with it.
-void T_CORVIO_vStartDeferred(void);
 // Anchorix at the boat; the boolean form does nothing and answers FALSE while anchorix runs.
 void T_CORVIO_vStartAnchorix(void);
 BOOLEAN T_CORVIO_bStartAnchorix(void);

@@ -36,17 +36,16 @@ void T_CORVIO_vGotoTrailixIndex(U32 u32Index, U32 u32Flags);
 void T_CORVIO_vRunRoute(const ROUTE* pRoute, U32 u32StartPoint, U32 u32Flags);
 // May take the record over (then *ppRecord is set to null).
 void T_CORVIO_vStartFollowContourCmd(TRAILIX** ppRecord);
+// Sends the contour to follow (the caller keeps the record).
+void T_CORVIO_vStartFollowContourData(TRAILIX* pRecord);
 void T_CORVIO_vUpdateFollowContour(TRAILIX* pRecord, U32 u32Flag);
 void T_CORVIO_vCancelNavigation(void);
+// The Mark menu's "Anchorix": the anchorix position marked as a waypoint.
+void T_CORVIO_vMarkAnchorix(void);
 // A route the motor started itself (its body, a GMSG_CRVO_U_ROUTE): TRUE when it runs.
 BOOLEAN T_CORVIO_bProcessRouteFollow(const void* pRouteBody);
 // ---- Navigation-task hooks ----
-void U_NAV_CORVIO_vTrlxNavEnded(void);
-void U_NAV_CORVIO_vTrlxNavReversed(BOOLEAN bToStart, U16 u16Target);
-void U_NAV_CORVIO_vTrlxRecordingEnded(void);
-void U_NAV_CORVIO_vOnFTCEnded(void);
-void U_NAV_CORVIO_vExtendFTC(void);
-void U_NAV_CORVIO_vTrlxRecordPoint(POINT tPoint);
+#include "u_nav_corvio.h"
 // ---- Motor controls and confirmations ----
 void T_CORVIO_vSendMessageBoxResponseSpeedClear(void);
 void T_CORVIO_vSendMessageBoxResponseSpeedDeploy(void);
@@ -71,8 +70,6 @@ BOOLEAN T_CORVIO_bProcessRouteAddGmsg(GMSG_CRVO_U_WAYPOINT* pBody);
 BOOLEAN T_CORVIO_bProcessTrailixFollow(GMSG_CRVO_U_TRAILIX* pBody);
 BOOLEAN T_CORVIO_bProcessContourFollow(GMSG_CRVO_U_TRAILIX* pBody);
 BOOLEAN T_CORVIO_bProcessContourUpdate(GMSG_CRVO_U_TRAILIX* pBody);
-// The navigation task reverses the followed contour's offset side.
-void U_NAV_CORVIO_vReverseFTC(void);
 // TRUE once the running unit starts the simulated motor in the simulator and point-of-sale
 // states. Until then it starts none: its "Corvio Connected" note, shown for 5 s on entering the
 // simulator, takes the first key pressed while it shows, which the unit's whole-unit runs in

@@ -8,31 +8,47 @@
 #include "t_corvio.h"
 #include "t_corvio_int.h"
 #include "t_corvio_navops.h"
-#include "t_corvio_navhooks.h"
 #include "t_corvio_nbr.h"
 #include "t_corvio_state.h"
 #include "t_corvio_trailix.h"
 #include "t_corvio_waypt.h"
+#include "l_sema.h"
 #include "t_messagebox.h"
 #include "t_nav_corvio.h"
+#include "t_nav_marks.h"
+#include "t_nav_texts.h"
 #include "t_nav_twr_trailix.h"
+#include "u_corvio.h"
 #include "u_corvio_common.h"
+#include "u_menu.h"
+#include "u_menu_priority.h"
+#include "u_nav_corvio_reach.h"
+#include "u_nav_corvio.h"
 
 static const char kSaveTrailix[] = "Save Current Trailix?";
-enum : U32 { POSTREC_JUST_CONFIRM = 1 };
 enum : U32 { KX_CMD_STOP_RECORD = 15, KX_CMD_SAVE_RECORD = 28 };
 constexpr DOUBLE RECORD_SPACING_M = 10.0;
+constexpr float BACKTRACK_SPACING_M = 10.0f;
 
 // The unit's own recording (autopilot task).
 static BOOLEAN s_bFFrecord = FALSE;
 static U32 s_u32TrailixRecordCount = 0;
 static POINT s_tTrailixLastPt = {};
+// The contour whose following waits behind the question (owned here).
+static TRAILIX* s_pDeferredContour = nullptr;
+
+static void s_setDeferredContour(TRAILIX* p)
+{
+  H_MEMORY_vFree(s_pDeferredContour);
+  s_pDeferredContour = p;
+}
 
 void T_CORVIO_vResetRecordForTest(void)
 {
   s_bFFrecord = FALSE;
   s_u32TrailixRecordCount = 0;
   s_tTrailixLastPt = {};
+  s_setDeferredContour(nullptr);
 }
 
 static U32 s_u32(FOURCHARID key)
@@ -92,13 +108,45 @@ void T_CORVIO_vRecordConfirmation(U32 ePostRecOption, BOOLEAN bStopRecord)
   if (bStopRecord && !s_bFFrecord) T_CORVIO_vSendGmsgCmd(KX_CMD_STOP_RECORD, 0, 0);
 }
 
+void T_CORVIO_vDeferBehindRecording(U32 ePostRecOption, U32 u32Index, U32 u32SubIndex, U32 u32Flags, TRAILIX* pContour,
+                                    BOOLEAN bStopRecord)
+{
+  CORVIO_MODE_STATE* s = T_CORVIO_pMode();
+  s->u32ConfirmIndex = u32Index;
+  s->u32ConfirmSubIndex = u32SubIndex;
+  s->u32ConfirmFlags = u32Flags;
+  s_setDeferredContour(pContour);
+  T_CORVIO_vRecordConfirmation(ePostRecOption, bStopRecord);
+}
+
+// The start kept behind the question, once the recording is finished; the option goes back.
+static void s_startDeferred(void)
+{
+  CORVIO_MODE_STATE* s = T_CORVIO_pMode();
+  const U32 option = s->eRecordConfirmation;
+  s->eRecordConfirmation = POSTREC_JUST_CONFIRM;
+  switch (option) {
+    case POSTREC_START_BACKTRACK: T_NAV_TWR_vCreateBackTrackTrlx(BACKTRACK_SPACING_M); break;
+    case POSTREC_GOTO_WAYPOINT: T_CORVIO_vGotoWaypointIndex(s->u32ConfirmIndex, s->u32ConfirmFlags); break;
+    case POSTREC_GOTO_TRAILIX: T_CORVIO_vGotoTrailixIndex(s->u32ConfirmIndex, s->u32ConfirmFlags); break;
+    case POSTREC_TRAVEL_ROUTE: {
+      const ROUTE* r = T_NAV_pGetRoute(s->u32ConfirmIndex);
+      if (r && r->nCount) T_CORVIO_vRunRoute(r, s->u32ConfirmSubIndex, s->u32ConfirmFlags);
+      break;
+    }
+    case POSTREC_START_FTC: T_CORVIO_vStartFollowContourData(s_pDeferredContour); break;
+    default: break;
+  }
+  s_setDeferredContour(nullptr);
+}
+
 void T_CORVIO_vRecordTick(void)
 {
   CORVIO_MODE_STATE* s = T_CORVIO_pMode();
   if (!s_bFFrecord || !s->bRecordActive) return;
   if (s_u32TrailixRecordCount >= NAV_TRAILIX_POINTS) {
     s->bRecordActive = FALSE;
-    s->eRecordConfirmation = 0;
+    s->eRecordConfirmation = POSTREC_JUST_CONFIRM;
     T_MESSAGEBOX_vSetupConfMessageWithTitle(kSaveTrailix, T_CORVIO_vDiscardRecording, T_CORVIO_vSaveRecording, TRUE, 0);
     return;
   }
@@ -149,8 +197,7 @@ void T_CORVIO_vSaveRecording(void)
   } else {
     T_CORVIO_vSendGmsgCmd(KX_CMD_SAVE_RECORD, 1, 0);
   }
-  T_CORVIO_vStartDeferred();
-  T_CORVIO_pMode()->eRecordConfirmation = POSTREC_JUST_CONFIRM;
+  s_startDeferred();
 }
 
 void T_CORVIO_vDiscardRecording(void)
@@ -161,6 +208,37 @@ void T_CORVIO_vDiscardRecording(void)
   } else {
     T_CORVIO_vSendGmsgCmd(KX_CMD_SAVE_RECORD, 0, 0);
   }
-  T_CORVIO_vStartDeferred();
-  T_CORVIO_pMode()->eRecordConfirmation = POSTREC_JUST_CONFIRM;
+  s_startDeferred();
+}
+
+// ---- The Mark menu's entries ----
+
+static void s_markAction(BOOLEAN bStart)
+{
+  U_CORVIO_vRecord(bStart);
+  T_NAV_vRemoveMarkMenu();
+  L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
+}
+
+void T_CORVIO_vStartRecord(void) { s_markAction(TRUE); }
+void T_CORVIO_vStopRecord(void) { s_markAction(FALSE); }
+
+BOOLEAN T_CORVIO_bRegisterCorvioMarkMenu(void)
+{
+  BOOLEAN added = FALSE;
+  if (T_CORVIO_pLink()->bMarkAnchorixMenu) {
+    U_MENU_bRegisterFloatingActionMenu(T_NAV_TEXT_Mark, T_NAV_TEXT_Anchorix, nullptr, MENU_MARK_ANCHORIX,
+                                       T_CORVIO_vMarkAnchorix, FALSE, M_BASIC);
+    added = TRUE;
+  }
+  if (U_NAV_CORVIO_bIsCorvioConnectedBefore()) {
+    if (T_CORVIO_bIsTrailixRecordActive())
+      U_MENU_bRegisterFloatingActionMenu(T_NAV_TEXT_Mark, T_NAV_TEXT_StopRecordingTrailix, nullptr,
+                                         MENU_MARK_STOP_RECORD_TRAILIX, T_CORVIO_vStopRecord, FALSE, M_BASIC);
+    else
+      U_MENU_bRegisterFloatingActionMenu(T_NAV_TEXT_Mark, T_NAV_TEXT_RecordTrailix, nullptr, MENU_MARK_RECORD_TRAILIX,
+                                         T_CORVIO_vStartRecord, FALSE, M_BASIC);
+    added = TRUE;
+  }
+  return added;
 }

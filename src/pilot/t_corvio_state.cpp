@@ -14,11 +14,13 @@
 #include "t_corvio.h"
 #include "t_corvio_int.h"
 #include "t_corvio_nbr.h"
+#include "t_corvio_record.h"  // the Mark menu's entries
 #include "t_corvio_sim.h"
 #include "t_messagebox.h"
 #include "t_nav_alarm.h"
 #include "t_corvio_nav.h"  // T_CORVIO_vSendPatternModeData
 #include "t_nav_hotmenus.h"
+#include "t_nav_marks.h"
 #include "t_nav_progress.h"
 #include "t_nav_route.h"
 #include "t_nav_twr.h"
@@ -143,6 +145,7 @@ void T_CORVIO_vInstallCalls(void)
   calls.pfSendPatternModeData = T_CORVIO_vSendPatternModeData;
   T_CORVIO_CMD_vKeys(&calls);
   U_CORVIO_vInstallCalls(&calls);
+  T_NAV_MARKS_vInstallAutopilotEntries(T_CORVIO_bRegisterCorvioMarkMenu);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -337,6 +340,7 @@ static void s_recording(U16 param, bool wasActive)
 
 static void s_autopilot(U16* pParam, bool wasActive)
 {
+  const BOOLEAN wasOn = s_mode.bAutoPilotActive;
   if (T_CORVIO_pLink()->bNavAllowed) {
     const BOOLEAN on = *pParam ? TRUE : FALSE;
     const BOOLEAN turnsOn = on && !s_mode.bAutoPilotActive;
@@ -365,6 +369,9 @@ static void s_autopilot(U16* pParam, bool wasActive)
   if (s_mode.bAutoPilotActive) {
     H_DATABASE_bUpdateValueU32(FCC("IPAO"), (U32)*pParam - 1, P_NORMAL);
     T_CORVIO_vRegister_Cancel_Nav(TRUE);
+  } else if (wasOn && !s_mode.bNavigationActive) {
+    // The motor ended the heading autopilot itself: nothing is left to cancel.
+    T_CORVIO_vRegister_Cancel_Nav(FALSE);
   }
 }
 

@@ -14,7 +14,6 @@
 #include "t_corvio.h"
 #include "t_corvio_config.h"
 #include "t_corvio_int.h"
-#include "t_corvio_navhooks.h"
 #include "t_corvio_nbr.h"
 #include "t_corvio_state.h"
 #include "t_corvio_waypt.h"
@@ -28,6 +27,7 @@
 #include "u_convert.h"
 #include "u_crcst.h"
 #include "u_mapgenerator.h"
+#include "u_nav_corvio.h"
 
 static const G_DATA_TYPE* const s_nameMembers[] = {&DT_UNSIGNED16, nullptr};
 static const G_DATA_TYPE s_DT_NAME =

@@ -3,6 +3,7 @@
 #include "corvio_fixture.h"
 #include "t_nav_answers.h"
 #include "t_nav_goto.h"
+#include "u_nav_corvio.h"
 
 using namespace nav_test;
 
@@ -95,6 +96,27 @@ TEST_F(CorvioCommands, ARecordingKeepsTheFirst352PointsWithItsCorners)
   EXPECT_EQ(T_NAV_CORVIO_vGetRecordedTrlx(), nullptr);
 }
 
+// The senders' mail, as the autopilot task posts it, handled by the task's loop.
+TEST_F(CorvioCommands, TheSendersMailGrowsTheRecordedTrailixAndOpensTheHeadingMenu)
+{
+  U_NAV_CORVIO_vTrlxRecordingStarted(kBoat);
+  for (S32 i = 1; i <= 3; i++) U_NAV_CORVIO_vTrlxRecordPoint(POINT{kBoat.x, kBoat.y + 20 * i});
+  T_NAV_vHandleSemaphore(SEMA_MBOX_NAV);
+  const TRAILIX* t = T_NAV_CORVIO_vGetRecordedTrlx();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->tHeader.nCount, 4u);
+  EXPECT_EQ(t->aTrackPoints[3].y, kBoat.y + 60);
+  U_NAV_CORVIO_vTrlxRecordingEnded();
+  T_NAV_vHandleSemaphore(SEMA_MBOX_NAV);
+  EXPECT_EQ(T_NAV_CORVIO_vGetRecordedTrlx(), nullptr);
+
+  SetFloat("IBRG", 90.2f);
+  U_NAV_CORVIO_vDisplayAutopilotAdjustMenu();
+  T_NAV_vHandleSemaphore(SEMA_MBOX_NAV);
+  EXPECT_EQ(U32Item("IPAO"), 90u);
+  EXPECT_NE(Find(Ui(), CMD_ID_REGISTER_FLOATING_MENU, "Navigate Trailix"), nullptr);
+}
+
 TEST_F(CorvioCommands, AnOversizedHandedOverTrailixIsCut)
 {
   TRAILIX* t = Track(352);
@@ -180,14 +202,14 @@ TEST_F(CorvioCommands, NavDataOffersTheAutopilotsTrailixsWithoutWaypoints)
 {
   T_NAV_vHandleGoTo_NavData();
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
-  T_NAV_pAnswers()->bAutopilotSeen = TRUE;
+  SetBool("SIUF", true);
   T_NAV_pGetTrailix(3)->tHeader.nCount = 2;
   T_NAV_vHandleGoTo_NavData();
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
   EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_SELECT_TWR_POINT) << "the point picker opened";
   T_NAV_EDIT_vResetState();
   T_NAV_pGetTrailix(3)->tHeader.nCount = 0;
-  T_NAV_pAnswers()->bAutopilotSeen = FALSE;
+  SetBool("SIUF", false);
 }
 
 }  // namespace

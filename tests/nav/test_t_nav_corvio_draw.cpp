@@ -171,7 +171,7 @@ TEST_F(CorvioDraw, NavigatedCircleStartArrowTurnsWithTheDirection)
 
 TEST_F(CorvioDraw, FollowedContourHasItsApproachLineAndTheRecordingItsLineToTheVessel)
 {
-  T_NAV_pAnswers()->bAutopilotSeen = TRUE;
+  SetBool("SIUF", true);
   TRAILIX* t = (TRAILIX*)H_MEMORY_pvCalloc(1, sizeof(TRAILIX));
   t->tHeader.nCount = 2, t->tHeader.u32Color = 19, t->tHeader.u32Style = 1;
   t->aTrackPoints[0] = POINT{kCorvio.x + 80, kCorvio.y + 80};
@@ -226,7 +226,7 @@ TEST_F(CorvioDraw, Pictures)
   T_NAV_CORVIO_FTC_vResetForTest();
   T_NAV_CORVIO_CIRCLE_vResetForTest();
   g_NAV_CurrentFTCType = FTC_TYPE_NONE;
-  T_NAV_pAnswers()->bAutopilotSeen = TRUE;
+  SetBool("SIUF", true);
   Pane p(12, kCorvio);
   p.Water();
   TRAILIX* t = (TRAILIX*)H_MEMORY_pvCalloc(1, sizeof(TRAILIX));

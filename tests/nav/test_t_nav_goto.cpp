@@ -298,17 +298,13 @@ TEST_F(NavGoTo, GoToInTheOpenMenuWithoutACursorIsRefused)
 TEST_F(NavGoTo, TheAutopilotRefusesATargetBeyondItsReach)
 {
   SetBool("IPNE", true);
-  const U16 w = AddNamed(North(900), "Far");
-  NAV_CURSOR_NBR_ANSWERS answers = {};
-  answers.bCorvioFar = TRUE;
-  T_NAV_CURSOR_NBR_vSetAnswers(&answers);
+  const U16 far = AddNamed(North(900), "Far"), near = AddNamed(North(300), "Near");
   T_NAV_CALLS_vClear();
-  std::string log = Logged([&] { T_NAV_vHandleGoTo_Waypoint(w); });
+  std::string log = Logged([&] { T_NAV_vHandleGoTo_Waypoint(far); });
   EXPECT_TRUE(Has(log, "Note: Selected location is too far for Corvio navigation"));
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
   EXPECT_EQ(CorvioCount("U_CORVIO_vGotoWaypoint"), 0u);
-  T_NAV_CURSOR_NBR_vSetAnswers(nullptr);
-  T_NAV_vHandleGoTo_Waypoint(w);
+  T_NAV_vHandleGoTo_Waypoint(near);
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
   EXPECT_EQ(CorvioCount("U_CORVIO_vGotoWaypoint"), 1u);
 }
@@ -354,9 +350,7 @@ TEST_F(NavGoTo, TheTrailixMenuHandsTheCursorTrailixToTheAutopilot)
   T_NAV_vGoToCursorTrailix_NavToEnd();
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
   EXPECT_EQ(CorvioCount("U_CORVIO_vFollowTrailix"), 1u);
-  NAV_CURSOR_NBR_ANSWERS far = {};
-  far.bCorvioFar = TRUE;
-  T_NAV_CURSOR_NBR_vSetAnswers(&far);
+  t->aTrackPoints[0] = North(900), t->aTrackPoints[1] = North(1000);  // its closest point 0.56 mile away
   const std::string log = Logged([] { T_NAV_vGoToCursorTrailix_NavToStart(); });
   EXPECT_TRUE(Has(log, "Selected location is too far for Corvio navigation")) << log;
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
@@ -381,8 +375,13 @@ TEST_F(NavGoTo, APickedPointIsNavigatedWithOrWithoutTheAutopilot)
   const ST_POINT_TYPE_INDEX route = Point(TWR_POINT_TYPE_ROUTE, 4, 2);
   T_NAV_vGoToPoint(&route);
   EXPECT_EQ(CorvioCount("U_CORVIO_vFollowRoute"), 1u);
+  TRAILIX* t = T_NAV_pGetTrailix(1);
+  *t = TRAILIX{};
+  t->tHeader.nCount = 2;
+  t->aTrackPoints[0] = North(300), t->aTrackPoints[1] = North(400);
   T_NAV_vGoToPoint(&trailix);
   EXPECT_EQ(CorvioCount("U_CORVIO_vFollowTrailix"), 1u);
+  *t = TRAILIX{};
   const ST_POINT_TYPE_INDEX bad = Point(7, 0);
   Clicked(SEMA_KEYCLICK_GOOD);
   T_NAV_vGoToPoint(&bad);

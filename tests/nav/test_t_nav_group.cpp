@@ -213,7 +213,7 @@ TEST_F(NavGroup, AGroupListsItsKindsAndLeavesOutOthersTracksAndTrailixsUntilAnAu
   EXPECT_NE(std::find(list.begin(), list.end(), mine), list.end());
   EXPECT_EQ(std::find(list.begin(), list.end(), other), list.end()) << "another unit's track";
   EXPECT_EQ(std::find(list.begin(), list.end(), trailix), list.end()) << "no autopilot connected yet";
-  T_NAV_pAnswers()->bAutopilotSeen = TRUE;
+  SetBool("SIUF", true);
   T_NAV_GROUP_vRefreshDirectory();
   list = List();
   EXPECT_NE(std::find(list.begin(), list.end(), trailix), list.end());
@@ -317,7 +317,7 @@ TEST_F(NavGroup, WideTextNamesSortBy16BitUnitsWithTheCaseRuleBelow128)
 TEST_F(NavGroup, IconOrderPutsTrailixsTracksRoutesGroupsBeforeWaypoints)
 {
   const U16 g = Group("Kinds", root);
-  T_NAV_pAnswers()->bAutopilotSeen = TRUE;
+  SetBool("SIUF", true);
   const U16 w = Wpt("w", g, kBoat, 82);
   const U16 sub = Group("sub", g);
   const U16 r = Route(4, "route", {w}, g);
@@ -543,7 +543,7 @@ TEST_F(NavGroup, TheWaypointMenuByTheAutopilotsState)
 TEST_F(NavGroup, NoAutopilotEntriesInTheWideTextLanguages)
 {
   NarrowAfter narrow;
-  T_NAV_pAnswers()->bAutopilotSeen = TRUE;
+  SetBool("SIUF", true);
   SetBool("IPNE", true);
   SetBool("CTRE", true);
   Wpt("a", root);

@@ -691,7 +691,7 @@ TEST_F(GroupInfo, TheTrailixWindowFromTheChartReleasesTheManagersKeysAndLayerOnE
 
 TEST_F(GroupInfo, FromTheManagerTheTrailixWindowOnlyCloses)
 {
-  T_NAV_pAnswers()->bAutopilotSeen = TRUE;
+  SetBool("SIUF", true);
   const U16 x = Trailix(1, "Loop", {North(100), North(300)}, root);
   Open(root);
   HighlightItem(x);
@@ -744,7 +744,7 @@ TEST_F(GroupInfoDrawing, TheRouteInfoWindow)
 
 TEST_F(GroupInfoDrawing, TheTrailixInfoWindow)
 {
-  T_NAV_pAnswers()->bAutopilotSeen = TRUE;
+  SetBool("SIUF", true);
   const U16 x = Trailix(2, "Weed Edge", {North(400), North(900), North(1500)}, root);
   Open(root);
   HighlightItem(x);

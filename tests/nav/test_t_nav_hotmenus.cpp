@@ -224,7 +224,7 @@ TEST_F(HotMenus, CursorToGoesWithTheLastPointAndComesBackWithTheFirst)
   EXPECT_EQ(Removed(items, "Cursor To Waypoint"), NAV_CHART_VIEWS_COUNT) << "removed under its own name";
   EXPECT_FALSE(T_NAV_bCursorToWaypointMenuCreated());
   // A Trailix alone counts once an autopilot has been seen.
-  T_NAV_pAnswers()->bAutopilotSeen = TRUE;
+  SetBool("SIUF", true);
   TRAILIX t = {};
   t.tHeader.nCount = 2;
   strcpy(t.tHeader.sName, "T1");

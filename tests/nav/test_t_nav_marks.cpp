@@ -2,7 +2,11 @@
 // spot, the depth stored, the notes, the icon picker and a full store.
 #include "cursor_fixture.h"
 
+#include "t_nav_marks.h"
 #include "t_nav_sonar_seam.h"
+#include "t_nav_texts.h"
+#include "u_menu.h"
+#include "u_menu_priority.h"
 
 using namespace nav_test;
 
@@ -44,6 +48,32 @@ TEST_F(NavMarks, WithoutAnAutopilotTheKeyMarksAtOnceAtTheBoat)
   EXPECT_TRUE(Has(again, "Note: Waypoint " + Name(w) + " already exists at this location")) << again;
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
   EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), 1);
+}
+
+// Once an autopilot was seen the key opens the menu "Mark" when the autopilot adds an entry of
+// its own (installed), and marks at once when it adds none or none is installed.
+TEST_F(NavMarks, TheAutopilotsEntriesOpenTheMenu)
+{
+  static bool s_add = true;
+  SetBool("SIUF", true);
+  T_NAV_MARKS_vInstallAutopilotEntries([]() -> BOOLEAN {
+    if (!s_add) return FALSE;
+    U_MENU_bRegisterFloatingActionMenu(T_NAV_TEXT_Mark, T_NAV_TEXT_RecordTrailix, nullptr, MENU_MARK_RECORD_TRAILIX,
+                                       T_NAV_vHandleMark, FALSE, M_BASIC);
+    return TRUE;
+  });
+  Mark();
+  auto ui = Ui();
+  EXPECT_EQ(FloatingItems(ui, "Mark"), (std::vector<std::string>{"Waypoint", "Record Trailix"}));
+  EXPECT_NE(Find(ui, CMD_ID_ACTIVATE_FLOATING_MENU, "Mark"), nullptr);
+  EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), 0);
+  T_NAV_vRemoveMarkMenu();
+  s_add = false;
+  Mark();
+  EXPECT_EQ(Find(Ui(), CMD_ID_ACTIVATE_FLOATING_MENU, "Mark"), nullptr);
+  EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), 1) << "marked at once";
+  T_NAV_MARKS_vInstallAutopilotEntries(nullptr);
+  s_add = true;
 }
 
 TEST_F(NavMarks, NoFixNoMark)

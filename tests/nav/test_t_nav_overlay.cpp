@@ -54,7 +54,7 @@ TEST_F(NavChartOverlay, TheCursorWaypointLiesOnTopAndTheAnchorixAfterTheAutopilo
   t->tHeader.nCount = 1, t->tHeader.u32Visible = 1, t->tHeader.u32DateTime = 1;
   t->aTrackPoints[0] = pane.At(100, 0);
   t->tHeader.ptLowerLeft = t->tHeader.ptUpperRight = t->aTrackPoints[0];
-  T_NAV_pAnswers()->bAutopilotSeen = TRUE;
+  SetBool("SIUF", true);
   pane.Draw();
   Canvas diamond(16, 16);
   Pane alone(12, kCentre);
@@ -131,7 +131,7 @@ TEST_F(NavChartOverlay, FarPointsAndCorruptCountsDrawNothingWrong)
     t->tHeader.nCount = 100000, t->tHeader.u32Visible = 1;
     t->aTrackPoints[0] = POINT{20000000, -20000000};
     t->tHeader.ptLowerLeft = POINT{-20000000, -20000000}, t->tHeader.ptUpperRight = POINT{20000000, 20000000};
-    T_NAV_pAnswers()->bAutopilotSeen = TRUE;
+    SetBool("SIUF", true);
     g_NAV_CurrentTrack.tHeader.u16Count = 0xFFFF;
     SetFloat("CNDA", 1e9f);
     SetS32("IDLT", 20000000);
@@ -279,7 +279,7 @@ TEST_F(NavOverlayPicture, ATrailixWithItsMarks)
   for (int i = 0; i < 40; i++)
     t->aTrackPoints[t->tHeader.nCount++] = pane.At(-280 + i * 14, (S32)(120 * cos(i / 7.0)));
   t->tHeader.ptLowerLeft = pane.At(-280, -120), t->tHeader.ptUpperRight = pane.At(280, 120);
-  T_NAV_pAnswers()->bAutopilotSeen = TRUE;
+  SetBool("SIUF", true);
   pane.v.ptBoatMM = pane.At(0, -200);
   pane.Draw();
   EXPECT_TRUE(GOLDEN_Matches(pane.canvas.bmp, "trailix"));

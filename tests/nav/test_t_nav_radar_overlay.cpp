@@ -72,7 +72,7 @@ TEST_F(RadarOverlay, NeverAnAutopilotNoAutopilotTracksAndNoAnchorWaypoint)
   t->aTrackPoints[0] = probe.At(200, -300), t->aTrackPoints[1] = probe.At(200, 300);
   t->tHeader.ptLowerLeft = t->aTrackPoints[0], t->tHeader.ptUpperRight = t->aTrackPoints[1];
   for (bool seen : {false, true}) {
-    T_NAV_pAnswers()->bAutopilotSeen = seen;
+    SetBool("SIUF", seen);
     Radar pane;
     pane.DrawRadar();
     EXPECT_EQ(seen, pane.canvas.at(200, 240) != 0) << seen;  // the anchor waypoint

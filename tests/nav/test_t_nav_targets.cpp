@@ -6,15 +6,7 @@ using namespace nav_test;
 
 namespace {
 
-class Targets : public CorvioTest {
- protected:
-  static void Far(bool far)
-  {
-    NAV_CURSOR_NBR_ANSWERS a = *T_NAV_CURSOR_NBR_pAnswers();
-    a.bCorvioFar = far ? TRUE : FALSE;
-    T_NAV_CURSOR_NBR_vSetAnswers(&a);
-  }
-};
+class Targets : public CorvioTest {};
 
 TEST_F(Targets, GridOnAnotherWaypointTakesTheRingsAway)
 {
@@ -43,7 +35,7 @@ TEST_F(Targets, AnchorixWaypointIsHeldByTheAutopilot)
   T_NAV_vGoToWaypoint(anchorix);
   EXPECT_EQ(CorvioCount("U_CORVIO_vGotoWaypoint"), 1u);
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
-  Far(true);
+  SetPosition(North(-500));  // the boat moved away: 550 m is beyond the autopilot's reach
   const std::string log = Logged([anchorix] { T_NAV_vGoToWaypoint(anchorix); });
   EXPECT_TRUE(Has(log, "Selected location is too far for Corvio navigation"));
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));

@@ -66,7 +66,7 @@ inline std::vector<MenuMail> TakeMenuMail()
   while (GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)L_MBOX_Receive(M_MENU)) {
     MenuMail m{};
     m.cmd = g->Cmd;
-    if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM) {
+    if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM || g->Cmd == CMD_ID_REGISTER_FLOATING_MENU_ITEM) {
       const MSG_ADD_MENU_ITEM* a = (const MSG_ADD_MENU_ITEM*)g;
       m = {g->Cmd, First(a->descriptor.pMenuName), First(a->pSubMenuName), First(a->pTabName), a->descriptor};
     } else if (g->Cmd == CMD_ID_UNREGISTER_MENU_ITEM) {

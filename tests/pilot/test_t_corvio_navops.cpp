@@ -4,6 +4,7 @@
 #include "corvio_store_fixture.h"
 #include "t_corvio_int.h"
 #include "t_corvio_navops.h"
+#include "t_corvio_record.h"
 #include "t_corvio_state.h"
 #include "t_corvio_trailix.h"
 #include "t_messagebox.h"
@@ -221,14 +222,13 @@ TEST_F(CorvioNavOps, AStartWhileRecordingWaitsForTheQuestionWithItsFlags)
 
   // a go-to kept with its hold flag
   const U16 fish = AddWaypoint("FISH", kX, kY);
-  CORVIO_MODE_STATE* s = T_CORVIO_pMode();
-  s->eRecordConfirmation = 2;  // go to the waypoint
-  s->u32ConfirmIndex = fish;
-  s->u32ConfirmFlags = KX_COMM_ANCHORIX_AT_TARGET;
+  T_CORVIO_pMode()->bRecordActive = TRUE;
+  T_CORVIO_vDeferBehindRecording(POSTREC_GOTO_WAYPOINT, fish, 0, KX_COMM_ANCHORIX_AT_TARGET, nullptr, FALSE);
   g_wire.clear();
-  T_CORVIO_vStartDeferred();
-  ASSERT_EQ(1u, g_wire.size());
-  EXPECT_EQ(0x8100u, Get32(g_wire[0].bytes, 4));
+  T_CORVIO_vDiscardRecording();
+  ASSERT_FALSE(g_wire.empty());
+  EXPECT_EQ(0x8100u, Get32(g_wire.back().bytes, 4)) << "after the recording's end";
+  T_CORVIO_pMode()->bRecordActive = FALSE;
 }
 
 // ---- Cancel ----

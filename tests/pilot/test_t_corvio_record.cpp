@@ -185,6 +185,39 @@ TEST_F(CorvioRecord, StoppingAsksAndStoppingWhenNoneRunsDoesNothing)
   EXPECT_TRUE(g_sent.empty()) << "the unit's own recording: nothing to the motor";
 }
 
+// A start asked for while the unit records waits for the answer: nothing goes to the motor before
+// it, the answer takes the start once (a second answer starts nothing), and a kept contour is
+// released after its start. (What each start then sends is the navigation operations' own test.)
+TEST_F(CorvioRecord, AStartAskedForWhileRecordingWaitsForTheAnswer)
+{
+  struct Case {
+    U32 option, index;
+    bool contour, yes;
+  };
+  for (const Case c : {Case{POSTREC_GOTO_WAYPOINT, 17, false, false}, Case{POSTREC_GOTO_TRAILIX, 3, false, true},
+                       Case{POSTREC_TRAVEL_ROUTE, 4, false, true}, Case{POSTREC_START_FTC, 0, true, false},
+                       Case{POSTREC_JUST_CONFIRM, 0, false, true}}) {
+    SCOPED_TRACE(c.option * 100 + c.index);
+    StartOwn();
+    ToNavigationTask();
+    TRAILIX* contour = c.contour ? (TRAILIX*)H_MEMORY_pvCalloc(1, sizeof(TRAILIX)) : nullptr;
+    g_sent.clear();
+    T_CORVIO_vDeferBehindRecording(c.option, c.index, 1, 0, contour, TRUE);
+    EXPECT_EQ(1, Questions());
+    EXPECT_TRUE(g_sent.empty()) << "nothing starts before the answer";
+    EXPECT_EQ(c.option, T_CORVIO_pMode()->eRecordConfirmation);
+    T_MESSAGEBOX_vRemoveAllMatching(kQuestion);
+    if (c.yes)
+      T_CORVIO_vSaveRecording();
+    else
+      T_CORVIO_vDiscardRecording();
+    EXPECT_EQ((U32)POSTREC_JUST_CONFIRM, T_CORVIO_pMode()->eRecordConfirmation) << "taken once";
+    EXPECT_FALSE(T_CORVIO_pMode()->bRecordActive);
+    ToNavigationTask();
+  }
+  g_sent.clear();
+}
+
 TEST_F(CorvioRecord, WithAMotorTheMotorRecords)
 {
   static const U8 key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
@@ -206,6 +239,68 @@ TEST_F(CorvioRecord, WithAMotorTheMotorRecords)
   ASSERT_EQ(1u, g_sent.size());
   EXPECT_EQ((std::vector<U32>{28, 1, 0}), g_sent[0].words);
   EXPECT_EQ(0u, StoredCount());
+}
+
+// While the motor records, a waiting start stops the motor's recording first; the answer saves
+// it on the motor, then starts the waiting go-to.
+TEST_F(CorvioRecord, AStartWaitingBehindTheMotorsRecordingStopsItFirst)
+{
+  static const U8 key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  U_KXCRYPT_vSetDataKey(key);
+  T_CORVIO_vStatusChange(CORVIO_STATUS_RECORDING, 1);
+  g_sent.clear();
+  T_CORVIO_vDeferBehindRecording(POSTREC_GOTO_WAYPOINT, 2, 0, 1, nullptr, TRUE);
+  ASSERT_EQ(1u, g_sent.size());
+  EXPECT_EQ((std::vector<U32>{15, 0, 0}), g_sent[0].words);
+  T_CORVIO_vSaveRecording();
+  ASSERT_EQ(2u, g_sent.size());
+  EXPECT_EQ((std::vector<U32>{28, 1, 0}), g_sent[1].words);
+  EXPECT_EQ((U32)POSTREC_JUST_CONFIRM, T_CORVIO_pMode()->eRecordConfirmation) << "the go-to taken";
+}
+
+// The Mark key's menu: "Anchorix" while one may be marked, the recording's start once an
+// autopilot was seen, its stop while one runs; the start and stop reach the recording by mail.
+TEST_F(CorvioRecord, TheMarkMenuOffersTheRecordingItsStopAndTheAnchorix)
+{
+  const auto entries = [] {
+    std::vector<std::string> out;
+    for (const MenuMail& m : TakeMenuMail())
+      if (m.cmd == CMD_ID_REGISTER_FLOATING_MENU_ITEM && m.tab == "Mark") out.push_back(m.name);
+    return out;
+  };
+  struct Case {
+    bool seen, recording, anchorix;
+    std::vector<std::string> offered;
+  };
+  for (const Case& c : {Case{false, false, false, {}}, Case{true, false, false, {"Record Trailix"}},
+                        Case{true, true, true, {"Anchorix", "Stop Recording Trailix"}},
+                        Case{false, true, true, {"Anchorix"}}}) {
+    H_DATABASE_bUpdateEverythingBoolean(FCC("SIUF"), c.seen, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    T_CORVIO_pMode()->bRecordActive = c.recording;
+    T_CORVIO_pLink()->bMarkAnchorixMenu = c.anchorix;
+    TakeMenuMail();
+    EXPECT_EQ(T_CORVIO_bRegisterCorvioMarkMenu(), c.offered.empty() ? FALSE : TRUE);
+    EXPECT_EQ(c.offered, entries()) << c.seen << c.recording << c.anchorix;
+  }
+  T_CORVIO_pMode()->bRecordActive = FALSE;
+  T_CORVIO_pLink()->bMarkAnchorixMenu = FALSE;
+
+  const auto handled = [] {
+    while (RTXCMSG* m = L_MBOX_Receive(M_CORVIO)) {
+      T_CORVIO_vHandleMail((GENERIC_MESSAGE*)m);
+      H_MEMORY_vDumpMail(m);
+    }
+  };
+  handled();  // the settings changes above
+  T_CORVIO_pLink()->bNavEnabled = FALSE;
+  T_CORVIO_vStartRecord();
+  handled();
+  EXPECT_TRUE(T_CORVIO_pMode()->bRecordActive) << "the unit records";
+  EXPECT_EQ("TX0008", ActiveName());
+  T_CORVIO_vStopRecord();
+  handled();
+  EXPECT_EQ(1, Questions());
+  ToNavigationTask();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "corvio_fixture.h"
 #include "t_messagebox.h"
 #include "t_corvio_int.h"
+#include "t_corvio_record.h"
 #include "t_corvio_state.h"
 #include "t_messagebox.h"
 #include "t_nav_task.h"
@@ -348,9 +349,10 @@ TEST_F(CorvioState, TheMotorsRecordingQuestionIsAskedAndTakenBack)
 {
   FindAuthenticatedMotor();
   T_MESSAGEBOX_vRemoveAllMatching("Save Current Trailix?");
+  T_CORVIO_pMode()->eRecordConfirmation = POSTREC_GOTO_TRAILIX;
   MotorCommand(KX_CMD_RECORD_CONFIRM, 1);
   EXPECT_EQ(std::vector<std::string>{"Save Current Trailix?"}, Boxes());
-  EXPECT_EQ(1u, T_CORVIO_pMode()->eRecordConfirmation) << "the question only confirms";
+  EXPECT_EQ((U32)POSTREC_JUST_CONFIRM, T_CORVIO_pMode()->eRecordConfirmation) << "the question only confirms";
   MotorCommand(KX_CMD_RECORD_CONFIRM, 0);
   EXPECT_TRUE(Boxes().empty());
   ASSERT_EQ(2u, g_sent.size());
@@ -394,9 +396,19 @@ TEST_F(CorvioState, TheHeadingAutopilotFollowsTheLockoutsAndAnAnchorixPause)
   ASSERT_TRUE(Deliver(GMSG_ID_CORVIO_STATUS_CHANGE, Cat({Le32(0x00170100)})));
   EXPECT_EQ(256u, U32Item("IPAH"));
   EXPECT_EQ(255u, U32Item("IPAO"));
-  bool cancelEntry = false;
-  for (const MenuMail& m : TakeMenuMail()) cancelEntry |= m.name == "Cancel Navigation" && m.cmd == CMD_ID_REGISTER_MENU_ITEM;
-  EXPECT_TRUE(cancelEntry);
+  // The last registration or removal of the cancel entry in the menu mail: +1, -1, 0 none.
+  const auto cancelEntry = [] {
+    int last = 0;
+    for (const MenuMail& m : TakeMenuMail())
+      if (m.name == "Cancel Navigation") last = m.cmd == CMD_ID_REGISTER_MENU_ITEM ? 1 : m.cmd == CMD_ID_UNREGISTER_MENU_ITEM ? -1 : last;
+    return last;
+  };
+  EXPECT_EQ(1, cancelEntry());
+  ASSERT_TRUE(Deliver(GMSG_ID_CORVIO_STATUS_CHANGE, Cat({Le32(0x00170000)})));  // the motor ends it
+  EXPECT_EQ(0u, U32Item("IPAH"));
+  EXPECT_EQ(-1, cancelEntry()) << "nothing left to cancel";
+  ASSERT_TRUE(Deliver(GMSG_ID_CORVIO_STATUS_CHANGE, Cat({Le32(0x00170100)})));
+  EXPECT_EQ(1, cancelEntry());
 
   Status(CORVIO_STATUS_ANCHORIX_RESUME, 1);
   EXPECT_EQ(0u, U32Item("IPAH"));
@@ -412,6 +424,7 @@ TEST_F(CorvioState, TheHeadingAutopilotFollowsTheLockoutsAndAnAnchorixPause)
   ASSERT_TRUE(Deliver(GMSG_ID_CORVIO_STATUS_CHANGE, Cat({Le32(0x00170100)})));
   EXPECT_EQ(0u, U32Item("IPAH"));
   EXPECT_FALSE(T_CORVIO_pMode()->bAutoPilotActive);
+  EXPECT_EQ(-1, cancelEntry()) << "the autopilot ended by the lockout";
 
   Status(CORVIO_STATUS_COMMAND_LOCKOUT, 0);
   EXPECT_EQ(0u, U32Item("IPPL"));

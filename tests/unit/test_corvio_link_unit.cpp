@@ -467,3 +467,288 @@ TEST(CorvioLinkUnit, SettingsGpsHeadingAndTheAutoDeployAnswersWithARunningUnit)
   ask("stop");
   EXPECT_TRUE(motor.Says("silent", 30)) << motor.Log();
 }
+
+// The hot action entry "Cancel Navigation" on the running unit: in the view's hot menu while the
+// motor holds a heading, gone once the motor ends the autopilot, and again while it holds one.
+TEST(CorvioLinkUnit, TheCancelNavigationEntryStaysWhileTheMotorHoldsAHeading)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
+  if (system("/usr/bin/python3 -c 'import cryptography' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3-cryptography";
+  net_bridge::Bridge net(2);
+  ASSERT_TRUE(net.Up());
+  test_support::TempDir dir("corvio-cancel");
+  UnitGuard guard;
+  const std::string root = StartUnit(net, guard);
+  ASSERT_FALSE(root.empty());
+  const std::string script = dir.path() + "/script";
+  auto ask = [&](const std::string& line) {
+    FILE* f = fopen(script.c_str(), "a");
+    ASSERT_NE(nullptr, f);
+    fprintf(f, "%s\n", line.c_str());
+    fclose(f);
+  };
+  auto item = [&](const std::string& k) { return unit_run::Status(root, k, true)[k]; };
+  auto becomes = [&](const std::string& k, const std::string& v) { return unit_run::Within(30, [&] { return item(k) == v; }); };
+  // Whether the view's hot menu, opened with MENU and closed again with EXIT, offers the entry.
+  auto offered = [&] {
+    bool open = false;
+    for (int i = 0; i < 4 && !open; i++) {
+      if (unit_run::Hostctl(root, "key menu tap >/dev/null") != 0) break;
+      open = unit_run::Within(15, [&] { return item("CMNU") == "2" && item("menu") != "-"; });
+    }
+    EXPECT_TRUE(open) << "no hot menu: CMNU " << item("CMNU");
+    const std::string rows = item("menu");
+    for (int i = 0; i < 4 && item("CMNU") != "0"; i++) {
+      unit_run::Hostctl(root, "key exit tap >/dev/null");
+      unit_run::Within(15, [&] { return item("CMNU") == "0"; });
+    }
+    EXPECT_EQ("0", item("CMNU"));
+    return ("|" + rows + "|").find("Cancel Navigation|") != std::string::npos;
+  };
+  Motor motor(net, dir.path(), "0x02010000", "--silent-after 300 --script " + script);
+  ASSERT_GT(motor.pid(), 0);
+  ASSERT_TRUE(motor.Says("command", 180)) << motor.Log() << unit_run::ReadAll(root + ".log").substr(0, 3000);
+  ASSERT_TRUE(becomes("IPNE", "1")) << item("IPNE");
+  EXPECT_FALSE(offered()) << "nothing to cancel yet";
+
+  ask("status 0x00170100");  // the heading autopilot on at 255 degrees
+  ASSERT_TRUE(becomes("IPAH", "256")) << item("IPAH");
+  EXPECT_TRUE(unit_run::Within(30, offered));
+  ask("status 0x00170000");  // the motor ends it
+  ASSERT_TRUE(becomes("IPAH", "0")) << item("IPAH");
+  EXPECT_TRUE(unit_run::Within(30, [&] { return !offered(); }));
+  ask("status 0x00170100");
+  ASSERT_TRUE(becomes("IPAH", "256")) << item("IPAH");
+  EXPECT_TRUE(unit_run::Within(30, offered));
+  ask("stop");
+  EXPECT_TRUE(motor.Says("silent", 30)) << motor.Log();
+}
+
+namespace {
+
+// A waypoint body of the link (64 bytes) in hex: the name, icon and status, the position in
+// 1/6,000,000 degree.
+std::string Name16(const std::string& name)
+{
+  std::string name16;
+  for (size_t i = 0; i < 12; i++) name16 += i < name.size() ? Le32Hex((unsigned char)name[i]).substr(0, 4) : "0000";
+  return name16;
+}
+
+std::string WaypointBody(const std::string& name, int icon, int status, long x, long y)
+{
+  const std::string name16 = Name16(name);
+  char tail[8];
+  snprintf(tail, sizeof tail, "%02x%02x", icon & 0xFF, status & 0xFF);
+  return Le32Hex(1) + Le32Hex(0) + name16 + Le32Hex(0x5F000000) + "0000" + tail + Le32Hex((unsigned long)x) +
+         Le32Hex((unsigned long)y) + std::string(32, '0');
+}
+
+unsigned long Word(const std::string& hex, size_t byte)
+{
+  unsigned long w = 0;
+  for (int i = 3; i >= 0; --i) w = w << 8 | strtoul(hex.substr(2 * (byte + (size_t)i), 2).c_str(), nullptr, 16);
+  return w;
+}
+
+// The body of the unit's message of the id and token ("" none yet).
+std::string Answer(const Motor& motor, const std::string& id, int token)
+{
+  const std::string head = id + " " + std::to_string(token) + " ";
+  for (const std::string& m : Messages(motor.Log()))
+    if (m.rfind(head, 0) == 0) return m.substr(head.size());
+  return "";
+}
+
+}  // namespace
+
+// The motor stores waypoints A (the anchorix icon 71), B, C and a temporary D near one place on
+// the running unit, then queries and reads them as the unit's answers show.
+TEST(CorvioLinkUnit, TheMotorStoresQueriesAndReadsTheUnitsWaypoints)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
+  if (system("/usr/bin/python3 -c 'import cryptography' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3-cryptography";
+  net_bridge::Bridge net(2);
+  ASSERT_TRUE(net.Up());
+  test_support::TempDir dir("corvio-waypoints");
+  UnitGuard guard;
+  const std::string root = StartUnit(net, guard);
+  ASSERT_FALSE(root.empty());
+  const std::string script = dir.path() + "/script";
+  auto ask = [&](const std::string& line) {
+    FILE* f = fopen(script.c_str(), "a");
+    ASSERT_NE(nullptr, f);
+    fprintf(f, "%s\n", line.c_str());
+    fclose(f);
+  };
+  auto item = [&](const std::string& k) { return unit_run::Status(root, k, true)[k]; };
+  Motor motor(net, dir.path(), "0x02010000", "--silent-after 300 --script " + script);
+  ASSERT_GT(motor.pid(), 0);
+  ASSERT_TRUE(motor.Says("command", 180)) << motor.Log() << unit_run::ReadAll(root + ".log").substr(0, 3000);
+  ASSERT_TRUE(unit_run::Within(30, [&] { return item("IPNE") == "1"; })) << item("IPNE");
+  auto answer = [&](const std::string& id, int token) {
+    std::string a;
+    unit_run::Within(30, [&] { return !(a = Answer(motor, id, token)).empty(); });
+    return a;
+  };
+  const std::string before = item("waypoints");
+
+  const long x = -503748000, y = 205950000;  // 83.958 W, 34.325 N
+  const struct {
+    const char* name;
+    int icon, status;
+  } kStored[] = {{"A", 71, 1}, {"B", 0, 1}, {"C", 0, 1}, {"D", 0, 0}};
+  for (int i = 0; i < 4; i++) {
+    ask("send 1C004B " + std::to_string(200 + i) + " " + WaypointBody(kStored[i].name, kStored[i].icon, kStored[i].status, x, y + 600 * (i + 1)));
+    const std::string ack = answer("1C004C", 200 + i);
+    ASSERT_EQ(128u, ack.size()) << kStored[i].name << ": " << motor.Log();
+    EXPECT_EQ(1ul, Word(ack, 4)) << kStored[i].name << " stored";
+  }
+  ask("send 1C004B 204 " + WaypointBody("A", 71, 1, x, y + 600));  // A again
+  EXPECT_EQ(1ul, Word(answer("1C004C", 204), 4));
+  EXPECT_TRUE(unit_run::Within(30, [&] { return item("waypoints") == std::to_string(atoi(before.c_str()) + 3); }))
+      << before << " then " << item("waypoints") << ": A once, D temporary";
+
+  // The query at the place: mask 0x03 (anchorix and others), sorted by name (2), range 1000.
+  const std::string query = Le32Hex(1) + "e8030203" + Le32Hex((unsigned long)x) + Le32Hex((unsigned long)y);
+  ask("send 1C0015 210 " + query);
+  EXPECT_EQ(Le32Hex(3), answer("1C0016", 210));
+  ask("send 1C0017 211 " + Le32Hex(3));
+  const std::string list = answer("1C0053", 211);
+  ASSERT_EQ(2u * (4 + 3 * 52), list.size()) << list;
+  EXPECT_EQ(3ul, Word(list, 0));
+  std::string names;
+  unsigned long indexA = 0;
+  for (size_t e = 0; e < 3; e++) {
+    const size_t at = 4 + e * 52;
+    EXPECT_EQ(1ul, Word(list, at)) << "version";
+    names += (char)strtoul(list.substr(2 * (at + 4), 2).c_str(), nullptr, 16);
+    if (e == 0) indexA = Word(list, at + 48) & 0xFFFF;
+  }
+  EXPECT_EQ("ABC", names) << "in name order, D not among them";
+  ask("send 1C0015 212 " + Le32Hex(1) + "e8030201" + Le32Hex((unsigned long)x) + Le32Hex((unsigned long)y));
+  EXPECT_EQ(Le32Hex(1), answer("1C0016", 212)) << "the anchorix alone";
+
+  // A read whole by its index, at the position stored (to within a chart metre); a free slot.
+  ask("send 1C0031 " + std::to_string(indexA << 16) + " " + Le32Hex(0));
+  const std::string a = answer("1C004F", (int)(indexA << 16));
+  ASSERT_EQ(128u, a.size()) << motor.Log();
+  EXPECT_EQ("4100", a.substr(16, 4));
+  EXPECT_EQ("47", a.substr(76, 2)) << "icon 71 at byte 38";
+  EXPECT_LE(labs((long)(int)Word(a, 40) - x), 60);
+  EXPECT_LE(labs((long)(int)Word(a, 44) - (y + 600)), 60);
+  ask("send 1C0031 " + std::to_string(2990 << 16) + " " + Le32Hex(0));
+  const std::string none = answer("1C004F", 2990 << 16);
+  ASSERT_EQ(128u, none.size()) << motor.Log();
+  EXPECT_EQ(Le32Hex(1) + std::string(68, '0') + "ff" + std::string(50, '0'), none) << "all zero but the icon 255";
+  ask("stop");
+  EXPECT_TRUE(motor.Says("silent", 30)) << motor.Log();
+}
+
+namespace {
+
+// A clear Trailix body of the link in hex: the 80-byte header (name, unique id, type 1), then the
+// point list of x, y values in 1/6,000,000 degree.
+std::string TrailixBody(const std::string& name, unsigned long uidL, unsigned long uidH, const std::vector<long>& values)
+{
+  std::string b = Le32Hex(1) + Le32Hex(0) + Name16(name) + Le32Hex(uidL) + Le32Hex(uidH) + Le32Hex(0x5F000000) +
+                  "00000100" + std::string(8, '0');
+  for (int i = 0; i < 7; i++) b += Le32Hex(0);
+  b += Le32Hex(values.size());
+  for (long v : values) b += Le32Hex((unsigned long)v);
+  return b;
+}
+
+}  // namespace
+
+// The motor stores two Trailixs on the running unit (encrypted bodies), sends one back again,
+// reads them (the answers deciphered by openssl), a missing one, and deletes one by its unique id.
+TEST(CorvioLinkUnit, TheMotorStoresReadsAndDeletesTheUnitsTrailixs)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
+  if (system("/usr/bin/python3 -c 'import cryptography' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3-cryptography";
+  net_bridge::Bridge net(2);
+  ASSERT_TRUE(net.Up());
+  test_support::TempDir dir("corvio-trailixs");
+  UnitGuard guard;
+  const std::string root = StartUnit(net, guard);
+  ASSERT_FALSE(root.empty());
+  const std::string script = dir.path() + "/script";
+  auto ask = [&](const std::string& line) {
+    FILE* f = fopen(script.c_str(), "a");
+    ASSERT_NE(nullptr, f);
+    fprintf(f, "%s\n", line.c_str());
+    fclose(f);
+  };
+  auto item = [&](const std::string& k) { return unit_run::Status(root, k, true)[k]; };
+  Motor motor(net, dir.path(), "0x02010000", "--silent-after 300 --script " + script);
+  ASSERT_GT(motor.pid(), 0);
+  ASSERT_TRUE(motor.Says("command", 180)) << motor.Log() << unit_run::ReadAll(root + ".log").substr(0, 3000);
+  ASSERT_TRUE(unit_run::Within(30, [&] { return item("IPNE") == "1"; })) << item("IPNE");
+  const std::string key = After(motor.Log(), "key");
+  // The clear body of the unit's encrypted answer of the id and token ("" none).
+  auto clear = [&](const std::string& id, int token) {
+    std::string body;
+    unit_run::Within(30, [&] { return !(body = Answer(motor, id, token)).empty(); });
+    const std::string plain = body.empty() ? "" : OpensslDecrypt(dir.path(), body, key);
+    if (plain.size() < 36) return std::string();
+    const size_t length = strtoul(plain.substr(34, 2).c_str(), nullptr, 16) << 8 | strtoul(plain.substr(32, 2).c_str(), nullptr, 16);
+    return plain.substr(36, 2 * length);
+  };
+  const long x = -503748000, y = 205950000;
+  const std::string t0 = TrailixBody("T0", 0x11111111, 0x6123, {x, y, x + 600, y + 600, x + 1200, y + 600});
+  const std::string t1 = TrailixBody("T1", 0x22222222, 0x6456, {x, y - 600, x - 600, y - 1200});
+  ask("sendx 1C0054 300 " + t0);
+  std::string ack = clear("1C0055", 300);
+  ASSERT_GE(ack.size(), 16u) << motor.Log();
+  EXPECT_EQ(1ul, Word(ack, 4)) << "T0 stored";
+  ask("sendx 1C0054 301 " + t1);
+  ack = clear("1C0055", 301);
+  ASSERT_GE(ack.size(), 16u) << motor.Log();
+  EXPECT_EQ(1ul, Word(ack, 4)) << "T1 stored";
+  ask("sendx 1C0054 302 " + t0);  // the same points again
+  ack = clear("1C0055", 302);
+  ASSERT_GE(ack.size(), 16u) << motor.Log();
+  EXPECT_EQ(1ul, Word(ack, 4)) << "success, nothing stored";
+
+  // Read by index: the 80-byte header and the list of 2 x nCount values; 2 is free (T0 once).
+  std::string uidOf0;
+  for (int index = 0; index < 3; index++) {
+    ask("send 1C0009 " + std::to_string(index << 16) + " " + Le32Hex(0));
+    const std::string body = clear("1C000A", index << 16);
+    ASSERT_GE(body.size(), 2u * 84) << index << ": " << motor.Log();
+    const unsigned long count = Word(body, 80);
+    EXPECT_EQ(body.size(), 2 * (84 + 4 * count)) << index;
+    if (index == 2) {
+      EXPECT_EQ("ff", body.substr(92, 2)) << "no such Trailix: type 255";
+      EXPECT_EQ(0ul, count);
+      continue;
+    }
+    const std::string name = index == 0 ? "5400300000" : "5400310000";
+    EXPECT_EQ(name, body.substr(16, 10)) << index;
+    EXPECT_EQ(index == 0 ? 6ul : 4ul, count) << index;
+    if (index == 0) uidOf0 = body.substr(64, 16);
+  }
+  EXPECT_EQ(Le32Hex(0x11111111) + Le32Hex(0x6123), uidOf0);
+
+  // Deleted by its unique id (the rest of the body another Trailix's): index 0 is free then.
+  ask("sendx 1C0059 303 " + TrailixBody("OTHER", 0x11111111, 0x6123, {x, y}));
+  EXPECT_FALSE(clear("1C0035", 303).empty()) << motor.Log();
+  ask("send 1C0009 0 " + Le32Hex(0));
+  unit_run::Within(30, [&] {
+    int n = 0;
+    for (const std::string& m : Messages(motor.Log())) n += m.rfind("1C000A 0 ", 0) == 0;
+    return n >= 2;
+  });
+  std::string last;
+  for (const std::string& m : Messages(motor.Log()))
+    if (m.rfind("1C000A 0 ", 0) == 0) last = m.substr(9);
+  const std::string gone = OpensslDecrypt(dir.path(), last, key);
+  ASSERT_GE(gone.size(), 36u + 2 * 84) << motor.Log();
+  EXPECT_EQ("ff", gone.substr(36 + 92, 2)) << "T0 deleted";
+  ask("stop");
+  EXPECT_TRUE(motor.Says("silent", 30)) << motor.Log();
+}
