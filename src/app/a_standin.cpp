@@ -22,7 +22,6 @@ static const StandIn s_standIns[] = {
     {GMSGTASK, M_GMSG, FCC("TMSG")},
     {GMSGSOCKETTASK, 0, 0},
     {SUDPIN, M_SUDPIN, 0},               {SUDPOUT, M_SUDPOUT, 0},
-    {CORVIOREMOTETASK, M_CORVIO_REMOTE, FCC("TIPR")},
 };
 
 static const StandIn* s_find(TASK task)
@@ -67,8 +66,6 @@ static void s_run(const char* entry)
   void entry(void) {}
 #define PLACEHOLDER_LOGGED(entry) \
   void entry(void) { s_logStart(__LINE__, #entry); }
-
-STANDIN(T_CORVIO_REMOTE_vMain)
 
 // Tasks that have nothing to do in this configuration: they end their thread at once by
 // returning (never by a signal, which could end them holding a lock).

@@ -12,7 +12,6 @@
 #define LEAST_FORM __attribute__((weak))
 
 // ---- Autopilot ----
-LEAST_FORM void T_CORVIO_vUpdateCorvioMenus(BOOLEAN) { T_NAV_CALLS_vNote("T_CORVIO_vUpdateCorvioMenus"); }
 
 // ---- The autopilot side's senders: the contour start mail to the navigation task ----
 static void s_postStart(int nSubCmd)

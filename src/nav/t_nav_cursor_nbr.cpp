@@ -14,9 +14,6 @@
 
 
 // ---- Autopilot: none connected ----
-LEAST_FORM void T_CORVIO_vRegisterCorvioGoToMenu(const char* const*, BOOLEAN, BOOLEAN) {}
-LEAST_FORM void T_CORVIO_vRegisterGoTo_Route_Anchorix(void) {}
-LEAST_FORM void T_CORVIO_vActivateCorvioGoTo_RouteMenu(DB_TEXT_TABLE*, U8*) {}
 LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsWaypointCloseForCorvioNav(U32) { return T_NAV_CURSOR_NBR_pAnswers()->bCorvioFar ? FALSE : TRUE; }
 LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(U32)
 {
@@ -24,4 +21,3 @@ LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(U32)
 }
 
 // ---- Marks ----
-LEAST_FORM BOOLEAN T_CORVIO_bRegisterCorvioMarkMenu(void) { return FALSE; }

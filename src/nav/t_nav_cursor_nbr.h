@@ -12,6 +12,7 @@
 #include "l_types.h"
 #include "t_info_nbr.h"  // T_CORVIO_bIsAnchorixActive
 #include "t_nav_twr.h"
+#include "u_corvio_menus.h"  // the autopilot's GoTo, route and Mark entries
 #include "u_keyboard.h"
 #include "u_view.h"
 
@@ -32,11 +33,6 @@ BOOLEAN T_NAV_INFO_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
 
 
 // ---- Autopilot (27) ----
-void T_CORVIO_vRegisterCorvioGoToMenu(const char* const* pMenu, BOOLEAN bRoute, BOOLEAN bActiveCursor);
-// The autopilot's route and Anchorix entries of "GoTo Menu"; its entries appended to a route's
-// list of offered entries (the count raised by one for each). The least forms add none.
-void T_CORVIO_vRegisterGoTo_Route_Anchorix(void);
-void T_CORVIO_vActivateCorvioGoTo_RouteMenu(DB_TEXT_TABLE* pEntries, U8* pu8Count);
 BOOLEAN U_NAV_CORVIO_bIsWaypointCloseForCorvioNav(U32 u32Waypoint);
 BOOLEAN U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(U32 u32Trailix);
 // ---- Store (9): the Trailix point closest to the boat, kept in its header ----
@@ -44,4 +40,3 @@ BOOLEAN U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(U32 u32Trailix);
 // ---- Navigation task parts built later: the circle pattern at a point ----
 
 // ---- Marks: the store's sharing of a group, the autopilot's Mark items ----
-BOOLEAN T_CORVIO_bRegisterCorvioMarkMenu(void);

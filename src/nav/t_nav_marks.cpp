@@ -24,6 +24,7 @@
 #include "t_nav_task.h"
 #include "t_nav_views.h"
 #include "t_startup.h"
+#include "u_corvio_menus.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
 #include "t_nav_texts.h"
@@ -277,7 +278,7 @@ void T_NAV_vHandleMarkKey(void)
                                        T_NAV_vHandleMarkAtPosition, FALSE, M_BASIC);
     s_setMarkMenu(TRUE);
   }
-  if (T_CORVIO_bRegisterCorvioMarkMenu()) s_setMarkMenu(TRUE);
+  if (U_CORVIO_MENUS_bMarkMenu()) s_setMarkMenu(TRUE);
   if (s_bMarkMenu) {
     U_MENU_ActivateFloatingMenu(s_txtMark);
     return;

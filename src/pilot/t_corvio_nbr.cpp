@@ -24,7 +24,6 @@ NOTED(T_CORVIO_vSendMessageBoxResponseSpeed2Deploy, (void))
 NOTED(T_CORVIO_vSendMessageBoxResponseFail2Clear, (void))
 NOTED(T_CORVIO_vEraseCorvioData, (void))
 NOTED(T_CORVIO_vMarkMultiple, (void))
-NOTED(T_CORVIO_vRegister_FTContour_Swiftel, (BOOLEAN, BOOLEAN))
 
 NOTED(T_CORVIO_vCancelNavigationBySteering, (void))
 NOTED(T_CORVIO_vSetSteerContinue, (BOOLEAN, U32))
@@ -38,14 +37,6 @@ LEAST_FORM void T_CORVIO_vSetAllUpTrimPos(U32) { T_CORVIO_CALLS_vNote("T_CORVIO_
 LEAST_FORM void T_CORVIO_vCorvioConfigSync(void) { T_CORVIO_CALLS_vNote("T_CORVIO_vCorvioConfigSync"); }
 LEAST_FORM void T_CORVIO_vSetConfigItem(FOURCHARID, U32) { T_CORVIO_CALLS_vNote("T_CORVIO_vSetConfigItem"); }
 LEAST_FORM void T_CORVIO_vStartAutoUpload(void) { T_CORVIO_CALLS_vNote("T_CORVIO_vStartAutoUpload"); }
-LEAST_FORM void T_CORVIO_vSetupDynamicMenuItems(void) { T_CORVIO_CALLS_vNote("T_CORVIO_vSetupDynamicMenuItems"); }
-LEAST_FORM void T_CORVIO_vSetupMotorStateMenus(void) { T_CORVIO_CALLS_vNote("T_CORVIO_vSetupMotorStateMenus"); }
-LEAST_FORM void T_CORVIO_REMOTE_vTrailixRecordMenu(BOOLEAN bShow, BOOLEAN bActive)
-{
-  static const char* const noted[2][2] = {{"T_CORVIO_REMOTE_vTrailixRecordMenu 0 0", "T_CORVIO_REMOTE_vTrailixRecordMenu 0 1"},
-                                          {"T_CORVIO_REMOTE_vTrailixRecordMenu 1 0", "T_CORVIO_REMOTE_vTrailixRecordMenu 1 1"}};
-  T_CORVIO_CALLS_vNote(noted[bShow ? 1 : 0][bActive ? 1 : 0]);
-}
 
 #define LEAST_HANDLER(name)                                   \
   LEAST_FORM T_CORVIO_NBR_HANDLER(name)                       \
