@@ -193,7 +193,7 @@ static S32 s_pellorBlock(BITMAP* b, S32 x0, S32 W, S32 H)
   const FOURCHARID item = U_QUANDEL_CONTROL_PROFILE_fcidGetMappedControlHeadDbItem(
       FCC("RDLC"), U_QUANDEL_CONTROL_PROFILE_eGetDeviceIdFromLabel((QuandelDeviceLabel)label));
   F32 f = 0;
-  if (item && H_DATABASE_bFetchValidFloat(item, &f)) depth = dConvertFromInternal(f, D_DEPTH, H_DATABASE_CurrentUnits(D_DEPTH));
+  if (item && H_DATABASE_bFetchValidFloat(item, &f)) depth = dConvertFromInternal(f, D_DEPTH, T_CORVIO_REMOTE_eDepthUnit());
   U_MENU_vDrawControlComboBox4C(b, x0, Y, depth, &s.sPellorComboBoxParams, DF_FLOAT, (U32)W, PELLOR_BLOCK_HIGH, lit,
                                 lit ? lastKey : 0, FALSE);
   if (lit)

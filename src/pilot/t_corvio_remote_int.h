@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "t_corvio_remote.h"
+#include "u_convert.h"
 #include "u_keyboard.h"
 #include "u_menu_draw.h"
 
@@ -62,6 +63,8 @@ void T_CORVIO_REMOTE_vHandleKey(const MSG_KEY_CHANGE* pKey);
 void T_CORVIO_REMOTE_vResetToBlock(void);
 // The entry's label (anchor entries by the anchor search; null: the entry draws nothing).
 const char* T_CORVIO_REMOTE_pcLabel(U32 eItem);
+// The downriggers' depth unit ('YUDP', else the unit's depth unit).
+UNIT_TYPE T_CORVIO_REMOTE_eDepthUnit(void);
 // Settings helpers of the panel.
 BOOLEAN T_CORVIO_REMOTE_bReadU32(FOURCHARID key, U32* pValue);
 void T_CORVIO_REMOTE_vGoodClick(void);

@@ -288,6 +288,13 @@ static void s_bindAutopilotBlock(void)
   p->lower = s_action(&Corvio_Prop_Minus_Up, &Corvio_Prop_Minus_Down, nullptr, down, nullptr, continuous);
 }
 
+UNIT_TYPE T_CORVIO_REMOTE_eDepthUnit(void)
+{
+  U32 unit = U_NONE;
+  if (!T_CORVIO_REMOTE_bReadU32(FCC("YUDP"), &unit) || unit == U_NONE) unit = H_DATABASE_CurrentUnits(D_DEPTH);
+  return unit == U_NONE ? U_FEET : (UNIT_TYPE)unit;  // a depth is always shown with a unit
+}
+
 static void s_bindPellorBlock(void)
 {
   M_COMBO_BOX_PARAMETERS4C* p = &S().sPellorComboBoxParams;
@@ -295,7 +302,7 @@ static void s_bindPellorBlock(void)
   const jsonDeviceId d = s_device();
   p->comboBox.pTitle = s_txtLineOut;
   p->comboBox.bDisplayNumeric = TRUE;
-  p->comboBox.eUnitType = H_DATABASE_CurrentUnits(D_DEPTH);
+  p->comboBox.eUnitType = T_CORVIO_REMOTE_eDepthUnit();
   p->comboBox.center.u8precision = 0;
   p->comboBox.top = s_action(&Pellor_Remote_Line_Up_Icon_Active, &Pellor_Remote_Line_Up_Icon_Inactive, nullptr,
                              T_CORVIO_REMOTE_vPellorUp, T_CORVIO_REMOTE_vPellorUpRelease, TRUE);

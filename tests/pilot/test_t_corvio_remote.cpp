@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "canvas.h"
+#include "g_truetype.h"
+#include "golden.h"
 #include "empty_database.h"
 #include "h_memory.h"
 #include "lsvc_fixture.h"
@@ -93,11 +95,12 @@ class CorvioRemote : public ::testing::Test {
   {
     return (U32)(U8)k[0] | (U32)(U8)k[1] << 8 | (U32)(U8)k[2] << 16 | (U32)(U8)k[3] << 24;
   }
-  void Draw()
+  void Draw(SPLIT_WINDOW_TYPE active = SPLIT_REMOTE_WINDOW)
   {
     WINDOW_SPECIFICATION w = {};
     w.drawWindow = {800 - 266, 479, 799, 0};
-    w.activeWindow = w.drawWindowType = SPLIT_REMOTE_WINDOW;
+    w.activeWindow = active;
+    w.drawWindowType = SPLIT_REMOTE_WINDOW;
     T_CORVIO_REMOTE_vDrawLayer(canvas_.bmp, &w);
   }
   // The one-parameter commands the panel posted to the autopilot task.
@@ -257,6 +260,46 @@ TEST_F(CorvioRemote, AnUnreadablePropSettingDrawsNoBlock)
   for (S32 x = x0 + 10; x < x0 + 120; x++)
     for (S32 y = 479 - 21; y < 479 - 5; y++) labelAtTop |= canvas_.at(x, y) != U_MENU_colorOf(237);
   EXPECT_TRUE(labelAtTop);
+}
+
+// Reviewed pictures of generated states, the panel alone at the page's right edge.
+TEST_F(CorvioRemote, GoldenPictures)
+{
+  ASSERT_TRUE(G_TRUETYPE_bInit());
+  const struct {
+    const char* golden;
+    void (*setUp)();
+    SPLIT_WINDOW_TYPE active;
+  } cases[] = {
+      {"remote_prop", [] {}, SPLIT_REMOTE_WINDOW},
+      {"remote_anchors_left", [] {
+         Set("IBTT", 1);
+         Set("STAS", 2);
+         Set("STAT", 2);
+         Set("CBTL", 3);
+         Set("CBTR", 7);
+       }, SPLIT_REMOTE_WINDOW},
+      {"remote_dimmed", [] { Set("CMNU", 2); }, SPLIT_LEFT_WINDOW},
+      {"remote_downrigger", [] {
+         Set("SOFC", 1);
+         Set("IPUF", 0);
+         Set("SN10", SHOWN_REMOTE_SIDE);
+       }, SPLIT_REMOTE_WINDOW},
+  };
+  for (const auto& c : cases) {
+    T_CORVIO_REMOTE_vResetForTest();
+    db_test::EmptyDatabase();
+    H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    AutopilotUnit();
+    c.setUp();
+    T_CORVIO_REMOTE_vHandleStartup();
+    G_BMP_vSet(canvas_.bmp, 0);
+    Draw(c.active);
+    Canvas panel(266 + 5, 480);
+    for (PIXEL y = 0; y < 480; y++)
+      for (PIXEL x = 0; x < 266 + 5; x++) *G_BMP_pLogical(panel.bmp, x, y) = canvas_.at(800 - 266 - 5 + x, y);
+    EXPECT_TRUE(GOLDEN_Matches(panel.bmp, c.golden)) << c.golden;
+  }
 }
 
 }  // namespace
