@@ -10,6 +10,7 @@
 #include "empty_database.h"
 #include "h_memory.h"
 #include "lsvc_fixture.h"
+#include "test_wait.h"
 #include "t_corvio_remote.h"
 #include "u_corvio.h"
 #include "u_keyboard.h"
@@ -260,6 +261,35 @@ TEST_F(CorvioRemote, AnUnreadablePropSettingDrawsNoBlock)
   for (S32 x = x0 + 10; x < x0 + 120; x++)
     for (S32 y = 479 - 21; y < 479 - 5; y++) labelAtTop |= canvas_.at(x, y) != U_MENU_colorOf(237);
   EXPECT_TRUE(labelAtTop);
+}
+
+TEST_F(CorvioRemote, KeysThatDoNotApplyAreRejectedAndABadPropSettingIsRepaired)
+{
+  AutopilotUnit();
+  Set("IPRP", 5);  // no choice has it
+  T_CORVIO_REMOTE_vHandleStartup();
+  Draw();
+  EXPECT_EQ(0u, U32Of("IPRP")) << "written back off when drawn";
+  Key(KEY_BIT_CURSOR, KEY_DOWN, CURSOR_SOUTH);  // to "Prop"
+  Key(KEY_BIT_CURSOR, KEY_UP);
+  Draw();
+  test_support::TakeSignal(SEMA_KEYCLICK_BAD);
+  Key(KEY_BIT_CURSOR, KEY_DOWN, CURSOR_WEST);  // already the first choice
+  Key(KEY_BIT_CURSOR, KEY_UP);
+  EXPECT_TRUE(test_support::TakeSignal(SEMA_KEYCLICK_BAD));
+  Key(KEY_BIT_CURSOR, KEY_DOWN, CURSOR_EAST);
+  Key(KEY_BIT_CURSOR, KEY_UP);
+  EXPECT_FALSE(test_support::TakeSignal(SEMA_KEYCLICK_BAD));
+  EXPECT_EQ(1u, U32Of("IPRP"));
+  Key(0x400, KEY_DOWN);  // a key the panel takes but that does nothing
+  EXPECT_TRUE(test_support::TakeSignal(SEMA_KEYCLICK_BAD));
+
+  Change("IPPL", 1);  // prop locked out: the block takes no +/- press
+  Draw();
+  Key(KEY_BIT_EXIT, KEY_DOWN);
+  Key(KEY_BIT_ZOOM_OUT, KEY_DOWN);
+  EXPECT_TRUE(test_support::TakeSignal(SEMA_KEYCLICK_BAD));
+  EXPECT_FLOAT_EQ(7.0f, Float("IPPT"));
 }
 
 // Reviewed pictures of generated states, the panel alone at the page's right edge.
