@@ -513,6 +513,7 @@ void T_CORVIO_REMOTE_vMain(void)
     U_RESET_vReset(FALSE, FALSE);
   }
   L_MBOX_DefineSema(M_CORVIO_REMOTE, SEMA_MBOX_CORVIO_REMOTE);
+  L_SEMA_Signal(SEMA_MBOX_CORVIO_REMOTE);  // mail that came before the binding raised no signal
   T_CORVIO_REMOTE_vHandleStartup();
   for (;;) {
     L_SEMA_Wait(SEMA_MBOX_CORVIO_REMOTE);
