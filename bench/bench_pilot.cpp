@@ -5,7 +5,8 @@
 // writes and the answer included (goal: under 50 us each). The simulated motor: one tick along a
 // 352-point Trailix with a new target and its sums (goal: under 20 us).
 // The motor's waypoint query over a full store, sorted by name (goal: under 5 ms).
-// The motor's GPS fix handled, its eleven items written (goal: under 50 us).
+// The motor's GPS fix handled, its eleven items written (goal: under 50 us). One draw of the
+// remote panel with ten entries or more in its list (goal: under 2 ms on one core).
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -25,6 +26,9 @@
 #include "t_corvio_config.h"
 #include "t_corvio_int.h"
 #include "t_corvio_nbr.h"
+#include "t_corvio_remote.h"
+#include "g_truetype.h"
+#include "g_bmp.h"
 #include "t_corvio_sim.h"
 #include "t_corvio_state.h"
 #include "t_corvio_waypt.h"
@@ -255,6 +259,40 @@ void BM_QueryWaypointsByName(benchmark::State& state)
   T_CORVIO_vFreeQuerySlots();
 }
 BENCHMARK(BM_QueryWaypointsByName)->Unit(benchmark::kMillisecond);
+
+// One draw of the remote panel: the autopilot block with the keys held and twelve entries
+// (paired anchors, prop, trim, stow, anchorix, autopilot, backtrack, cruise, record, save).
+void BM_RemotePanelDraw(benchmark::State& state)
+{
+  StartAutopilot();
+  G_TRUETYPE_bInit();
+  T_CORVIO_pLink()->bRegisterBackTrack = TRUE;
+  T_CORVIO_pMode()->bSaveAnchorix = TRUE;
+  auto set = [](const char (&k)[5], U32 v) {
+    H_DATABASE_bUpdateEverythingU32(FCC(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  };
+  for (const auto& kv : std::initializer_list<std::pair<const char*, U32>>{
+           {"IPUF", 1}, {"IPVR", 1}, {"IPNE", 1}, {"IPRP", 1}, {"IPMT", 3}, {"IPMS", 3}, {"CVEW", 43},
+           {"SO10", 1 | 5 << 2}, {"IBTT", 1}, {"STAS", 2}, {"STAT", 2}, {"CBTL", 3}, {"CBTR", 3}})
+    H_DATABASE_bUpdateEverythingU32((U32)(U8)kv.first[0] | (U32)(U8)kv.first[1] << 8 | (U32)(U8)kv.first[2] << 16 |
+                                        (U32)(U8)kv.first[3] << 24,
+                                    kv.second, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  set("IPCA", 0);
+  T_CORVIO_REMOTE_vResetForTest();
+  T_CORVIO_REMOTE_vHandleStartup();
+  T_CORVIO_REMOTE_vTrailixRecordMenu(TRUE, TRUE);
+  static std::vector<U32> pixels(800 * 480 / 2);
+  static BITMAP header;
+  BITMAP* page = G_BUFFERS_pCreateBitmap(800, 480, &header, pixels.data());
+  WINDOW_SPECIFICATION w = {};
+  w.drawWindow = {800 - 266, 479, 799, 0};
+  w.activeWindow = w.drawWindowType = SPLIT_REMOTE_WINDOW;
+  for (auto _ : state) T_CORVIO_REMOTE_vDrawLayer(page, &w);
+  state.counters["entries"] = T_CORVIO_REMOTE_tViewForTest().u32MenuItemCount;
+  for (MBOX b : {M_MENU, M_KEYB, M_CORVIO})
+    while (RTXCMSG* m = L_MBOX_Receive(b)) H_MEMORY_vDumpMail(m);
+}
+BENCHMARK(BM_RemotePanelDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -15,9 +15,10 @@ goes to the log file as one line, which the test reads:
   done                      the end
 
 Arguments: UNIT_IP OWN_IP KEYHEX VERSION LOG [--wait-init FILE] [--silent-after SECONDS] [--script FILE]
-           [--motor-type N]
+           [--motor-type N] [--features N]
 --wait-init: the answer to motor initialisation waits until FILE exists.
 --motor-type: the motor type its initialisation answer names (2 unless given; 3 a Vespril).
+--features: the supported-feature bits its initialisation answer adds (4 the on-screen remote).
 --script: once authenticated, the motor keeps reporting its status and sends what the lines the
 test appends to FILE ask, each once, with tokens from 100 on: "status WORD" a status change (the
 word in hex or decimal), "opstatus" an operation status on its own, "config KEY VALUE" one of its
@@ -288,6 +289,7 @@ def main():
     silent_after = 10.0
     script = None
     motor_type = 2
+    features = None
     rest = sys.argv[6:]
     while rest:
         if rest[0] == "--wait-init":
@@ -298,6 +300,8 @@ def main():
             script = Script(rest[1])
         elif rest[0] == "--motor-type":
             motor_type = int(rest[1], 0)
+        elif rest[0] == "--features":
+            features = int(rest[1], 0)
         rest = rest[2:]
     log = Log(log_path)
     if not find_service(unit, log):
@@ -314,7 +318,10 @@ def main():
         while wait_init and not os.path.exists(wait_init):
             link.send(IDS["STATUS_REPORT"], status_body(), token=5)
             link.poll(1.0)
-        link.send(IDS["MOTORINIT_ACK"], list_body([(fourcc("IIMS"), 3), (fourcc("IIMT"), motor_type)]))
+        items = [(fourcc("IIMS"), 3), (fourcc("IIMT"), motor_type)]
+        if features is not None:
+            items.append((fourcc("IIFS"), features))
+        link.send(IDS["MOTORINIT_ACK"], list_body(items))
     link.send(IDS["STATUS_REPORT"], status_body(), token=5)
     link.wait_for(IDS["STATUS_ACK"], 10)
     data_key = authenticate(link, bytes.fromhex(key_hex), log)

@@ -5,6 +5,3 @@
 #include "t_nav_calls.h"
 
 #define LEAST_FORM __attribute__((weak))
-
-// ---- Autopilot ----
-LEAST_FORM void T_CORVIO_vUpdateCorvioMenus(BOOLEAN) { T_NAV_CALLS_vNote("T_CORVIO_vUpdateCorvioMenus"); }

@@ -19,7 +19,6 @@
 // ---- Autopilot (27) ----
 #include "u_corvio.h"          // the followed path's target index, the contour's name
 #include "u_corvio_records.h"  // the path sent to follow, extend or offset
-void T_CORVIO_vUpdateCorvioMenus(BOOLEAN bUpdate);
 
 // ---- In-house chart engine (16): one point of its contour paths ----
 typedef BRENMARLATLONG FTC_ENGINE_POINT;

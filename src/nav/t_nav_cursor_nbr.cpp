@@ -12,8 +12,3 @@
 
 // ---- Navigation task parts built later ----
 
-
-// ---- Autopilot: none connected ----
-LEAST_FORM void T_CORVIO_vRegisterCorvioGoToMenu(const char* const*, BOOLEAN, BOOLEAN) {}
-LEAST_FORM void T_CORVIO_vRegisterGoTo_Route_Anchorix(void) {}
-LEAST_FORM void T_CORVIO_vActivateCorvioGoTo_RouteMenu(DB_TEXT_TABLE*, U8*) {}

@@ -12,6 +12,7 @@
 #include "l_types.h"
 #include "t_info_nbr.h"  // T_CORVIO_bIsAnchorixActive
 #include "t_nav_twr.h"
+#include "u_corvio_menus.h"  // the autopilot's GoTo, route and Mark entries
 #include "u_keyboard.h"
 #include "u_view.h"
 
@@ -31,12 +32,9 @@ BOOLEAN T_NAV_INFO_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
 
 
 // ---- Autopilot (27) ----
-void T_CORVIO_vRegisterCorvioGoToMenu(const char* const* pMenu, BOOLEAN bRoute, BOOLEAN bActiveCursor);
-// The autopilot's route and Anchorix entries of "GoTo Menu"; its entries appended to a route's
-// list of offered entries (the count raised by one for each). The least forms add none.
-void T_CORVIO_vRegisterGoTo_Route_Anchorix(void);
-void T_CORVIO_vActivateCorvioGoTo_RouteMenu(DB_TEXT_TABLE* pEntries, U8* pu8Count);
 #include "u_nav_corvio_reach.h"  // the waypoint and Trailix within its reach
 // ---- Store (9): the Trailix point closest to the boat, kept in its header ----
 #include "t_nav_twr_trailix.h"  // T_NAV_vSetTrailixClosest
 // ---- Navigation task parts built later: the circle pattern at a point ----
+
+// ---- Marks: the store's sharing of a group, the autopilot's Mark items ----

@@ -33,6 +33,7 @@
 #include "t_nav_task.h"
 #include "t_nav_twr_near.h"
 #include "t_nav_views.h"
+#include "u_corvio_menus.h"
 #include "u_chart_generic_lakelist.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
@@ -147,7 +148,7 @@ void T_NAV_vHandleGoTo_Common(BOOLEAN bFTC, BOOLEAN bActiveCursor)
                   MENU_GOTO_FOLLOW_CONTOUR, T_NAV_vHandleGoTo_ShowFollowContour, FALSE);
     g_NAV_bInGoToContourMenu = TRUE;
   }
-  T_CORVIO_vRegisterCorvioGoToMenu(s_txtGoTo, FALSE, bActiveCursor);
+  U_CORVIO_MENUS_vGoToMenu(s_txtGoTo, FALSE);
   s_addFloating(s_txtNavData, MENU_GOTO_NAV, T_NAV_vHandleGoTo_NavData, FALSE);
   if (bActiveCursor) s_addFloating(s_txtGoToPosition, MENU_GOTO_POS, T_NAV_vHandleGoTo_GoToCursorPosition, FALSE);
   s_navigationEntries(s_addFloating);
@@ -200,7 +201,7 @@ static void s_trailixMenu(U16 trailix, bool bCursor)
   s_addFloating(s_txtNavToStart, MENU_TRAVEL_FORWARD, T_NAV_vGoToCursorTrailix_NavToStart, FALSE);
   s_addFloating(s_txtNavToEnd, MENU_TRAVEL_REVERSE, T_NAV_vGoToCursorTrailix_NavToEnd, FALSE);
   s_navigationEntries(s_addFloating);
-  T_CORVIO_vRegisterCorvioGoToMenu(s_txtNavigateTrailix, FALSE, bCursor ? TRUE : FALSE);
+  U_CORVIO_MENUS_vGoToMenu(s_txtNavigateTrailix, FALSE);
   s_addFloating(s_txtNavData, MENU_GOTO_NAV, T_NAV_vHandleGoTo_NavData, FALSE);
   U_MENU_ActivateFloatingMenu(s_txtNavigateTrailix);
   L_SEMA_Signal(SEMA_VIEW_UPDATE);
@@ -224,7 +225,7 @@ static void s_startEntries(std::initializer_list<DB_TEXT_TABLE> texts)
 static void s_autopilotEntries(void)
 {
   U8 n = s_nEntries;
-  T_CORVIO_vActivateCorvioGoTo_RouteMenu(s_aMenuEntries, &n);
+  U_CORVIO_MENUS_vActivateGoToRouteMenu(s_aMenuEntries, &n);
   s_nEntries = n < TEMPLATE_SIZE ? n : (U8)TEMPLATE_SIZE;
 }
 
@@ -232,7 +233,7 @@ static void s_routeMenu(U32 nRoutes)
 {
   const S32 travelled = T_NAV_ITEM_s32("CCRT", -1);
   if (T_NAV_ITEM_bTrue("IP30")) T_NAV_vRegisterGoTo_CircleInfo(s_txtGoToMenu);
-  T_CORVIO_vRegisterGoTo_Route_Anchorix();
+  U_CORVIO_MENUS_vGoToRouteAnchorix();
   const char* name = nullptr;
   if (nRoutes == 1) {
     if (s_aRoutesUnderCursor[0] == travelled)

@@ -8,6 +8,7 @@
 #include "t_nav_snapshot.h"
 #include "t_nav_task.h"
 #include "t_nav_wipe.h"
+#include "u_corvio_menus.h"
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
@@ -67,7 +68,7 @@ void T_NAV_vRegisterRunSystemMenus(void)
                                        (MENU_PRIORITY)(MENU_GOTO_ROUTE0 + n), four, T_NAV_HOTMENU_pGoToRouteActions(n), 2,
                                        M_BASIC, key, confirm);
   }
-  T_CORVIO_vRegisterCorvioGoTo_RouteMenu(FALSE);
+  U_CORVIO_MENUS_vGoToRouteMenu(FALSE);
 }
 
 void T_NAV_vRegisterWipeMenu(void)

@@ -24,6 +24,7 @@
 #include "t_nav_task.h"
 #include "t_nav_views.h"
 #include "t_startup.h"
+#include "u_corvio_menus.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
 #include "t_nav_texts.h"

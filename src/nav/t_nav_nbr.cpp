@@ -18,5 +18,4 @@
 
 
 // ---- Autopilot: none connected ----
-LEAST_FORM void T_CORVIO_vRegisterCorvioGoTo_RouteMenu(BOOLEAN) {}
 

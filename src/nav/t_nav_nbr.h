@@ -29,4 +29,3 @@
 
 
 // ---- Trolling-motor autopilot (27) ----
-void T_CORVIO_vRegisterCorvioGoTo_RouteMenu(BOOLEAN bRemove);

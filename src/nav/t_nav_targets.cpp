@@ -15,6 +15,7 @@
 #include "t_nav_nbr.h"
 #include "t_nav_route.h"
 #include "t_nav_views.h"
+#include "u_corvio_menus.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
 #include "t_nav_texts.h"
@@ -241,5 +242,5 @@ void T_NAV_vSaveWaypointAtCircle(void)
   BOOLEAN valid = TRUE;
   T_NAV_vHandleNamedMarkWithoutUpdatingPos("", (U8)icon, &centre, &valid);
   T_NAV_TWR_vTemporarilyEnableCLWCUpdateForAllModels(FALSE);
-  T_CORVIO_vUpdateCorvioMenus(FALSE);
+  U_CORVIO_MENUS_vUpdateMenus(FALSE);
 }

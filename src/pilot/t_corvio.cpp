@@ -157,6 +157,8 @@ void T_CORVIO_vReply(const GMSG_INFO* pRequest, GMSG_ID_TYPE eMsgID, const G_DAT
 // ---------------------------------------------------------------------------------------------
 // Menus, GPS source, lockouts
 
+DB_TEXT_TABLE T_CORVIO_pSettingsMenuName(void) { return s_txtCorvioSettings; }
+
 void T_CORVIO_vRegisterSettingsMenu(void)
 {
   static const DB_TEXT_TABLE names[] = {s_txtCorvioSettings};

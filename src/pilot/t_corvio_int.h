@@ -55,6 +55,10 @@ void T_CORVIO_vReply(const GMSG_INFO* pRequest, GMSG_ID_TYPE eMsgID, const G_DAT
 GMSG_ADDRESS T_CORVIO_sSenderOf(const GMSG_INFO* pMsgInfo);
 // The "Corvio Settings" menu with its selectors, and the removal of "Auto upload Data".
 void T_CORVIO_vRegisterSettingsMenu(void);
+// The one title table of "Corvio Settings" (the menu task knows a sub-menu by its table).
+DB_TEXT_TABLE T_CORVIO_pSettingsMenuName(void);
+// "Arrival Mode" in "Corvio Settings" again, by 'STIF' and 'SANT' (t_corvio_menus.cpp).
+void T_CORVIO_vRegisterArrivalMode(void);
 void T_CORVIO_vRemoveAutoUploadMenu(void);
 // The network GPS source entry "Corvio Link".
 void T_CORVIO_vAddGpsSource(void);

@@ -83,11 +83,9 @@ void T_CORVIO_vSetConfigItem(FOURCHARID key, U32 value);
 void T_CORVIO_vStartAutoUpload(void);
 void T_CORVIO_vEraseCorvioData(void);
 void T_CORVIO_vMarkMultiple(void);
-// ---- Menus and remote panel ----
-void T_CORVIO_vSetupDynamicMenuItems(void);
-void T_CORVIO_vSetupMotorStateMenus(void);
-void T_CORVIO_REMOTE_vTrailixRecordMenu(BOOLEAN bShow, BOOLEAN bActive);
-void T_CORVIO_vRegister_FTContour_Swiftel(BOOLEAN bStart, BOOLEAN bRunning);
+// ---- Menus and remote panel (built: t_corvio_menus.cpp, t_corvio_remote.cpp) ----
+#include "t_corvio_menus.h"
+#include "t_corvio_remote.h"
 
 // ---- Message handlers of the later parts ----
 // T_CORVIO_vPresetData is also called with no message (pMsgInfo null) for the next item of an upload.

@@ -13,15 +13,7 @@
 #include "u_menu_priority.h"
 #include "u_wstring.h"
 
-static const char* const s_txtArrivalMode[27] = U_WSTRING_TEXT27("Arrival Mode");
-static const char* const s_txtCorvioSettings[27] = U_WSTRING_TEXT27("Corvio Settings");
-static const char* const s_txtOff[27] = U_WSTRING_TEXT27("Off");
-static const char* const s_txtAnchorix[27] = U_WSTRING_TEXT27("Anchorix");
-static const char* const s_txtAutoPilot[27] = U_WSTRING_TEXT27("AutoPilot");
-static const char* const s_txtDeployVarek[27] = U_WSTRING_TEXT27("Auto Deploy Varek");
-static const char* const s_txtDeploySkarvo[27] = U_WSTRING_TEXT27("Auto Deploy Skarvo");
 static const char* const s_txtConnected[27] = U_WSTRING_TEXT27("Corvio Connected");
-static const U32 s_au32ArrivalModes[] = {1, 2, 3, 4};
 
 enum { ANCHOR_VAREK = 1, ANCHOR_SKARVO = 2, GPS_SELECTED = 10, SIM_THRUST = 14, NOTE_SECONDS = 5 };
 
@@ -40,23 +32,6 @@ static U32 s_fetchU32(FOURCHARID key)
   U32 v = 0;
   H_DATABASE_bFetchU32(key, &v, nullptr, nullptr);
   return v;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The arrival-mode selector
-
-static void s_arrivalModeMenu(void)
-{
-  U_MENU_bUnregisterSubMenuItem(s_txtCorvioSettings, s_txtArrivalMode);
-  const U32 anchor = s_fetchU32(FCC("SANT"));
-  // The menu task keeps these pointers.
-  static const DB_TEXT_TABLE varek[] = {s_txtOff, s_txtAnchorix, s_txtAutoPilot, s_txtDeployVarek};
-  static const DB_TEXT_TABLE skarvo[] = {s_txtOff, s_txtAnchorix, s_txtAutoPilot, s_txtDeploySkarvo};
-  if (anchor != ANCHOR_VAREK && anchor != ANCHOR_SKARVO) return;  // no anchor type, no selector
-  const U32 choices = s_fetchU32(FCC("STIF")) ? 4 : 3;
-  U_MENU_bRegisterSubMenuSelectorMenu(s_txtArrivalMode, s_txtCorvioSettings, nullptr, MENU_CORVIO_NAVCOMPLETE,
-                                      FCC("SINC"), choices, anchor == ANCHOR_VAREK ? varek : skarvo,
-                                      s_au32ArrivalModes, M_BASIC);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -207,7 +182,7 @@ void T_CORVIO_vHandleNewData(FOURCHARID key, DB_DATA_TYPE v)
       break;
     case FCC("SINE"): s_navEnabled(v.u32Val); break;
     case FCC("CTRE"): l->bRegisterBackTrack = v.u32Val && l->bNavAllowed; break;
-    case FCC("STIF"): case FCC("SANT"): s_arrivalModeMenu(); break;
+    case FCC("STIF"): case FCC("SANT"): T_CORVIO_vRegisterArrivalMode(); break;
     case FCC("IPMH"): l->s32MotorHeading = v.s32Val; break;
     case FCC("IPFI"): {
       const BOOLEAN on = v.u32Val && l->bNavAllowed;

@@ -23,6 +23,7 @@
 #include "t_nav_marks.h"
 #include "t_nav_progress.h"
 #include "t_nav_route.h"
+#include "t_nav_texts.h"
 #include "t_nav_twr.h"
 #include "t_nav.h"
 #include "u_corvio.h"
@@ -30,12 +31,10 @@
 #include "u_menu_priority.h"
 #include "u_wstring.h"
 
-static const char* const s_txtCancelNavigation[27] = U_WSTRING_TEXT27("Cancel Navigation");
+static const ARRAY_OF_STRING_PTRS& s_txtCancelNavigation = T_NAV_TEXT_CancelNavigation;  // one table for every menu
 static const char* const s_txtNavigationCancelled[27] = U_WSTRING_TEXT27("Navigation Cancelled");
 static const char* const s_txtAnchorixCreated[27] = U_WSTRING_TEXT27("Anchorix {XXX} Created");
 static const char* const s_txtCorvioNavigation[27] = U_WSTRING_TEXT27("Corvio Navigation");
-static const char* const s_txtCorvioSettings[27] = U_WSTRING_TEXT27("Corvio Settings");
-static const char* const s_txtAccessories[27] = U_WSTRING_TEXT27("Accessories");
 
 static const char kArrivalTitle[] = "Corvio Arrival";
 static const char kSpeed[] = "Speed Too Fast: Varek cannot Auto-Deploy";
@@ -144,6 +143,7 @@ void T_CORVIO_vInstallCalls(void)
   calls.pfSetActiveStr = T_CORVIO_vSetActiveStr;
   calls.pfSendPatternModeData = T_CORVIO_vSendPatternModeData;
   T_CORVIO_CMD_vKeys(&calls);
+  T_CORVIO_MENUS_vInstallCalls();
   U_CORVIO_vInstallCalls(&calls);
   T_NAV_MARKS_vInstallAutopilotEntries(T_CORVIO_bRegisterCorvioMarkMenu);
 }
@@ -776,8 +776,8 @@ void T_CORVIO_vSetDefaults(BOOLEAN bForceFactoryDefaults)
     H_DATABASE_bUpdateValueBoolean(FCC("SIUF"), FALSE, P_NORMAL);
     H_DATABASE_bUpdateValueBoolean(FCC("STIF"), FALSE, P_NORMAL);
     if (l->bPreviouslyFound) {
-      U_MENU_bUnregisterSubMenuItem(s_txtCorvioSettings, s_txtCorvioNavigation);
-      U_MENU_bUnregisterSubMenuItem(s_txtAccessories, s_txtCorvioSettings);
+      U_MENU_bUnregisterSubMenuItem(T_CORVIO_pSettingsMenuName(), s_txtCorvioNavigation);
+      U_MENU_bUnregisterMainMenuItem(T_CORVIO_pSettingsMenuName(), Accessories);
       l->bPreviouslyFound = FALSE;
     }
   }

@@ -6,5 +6,4 @@
 // here, so that no least form ever hides a real definition left out of the link.
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_CORVIO_REMOTE_vResetSplitControls(void) {}
 

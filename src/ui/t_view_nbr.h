@@ -15,7 +15,6 @@
 #include "t_screen_seam.h"
 
 // Autopilot remote: rebuilds its pane choices.
-void T_CORVIO_REMOTE_vResetSplitControls(void);
 
 // Menu icons of the pane controls: select_active_side, adjust_screen_size.
 #include "g_art.h"

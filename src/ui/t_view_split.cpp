@@ -11,6 +11,7 @@
 #include "t_screen_seam.h"
 #include "t_view_nbr.h"
 #include "t_view_nav_seam.h"
+#include "u_corvio_menus.h"
 #include "u_menu.h"
 #include "u_wstring.h"
 
@@ -254,7 +255,7 @@ void T_VIEW_vSetupSplitControls(const LAYER_ITEM* p)
     // the flasher split views keep their split where it is
     if (!s_isFlasherSplitView(p->layer)) s_registerSplitSlider(p, s_txtLeft, s_txtRight);
   }
-  if (p->eSplit == SPLIT_REMOTE_WINDOW) T_CORVIO_REMOTE_vResetSplitControls();
+  if (p->eSplit == SPLIT_REMOTE_WINDOW) U_CORVIO_MENUS_vResetRemoteSplitControls();
 }
 
 void T_VIEW_vRemoveSplitControls(const LAYER_ITEM* p)

@@ -225,8 +225,10 @@ TEST_F(CorvioLink, LosingTheMotorKeepsCorvioSettingsAndRemovesAutoUpload)
 {
   ASSERT_TRUE(Deliver(GMSG_ID_CORVIO_REGISTER, RegisterBody(0x02010000)));
   std::vector<std::string> registered;
+  const std::vector<std::string> own = {"Corvio Settings", "Corvio Navigation", "Auto upload Data"};
+  auto isOwn = [&](const MenuMail& m) { return std::find(own.begin(), own.end(), m.name) != own.end(); };
   for (const MenuMail& m : TakeMenuMail())
-    if (m.cmd == CMD_ID_REGISTER_MENU_ITEM) registered.push_back(m.tab + "/" + m.subMenu + "/" + m.name);
+    if (m.cmd == CMD_ID_REGISTER_MENU_ITEM && isOwn(m)) registered.push_back(m.tab + "/" + m.subMenu + "/" + m.name);
   EXPECT_EQ((std::vector<std::string>{"Accessories//Corvio Settings", "/Corvio Settings/Corvio Navigation",
                                       "/Corvio Settings/Auto upload Data"}),
             registered);
@@ -234,7 +236,7 @@ TEST_F(CorvioLink, LosingTheMotorKeepsCorvioSettingsAndRemovesAutoUpload)
   EXPECT_EQ(1, g_disconnects);
   std::vector<std::string> removed;
   for (const MenuMail& m : TakeMenuMail())
-    if (m.cmd == CMD_ID_UNREGISTER_MENU_ITEM) removed.push_back(m.subMenu + "/" + m.name);
+    if (m.cmd == CMD_ID_UNREGISTER_MENU_ITEM && isOwn(m)) removed.push_back(m.subMenu + "/" + m.name);
   EXPECT_EQ(std::vector<std::string>{"Corvio Settings/Auto upload Data"}, removed);
   EXPECT_EQ(0u, U32Item("IPUF"));
   EXPECT_EQ(1u, U32Item("SIUF")) << "the unit has found a motor before";

@@ -163,17 +163,22 @@ std::string StartUnit(const net_bridge::Bridge& net, UnitGuard& guard, const std
 
 // Whether a command body of the motor's log deciphers (openssl, under the data key) to the
 // command's three words after the 16-byte chaining block, the length and the version word.
-bool CommandReceived(const Motor& motor, const std::string& dir, unsigned long cmd, unsigned long param1 = 0)
+int CommandCount(const Motor& motor, const std::string& dir, unsigned long cmd, unsigned long param1 = 0)
 {
   const std::string k = After(motor.Log(), "key");
   const std::string words = Le32Hex(cmd) + Le32Hex(param1) + Le32Hex(0);
+  int n = 0;
   for (const std::string& m : Messages(motor.Log())) {
     if (m.rfind("1C0027 ", 0) != 0) continue;
     const std::string body = m.substr(m.rfind(' ') + 1);
     const std::string plain = OpensslDecrypt(dir, body, k);
-    if (plain.size() >= 68 && plain.substr(44, 24) == words) return true;
+    n += plain.size() >= 68 && plain.substr(44, 24) == words;
   }
-  return false;
+  return n;
+}
+bool CommandReceived(const Motor& motor, const std::string& dir, unsigned long cmd, unsigned long param1 = 0)
+{
+  return CommandCount(motor, dir, cmd, param1) > 0;
 }
 
 // Whether the motor's log holds a message of the id with the token and body (hex).
@@ -751,4 +756,50 @@ TEST(CorvioLinkUnit, TheMotorStoresReadsAndDeletesTheUnitsTrailixs)
   EXPECT_EQ("ff", gone.substr(36 + 92, 2)) << "T0 deleted";
   ask("stop");
   EXPECT_TRUE(motor.Says("silent", 30)) << motor.Log();
+}
+
+// The on-screen remote beside the first view, the 2-D sonar (its remote setting seeded on, the
+// remote window the active side), driven by the keys as a person would: a long ZOOM IN sends the
+// motor the high-speed bypass {61, 0, 0} once, and "Stow Vespril" three rows down sends the stow
+// {56, 0, 0} (both deciphered by openssl).
+TEST(CorvioLinkUnit, TheRemotePanelsKeysReachTheMotor)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
+  if (system("/usr/bin/python3 -c 'import cryptography' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3-cryptography";
+  net_bridge::Bridge net(2);
+  ASSERT_TRUE(net.Up());
+  test_support::TempDir dir("corvio-remote");
+  UnitGuard guard;
+  const std::string root = StartUnit(net, guard, "SO01=21");  // shown (1), the remote window active (5 << 2)
+  ASSERT_FALSE(root.empty());
+  auto item = [&](const std::string& k) { return unit_run::Status(root, k, true)[k]; };
+  Motor motor(net, dir.path(), "0x02020000",
+              "--motor-type 3 --features 4 --silent-after 300 --script " + dir.path() + "/script");
+  ASSERT_GT(motor.pid(), 0);
+  ASSERT_TRUE(motor.Says("command", 180)) << motor.Log() << unit_run::ReadAll(root + ".log").substr(0, 3000);
+  ASSERT_TRUE(unit_run::Within(30, [&] { return item("IPVR") == "1" && item("IPNE") == "1" && item("IPMS") == "3"; }))
+      << item("IPVR") << " " << item("IPNE") << " " << item("IPMS");
+  ASSERT_TRUE(unit_run::Within(30, [&] { return item("CVAS") == "5"; }))
+      << "the remote window active: " << item("CVAS") << " in view " << item("CVEW");
+
+  // The note "Corvio Connected" shows its gold banner at the top until a key takes it (EXIT here,
+  // which the panel does not hold while its control block is highlighted).
+  unit_run::UnitScreen screen;
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    if (!unit_run::TakeScreenshot(root, "note.png", &screen) || screen.width == 0) return false;
+    const unsigned char* p = screen.at(200, 5);
+    if (!(p[0] > 200 && p[1] > 140 && p[2] < 100)) return true;
+    unit_run::Hostctl(root, "key exit tap >/dev/null");
+    return false;
+  })) << "the note stays, see " << root << "/note.png";
+  ASSERT_EQ(unit_run::Hostctl(root, "key zoomin down >/dev/null"), 0);
+  const bool bypass = unit_run::Within(30, [&] { return CommandReceived(motor, dir.path(), 61); });
+  ASSERT_EQ(unit_run::Hostctl(root, "key zoomin up >/dev/null"), 0);
+  EXPECT_TRUE(bypass) << motor.Log();
+
+  for (int i = 0; i < 3; i++) ASSERT_EQ(unit_run::Hostctl(root, "key south tap >/dev/null"), 0);
+  ASSERT_EQ(unit_run::Hostctl(root, "key east tap >/dev/null"), 0);
+  EXPECT_TRUE(unit_run::Within(30, [&] { return CommandReceived(motor, dir.path(), 56); })) << motor.Log();
+  EXPECT_EQ(1, CommandCount(motor, dir.path(), 61)) << "one bypass for the held key, from its draw or release";
 }
