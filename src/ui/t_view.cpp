@@ -501,8 +501,9 @@ typedef struct {
 } COVERING_LAYER;
 static const COVERING_LAYER NO_COVER = {NO_VIEW_PRIORITY, nullptr, 0};
 static COVERING_LAYER s_cover = NO_COVER;          // of the last whole page; view task only
-static const BITMAP* s_pComposing = nullptr;       // the page being composed; view task only
-static bool s_bPageFilled = false;                 // the draw under way has filled the page
+// Of the view task's thread: a draw called by any other thread composes no page.
+static thread_local const BITMAP* s_pComposing = nullptr;  // the page being composed
+static thread_local bool s_bPageFilled = false;            // the draw under way has filled the page
 
 void T_VIEW_vFilledOpaque(const BITMAP* b, S32 x, S32 y, S32 w, S32 h)
 {
@@ -553,13 +554,14 @@ static const LAYER_ITEM* s_drawLaterLayers(BITMAP* b, const LAYER_ITEM* p, LAYER
   return filled;
 }
 
-// The registration that filled the last page, when it is drawn on this one too.
-static const LAYER_ITEM* s_coverOfLastPage(LAYER_ID current)
+// The registration that filled the last page, when it is drawn on this one too (over the view).
+static const LAYER_ITEM* s_coverOfLastPage(const LAYER_ITEM* pView, LAYER_ID current)
 {
   if (s_cover.pDraw == nullptr || current == STARTUP_CHART_DISCLAIMER) return nullptr;
   const LAYER_ITEM* p = s_findLayer(s_cover.layer, nullptr);
   if (p == nullptr || p->pDrawFunction != s_cover.pDraw || p->user != s_cover.user || !s_drawnOver(p, current))
     return nullptr;
+  if (pView != nullptr && p->layer <= pView->layer) return nullptr;
   return p;
 }
 
@@ -581,7 +583,7 @@ static void s_composeInto(BITMAP* b)
   if (view != nullptr && current == s_awaitedView.load()) s_awaitedView.store(NO_VIEW_PRIORITY);
   s_pComposing = b;
   const LAYER_ITEM* filled = nullptr;
-  const LAYER_ITEM* cover = s_coverOfLastPage(current);
+  const LAYER_ITEM* cover = s_coverOfLastPage(view, current);
   if (cover != nullptr) filled = s_drawLaterLayers(b, cover, current);
   // a layer that no longer fills the page leaves it to be composed whole
   if (filled == nullptr && !s_bViewUpdateCancelled.load()) {
