@@ -1,5 +1,7 @@
 // The view task's page: one composition of a full-screen view layer and ten overlay layers,
-// timed inside the running view task from the first draw call to the end of the last, and the
+// timed inside the running view task from the first draw call to the end of the last, the same
+// page under a layer that fills it whole (as the nav data manager does: what is under it is no
+// longer drawn once it has said so), and the
 // show path: panning to a composed page (no copy) against copying a bitmap of its own.
 // The show path waits for the next vertical sync (16.7 ms on the host): its CPU time is the
 // cost of the show itself.
@@ -34,13 +36,25 @@ using Clock = std::chrono::steady_clock;
 std::atomic<long long> g_startNs{0};
 std::atomic<long long> g_endNs{0};
 std::atomic<int> g_pages{0};
+std::atomic<int> g_draws{0};       // draw calls of the page under way
+std::atomic<int> g_pageDraws{0};   // of the last whole page
+std::atomic<bool> g_started{false};
+std::atomic<bool> g_cover{false};  // the covering layer fills the page
 
 long long nowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+
+// The page's time starts at its first draw call, whichever layer that is.
+void drawStarts()
+{
+  g_draws.fetch_add(1);
+  if (!g_started.exchange(true)) g_startNs.store(nowNs());
+}
+
 
 // A full-screen picture: a fill and a grid, as a chart or sonar view draws its background.
 void viewLayer(BITMAP* b, WINDOW_SPECIFICATION_POINTER w)
 {
-  g_startNs.store(nowNs());
+  drawStarts();
   const WINDOW_LOCATION& r = w->drawWindow;
   POINT a = {r.s32ClipLeft, r.s32ClipBottom};
   G_BOX_vDrawFilled(b, 0x0010, &a, (U32)(r.s32ClipRight - r.s32ClipLeft + 1), (U32)(r.s32ClipTop - r.s32ClipBottom + 1));
@@ -53,6 +67,7 @@ void viewLayer(BITMAP* b, WINDOW_SPECIFICATION_POINTER w)
 // An overlay: a framed data box with a few lines in it.
 void overlayLayer(BITMAP* b, WINDOW_SPECIFICATION_POINTER w)
 {
+  drawStarts();
   const PIXEL x = (PIXEL)(w->u32User * 75), y = (PIXEL)(w->u32User * 40);
   POINT a = {x, y};
   G_BOX_vDrawFilledAlpha(b, 0xFFFF, &a, 160, 60, 0x80);
@@ -63,9 +78,26 @@ void overlayLayer(BITMAP* b, WINDOW_SPECIFICATION_POINTER w)
   }
 }
 
+// A full-screen window over the overlays: a fill, a title bar and a list of rows.
+void coverLayer(BITMAP* b, WINDOW_SPECIFICATION_POINTER)
+{
+  if (!g_cover.load()) return;
+  drawStarts();
+  const POINT origin = {0, 0}, title = {0, 440};
+  G_BOX_vDrawFilled(b, 0x39E7, &origin, 800, 480);
+  T_VIEW_vFilledOpaque(b, 0, 0, 800, 480);
+  G_BOX_vDrawFilled(b, 0x2945, &title, 800, 40);
+  for (PIXEL y = 40; y < 440; y += 40) {
+    POINT p = {0, y}, q = {399, y};
+    G_LINE_vDraw(b, 0x0000, &p, &q);
+  }
+}
+
 void lastLayer(BITMAP*, WINDOW_SPECIFICATION_POINTER)
 {
   g_endNs.store(nowNs());
+  g_pageDraws.store(g_draws.exchange(0));
+  g_started.store(false);
   g_pages.fetch_add(1);
 }
 
@@ -108,22 +140,39 @@ void startUnit()
   for (U32 i = 0; i < 10; i++)
     U_VIEW_bRegisterLayer(overlayLayer, (LAYER_ID)(INFO_CHART_LAYER + (S32)i), USED_BY_ALL, i, 0, TRUE, nullptr, nullptr,
                           nullptr);
+  U_VIEW_bRegisterLayer(coverLayer, NAV_GROUP_MAIN_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
   U_VIEW_bRegisterLayer(lastLayer, VIRTUAL_DISPLAY_VIEW_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
   waitUntil([] { return (bool)T_VIEW_bIsLayerActive(VIRTUAL_DISPLAY_VIEW_LAYER); });
   T_VIEW_vSetBackgroundLayer(CHART_VIEW_PRIORITY);
 }
 
-void BM_ComposePage(benchmark::State& state)
+void composePages(benchmark::State& state, bool bCovered)
 {
   startUnit();
+  g_cover.store(bCovered);
+  int draws = 0;
+  for (int warm = 0; warm < 2; warm++) {  // the first covered page still draws what is under it
+    const int before = g_pages.load();
+    T_VIEW_vRequestExpeditedViewUpdate();
+    while (g_pages.load() == before) L_CLOCK_Sleep(0);
+  }
   for (auto _ : state) {
     const int before = g_pages.load();
     T_VIEW_vRequestExpeditedViewUpdate();
     while (g_pages.load() == before) L_CLOCK_Sleep(0);
     state.SetIterationTime((double)(g_endNs.load() - g_startNs.load()) * 1e-9);
+    draws += g_pageDraws.load();
   }
+  // the layers drawn per page, the timing one left out: 11 uncovered, 1 covered
+  state.counters["drawn"] = benchmark::Counter((double)draws / (double)state.iterations());
+  g_cover.store(false);
 }
+
+void BM_ComposePage(benchmark::State& state) { composePages(state, false); }
 BENCHMARK(BM_ComposePage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_ComposeCoveredPage(benchmark::State& state) { composePages(state, true); }
+BENCHMARK(BM_ComposeCoveredPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // Two pages taken for drawing, shown in turn: each show pans to one and frees the other.
 void BM_ShowComposedPage(benchmark::State& state)

@@ -16,6 +16,7 @@
 #include "t_nav_group_data.h"
 #include "t_nav_group_int.h"
 #include "t_nav_icons.h"
+#include "t_view.h"
 #include "u_menu_draw.h"
 #include "u_nav.h"
 #include "u_wstring.h"
@@ -359,6 +360,7 @@ void T_NAV_GROUP_vDrawMainFrame(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER ps
   const GEO geo = s_geo();
   BITMAP* b = pBitmap;
   s_fill(b, 237, geo.x0, 0, geo.W, 480);
+  T_VIEW_vFilledOpaque(b, geo.x0, 0, geo.W, 480);  // without a readout column, the views under it are hidden
   if (geo.x0 == 0) {
     s_line(b, 32, 0, 0, 0, 479);
     s_line(b, 236, 1, 0, 1, 479);

@@ -491,11 +491,38 @@ static LAYER_ITEM* s_findShownCurrent(LAYER_ID current)
   return p != nullptr && p->bCurrentDisplayMode ? p : nullptr;
 }
 
-static void s_draw(BITMAP* b, const LAYER_ITEM* p)
+// A layer that paints the whole page with opaque pixels hides everything drawn before it: while
+// it goes on doing so, the pages after the first skip the view and the layers under it. It is
+// known by its registration, not its record, which may go and come back at the same address.
+typedef struct {
+  LAYER_ID layer;
+  DRAW_FUNCTION* pDraw;
+  U32 user;
+} COVERING_LAYER;
+static const COVERING_LAYER NO_COVER = {NO_VIEW_PRIORITY, nullptr, 0};
+static COVERING_LAYER s_cover = NO_COVER;          // of the last whole page; view task only
+// Of the view task's thread: a draw called by any other thread composes no page.
+static thread_local const BITMAP* s_pComposing = nullptr;  // the page being composed
+static thread_local bool s_bPageFilled = false;            // the draw under way has filled the page
+
+void T_VIEW_vFilledOpaque(const BITMAP* b, S32 x, S32 y, S32 w, S32 h)
+{
+  if (b == nullptr || b != s_pComposing) return;  // a picture of its own, or no page under way
+  // the fill reached every pixel only when the clip was the whole page and the box holds it
+  const bool bWholeClip = b->s32ClipLeft <= 0 && b->s32ClipBottom <= 0 && b->s32ClipRight >= b->pixels_wide - 1 &&
+                          b->s32ClipTop >= b->pixels_high - 1;
+  const bool bWholeBox = x <= 0 && y <= 0 && (S64)x + w >= b->pixels_wide && (S64)y + h >= b->pixels_high;
+  if (bWholeClip && bWholeBox) s_bPageFilled = true;
+}
+
+// Draws the registration; TRUE when it filled the whole page.
+static bool s_draw(BITMAP* b, const LAYER_ITEM* p)
 {
   T_VIEW_vSetupWindow(b, p, &s_windowSpec);
   s_windowSpec.u32User = p->user;
+  s_bPageFilled = false;
   if (p->pDrawFunction != nullptr) p->pDrawFunction(b, &s_windowSpec);
+  return s_bPageFilled;
 }
 
 // The current view, each pane of it and the divider; returns where the later layers start.
@@ -511,12 +538,31 @@ static LAYER_ITEM* s_drawView(BITMAP* b, LAYER_ITEM* pView)
   return pView->next;
 }
 
-static void s_drawLaterLayers(BITMAP* b, const LAYER_ITEM* p, LAYER_ID current)
+static bool s_drawnOver(const LAYER_ITEM* p, LAYER_ID current)
+{
+  return p->where_used == current || p->where_used == USED_BY_ALL;
+}
+
+// Draws the later layers from p on; returns the last that filled the whole page, if any.
+static const LAYER_ITEM* s_drawLaterLayers(BITMAP* b, const LAYER_ITEM* p, LAYER_ID current)
 {
   // the chart disclaimer stands alone on the screen
-  if (current == STARTUP_CHART_DISCLAIMER) return;
+  if (current == STARTUP_CHART_DISCLAIMER) return nullptr;
+  const LAYER_ITEM* filled = nullptr;
   for (; p != nullptr && !s_bViewUpdateCancelled.load(); p = p->next)
-    if (p->where_used == current || p->where_used == USED_BY_ALL) s_draw(b, p);
+    if (s_drawnOver(p, current) && s_draw(b, p)) filled = p;
+  return filled;
+}
+
+// The registration that filled the last page, when it is drawn on this one too (over the view).
+static const LAYER_ITEM* s_coverOfLastPage(const LAYER_ITEM* pView, LAYER_ID current)
+{
+  if (s_cover.pDraw == nullptr || current == STARTUP_CHART_DISCLAIMER) return nullptr;
+  const LAYER_ITEM* p = s_findLayer(s_cover.layer, nullptr);
+  if (p == nullptr || p->pDrawFunction != s_cover.pDraw || p->user != s_cover.user || !s_drawnOver(p, current))
+    return nullptr;
+  if (pView != nullptr && p->layer <= pView->layer) return nullptr;
+  return p;
 }
 
 static void s_composeInto(BITMAP* b)
@@ -534,11 +580,21 @@ static void s_composeInto(BITMAP* b)
   }
   s_windowSpec.currentLayer = current;
   s_windowSpec.activeWindow = (SPLIT_WINDOW_TYPE)s_activeWindow.load();
-  LAYER_ITEM* later = s_playerHeadPointer;
   if (view != nullptr && current == s_awaitedView.load()) s_awaitedView.store(NO_VIEW_PRIORITY);
-  if (view != nullptr) later = s_drawView(b, view);
-  else G_BMP_vSet(b, gCOLOR_pcolColorTable[NO_VIEW_COLOR]);
-  s_drawLaterLayers(b, later, current);
+  s_pComposing = b;
+  const LAYER_ITEM* filled = nullptr;
+  const LAYER_ITEM* cover = s_coverOfLastPage(view, current);
+  if (cover != nullptr) filled = s_drawLaterLayers(b, cover, current);
+  // a layer that no longer fills the page leaves it to be composed whole
+  if (filled == nullptr && !s_bViewUpdateCancelled.load()) {
+    LAYER_ITEM* later = s_playerHeadPointer;
+    if (view != nullptr) later = s_drawView(b, view);
+    else G_BMP_vSet(b, gCOLOR_pcolColorTable[NO_VIEW_COLOR]);
+    filled = s_drawLaterLayers(b, later, current);
+  }
+  s_pComposing = nullptr;
+  if (s_bViewUpdateCancelled.load()) return;  // a page cut short says nothing of the next
+  s_cover = filled != nullptr ? COVERING_LAYER{filled->layer, filled->pDrawFunction, filled->user} : NO_COVER;
 }
 
 void T_VIEW_vBetweenCompositions(void (*pfn)(void*), void* pArg)

@@ -41,6 +41,12 @@ BOOLEAN T_VIEW_bViewChangedWhileRendering(void);
 // one page. The caller must hold no lock a draw function takes (RES_MENU, RES_VIEW_LIST, ...);
 // pfn may take them.
 void T_VIEW_vBetweenCompositions(void (*pfn)(void*), void* pArg);
+// A draw function tells the view task it has just filled the box (anchor x, y at the bottom
+// left, w x h, as G_BOX_vDrawFilled) of the page it was handed with opaque pixels. When the box
+// and the page's clip hold the whole page, the pages after this one start at the layer that
+// said so (the view and the layers under it are not drawn) for as long as it goes on saying
+// so on each page; a page on which it does not is composed whole. Other bitmaps are ignored.
+void T_VIEW_vFilledOpaque(const BITMAP* b, S32 x, S32 y, S32 w, S32 h);
 // TRUE when the main list holds a registration of the layer, shown or not.
 BOOLEAN T_VIEW_bIsLayerActive(LAYER_ID layer);
 // Makes the view current (and drops the redraw under way).

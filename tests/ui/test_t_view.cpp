@@ -572,6 +572,101 @@ TEST_F(View, AnEarlyRedrawAskedAsThePacingTimerFiresLeavesLaterOnesWorking)
   }
 }
 
+namespace {
+
+// How the covering layer below draws: a fill that hides the whole page, or one that looks
+// whole but leaves a column to what is under it, or a small box.
+enum CoverFill { WHOLE_PAGE, FROM_SECOND_COLUMN, CLIPPED_FROM_SECOND_COLUMN, OWN_PICTURE, BOX_ONLY };
+std::atomic<int> g_coverFill{WHOLE_PAGE};
+
+void cover(BITMAP* b, WINDOW_SPECIFICATION_POINTER w)
+{
+  s_count(w->u32User);
+  const COLOR c = (COLOR)w->u32User;
+  const POINT origin{0, 0}, second{1, 0}, boxAnchor{500, 100};
+  switch (g_coverFill.load()) {
+    case WHOLE_PAGE:
+      G_BOX_vDrawFilled(b, c, &origin, 800, 480);
+      T_VIEW_vFilledOpaque(b, 0, 0, 800, 480);
+      break;
+    case FROM_SECOND_COLUMN:
+      G_BOX_vDrawFilled(b, c, &second, 799, 480);
+      T_VIEW_vFilledOpaque(b, 1, 0, 799, 480);
+      break;
+    case CLIPPED_FROM_SECOND_COLUMN: {
+      const PIXEL left = b->s32ClipLeft;
+      b->s32ClipLeft = 1;
+      G_BOX_vDrawFilled(b, c, &origin, 800, 480);
+      T_VIEW_vFilledOpaque(b, 0, 0, 800, 480);
+      b->s32ClipLeft = left;
+      break;
+    }
+    case OWN_PICTURE: {
+      BITMAP* own = G_BUFFERS_pCreateBitmap(800, 480, nullptr, nullptr);
+      G_BOX_vDrawFilled(own, c, &origin, 800, 480);
+      T_VIEW_vFilledOpaque(own, 0, 0, 800, 480);
+      G_BUFFERS_vFreeBitmap(own);
+      G_BOX_vDrawFilled(b, c, &boxAnchor, 20, 20);
+      break;
+    }
+    case BOX_ONLY: G_BOX_vDrawFilled(b, c, &boxAnchor, 20, 20); break;
+  }
+}
+
+}  // namespace
+
+// A layer that fills the whole page hides the view and the layers under it: once it has said
+// so, they are no longer drawn, while the layers over it still are.
+TEST_F(View, APageFilledByALayerIsNotDrawnUnderIt)
+{
+  g_coverFill = WHOLE_PAGE;
+  add(fillWindow, CHART_VIEW_PRIORITY, USED_BY_NONE, WHITE);
+  add(box, INFO_CHART_LAYER, USED_BY_ALL, boxAt(100, GREEN));
+  add(cover, NAV_GROUP_MAIN_LAYER, USED_BY_ALL, BLUE);
+  add(box, ALARM_LAYER, USED_BY_ALL, boxAt(300, RED));
+  show(CHART_VIEW_PRIORITY);
+  frame();
+  const int view = calls(WHITE), under = calls(boxAt(100, GREEN)), over = calls(boxAt(300, RED));
+  ViewScreen s = frame();
+  EXPECT_EQ(calls(WHITE), view);
+  EXPECT_EQ(calls(boxAt(100, GREEN)), under);
+  EXPECT_GE(calls(boxAt(300, RED)), over + 2);
+  EXPECT_EQ(s.at(10, 400), BLUE);
+  EXPECT_EQ(s.at(105, 105), BLUE);
+  EXPECT_EQ(s.at(305, 105), RED);
+
+  // the page's last fill that does not hide everything brings the view back on that page
+  g_coverFill = BOX_ONLY;
+  s = shownAfterRequest();
+  EXPECT_EQ(s.at(10, 400), WHITE);
+  EXPECT_EQ(s.at(105, 105), GREEN);
+  EXPECT_EQ(s.at(505, 105), BLUE);
+  g_coverFill = WHOLE_PAGE;
+  frame();
+  U_VIEW_bUnRegisterLayer(NAV_GROUP_MAIN_LAYER);
+  ASSERT_TRUE(Eventually([] { return !T_VIEW_bIsLayerActive(NAV_GROUP_MAIN_LAYER); }));
+  s = shownAfterRequest();
+  EXPECT_EQ(s.at(10, 400), WHITE) << "the view under a layer that went";
+  EXPECT_EQ(s.at(105, 105), GREEN);
+}
+
+// Only a fill of every pixel of the page being composed counts.
+TEST_F(View, AFillThatLeavesAPixelOrIsAnotherPictureHidesNothing)
+{
+  add(fillWindow, CHART_VIEW_PRIORITY, USED_BY_NONE, WHITE);
+  add(cover, NAV_GROUP_MAIN_LAYER, USED_BY_ALL, BLUE);
+  show(CHART_VIEW_PRIORITY);
+  for (CoverFill fill : {FROM_SECOND_COLUMN, CLIPPED_FROM_SECOND_COLUMN, OWN_PICTURE}) {
+    g_coverFill = fill;
+    frame();
+    const int view = calls(WHITE);
+    ViewScreen s = frame();
+    EXPECT_GE(calls(WHITE), view + 2) << fill;
+    EXPECT_EQ(s.at(0, 400), WHITE) << fill;
+  }
+  g_coverFill = WHOLE_PAGE;
+}
+
 TEST(SplitGeometry, PanesOfTheScreen)
 {
   struct Case {
