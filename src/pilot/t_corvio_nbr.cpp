@@ -33,7 +33,6 @@ LEAST_FORM BOOLEAN T_CORVIO_bTrimUp(void) { return TRUE; }
 LEAST_FORM BOOLEAN T_CORVIO_bTrimDown(void) { return TRUE; }
 LEAST_FORM BOOLEAN T_CORVIO_bSteerContinueHeld(U32*) { return FALSE; }
 LEAST_FORM BOOLEAN T_CORVIO_bTrimContinueHeld(void) { return FALSE; }
-LEAST_FORM BOOLEAN T_CORVIO_bSimulatedMotorReady(void) { return FALSE; }
 LEAST_FORM void T_CORVIO_vSetAllUpTrimPos(U32) { T_CORVIO_CALLS_vNote("T_CORVIO_vSetAllUpTrimPos"); }
 LEAST_FORM void T_CORVIO_vCorvioConfigSync(void) { T_CORVIO_CALLS_vNote("T_CORVIO_vCorvioConfigSync"); }
 LEAST_FORM void T_CORVIO_vSetConfigItem(FOURCHARID, U32) { T_CORVIO_CALLS_vNote("T_CORVIO_vSetConfigItem"); }
