@@ -303,9 +303,9 @@ struct UnitProcess {
   // `keys` ("south east": Down to "Simulator" from "Normal", Right chooses). The splash and the
   // options have time-outs of their own (12 s, 5 s a key). The options show as view 2 while the
   // unit still starts (state 1): a started unit passes through view 2 as its start views go.
-  // In simulation it returns once the simulated motor's note has gone and keys reach the views.
-  // Returns what failed, or "".
-  std::string ChooseStartOption(const std::vector<std::string>& keys) const
+  // In simulation it returns once the simulated motor's note has gone and keys reach the views
+  // (unless waitForMotorNote is false). Returns what failed, or "".
+  std::string ChooseStartOption(const std::vector<std::string>& keys, bool waitForMotorNote = true) const
   {
     if (!WaitRunning()) return "the unit does not answer korvel-hostctl status";
     if (!WaitTransducerChecked()) return "no transducer check ('ITXD')";
@@ -321,7 +321,7 @@ struct UnitProcess {
     }
     for (const std::string& k : keys)
       if (Key(k) != 0) return "key " + k;
-    if (!SimulatedMotorNoteGone(root)) return "the simulated motor's note \"Corvio Connected\" stays";
+    if (waitForMotorNote && !SimulatedMotorNoteGone(root)) return "the simulated motor's note \"Corvio Connected\" stays";
     return "";
   }
   // The view shown once it has held for a second, "" when none holds within `seconds`: while its
