@@ -4,7 +4,6 @@
 
 #include "h_database.h"
 #include "t_corvio_int.h"
-#include "t_corvio_state.h"
 
 #define LEAST_FORM __attribute__((weak))
 
@@ -24,6 +23,7 @@ NOTED(T_CORVIO_vSendMessageBoxResponseSpeed2Clear, (void))
 NOTED(T_CORVIO_vSendMessageBoxResponseSpeed2Deploy, (void))
 NOTED(T_CORVIO_vSendMessageBoxResponseFail2Clear, (void))
 NOTED(T_CORVIO_vEraseCorvioData, (void))
+NOTED(T_CORVIO_vMarkMultiple, (void))
 NOTED(T_CORVIO_vRegister_FTContour_Swiftel, (BOOLEAN, BOOLEAN))
 
 NOTED(T_CORVIO_vCancelNavigationBySteering, (void))
@@ -72,15 +72,4 @@ LEAST_FORM T_CORVIO_NBR_HANDLER(T_CORVIO_bGmsgHdgData)
   l->u32HeadingTimeout = 0;
   H_DATABASE_bUpdateValueBoolean(FCC("IPCD"), TRUE, P_NORMAL);
   return TRUE;
-}
-
-// The multi-delete's least form: the listed items leave the unit's store at once and nothing goes
-// to the motor, so that a deletion made while an autopilot (the simulated one too) is present
-// still deletes; the record stays until the next multiple-item command releases it.
-LEAST_FORM void T_CORVIO_vMarkMultiple(void)
-{
-  T_CORVIO_CALLS_vNote("T_CORVIO_vMarkMultiple");
-  if (!T_CORVIO_pMode()->bMultiDeleteActive) return;
-  T_CORVIO_vDeleteMultipleHere(T_CORVIO_pMultiPointData());
-  T_CORVIO_pMode()->bMultiDeleteActive = FALSE;
 }
