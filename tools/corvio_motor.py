@@ -12,6 +12,14 @@ goes to the log file as one line, which the test reads:
   command BODYHEX           an encrypted command body from the unit
   sent ID TOKEN BODYHEX     a message the script asked for (id in hex)
   closed SECONDS            the unit closed the connection this long after the last status
+  swquery FILE              the unit asked the software version of FILE (R remote, C controller)
+  swversion FILE VERSION    the version the motor answered
+  swload FILE PORT          the unit asked the motor to fetch FILE's software from its port
+  upd found URL             the unit's update service found by service location
+  upd msg HEX               a 12-byte message of the unit's update service
+  upd block SIZE | upd ack  a block of the file received, an acknowledgement sent
+  upd file HEX              the whole file the motor fetched
+  upd done | upd failed WHY the fetch's end (done: the motor now runs the file's version)
   done                      the end
 
 Arguments: UNIT_IP OWN_IP KEYHEX VERSION LOG [--wait-init FILE] [--silent-after SECONDS] [--script FILE]
@@ -19,6 +27,12 @@ Arguments: UNIT_IP OWN_IP KEYHEX VERSION LOG [--wait-init FILE] [--silent-after 
 --wait-init: the answer to motor initialisation waits until FILE exists.
 --motor-type: the motor type its initialisation answer names (2 unless given; 3 a Vespril).
 --features: the supported-feature bits its initialisation answer adds (4 the on-screen remote).
+--sw-version FILE=VERSION[,FILE=VERSION]: once authenticated, the motor answers the unit's version
+queries of these files (unasked files, and without the option every file, get no answer), and
+fetches its software when the unit asks it to (CORVIO_SWUPD_LOAD_FILE): it finds the unit's
+update service by service location, connects to it and takes the file in blocks of 512 bytes,
+acknowledging only once four blocks (or the last) are in; after the fetch it reports the version
+the unit announced with the file.
 --script: once authenticated, the motor keeps reporting its status and sends what the lines the
 test appends to FILE ask, each once, with tokens from 100 on: "status WORD" a status change (the
 word in hex or decimal), "opstatus" an operation status on its own, "config KEY VALUE" one of its
@@ -34,6 +48,7 @@ import select
 import socket
 import struct
 import sys
+import threading
 import time
 
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
@@ -89,23 +104,31 @@ def slp_ask(unit, function, body, want):
         s.close()
 
 
+def slp_find_url(unit, service_type):
+    """The first URL the unit answers for the service type, and its lifetime; None when none."""
+    body = slp_string("") + slp_string(service_type) + slp_string("DEFAULT") + slp_string("") + slp_string("")
+    reply = slp_ask(unit, 1, body, 2)
+    if reply and len(reply) >= 9:
+        error, count = struct.unpack(">HH", reply[:4])
+        if error == 0 and count > 0:
+            lifetime, url_len = struct.unpack(">HH", reply[5:9])
+            return reply[9:9 + url_len].decode(), lifetime
+    return None
+
+
 def find_service(unit, log, seconds=150):
     end = time.time() + seconds
     while time.time() < end:
-        body = slp_string("") + slp_string("service:Corvio.vornalith") + slp_string("DEFAULT") + slp_string("") + slp_string("")
-        reply = slp_ask(unit, 1, body, 2)
-        if reply and len(reply) >= 4:
-            error, count = struct.unpack(">HH", reply[:4])
-            if error == 0 and count > 0:
-                lifetime, url_len = struct.unpack(">HH", reply[5:9])
-                url = reply[9:9 + url_len].decode()
-                log.line("found %s %d" % (url, lifetime))
-                abody = slp_string("") + slp_string(url) + slp_string("DEFAULT") + slp_string("") + slp_string("")
-                areply = slp_ask(unit, 6, abody, 7)
-                if areply and len(areply) >= 4:
-                    alen = struct.unpack(">H", areply[2:4])[0]
-                    log.line("attrs %s" % areply[4:4 + alen].decode())
-                return True
+        found = slp_find_url(unit, "service:Corvio.vornalith")
+        if found:
+            url, lifetime = found
+            log.line("found %s %d" % (url, lifetime))
+            abody = slp_string("") + slp_string(url) + slp_string("DEFAULT") + slp_string("") + slp_string("")
+            areply = slp_ask(unit, 6, abody, 7)
+            if areply and len(areply) >= 4:
+                alen = struct.unpack(">H", areply[2:4])[0]
+                log.line("attrs %s" % areply[4:4 + alen].decode())
+            return True
         time.sleep(1)
     return False
 
@@ -132,13 +155,18 @@ class Link:
         self.others = []
         self.buffers = {}
         self.closed_at = None
+        self.on_message = None  # called with each message from the unit
+        self.lock = threading.Lock()  # one whole message at a time on the connection
 
     def send(self, msg_id, body, token=0):
         header = (struct.pack("<IIII", SIGNATURE, msg_id, 0, len(body)) + address(self.own, OWN_PORT)
                   + address(self.unit, CORVIO_PORT) + struct.pack("<QQ", token, 0xFFFFFFFFFFFFFFFF))
-        self.conn.setblocking(True)
-        self.conn.sendall(header + body)
-        self.conn.setblocking(False)
+        with self.lock:
+            if self.conn is None:
+                return
+            self.conn.setblocking(True)
+            self.conn.sendall(header + body)
+            self.conn.setblocking(False)
 
     def poll(self, seconds):
         """The messages that come within the time: (id, token, body)."""
@@ -179,6 +207,8 @@ class Link:
                     buf = buf[72 + size:]
                     self.log.line("msg %06X %d %s" % (msg_id, token, body.hex()))
                     out.append((msg_id, token, body))
+                    if self.on_message:
+                        self.on_message(msg_id, token, body)
                 self.buffers[s] = buf
 
     def wait_for(self, msg_id, seconds):
@@ -230,6 +260,117 @@ def authenticate(link, auth_key, log):
     else:
         log.line("auth bad %s token %d" % (plain.hex(), m[1]))
     return k
+
+
+# ---- software versions and the update fetch ------------------------------------------------
+
+UPD = {"ACK": ord("A"), "NAK": ord("B"), "CONNECT": ord("C"), "WANT_SW": ord("G"), "SEND_SW": ord("J"),
+       "END_OF_FILE": ord("K")}
+SWUPD_HAVE_VERSION, SWUPD_LOAD_FILE = 0, 1
+
+
+def upd_message(msg_id, file_id=0, version=0, length=0):
+    return b"KXsw" + struct.pack("<BBHI", msg_id, file_id, version & 0xFFFF, length & 0xFFFFFFFF)
+
+
+class Software:
+    """The motor's software versions: the unit's queries answered once the motor is authenticated,
+    its requests to fetch an update served in a thread of their own."""
+
+    def __init__(self, unit, link, log, versions):
+        self.unit, self.link, self.log, self.versions = unit, link, log, versions
+        self.ready = False
+        self.waiting = []
+
+    def start(self):
+        """Authenticated: the queries that came before are answered now."""
+        self.ready = True
+        for f in self.waiting:
+            self.answer(f)
+        self.waiting = []
+
+    def answer(self, f):
+        if f not in self.versions:
+            return
+        self.log.line("swversion %s %d" % (f, self.versions[f]))
+        body = struct.pack("<I", 1) + bytes([SWUPD_HAVE_VERSION, ord(f)]) + struct.pack("<H", self.versions[f])
+        self.link.send(IDS["SWUPDATE"], body)
+
+    def message(self, msg_id, _token, body):
+        if msg_id != IDS["SWUPDATE"] or len(body) < 8:
+            return
+        sub, f, value = body[4], chr(body[5]), struct.unpack("<H", body[6:8])[0]
+        if sub == SWUPD_HAVE_VERSION:
+            self.log.line("swquery %s" % f)
+            if self.ready:
+                self.answer(f)
+            else:
+                self.waiting.append(f)
+        elif sub == SWUPD_LOAD_FILE:
+            self.log.line("swload %s %d" % (f, value))
+            threading.Thread(target=self.fetch, args=(f,), daemon=True).start()
+
+    def fetch(self, f):
+        try:
+            self.log.line("upd %s" % self.take(f))
+        except (OSError, ValueError) as e:
+            self.log.line("upd failed %s" % e)
+
+    def take(self, f):
+        found = None
+        for _ in range(10):
+            found = slp_find_url(self.unit, "service:CorvioUpdate.vornalith")
+            if found:
+                break
+        if not found:
+            return "failed no service"
+        url = found[0]
+        self.log.line("upd found %s" % url)
+        host, port = url.split("://", 1)[1].rsplit(":", 1)
+        c = socket.create_connection((host, int(port)), timeout=15)
+        try:
+            def receive(n):
+                data = b""
+                while len(data) < n:
+                    more = c.recv(n - len(data))
+                    if not more:
+                        raise ValueError("closed")
+                    data += more
+                return data
+
+            def message():
+                m = receive(12)
+                self.log.line("upd msg %s" % m.hex())
+                return m
+
+            c.sendall(upd_message(UPD["CONNECT"]))
+            if message()[4] != UPD["ACK"]:
+                return "failed no acknowledgement"
+            c.sendall(upd_message(UPD["WANT_SW"], ord(f), self.versions.get(f, 0)))
+            m = message()
+            if m[4] != UPD["SEND_SW"]:
+                return "failed no file"
+            version, length = struct.unpack("<HI", m[6:12])
+            c.sendall(upd_message(UPD["ACK"], m[5], version, length))
+            data, unacked = b"", 0
+            while len(data) < length:
+                block = receive(min(512, length - len(data)))
+                data += block
+                unacked += 1
+                self.log.line("upd block %d" % len(block))
+                if unacked == 4 or len(data) == length:
+                    for _ in range(unacked):
+                        c.sendall(upd_message(UPD["ACK"], m[5], version, len(data)))
+                        self.log.line("upd ack")
+                    unacked = 0
+            self.log.line("upd file %s" % data.hex())
+            if message()[4] != UPD["END_OF_FILE"]:
+                return "failed no end"
+            c.sendall(upd_message(UPD["ACK"], m[5], version, length))
+            self.versions[f] = version
+            return "done"
+        finally:
+            c.close()
 
 
 class Script:
@@ -290,6 +431,7 @@ def main():
     script = None
     motor_type = 2
     features = None
+    versions = None
     rest = sys.argv[6:]
     while rest:
         if rest[0] == "--wait-init":
@@ -302,12 +444,21 @@ def main():
             motor_type = int(rest[1], 0)
         elif rest[0] == "--features":
             features = int(rest[1], 0)
+        elif rest[0] == "--sw-version":
+            versions = {}
+            for pair in rest[1].split(","):
+                f, v = pair.split("=")
+                versions[f] = int(v, 0)
         rest = rest[2:]
     log = Log(log_path)
     if not find_service(unit, log):
         log.line("no service")
         return 1
     link = Link(unit, own, log)
+    software = None
+    if versions is not None:
+        software = Software(unit, link, log, versions)
+        link.on_message = software.message
     version = int(version, 0)
     link.send(IDS["REGISTER"], struct.pack("<III", 1, version, OWN_PORT), token=0x0102030405060708)
     link.wait_for(IDS["SWUPDATE"], 10)
@@ -327,6 +478,8 @@ def main():
     data_key = authenticate(link, bytes.fromhex(key_hex), log)
     if script:
         script.key = data_key
+    if software:
+        software.start()
     # The unit answers the start-up acknowledgement with a navigation sync, an encrypted command.
     link.send(IDS["STARTUPCONFIG_ACK"], struct.pack("<I", 1))
     m = link.wait_for(IDS["COMMAND"], 10)

@@ -21,6 +21,7 @@
 #include "hp_path.h"
 #include "l_mbox.h"
 #include "l_mutex.h"
+#include "t_alarm.h"
 #include "t_ethernet_sources.h"
 #include "t_menu.h"
 #include "t_messagebox.h"
@@ -169,6 +170,8 @@ static void s_answer(const std::string& line)
     if (w == "menu") out += "menu " + s_menuRows() + "\n";
     if (w == "boxes") out += "boxes " + s_boxes() + "\n";
     if (w == "keystaken") out += "keystaken " + std::to_string(H_KEYBOARD_u32KeysTaken()) + "\n";
+    // the number of the alarm shown (its pop-up holds the keys), -1 for none
+    if (w == "alarm") out += "alarm " + std::to_string(T_ALARM_s32ShownAlarm()) + "\n";
     if (w.size() == 12 && w.compare(0, 8, "pending:") == 0 && s_isKey(w.substr(8))) out += w + " " + s_pending(w.substr(8)) + "\n";
     // the vessels of the AIS table
     if (w == "ais") out += "ais " + std::to_string(T_NMEA_u32GetAisNumOfTargets()) + "\n";

@@ -293,15 +293,22 @@ static void s_vCompose(const ARRAY_OF_STRING_PTRS& text, const ETH_UPDATE_INFO* 
   s_vVersionText(u32Second, b, sizeof b);
   s_numLines.store(-1);
   memset(s_cMessage, 0, sizeof s_cMessage);
-  const char* name = pRow && pRow->pDispName ? (*pRow->pDispName)[0] : "";
+  const char* name = pRow ? s_pcName(*pRow) : "";
   if (U_WSTRING_bIsUnicodeLanguage()) {
-    const char* const args[] = {name, a, b};
-    U_WSTRING_vReplaceCrossHatchWithNString(text[nCurrentLanguage()], s_cMessage, args, 3, TRUE, TRUE);
+    // In two steps: the braces and what stands between them take the name in the language's own
+    // 16-bit text, whole (the rest copied as it stands); then each "#.###" takes a version. One
+    // step over all three would cut the name and end the text at the first version, since the
+    // brace form looks for a closing brace after every argument.
+    static const char s_acNoName[2] = {0, 0};
+    char named[MESSAGE_BYTES] = {};
+    const char* const pName[] = {pRow && pRow->pDispName ? name : s_acNoName};
+    U_WSTRING_vReplaceCrossHatchWithWString(text[nCurrentLanguage()], named, pName, 1, FALSE, TRUE);
+    const char* const versions[] = {a, b};
+    U_WSTRING_vReplaceCrossHatchWithNString(named, s_cMessage, versions, 2, TRUE, FALSE);
   } else {
     const char* const versions[] = {a, b};
     int used = 0;
     size_t out = 0;
-    name = pRow ? s_pcName(*pRow) : "";
     for (const char* p = text[nCurrentLanguage()]; *p && out + 1 < sizeof s_cMessage;) {
       const char* arg = nullptr;
       if (*p == '{' && strchr(p, '}')) arg = name, p = strchr(p, '}') + 1;
@@ -1454,7 +1461,8 @@ void T_ETH_UPDATER_vShownText(char* pcOut, size_t nOut)
   if (pcOut == nullptr || nOut == 0) return;
   const ETH_UPDATE_STATE e = s_eUpdateState.load();
   const bool shown = s_numLines.load() != -1 && (e != SEARCHING || s_s8RegisteredIndex.load() != 0);
-  snprintf(pcOut, nOut, "%s", shown ? s_cMessage : "");
+  if (shown && U_WSTRING_bIsUnicodeLanguage()) U_WSTRING_vUnicode2Ascii(pcOut, s_cMessage, (U32)nOut, TRUE);
+  else snprintf(pcOut, nOut, "%s", shown ? s_cMessage : "");
 }
 
 void T_ETH_UPDATER_vResetForTest(void)

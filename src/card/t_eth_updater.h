@@ -146,7 +146,7 @@ ETH_UPDATE_TYPE T_ETH_UPDATER_eRegisteredRow(void);
 U32 T_ETH_UPDATER_u32FileVersionOfRow(ETH_UPDATE_TYPE eRow);
 BOOLEAN T_ETH_UPDATER_bClientReady(ETH_UPDATE_TYPE eRow, U32* pu32Version);
 BOOLEAN T_ETH_UPDATER_bDeclined(ETH_UPDATE_TYPE eRow);
-// The text the box shows now ("" when none).
+// The text the box shows now, narrow also in the 16-bit languages ("" when none).
 void T_ETH_UPDATER_vShownText(char* pcOut, size_t nOut);
 // The answers to the query as its keys would give them (TRUE "Yes").
 void T_ETH_UPDATER_vAnswer(BOOLEAN bYes);

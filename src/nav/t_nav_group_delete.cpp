@@ -97,6 +97,8 @@ static void s_deleteWaypoint(void)
   if (!T_NAV_GROUP_bIsLocalWaypointLink(w) || !T_NAV_GROUP_pWaypoint(w)) return;
   T_NAV_GROUP_vInitCorvioDeleteData();
   T_NAV_GROUP_DATA_bRemoveLink(g.u16CurrentGroupID, w);
+  // collected now, so that what goes is in the lists sent to an autopilot present
+  s_collect();
   T_NAV_GROUP_vReenterCurrent(NAV_LINK_NONE);
   T_NAV_GROUP_vSendNavDataBeingDeletedToCorvio();
   T_NAV_vActivateUpdateHideStatus();

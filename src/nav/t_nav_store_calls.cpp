@@ -10,6 +10,7 @@
 #include "t_nav_twr_seam.h"
 #include "t_nav_twr_shared.h"
 #include "t_nav_targets.h"
+#include "u_corvio.h"
 
 static bool s_register(void)
 {
@@ -29,6 +30,10 @@ static bool s_register(void)
   calls.pfnUnregisterLastSavedRouteMenu = T_NAV_vUnregister_Last_Saved_Route_Menu;
   calls.pfnRefreshGroupDirectory = T_NAV_GROUP_vRefreshDirectory;
   calls.pfnCurrentRoute = []() -> const ROUTE* { return T_NAV_pGetCurrentRoute(); };
+  // what the collection drops while an autopilot is present goes to it, which deletes it
+  calls.pfnDeleteWptsTrlxs = [](U16 nWaypoints, U16* pWaypoints, U16 nTrailixs, U16* pTrailixs) {
+    U_CORVIO_vDeleteWptsTrlxs(nWaypoints, pWaypoints, nTrailixs, pTrailixs);
+  };
   T_NAV_TWR_vRegisterCalls(&calls);
   T_NAV_NETWORK_vRegisterRefreshDirectory(T_NAV_GROUP_vRefreshDirectory);
   T_NAV_TWR_vRegisterCurrentRouteRemoval(T_NAV_vUpdateCurrentRouteArray);

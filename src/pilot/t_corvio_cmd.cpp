@@ -138,6 +138,15 @@ static void s_releaseMultiPoint(void)
 }
 
 KX_MULTIPOINT_DATA* T_CORVIO_pMultiPointData(void) { return s_ptMultiPtData; }
+
+void T_CORVIO_vDeleteMultipleHere(KX_MULTIPOINT_DATA* d)
+{
+  if (d == nullptr) return;
+  for (; d->nWayptSent < d->nWayptCount; d->nWayptSent++)
+    if (d->paWayptList) T_NAV_bDeleteWaypoint(d->paWayptList[d->nWayptSent], FALSE);
+  for (; d->nTrlxSent < d->nTrlxCount; d->nTrlxSent++)
+    if (d->paTrlxList) T_NAV_bDeleteTrailix(d->paTrlxList[d->nTrlxSent], FALSE);
+}
 void T_CORVIO_vSetMultiPointData(KX_MULTIPOINT_DATA* p)
 {
   s_releaseMultiPoint();
@@ -238,6 +247,14 @@ void T_CORVIO_vHandleCORVIOcmd(GENERIC_MESSAGE* pMail)
     T_CORVIO_vRecord(m->u32flags);
   } else if (m->eCorvioCmd == KX_CMD_SEND_CMD_ONEPARAM && m->u32ItemIndex == KX_CMD_TRIM) {
     T_CORVIO_vSendGmsgCmd(KX_CMD_TRIM, m->u32flags, 0);
+  } else if (m->eCorvioCmd == KX_CMD_DELETE_DATA && !(l->bUnitFound && l->bNavAllowed)) {
+    // The store's collection left these items to the autopilot, which takes no navigation data
+    // now: they are deleted here, as with no autopilot present, instead of staying for good.
+    if (KX_MULTIPOINT_DATA* d = (KX_MULTIPOINT_DATA*)m->pMsgData) {
+      T_CORVIO_vDeleteMultipleHere(d);
+      H_MEMORY_vFree(d->paWayptList);
+      H_MEMORY_vFree(d->paTrlxList);
+    }
   } else if (l->bUnitFound) {
     switch (m->eCorvioCmd) {
       case KX_CMD_UPDATE_SW:

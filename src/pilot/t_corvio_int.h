@@ -80,3 +80,5 @@ void T_CORVIO_vRegisterFollowedItems(void);
 // one before.
 KX_MULTIPOINT_DATA* T_CORVIO_pMultiPointData(void);
 void T_CORVIO_vSetMultiPointData(KX_MULTIPOINT_DATA* p);
+// The record's items not yet handled deleted from the unit's store, nothing sent to the motor.
+void T_CORVIO_vDeleteMultipleHere(KX_MULTIPOINT_DATA* d);

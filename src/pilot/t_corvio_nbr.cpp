@@ -11,7 +11,6 @@
   LEAST_FORM void name args { T_CORVIO_CALLS_vNote(#name); }
 NOTED(T_CORVIO_vSendDeleteWaypoint, (const WAYPOINT*))
 
-LEAST_FORM BOOLEAN T_CORVIO_bSimulatedMotorReady(void) { return FALSE; }
 
 #define LEAST_HANDLER(name)                                   \
   LEAST_FORM T_CORVIO_NBR_HANDLER(name)                       \

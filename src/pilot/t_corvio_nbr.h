@@ -70,11 +70,6 @@ BOOLEAN T_CORVIO_bProcessRouteAddGmsg(GMSG_CRVO_U_WAYPOINT* pBody);
 BOOLEAN T_CORVIO_bProcessTrailixFollow(GMSG_CRVO_U_TRAILIX* pBody);
 BOOLEAN T_CORVIO_bProcessContourFollow(GMSG_CRVO_U_TRAILIX* pBody);
 BOOLEAN T_CORVIO_bProcessContourUpdate(GMSG_CRVO_U_TRAILIX* pBody);
-// TRUE once the running unit starts the simulated motor in the simulator and point-of-sale
-// states. Until then it starts none: its "Corvio Connected" note, shown for 5 s on entering the
-// simulator, takes the first key pressed while it shows, which the unit's whole-unit runs in
-// simulation do not expect yet.
-BOOLEAN T_CORVIO_bSimulatedMotorReady(void);
 // ---- Motor controls ----
 void T_CORVIO_vSetAllUpTrimPos(U32 eShaft);
 // ---- Configuration and data sync ----

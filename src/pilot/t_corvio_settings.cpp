@@ -82,9 +82,7 @@ static void s_systemState(U32 state)
     l->bNavEnabled = s_fetchU32(FCC("SINE")) ? TRUE : FALSE;
   }
   const bool simulating = state == STATE_SIMULATION_CORVIO || state == STATE_POINT_OF_SALE_CORVIO;
-  if (simulating && T_CORVIO_bSimulatedMotorReady() && !s_fetchU32(FCC("SICE")) && !l->bSimulatedCorvio &&
-      !l->bUnitFound)
-    s_startSimulatedMotor();
+  if (simulating && !s_fetchU32(FCC("SICE")) && !l->bSimulatedCorvio && !l->bUnitFound) s_startSimulatedMotor();
 }
 
 // ---------------------------------------------------------------------------------------------

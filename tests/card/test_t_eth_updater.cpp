@@ -23,6 +23,7 @@
 #include "t_eth_updater.h"
 #include "u_corvio.h"
 #include "u_varek_control_profile.h"
+#include "u_wstring.h"
 
 using namespace card_test;
 
@@ -223,6 +224,8 @@ class EthUpdater : public ::testing::Test {
     T_ETH_UPDATER_vSetListenForTest(nullptr);
     T_ETH_UPDATER_vSetWaitsForTest(0, 0);
     T_ETH_UPDATER_vSetBluetoothCalls(nullptr);
+    SetU32("SLNG", 0);
+    U_WSTRING_vUpdateCurrentLanguage();
     if (g_listener >= 0) close(g_listener);
     g_listener = -1;
   }
@@ -589,6 +592,33 @@ TEST_F(EthUpdater, APackageRequestReportsBothVersionsAndASilentAutopilotFails)
   EXPECT_EQ(T_ETH_UPDATER_eState(), ERROR_UPDATING);
   EXPECT_EQ(Shown(), "Software Download Failed");
   EXPECT_TRUE(std::filesystem::exists(Real("/mnt/mmc0/KX3.BIN")));
+}
+
+// In a 16-bit language the query names the accessory in the language's own text, whole, and
+// both versions stand in their places.
+TEST_F(EthUpdater, TheQueryInASixteenBitLanguageHoldsTheWholeNameAndBothVersions)
+{
+  SetU32("SLNG", FIRST_UNICODE_LANGUAGE);
+  U_WSTRING_vUpdateCurrentLanguage();
+  ASSERT_TRUE(U_WSTRING_bIsUnicodeLanguage());
+  WriteBytes("/mnt/mmc0/KX.BIN", UpdateFile(2048, 346, 100, 1200));
+  T_ETH_UPDATER_s32CheckForUpdateFiles(0);
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+  Pilot p = {sv[1], {}, {}};
+  std::thread t([&] {
+    p.Send(UPDMSG_CONNECT, 0, 0, 0);
+    p.Receive();
+    p.Send(UPDMSG_WANT_SW, 'C', 1300, 0);  // newer than the card's file
+  });
+  T_ETH_UPDATER_vCorvioExchange(sv[0]);
+  t.join();
+  close(sv[0]);
+  close(sv[1]);
+  EXPECT_EQ(T_ETH_UPDATER_eState(), QUERYING);
+  EXPECT_EQ(Shown(),
+            "Are you sure you want to replace Corvio Controller accessory software version 1.300 with version 1.200 "
+            "from MMC/SD card?");
 }
 
 // Messages of any bytes: the reader returns what came, a timeout for silence and INVALID for a

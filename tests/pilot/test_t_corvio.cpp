@@ -242,12 +242,24 @@ TEST_F(CorvioLink, LosingTheMotorKeepsCorvioSettingsAndRemovesAutoUpload)
   EXPECT_EQ(1u, U32Item("SIUF")) << "the unit has found a motor before";
 }
 
-TEST_F(CorvioLink, TheSimulatorStartsNoSimulatedMotorUntilOneCanStandIn)
+// The simulator in ice-fishing mode starts no simulated motor; point of sale starts one, with
+// navigation switched off.
+TEST_F(CorvioLink, PointOfSaleStartsTheSimulatedMotorAndIceFishingModeNone)
 {
+  H_DATABASE_bUpdateEverythingU32(FCC("SINE"), 1, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("SICE"), 1, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   NewData("CCST", 4);
   EXPECT_FALSE(T_CORVIO_bIsSimulated());
   EXPECT_FALSE(T_CORVIO_bIsUnitFound());
   EXPECT_EQ(0u, U32Item("IPUF"));
+
+  H_DATABASE_bUpdateValueU32(FCC("SICE"), 0, P_NORMAL);
+  NewData("CCST", 6);
+  EXPECT_TRUE(T_CORVIO_bIsSimulated());
+  EXPECT_TRUE(T_CORVIO_bIsUnitFound());
+  EXPECT_EQ(1u, U32Item("IPUF"));
+  EXPECT_EQ(0u, U32Item("SINE"));
+  EXPECT_TRUE(g_sent.empty()) << "nothing goes to the network";
 }
 
 TEST_F(CorvioLink, InASixteenBitTextLanguageEveryMessageIsDroppedAndNoMotorIsFound)

@@ -1,4 +1,4 @@
-// Own test program: the simulated motor can stand in here (T_CORVIO_bSimulatedMotorReady answers TRUE), and the navigation-mode mirrors are the test's own (they hand it its followed copy and note the bodies).
+// Own test program: the navigation-mode mirrors are the test's own (they hand it its followed copy and note the bodies).
 // The simulated motor in the simulator state: its start, the answers to every command the unit
 // sends it, its anchorix and the navigation step of the tick over a scripted boat track.
 #include <gtest/gtest.h>
@@ -27,8 +27,6 @@ inline U16 g_startIndex = 0;
 }  // namespace corvio_test
 
 using namespace corvio_test;
-
-BOOLEAN T_CORVIO_bSimulatedMotorReady(void) { return TRUE; }
 
 BOOLEAN T_CORVIO_bProcessStartAnchorix(GMSG_CRVO_U_WAYPOINT* pBody)
 {

@@ -364,6 +364,31 @@ TEST_F(CorvioWaypoints, DeleteTakesOnlyAnIdenticalWaypoint)
   EXPECT_EQ(1u, T_NAV_pGetWaypoint(b_)->u8Status);
 }
 
+// The store's collection leaves the waypoints it drops to a present autopilot; one that takes no
+// navigation data now deletes them from the store itself (they stayed for good).
+TEST_F(CorvioWaypoints, WaypointsLeftToAnAutopilotNotNavigatingLeaveTheStore)
+{
+  const auto runMail = [] {
+    while (RTXCMSG* m = L_MBOX_Receive(M_CORVIO)) {
+      T_CORVIO_vHandleMail((GENERIC_MESSAGE*)m);
+      H_MEMORY_vDumpMail(m);
+    }
+  };
+  H_DATABASE_bUpdateValueU32(FCC("SINE"), 0, P_NORMAL);  // "Corvio Navigation" off
+  FillABCD();
+  runMail();
+  ASSERT_FALSE(T_CORVIO_pLink()->bNavAllowed);
+  g_wire.clear();  // (the setting itself goes to the motor)
+  U16* list = (U16*)H_MEMORY_pvMalloc(2 * sizeof(U16));
+  list[0] = b_, list[1] = c_;
+  U_CORVIO_vDeleteWptsTrlxs(2, list, 0, nullptr);
+  runMail();
+  EXPECT_EQ(NAV_STATUS_FREE, T_NAV_pGetWaypoint(b_)->u8Status);
+  EXPECT_EQ(NAV_STATUS_FREE, T_NAV_pGetWaypoint(c_)->u8Status);
+  EXPECT_EQ(NAV_STATUS_WAYPOINT, T_NAV_pGetWaypoint(a_)->u8Status & 0x3F) << "only the listed ones";
+  EXPECT_TRUE(g_wire.empty()) << "nothing goes to the motor";
+}
+
 TEST_F(CorvioWaypoints, NameChangeSetsTheActiveName)
 {
   g_wire.clear();

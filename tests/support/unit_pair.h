@@ -119,7 +119,8 @@ struct UnitPair {
   }
 
   // "Simulator" on the start-up options by keys, once the transducer check is done (as a
-  // person would choose it); false when the options never showed.
+  // person would choose it), and the simulated motor's note gone; false when the options never
+  // showed.
   bool ChooseSimulation(const char* unit) const
   {
     if (!unit_run::Within(120, [&] { return Running(unit); })) return false;
@@ -128,7 +129,7 @@ struct UnitPair {
       if (StatusIs(unit, "view", "1") && Hostctl(unit, "key menu tap >/dev/null") == 0)
         unit_run::Within(20, [&] { return StatusIs(unit, "view", "2"); });
     return StatusIs(unit, "view", "2") && Hostctl(unit, "key south tap >/dev/null") == 0 &&
-           Hostctl(unit, "key east tap >/dev/null") == 0;
+           Hostctl(unit, "key east tap >/dev/null") == 0 && unit_run::SimulatedMotorNoteGone(Root(unit));
   }
 
   // A shell command run in the unit's network namespace: its standard output.

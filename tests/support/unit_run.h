@@ -175,6 +175,26 @@ inline std::map<std::string, std::string> Status(const std::string& root, const 
   return out;
 }
 
+// The simulator and point-of-sale states start a simulated trolling motor, which shows the note
+// "Corvio Connected" for 5 s, and the alarm task holds every key but POWER while a note shows:
+// keys meant for the views wait until it has gone (the alarm's pop-up gone, its release of the
+// keys taken by the keyboard task). Once the state has left the start-up (1); at once in other
+// states and in ice-fishing mode, which start no motor. False when the note does not go.
+inline bool SimulatedMotorNoteGone(const std::string& root, int seconds = 120)
+{
+  const auto state = [&] { return Status(root)["state"]; };
+  if (!Within(60, [&] { return !state().empty() && state() != "1"; })) return true;  // the caller's own checks tell
+  const std::string s = state();
+  if ((s != "4" && s != "6") || Status(root, "SICE")["SICE"] == "1") return true;
+  if (!Within(60, [&] { return Status(root, "IPUF")["IPUF"] == "1"; })) return false;
+  const auto alarm = [&] { return Status(root, "alarm")["alarm"]; };
+  Within(20, [&] { return alarm() == "33"; });  // the navigation note shows (it may be gone already)
+  return Within(seconds, [&] {
+    auto st = Status(root, "alarm pending:TALR pending:TKBD");
+    return st["alarm"] != "33" && st["alarm"] != "" && st["pending:TALR"] == "0" && st["pending:TKBD"] == "0";
+  });
+}
+
 inline bool WaitForFileText(const std::string& path, const std::string& text, int seconds)
 {
   return Within(seconds, [&] { return ReadAll(path).find(text) != std::string::npos; });
@@ -283,8 +303,9 @@ struct UnitProcess {
   // `keys` ("south east": Down to "Simulator" from "Normal", Right chooses). The splash and the
   // options have time-outs of their own (12 s, 5 s a key). The options show as view 2 while the
   // unit still starts (state 1): a started unit passes through view 2 as its start views go.
-  // Returns what failed, or "".
-  std::string ChooseStartOption(const std::vector<std::string>& keys) const
+  // In simulation it returns once the simulated motor's note has gone and keys reach the views
+  // (unless waitForMotorNote is false). Returns what failed, or "".
+  std::string ChooseStartOption(const std::vector<std::string>& keys, bool waitForMotorNote = true) const
   {
     if (!WaitRunning()) return "the unit does not answer korvel-hostctl status";
     if (!WaitTransducerChecked()) return "no transducer check ('ITXD')";
@@ -300,6 +321,7 @@ struct UnitProcess {
     }
     for (const std::string& k : keys)
       if (Key(k) != 0) return "key " + k;
+    if (waitForMotorNote && !SimulatedMotorNoteGone(root)) return "the simulated motor's note \"Corvio Connected\" stays";
     return "";
   }
   // The view shown once it has held for a second, "" when none holds within `seconds`: while its

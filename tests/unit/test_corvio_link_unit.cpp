@@ -803,3 +803,65 @@ TEST(CorvioLinkUnit, TheRemotePanelsKeysReachTheMotor)
   EXPECT_TRUE(unit_run::Within(30, [&] { return CommandReceived(motor, dir.path(), 56); })) << motor.Log();
   EXPECT_EQ(1, CommandCount(motor, dir.path(), 61)) << "one bypass for the held key, from its draw or release";
 }
+
+// A card with a newer update of the motor's controller (1200 against the 1000 the motor reports):
+// the unit asks the motor to fetch it from port 50945, the motor finds the unit's update service
+// by service location and takes the file in 512-byte blocks, the unit then asks its version
+// again and shows "Update Successful!"; the card's file stays.
+TEST(CorvioLinkUnit, ANewerControllerUpdateOnACardIsFetchedByTheMotor)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
+  if (system("/usr/bin/python3 -c 'import cryptography' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3-cryptography";
+  net_bridge::Bridge net(2);
+  ASSERT_TRUE(net.Up());
+  test_support::TempDir dir("corvio-update"), card("corvio-update-card");
+  // "XYZZY" and the controller's magic number 346 at 100, the version marker and 1200 at 40
+  std::string file(2048, '\0');
+  for (size_t i = 0; i < file.size(); i++) file[i] = (char)(i * 13 + 5);
+  file.replace(100, 9, std::string("XYZZY\x5a\x01\0\0", 9));
+  file.replace(40, 12, std::string("@V@e@r@\0\xb0\x04\0\0", 12));
+  const std::string cardFile = card.path() + "/CORVIO.BIN";
+  FILE* f = fopen(cardFile.c_str(), "wb");
+  ASSERT_NE(nullptr, f);
+  fwrite(file.data(), 1, file.size(), f);
+  fclose(f);
+  UnitGuard guard;
+  const std::string root = StartUnit(net, guard);
+  ASSERT_FALSE(root.empty());
+  Motor motor(net, dir.path(), "0x02010000", "--silent-after 400 --sw-version C=1000");
+  ASSERT_GT(motor.pid(), 0);
+  ASSERT_TRUE(motor.Says("swversion C 1000", 180)) << motor.Log() << unit_run::ReadAll(root + ".log").substr(0, 3000);
+  ASSERT_EQ(unit_run::Hostctl(root, "card insert 0 " + card.path() + " >/dev/null"), 0);
+  ASSERT_TRUE(unit_run::Within(180, [&] { return motor.Log().find("\nupd done") != std::string::npos ||
+                                                 motor.Log().find("\nupd failed") != std::string::npos; }))
+      << motor.Log();
+  ASSERT_TRUE(motor.Says("upd done", 1)) << motor.Log();
+  const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/accessory_update_done.png";
+  EXPECT_EQ(unit_run::MatchGolden(root, golden, "done.png", unit_run::ScreenBox{254, 177, 545, 302}, {}, 30,
+                                  unit_run::ConfirmationShown),
+            "");
+  // asked again after the delivery, it reports the version that came with the file
+  EXPECT_TRUE(motor.Says("swversion C 1200", 60)) << motor.Log();
+
+  const std::string log = motor.Log();
+  EXPECT_EQ(After(log, "swload"), "C 50945");
+  EXPECT_EQ(After(log, "upd found"), "service:CorvioUpdate.vornalith://127.82.0.1:50945");
+  std::vector<std::string> msgs, steps;
+  for (const std::string& l : Lines(log)) {
+    if (l.rfind("upd msg ", 0) == 0) msgs.push_back(l.substr(8));
+    if (l == "upd block 512" || l == "upd ack") steps.push_back(l.substr(4));
+  }
+  // "KXsw", then the id, the file, the version and the length, least significant byte first:
+  // the acknowledgement of the connect, the file announced, its end after the last answer
+  EXPECT_EQ(msgs, (std::vector<std::string>{"4b58737741000000" "00000000", "4b5873774a43b004" "00080000",
+                                            "4b5873774b43b004" "00080000"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"block 512", "block 512", "block 512", "block 512", "ack", "ack", "ack", "ack"}))
+      << "four blocks sent before the first answer is read";
+  EXPECT_EQ(After(log, "upd file"), Hex(file));
+  struct stat st;
+  EXPECT_EQ(stat(cardFile.c_str(), &st), 0) << "a card's file stays";
+  const std::string unitLog = unit_run::ReadAll(root + ".log");
+  EXPECT_EQ(unitLog.find("runtime error"), std::string::npos);
+  EXPECT_EQ(unitLog.find("AddressSanitizer"), std::string::npos);
+}

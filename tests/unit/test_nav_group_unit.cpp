@@ -377,7 +377,7 @@ TEST(NavGroupUnit, AWaypointMadeRenamedMovedBetweenGroupsThenDeleted)
   ASSERT_TRUE(unit_run::Within(30, [&] { return !Holds(GroupItems(StoreSlots(unit.root), "Bravo"), wpt); }))
       << "Bravo still holds the waypoint";
   EXPECT_TRUE(WalkGolden(unit, "unit_bulk_deleted")) << "see " << unit.root << "/unit_bulk_deleted.png";
-  // the record goes with the collection when the manager closes
+  // the record goes with the collection
   ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
   EXPECT_TRUE(unit_run::Within(30, [&] { return Waypoints(unit) == "0"; })) << Waypoints(unit);
   EXPECT_TRUE(unit_run::Within(30, [&] { return SlotNamed(StoreSlots(unit.root), renamed, 1) < 0; })) << "record kept";

@@ -1,0 +1,73 @@
+// A running unit in simulation with no motor on its network: the simulated trolling motor stands
+// in, found at once as a deployed Vespril with thrust 14 (shown as 7.0), its "Corvio Connected"
+// note shown for about 5 s; "Stow Vespril" and "Deploy Vespril" on the power-key panel, as a
+// person chooses them, move it through stowing to stowed and back, ten ticks each, with the
+// propeller lockout following.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "unit_run.h"
+
+namespace {
+
+// The power-key panel's row of the motor's "Stow" or "Deploy" entry: after the combined propeller
+// row (the propeller allowed and not locked out) and the trim row (a deployed motor).
+int MotorRow(const unit_run::UnitProcess& unit)
+{
+  auto st = unit.Status("IPNE IPPL IPMS");
+  return (st["IPNE"] == "1" && st["IPPL"] == "0" ? 1 : 0) + (st["IPMS"] == "3" ? 1 : 0);
+}
+
+// The panel opened (the power key opens it at once with 'SQCD'), Down to the motor's row and Right
+// on it, until 'IPMS' leaves `from`; the panel is closed after each try.
+bool ChooseMotorRow(const unit_run::UnitProcess& unit, const std::string& from)
+{
+  for (int attempt = 0; attempt < 3; attempt++) {
+    const int row = MotorRow(unit);
+    if (unit.Key("power") != 0) return false;
+    for (int i = 0; i < row; i++)
+      if (unit.Key("south") != 0) return false;
+    if (unit.Key("east") != 0) return false;
+    const bool moved = unit_run::Within(20, [&] { return unit.Status("IPMS")["IPMS"] != from; });
+    for (int i = 0; i < 2; i++) unit.Key("exit");
+    if (moved) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(CorvioSimUnit, TheSimulatedMotorIsFoundAndStowsAndDeploysFromThePowerKeyPanel)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, "SQCD=1", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}, false), "") << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("IPUF", "1")) << unit.Log();
+  // The note is the navigation note (alarm 33), taken down by the navigation task's countdown.
+  const auto alarm = [&] { return unit.Status("alarm")["alarm"]; };
+  ASSERT_TRUE(unit_run::Within(30, [&] { return alarm() == "33"; })) << "the note \"Corvio Connected\"";
+  const auto shown = std::chrono::steady_clock::now();
+  auto st = unit.Status("IPMT IPMS IPPT IPPL");
+  EXPECT_EQ(st["IPMT"], "3");
+  EXPECT_EQ(st["IPMS"], "3");
+  EXPECT_EQ(st["IPPL"], "0");
+  // thrust 14 answered by the simulated motor: 7.0, the float's bits as the item holds them
+  EXPECT_EQ(st["IPPT"], std::to_string(0x40E00000u));
+  ASSERT_TRUE(unit_run::Within(60, [&] { return alarm() == "-1"; })) << "the note stays";
+  EXPECT_GE(std::chrono::steady_clock::now() - shown, std::chrono::seconds(2)) << "the note went at once";
+  ASSERT_TRUE(unit_run::SimulatedMotorNoteGone(unit.root));
+
+  ASSERT_TRUE(ChooseMotorRow(unit, "3")) << "Stow Vespril" << unit.Log();
+  EXPECT_EQ(unit.Status("IPMS")["IPMS"], "4") << "stowing";
+  ASSERT_TRUE(unit.WaitForStatus("IPMS", "1")) << "stowed";
+  EXPECT_EQ(unit.Status("IPPL")["IPPL"], "1") << "the propeller locked out";
+
+  ASSERT_TRUE(ChooseMotorRow(unit, "1")) << "Deploy Vespril" << unit.Log();
+  EXPECT_EQ(unit.Status("IPMS")["IPMS"], "2") << "deploying";
+  ASSERT_TRUE(unit.WaitForStatus("IPMS", "3")) << "deployed";
+  EXPECT_EQ(unit.Status("IPPL")["IPPL"], "0") << "the lockout ended";
+  EXPECT_EQ(unit.Stop(), 2);
+}
