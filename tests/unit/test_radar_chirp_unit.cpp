@@ -182,10 +182,36 @@ TEST(ChirpUnit, EveryUnitFindsTheRadarKeepsItAliveFollowsItsStatusAndLosesIt)
   capture.Stop();
 }
 
+// Screen points of the frozen chirp scene at 1.5 nm (240 pixels of radius, the view's centre at
+// 400, 240), one in each eighth of the turn that holds echoes (the data task redraws the eighths
+// the latest spokes fell in, and a late picture cycle can leave one for the next scan): the coast's
+// land at 24 and 49 degrees, the rain cell at 127 and at its clockwise edge at 144 degrees, the
+// three targets.
+const int kEchoes[][2] = {{470, 80}, {540, 120}, {491, 309}, {465, 331}, {365, 318}, {340, 188}, {504, 214}};
+const int* const kLand = kEchoes[1];
+const int* const kRainEdge = kEchoes[3];
+
+bool Black(const unit_run::UnitScreen& s, const int* p)
+{
+  const unsigned char* c = s.at(p[0], p[1]);
+  return c[0] == 0 && c[1] == 0 && c[2] == 0;
+}
+
+// A whole scan on the screen and the "Radar Ready" bar along the bottom gone.
+bool WholeScanShown(const unit_run::UnitScreen& s)
+{
+  static const unsigned char barGrey[3] = {90, 89, 90};
+  if (s.width != 800 || s.height != 480 || s.Same(200, 470, barGrey)) return false;
+  for (const int* p : kEchoes)
+    if (Black(s, p)) return false;
+  return true;
+}
+
 // The radar view of a unit on the chirp radar's network, its scene frozen: after a scan of raw
 // spokes the screen equals the reviewed picture tests/golden/unit/radar_chirp_view_160.png (the
-// scene at 1.5 nm, the rings, the mode "Harbor"); the radar standing by takes the echoes away, and
-// a scan of run-length coded spokes draws the same picture again.
+// scene at 1.5 nm with its six rings, the bearing scale, the gain, sea and rain gauges, the mode
+// "Harbor"); the radar standing by takes the echoes away, and a scan of run-length coded spokes
+// draws the same picture again.
 TEST(ChirpUnit, TheRadarViewDrawsTheRadarsSpokesRawAndRunLengthCoded)
 {
   if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces or tshark here";
@@ -193,32 +219,37 @@ TEST(ChirpUnit, TheRadarViewDrawsTheRadarsSpokesRawAndRunLengthCoded)
   ASSERT_TRUE(net.Up());
   StandIn radar(net, 1, "--chirp --frozen");
   ASSERT_GT(radar.pid, 0);
-  net_bridge::Unit unit(net, 0, std::string(kSeed) + " SRGG=1", kScene);
+  // The range index of 1.5 nm, which the radar's status reports: six rings.
+  net_bridge::Unit unit(net, 0, std::string(kSeed) + " SRGG=1 SRRI=7", kScene);
   ASSERT_GT(unit.pid, 0);
   ASSERT_TRUE(unit_run::Within(120, [&] { return unit.Item("CCST") == "3"; })) << unit.Item("CCST");
   ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Item("SRMC") == "83" && unit.Item("CRSE") == "0"; }))
       << unit.Item("SRMC") << " " << unit.Item("CRSE");
   ASSERT_TRUE(StepToView(unit, "160")) << unit_run::Status(unit.root, "")["view"];
+  const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/radar_chirp_view_160.png";
+  unit_run::UnitScreen shot;
+  // A scan of the radar's spokes on the screen, then the screen against the golden (a new golden
+  // is taken only from whole scans).
+  const auto scanMatches = [&] {
+    if (!unit_run::Within(60, [&] { return unit_run::TakeScreenshot(unit.root, "scan.png", &shot) && WholeScanShown(shot); }))
+      return std::string("no whole scan on the screen; last in ") + unit.root + "/scan.png";
+    return unit_run::MatchGolden(unit.root, golden, "chirp.png", unit_run::ScreenBox{0, 0, 1 << 20, 1 << 20}, {}, 90,
+                                 WholeScanShown);
+  };
   radar.Tell("transmit");
   ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Item("CRSE") == "1"; })) << unit.Item("CRSE");
-  const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/radar_chirp_view_160.png";
-  // Held back: the spokes reach the radar data task, whose picture holds the scene, and the view
-  // draws that picture into its frame, yet the unit's screenshots show none of it (with the
-  // bearing scale off, a small box of it at the bottom edge).
-  GTEST_SKIP() << "the unit's screen does not show the chirp picture yet";
-  ASSERT_EQ(unit_run::MatchGolden(unit.root, golden, "chirp.png", {}, 90), "") << "raw spokes";
+  ASSERT_EQ(scanMatches(), "") << "raw spokes";
 
+  // Standing by: the echoes go (the data task's spokes with them).
   radar.Tell("standby");
   ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Item("CRSE") == "0"; })) << unit.Item("CRSE");
-  unit_run::UnitScreen want, shot;
-  ASSERT_TRUE(unit_run::ReadPng(golden, &want));
-  const auto differs = [&] {
-    return unit_run::TakeScreenshot(unit.root, "standby.png", &shot) && shot.width == want.width && shot.rgb != want.rgb;
-  };
-  ASSERT_TRUE(unit_run::Within(30, differs)) << "the echoes stay while the radar stands by";
+  ASSERT_TRUE(unit_run::Within(30, [&] {
+    return unit_run::TakeScreenshot(unit.root, "standby.png", &shot) && Black(shot, kRainEdge) && Black(shot, kLand);
+  })) << "the echoes stay while the radar stands by";
   radar.Tell("rle");
   radar.Tell("transmit");
-  EXPECT_EQ(unit_run::MatchGolden(unit.root, golden, "chirp.png", {}, 90), "") << "run-length coded spokes";
+  ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Item("CRSE") == "1"; })) << unit.Item("CRSE");
+  EXPECT_EQ(scanMatches(), "") << "run-length coded spokes";
 }
 
 }  // namespace radar_chirp_unit_test
