@@ -590,18 +590,27 @@ TEST(RadarUnit, TheGainSetOnAClientsMenuReachesTheMasterAndTheRadar)
   ASSERT_LE(want, 255u) << gain;
   char bytes[16];
   snprintf(bytes, sizeof bytes, "24 47 %02X 0D", (unsigned)want);
+  // (the capture file lags the wire: a count is read once a later frame shows in it)
   const std::string fromClient = "ip.src == 127.82.0.2 && tcp.dstport == 50112 && tcp.len > 0";
+  const std::string toClient = "ip.src == 127.82.0.1 && ip.dst == 127.82.0.2 && tcp.len > 0";
   const size_t sentBefore = capture.Count(fromClient), heardBefore = radar.Received().size();
-  ASSERT_EQ(unit_run::Hostctl(client.root, "key east tap >/dev/null"), 0);
+  // (an EAST right after the last SOUTH is held off by the menu: tapped again until taken)
+  ASSERT_TRUE(TapUntil(client, "east", [&] { return client.Item("CRGN") != gain; })) << client.Item("CRGN");
   EXPECT_TRUE(unit_run::Within(30, [&] { return Find(radar.Received(), {bytes}, heardBefore) != std::string::npos; }))
       << bytes << ": " << testing::PrintToString(After(radar.Received(), heardBefore));
   const std::string w = std::to_string(want);
   EXPECT_TRUE(unit_run::Within(30, [&] { return master.Item("CRGN") == w && client.Item("CRGN") == w; }))
       << master.Item("CRGN") << " " << client.Item("CRGN");
+  EXPECT_TRUE(unit_run::Within(30, [&] { return capture.Count(fromClient) > sentBefore; })) << "no setting change from the client";
   Peer peer(net, 3, net_bridge::Ip(0));
   ASSERT_TRUE(peer.Ready());
   peer.Send(983106, SettingChange("SRTD", 170));
   EXPECT_TRUE(unit_run::Within(30, [&] { return client.Item("SRTD") == "170"; })) << client.Item("SRTD");
+  // Another change, relayed after the client had handled the first: once the capture shows it,
+  // it holds whatever the client sent before.
+  peer.Send(983106, SettingChange("SRTD", 171));
+  EXPECT_TRUE(unit_run::Within(30, [&] { return capture.Count(toClient + " && tcp contains \"SRTD\"") >= 2; }))
+      << "the capture behind";
   EXPECT_EQ(capture.Count(fromClient), sentBefore + 1) << "one setting change from the client";
   EXPECT_EQ(Find(After(radar.Received(), heardBefore), {bytes}, Find(After(radar.Received(), heardBefore), {bytes}) + 1),
             std::string::npos)
