@@ -9,7 +9,8 @@
 //   "notice HEX..." (bytes sent as they are, e.g. "notice 24 61 11"), "no-tune-complete",
 //   "freeze" and "move" (the chirp radar's own are listed in its file).
 //   --frozen: the scene held at its time 0, the targets still, for pictures to compare with
-//   goldens; "freeze" holds it where it stands, "move" lets the targets run on from there.
+//   goldens; "freeze" holds it where it stands (logging "scene frozen SECONDS", the scene time
+//   held), "move" lets the targets run on from there.
 // While transmitting the pulse radar answers no heartbeat: its image packets are its sign of life.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -86,7 +87,12 @@ void Answer(Standin& s, const uint8_t* p, size_t n)
 void Control(Standin& s, radar_standin::ControlFile& control, radar_standin::SceneClock& scene)
 {
   for (std::string& l : control.Lines()) {
-    if (l == "freeze") scene.Freeze();
+    if (l == "freeze") {
+      // The time the scene holds, for a test that puts the targets on their tracks.
+      scene.Freeze();
+      fprintf(s.log, "scene frozen %.3f\n", scene.T());
+      fflush(s.log);
+    }
     else if (l == "move") scene.Move();
     else if (l == "silent") s.silent = true;
     else if (l == "answer") s.silent = false;

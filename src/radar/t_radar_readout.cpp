@@ -126,17 +126,31 @@ static void s_fraction(char* o, U32 n, float v)
   snprintf(o, n, "%.0f", (double)v);
 }
 
+// The range and ring-interval texts the range box shows: the chirp radar's fractions, the pulse
+// radar's decimals. The box's width is measured on the same texts.
+static void s_rangeText(char* o, U32 n, float r)
+{
+  if (T_RADAR_bChirp()) s_fraction(o, n, r);
+  else T_RADAR_vFormatRange(o, n, r);
+}
+
+static void s_ringText(char* o, U32 n, float i)
+{
+  if (T_RADAR_bChirp()) s_fraction(o, n, i);
+  else T_RADAR_vFormatRingInterval(o, n, i);
+}
+
 U32 T_RADAR_vComputeRadarRangeWidth(void)
 {
   char t[TEXT_BYTES];
-  T_RADAR_vFormatRange(t, sizeof t, T_RADAR_fRangeInNM());
+  s_rangeText(t, sizeof t, T_RADAR_fRangeInNM());
   return s_atLeast(s_wt(s_txtRadar) + s_wt(s_txtColon) + s_w(s_wide(t).ac) + s_w(s_units()) + 24);
 }
 
 U32 T_RADAR_vComputeRingIntervalWidth(void)
 {
   char t[TEXT_BYTES];
-  T_RADAR_vFormatRingInterval(t, sizeof t, T_RADAR_fRingInterval());
+  s_ringText(t, sizeof t, T_RADAR_fRingInterval());
   return s_atLeast(s_wt(s_txtRing) + s_wt(s_txtColon) + s_w(s_wide(t).ac) + s_w(s_units()) + 24);
 }
 
@@ -236,17 +250,10 @@ static void s_contents(BITMAP* b, S32 x, S32 y, FOURCHARID key, S32 w, READOUT_B
     case FCC("CRRG"): {
       s_labels(b, lx, y + lower, {s_txtRing, s_txtColon});
       s_labels(b, lx, y + upper, {s_txtRadar, s_txtColon});
-      if (chirp) {
-        s_fraction(t, sizeof t, T_RADAR_fRingInterval());
-        s_value(b, right, y + lower, t, s_units());
-        s_fraction(t, sizeof t, T_RADAR_fRangeInNM());
-        s_value(b, right, y + upper, t, s_units());
-      } else {
-        T_RADAR_vFormatRingInterval(t, sizeof t, T_RADAR_fRingInterval());
-        s_value(b, right, y + lower, t, s_units());
-        T_RADAR_vFormatRange(t, sizeof t, T_RADAR_fRangeInNM());
-        s_value(b, right, y + upper, t, s_units());
-      }
+      s_ringText(t, sizeof t, T_RADAR_fRingInterval());
+      s_value(b, right, y + lower, t, s_units());
+      s_rangeText(t, sizeof t, T_RADAR_fRangeInNM());
+      s_value(b, right, y + upper, t, s_units());
       break;
     }
     case FCC("CRV1"):

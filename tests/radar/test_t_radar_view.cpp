@@ -19,6 +19,7 @@
 #include "radar_scene.h"
 #include "t_radar_data_picture.h"
 #include "empty_database.h"
+#include "g_fonts.h"
 #include "gp_navig.h"
 #include "h_database.h"
 #include "lsvc_fixture.h"
@@ -399,6 +400,25 @@ TEST(RadarReadoutLayout, BoxesAlongTheBottomOfEitherPane)
     Set([] { U32Item("SDBO", DATA_BOXES_OFF); });
     EXPECT_EQ(T_RADAR_s32CalculateSplitPosition(800, 40), 320);
   });
+}
+
+// The chirp radar's range box shows its range and ring interval as fractions ("1 1/2", "1/4"):
+// the box is wide enough for the label and those texts side by side, not for the shorter decimals.
+TEST(RadarReadoutLayout, TheChirpRangeBoxFitsItsFractions)
+{
+  Fonts();
+  InViewTask(
+      [] {
+        Set([] {
+          FloatItem("CRRG", 1.5f);
+          U32Item("SRRI", 7);  // 6 rings of 1/4 nm
+        });
+        const FONT_DEF* font = myriad_pro_bold_size14_font_def_ptr;
+        const U32 units = G_STRING_u32GetWidth(font, H_DATABASE_pcUnitsString(U_NAUT_MILES_M, 0));
+        EXPECT_GE(T_RADAR_vComputeRadarRangeWidth(), G_STRING_u32GetWidth(font, "Radar:") + G_STRING_u32GetWidth(font, "1 1/2") + units + 10);
+        EXPECT_GE(T_RADAR_vComputeRingIntervalWidth(), G_STRING_u32GetWidth(font, "Ring:") + G_STRING_u32GetWidth(font, "1/4") + units + 10);
+      },
+      83);
 }
 
 TEST(RadarFrame, ReadyShowsTheBackgroundWithoutEchoes)

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -182,10 +184,36 @@ TEST(ChirpUnit, EveryUnitFindsTheRadarKeepsItAliveFollowsItsStatusAndLosesIt)
   capture.Stop();
 }
 
+// Screen points of the frozen chirp scene at 1.5 nm (240 pixels of radius, the view's centre at
+// 400, 240), one in each eighth of the turn that holds echoes (the data task redraws the eighths
+// the latest spokes fell in, and a late picture cycle can leave one for the next scan): the coast's
+// land at 24 and 49 degrees, the rain cell at 127 and at its clockwise edge at 144 degrees, the
+// three targets.
+const int kEchoes[][2] = {{470, 80}, {540, 120}, {491, 309}, {465, 331}, {365, 318}, {340, 188}, {504, 214}};
+const int* const kLand = kEchoes[1];
+const int* const kRainEdge = kEchoes[3];
+
+bool Black(const unit_run::UnitScreen& s, const int* p)
+{
+  const unsigned char* c = s.at(p[0], p[1]);
+  return c[0] == 0 && c[1] == 0 && c[2] == 0;
+}
+
+// A whole scan on the screen and the "Radar Ready" bar along the bottom gone.
+bool WholeScanShown(const unit_run::UnitScreen& s)
+{
+  static const unsigned char barGrey[3] = {90, 89, 90};
+  if (s.width != 800 || s.height != 480 || s.Same(200, 470, barGrey)) return false;
+  for (const int* p : kEchoes)
+    if (Black(s, p)) return false;
+  return true;
+}
+
 // The radar view of a unit on the chirp radar's network, its scene frozen: after a scan of raw
 // spokes the screen equals the reviewed picture tests/golden/unit/radar_chirp_view_160.png (the
-// scene at 1.5 nm, the rings, the mode "Harbor"); the radar standing by takes the echoes away, and
-// a scan of run-length coded spokes draws the same picture again.
+// scene at 1.5 nm with its six rings, the bearing scale, the gain, sea and rain gauges, the mode
+// "Harbor"); the radar standing by takes the echoes away, and a scan of run-length coded spokes
+// draws the same picture again.
 TEST(ChirpUnit, TheRadarViewDrawsTheRadarsSpokesRawAndRunLengthCoded)
 {
   if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces or tshark here";
@@ -193,32 +221,172 @@ TEST(ChirpUnit, TheRadarViewDrawsTheRadarsSpokesRawAndRunLengthCoded)
   ASSERT_TRUE(net.Up());
   StandIn radar(net, 1, "--chirp --frozen");
   ASSERT_GT(radar.pid, 0);
-  net_bridge::Unit unit(net, 0, std::string(kSeed) + " SRGG=1", kScene);
+  // The range index of 1.5 nm, which the radar's status reports: six rings.
+  net_bridge::Unit unit(net, 0, std::string(kSeed) + " SRGG=1 SRRI=7", kScene);
   ASSERT_GT(unit.pid, 0);
   ASSERT_TRUE(unit_run::Within(120, [&] { return unit.Item("CCST") == "3"; })) << unit.Item("CCST");
   ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Item("SRMC") == "83" && unit.Item("CRSE") == "0"; }))
       << unit.Item("SRMC") << " " << unit.Item("CRSE");
   ASSERT_TRUE(StepToView(unit, "160")) << unit_run::Status(unit.root, "")["view"];
+  const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/radar_chirp_view_160.png";
+  unit_run::UnitScreen shot;
+  // A scan of the radar's spokes on the screen, then the screen against the golden (a new golden
+  // is taken only from whole scans).
+  const auto scanMatches = [&] {
+    if (!unit_run::Within(60, [&] { return unit_run::TakeScreenshot(unit.root, "scan.png", &shot) && WholeScanShown(shot); }))
+      return std::string("no whole scan on the screen; last in ") + unit.root + "/scan.png";
+    return unit_run::MatchGolden(unit.root, golden, "chirp.png", unit_run::ScreenBox{0, 0, 1 << 20, 1 << 20}, {}, 90,
+                                 WholeScanShown);
+  };
   radar.Tell("transmit");
   ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Item("CRSE") == "1"; })) << unit.Item("CRSE");
-  const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/radar_chirp_view_160.png";
-  // Held back: the spokes reach the radar data task, whose picture holds the scene, and the view
-  // draws that picture into its frame, yet the unit's screenshots show none of it (with the
-  // bearing scale off, a small box of it at the bottom edge).
-  GTEST_SKIP() << "the unit's screen does not show the chirp picture yet";
-  ASSERT_EQ(unit_run::MatchGolden(unit.root, golden, "chirp.png", {}, 90), "") << "raw spokes";
+  ASSERT_EQ(scanMatches(), "") << "raw spokes";
 
+  // Standing by: the echoes go (the data task's spokes with them).
   radar.Tell("standby");
   ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Item("CRSE") == "0"; })) << unit.Item("CRSE");
-  unit_run::UnitScreen want, shot;
-  ASSERT_TRUE(unit_run::ReadPng(golden, &want));
-  const auto differs = [&] {
-    return unit_run::TakeScreenshot(unit.root, "standby.png", &shot) && shot.width == want.width && shot.rgb != want.rgb;
-  };
-  ASSERT_TRUE(unit_run::Within(30, differs)) << "the echoes stay while the radar stands by";
+  ASSERT_TRUE(unit_run::Within(30, [&] {
+    return unit_run::TakeScreenshot(unit.root, "standby.png", &shot) && Black(shot, kRainEdge) && Black(shot, kLand);
+  })) << "the echoes stay while the radar stands by";
   radar.Tell("rle");
   radar.Tell("transmit");
-  EXPECT_EQ(unit_run::MatchGolden(unit.root, golden, "chirp.png", {}, 90), "") << "run-length coded spokes";
+  ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Item("CRSE") == "1"; })) << unit.Item("CRSE");
+  EXPECT_EQ(scanMatches(), "") << "run-length coded spokes";
+}
+
+// The rows of the unit's open menu, the highlighted one marked ">".
+std::vector<std::string> Rows(const net_bridge::Unit& unit)
+{
+  std::vector<std::string> rows;
+  const std::string text = unit_run::Status(unit.root, "menu")["menu"];
+  for (size_t at = 0; at <= text.size();) {
+    const size_t end = std::min(text.find('|', at), text.size());
+    rows.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return rows;
+}
+
+bool HasRow(const std::vector<std::string>& rows, const std::string& row)
+{
+  return std::count(rows.begin(), rows.end(), row) + std::count(rows.begin(), rows.end(), ">" + row) > 0;
+}
+
+// `key` tapped until taken(), at most 10 times, each tap given 5 s to be taken.
+bool TapUntil(const net_bridge::Unit& unit, const std::string& key, const std::function<bool()>& taken)
+{
+  for (int i = 0; i < 10; ++i) {
+    if (taken()) return true;
+    if (unit_run::Hostctl(unit.root, "key " + key + " tap >/dev/null") != 0) return false;
+    if (unit_run::Within(5, taken)) return true;
+  }
+  return taken();
+}
+
+// SOUTH until `row` is highlighted, each step seen taken.
+bool StepToRow(const net_bridge::Unit& unit, const std::string& row)
+{
+  for (int i = 0; i < 16; ++i) {
+    if (HasRow(Rows(unit), ">" + row)) return true;
+    const std::vector<std::string> at = Rows(unit);
+    if (!TapUntil(unit, "south", [&] { return Rows(unit) != at; })) return false;
+  }
+  return HasRow(Rows(unit), ">" + row);
+}
+
+// Key clicks of the unit's buzzer journal: all, and the refused ones.
+size_t Clicks(const net_bridge::Unit& unit, bool badOnly)
+{
+  std::istringstream journal(unit_run::ReadAll(unit.root + "/dev/buzzer0"));
+  size_t n = 0;
+  long long ms;
+  unsigned hz;
+  while (journal >> ms >> hz) n += hz != 0 && (!badOnly || hz == 990 || hz == 1330);
+  return n;
+}
+
+// The chirp radar's service items in the main menu's "Radar" sub-menu of a super-user ('SMSU'),
+// each run by EAST against the stand-in's log: "Setup Telnet To Radar" opens the wired adaptor's
+// telnet (0A 10 29 00, a good click) and, run again, closes it (0B 10 29 00); "Set Ip Static" and
+// "Set Ip DHCP" send the adaptor its address set-up; the two product-code writes and "Read NVM"
+// send the radar two memory requests each, the two codes' writes differing, and the radar's answer
+// to the read shows in a box.
+TEST(ChirpUnit, TheServiceItemsOfTheRadarMenuSendTheirRequests)
+{
+  if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces or tshark here";
+  net_bridge::Bridge net(2);  // the unit, the chirp radar
+  ASSERT_TRUE(net.Up());
+  StandIn radar(net, 1, "--chirp");
+  ASSERT_GT(radar.pid, 0);
+  net_bridge::Unit unit(net, 0, std::string(kSeed) + " SMSU=1", kScene);
+  ASSERT_GT(unit.pid, 0);
+  ASSERT_TRUE(unit_run::Within(120, [&] { return unit.Item("CCST") == "3"; })) << unit.Item("CCST");
+  ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Item("SRMC") == "83" && unit.Item("CRSE") == "0"; }))
+      << unit.Item("SRMC") << " " << unit.Item("CRSE");
+  const std::string ip = net_bridge::Ip(0);
+
+  // The main menu, its tabs stepped through until one holds "Radar", into its rows and the sub-menu.
+  ASSERT_TRUE(TapUntil(unit, "menu", [&] { return unit.Item("CMNU") == "3"; })) << unit.Item("CMNU");
+  for (int tab = 0; tab < 8 && !HasRow(Rows(unit), "Radar"); ++tab) {
+    const std::vector<std::string> at = Rows(unit);
+    ASSERT_TRUE(TapUntil(unit, "east", [&] { return Rows(unit) != at; })) << testing::PrintToString(at);
+  }
+  ASSERT_TRUE(HasRow(Rows(unit), "Radar")) << testing::PrintToString(Rows(unit));
+  ASSERT_TRUE(StepToRow(unit, "Radar")) << testing::PrintToString(Rows(unit));
+  ASSERT_TRUE(TapUntil(unit, "east", [&] { return HasRow(Rows(unit), "Setup Telnet To Radar"); }))
+      << testing::PrintToString(Rows(unit));
+
+  // Each item run: what the stand-in received after it (prefix "wa": the wired adaptor, "rx": the
+  // radar, its heartbeats left out) and the clicks it gave.
+  struct Run {
+    Sent sent;
+    size_t clicks, bad;
+  };
+  const auto run = [&](const std::string& row, const char* prefix, size_t want) {
+    Run r;
+    if (!StepToRow(unit, row)) {
+      ADD_FAILURE() << row << ": " << testing::PrintToString(Rows(unit));
+      return r;
+    }
+    const size_t before = From(radar, ip, 0, prefix).size(), clicks = Clicks(unit, false), bad = Clicks(unit, true);
+    // An EAST right after the last SOUTH is held off by the menu: tapped again until the item's
+    // click sounds.
+    if (!TapUntil(unit, "east", [&] { return Clicks(unit, false) > clicks; })) {
+      ADD_FAILURE() << row << ": no click";
+      return r;
+    }
+    const auto sent = [&] {
+      Sent all = From(radar, ip, 0, prefix);
+      all.erase(all.begin(), all.begin() + (long)before);
+      all.erase(std::remove(all.begin(), all.end(), std::string(kHeartbeat)), all.end());
+      return all;
+    };
+    EXPECT_TRUE(unit_run::Within(20, [&] { return sent().size() >= want; })) << row << ": " << testing::PrintToString(sent());
+    r.sent = sent();
+    r.clicks = Clicks(unit, false) - clicks, r.bad = Clicks(unit, true) - bad;
+    return r;
+  };
+  Run telnet = run("Setup Telnet To Radar", "wa", 1);
+  EXPECT_EQ(telnet.sent, Sent{"0A 10 29 00"});
+  EXPECT_EQ(telnet.bad, 0u);
+  telnet = run("Setup Telnet To Radar", "wa", 1);
+  EXPECT_EQ(telnet.sent, Sent{"0B 10 29 00"});
+  EXPECT_EQ(run("Set Ip Static", "wa", 1).sent,
+            Sent{"09 10 29 00 11 00 00 28 00 00 00 00 08 00 00 00 C0 A8 1F 01 FF FF FF 00"});
+  EXPECT_EQ(run("Set Ip DHCP", "wa", 1).sent, Sent{"09 10 29 00 11 00 00 28 00 00 00 00 08 00 00 00 FF FF FF FF FF FF FF FF"});
+  const Run qz = run("Write Product Code QZ", "rx", 2), viz = run("Write Product Code VIZ", "rx", 2);
+  // The read last: the radar's answer comes up in a box, which takes the keys.
+  const Run read = run("Read NVM", "rx", 2);
+  EXPECT_TRUE(unit_run::Within(20, [&] { return unit_run::Status(unit.root, "boxes")["boxes"].find("Device:0x") != std::string::npos; }))
+      << unit_run::Status(unit.root, "boxes")["boxes"];
+  ASSERT_EQ(read.sent.size(), 2u) << testing::PrintToString(read.sent);
+  for (const std::string& s : read.sent) EXPECT_EQ(s.substr(0, 11), "06 07 28 00") << s;
+  ASSERT_EQ(qz.sent.size(), 2u) << testing::PrintToString(qz.sent);
+  ASSERT_EQ(viz.sent.size(), 2u) << testing::PrintToString(viz.sent);
+  for (const Sent* w : {&qz.sent, &viz.sent})
+    for (const std::string& s : *w) EXPECT_EQ(s.substr(0, 11), "05 07 28 00") << s;
+  EXPECT_NE(qz.sent, viz.sent);
+  for (const Run* r : {&read, &qz, &viz}) EXPECT_EQ(r->bad, 0u);
 }
 
 }  // namespace radar_chirp_unit_test

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -545,6 +546,141 @@ TEST(RadarUnit, AClientsRadarViewEqualsTheMastersAndItRejoinsWhenNoPictureComes)
   })) << "joined again";
   EXPECT_EQ(client.Item("CRXM"), "1") << "still transmitting";
   capture.Stop();
+}
+
+// A key of a bridge unit tapped until taken(), at most 20 times.
+bool TapUntil(const net_bridge::Unit& unit, const std::string& key, const std::function<bool()>& taken)
+{
+  for (int i = 0; i < 20; ++i) {
+    if (taken()) return true;
+    if (unit_run::Hostctl(unit.root, "key " + key + " tap >/dev/null") != 0) return false;
+    unit_run::Within(5, taken);
+  }
+  return taken();
+}
+
+// The row the open menu highlights ("" when none).
+std::string Highlighted(const net_bridge::Unit& unit)
+{
+  const std::string rows = unit_run::Status(unit.root, "menu")["menu"];
+  const size_t at = rows.find('>');
+  return at == std::string::npos ? "" : rows.substr(at + 1, rows.find('|', at) - at - 1);
+}
+
+// The gain changed on the client through its own radar menu (the full view's hot menu, "Gain",
+// EAST once): one setting change from the client to the master, the radar gets the gain's bytes,
+// both units end with the new gain, and the master's echo of it sends nothing back (by the time a
+// later change of the master's has reached the client, that echo has been handled).
+TEST(RadarUnit, TheGainSetOnAClientsMenuReachesTheMasterAndTheRadar)
+{
+  if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces or tshark here";
+  net_bridge::Bridge net(4);  // the master, a client unit, the radar stand-in, the test's peer
+  ASSERT_TRUE(net.Up());
+  net_bridge::Capture capture(net);
+  ASSERT_TRUE(capture.Started());
+  StandIn radar(net, 2);
+  ASSERT_GT(radar.pid, 0);
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, std::string("ip addr add ") + kAlias)));
+  net_bridge::Unit master(net, 0, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  net_bridge::Unit client(net, 1, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  ASSERT_GT(master.pid, 0);
+  ASSERT_GT(client.pid, 0);
+  ASSERT_TRUE(unit_run::Within(150, [&] { return master.Item("CRSE") == "3" && client.Item("CRSE") == "3" && client.Item("SRMC") == "10"; }))
+      << master.Item("CRSE") << " " << client.Item("CRSE") << " " << client.Item("SRMC");
+  ASSERT_TRUE(StepToView(client, "160"));
+  ASSERT_TRUE(TapUntil(client, "menu", [&] { return client.Item("CMNU") == "2"; })) << client.Item("CMNU");
+  for (int i = 0; i < 12 && Highlighted(client) != "Gain"; ++i) {
+    const std::string at = unit_run::Status(client.root, "menu")["menu"];
+    ASSERT_TRUE(TapUntil(client, "south", [&] { return unit_run::Status(client.root, "menu")["menu"] != at; })) << at;
+  }
+  ASSERT_EQ(Highlighted(client), "Gain") << unit_run::Status(client.root, "menu")["menu"];
+  const std::string gain = client.Item("CRGN");
+  ASSERT_EQ(master.Item("CRGN"), gain);
+  const U32 want = (U32)atoi(gain.c_str()) + 1;
+  ASSERT_LE(want, 255u) << gain;
+  char bytes[16];
+  snprintf(bytes, sizeof bytes, "24 47 %02X 0D", (unsigned)want);
+  // (the capture file lags the wire: a count is read once a later frame shows in it)
+  const std::string fromClient = "ip.src == 127.82.0.2 && tcp.dstport == 50112 && tcp.len > 0";
+  const std::string toClient = "ip.src == 127.82.0.1 && ip.dst == 127.82.0.2 && tcp.len > 0";
+  const size_t sentBefore = capture.Count(fromClient), heardBefore = radar.Received().size();
+  // (an EAST right after the last SOUTH is held off by the menu: tapped again until taken)
+  ASSERT_TRUE(TapUntil(client, "east", [&] { return client.Item("CRGN") != gain; })) << client.Item("CRGN");
+  EXPECT_TRUE(unit_run::Within(30, [&] { return Find(radar.Received(), {bytes}, heardBefore) != std::string::npos; }))
+      << bytes << ": " << testing::PrintToString(After(radar.Received(), heardBefore));
+  const std::string w = std::to_string(want);
+  EXPECT_TRUE(unit_run::Within(30, [&] { return master.Item("CRGN") == w && client.Item("CRGN") == w; }))
+      << master.Item("CRGN") << " " << client.Item("CRGN");
+  EXPECT_TRUE(unit_run::Within(30, [&] { return capture.Count(fromClient) > sentBefore; })) << "no setting change from the client";
+  Peer peer(net, 3, net_bridge::Ip(0));
+  ASSERT_TRUE(peer.Ready());
+  peer.Send(983106, SettingChange("SRTD", 170));
+  EXPECT_TRUE(unit_run::Within(30, [&] { return client.Item("SRTD") == "170"; })) << client.Item("SRTD");
+  // Another change, relayed after the client had handled the first: once the capture shows it,
+  // it holds whatever the client sent before.
+  peer.Send(983106, SettingChange("SRTD", 171));
+  EXPECT_TRUE(unit_run::Within(30, [&] { return capture.Count(toClient + " && tcp contains \"SRTD\"") >= 2; }))
+      << "the capture behind";
+  EXPECT_EQ(capture.Count(fromClient), sentBefore + 1) << "one setting change from the client";
+  EXPECT_EQ(Find(After(radar.Received(), heardBefore), {bytes}, Find(After(radar.Received(), heardBefore), {bytes}) + 1),
+            std::string::npos)
+      << "the gain sent to the radar once";
+  capture.Stop();
+}
+
+// A bridge unit taken into simulation at its start-up options ("Simulator": MENU during the
+// splash, then SOUTH and EAST), as a person would.
+std::string IntoSimulation(const net_bridge::Unit& unit)
+{
+  const auto options = [&] {
+    auto st = unit_run::Status(unit.root, "");
+    return st["state"] == "1" && st["view"] == "2";
+  };
+  if (!unit_run::Within(120, [&] { return unit_run::Status(unit.root, "")["view"] == "1" || options(); }))
+    return "no splash";
+  for (int i = 0; i < 5 && !options(); ++i)
+    if (unit_run::Hostctl(unit.root, "key menu tap >/dev/null") == 0) unit_run::Within(20, options);
+  if (!options()) return "the start-up options do not show";
+  for (const char* k : {"south", "east"})
+    if (unit_run::Hostctl(unit.root, std::string("key ") + k + " tap >/dev/null") != 0) return std::string("key ") + k;
+  return unit_run::Within(60, [&] { return unit.Item("CCST") == "4"; }) ? "" : "not in simulation: " + unit.Item("CCST");
+}
+
+// The client's "Simulation" box: 180 x 35 in the middle of the pane's bottom, grey, while the
+// radar's message bar, which spans the width, is not shown.
+bool SimulationBoxShown(const unit_run::UnitScreen& s)
+{
+  static const unsigned char grey[3] = {90, 89, 90};
+  return s.width == 800 && s.Same(315, 450, grey) && s.Same(485, 475, grey) && !s.Same(200, 470, grey);
+}
+
+// The radar master in simulation and the client in normal run: the master's transmission, which its
+// server passes on, starts transmission on the client, and the client's radar view shows the
+// blinking "Simulation" box.
+TEST(RadarUnit, AClientOfAMasterInSimulationShowsTheSimulationBox)
+{
+  if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces or tshark here";
+  net_bridge::Bridge net(2);  // the master, a client unit
+  ASSERT_TRUE(net.Up());
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, std::string("ip addr add ") + kAlias)));
+  // A unit model of the family whose simulation plays the pulse radar (GANNET 9 SI GPS).
+  net_bridge::Unit master(net, 0, "SMDL=92 SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  net_bridge::Unit client(net, 1, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  ASSERT_GT(master.pid, 0);
+  ASSERT_GT(client.pid, 0);
+  ASSERT_EQ(IntoSimulation(master), "") << master.Log();
+  ASSERT_TRUE(unit_run::Within(120, [&] { return client.Item("CCST") == "3"; })) << client.Item("CCST");
+  // Registered with the master: its radar views come with the radar the server reports.
+  ASSERT_TRUE(unit_run::Within(150, [&] { return client.Item("SVRD") == "1"; }))
+      << "SRMC " << client.Item("SRMC") << " CRSE " << client.Item("CRSE") << " master SRMC " << master.Item("SRMC")
+      << " CRSE " << master.Item("CRSE") << client.Log().substr(client.Log().size() > 6000 ? client.Log().size() - 6000 : 0);
+  ASSERT_TRUE(StepToView(client, "160"));
+  EXPECT_TRUE(unit_run::Within(120, [&] { return client.Item("CRXM") == "1"; }))
+      << "CRXM " << client.Item("CRXM") << " SRMC " << client.Item("SRMC") << " master SRMC " << master.Item("SRMC")
+      << " CRXM " << master.Item("CRXM") << client.Log().substr(client.Log().size() > 6000 ? client.Log().size() - 6000 : 0);
+  unit_run::UnitScreen shot;
+  EXPECT_TRUE(unit_run::Within(60, [&] { return unit_run::TakeScreenshot(client.root, "sim.png", &shot) && SimulationBoxShown(shot); }))
+      << "no Simulation box; last in " << client.root << "/sim.png";
 }
 
 }  // namespace radar_unit_test

@@ -203,8 +203,9 @@ size_t BadClicks(const unit_run::UnitProcess& unit)
 }  // namespace
 
 // The range markers of the played radar through the unit's keys, at 6 nm: "Create EBL/VRM1" and
-// INFO keep the new marker's 10 degrees and a third of the range; "Edit EBL/VRM", EAST four times
-// and INFO turn it by four steps of 360/1024 degrees; NORTH past the range stops at the range
+// INFO keep the new marker's 10 degrees and a third of the range; "Edit EBL/VRM" shows the editing
+// overlay (tests/golden/unit/radar_marker_edit_160.png), EAST four times and INFO turn it by four
+// steps of 360/1024 degrees; NORTH past the range stops at the range
 // with a rejected click, and EXIT gives back the kept marker.
 TEST(RadarViewUnit, MarkersThroughTheKeys)
 {
@@ -237,6 +238,12 @@ TEST(RadarViewUnit, MarkersThroughTheKeys)
   EXPECT_NEAR(item("CRV1"), 1.98, 1e-4);
 
   ASSERT_TRUE(run("Edit EBL/VRM")) << unit.Status("menu")["menu"];
+  // The editing overlay: the marker's dashed bearing line and circle and the key-hint box
+  // ("Adjust EBL", "Adjust VRM", "Set Angle"); the simulated boat's depth, speed and heading and
+  // the blinking "Simulation" caption along the bottom left out.
+  EXPECT_EQ(unit_run::MatchGolden(unit, source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/radar_marker_edit_160.png",
+                                  "edit.png", {0, 0, 799, 479}, {{0, 0, 175, 200}, {0, 440, 799, 479}}),
+            "");
   for (int i = 0; i < 4; ++i) ASSERT_EQ(unit.Key("east"), 0);
   ASSERT_EQ(unit.Key("info"), 0);
   ASSERT_TRUE(unit_run::Within(20, [&] { return std::abs(item("CRE1") - 11.40625) < 1e-4; })) << item("CRE1");
