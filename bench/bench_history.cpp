@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_setup.h"
 #include "lsvc_fixture.h"
 #include "bench_alloc_count.h"
 #include "g_color.h"
@@ -70,8 +71,7 @@ void AddPingColumn(U32 seed)
 void Setup()
 {
   static bool done = [] {
-    lsvc_test::InitServiceLayer();
-    H_DATABASE_vInit();
+    bench_setup::ServiceLayer();
     U_CONVERT_vInitialiseConversionUtility();
     G_TRUETYPE_bInit();
     COLOR_vResetTable();

@@ -48,6 +48,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_setup.h"
 #include "bench_drawn.h"
 #include "g_bmp.h"
 #include "g_truetype.h"
@@ -89,8 +90,7 @@ namespace {
 void Setup()
 {
   static bool done = [] {
-    lsvc_test::InitServiceLayer();
-    H_DATABASE_vInit();
+    bench_setup::ServiceLayer();
     U_CONVERT_vInitialiseConversionUtility();
     T_NAV_vInit();
     const POINT start = {-9346000, 4072000};

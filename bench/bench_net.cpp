@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_setup.h"
 #include "gmsg.h"
 #include "h_database.h"
 #include "h_memory.h"
@@ -124,9 +125,7 @@ static void s_serviceLayer(void)
   static bool done = false;
   if (done) return;
   done = true;
-  lsvc_test::InitServiceLayer();
-  HP_SetRoot(test_support::MakeTempDir("bench-net").c_str());
-  H_DATABASE_vInit();
+  bench_setup::ServiceLayer("bench-net");
 }
 
 static void s_startUnit(void)

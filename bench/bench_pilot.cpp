@@ -15,6 +15,7 @@
 
 #include <vector>
 
+#include "bench_setup.h"
 #include "corviotypes.h"
 #include "gp_navig.h"
 #include "h_database.h"
@@ -80,10 +81,7 @@ void NoDisconnect(const GMSG_ADDRESS*) {}
 void StartAutopilot()
 {
   static bool done = [] {
-    lsvc_test::InitServiceLayer();
-    static test_support::TempDir root("bench-pilot");  // the key file is looked for under it (there is none)
-    HP_SetRoot(root.c_str());
-    H_DATABASE_vInit();
+    bench_setup::ServiceLayer("bench-pilot");  // the key file is looked for under the root (there is none)
     return true;
   }();
   (void)done;

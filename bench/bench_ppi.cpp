@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "bench_setup.h"
 #include "bench_drawn.h"
 #include "lsvc_fixture.h"
 #include "g_bmp.h"
@@ -28,8 +29,7 @@ void Setup()
   static bool done = false;
   if (done) return;
   done = true;
-  lsvc_test::InitServiceLayer();
-  H_DATABASE_vInit();
+  bench_setup::ServiceLayer();
   U_CONVERT_vInitialiseConversionUtility();
   G_TRUETYPE_bInit();
   COLOR_vResetTable();

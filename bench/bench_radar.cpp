@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_setup.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "lsvc_fixture.h"
@@ -59,8 +60,7 @@ static void s_setUp(void)
   static bool done = false;
   if (done) return;
   done = true;
-  lsvc_test::InitServiceLayer();
-  H_DATABASE_vInit();
+  bench_setup::ServiceLayer();
   U_RADAR_SERVER_vSetSendForTest(s_dropCommand);
   T_RADAR_SERVER_vSetMulticastForTest(s_dropCopy);
   T_RADAR_SERVER_vSetClientSendForTest(s_dropClient);

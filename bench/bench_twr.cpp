@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "bench_setup.h"
 #include "h_database.h"
 #include "lsvc_fixture.h"
 #include "t_nav_twr.h"
@@ -32,12 +33,7 @@ WAYPOINT Record(BOOLEAN notShared)
 // Shared records in 0..nShared, not-shared ones from nLocked to nTop, the layout counted.
 void Table(S32 nShared, S32 nLocked, S32 nTop)
 {
-  static bool once = [] {
-    lsvc_test::InitServiceLayer();
-    H_DATABASE_vInit();
-    return true;
-  }();
-  (void)once;
+  bench_setup::ServiceLayer();
   for (S32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) {
     WAYPOINT* w = T_NAV_pGetWaypoint((U32)s);
     *w = s <= nShared ? Record(FALSE) : s >= nLocked && s <= nTop ? Record(TRUE) : WAYPOINT{};

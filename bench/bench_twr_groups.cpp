@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "bench_setup.h"
 #include "h_database.h"
 #include "lsvc_fixture.h"
 #include "t_nav_group_data.h"
@@ -18,12 +19,7 @@ namespace {
 // every third group hidden. No flash files are written: the unit state is unknown.
 void FullTree(U32 n)
 {
-  static bool once = [] {
-    lsvc_test::InitServiceLayer();
-    H_DATABASE_vInit();
-    return true;
-  }();
-  (void)once;
+  bench_setup::ServiceLayer();
   for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) *T_NAV_pGetWaypoint(s) = WAYPOINT{};
   T_NAV_TWR_vHashWaypoints();
   T_NAV_TWR_vStatisticWaypointStore(FALSE);
