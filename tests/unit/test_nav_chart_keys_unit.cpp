@@ -119,13 +119,17 @@ TEST(ChartKeysUnit, CursorGoToAndMarkOnTheChartView)
   })) << unit.root << "/back.png";
 
   // MARK stores a waypoint at the boat (the last waypoint item changes) and names it in the note.
+  // The simulator's trolling motor has been seen, so MARK opens the "Mark" menu with the
+  // autopilot's entries: its "Waypoint" marks at the boat.
   drain();
   const std::string last = unit.Status("CLWC")["CLWC"];
-  ASSERT_EQ(unit.Hostctl("key mark tap"), 0);
-  ASSERT_TRUE(unit_run::Within(30, [&] {
+  const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
+  ASSERT_TRUE(unit_run::PressUntil(unit, "mark", [&] { return rows().find("Waypoint|") != std::string::npos; })) << rows();
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Waypoint")) << rows();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
     drain();
     return unit.Status("CLWC")["CLWC"] != last;
-  })) << unit.Log();
+  })) << rows() << unit.Log();
   const std::string log = unit.Log();
   const size_t note = log.find("Note: Waypoint ");
   ASSERT_NE(note, std::string::npos) << log;
