@@ -419,4 +419,14 @@ inline bool StepToRow(const UnitProcess& unit, const std::string& key, const std
   return HighlightedRow(rows()) == row;
 }
 
+// MARK at the boat in the simulator: its trolling motor has been seen, so MARK opens the "Mark"
+// menu with the autopilot's entries, and its "Waypoint" marks (or opens the icon picker) as MARK
+// alone does without an autopilot. The caller waits for what the mark does.
+inline bool MarkWaypointFromTheMarkMenu(const UnitProcess& unit)
+{
+  const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
+  if (!PressUntil(unit, "mark", [&] { return rows().find("Waypoint|") != std::string::npos; })) return false;
+  return StepToRow(unit, "south", "Waypoint") && unit.Key("east") == 0;
+}
+
 }  // namespace unit_run

@@ -119,17 +119,13 @@ TEST(ChartKeysUnit, CursorGoToAndMarkOnTheChartView)
   })) << unit.root << "/back.png";
 
   // MARK stores a waypoint at the boat (the last waypoint item changes) and names it in the note.
-  // The simulator's trolling motor has been seen, so MARK opens the "Mark" menu with the
-  // autopilot's entries: its "Waypoint" marks at the boat.
   drain();
   const std::string last = unit.Status("CLWC")["CLWC"];
-  const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
-  ASSERT_TRUE(unit_run::PressUntil(unit, "mark", [&] { return rows().find("Waypoint|") != std::string::npos; })) << rows();
-  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Waypoint")) << rows();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+  ASSERT_TRUE(unit_run::MarkWaypointFromTheMarkMenu(unit)) << unit.Status("menu")["menu"];
+  ASSERT_TRUE(unit_run::Within(30, [&] {
     drain();
     return unit.Status("CLWC")["CLWC"] != last;
-  })) << rows() << unit.Log();
+  })) << unit.Log();
   const std::string log = unit.Log();
   const size_t note = log.find("Note: Waypoint ");
   ASSERT_NE(note, std::string::npos) << log;

@@ -565,8 +565,8 @@ TEST(NavGroupUnit, MarkAsksForTheIconAndMarkAgainSavesIt)
   ASSERT_TRUE(unit.StepToView("43")) << "the chart" << unit.Log();
   const std::string count = unit.Status("waypoints")["waypoints"];
 
-  // MARK: "New Waypoint Icon" on the bass, nothing marked yet
-  ASSERT_EQ(unit.Hostctl("key mark tap"), 0);
+  // MARK ("Waypoint" of the Mark menu): "New Waypoint Icon" on the bass, nothing marked yet
+  ASSERT_TRUE(unit_run::MarkWaypointFromTheMarkMenu(unit)) << unit.Status("menu")["menu"];
   EXPECT_TRUE(MatchesGolden(unit, "unit_new_waypoint_icon", kPicker)) << "see " << unit.root << "/unit_new_waypoint_icon.png";
   EXPECT_EQ(unit.Status("waypoints")["waypoints"], count) << "nothing marked while the picker is open";
 
@@ -583,7 +583,7 @@ TEST(NavGroupUnit, MarkAsksForTheIconAndMarkAgainSavesIt)
   unit_run::UnitScreen picker;
   ASSERT_TRUE(unit_run::ReadPng(GoldenPath("unit_new_waypoint_icon"), &picker));
   ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.Status("CMNU")["CMNU"] == "0"; }));
-  ASSERT_EQ(unit.Hostctl("key mark tap"), 0);
+  ASSERT_TRUE(unit_run::MarkWaypointFromTheMarkMenu(unit)) << unit.Status("menu")["menu"];
   EXPECT_TRUE(MatchesGolden(unit, "unit_new_waypoint_icon", kPicker)) << "no picker";
   ASSERT_EQ(unit.Key("exit"), 0);
   std::string stays;

@@ -110,9 +110,12 @@ TEST(NavPointPickerUnit, GoToNavDataListsTheWaypointsAndRouteEndsAndRightStartsT
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "answered.png", &screen, 30, [](const unit_run::UnitScreen& t) {
     return !unit_run::ConfirmationShown(t);
   }));
-  // GOTO: "Go To" with its one row "Nav Data"; Right opens the picker
-  ASSERT_TRUE(unit_run::PressUntil(unit, "goto", [&] { return unit.Status("menu")["menu"] == ">Nav Data"; }))
-      << unit.Status("menu")["menu"] << unit.Log();
+  // GOTO: "Go To" with its row "Nav Data" (beside the simulator's trolling motor's rows); Right
+  // opens the picker
+  const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
+  ASSERT_TRUE(unit_run::PressUntil(unit, "goto", [&] { return rows().find("Nav Data|") != std::string::npos; }))
+      << rows() << unit.Log();
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Nav Data")) << rows();
   ASSERT_TRUE(KeyShown(unit, "east")) << "no picker";
   Dump(unit, "routes");
   // 'SNWS' 6 (autopilot tracks) without the autopilot: sorted by routes, the route's ends; the
