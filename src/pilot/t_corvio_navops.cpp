@@ -11,6 +11,7 @@
 #include "h_memory.h"
 #include "l_sema.h"
 #include "t_corvio.h"
+#include "t_corvio_actions_nbr.h"
 #include "t_corvio_int.h"
 #include "u_nav_corvio.h"
 #include "t_corvio_nbr.h"
@@ -24,6 +25,7 @@
 #include "t_nav_cursor.h"
 #include "t_nav_marks.h"
 #include "t_nav_twr_track.h"
+#include "t_nav_twr_trailix.h"
 #include "u_corvio.h"
 #include "u_menu.h"
 
@@ -31,6 +33,7 @@ enum : U32 {
   KX_CMD_SAVE_ANCHORIX = 17, KX_CMD_UPDATE_TRAILIX_NAME = 49,
   CANCELLED_NOTE_MS = 5000, MENU_KEEPS_OPEN = 2,
 };
+static const float BACKTRACK_SPACING_M = 10.0f;
 // Set by the autopilot task, taken by the recording question's answer (the message-box task).
 static const char kNavigationCancelled[] = "Navigation Cancelled";
 
@@ -306,4 +309,21 @@ void T_CORVIO_vReverseNavigation(void)
   U_MENU_vClearMenus();
   T_CORVIO_vSendGmsgCmdNoParam(KX_CMD_REVERSE_NAV);
   s_goodClick();
+}
+
+// ---- Backtrack ----
+
+void T_CORVIO_vStartBackTrack(void)
+{
+  if (T_CORVIO_pMode()->bRecordActive)
+    T_CORVIO_vDeferBehindRecording(POSTREC_START_BACKTRACK, 0, 0, 0, nullptr, TRUE);
+  else
+    T_NAV_TWR_vCreateBackTrackTrlx(BACKTRACK_SPACING_M);  // handed back as KX_CMD_GOTO_BACKTRACK
+  s_goodClick();
+}
+
+BOOLEAN T_CORVIO_bStartBackTrack(void)
+{
+  T_CORVIO_vStartBackTrack();
+  return TRUE;
 }

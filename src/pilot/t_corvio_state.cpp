@@ -18,6 +18,7 @@
 #include "t_corvio_sim.h"
 #include "t_messagebox.h"
 #include "t_nav_alarm.h"
+#include "t_nav_data_seam.h"
 #include "t_corvio_nav.h"  // T_CORVIO_vSendPatternModeData
 #include "t_nav_hotmenus.h"
 #include "t_nav_marks.h"
@@ -146,6 +147,7 @@ void T_CORVIO_vInstallCalls(void)
   T_CORVIO_MENUS_vInstallCalls();
   U_CORVIO_vInstallCalls(&calls);
   T_NAV_MARKS_vInstallAutopilotEntries(T_CORVIO_bRegisterCorvioMarkMenu);
+  T_NAV_DATA_vInstallFollowBackTrack([](U16 u16Trailix) { U_CORVIO_vFollowBackTrack(u16Trailix); });
 }
 
 // ---------------------------------------------------------------------------------------------

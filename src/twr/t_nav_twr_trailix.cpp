@@ -304,7 +304,7 @@ void T_NAV_TWR_vCreateBackTrackTrlx(float fSpacingInMeters)
     if (index < NAV_MAX_TRAILIX) {
       const NAV_DATA_GROUP_CALLS* g = T_NAV_DATA_pGroupCalls();
       g->pfnAddLink(g->pfnDefaultGroup(), (U16)(0x4C00 | index));
-      T_NAV_DATA_pCalls()->pfnFollowBackTrack(index);
+      T_NAV_DATA_vFollowBackTrack(index);
     }
     free(t);
   }

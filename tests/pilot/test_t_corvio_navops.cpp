@@ -2,6 +2,7 @@
 // motor (bodies as their clear bytes on the link, commands as their three words) when it starts,
 // cancels and answers, against a real store.
 #include "corvio_store_fixture.h"
+#include "t_corvio_actions_nbr.h"
 #include "t_corvio_int.h"
 #include "t_corvio_navops.h"
 #include "t_corvio_record.h"
@@ -10,12 +11,14 @@
 #include "t_messagebox.h"
 #include "t_nav_corvio_ftc.h"
 #include "t_nav_task.h"
+#include "t_nav_track.h"
 #include "t_nav_twr_route.h"
 #include "t_nav_twr_track.h"
 #include "t_nav_twr_trailix.h"
 #include "u_convert.h"
 #include "u_corvio.h"
 #include "u_kxcrypt.h"
+#include "u_nav.h"
 
 namespace corvio_test {
 namespace {
@@ -312,6 +315,105 @@ TEST_F(CorvioNavOps, SavingTheAnchorixKeepsTheTemporaryWaypoint)
   EXPECT_EQ(0xFFFF, T_CORVIO_pMode()->u16TempWaypt);
   EXPECT_FALSE(T_CORVIO_pMode()->bSaveAnchorix);
   EXPECT_EQ(std::vector<std::string>{"17 0 0"}, Commands());
+}
+
+// ---- Backtrack ----
+
+class CorvioBacktrack : public CorvioNavOps {
+ protected:
+  void SetUp() override
+  {
+    CorvioNavOps::SetUp();
+    ASSERT_TRUE(T_CORVIO_pLink()->bNavAllowed);
+    RunMail();  // what the motor's find left in the mailbox
+    g_wire.clear();
+    g_sent.clear();
+  }
+  void TearDown() override
+  {
+    U_NAV_vClearTrack(&T_NAV_pGetCurrentTrackPtr()->tHeader);
+    T_CORVIO_pMode()->bRecordActive = FALSE;
+    CorvioNavOps::TearDown();
+  }
+  // The boat's current track: n points eastwards from (kX, kY), about 31 m apart.
+  static void CurrentTrack(int n)
+  {
+    TRACK* t = T_NAV_pGetCurrentTrackPtr();
+    U_NAV_vClearTrack(&t->tHeader);
+    for (int i = 0; i < n; i++) {
+      POINT p{};
+      ASSERT_TRUE(T_CORVIO_bLinkToMeter(kX + i * kStep, kY, &p));
+      U_NAV_vAddTrackPoint(t, p, 0, FALSE);
+    }
+  }
+  // The autopilot task's mail handled as its loop does: the store's hand-over reaches the link.
+  static void RunMail()
+  {
+    while (RTXCMSG* m = L_MBOX_Receive(M_CORVIO)) {
+      T_CORVIO_vHandleMail((GENERIC_MESSAGE*)m);
+      H_MEMORY_vDumpMail(m);
+    }
+  }
+  // within the metre grid of track points (a step is 2400)
+  static bool Near(S32 expected, U32 sent) { return abs((S32)sent - expected) <= 100; }
+  static const S32 kStep = 2400;
+};
+
+TEST_F(CorvioBacktrack, TheCurrentTrackGoesToTheMotorAsABacktrackNewestPointFirst)
+{
+  CurrentTrack(4);
+  T_CORVIO_vStartBackTrack();
+  RunMail();
+  EXPECT_TRUE(g_wire.empty()) << "four track points make no backtrack";
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+
+  CurrentTrack(10);
+  T_CORVIO_vStartBackTrack();
+  EXPECT_TRUE(g_wire.empty()) << "handed to the autopilot task, not sent from the caller";
+  RunMail();
+  const Wire* follow = Find(GMSG_ID_CRVO_U_FOLLOW_TRAILIX);
+  ASSERT_NE(nullptr, follow);
+  const Bytes& b = follow->bytes;
+  EXPECT_EQ((U32)KX_COMM_BACKTRACK, Get32(b, 4));
+  EXPECT_EQ("TX0001", Name16(b, 8)) << "named from 'SIID', which counts on";
+  EXPECT_EQ(1u, U32Item("SIID"));
+  ASSERT_EQ(2u, g_wire.size());
+  EXPECT_EQ(GMSG_ID_CORVIO_CONFIG_ITEM, g_wire[0].id) << "the counter kept in step before the start";
+  EXPECT_EQ(FCC("SIID"), Get32(g_wire[0].bytes, 8));
+  EXPECT_EQ(1u, Get32(g_wire[0].bytes, 12));
+  const U32 words = Get32(b, 80);
+  // every point (each over 10 m from the last) as far as the backtrack distance 'SIBT', 528 feet
+  ASSERT_EQ(2u * 6, words);
+  EXPECT_TRUE(Near(kX + 9 * kStep, Get32(b, 84))) << (S32)Get32(b, 84) << ": the newest first";
+  EXPECT_TRUE(Near(kY, Get32(b, 88)));
+  EXPECT_TRUE(Near(kX + 4 * kStep, Get32(b, 84 + 4 * (words - 2)))) << "five steps back last";
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  // kept in the store, where the motor's later reports find it
+  EXPECT_EQ(0, memcmp("TX0001", T_NAV_pGetTrailixHeader(0)->sName, 7));
+  EXPECT_EQ(6u, T_NAV_pGetTrailixHeader(0)->nCount);
+}
+
+TEST_F(CorvioBacktrack, WhileTheMotorRecordsTheQuestionComesFirstAndTheAnswerStartsIt)
+{
+  CurrentTrack(10);
+  T_CORVIO_pMode()->bRecordActive = TRUE;
+  EXPECT_TRUE(T_CORVIO_bStartBackTrack()) << "the remote panel's form";
+  RunMail();
+  EXPECT_EQ(std::vector<std::string>{"Save Current Trailix?"}, Statements());
+  EXPECT_EQ(std::vector<std::string>{"15 0 0"}, Commands()) << "the motor's recording stopped, nothing followed";
+  EXPECT_EQ(nullptr, Find(GMSG_ID_CRVO_U_FOLLOW_TRAILIX));
+  EXPECT_EQ(0u, T_NAV_pGetTrailixHeader(0)->nCount) << "nothing built yet";
+
+  g_wire.clear();
+  g_sent.clear();
+  T_CORVIO_vDiscardRecording();
+  T_CORVIO_pMode()->bRecordActive = FALSE;  // as the motor's report of the end does
+  RunMail();
+  EXPECT_EQ(std::vector<std::string>{"28 0 0"}, Commands()) << "the recording discarded first";
+  const Wire* start = Find(GMSG_ID_CRVO_U_FOLLOW_TRAILIX);
+  ASSERT_NE(nullptr, start);
+  EXPECT_EQ((U32)KX_COMM_BACKTRACK, Get32(start->bytes, 4));
+  EXPECT_EQ(POSTREC_JUST_CONFIRM, T_CORVIO_pMode()->eRecordConfirmation);
 }
 
 }  // namespace

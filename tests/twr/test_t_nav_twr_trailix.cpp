@@ -20,12 +20,14 @@ class TrailixOps : public CardData {
     CardData::SetUp();
     NAV_DATA_CALLS calls = {};
     calls.pfnSetNavUINote = Note, calls.pfnSetNavUIRawNote = RawNote;
-    calls.pfnCurrentTrack = Current, calls.pfnFollowBackTrack = Follow;
+    calls.pfnCurrentTrack = Current;
     T_NAV_DATA_vRegisterCalls(&calls);
+    T_NAV_DATA_vInstallFollowBackTrack(Follow);
     g_followed.clear();
   }
   void TearDown() override
   {
+    T_NAV_DATA_vInstallFollowBackTrack(nullptr);
     g_current.reset();
     CardData::TearDown();
   }

@@ -474,7 +474,8 @@ TEST(CorvioLinkUnit, SettingsGpsHeadingAndTheAutoDeployAnswersWithARunningUnit)
 }
 
 // The hot action entry "Cancel Navigation" on the running unit: in the view's hot menu while the
-// motor holds a heading, gone once the motor ends the autopilot, and again while it holds one.
+// motor holds a heading, gone once the motor ends the autopilot, and again while it holds one;
+// chosen, it stops the motor's autopilot and goes.
 TEST(CorvioLinkUnit, TheCancelNavigationEntryStaysWhileTheMotorHoldsAHeading)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
@@ -525,7 +526,41 @@ TEST(CorvioLinkUnit, TheCancelNavigationEntryStaysWhileTheMotorHoldsAHeading)
   EXPECT_TRUE(unit_run::Within(30, [&] { return !offered(); }));
   ask("status 0x00170100");
   ASSERT_TRUE(becomes("IPAH", "256")) << item("IPAH");
-  EXPECT_TRUE(unit_run::Within(30, offered));
+  ASSERT_TRUE(unit_run::Within(30, offered));
+
+  // Chosen as a person does (the hot menu stays open): the motor receives the autopilot's stop
+  // {22, 0, 0}, deciphered by openssl, once, and the entry goes before the motor reports back.
+  const auto rows = [&] { return item("menu"); };
+  const auto lists = [&](const std::string& r) { return ("|" + r + "|").find("Cancel Navigation|") != std::string::npos; };
+  bool open = false;
+  for (int i = 0; i < 4 && !open; i++) {
+    ASSERT_EQ(unit_run::Hostctl(root, "key menu tap >/dev/null"), 0);
+    open = unit_run::Within(15, [&] { return item("CMNU") == "2" && lists(rows()); });
+  }
+  ASSERT_TRUE(open) << "CMNU " << item("CMNU") << ": " << rows();
+  for (int i = 0; i < 12 && unit_run::HighlightedRow(rows()) != "Cancel Navigation"; i++) {
+    const std::string at = rows();
+    ASSERT_EQ(unit_run::Hostctl(root, "key south tap >/dev/null"), 0);
+    unit_run::Within(15, [&] { return rows() != at; });
+  }
+  ASSERT_EQ("Cancel Navigation", unit_run::HighlightedRow(rows())) << rows();
+  // (an EAST right after the last SOUTH may be held off by the menu: tapped again while the row stays)
+  bool chosen = false;
+  for (int i = 0; i < 4 && !chosen; i++) {
+    ASSERT_EQ(unit_run::Hostctl(root, "key east tap >/dev/null"), 0);
+    chosen = unit_run::Within(15, [&] { return CommandReceived(motor, dir.path(), 22); });
+  }
+  EXPECT_TRUE(chosen) << motor.Log();
+  EXPECT_TRUE(unit_run::Within(30, [&] { return !lists(rows()); })) << rows();
+  EXPECT_EQ(1, CommandCount(motor, dir.path(), 22)) << "the entry went with its first choice";
+  EXPECT_EQ(0, CommandCount(motor, dir.path(), 12) + CommandCount(motor, dir.path(), 18)) << "the autopilot's stop alone";
+  for (int i = 0; i < 4 && item("CMNU") != "0"; i++) {
+    unit_run::Hostctl(root, "key exit tap >/dev/null");
+    unit_run::Within(15, [&] { return item("CMNU") == "0"; });
+  }
+  EXPECT_FALSE(offered()) << "not again while the motor still reports the heading";
+  ask("status 0x00170000");  // the motor's report of the end
+  EXPECT_TRUE(becomes("IPAH", "0")) << item("IPAH");
   ask("stop");
   EXPECT_TRUE(motor.Says("silent", 30)) << motor.Log();
 }
