@@ -7,7 +7,6 @@
 // bypass, WEST held steers while held only, EXIT takes the highlight back to the control block and
 // "Stow Vespril" stows the motor, after which the tab offers "Deploy Vespril".
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -169,7 +168,13 @@ TEST(CorvioRemoteUnit, TheAutopilotMenusAndTheRemotePanelDriveTheSimulatedMotor)
   EXPECT_TRUE(steers);
   EXPECT_EQ(0, (rest - steered) % 20) << steered;
   EXPECT_TRUE(unit_run::Within(20, [&] { return u.Item("IPMH") == heading; }));
-  usleep(1500 * 1000);  // a steer already sent when the key went up has been set back
+  // Two of the unit's clock seconds on, a steer already sent when the key went up has been set back.
+  const auto nextSecond = [&](const std::string& from) {
+    std::string now;
+    return unit_run::Within(30, [&] { return (now = u.Item("IDTM")) != from; }) ? now : std::string();
+  };
+  const std::string first = nextSecond(u.Item("IDTM"));
+  ASSERT_FALSE(first.empty() || nextSecond(first).empty()) << "the clock stands";
   EXPECT_FALSE(unit_run::Within(3, [&] { return u.Item("IPMH") != heading; })) << "a steer after the release";
 
   // EXIT with the highlight on an entry brings it back to the block.
