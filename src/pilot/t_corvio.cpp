@@ -171,6 +171,12 @@ void T_CORVIO_vRegisterSettingsMenu(void)
 
 void T_CORVIO_vRemoveAutoUploadMenu(void) { U_MENU_bUnregisterSubMenuItem(s_txtCorvioSettings, s_txtAutoUpload); }
 
+void T_CORVIO_vUnregisterSettingsMenu(void)
+{
+  U_MENU_bUnregisterSubMenuItem(s_txtCorvioSettings, s_txtCorvioNavigation);
+  U_MENU_bUnregisterMainMenuItem(s_txtCorvioSettings, Accessories);
+}
+
 void T_CORVIO_vAddGpsSource(void)
 {
   const NETSRC_OFFER offer = {"Corvio Link", 101, 1, 0, s_link.u32RegisteredIP, NETSRC_GPS, FALSE, FALSE, "Corvio"};

@@ -60,6 +60,9 @@ DB_TEXT_TABLE T_CORVIO_pSettingsMenuName(void);
 // "Arrival Mode" in "Corvio Settings" again, by 'STIF' and 'SANT' (t_corvio_menus.cpp).
 void T_CORVIO_vRegisterArrivalMode(void);
 void T_CORVIO_vRemoveAutoUploadMenu(void);
+// "Corvio Navigation" and "Corvio Settings" off the menus again, by the tables they were registered
+// with (a factory reset of a unit whose motor is gone).
+void T_CORVIO_vUnregisterSettingsMenu(void);
 // The network GPS source entry "Corvio Link".
 void T_CORVIO_vAddGpsSource(void);
 // 'IPPL' from the two lockouts, and the navigation check.

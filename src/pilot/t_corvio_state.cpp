@@ -35,7 +35,6 @@
 static const ARRAY_OF_STRING_PTRS& s_txtCancelNavigation = T_NAV_TEXT_CancelNavigation;  // one table for every menu
 static const char* const s_txtNavigationCancelled[27] = U_WSTRING_TEXT27("Navigation Cancelled");
 static const char* const s_txtAnchorixCreated[27] = U_WSTRING_TEXT27("Anchorix {XXX} Created");
-static const char* const s_txtCorvioNavigation[27] = U_WSTRING_TEXT27("Corvio Navigation");
 
 static const char kArrivalTitle[] = "Corvio Arrival";
 static const char kSpeed[] = "Speed Too Fast: Varek cannot Auto-Deploy";
@@ -778,8 +777,7 @@ void T_CORVIO_vSetDefaults(BOOLEAN bForceFactoryDefaults)
     H_DATABASE_bUpdateValueBoolean(FCC("SIUF"), FALSE, P_NORMAL);
     H_DATABASE_bUpdateValueBoolean(FCC("STIF"), FALSE, P_NORMAL);
     if (l->bPreviouslyFound) {
-      U_MENU_bUnregisterSubMenuItem(T_CORVIO_pSettingsMenuName(), s_txtCorvioNavigation);
-      U_MENU_bUnregisterMainMenuItem(T_CORVIO_pSettingsMenuName(), Accessories);
+      T_CORVIO_vUnregisterSettingsMenu();
       l->bPreviouslyFound = FALSE;
     }
   }

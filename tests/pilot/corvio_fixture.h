@@ -58,6 +58,7 @@ struct MenuMail {
   CMD_ID cmd;
   std::string name, subMenu, tab;
   MENU_DESCRIPTOR item;
+  DB_TEXT_TABLE pName = nullptr, pSubMenu = nullptr;  // the tables themselves: the menu task matches by them
 };
 inline std::string First(DB_TEXT_TABLE t) { return t && t[0] ? t[0] : ""; }
 inline std::vector<MenuMail> TakeMenuMail()
@@ -68,12 +69,15 @@ inline std::vector<MenuMail> TakeMenuMail()
     m.cmd = g->Cmd;
     if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM || g->Cmd == CMD_ID_REGISTER_FLOATING_MENU_ITEM) {
       const MSG_ADD_MENU_ITEM* a = (const MSG_ADD_MENU_ITEM*)g;
-      m = {g->Cmd, First(a->descriptor.pMenuName), First(a->pSubMenuName), First(a->pTabName), a->descriptor};
+      m = {g->Cmd, First(a->descriptor.pMenuName), First(a->pSubMenuName), First(a->pTabName), a->descriptor,
+           a->descriptor.pMenuName, a->pSubMenuName};
     } else if (g->Cmd == CMD_ID_UNREGISTER_MENU_ITEM) {
       const MSG_REMOVE_MENU* r = (const MSG_REMOVE_MENU*)g;
       m.name = First(r->pMenuName);
       m.subMenu = First(r->pSubMenuName);
       m.tab = First(r->pTabName);
+      m.pName = r->pMenuName;
+      m.pSubMenu = r->pSubMenuName;
     }
     out.push_back(m);
     H_MEMORY_vDumpMail(&g->msghdr);

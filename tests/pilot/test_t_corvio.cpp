@@ -242,6 +242,40 @@ TEST_F(CorvioLink, LosingTheMotorKeepsCorvioSettingsAndRemovesAutoUpload)
   EXPECT_EQ(1u, U32Item("SIUF")) << "the unit has found a motor before";
 }
 
+// A factory reset after the motor is gone takes "Corvio Navigation" and "Corvio Settings" off by
+// the very tables they were registered with: the menu task finds an entry by its table's address.
+TEST_F(CorvioLink, FactoryResetWithoutTheMotorRemovesTheSettingsMenusItRegistered)
+{
+  ASSERT_TRUE(Deliver(GMSG_ID_CORVIO_REGISTER, RegisterBody(0x02010000)));
+  const MenuMail* nav = nullptr;
+  const MenuMail* settings = nullptr;
+  const std::vector<MenuMail> registered = TakeMenuMail();
+  for (const MenuMail& m : registered) {
+    if (m.cmd != CMD_ID_REGISTER_MENU_ITEM) continue;
+    if (m.name == "Corvio Navigation") nav = &m;
+    if (m.name == "Corvio Settings" && m.tab == "Accessories") settings = &m;
+  }
+  ASSERT_TRUE(nav && settings);
+  T_CORVIO_vSetDefaults(TRUE);
+  EXPECT_TRUE(TakeMenuMail().empty()) << "a motor still found keeps its menus";
+
+  T_CORVIO_vForceDisconnect();
+  TakeMenuMail();
+  T_CORVIO_vSetDefaults(TRUE);
+  std::vector<MenuMail> removed;
+  for (const MenuMail& m : TakeMenuMail())
+    if (m.cmd == CMD_ID_UNREGISTER_MENU_ITEM) removed.push_back(m);
+  ASSERT_EQ(2u, removed.size());
+  EXPECT_EQ(nav->pName, removed[0].pName);
+  EXPECT_EQ(nav->pSubMenu, removed[0].pSubMenu);
+  EXPECT_EQ(settings->pName, removed[1].pName);
+  EXPECT_EQ("Accessories", removed[1].tab);
+  EXPECT_EQ(0u, U32Item("SIUF"));
+
+  T_CORVIO_vSetDefaults(TRUE);
+  EXPECT_TRUE(TakeMenuMail().empty()) << "removed once";
+}
+
 // The simulator in ice-fishing mode starts no simulated motor; point of sale starts one, with
 // navigation switched off.
 TEST_F(CorvioLink, PointOfSaleStartsTheSimulatedMotorAndIceFishingModeNone)

@@ -2,19 +2,29 @@
 // the autopilot block reaching the autopilot task, and the panel's picture.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <deque>
+#include <string>
 
 #include "canvas.h"
 #include "g_truetype.h"
 #include "golden.h"
 #include "empty_database.h"
 #include "h_memory.h"
+#include "hp_path.h"
 #include "lsvc_fixture.h"
+#include "temp_dir.h"
 #include "test_wait.h"
 #include "t_corvio_remote.h"
+#include "u_acc_seam.h"
+#include "u_authentication.h"
 #include "u_corvio.h"
 #include "u_keyboard.h"
 #include "u_menu_draw.h"
+#include "u_quandel_control_profile.h"
 #include "u_wstring.h"
 
 namespace {
@@ -330,6 +340,190 @@ TEST_F(CorvioRemote, GoldenPictures)
       for (PIXEL x = 0; x < 266 + 5; x++) *G_BMP_pLogical(panel.bmp, x, y) = canvas_.at(800 - 266 - 5 + x, y);
     EXPECT_TRUE(GOLDEN_Matches(panel.bmp, c.golden)) << c.golden;
   }
+}
+
+// ---- The downrigger remote with a paired controller that has answered its challenge
+
+std::deque<QuandelEvent> g_events;  // raised by the profile, handed back as the Bluetooth task would
+std::vector<std::string> g_link;    // what went to the controller
+
+void Owner(QuandelEvent e, QuandelEventParams*) { g_events.push_back(e); }
+void PumpEvents()
+{
+  while (!g_events.empty()) {
+    const QuandelEvent e = g_events.front();
+    g_events.pop_front();
+    U_QUANDEL_CONTROL_PROFILE_vHandleEvent(e, nullptr);
+  }
+}
+U_ACC_BLUETOOTH_CALLS LinkCalls()
+{
+  U_ACC_BLUETOOTH_CALLS c{};
+  c.pfnScanForQuandel = [](QuandelEventCallback) {};
+  c.pfnConnectToQuandel = [](QuandelEventCallback, BD_ADDR_t) {};
+  c.pfnTransmitQuandelData = [](const U8* p, int n) {
+    g_link.emplace_back((const char*)p, (size_t)n);
+    return n;
+  };
+  return c;
+}
+const U_ACC_BLUETOOTH_CALLS kLink = LinkCalls();
+
+class CorvioRemoteDownrigger : public CorvioRemote {
+ protected:
+  void SetUp() override
+  {
+    CorvioRemote::SetUp();
+    U_BLUETOOTH_JSON_vResetForTest();
+    U_QUANDEL_CONTROL_PROFILE_vResetForTest();
+    U_ACC_SEAM_vSetBluetoothCalls(&kLink);
+    g_events.clear();
+    g_link.clear();
+    Drain(M_BTNC);
+    unsetenv("KORVEL_CWD");
+    HP_SetRoot(root_.c_str());
+    const std::string keys = std::string(HP_DataDir()) + "/" + AUTHENTICATION_KEYS_FILE;
+    FILE* f = fopen(keys.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("0 17 3233 2753\n", f);  // the textbook pair the controller's challenge is made with
+    fclose(f);
+    chmod(keys.c_str(), 0600);
+    U_AUTHENTICATION_vReloadKeys();
+
+    ASSERT_EQ(0, U_QUANDEL_CONTROL_PROFILE_nInit(nullptr, "Head", "SER", 100, Owner));
+    PumpEvents();
+    U_QUANDEL_CONTROL_PROFILE_vScan();
+    PumpEvents();
+    QuandelEventScanFoundParams found = {BD_ADDR_t{0x11, 0x22, 0x33, 0x44, 0x55, 0x66}};
+    QuandelEventParams p;
+    p.pScanFoundParams = &found;
+    U_QUANDEL_CONTROL_PROFILE_vHandleEvent(QuandelEventScanFound, &p);
+    U_QUANDEL_CONTROL_PROFILE_vConnect();
+    PumpEvents();
+    U_QUANDEL_CONTROL_PROFILE_vHandleEvent(QuandelEventConnected, nullptr);
+    FromController(R"({"apiver":3,"id":5,"type":"command","method":"authChallenge","params":{"version":9,"authKey":0,"deviceId":"controlHead","authData":2790}})");
+    ASSERT_TRUE(U_QUANDEL_CONTROL_PROFILE_bAuthorized());
+    g_link.clear();
+
+    Set("SOFC", 1);
+    Set("IPUF", 0);
+    Set("CVEW", CHART_VIEW);
+    Set("SN10", SHOWN_REMOTE_SIDE);
+  }
+  void TearDown() override
+  {
+    U_ACC_SEAM_vSetBluetoothCalls(nullptr);
+    U_QUANDEL_CONTROL_PROFILE_vResetForTest();
+    U_BLUETOOTH_JSON_vResetForTest();
+    U_AUTHENTICATION_vReloadKeys();
+    db_test::UnregisterMailboxes({M_BTNC});
+    Drain(M_BTNC);
+    CorvioRemote::TearDown();
+  }
+  static void FromController(const std::string& bytes)
+  {
+    QuandelEventDataParams d = {(char*)bytes.data(), (int)bytes.size()};
+    QuandelEventParams p;
+    p.pDataParams = &d;
+    U_QUANDEL_CONTROL_PROFILE_vHandleEvent(QuandelEventData, &p);
+    PumpEvents();
+  }
+  // Downriggers 1 .. n connected and labelled '1' .. n.
+  static void Downriggers(int n)
+  {
+    jsonDbItemArray labels{};
+    for (int d = 1; d <= n; d++) {
+      jsonDeviceInfo info = {};
+      info.bdAddress = BD_ADDR_t{(U8)d, 2, 3, 4, 5, 6};
+      info.eDeviceId = (jsonDeviceId)d;
+      snprintf(info.cName, sizeof info.cName, "Rigger %c", (char)('0' + d));
+      info.bConnected = TRUE;
+      ASSERT_GE(U_QUANDEL_CONTROL_PROFILE_nSetDeviceInfo(&info), 0);
+      labels.aDbItems[labels.nSize++] = {jsonDeviceIdDownriggerAll, FCC("SBL1") + (U32)(d - 1) * (1u << 24), (U32)('0' + d)};
+    }
+    U_QUANDEL_CONTROL_PROFILE_nDbItemsCallback(nullptr, 1, jsonMsgNotify, jsonMethodNotifyDbItems, jsonResultOk, &labels,
+                                               nullptr);
+  }
+  // The commands of a method that went to the controller, as their "enable" flags ("t", "f").
+  static std::string Sent(const char* method)
+  {
+    std::string out;
+    const std::string m = std::string("\"method\" : \"") + method + "\"";
+    for (const std::string& s : g_link) {
+      if (s.find(m) == std::string::npos) continue;
+      out += s.find("\"enable\" : true") != std::string::npos ? "t" : s.find("\"enable\" : false") != std::string::npos ? "f" : "?";
+    }
+    return out;
+  }
+  static std::vector<U32> Entries()
+  {
+    const CORVIO_REMOTE_VIEW v = T_CORVIO_REMOTE_tViewForTest();
+    return std::vector<U32>(v.aMenuItemList, v.aMenuItemList + v.u32MenuItemCount);
+  }
+  static bool Has(const std::vector<U32>& entries, U32 e)
+  {
+    return std::find(entries.begin(), entries.end(), e) != entries.end();
+  }
+  test_support::TempDir root_{"corvio-remote-keys"};
+};
+
+TEST_F(CorvioRemoteDownrigger, AHeldLineKeySendsOnePressAndOneRelease)
+{
+  Downriggers(1);
+  T_CORVIO_REMOTE_vHandleStartup();
+  ASSERT_TRUE(T_CORVIO_REMOTE_tViewForTest().bSelectPellor);
+  Draw();
+  for (const U32 key : {KEY_BIT_ZOOM_IN, KEY_BIT_ZOOM_OUT}) {
+    const char* method = key == KEY_BIT_ZOOM_IN ? "manualUp" : "manualDown";
+    for (int i = 0; i < 4; i++) {  // the press and the keyboard's repeats
+      Key(key, KEY_DOWN);
+      Draw();
+    }
+    EXPECT_EQ("t", Sent(method)) << method;
+    Key(key, KEY_UP);
+    EXPECT_EQ("tf", Sent(method)) << method;
+    Key(key, KEY_DOWN);
+    Key(key, KEY_UP);
+    EXPECT_EQ("tftf", Sent(method)) << "pressed again: " << method;
+  }
+  EXPECT_EQ("", Sent("autoUp"));
+}
+
+TEST_F(CorvioRemoteDownrigger, OneDownriggerHasNoChoiceOfDownriggerAndAutoUpActsAtOnce)
+{
+  Downriggers(2);
+  T_CORVIO_REMOTE_vHandleStartup();
+  Draw();
+  EXPECT_TRUE(Has(Entries(), PellorRemote_Active_Downrigger)) << "two to choose from";
+
+  T_CORVIO_REMOTE_vResetForTest();
+  U_BLUETOOTH_JSON_vResetForTest();
+  U_QUANDEL_CONTROL_PROFILE_nInit(nullptr, "Head", "SER", 100, Owner);
+  PumpEvents();
+  Downriggers(1);
+  T_CORVIO_REMOTE_vHandleStartup();
+  Draw();
+  const std::vector<U32> entries = Entries();
+  EXPECT_FALSE(Has(entries, PellorRemote_Active_Downrigger));
+  const auto autoUp = std::find(entries.begin(), entries.end(), (U32)PellorRemote_Auto_Up);
+  ASSERT_NE(entries.end(), autoUp);
+  for (auto i = entries.begin(); i != autoUp; i++) {
+    Key(KEY_BIT_CURSOR, KEY_DOWN, CURSOR_SOUTH);
+    Key(KEY_BIT_CURSOR, KEY_UP);
+    Draw();
+  }
+  const CORVIO_REMOTE_VIEW v = T_CORVIO_REMOTE_tViewForTest();
+  ASSERT_EQ((U32)PellorRemote_Auto_Up, v.aMenuItemList[v.u32ActiveMenuIndex]);
+  test_support::TakeSignal(SEMA_KEYCLICK_GOOD);
+  Key(KEY_BIT_CURSOR, KEY_DOWN, CURSOR_EAST);
+  Key(KEY_BIT_CURSOR, KEY_UP);
+  EXPECT_TRUE(test_support::TakeSignal(SEMA_KEYCLICK_GOOD));
+  std::vector<CMD_ID> toBluetooth;
+  while (GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)L_MBOX_Receive(M_BTNC)) {
+    toBluetooth.push_back(g->Cmd);
+    H_MEMORY_vDumpMail(&g->msghdr);
+  }
+  EXPECT_EQ(std::vector<CMD_ID>{CMD_ID_BTNC_QUANDEL_AUTO_UP}, toBluetooth) << "no sub-menu to choose a downrigger in";
 }
 
 }  // namespace
