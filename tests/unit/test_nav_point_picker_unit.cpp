@@ -7,6 +7,8 @@
 // ORNAX_UPDATE_GOLDEN=1 keeps a screenshot as the new reference once two in a row agree.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -115,6 +117,15 @@ TEST(NavPointPickerUnit, GoToNavDataListsTheWaypointsAndRouteEndsAndRightStartsT
   const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
   ASSERT_TRUE(unit_run::PressUntil(unit, "goto", [&] { return rows().find("Nav Data|") != std::string::npos; }))
       << rows() << unit.Log();
+  // The motor's rows may still be added as the menu comes up: its rows unchanged for two seconds
+  // first, so that the highlight is not moved under the key.
+  std::string seen = rows();
+  auto since = std::chrono::steady_clock::now();
+  ASSERT_TRUE(unit_run::Within(30, [&] {
+    const std::string now = rows();
+    if (now != seen) seen = now, since = std::chrono::steady_clock::now();
+    return std::chrono::steady_clock::now() - since > std::chrono::seconds(2);
+  })) << rows();
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Nav Data")) << rows();
   ASSERT_TRUE(KeyShown(unit, "east")) << "no picker";
   Dump(unit, "routes");
