@@ -82,19 +82,6 @@ void s_icon(BITMAP* b, const ICON* icon, S32 x, S32 y)
 }
 void s_iconCentred(BITMAP* b, const ICON* icon, S32 x, S32 y) { s_icon(b, icon, x - (S32)G_ICON_u32GetWidth(icon) / 2, y); }
 
-U32 s_fetch(FOURCHARID id, U32 dflt)
-{
-  U32 v = dflt;
-  BOOLEAN valid = FALSE;
-  return H_DATABASE_bFetchU32(id, &v, &valid, nullptr) && valid ? v : dflt;
-}
-F32 s_float(FOURCHARID id)
-{
-  F32 v = 0.0f;
-  BOOLEAN valid = FALSE;
-  return H_DATABASE_bFetchFloat(id, &v, &valid, nullptr) && valid && v == v ? v : 0.0f;
-}
-
 jsonDeviceId s_target(void) { return (jsonDeviceId)g_btncQuandel.eTarget.load(); }
 FOURCHARID s_item(const char (&controller)[5])
 {
@@ -168,17 +155,17 @@ void s_batteryPanel(BITMAP* b, S32 u, S32 t, U32 format)
   s_ascii(b, 17, u + 11, t - 29, "Battery");
   s_right(b, 17, u + 196, t - 29, "V");
   char v[TEXT_BYTES];
-  snprintf(v, sizeof v, format == 1 || format == 2 ? "%.1f" : "%.0f", (double)s_float(s_item("IVLT")));
+  snprintf(v, sizeof v, format == 1 || format == 2 ? "%.1f" : "%.0f", (double)T_BTNC_QUANDEL_fItem(s_item("IVLT")));
   s_tenthsRight(b, v, u + 83, t - 89, 26, format == 2 ? 26 : 17, format == 2 ? 26 : 17);
   s_icon(b, &Pellor_Battery_Level_Icon, u + 22, t - 152);
-  const U32 level = s_fetch(s_item("IBAT"), BATTERY_UNKNOWN);
+  const U32 level = T_BTNC_QUANDEL_u32Item(s_item("IBAT"), BATTERY_UNKNOWN);
   if (level != BATTERY_UNKNOWN) s_batteryIndex = level / 10 <= 10 ? (int)(level / 10) : 10;
   s_icon(b, s_battery[s_batteryIndex], u + 109, t - 152);
 }
 
 void s_bottomTrackingPanel(BITMAP* b, S32 u, S32 t, S32 h)
 {
-  const UNIT_TYPE unit = (UNIT_TYPE)s_fetch(FCC("SUDP"), U_FEET);
+  const UNIT_TYPE unit = (UNIT_TYPE)T_BTNC_QUANDEL_u32Item(FCC("SUDP"), U_FEET);
   const char* unitText = s_unitText(unit);
   s_ascii(b, 17, u + 11, t - 29, "Bottom Tracking");
   s_separator(b, u + h - 196, u + h - 11, t - 124, -1);
@@ -188,10 +175,10 @@ void s_bottomTrackingPanel(BITMAP* b, S32 u, S32 t, S32 h)
   const S32 unitW = s_width(17, text);
   s_text(b, 17, u + 196 - unitW, t - 160, text);
   char v[TEXT_BYTES];
-  s_depth(v, sizeof v, s_float(s_item("SDTS")), unit);
+  s_depth(v, sizeof v, T_BTNC_QUANDEL_fItem(s_item("SDTS")), unit);
   s_right(b, 26, u + 196 - unitW - 6, t - 160, v);
   s_icon(b, &Pellor_Bottom_Tracking_Icon, u + 11, t - 113);
-  s_depth(v, sizeof v, s_float(s_item("SDTD")), unit);
+  s_depth(v, sizeof v, T_BTNC_QUANDEL_fItem(s_item("SDTD")), unit);
   s_ascii(b, 26, u + 11, t - 98, v);
   char wide[TEXT_BYTES * 2];
   s_wide(v, wide, sizeof wide);
@@ -203,7 +190,7 @@ void s_bottomTrackingPanel(BITMAP* b, S32 u, S32 t, S32 h)
 void T_BTNC_vDrawDownriggerUpDownAuto(BITMAP* pBitmap, S32 u, S32 t, S32 h, int kind)
 {
   s_centre(pBitmap, 17, u + h / 2, t - 29, kind == 1 ? "Up" : kind == 2 ? "Down" : "Auto");
-  const U32 speed = s_fetch(s_item(kind == 2 ? "SD1F" : "SD1U"), 0);
+  const U32 speed = T_BTNC_QUANDEL_u32Item(s_item(kind == 2 ? "SD1F" : "SD1U"), 0);
   s_icon(pBitmap, s_speedIcon(s_speedA, &Pellor_Speed_Icon_A, speed), u + 22, t - 90);
   char v[TEXT_BYTES];
   snprintf(v, sizeof v, "%d", (int)speed);
@@ -214,25 +201,25 @@ void T_BTNC_vDrawDownriggerUpDownAuto(BITMAP* pBitmap, S32 u, S32 t, S32 h, int 
 void T_BTNC_vDrawDownriggerPreset(BITMAP* pBitmap, S32 u, S32 t, S32 h, int kind)
 {
   s_centre(pBitmap, 17, u + h / 2, t - 29, kind == 1 ? "Up" : "Down");
-  const U32 speed = s_fetch(s_item(kind == 2 ? "SD1F" : "SD1U"), 0);
+  const U32 speed = T_BTNC_QUANDEL_u32Item(s_item(kind == 2 ? "SD1F" : "SD1U"), 0);
   s_icon(pBitmap, s_speedIcon(s_speedC, &Pellor_Speed_Icon_C, speed), u - h + 216, t - 94);
   char v[TEXT_BYTES];
   snprintf(v, sizeof v, "%d", (int)speed);
   s_centre(pBitmap, 44, u - h + 309, t - 99, v);
   s_icon(pBitmap, kind == 2 ? &Pellor_Down_Icon : &Pellor_Up_Icon, u - h + 345, t - 107);
   s_icon(pBitmap, &Pellor_Depth_Preset_Icon, u - h + 221, t - 159);
-  const UNIT_TYPE unit = (UNIT_TYPE)s_fetch(FCC("YUDP"), U_FEET);
+  const UNIT_TYPE unit = (UNIT_TYPE)T_BTNC_QUANDEL_u32Item(FCC("YUDP"), U_FEET);
   char unitText[TEXT_BYTES * 2];
   s_wide(s_unitText(unit), unitText, sizeof unitText);
   const S32 unitW = s_width(21, unitText);
   s_text(pBitmap, 21, u + 394 - h - unitW, t - 153, unitText);
-  s_depth(v, sizeof v, s_float(s_item("RDTD")), unit);
+  s_depth(v, sizeof v, T_BTNC_QUANDEL_fItem(s_item("RDTD")), unit);
   s_right(pBitmap, 32, u + 394 - h - unitW - 3, t - 153, v);
 }
 
 void T_BTNC_vDrawCycleModeUpDownPause(BITMAP* pBitmap, S32 u, S32 t, S32 h, int kind)
 {
-  const UNIT_TYPE unit = (UNIT_TYPE)s_fetch(FCC("SUDP"), U_FEET);
+  const UNIT_TYPE unit = (UNIT_TYPE)T_BTNC_QUANDEL_u32Item(FCC("SUDP"), U_FEET);
   s_ascii(pBitmap, 17, u + 11, t - 29, "Cycle Mode");
   s_separator(pBitmap, u + h - 196, u + h - 11, t - 124, -1);
   s_icon(pBitmap, &Pellor_Cycle_Mode_Icon, u + 11, t - 161);
@@ -241,14 +228,14 @@ void T_BTNC_vDrawCycleModeUpDownPause(BITMAP* pBitmap, S32 u, S32 t, S32 h, int 
   const S32 unitW = s_width(17, unitText);
   s_text(pBitmap, 17, u + 196 - unitW, t - 161, unitText);
   char v[TEXT_BYTES];
-  s_depth(v, sizeof v, s_float(s_item("SDCR")), unit);
+  s_depth(v, sizeof v, T_BTNC_QUANDEL_fItem(s_item("SDCR")), unit);
   s_right(pBitmap, 26, u + 196 - unitW - 6, t - 161, v);
 
   const ICON* icon;
   const ICON* direction;
   if (kind == 3) {
     if (s_u32CountdownStart == 0) {
-      const S32 seconds = (S32)s_fetch(s_item("SDCT"), 0);
+      const S32 seconds = (S32)T_BTNC_QUANDEL_u32Item(s_item("SDCT"), 0);
       s_s32CountdownLeftMs = seconds * 1000;
       s_u32CountdownStart = s_now();
       if (s_u32CountdownStart == 0) s_u32CountdownStart = 1;  // 0 means stopped
@@ -262,7 +249,7 @@ void T_BTNC_vDrawCycleModeUpDownPause(BITMAP* pBitmap, S32 u, S32 t, S32 h, int 
     icon = &Pellor_Cycle_Mode_Timer_Icon;
     direction = &Pellor_Cycle_Mode_Pause_Icon;
   } else {
-    const U32 speed = s_fetch(s_item(kind == 1 ? "SDCU" : "SDCF"), 0);
+    const U32 speed = T_BTNC_QUANDEL_u32Item(s_item(kind == 1 ? "SDCU" : "SDCF"), 0);
     if (speed == 0) v[0] = 0;
     else snprintf(v, sizeof v, "%d", (int)speed);
     icon = s_speedIcon(s_speedB, &Pellor_Speed_Icon_B, speed);
@@ -283,8 +270,8 @@ void T_BTNC_vDrawMenuDatabox(BITMAP* pBitmap, POINT anchor, S32 w, S32)
   H_DATABASE_bFetchU32(FCC("OBCR"), &remote, &remoteValid, nullptr);
   if (!U_QUANDEL_CONTROL_PROFILE_bConnected() && !(remoteValid && remote != 0)) return;
   const S32 x = anchor.x, y = anchor.y;
-  const U32 format = s_fetch(FCC("SFMT"), 0);
-  const UNIT_TYPE unit = (UNIT_TYPE)s_fetch(FCC("YUDP"), U_FEET);
+  const U32 format = T_BTNC_QUANDEL_u32Item(FCC("SFMT"), 0);
+  const UNIT_TYPE unit = (UNIT_TYPE)T_BTNC_QUANDEL_u32Item(FCC("YUDP"), U_FEET);
   T_BTNC_vRenumberIcons();
 
   POINT at = {(PIXEL)x, (PIXEL)(y - BOX_H)};
@@ -305,7 +292,7 @@ void T_BTNC_vDrawMenuDatabox(BITMAP* pBitmap, POINT anchor, S32 w, S32)
   s_right(pBitmap, 17, x + 196, y - 65, s_unitText(unit));
 
   char v[TEXT_BYTES];
-  const double shown = dConvertFromInternal(s_float(s_item("RDLC")), D_DEPTH, unit);
+  const double shown = dConvertFromInternal(T_BTNC_QUANDEL_fItem(s_item("RDLC")), D_DEPTH, unit);
   snprintf(v, sizeof v, unit != U_FEET && (format == 1 || format == 2) ? "%.1f" : "%.0f", shown);
   s_tenthsRight(pBitmap, v, x + 196, y - 157, 76, format == 1 ? 44 : 76, 44);
 

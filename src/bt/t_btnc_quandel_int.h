@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string>
 
+#include "h_database.h"
 #include "t_btnc_quandel.h"
 #include "u_menu.h"
 
@@ -51,3 +52,18 @@ void T_BTNC_vSetQuandelDataboxClockForTest(U32 (*pfnNowMs)(void));
 void T_BTNC_vResetQuandelDataboxForTest(void);
 int T_BTNC_nQuandelCountdownForTest(void);    // the seconds the pause panel shows
 int T_BTNC_nQuandelBatteryIndexForTest(void);  // 0..10
+
+// An item's value when it is there and valid, else dflt; a float item's when valid and a number,
+// else 0 (the menu and its data box read the downriggers' items this way).
+inline U32 T_BTNC_QUANDEL_u32Item(FOURCHARID id, U32 dflt)
+{
+  U32 v = dflt;
+  BOOLEAN valid = FALSE;
+  return H_DATABASE_bFetchU32(id, &v, &valid, nullptr) && valid ? v : dflt;
+}
+inline F32 T_BTNC_QUANDEL_fItem(FOURCHARID id)
+{
+  F32 v = 0.0f;
+  BOOLEAN valid = FALSE;
+  return H_DATABASE_bFetchFloat(id, &v, &valid, nullptr) && valid && v == v ? v : 0.0f;
+}

@@ -121,20 +121,6 @@ const char* s_apcRenumberNames[DOWNRIGGERS][27];
 
 MENU_PRIORITY P(int n) { return (MENU_PRIORITY)n; }
 
-U32 s_fetch(FOURCHARID id, U32 dflt)
-{
-  U32 v = dflt;
-  BOOLEAN valid = FALSE;
-  return H_DATABASE_bFetchU32(id, &v, &valid, nullptr) && valid ? v : dflt;
-}
-
-F32 s_float(FOURCHARID id)
-{
-  F32 v = 0.0f;
-  BOOLEAN valid = FALSE;
-  return H_DATABASE_bFetchFloat(id, &v, &valid, nullptr) && valid && v == v ? v : 0.0f;
-}
-
 FOURCHARID s_mapped(const char (&controller)[5], jsonDeviceId e)
 {
   return U_QUANDEL_CONTROL_PROFILE_fcidGetMappedControlHeadDbItem(FCC(controller), e);
@@ -200,12 +186,12 @@ void s_presets(bool setup, jsonDeviceId target)
     return;
   }
   s_tabSub(kRemoteTab, kPresetsNames, 1111);
-  const UNIT_TYPE unit = (UNIT_TYPE)s_fetch(FCC("YUDP"), U_FEET);
+  const UNIT_TYPE unit = (UNIT_TYPE)T_BTNC_QUANDEL_u32Item(FCC("YUDP"), U_FEET);
   const char* unitText = H_DATABASE_pcUnitsString(unit, (U32)nCurrentLanguage());
   static const char controller[PRESET_TEXTS][5] = {"SD11", "SD12", "SD13", "SD14", "SD15", "SD10"};
   F32 metres[PRESET_TEXTS];
   for (int i = 0; i < PRESET_TEXTS; i++) {
-    metres[i] = s_float(U_QUANDEL_CONTROL_PROFILE_fcidGetMappedControlHeadDbItem(FCC(controller[i]), target));
+    metres[i] = T_BTNC_QUANDEL_fItem(U_QUANDEL_CONTROL_PROFILE_fcidGetMappedControlHeadDbItem(FCC(controller[i]), target));
     snprintf(s_acPresetText[i], PRESET_BYTES, unit == U_FEET ? "%.0f %s" : "%.1f %s",
              dConvertFromInternal(metres[i], D_DEPTH, unit), unitText ? unitText : "");
   }
@@ -222,7 +208,7 @@ void s_cycleSettings(bool setup, jsonDeviceId target)
     s_subRemove(Cycle_Mode, {kCycleDepth, kRange, kPauseTime, kUpSpeed, kDownSpeed});
     return;
   }
-  const F32 spool = s_float(s_mapped("SD1R", target));
+  const F32 spool = T_BTNC_QUANDEL_fItem(s_mapped("SD1R", target));
   const F32 feet = (F32)dConvertFromInternal(spool, D_DEPTH, U_FEET);
   s_cycleDepthLimits[0].fMaximum = feet - 30.0f;
   s_cycleDepthLimits[1].fMaximum = spool - 10.0f;
@@ -315,7 +301,7 @@ void s_settings(bool setup, jsonDeviceId target)
   }
   const bool tracking = U_QUANDEL_CONTROL_PROFILE_bBottomTracking(target) != FALSE;
   const bool cycling = U_QUANDEL_CONTROL_PROFILE_bCycleMode(target) != FALSE;
-  const bool transducer = s_fetch(FCC("OTXS"), 0) != 0 || s_fetch(FCC("YST1"), 0) != 0;
+  const bool transducer = T_BTNC_QUANDEL_u32Item(FCC("OTXS"), 0) != 0 || T_BTNC_QUANDEL_u32Item(FCC("YST1"), 0) != 0;
   s_presets(true, target);
   if (tracking) {
     s_cycleSettings(false, target);
@@ -337,7 +323,7 @@ void s_settings(bool setup, jsonDeviceId target)
     DB_TEXT_TABLE tab = kRiggerTabs[k - 1];
     s_tabSlider(tab, kUpSpeed, 1118, s_mapped("SD1U", e), kSpeedLimits);
     s_tabSlider(tab, kDownSpeed, 1119, s_mapped("SD1F", e), kSpeedLimits);
-    const bool steel = s_fetch(s_mapped("SD1C", e), 0) == 1;
+    const bool steel = T_BTNC_QUANDEL_u32Item(s_mapped("SD1C", e), 0) == 1;
     if (steel && !s_bPellorPicDisplayed[k - 1]) {
       s_tabSlider(tab, kPic, 1123, s_mapped("SD1I", e), kPicLimits);
       s_bPellorPicDisplayed[k - 1] = true;
@@ -508,7 +494,7 @@ void T_BTNC_vSetupQuandelMenu(void)
   jsonDeviceId target = s_target();
 
   if (authorised || client) {
-    const U32 otdr = s_fetch(FCC("OTDR"), 0);
+    const U32 otdr = T_BTNC_QUANDEL_u32Item(FCC("OTDR"), 0);
     const jsonDeviceId wanted = otdr >= '1' && otdr <= '4' ? s_ofLabel((int)(otdr - '0')) : jsonDeviceIdUnknown;
     int choices = 0;
     bool wantedConnected = false;
@@ -538,7 +524,7 @@ void T_BTNC_vSetupQuandelMenu(void)
       }
       target = s_ofLabel((int)(label - '0'));
     }
-    const U32 shown = s_fetch(FCC("OTDR"), 0);
+    const U32 shown = T_BTNC_QUANDEL_u32Item(FCC("OTDR"), 0);
     for (int k = 1; k <= DOWNRIGGERS; k++)
       s_pPellorLinkTabActiveIcons[k] =
           shown == (U32)('0' + k) ? s_pPellorTabSelectIcons[k - 1] : s_pPellorTabConnectIcons[k - 1];
