@@ -146,6 +146,11 @@ class UpdateOffer : public ::testing::Test {
   {
     return test_support::Eventually([e] { return T_MMC_eReflashState() == e; });
   }
+  // The second question is composed by the card task once it sees the first answered.
+  static bool Says(const char* text)
+  {
+    return test_support::Eventually([text] { return strcmp(T_MMC_pcReflashMessage(), text) == 0; });
+  }
   // Runs the offer to its end without a question.
   void Quietly(int device = 0)
   {
@@ -228,7 +233,7 @@ TEST_F(UpdateOffer, ASignedNewerFileIsHandedOverAfterYesThenNoAsTheVerifiedCopy)
   Key(KEY_BIT_MARK);  // not an answer
   Key(KEY_BIT_CURSOR, CURSOR_EAST);
   ASSERT_TRUE(Asks(REFLASH_WAIT_FOR_SECOND_ACKNOWLEDGE));
-  EXPECT_STREQ(T_MMC_pcReflashMessage(), "Abort software update to version 2.400");
+  EXPECT_TRUE(Says("Abort software update to version 2.400")) << T_MMC_pcReflashMessage();
   Key(KEY_BIT_CURSOR, CURSOR_WEST);
   ASSERT_TRUE(Ended());
   EXPECT_EQ(g_handOver.status, 20);
@@ -250,7 +255,7 @@ TEST_F(UpdateOffer, TheDownloadDirectoryHandsOverWithStatus30AndAnOlderFileAsksT
   ASSERT_TRUE(Asks(REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE));
   Key(KEY_BIT_CURSOR, CURSOR_EAST);
   ASSERT_TRUE(Asks(REFLASH_WAIT_FOR_SECOND_ACKNOWLEDGE));
-  EXPECT_STREQ(T_MMC_pcReflashMessage(), "Abort replacing Software version 2.320 with older version 2.100");
+  EXPECT_TRUE(Says("Abort replacing Software version 2.320 with older version 2.100")) << T_MMC_pcReflashMessage();
   Key(KEY_BIT_CURSOR, CURSOR_WEST);
   ASSERT_TRUE(Ended());
   EXPECT_EQ(g_handOver.status, 30);
