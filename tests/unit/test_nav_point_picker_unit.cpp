@@ -40,7 +40,7 @@ std::string Golden(const std::string& name)
 
 // A key pressed and released at once (a tap held past the first repeat steps twice), again
 // while the picker shows no sign of it, each press once the picker has held still.
-bool KeyShown(const UnitProcess& unit, const std::string& key)
+bool KeyShown(const UnitProcess& unit, const std::string& key, int presses = 4, int seconds = 15)
 {
   unit_run::UnitScreen before, now;
   if (!unit_run::Within(30, [&] {
@@ -48,10 +48,10 @@ bool KeyShown(const UnitProcess& unit, const std::string& key)
         return unit_run::TakeScreenshot(unit, "before.png", &before) && SameInPicker(now, before);
       }))
     return false;
-  for (int i = 0; i < 4; i++) {
+  for (int i = 0; i < presses; i++) {
     if (unit.Key(key, "down") != 0 || unit.Key(key, "up") != 0) return false;
     usleep(150000);
-    if (unit_run::Within(15, [&] { return unit_run::TakeScreenshot(unit, "now.png", &now) && !SameInPicker(now, before); }))
+    if (unit_run::Within(seconds, [&] { return unit_run::TakeScreenshot(unit, "now.png", &now) && !SameInPicker(now, before); }))
       return true;
   }
   return false;
@@ -127,7 +127,9 @@ TEST(NavPointPickerUnit, GoToNavDataListsTheWaypointsAndRouteEndsAndRightStartsT
     return std::chrono::steady_clock::now() - since > std::chrono::seconds(2);
   })) << rows();
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Nav Data")) << rows();
-  ASSERT_TRUE(KeyShown(unit, "east")) << "no picker";
+  // Once: the picker can take long to come up on a loaded machine, and a second Right would
+  // change its sort.
+  ASSERT_TRUE(KeyShown(unit, "east", 1, 60)) << "no picker";
   Dump(unit, "routes");
   // 'SNWS' 6 (autopilot tracks) without the autopilot: sorted by routes, the route's ends; the
   // setting keeps 6
