@@ -16,10 +16,10 @@
 #include <sstream>
 #include <string>
 
-#include "../card/update_files.h"
 #include "source_path.h"
 #include "temp_dir.h"
 #include "unit_run.h"
+#include "update_files.h"
 
 namespace phone_app_unit {
 
