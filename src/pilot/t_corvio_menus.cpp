@@ -3,9 +3,11 @@
 #include "t_corvio_menus.h"
 
 #include "t_corvio.h"
-#include "t_corvio_actions_nbr.h"
+#include "t_corvio_ctrl.h"
 #include "t_corvio_int.h"
+#include "t_corvio_navops.h"
 #include "t_corvio_nbr.h"
+#include "t_corvio_record.h"
 #include "t_corvio_remote.h"
 #include "t_corvio_state.h"
 #include "t_nav.h"

@@ -11,7 +11,7 @@
 #include "h_memory.h"
 #include "l_sema.h"
 #include "t_corvio.h"
-#include "t_corvio_actions_nbr.h"
+#include "t_corvio_ctrl.h"
 #include "t_corvio_int.h"
 #include "u_nav_corvio.h"
 #include "t_corvio_nbr.h"

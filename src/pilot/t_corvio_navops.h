@@ -26,5 +26,10 @@ void T_CORVIO_vResumeNavigation(void);
 BOOLEAN T_CORVIO_bResumeNavigation(void);
 void T_CORVIO_vReverseNavigation(void);
 BOOLEAN T_CORVIO_bCancelNavigation(void);
+// A backtrack of the boat's current track (a point every 10 metres) for the motor to follow, or,
+// while a Trailix is recorded, the recording question first; clicks. Any task: the store builds
+// the Trailix and hands it to the autopilot task by mail. The remote panel's form answers TRUE.
+void T_CORVIO_vStartBackTrack(void);
+BOOLEAN T_CORVIO_bStartBackTrack(void);
 // The active name (at most 12 characters) here and on the motor.
 void T_CORVIO_vSetActiveStrAndTell(const char* pacName);

@@ -7,7 +7,6 @@
 #include "l_timer.h"
 #include "t_btnc_anchor.h"
 #include "t_btnc_quandel.h"
-#include "t_corvio_actions_nbr.h"
 #include "t_corvio_remote_int.h"
 #include "t_corvio_state.h"
 #include "t_menu.h"

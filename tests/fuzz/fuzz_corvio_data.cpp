@@ -4,25 +4,13 @@
 // cipher wraps) and handed to the autopilot task's handler over a store that holds a few
 // waypoints and Trailixs. Every answer is composed. Nothing may read or write out of bounds.
 #include <stdint.h>
-#include <string.h>
+#include <stdio.h>
 
 #include <vector>
 
-#include "corviotypes.h"
+#include "corvio_fuzz.h"
 #include "gp_navig.h"
-#include "h_database.h"
-#include "h_memory.h"
-#include "hp_path.h"
-#include "l_mbox.h"
-#include "l_mem.h"
-#include "l_mutex.h"
-#include "l_queue.h"
-#include "l_sema.h"
-#include "l_task.h"
-#include "l_timer.h"
 #include "l_utils.h"
-#include "t_corvio.h"
-#include "t_corvio_nbr.h"
 #include "t_corvio_route.h"
 #include "t_corvio_state.h"
 #include "t_corvio_trailix.h"
@@ -30,65 +18,18 @@
 #include "t_nav_corvio.h"
 #include "t_nav_nvram_movinand.h"
 #include "t_nav_twr.h"
-#include "temp_dir.h"
 #include "u_convert.h"
-#include "u_kxcrypt.h"
 
-static TASK_PARAM s_tasks[NUM_TASKS];
-static const U32 kMotor = 127u | 82u << 8 | 9u << 24;
+using namespace corvio_fuzz;
 
-static BOOLEAN s_compose(const GMSG_ADDRESS*, GMSG_ID_TYPE, const G_DATA_TYPE* d, void* body, U64)
-{
-  if (d == &DT_CRVO_U_TRAILIX) d = &uDT_CRVO_U_TRAILIX;
-  void* out = nullptr;
-  int room = 0, written = 0;
-  if (d && body) d->pfSerialize(body, &out, &room, &written, d);
-  if (out) H_MEMORY_vFree(out);
-  return TRUE;
-}
-static void s_disconnect(const GMSG_ADDRESS*) {}
-
+// The task's mail, and the records it hands the navigation task.
 static void s_drainMail(void)
 {
-  while (RTXCMSG* m = L_MBOX_Receive(M_CORVIO)) {
-    T_CORVIO_vHandleMail((GENERIC_MESSAGE*)m);
-    H_MEMORY_vDumpMail(m);
-  }
+  RunCorvioMail();
   while (GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)L_MBOX_Receive(M_NAV)) {
     if (g->Cmd == CMD_ID_NAV_CORVIO) H_MEMORY_vFree(((NAV_CORVIO_DATA_MSG*)g)->pData);
     H_MEMORY_vDumpMail(&g->msghdr);
   }
-}
-
-static void s_deliver(GMSG_ID_TYPE id, U64 token, std::vector<U8>& body)
-{
-  GMSG_HEADER h = {};
-  h.u32MsgSignature = GMSG_SIGNATURE;
-  h.u32MsgId = id;
-  h.u32MsgSize = (U32)body.size();
-  GMSG_vMakeSocketAddress(&h.SrcAddress, kMotor, 50990);
-  h.u64Token = token;
-  GMSG_INFO info = {};
-  info.pMsgHeader = &h;
-  info.bReceived = TRUE;
-  info.u32PeerAddress = kMotor;
-  if (!T_CORVIO_bTakesMessage(&info)) return;
-  const GMSG_MAP_INFO* e = T_CORVIO_pMsgMap();
-  while (e->MsgIdType && e->MsgIdType != id) e++;
-  if (!e->MsgIdType) return;
-  const G_DATA_TYPE* d = e->pDataType == &DT_CRVO_U_TRAILIX ? &uDT_CRVO_U_TRAILIX : e->pDataType;
-  info.pRawMsg = body.empty() ? nullptr : body.data();
-  void* rebuilt = nullptr;
-  if (d) {
-    int remaining = (int)body.size(), size = 0;
-    if (d->pfDeserialize(&rebuilt, info.pRawMsg, &remaining, &size, d) < 0) {
-      if (rebuilt) d->pfDeallocate(rebuilt, TRUE, d);
-      return;
-    }
-    info.pStructMsg = rebuilt;
-  }
-  e->pfHandler(M_CORVIO, &info, e->pvParam1, e->pvParam2);
-  if (rebuilt) d->pfDeallocate(rebuilt, TRUE, d);
 }
 
 static void s_fillStore(void)
@@ -115,24 +56,14 @@ static void s_fillStore(void)
 
 static void s_setUp(void)
 {
-  MUTEX_Init();
-  SEMA_Init();
-  MEM_Init();
-  TIMER_Init();
-  MBOX_Init();
-  QUEUE_Init();
-  TASK_Init(s_tasks);
-  static test_support::TempDir root("fuzz-corvio-data");
-  HP_SetRoot(root.c_str());
+  InitServices("fuzz-corvio-data");
   L_UTILS_vResetForTest();
   H_DATABASE_vInit();
   U_CONVERT_vInitialiseConversionUtility();
   T_NAV_NVRAM_vInit();
   T_NAV_vInitTracksWaypointsRoutes();
-  T_CORVIO_vSetLinkForTest(s_compose, s_disconnect);
-  T_CORVIO_vInit();
-  std::vector<U8> reg = {1, 0, 0, 0, 0, 0, 2, 2, 0x2E, 0xC7, 0, 0};
-  s_deliver(GMSG_ID_CORVIO_REGISTER, 0, reg);
+  Start<true>();
+  Register<true>();
   s_fillStore();
   s_drainMail();
 }
@@ -152,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   T_CORVIO_pMode()->bRouteActive = data[0] & 0x80 ? TRUE : FALSE;  // an update merged, or a route start
   std::vector<U8> body(data + 3, data + size);
   const U64 token = (U64)data[1] | (U64)data[2] << 16;
-  s_deliver(ids[data[0] % (sizeof ids / sizeof ids[0])], token, body);
+  Deliver<true>(ids[data[0] % (sizeof ids / sizeof ids[0])], kMotor, token, body);
   s_drainMail();
   T_CORVIO_CALLS_Take();
   return 0;

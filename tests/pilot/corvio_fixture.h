@@ -135,6 +135,19 @@ inline BOOLEAN CatchSend(const GMSG_ADDRESS* pTo, GMSG_ID_TYPE id, const G_DATA_
 }
 inline void CatchDisconnect(const GMSG_ADDRESS*) { g_disconnects++; }
 
+// The motor commands sent, each as its three words ("64 3 0").
+inline std::vector<std::string> SentCommands()
+{
+  std::vector<std::string> out;
+  for (const Sent& s : g_sent) {
+    if (s.id != GMSG_ID_CORVIO_COMMAND) continue;
+    std::string w;
+    for (U32 v : s.words) w += (w.empty() ? "" : " ") + std::to_string(v);
+    out.push_back(w);
+  }
+  return out;
+}
+
 inline U32 U32Item(const char (&k)[5])
 {
   U32 v = 0xDEADBEEF;

@@ -138,17 +138,6 @@ class CorvioConfig : public CorvioStore {
       H_MEMORY_vDumpMail(m);
     }
   }
-  static std::vector<std::string> Commands()
-  {
-    std::vector<std::string> out;
-    for (const Sent& s : g_sent) {
-      if (s.id != GMSG_ID_CORVIO_COMMAND) continue;
-      std::string w;
-      for (U32 v : s.words) w += (w.empty() ? "" : " ") + std::to_string(v);
-      out.push_back(w);
-    }
-    return out;
-  }
   static bool Valid(const char (&key)[5])
   {
     BOOLEAN valid = FALSE;
@@ -392,7 +381,7 @@ TEST_F(CorvioConfig, AnExportSendsOneItemPerAcknowledgementWaypointsFirst)
   ASSERT_TRUE(U_CORVIO_bPost(KX_CMD_PRESET_DATA, 0, 0, 0, Items({a, b, c}, {t1, t2})));
   RunMail();
   EXPECT_EQ(std::vector<std::string>{"Exporting nav data to Corvio. Please wait."}, TakeNotes());
-  EXPECT_EQ(std::vector<std::string>{"27 0 0"}, Commands());
+  EXPECT_EQ(std::vector<std::string>{"27 0 0"}, SentCommands());
   g_wire.clear();
   T_CORVIO_vStatusChange(CORVIO_STATUS_TWR_ERASED, 0);
   std::vector<GMSG_ID_TYPE> ids;
@@ -453,7 +442,7 @@ TEST_F(CorvioConfig, ADeleteMarksEachItemOnTheMotorDeletesItHereAndEndsWithTheDe
   EXPECT_EQ(NAV_STATUS_FREE, T_NAV_pGetWaypoint(a)->u8Status);
   EXPECT_EQ(NAV_STATUS_FREE, T_NAV_pGetWaypoint(b)->u8Status);
   EXPECT_EQ(0u, T_NAV_pGetTrailix(t)->tHeader.nCount);
-  EXPECT_EQ(std::vector<std::string>{"35 0 0"}, Commands());
+  EXPECT_EQ(std::vector<std::string>{"35 0 0"}, SentCommands());
   EXPECT_FALSE(T_CORVIO_pMode()->bMultiDeleteActive);
 }
 
@@ -463,7 +452,7 @@ TEST_F(CorvioConfig, AnUploadKeepsEveryItemBeyondSixteenOrUndoesThemAll)
     Clear();
     g_sent.clear();
     T_CORVIO_vStartAutoUpload();
-    EXPECT_EQ(std::vector<std::string>{"39 0 0"}, Commands());
+    EXPECT_EQ(std::vector<std::string>{"39 0 0"}, SentCommands());
     const U16 there = AddWaypoint("THERE", 40);
     const WAYPOINT* w = T_NAV_pGetWaypoint(there);
     S32 x = 0, y = 0;

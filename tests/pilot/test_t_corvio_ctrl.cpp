@@ -33,17 +33,6 @@ class CorvioControls : public CorvioLink {
     CorvioLink::TearDown();
   }
   static bool Clicked(SEMA s) { return L_SEMA_WaitTicks(s, 1) == 0; }
-  static std::vector<std::string> Commands()
-  {
-    std::vector<std::string> out;
-    for (const Sent& s : g_sent) {
-      if (s.id != GMSG_ID_CORVIO_COMMAND) continue;
-      std::string w;
-      for (U32 v : s.words) w += (w.empty() ? "" : " ") + std::to_string(v);
-      out.push_back(w);
-    }
-    return out;
-  }
   static void ExpectRepeatTimer();
 };
 
@@ -55,7 +44,7 @@ TEST_F(CorvioControls, TheAutoDeployAnswersNameTheirMessage)
   T_CORVIO_vSendMessageBoxResponseSpeed2Clear();
   T_CORVIO_vSendMessageBoxResponseSpeed2Deploy();
   T_CORVIO_vSendMessageBoxResponseFail2Clear();
-  EXPECT_EQ((std::vector<std::string>{"64 3 0", "65 3 0", "64 4 0", "64 16 0", "65 16 0", "64 17 0"}), Commands());
+  EXPECT_EQ((std::vector<std::string>{"64 3 0", "65 3 0", "64 4 0", "64 16 0", "65 16 0", "64 17 0"}), SentCommands());
 }
 
 TEST_F(CorvioControls, TrimStopsAtTheShaftsLimits)
@@ -89,7 +78,7 @@ TEST_F(CorvioControls, TrimStopsAtTheShaftsLimits)
     T_CORVIO_vHandleMail((GENERIC_MESSAGE*)m);
     H_MEMORY_vDumpMail(m);
   }
-  EXPECT_EQ(std::vector<std::string>{"60 2 0"}, Commands());
+  EXPECT_EQ(std::vector<std::string>{"60 2 0"}, SentCommands());
 }
 
 // The repeat timer's first delay and period as the timer service holds them.
@@ -135,7 +124,7 @@ TEST_F(CorvioControls, TheAutopilotStartsOnTheCursorBearingAndAdjustsWhileRunnin
   T_CORVIO_vStartAutoPilot();
   T_CORVIO_pMode()->bAutoPilotActive = FALSE;
   T_CORVIO_vStartAutoPilot();
-  EXPECT_EQ((std::vector<std::string>{"21 123 0", "25 123 0", "25 0 0", "20 0 0"}), Commands());
+  EXPECT_EQ((std::vector<std::string>{"21 123 0", "25 123 0", "25 0 0", "20 0 0"}), SentCommands());
 }
 
 TEST_F(CorvioControls, DeployStowPauseAndEraseAreOneCommandEach)
@@ -144,7 +133,7 @@ TEST_F(CorvioControls, DeployStowPauseAndEraseAreOneCommandEach)
   T_CORVIO_vStowMotor();
   T_CORVIO_vPauseMotor();
   T_CORVIO_vEraseCorvioData();
-  EXPECT_EQ((std::vector<std::string>{"57 0 0", "56 0 0", "58 0 0", "27 0 0"}), Commands());
+  EXPECT_EQ((std::vector<std::string>{"57 0 0", "56 0 0", "58 0 0", "27 0 0"}), SentCommands());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // motor (bodies as their clear bytes on the link, commands as their three words) when it starts,
 // cancels and answers, against a real store.
 #include "corvio_store_fixture.h"
-#include "t_corvio_actions_nbr.h"
+#include "t_corvio_ctrl.h"
 #include "t_corvio_int.h"
 #include "t_corvio_navops.h"
 #include "t_corvio_record.h"
@@ -68,17 +68,6 @@ class CorvioNavOps : public CorvioStore {
     w.u32DateTime = 0x6000;
     EXPECT_TRUE(T_CORVIO_bLinkToMeter(linkX, linkY, &w.pt));
     return T_NAV_nAddWaypoint(&w, FALSE);
-  }
-  static std::vector<std::string> Commands()
-  {
-    std::vector<std::string> out;
-    for (const Sent& s : g_sent) {
-      if (s.id != GMSG_ID_CORVIO_COMMAND) continue;
-      std::string w;
-      for (U32 v : s.words) w += (w.empty() ? "" : " ") + std::to_string(v);
-      out.push_back(w);
-    }
-    return out;
   }
   static const Wire* Find(GMSG_ID_TYPE id)
   {
@@ -259,7 +248,7 @@ TEST_F(CorvioNavOps, CancelSendsTheCommandOfTheFirstModeThatRuns)
     s->bRouteActive = c.route;
     g_sent.clear();
     EXPECT_TRUE(T_CORVIO_bCancelNavigation());
-    EXPECT_EQ(std::vector<std::string>{c.sent}, Commands()) << c.what;
+    EXPECT_EQ(std::vector<std::string>{c.sent}, SentCommands()) << c.what;
     EXPECT_EQ(c.routeMenuPressed, s->bCancelRouteMenuPressed) << c.what;
     EXPECT_TRUE(s->bInitiateRoute) << c.what;
     EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD)) << c.what;
@@ -269,10 +258,10 @@ TEST_F(CorvioNavOps, CancelSendsTheCommandOfTheFirstModeThatRuns)
 TEST_F(CorvioNavOps, SteeringCancelsOnlyARunningNavigationAndSaysSo)
 {
   T_CORVIO_vCancelNavigationBySteering();
-  EXPECT_TRUE(Commands().empty());
+  EXPECT_TRUE(SentCommands().empty());
   T_CORVIO_pMode()->bNavigationActive = TRUE;
   T_CORVIO_vCancelNavigationBySteering();
-  EXPECT_EQ(std::vector<std::string>{"12 0 0"}, Commands());
+  EXPECT_EQ(std::vector<std::string>{"12 0 0"}, SentCommands());
   EXPECT_EQ(std::vector<std::string>{"Navigation Cancelled"}, Statements());
 }
 
@@ -298,7 +287,7 @@ TEST_F(CorvioNavOps, AnchorixCommandsAndTheirClicks)
   EXPECT_TRUE(T_CORVIO_bResumeNavigation());
   T_CORVIO_vReverseNavigation();
   T_CORVIO_vMarkAnchorix();  // a motor, no cursor: the motor marks its position
-  EXPECT_EQ((std::vector<std::string>{"16 0 0", "18 0 0", "16 0 0", "34 0 0", "11 0 0", "29 0 0"}), Commands());
+  EXPECT_EQ((std::vector<std::string>{"16 0 0", "18 0 0", "16 0 0", "34 0 0", "11 0 0", "29 0 0"}), SentCommands());
 }
 
 TEST_F(CorvioNavOps, SavingTheAnchorixKeepsTheTemporaryWaypoint)
@@ -314,7 +303,7 @@ TEST_F(CorvioNavOps, SavingTheAnchorixKeepsTheTemporaryWaypoint)
   EXPECT_EQ(NAV_STATUS_WAYPOINT, T_NAV_pGetWaypoint(temp)->u8Status & 0x3F);
   EXPECT_EQ(0xFFFF, T_CORVIO_pMode()->u16TempWaypt);
   EXPECT_FALSE(T_CORVIO_pMode()->bSaveAnchorix);
-  EXPECT_EQ(std::vector<std::string>{"17 0 0"}, Commands());
+  EXPECT_EQ(std::vector<std::string>{"17 0 0"}, SentCommands());
 }
 
 // ---- Backtrack ----
@@ -400,7 +389,7 @@ TEST_F(CorvioBacktrack, WhileTheMotorRecordsTheQuestionComesFirstAndTheAnswerSta
   EXPECT_TRUE(T_CORVIO_bStartBackTrack()) << "the remote panel's form";
   RunMail();
   EXPECT_EQ(std::vector<std::string>{"Save Current Trailix?"}, Statements());
-  EXPECT_EQ(std::vector<std::string>{"15 0 0"}, Commands()) << "the motor's recording stopped, nothing followed";
+  EXPECT_EQ(std::vector<std::string>{"15 0 0"}, SentCommands()) << "the motor's recording stopped, nothing followed";
   EXPECT_EQ(nullptr, Find(GMSG_ID_CRVO_U_FOLLOW_TRAILIX));
   EXPECT_EQ(0u, T_NAV_pGetTrailixHeader(0)->nCount) << "nothing built yet";
 
@@ -409,7 +398,7 @@ TEST_F(CorvioBacktrack, WhileTheMotorRecordsTheQuestionComesFirstAndTheAnswerSta
   T_CORVIO_vDiscardRecording();
   T_CORVIO_pMode()->bRecordActive = FALSE;  // as the motor's report of the end does
   RunMail();
-  EXPECT_EQ(std::vector<std::string>{"28 0 0"}, Commands()) << "the recording discarded first";
+  EXPECT_EQ(std::vector<std::string>{"28 0 0"}, SentCommands()) << "the recording discarded first";
   const Wire* start = Find(GMSG_ID_CRVO_U_FOLLOW_TRAILIX);
   ASSERT_NE(nullptr, start);
   EXPECT_EQ((U32)KX_COMM_BACKTRACK, Get32(start->bytes, 4));
