@@ -6,19 +6,13 @@
 #include <vector>
 
 #include "corviotypes.h"
+#include "fuzz_support.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_path.h"
 #include "l_mbox.h"
-#include "l_mem.h"
-#include "l_mutex.h"
-#include "l_queue.h"
-#include "l_sema.h"
-#include "l_task.h"
-#include "l_timer.h"
 #include "t_corvio.h"
 #include "t_corvio_nbr.h"
-#include "temp_dir.h"
 
 namespace corvio_fuzz {
 
@@ -56,14 +50,7 @@ inline void RunCorvioMail()
 // is none); the task is started by Start once the caller's own modules are up.
 inline void InitServices(const char* rootName)
 {
-  static TASK_PARAM tasks[NUM_TASKS];
-  MUTEX_Init();
-  SEMA_Init();
-  MEM_Init();
-  TIMER_Init();
-  MBOX_Init();
-  QUEUE_Init();
-  TASK_Init(tasks);
+  fuzz_support::InitServices();
   static test_support::TempDir root(rootName);
   HP_SetRoot(root.c_str());
 }
