@@ -61,7 +61,9 @@ struct WaitCount {
 
 static int s_acquire(MUTEX_INFO* row, LockMode mode, const struct timespec* deadline)
 {
-  if (mode == LOCK_TRY) return pthread_mutex_trylock(&row->MutexStruct);
+  // A free mutex is taken at once: the task never waits, so it stays active (no clock reads).
+  const int now = pthread_mutex_trylock(&row->MutexStruct);
+  if (mode == LOCK_TRY || now != EBUSY) return now;
   L_TASK_Deactivate();
   int rc;
   {
