@@ -2,6 +2,8 @@
 #include "FishSearch.h"
 
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "u_utm.h"
 
@@ -13,10 +15,26 @@ CFishSearch* CFishSearch::instance()
   return s_instance;
 }
 
+// The engine lives in private anonymous memory (the heap, or zero-initialised data past its
+// first page), whose pages given back read as zero.
+void CFishSearch::vZeroReleasing(void* p, size_t n)
+{
+  const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE), from = (uintptr_t)p, to = from + n;
+  const uintptr_t a = (from + page - 1) / page * page, e = to / page * page;
+  if (a < e && madvise((void*)a, e - a, MADV_DONTNEED) == 0) {
+    memset(p, 0, a - from);
+    memset((void*)e, 0, to - e);
+    return;
+  }
+  memset(p, 0, n);
+}
+
+// Without a lake the result bitmap, the preview and the species tables (21 MB) hold nothing.
 CFishSearch::CFishSearch() : m_pData(bitmapBuffer32)
 {
-  memset(VuskResult, 0, sizeof VuskResult);
-  memset(bitmapBuffer32, 0, sizeof bitmapBuffer32);
+  vZeroReleasing(VuskResult, sizeof VuskResult);
+  vZeroReleasing(bitmapBuffer32, sizeof bitmapBuffer32);
+  vZeroReleasing(&m_sFishSearchInfo, sizeof m_sFishSearchInfo);
 }
 
 void CFishSearch::vSetName(const char* name)
@@ -37,7 +55,7 @@ void CFishSearch::vInitLakeData()
   m_bPreviewBitmapLoaded = false;
   m_pcCurrentLakePathName[0] = 0;
   vSetName("");
-  memset(VuskResult, 0, sizeof VuskResult);
+  vZeroReleasing(VuskResult, sizeof VuskResult);
 }
 
 void CFishSearch::vClearSearchStatusKeepResult()
@@ -50,7 +68,7 @@ void CFishSearch::vClearSearchStatusKeepResult()
 void CFishSearch::vClearSearchResult()
 {
   auto guard = lock();
-  memset(VuskResult, 0, sizeof VuskResult);
+  vZeroReleasing(VuskResult, sizeof VuskResult);
   m_s32MatchCount = 0;
   vClearSearchStatusKeepResult();
 }

@@ -141,6 +141,9 @@ class CFishSearch {
   static const char* const pcLakePathOnUnit;
 
  private:
+  // Zeroes n bytes and gives the whole pages among them back to the system (zero pages take
+  // their place when next touched): a buffer holds memory only while it holds something.
+  static void vZeroReleasing(void* p, size_t n);
   void vResetLoadState();
   void vSetCornersFromGrid(const CReadGridFile::Lake_Data& grid);
   bool bUnpackPackage(const char* cardLakesPath, const char* lakeDirectory);

@@ -225,7 +225,7 @@ void CFishSearch::vParseFishSearchInfoMemory(const char* bytes, int size)
 bool CFishSearch::bParseXmlFile(const char* realPath)
 {
   auto guard = lock();
-  memset(&m_sFishSearchInfo, 0, sizeof m_sFishSearchInfo);
+  vZeroReleasing(&m_sFishSearchInfo, sizeof m_sFishSearchInfo);
   const int fd = open(realPath, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   struct stat st;
   if (fd < 0) return true;

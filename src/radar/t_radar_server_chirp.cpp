@@ -101,6 +101,7 @@ void T_RADAR_SERVER_CHIRP_vDataGroup(U32* pu32Group, U16* pu16Port, BOOLEAN* pbR
   *pbRegistered = s_bRadarDataMCRegistered;
 }
 QARVEL_MODE T_RADAR_SERVER_CHIRP_eRadarMode(void) { return s_eRadarState; }
+BOOLEAN T_RADAR_SERVER_CHIRP_bPlaybackTimerForTest(void) { return s_pPlaybackTimer != nullptr ? TRUE : FALSE; }
 
 static U32 s_nowMs(void)
 {
@@ -692,7 +693,9 @@ static void s_onTransmission(BOOLEAN bOn)
     s_bTransmissionOn = TRUE;
     if (s_u32SystemState != STATE_NORMAL_RUN) {
       T_RADAR_SERVER_CHIRP_vSetRadarMode(QARVEL_MODE_TRANSMITTING);
-      T_RADAR_SERVER_CHIRP_vStartTimer(PLAYBACK_FIRST_MS, PLAYBACK_MS, SEMA_TIMER_RADAR_CHIRP_PLAYBK);
+      // without a recording a step plays nothing: no timer a hundred times a second for it
+      if (s_pRadarPlaybackFile)
+        T_RADAR_SERVER_CHIRP_vStartTimer(PLAYBACK_FIRST_MS, PLAYBACK_MS, SEMA_TIMER_RADAR_CHIRP_PLAYBK);
     } else {
       s_requestMode(s_bTimedTransmissionOn ? QARVEL_MODE_TIMED_TX : QARVEL_MODE_TRANSMITTING);
     }

@@ -563,6 +563,7 @@ TEST(ChirpServerTask, SimulationPlaysTheRecordingAndIgnoresTheRadar)
     // The played radar starts transmitting at once ('CRXM' written by the radar view task's call).
     EXPECT_TRUE(FetchU32(FCC("CRXM")) & 1);
     EXPECT_EQ(T_RADAR_SERVER_CHIRP_eRadarMode(), QARVEL_MODE_TRANSMITTING);
+    EXPECT_TRUE(T_RADAR_SERVER_CHIRP_bPlaybackTimerForTest());
     std::vector<U32> bearings;
     for (int i = 0; i < 6; ++i) {
       T_RADAR_SERVER_CHIRP_vOnTimer(SEMA_TIMER_RADAR_CHIRP_PLAYBK);
@@ -579,6 +580,20 @@ TEST(ChirpServerTask, SimulationPlaysTheRecordingAndIgnoresTheRadar)
     H_DATABASE_bUpdateValueU32(FCC("CRGN"), 40, P_NORMAL);
     Pump();
     EXPECT_EQ(TakeSent(), Sent{});
+  });
+}
+
+TEST(ChirpServerTask, SimulationWithoutARecordingTransmitsWithNoPlaybackTimer)
+{
+  test_support::TempDir dir("chirp");
+  T_RADAR_SERVER_CHIRP_vSetRecordingDirectory(dir.path().c_str());
+  InChirpTask(STATE_SIMULATION, [] {
+    Pump();
+    EXPECT_TRUE(FetchU32(FCC("CRXM")) & 1);
+    EXPECT_EQ(T_RADAR_SERVER_CHIRP_eRadarMode(), QARVEL_MODE_TRANSMITTING);
+    EXPECT_FALSE(T_RADAR_SERVER_CHIRP_bPlaybackTimerForTest());
+    T_RADAR_SERVER_CHIRP_vOnTimer(SEMA_TIMER_RADAR_CHIRP_PLAYBK);
+    EXPECT_EQ(TakeSpokes().size(), 0u);
   });
 }
 

@@ -1,9 +1,9 @@
 // Host frame buffer: ROOT/dev/fb0 is a file of four RGB565 pages mapped shared, so other
 // processes (korvel-hostctl screenshot, tests) see what the unit draws; the shown page number
 // is written into ROOT/dev/fb0.pan. A presenter thread shows the shown page: in an SDL window
-// when there is a display, else as ROOT/screen/last.png, at most once a second when it changed.
-// "Vertical sync" is the next 16.7 ms tick of the monotonic clock. The PC's own /dev/fb0 is
-// never opened.
+// when there is a display, else as ROOT/screen/last.png, looked at once a second and written
+// when it changed. "Vertical sync" is the next 16.7 ms tick of the monotonic clock. The PC's own
+// /dev/fb0 is never opened.
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -57,9 +57,6 @@ static char s_brightnessPath[PATH_MAX];
 static char s_pwmRunPath[PATH_MAX];
 static bool s_pngWritten = false;
 static uint16_t* s_pngPage = nullptr;  // the picture last written, made at the first write
-// Set while the presenter waits for news: a pan wakes it then and not while it waits out the
-// interval since the last picture (the view shows ten pages a second while the sonar scrolls).
-static std::atomic<bool> s_presenterAwaitsPan{false};
 
 static const uint16_t* s_shownPixels(void)
 {
@@ -85,21 +82,19 @@ static bool s_writePngIfChanged(void)
   return s_pngWritten;
 }
 
+// One look a second at the shown page, whatever was panned meanwhile: a still page is shown
+// anew several times a second (each a new page of the same picture), and a look compares the
+// whole page.
 static void s_headlessLoop(void)
 {
   std::unique_lock<std::mutex> lk(s_lock);
-  auto lastWrite = std::chrono::steady_clock::now() - PNG_MIN_INTERVAL;
+  auto nextLook = std::chrono::steady_clock::now();
   while (!s_stop) {
-    s_presenterAwaitsPan.store(true);
-    s_wake.wait_for(lk, PNG_MIN_INTERVAL);  // a pan wakes it early
-    s_presenterAwaitsPan.store(false);
-    if (s_stop) break;
-    auto due = lastWrite + PNG_MIN_INTERVAL;
-    if (s_wake.wait_until(lk, due, [] { return s_stop; })) break;
+    if (s_wake.wait_until(lk, nextLook, [] { return s_stop; })) break;
     lk.unlock();
-    bool wrote = s_writePngIfChanged();
+    s_writePngIfChanged();
     lk.lock();
-    if (wrote) lastWrite = std::chrono::steady_clock::now();
+    nextLook = std::chrono::steady_clock::now() + PNG_MIN_INTERVAL;
   }
 }
 
@@ -263,7 +258,6 @@ static void s_recordPan(int page)
     if (pwrite(s_panFd, text, sizeof text, 0) != (ssize_t)sizeof text) perror("fb0.pan");
   }
   s_shownPage.store(page);
-  if (s_presenterAwaitsPan.load()) s_wake.notify_all();
 }
 
 static void s_fillScreenInfo(omapfb_osal_surface_t* pS)
