@@ -220,6 +220,44 @@ TavAttributePtr TavFeature::encAttribute(TavEncAttributeAcronym acronym) const
   return index < 0 ? TavAttributePtr() : attribute(index);
 }
 
+std::optional<int> TavFeature::encInt(TavEncAttributeAcronym acronym) const
+{
+  const int index = firstEnc(acronym);
+  if (index < 0) return std::nullopt;
+  return ask(index, [](TavAttributeBase& a) { return a.toInt(); });
+}
+
+std::optional<float> TavFeature::encFloat(TavEncAttributeAcronym acronym) const
+{
+  const int index = firstEnc(acronym);
+  if (index < 0) return std::nullopt;
+  return ask(index, [](TavAttributeBase& a) { return a.toFloat(); });
+}
+
+std::optional<double> TavFeature::encDouble(TavEncAttributeAcronym acronym) const
+{
+  const int index = firstEnc(acronym);
+  if (index < 0) return std::nullopt;
+  return ask(index, [](TavAttributeBase& a) { return a.toDouble(); });
+}
+
+std::optional<QString> TavFeature::encString(TavEncAttributeAcronym acronym) const
+{
+  const int index = firstEnc(acronym);
+  if (index < 0) return std::nullopt;
+  return ask(index, [](TavAttributeBase& a) { return a.toString(); });
+}
+
+bool TavFeature::visitEnc(TavEncAttributeAcronym acronym, void (*use)(void*, TavAttributeBase&), void* kept) const
+{
+  const int index = firstEnc(acronym);
+  if (index < 0) return false;
+  ask(index, [&](TavAttributeBase& a) { use(kept, a); });
+  return true;
+}
+
+TavDepth TavFeature::encTavDepth(TavEncAttributeAcronym acronym) const { return depthAt(firstEnc(acronym)); }
+
 bool TavFeature::isEncType() const
 {
   const TavFeatureTypes type = featureType();

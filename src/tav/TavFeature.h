@@ -15,6 +15,8 @@
 #include <QWeakPointer>
 
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "TavAttributeBase.h"
@@ -102,6 +104,21 @@ class TavFeature {
   std::span<const TavS52SymbologyStruct> getEncSymbology() const { return m_definition->s52Instructions(); }
   // The first S-57 attribute of the code, decoded afresh; empty when the feature has none.
   TavAttributePtr encAttribute(TavEncAttributeAcronym acronym) const;
+  // The same attribute's answers decoded on the stack, without an attribute object: the S-52
+  // procedures ask several of every feature they prepare. Empty (an invalid depth) without it.
+  bool hasEncAttribute(TavEncAttributeAcronym acronym) const { return firstEnc(acronym) >= 0; }
+  std::optional<int> encInt(TavEncAttributeAcronym acronym) const;
+  std::optional<float> encFloat(TavEncAttributeAcronym acronym) const;
+  std::optional<double> encDouble(TavEncAttributeAcronym acronym) const;
+  std::optional<QString> encString(TavEncAttributeAcronym acronym) const;
+  TavDepth encTavDepth(TavEncAttributeAcronym acronym) const;
+  // Hands the attribute, decoded on the stack, to `use`; false without one.
+  template <typename Use>
+  bool withEncAttribute(TavEncAttributeAcronym acronym, Use&& use) const
+  {
+    using Kept = std::remove_reference_t<Use>;
+    return visitEnc(acronym, [](void* kept, TavAttributeBase& a) { (*static_cast<Kept*>(kept))(a); }, &use);
+  }
   TavFeaturePtr self() const { return m_self.toStrongRef(); }
   TavS52SymbologyPtr s52Symbology() const { return m_s52Symbology; }
   void setS52Symbology(TavS52SymbologyPtr symbology) { m_s52Symbology = std::move(symbology); }
@@ -164,6 +181,7 @@ class TavFeature {
   // The indexes and values the feature answers without decoding, taken from its values.
   void takeAttributes();
   bool isEncType() const;
+  bool visitEnc(TavEncAttributeAcronym acronym, void (*use)(void*, TavAttributeBase&), void* kept) const;
   TavAttributeValue storedValue(int index) const;
   // A stored integer, as an attribute of the integer value type decodes it.
   Int32 storedInt(int index) const;

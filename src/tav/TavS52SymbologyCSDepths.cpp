@@ -25,10 +25,10 @@ void TavS52SymbologyCS::processDepare02(Int32 featureId, TavRenderAssetsPtr rend
     m_pen = PenOf(line, renderAssets);
     m_brush = patternBrush(renderAssets, "DRGARE01", double(encScaleFactor));
   } else {
-    const TavAttributePtr drval1 = feature->encAttribute(TavEncAttributeAcronym_DRVAL1);
-    const TavAttributePtr drval2 = feature->encAttribute(TavEncAttributeAcronym_DRVAL2);
-    if (!drval1.isNull() && !drval2.isNull() && !view.isNull()) {
-      const TavDepth d1 = drval1->toTavDepth(), d2 = drval2->toTavDepth();
+    if (feature->hasEncAttribute(TavEncAttributeAcronym_DRVAL1) &&
+        feature->hasEncAttribute(TavEncAttributeAcronym_DRVAL2) && !view.isNull()) {
+      const TavDepth d1 = feature->encTavDepth(TavEncAttributeAcronym_DRVAL1),
+                     d2 = feature->encTavDepth(TavEncAttributeAcronym_DRVAL2);
       if (d1 < 0) {
         m_dryingArea = true;
         if (d1 + view->offset() < 0) area = std::make_unique<TavS52SymbologyAC>(renderAssets, "LANDA", 0);
@@ -46,15 +46,14 @@ void TavS52SymbologyCS::processDepval02(Int32, TavFeaturePtr feature, TavDepth& 
 {
   seabedDepth = TavDepth();
   leastDepth = TavDepth();
-  const TavAttributePtr tdrva1 = feature->encAttribute(TavEncAttributeAcronym_tdrva1);
-  const TavAttributePtr watlev = feature->encAttribute(TavEncAttributeAcronym_WATLEV);
-  const TavAttributePtr expsou = feature->encAttribute(TavEncAttributeAcronym_EXPSOU);
   if (feature->EncObjl() == TavEncObjl_UNSARE) return;
-  if (!tdrva1.isNull()) leastDepth = tdrva1->toTavDepth();
-  if (expsou.isNull() || !leastDepth.IsValid()) return;
+  leastDepth = feature->encTavDepth(TavEncAttributeAcronym_tdrva1);
+  const std::optional<int> expsou = feature->encInt(TavEncAttributeAcronym_EXPSOU);
+  if (!expsou || !leastDepth.IsValid()) return;
   seabedDepth = leastDepth;
-  const int exposition = expsou->toInt();
-  const bool keep = !watlev.isNull() && watlev->toInt() == WatlevValue_AlwaysUnderWater &&
+  const int exposition = *expsou;
+  const std::optional<int> watlev = feature->encInt(TavEncAttributeAcronym_WATLEV);
+  const bool keep = watlev && *watlev == WatlevValue_AlwaysUnderWater &&
                     (exposition == ExpsouValue_WithinRangeDepthArea || exposition == ExpsouValue_DeeperRangeDepthArea);
   if (!keep) leastDepth = TavDepth();
 }
@@ -65,9 +64,9 @@ QString TavS52SymbologyCS::processUdwhaz04(Int32, TavRenderAssetsPtr renderAsset
   const TavViewOptionsPtr view = S52View(renderAssets);
   if (view.isNull() || !(depthValue <= view->safetyDepth())) return {};
   if (!view->symbolHighlightEnabled()) return {};
-  const TavAttributePtr watlev = feature->encAttribute(TavEncAttributeAcronym_WATLEV);
-  if (watlev.isNull()) return {};
-  const int level = watlev->toInt();
+  const std::optional<int> watlev = feature->encInt(TavEncAttributeAcronym_WATLEV);
+  if (!watlev) return {};
+  const int level = *watlev;
   if (level == WatlevValue_WaterSubmergedHigh || level == WatlevValue_AlwaysDry) return {};
   return "ISODGR01";
 }

@@ -81,20 +81,21 @@ void TavS52SymbologyCS::processObstrn06(Int32 featureId, TavRenderAssetsPtr rend
 {
   const TavViewOptionsPtr view = S52View(renderAssets);
   if (view.isNull() || geometry.isNull()) return;
-  const TavAttributePtr valsou = feature->encAttribute(TavEncAttributeAcronym_VALSOU);
-  const TavAttributePtr catobs = feature->encAttribute(TavEncAttributeAcronym_CATOBS);
-  const TavAttributePtr watlev = feature->encAttribute(TavEncAttributeAcronym_WATLEV);
+  const bool valsou = feature->hasEncAttribute(TavEncAttributeAcronym_VALSOU);
+  const int catobs = feature->encInt(TavEncAttributeAcronym_CATOBS).value_or(0);
+  const std::optional<int> watlev = feature->encInt(TavEncAttributeAcronym_WATLEV);
+  const TavDepth sounding = feature->encTavDepth(TavEncAttributeAcronym_VALSOU);
   TavDepth depth;
-  if (!valsou.isNull()) {
-    depth = valsou->toTavDepth();
+  if (valsou) {
+    depth = sounding;
   } else {
     TavDepth seabed, least;
     processDepval02(featureId, feature, seabed, least);
     if (least.IsValid()) depth = least;
-    else if (S52Int(catobs) == CatobsValue_FoulArea) depth = M(0.1);
-    else if (watlev.isNull()) depth = M(-15.0);
+    else if (catobs == CatobsValue_FoulArea) depth = M(0.1);
+    else if (!watlev) depth = M(-15.0);
     else
-      switch (watlev->toInt()) {
+      switch (*watlev) {
         case 5: depth = M(0); break;
         case 3: depth = M(0.01); break;
         case 1:
@@ -106,7 +107,6 @@ void TavS52SymbologyCS::processObstrn06(Int32 featureId, TavRenderAssetsPtr rend
   const TavDepth chartDepth = depth;
   if (depth.IsValid()) depth += view->offset();
   const QString isolatedDanger = processUdwhaz04(featureId, renderAssets, feature, geometry, vectorTile, depth);
-  const TavDepth sounding = valsou.isNull() ? TavDepth() : valsou->toTavDepth();
   const auto picture = [&](const QString& name, float scale, TavDepth shown) {
     m_image = renderSymbolSvg(name, renderAssets, scale);
     addHazard(featureId, shown, feature, renderAssets, geometry, vectorTile, TavPointFlags_ORIENTATION_SCREEN_UP);
@@ -114,8 +114,8 @@ void TavS52SymbologyCS::processObstrn06(Int32 featureId, TavRenderAssetsPtr rend
   if (geometry->isPoint()) {
     if (!isolatedDanger.isEmpty()) picture(isolatedDanger, view->symbolScaleFactor(), TavDepth());
     if (!Displayed(feature, view, vectorTile, depth)) return;
-    const Choice c = ObstructionSymbol(obstrn06, sounding.IsValid() && depth.IsValid(), depth, view, S52Int(catobs),
-                                       S52Int(watlev, -1));
+    const Choice c = ObstructionSymbol(obstrn06, sounding.IsValid() && depth.IsValid(), depth, view, catobs,
+                                       watlev.value_or(-1));
     if (!c.symbol.isEmpty())
       picture(c.symbol, c.withDepth ? view->textScaleFactor() : view->symbolScaleFactor(),
               c.withDepth ? chartDepth : TavDepth());
@@ -137,20 +137,20 @@ void TavS52SymbologyCS::processWrecks04(Int32 featureId, TavRenderAssetsPtr rend
                                         TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile)
 {
   const TavViewOptionsPtr view = S52View(renderAssets);
-  const TavAttributePtr valsou = feature->encAttribute(TavEncAttributeAcronym_VALSOU);
-  const TavAttributePtr catwrk = feature->encAttribute(TavEncAttributeAcronym_CATWRK);
-  const TavAttributePtr watlev = feature->encAttribute(TavEncAttributeAcronym_WATLEV);
-  TavDepth depth = valsou.isNull() ? TavDepth() : valsou->toTavDepth();
+  const TavDepth sounding = feature->encTavDepth(TavEncAttributeAcronym_VALSOU);
+  const int catwrk = feature->encInt(TavEncAttributeAcronym_CATWRK).value_or(0);
+  const int watlev = feature->encInt(TavEncAttributeAcronym_WATLEV).value_or(0);
+  TavDepth depth = sounding;
   if (!depth.IsValid()) {
     TavDepth seabed, least;
     processDepval02(featureId, feature, seabed, least);
     if (least.IsValid()) {
       depth = least;
-    } else if (S52Int(catwrk) == CatWrkValue_NonDangerousWreck) {
+    } else if (catwrk == CatWrkValue_NonDangerousWreck) {
       depth = M(20.1);
       if (seabed.IsValid() && seabed - M(66.0) >= M(20.1)) depth = seabed - M(66.0);
     } else {
-      const int level = S52Int(watlev);
+      const int level = watlev;
       depth = level == WatlevValue_AlwaysUnderWater || level == WatlevValue_Awash ? M(0) : M(-15.0);
     }
   }
@@ -164,14 +164,13 @@ void TavS52SymbologyCS::processWrecks04(Int32 featureId, TavRenderAssetsPtr rend
     m_image = renderSymbolSvg(name, renderAssets, symbolScale);
     addHazard(featureId, shown, feature, renderAssets, geometry, vectorTile, TavPointFlags_ORIENTATION_SCREEN_UP);
   };
-  const TavDepth sounding = valsou.isNull() ? TavDepth() : valsou->toTavDepth();
   if (geometry->isPoint()) {
     if (!danger.isEmpty()) picture(danger, TavDepth());
     if (sounding.IsValid()) {
       picture(sounding <= M(20.0) ? "DANGER01" : "DANGER02", chartDepth);
       return;
     }
-    const int kind = S52Int(catwrk), level = S52Int(watlev);
+    const int kind = catwrk, level = watlev;
     QString symbol = "WRECKS05";
     if (level == 3 && kind == 1) symbol = "WRECKS04";
     else if (level == 3 && kind == 2) symbol = "WRECKS05";
@@ -187,7 +186,7 @@ void TavS52SymbologyCS::processWrecks04(Int32 featureId, TavRenderAssetsPtr rend
     symbol = danger;
     foul = !view.isNull() && sounding <= view->safetyDepth();
   } else {
-    const int level = S52Int(watlev);
+    const int level = watlev;
     if (level == 1 || level == 2) colour = std::make_unique<TavS52SymbologyAC>(renderAssets, "CHBRN", 0);
     else if (level == 4) m_brush = TavS52SymbologyAssets::instance()->DryingAreaBrush(renderAssets);
     else foul = true;

@@ -25,7 +25,7 @@ constexpr int extendedLightRadius = 75;
 
 std::atomic<int> s_painted{0};
 
-bool Set(const TavAttributePtr& attribute) { return !attribute.isNull() && attribute->toInt() != 0; }
+bool Set(const TavFeature& feature, TavEncAttributeAcronym acronym) { return feature.encInt(acronym).value_or(0) != 0; }
 
 bool Includes(const TavAttributePtr& colour, int code) { return !colour.isNull() && colour->includes(byte(code)); }
 
@@ -99,7 +99,7 @@ QString TavS52SymbologyCS::getLightSymbol(TavAttributePtr colour) const
 
 bool TavS52SymbologyCS::hasNoSectorLights(TavFeaturePtr feature) const
 {
-  return Set(feature->encAttribute(TavEncAttributeAcronym_tnosec));
+  return Set(*feature, TavEncAttributeAcronym_tnosec);
 }
 
 void TavS52SymbologyCS::processLights05(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
@@ -110,22 +110,22 @@ void TavS52SymbologyCS::processLights05(Int32 featureId, TavRenderAssetsPtr rend
   const float scale = S52SymbolScale(renderAssets);
   const bool descriptions = !view.isNull() && view->lightSectorTextEnabled();
   const bool sectors = view.isNull() || view->lightSectorsVisible();
-  const TavAttributePtr catlit = feature->encAttribute(TavEncAttributeAcronym_CATLIT);
+  const std::optional<int> catlit = feature->encInt(TavEncAttributeAcronym_CATLIT);
   const TavAttributePtr colour = feature->encAttribute(TavEncAttributeAcronym_COLOUR);
-  const int category = S52Int(catlit);
-  if (!catlit.isNull() && (category == CatlitValue_Flood || category == CatlitValue_Spot)) {
+  const int category = catlit.value_or(0);
+  if (catlit && (category == CatlitValue_Flood || category == CatlitValue_Spot)) {
     m_image = renderSymbolSvg("LIGHTS82", renderAssets, scale);
     return;
   }
-  if (!catlit.isNull() && category == CatlitValue_Strip) {
+  if (catlit && category == CatlitValue_Strip) {
     m_image = renderSymbolSvg("LIGHTS81", renderAssets, scale);
     return;
   }
-  const TavAttributePtr sectr1 = feature->encAttribute(TavEncAttributeAcronym_SECTR1);
-  const TavAttributePtr sectr2 = feature->encAttribute(TavEncAttributeAcronym_SECTR2);
-  if (!sectr1.isNull() && !sectr2.isNull()) {
-    const int s1 = sectr1->toInt();
-    int s2 = sectr2->toInt();
+  const std::optional<int> sectr1 = feature->encInt(TavEncAttributeAcronym_SECTR1);
+  const std::optional<int> sectr2 = sectr1 ? feature->encInt(TavEncAttributeAcronym_SECTR2) : std::nullopt;
+  if (sectr1 && sectr2) {
+    const int s1 = *sectr1;
+    int s2 = *sectr2;
     orientationFlag = TavPointFlags_ORIENTATION_NORTH_UP;
     if (s1 == s2) {
       m_image = renderSymbolSvg(getLightSymbol(colour), renderAssets, scale);
@@ -134,9 +134,9 @@ void TavS52SymbologyCS::processLights05(Int32 featureId, TavRenderAssetsPtr rend
       return;
     }
     if (s2 < s1) s2 += 360;
-    const bool extended = Set(feature->encAttribute(TavEncAttributeAcronym_texarc));
+    const bool extended = Set(*feature, TavEncAttributeAcronym_texarc);
     const int radius = extended ? extendedLightRadius : lightRadius, leg = extended ? 150 : 130;
-    const int visibility = S52Int(feature->encAttribute(TavEncAttributeAcronym_LITVIS));
+    const int visibility = feature->encInt(TavEncAttributeAcronym_LITVIS).value_or(0);
     if (visibility == LitvisValue_Faint || visibility == LitvisValue_Obscured ||
         visibility == LitvisValue_PartiallyObscured) {
       if (sectors) {
@@ -155,9 +155,9 @@ void TavS52SymbologyCS::processLights05(Int32 featureId, TavRenderAssetsPtr rend
   const bool flareAt45deg =
       hasNoSectorLights(feature) && (Includes(colour, ColourValue_White) || Includes(colour, ColourValue_Orange));
   m_image = renderSymbolSvg(getLightSymbol(colour), renderAssets, scale);
-  if (!catlit.isNull() && (category == CatlitValue_Directional || category == CatlitValue_Moire)) {
-    if (const TavAttributePtr orient = feature->encAttribute(TavEncAttributeAcronym_ORIENT); !orient.isNull()) {
-      m_rotation = orient->toDouble();
+  if (catlit && (category == CatlitValue_Directional || category == CatlitValue_Moire)) {
+    if (const std::optional<double> orient = feature->encDouble(TavEncAttributeAcronym_ORIENT)) {
+      m_rotation = *orient;
       OwnInstruction<TavS52SymbologyTE>(OrientationText, renderAssets)
           .PreRender(featureId, renderAssets, feature, geometry, vectorTile, 1.0);
     }
@@ -188,20 +188,19 @@ void TavS52SymbologyLights05::PreRender(Int32 featureId, TavRenderAssetsPtr rend
 QString TavS52SymbologyLights05::getLightSectorText(TavFeaturePtr feature) const
 {
   const auto text = [&](TavEncAttributeAcronym code) {
-    const TavAttributePtr a = feature->encAttribute(code);
-    return a.isNull() ? QByteArray() : a->toString().toLocal8Bit();
+    const std::optional<QString> a = feature->encString(code);
+    return a ? a->toLocal8Bit() : QByteArray();
   };
   const auto real = [&](TavEncAttributeAcronym code) {
-    const TavAttributePtr a = feature->encAttribute(code);
-    const float v = a.isNull() ? 0.0f : a->toFloat();
+    const float v = feature->encFloat(code).value_or(0.0f);
     return std::isnan(v) ? 0.0f : v;
   };
   const QByteArray catlit = text(TavEncAttributeAcronym_CATLIT), siggrp = text(TavEncAttributeAcronym_SIGGRP),
                    status = text(TavEncAttributeAcronym_STATUS);
-  const int litchr = S52Int(feature->encAttribute(TavEncAttributeAcronym_LITCHR));
+  const int litchr = feature->encInt(TavEncAttributeAcronym_LITCHR).value_or(0);
   std::vector<byte> colours;
-  if (const TavAttributePtr colour = feature->encAttribute(TavEncAttributeAcronym_COLOUR); !colour.isNull())
-    colour->toBytes(colours);
+  feature->withEncAttribute(TavEncAttributeAcronym_COLOUR,
+                            [&colours](TavAttributeBase& colour) { colour.toBytes(colours); });
   const float sigper = real(TavEncAttributeAcronym_SIGPER), height = real(TavEncAttributeAcronym_HEIGHT),
               valnmr = real(TavEncAttributeAcronym_VALNMR);
   char litdsn[LitdsnLength + 1] = {};

@@ -126,8 +126,8 @@ QString TavS52SymbologyTX::GetText(const QString& format, TavRenderAssetsPtr ren
   const bool labels = NavaidLabels(renderAssets);
   if (feature->isEncObjlNavAid() && !labels) return {};
   if (m_literal) return m_text;
-  if (const TavAttributePtr description = feature->encAttribute(TavEncAttributeAcronym_ttedsc); !description.isNull())
-    return labels ? description->toString() : QString();
+  if (feature->hasEncAttribute(TavEncAttributeAcronym_ttedsc))
+    return labels ? *feature->encString(TavEncAttributeAcronym_ttedsc) : QString();
   if (m_acronym == TavEncAttributeAcronym_UNKNOWN) m_acronym = TextToAttribute::toTavEncAttributeAcronym(m_text);
   if (m_acronym == TavEncAttributeAcronym_NATSUR) {
     const TavAttributePtr natsur = feature->encAttribute(TavEncAttributeAcronym_NATSUR);
@@ -145,25 +145,31 @@ QString TavS52SymbologyTX::GetText(const QString& format, TavRenderAssetsPtr ren
     return result;
   }
   if (m_acronym == TavEncAttributeAcronym_UNKNOWN) return m_text;
-  const TavAttributePtr attribute = feature->encAttribute(m_acronym);
-  if (attribute.isNull() || !labels) return {};
-  if (format.isEmpty()) return attribute->toString();
-  using Kind = TavS52TextFormat::Kind;
-  std::optional<QString> text;
-  switch (attribute->valueType()) {
-    case TavAttributeFlag_String: text = TavS52TextFormat::Format(format, Kind::Text, attribute->toString()); break;
-    case TavAttributeFlag_Integer:
-    case TavAttributeFlag_Int64: text = TavS52TextFormat::Format(format, Kind::Integer, attribute->toInt()); break;
-    case TavAttributeFlag_Single:
-    case TavAttributeFlag_Double: {
-      const double value = attribute->toDouble();
-      if (std::isnan(value)) return {};
-      text = TavS52TextFormat::Format(format, Kind::Real, value);
-      break;
+  if (!labels) return {};
+  QString result;
+  feature->withEncAttribute(m_acronym, [&](TavAttributeBase& attribute) {
+    if (format.isEmpty()) {
+      result = attribute.toString();
+      return;
     }
-    default: break;
-  }
-  return text.value_or(attribute->toString());
+    using Kind = TavS52TextFormat::Kind;
+    std::optional<QString> text;
+    switch (attribute.valueType()) {
+      case TavAttributeFlag_String: text = TavS52TextFormat::Format(format, Kind::Text, attribute.toString()); break;
+      case TavAttributeFlag_Integer:
+      case TavAttributeFlag_Int64: text = TavS52TextFormat::Format(format, Kind::Integer, attribute.toInt()); break;
+      case TavAttributeFlag_Single:
+      case TavAttributeFlag_Double: {
+        const double value = attribute.toDouble();
+        if (std::isnan(value)) return;
+        text = TavS52TextFormat::Format(format, Kind::Real, value);
+        break;
+      }
+      default: break;
+    }
+    result = text.value_or(attribute.toString());
+  });
+  return result;
 }
 
 void TavS52SymbologyTX::PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
@@ -216,7 +222,7 @@ void TavS52SymbologyTX::CreateRenderItem(Int32 featureId, const QString& format,
       positions.push_back(p);
     }
   if (positions.empty()) return;
-  if (!feature->encAttribute(TavEncAttributeAcronym_ORIENT).isNull())
+  if (feature->hasEncAttribute(TavEncAttributeAcronym_ORIENT))
     for (TavRenderPosition& p : positions) {
       constexpr double half = 1.5707963267948966;
       if (p.angle < -half) p.angle = float(p.angle + half);

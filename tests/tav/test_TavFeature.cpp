@@ -116,6 +116,36 @@ TEST(TavFeature, EncDepthAreaTakesItsLastEncValueAsAreaDefinition)
   EXPECT_EQ(Feature(Of(TavFeatureTypes_ENC_AREA, d.attributes, TavEncObjl_DRGARE))->areaDefinitionIndex(), 6);
 }
 
+// The answers decoded on the stack are the attribute object's, from the first attribute of the
+// code, and empty without one.
+TEST(TavFeature, EncAnswersWithoutAnAttributeObjectMatchTheDecodedAttribute)
+{
+  const TavFeaturePtr f = Feature(Of(TavFeatureTypes_ENC_Point,
+                                     {Int(Enc | TavAttributeFlag_Integer, 6, TavEncAttributeAcronym_CATLIT),
+                                      EncFloat(TavEncAttributeAcronym_VALSOU, 3.25f),
+                                      EncFloat(TavEncAttributeAcronym_VALSOU, 9.0f), Int(TavAttributeFlag_Integer, 4)},
+                                     TavEncObjl_LIGHTS));
+  for (const TavEncAttributeAcronym code : {TavEncAttributeAcronym_CATLIT, TavEncAttributeAcronym_VALSOU}) {
+    const TavAttributePtr a = f->encAttribute(code);
+    ASSERT_FALSE(a.isNull()) << int(code);
+    EXPECT_TRUE(f->hasEncAttribute(code));
+    EXPECT_EQ(f->encInt(code), a->toInt());
+    EXPECT_EQ(f->encFloat(code), a->toFloat());
+    EXPECT_EQ(f->encDouble(code), a->toDouble());
+    EXPECT_EQ(f->encString(code), a->toString());
+    EXPECT_EQ(f->encTavDepth(code), a->toTavDepth());
+    QString seen;
+    EXPECT_TRUE(f->withEncAttribute(code, [&seen](TavAttributeBase& b) { seen = b.toString(); }));
+    EXPECT_EQ(seen, a->toString());
+  }
+  EXPECT_EQ(f->encFloat(TavEncAttributeAcronym_VALSOU), 3.25f);
+  EXPECT_FALSE(f->hasEncAttribute(TavEncAttributeAcronym_ORIENT));
+  EXPECT_FALSE(f->encInt(TavEncAttributeAcronym_ORIENT).has_value());
+  EXPECT_FALSE(f->encString(TavEncAttributeAcronym_ORIENT).has_value());
+  EXPECT_FALSE(f->encTavDepth(TavEncAttributeAcronym_ORIENT).IsValid());
+  EXPECT_FALSE(f->withEncAttribute(TavEncAttributeAcronym_ORIENT, [](TavAttributeBase&) { ADD_FAILURE(); }));
+}
+
 TEST(TavFeature, DepthSourcesAndBoundaries)
 {
   struct Case {
