@@ -428,11 +428,20 @@ std::string RightOnto(const unit_run::UnitProcess& unit, const Vessel& v)
   return "";
 }
 
-// EXIT until the cursor is off the chart, so that MENU opens the main menu.
+// EXIT until the cursor is off the chart, so that MENU opens the main menu: each press once the
+// last is seen taken (a list or menu over the chart closes first).
 bool CursorOff(const unit_run::UnitProcess& unit)
 {
-  return unit_run::PressUntil(unit, "exit", [&] { return unit.Status("ICAC")["ICAC"] != "1"; }) ||
-         unit.Status("ICAC")["ICAC"] != "1";
+  const auto state = [&] {
+    auto st = unit.Status("ICAC CMNU menu");
+    return st["ICAC"] + " " + st["CMNU"] + " " + st["menu"];
+  };
+  for (int i = 0; i < 4; i++) {
+    const std::string at = state();
+    const auto off = [&] { return unit.Status("ICAC")["ICAC"] != "1"; };
+    if (!unit_run::PressUntil(unit, "exit", [&] { return off() || state() != at; }) || off()) break;
+  }
+  return unit.Status("ICAC")["ICAC"] != "1";
 }
 
 // The vessel no longer sent and the fixes' clock run ahead until the open list shows the table
