@@ -425,6 +425,8 @@ std::string RightOnto(const unit_run::UnitProcess& unit, const Vessel& v)
       }))
     return std::string("the cursor is not on ") + v.name + " (ICLT " + unit.Status("ICLT")["ICLT"] + ")";
   if (!unit_run::Within(30, [&] { return Menu(unit) == "0"; })) return "the menus stay: CMNU " + Menu(unit);
+  // The menus, once closed, swallow EXIT for 400 ms: the next EXIT is not sent into that time.
+  usleep(600000);
   return "";
 }
 

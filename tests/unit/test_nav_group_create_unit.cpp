@@ -482,7 +482,13 @@ void WideLanguageWaypoint(const char* language, const char* golden)
   EXPECT_EQ(record.substr(24, 10), std::string("\xFD\xD0\0" "0\0" "0\0" "1\0\0", 10));
 
   // out of the manager, MENU: the view's menu with the new waypoint's row, the unit running on
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
+  // EXIT once the last is heard taken (the manager clicks for it), until the manager has closed
+  for (int i = 0; i < 4 && Menu(unit) != "0"; i++) {
+    const size_t from = unit_run::ReadBuzzer(unit).size();
+    ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0" || Clicks(unit_run::ReadBuzzer(unit), from) > 0; }))
+        << unit.Log();
+  }
+  ASSERT_EQ(Menu(unit), "0") << unit.Log();
   ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return MenuRows(unit).find("Waypoint") != std::string::npos; }))
       << MenuRows(unit) << unit.Log();
   ASSERT_TRUE(unit_run::Within(5, [&] { return unit.Status()["running"] == "yes"; }));
