@@ -356,16 +356,20 @@ struct UnitProcess {
     return "";
   }
   // VIEW tapped until `view` is shown and holds. A tap is a choice: from the first on, the unit no
-  // longer moves on by itself towards a start view still to register, so each step is read once
-  // the view has held (a tap taken late would change it again). At most 60 taps and `seconds` in
-  // all, so that a view never offered fails the test well before CTest's time-out ends it.
+  // longer moves on by itself towards a start view still to register, so the first step is read
+  // once the view has held, and after it a view seen to follow the tap that is not the one wanted
+  // is tapped on at once (Key returns once the unit has taken the tap; a tap taken late that
+  // stepped twice only goes once more round the views). At most 60 taps and `seconds` in all, so
+  // that a view never offered fails the test well before CTest's time-out ends it.
   bool StepToView(const std::string& view, int seconds = 240) const
   {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (int i = 0; i < 60 && std::chrono::steady_clock::now() < end; i++) {
       const std::string before = Status()["view"];
       if (Key("view") != 0) return false;
-      Within(10, [&] { return Status()["view"] != before; });
+      std::string now;
+      Within(10, [&] { return (now = Status()["view"]) != before; });
+      if (i > 0 && now != before && now != view && !now.empty()) continue;
       if (SettledView() == view) return true;
     }
     return false;
