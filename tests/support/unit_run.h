@@ -288,6 +288,8 @@ struct UnitProcess {
     const int code = HP_KEYS_nCode(name.c_str());
     HP_KEY_ACTION what;
     if (code < 0 || !HP_KEYS_bParseAction(action.c_str(), &what)) return 2;
+    const bool side = name == "east" || name == "west";
+    if (side && what != HP_KEY_UP) HoldOffSideKey();
     const int fd = HP_KEYS_nOpenFifo((root + HP_KEYS_acDevice).c_str());
     if (fd < 0) return 1;
     const HP_KEY_SENT sent = HP_KEYS_eSendTaken(fd, code, what, (root + "/tmp/korvel-status").c_str(), 20000);
@@ -296,8 +298,22 @@ struct UnitProcess {
     // Taps stay apart as a hand keeps them: a menu or view that a key brings up asks for its keys
     // by mail a moment after the key is taken.
     if (what == HP_KEY_TAP) usleep(150000);
+    if (MovesMenu(name)) SawMenuMove();
     return sent == HP_KEY_FAILED ? 1 : 0;
   }
+  // An open menu takes no Left or Right for half a second after it opened or its highlight moved
+  // (the menu's own hold-off against a diagonal press), so a side key sent sooner is dropped and
+  // a test waits out its retry. The time of the last such move seen is kept: the key's return, or
+  // later the sign of its effect (PressUntil), and a side key waits until 0.65 s have passed.
+  static bool MovesMenu(const std::string& name) { return name == "north" || name == "south" || name == "menu"; }
+  void SawMenuMove() const { lastMenuMove_ = std::chrono::steady_clock::now(); }
+  void HoldOffSideKey() const
+  {
+    const auto ready = lastMenuMove_ + std::chrono::milliseconds(650);
+    const auto now = std::chrono::steady_clock::now();
+    if (now < ready) usleep((useconds_t)std::chrono::duration_cast<std::chrono::microseconds>(ready - now).count());
+  }
+  mutable std::chrono::steady_clock::time_point lastMenuMove_{};
 
   // The start-up options from the splash, by keys: MENU once the transducer check is done, then
   // `keys` ("south east": Down to "Simulator" from "Normal", Right chooses). The splash and the
@@ -340,16 +356,20 @@ struct UnitProcess {
     return "";
   }
   // VIEW tapped until `view` is shown and holds. A tap is a choice: from the first on, the unit no
-  // longer moves on by itself towards a start view still to register, so each step is read once
-  // the view has held (a tap taken late would change it again). At most 60 taps and `seconds` in
-  // all, so that a view never offered fails the test well before CTest's time-out ends it.
+  // longer moves on by itself towards a start view still to register, so the first step is read
+  // once the view has held, and after it a view seen to follow the tap that is not the one wanted
+  // is tapped on at once (Key returns once the unit has taken the tap; a tap taken late that
+  // stepped twice only goes once more round the views). At most 60 taps and `seconds` in all, so
+  // that a view never offered fails the test well before CTest's time-out ends it.
   bool StepToView(const std::string& view, int seconds = 240) const
   {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (int i = 0; i < 60 && std::chrono::steady_clock::now() < end; i++) {
       const std::string before = Status()["view"];
       if (Key("view") != 0) return false;
-      Within(10, [&] { return Status()["view"] != before; });
+      std::string now;
+      Within(10, [&] { return (now = Status()["view"]) != before; });
+      if (i > 0 && now != before && now != view && !now.empty()) continue;
       if (SettledView() == view) return true;
     }
     return false;
@@ -390,9 +410,29 @@ inline bool PressUntil(const UnitProcess& unit, const std::string& key, const st
 {
   for (int i = 0; i < 4; i++) {
     if (unit.Key(key) != 0) return false;
-    if (Within(15, taken)) return true;
+    if (Within(15, taken)) {
+      if (UnitProcess::MovesMenu(key)) unit.SawMenuMove();
+      return true;
+    }
   }
   return false;
+}
+
+// EXIT until no menu is open ('CMNU' 0): each press steps out one level (a row to its tab bar, a
+// sub-menu to its parent, the tab bar shut), and the next is sent once status 'menu' or 'CMNU'
+// shows it taken. At most `levels` presses.
+inline bool ExitMenus(const UnitProcess& unit, int levels = 8)
+{
+  const auto state = [&] {
+    auto st = unit.Status("CMNU menu");
+    return st["CMNU"] + " " + st["menu"];
+  };
+  for (int i = 0; i < levels; i++) {
+    const std::string at = state();
+    if (at.rfind("0 ", 0) == 0) return true;
+    if (!PressUntil(unit, "exit", [&] { return state() != at; })) return false;
+  }
+  return unit.Status("CMNU")["CMNU"] == "0";
 }
 
 // The open menu's highlighted row in the rows of status 'menu' ("A|>B|C"): "" when none is (a tab

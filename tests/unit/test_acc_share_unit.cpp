@@ -6,6 +6,7 @@
 // and sees each sharing on the client's wire over its own ports only.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +106,8 @@ TEST(AccShareUnit, TheUnitLinkedToTheAnchorServesItsStatesOverTheAnchorPortsOnly
   EXPECT_GT(wire.Count("tcp.dstport == 51008 && tcp.len > 0"), 0u);
   EXPECT_GT(wire.Count("(tcp.srcport == 51008 || tcp.dstport == 51009) && tcp.len > 0"), 0u);
   EXPECT_EQ(wire.Count("tcp.port == 51010 || tcp.port == 51011"), 0u);
+  // The fake anchor ends once A drops the link (else only after its own 240 s).
+  if (a.pid > 0) kill(a.pid, SIGKILL), a.pid = -1;
   if (fake != nullptr) pclose(fake);
 }
 

@@ -165,7 +165,7 @@ TEST(ImagingSimulationUnit, DownSideAndSweepViewsShowTheSimulationFilesImaging)
     ASSERT_TRUE(MenuStep(unit, k)) << k << unit.Log();
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("SSTS", kImagingTransducer, "SSTS"); }))
       << "the imaging transducer chosen" << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.StatusIs("CMNU", "0", "CMNU"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Log();
 
   const ImagingView views[] = {
       {"23", "unit_down_imaging", DownFilled, DownProfile},

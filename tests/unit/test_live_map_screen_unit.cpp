@@ -167,7 +167,7 @@ TEST(LiveMapScreenUnit, TheMapGrowsInThePalettesColoursAndFollowsTheMenu)
   // hardness palette, opaque over the blended depth colours
   ASSERT_TRUE(ToRow(unit, "Bottom Layer")) << unit.Status("menu")["menu"];
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("SABL", "1", "SABL"); })) << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Log();
   EXPECT_TRUE(ShotUntil(unit, &s, 30, [&](const unit_run::UnitScreen& t) { return Count(t, kHardness) >= 30; }))
       << "no hardness layer: " << path;
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();

@@ -425,14 +425,25 @@ std::string RightOnto(const unit_run::UnitProcess& unit, const Vessel& v)
       }))
     return std::string("the cursor is not on ") + v.name + " (ICLT " + unit.Status("ICLT")["ICLT"] + ")";
   if (!unit_run::Within(30, [&] { return Menu(unit) == "0"; })) return "the menus stay: CMNU " + Menu(unit);
+  // The menus, once closed, swallow EXIT for 400 ms: the next EXIT is not sent into that time.
+  usleep(600000);
   return "";
 }
 
-// EXIT until the cursor is off the chart, so that MENU opens the main menu.
+// EXIT until the cursor is off the chart, so that MENU opens the main menu: each press once the
+// last is seen taken (a list or menu over the chart closes first).
 bool CursorOff(const unit_run::UnitProcess& unit)
 {
-  return unit_run::PressUntil(unit, "exit", [&] { return unit.Status("ICAC")["ICAC"] != "1"; }) ||
-         unit.Status("ICAC")["ICAC"] != "1";
+  const auto state = [&] {
+    auto st = unit.Status("ICAC CMNU menu");
+    return st["ICAC"] + " " + st["CMNU"] + " " + st["menu"];
+  };
+  for (int i = 0; i < 4; i++) {
+    const std::string at = state();
+    const auto off = [&] { return unit.Status("ICAC")["ICAC"] != "1"; };
+    if (!unit_run::PressUntil(unit, "exit", [&] { return off() || state() != at; }) || off()) break;
+  }
+  return unit.Status("ICAC")["ICAC"] != "1";
 }
 
 // The vessel no longer sent and the fixes' clock run ahead until the open list shows the table

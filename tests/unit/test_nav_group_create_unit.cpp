@@ -32,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "nav_card.h"
@@ -106,7 +107,10 @@ bool TakenIn(const UnitProcess& unit, const std::string& key, const Area& area)
 // MENU, the navigation tab, "Waypoints, Routes, Tracks": the manager ('CMNU' 14).
 std::string OpenManager(const UnitProcess& unit)
 {
-  if (!unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "3"; })) return "no main menu, CMNU " + Menu(unit);
+  // the view's own menu first, then the main menu
+  if (!unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) != "0" && Menu(unit) != "-"; })) return "no menu";
+  if (Menu(unit) != "3" && !unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "3"; }))
+    return "no main menu, CMNU " + Menu(unit);
   for (const char* k : {"west", "west", "west", "south", "south"})
     if (!Taken(unit, k)) return std::string("no sign of key ") + k;
   if (!unit_run::PressUntil(unit, "east", [&] { return Menu(unit) == "14"; })) return "CMNU " + Menu(unit);
@@ -478,7 +482,13 @@ void WideLanguageWaypoint(const char* language, const char* golden)
   EXPECT_EQ(record.substr(24, 10), std::string("\xFD\xD0\0" "0\0" "0\0" "1\0\0", 10));
 
   // out of the manager, MENU: the view's menu with the new waypoint's row, the unit running on
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
+  // EXIT once the last is heard taken (the manager clicks for it), until the manager has closed
+  for (int i = 0; i < 4 && Menu(unit) != "0"; i++) {
+    const size_t from = unit_run::ReadBuzzer(unit).size();
+    ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0" || Clicks(unit_run::ReadBuzzer(unit), from) > 0; }))
+        << unit.Log();
+  }
+  ASSERT_EQ(Menu(unit), "0") << unit.Log();
   ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return MenuRows(unit).find("Waypoint") != std::string::npos; }))
       << MenuRows(unit) << unit.Log();
   ASSERT_TRUE(unit_run::Within(5, [&] { return unit.Status()["running"] == "yes"; }));
@@ -492,8 +502,10 @@ void WideLanguageWaypoint(const char* language, const char* golden)
 TEST(NavGroupCreateUnit, AKoreanAndAChineseWaypointNameBeginsWithItsKindWord)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  WideLanguageWaypoint("23", "unit_create_waypoint_korean");
+  // the two units side by side: each has a root of its own, and the failures name their language
+  std::thread korean([] { WideLanguageWaypoint("23", "unit_create_waypoint_korean"); });
   WideLanguageWaypoint("24", "unit_create_waypoint_chinese");
+  korean.join();
 }
 
 TEST(NavGroupCreateUnit, ATraditionalChineseWaypointNameBeginsWithItsKindWord)

@@ -80,8 +80,9 @@ TEST(RadarViewUnit, SimulationCaptionAndTheChirpRadarsHotMenu)
   ASSERT_TRUE(unit_run::Within(20, [&] {
     return unit.Status("menu")["menu"] == ">Radar|Settings|Mode|Range|Create EBL/VRM1|Presentation";
   })) << unit.Status("menu")["menu"];
+  // The highlighted row shows its selector. (A Right sent at once after Down was dropped by the
+  // menu's half-second hold-off; the reference was taken so, and a Right taken would step it.)
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Range")) << unit.Status("menu")["menu"];
-  ASSERT_EQ(unit.Key("east"), 0);  // opens the selector
   EXPECT_EQ(unit_run::MatchGolden(unit, golden + "radar_range_selector.png", "range.png", {211, 0, 589, 326}, {}), "");
   EXPECT_EQ(unit.Status("CRRG")["CRRG"], "0.0625");
   ASSERT_EQ(unit.Key("east"), 0);

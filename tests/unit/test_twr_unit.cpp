@@ -83,7 +83,10 @@ TEST(TwrUnit, MarkTapsNameTheirWaypointsOnFromTheStoredCounter)
       })) << "the simulated boat does not move";
       at = now;
       ASSERT_EQ(unit.Hostctl("key mark tap"), 0);
-      stored = unit_run::Within(20, [&] { return StoredNames(unit.root).count(name) == 1; });
+      // (a tap that opened the Mark menu, the simulated trolling motor's, is followed at once)
+      stored = unit_run::Within(20, [&] {
+        return StoredNames(unit.root).count(name) == 1 || ("|" + unit.Status("menu")["menu"] + "|").find("Waypoint|") != std::string::npos;
+      }) && StoredNames(unit.root).count(name) == 1;
     }
     ASSERT_TRUE(stored) << name << " not in flash" << unit.Log();
     // the note is put in the log before it is shown
