@@ -66,11 +66,14 @@ std::string ItemOnceIn(const UnitProcess& unit, const std::string& key, const st
   return Item(unit, key);
 }
 
-// EAST on the highlighted row until its setting is no longer `from`; the new value.
-std::string Change(const UnitProcess& unit, const std::string& key)
+// `side` (EAST unless given) on the highlighted row until its setting is no longer what it was;
+// the new value. A setting that does not change fails the case: its saving would be checked on
+// the value it had anyway.
+std::string Change(const UnitProcess& unit, const std::string& key, const std::string& side = "east")
 {
   const std::string from = Item(unit, key);
-  if (!unit_run::PressUntil(unit, "east", [&] { return Item(unit, key) != from; })) return from;
+  EXPECT_TRUE(unit_run::PressUntil(unit, side, [&] { return Item(unit, key) != from; }))
+      << key << " stays " << from << " on the row of " << Rows(unit);
   return Item(unit, key);
 }
 
@@ -98,9 +101,10 @@ TEST(SettingsUnit, MenuSettingsOfFiveTabsStayThroughAPowerOffAndASigterm)
   EXPECT_EQ(Change(unit, "YUDP"), "11") << "feet";
   ASSERT_TRUE(GoToRow(unit, "east", "Units - Distance")) << Rows(unit);
   const std::string distance = Change(unit, "SUDS");
-  // Views, right of Setup: the 2-D view hidden.
+  // Views, right of Setup: the 2-D view hidden (Visible is its last choice: WEST to Hidden).
   ASSERT_TRUE(GoToRow(unit, "east", "2D View")) << Rows(unit);
-  const std::string view2d = Change(unit, "SVSO");
+  const std::string view2d = Change(unit, "SVSO", "west");
+  EXPECT_EQ(view2d, "0") << "hidden";
   // Chart, left of Setup: the orientation.
   ASSERT_TRUE(GoToRow(unit, "west", "Chart Orientation")) << Rows(unit);
   const std::string orientation = Change(unit, "SCOR");
