@@ -3,7 +3,8 @@
 # so they are compiled once for each kind of program and every target of that kind reuses the
 # result. One precompiled header serves only compiles with the flags it was made with
 # (optimisation, -fPIC, which Qt's users get), hence a carrier target for each kind:
-#   lib / lib_qt      the Qt-heavy libraries and the fuzz targets (-O1 of the sanitized build)
+#   lib / lib_qt      the Qt-heavy libraries, the chart writers and generators, the fuzz targets
+#                     (-O1 of the sanitized build)
 #   test / test_qt    the test programs (-O0) with GoogleTest
 #   bench / bench_qt  the benchmarks (-O0) with Google Benchmark
 # "_qt" is the kind for targets that link Qt. Only system headers are precompiled: a project
