@@ -3,4 +3,13 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export CCACHE_BASEDIR="$top"
 export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+# The test build's precompiled headers (cmake/OrnaxPch.cmake): without this the cache serves
+# none of the compiles that use one. They hold only system headers, which define no date or time.
+# A hit checks every file the compile read, a precompiled header (100 to 170 MB) among them: the
+# inode cache keeps a file's hash while the file is unchanged, so it is read once, not per hit.
+export CCACHE_INODECACHE="${CCACHE_INODECACHE:-true}"
+case ",${CCACHE_SLOPPINESS:-}," in
+  *,pch_defines,*) ;;
+  *) export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros" ;;
+esac
 JOBS="$(nproc 2>/dev/null || echo 2)"
