@@ -2,13 +2,12 @@
 // ranges, corners and flags holds RES_DPL_BUFFER, as the overlay renderers do when reading.
 #include <math.h>
 #include <string.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 
 #include "gp_navig.h"
 #include "h_database.h"
+#include "l_mem.h"
 #include "l_mutex.h"
 #include "l_utils.h"
 #include "u_mapgenerator.h"
@@ -59,12 +58,10 @@ static void s_empty(S32 k)
   if (w.x0 >= w.x1) return;
   GRID h = s_depthArray(k);
   S16 *from = &h[w.x0][0], *to = &h[w.x1 - 1][0] + DQSHM_SIZE;
-  const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
-  const uintptr_t floor = ((uintptr_t)__bss_start + page - 1) / page * page;
-  const uintptr_t a = std::max(((uintptr_t)from + page - 1) / page * page, floor), e = (uintptr_t)to / page * page;
-  if (a < e && madvise((void*)a, e - a, MADV_DONTNEED) == 0) {
-    U_MAPGENERATOR_vZeroHeld(from, std::min(to, (S16*)a));
-    U_MAPGENERATOR_vZeroHeld(std::max(from, (S16*)e), to);
+  const MEM_PAGES given = L_MEM_ReleasePages(from, to, __bss_start);
+  if (given.pu8From != given.pu8To) {
+    U_MAPGENERATOR_vZeroHeld(from, (S16*)given.pu8From);
+    U_MAPGENERATOR_vZeroHeld((S16*)given.pu8To, to);
     return;
   }
   for (S32 x = w.x0; x < w.x1; x++) U_MAPGENERATOR_vZeroHeld(&h[x][w.y0], &h[x][w.y1]);

@@ -2,9 +2,7 @@
 #include "FishSearch.h"
 
 #include <string.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
+#include "l_mem.h"
 #include "u_utm.h"
 
 const char* const CFishSearch::pcLakePathOnUnit = "/usr/korvel/qwresult";
@@ -19,14 +17,14 @@ CFishSearch* CFishSearch::instance()
 // first page), whose pages given back read as zero.
 void CFishSearch::vZeroReleasing(void* p, size_t n)
 {
-  const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE), from = (uintptr_t)p, to = from + n;
-  const uintptr_t a = (from + page - 1) / page * page, e = to / page * page;
-  if (a < e && madvise((void*)a, e - a, MADV_DONTNEED) == 0) {
-    memset(p, 0, a - from);
-    memset((void*)e, 0, to - e);
+  U8 *from = (U8*)p, *to = from + n;
+  const MEM_PAGES given = L_MEM_ReleasePages(from, to, nullptr);
+  if (given.pu8From == given.pu8To) {
+    memset(p, 0, n);
     return;
   }
-  memset(p, 0, n);
+  memset(from, 0, (size_t)(given.pu8From - from));
+  memset(given.pu8To, 0, (size_t)(to - given.pu8To));
 }
 
 // Without a lake the result bitmap, the preview and the species tables (21 MB) hold nothing.

@@ -4,6 +4,8 @@
 #include <errno.h>
 #include <pthread.h>
 #include <stdint.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <new>
 
@@ -188,4 +190,15 @@ void L_MEM_Debug(void)
       if (owner != 0) log_me("    blk #%d owned by task #%d (%s)", (int)b, (int)owner, get_task_name((U32)owner));
     }
   }
+}
+
+MEM_PAGES L_MEM_ReleasePages(void* from, void* to, const void* floor)
+{
+  const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
+  const auto up = [page](uintptr_t a) { return (a + page - 1) / page * page; };
+  uintptr_t a = up((uintptr_t)from);
+  if (a < up((uintptr_t)floor)) a = up((uintptr_t)floor);
+  const uintptr_t e = (uintptr_t)to / page * page;
+  if (a < e && madvise((void*)a, e - a, MADV_DONTNEED) == 0) return MEM_PAGES{(U8*)a, (U8*)e};
+  return MEM_PAGES{(U8*)from, (U8*)from};
 }

@@ -25,3 +25,13 @@ void* L_MEM_AllocateWaitSeconds(MAP map, U32 seconds);
 ERC L_MEM_Free(MAP map, void* block);
 S32 L_MEM_GetBlockSize(MAP map);
 void L_MEM_Debug(void);
+
+// The whole pages inside [from, to) given back to the system: private anonymous memory (the heap,
+// zero-initialised data) then reads as zero and holds nothing until written again. No page that
+// starts below floor rounded up to a page is given (the page where zero-initialised data begins
+// may be the program file's); floor may be null.
+typedef struct {
+  U8* pu8From;  // the first byte given back
+  U8* pu8To;    // past the last; equal to pu8From when nothing was given back
+} MEM_PAGES;
+MEM_PAGES L_MEM_ReleasePages(void* from, void* to, const void* floor);

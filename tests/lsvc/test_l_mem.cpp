@@ -1,5 +1,9 @@
 #include "l_mem.h"
 
+#include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "lsvc_fixture.h"
@@ -83,4 +87,43 @@ TEST_F(Mem, FullPartitionWaitsForAFree)
   EXPECT_NE(std::string::npos, out.find("    blk #0 owned by task #74 (MAINTHREAD)\r\n"));
   EXPECT_NE(std::string::npos, out.find("    blk #2 owned by task #35 (DEVELOPMENTTASK)\r\n"));
   for (void* p : blocks) L_MEM_Free(s_map, p);
+}
+
+// Only whole pages inside the range, none below the floor's page, are given back; they read as
+// zero and the bytes around them keep what they held.
+TEST(MemPages, OnlyWholePagesInsideTheRangeAndAboveTheFloorAreGivenBack)
+{
+  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  void* map = mmap(nullptr, 5 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(MAP_FAILED, map);
+  U8* base = (U8*)map;
+  struct Case {
+    size_t from, to, floor;  // byte offsets; floor 0 = none
+    size_t givenFrom, givenTo;  // given.givenFrom == givenTo: nothing
+  } cases[] = {
+      {100, 4 * page + 50, 0, page, 4 * page},
+      {page, 3 * page, 0, page, 3 * page},
+      {100, 4 * page + 50, page + 1, 2 * page, 4 * page},
+      {100, page + 50, 0, 0, 0},  // no whole page inside
+      {100, 3 * page, 3 * page, 0, 0},  // every page below the floor
+  };
+  for (const Case& c : cases) {
+    memset(base, 0x5a, 5 * page);
+    const MEM_PAGES given = L_MEM_ReleasePages(base + c.from, base + c.to, c.floor ? base + c.floor : nullptr);
+    SCOPED_TRACE(std::to_string(c.from) + ".." + std::to_string(c.to) + " floor " + std::to_string(c.floor));
+    if (c.givenFrom == c.givenTo) {
+      EXPECT_EQ(given.pu8From, given.pu8To);
+    } else {
+      EXPECT_EQ(base + c.givenFrom, given.pu8From);
+      EXPECT_EQ(base + c.givenTo, given.pu8To);
+    }
+    size_t zero = 0;
+    for (size_t i = 0; i < 5 * page; i++) zero += base[i] == 0;
+    EXPECT_EQ(c.givenTo - c.givenFrom, zero);
+    if (c.givenFrom != c.givenTo) {
+      EXPECT_EQ(0, base[c.givenFrom]) << "the first page given back reads as zero";
+    }
+    EXPECT_EQ(0x5a, base[c.from - (c.from > 0)]) << "the byte before the range keeps its value";
+  }
+  munmap(map, 5 * page);
 }
