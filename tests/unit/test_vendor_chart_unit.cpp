@@ -56,9 +56,10 @@ const std::string& HarbourCard()
 }
 
 // The unit in the simulator with the boat held at boat 1 (Harbour().At(2300, 1800)) on the
-// chart view, the harbour card in slot 0 drawn: the cases that need no other start share one,
-// each handed it with no menu open, no cursor and the map source "Auto".
-class VendorChartUnit : public ::testing::Test {
+// chart view, the harbour card in slot 0 drawn: the cases that need no other start share one (a
+// suite of their own: the other cases each run in a process of their own), each handed it with
+// no menu open, no cursor and the map source "Auto".
+class VendorChartSharedUnit : public ::testing::Test {
  protected:
   static unit_run::SharedUnit& Shared()
   {
@@ -99,7 +100,7 @@ class VendorChartUnit : public ::testing::Test {
   static void TearDownTestSuite() { Shared().End(); }
 };
 
-TEST_F(VendorChartUnit, TheSampleLoadsAndEachTwinIsLeftOut)
+TEST(VendorChartUnit, TheSampleLoadsAndEachTwinIsLeftOut)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-vendorchart"))
     GTEST_SKIP() << "unit or tools not built";
@@ -198,50 +199,11 @@ std::vector<int> Edges(const unit_run::UnitScreen& s, int y, int x0, int x1)
   return out;
 }
 
-// The harbour about boat 1 in the night palette, turned heading-up with the boat on its
-// simulated heading (east), and in the large-symbol presentation (the chart's positions doubled
-// about the pane's centre): each equal to its reviewed golden.
-TEST_F(VendorChartUnit, TheHarbourCardAtNightTurnedAndWithLargeSymbols)
-{
-  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-vendorchart"))
-    GTEST_SKIP() << "unit or tools not built";
-  const std::string card = test_support::MakeTempDir("harbour-card");
-  ASSERT_EQ(0, system((unit_run::BuildDir() + "/ornax-gen-vendorchart --card '" + card + "' --harbour").c_str()));
-  const Harbour h;
-  const POINT boat = h.At(2300, 1800);
-  struct Case {
-    const char* name;
-    const char* settings;
-  };
-  const Case cases[] = {
-      {"unit_vendor_chart_night", "SPAL=3"},
-      {"unit_vendor_chart_heading_up", "SCOR=1"},
-      {"unit_vendor_chart_large_symbols", "SCOE=1"},
-  };
-  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/chart/" + c.name + ".png";
-    unit_run::UnitScreen shot, want;
-    std::string log;
-    if (update && update[0] == '1') {
-      // recorded once the bands show and the pane has held, then reviewed by eye
-      ASSERT_TRUE(HarbourScreen(card, boat, c.name, BandsDrawn, &shot, &log, c.settings)) << log;
-      EXPECT_TRUE(unit_run::WritePng(golden, shot)) << golden;
-      continue;
-    }
-    ASSERT_TRUE(unit_run::ReadPng(golden, &want)) << golden;
-    EXPECT_TRUE(HarbourScreen(card, boat, c.name, [&](const unit_run::UnitScreen& t) { return unit_run::ChartPaneSame(t, want); }, &shot, &log,
-                              c.settings))
-        << "the chart view never matched " << golden << "\n" << log;
-  }
-}
-
 // The harbour's depth bands meet at the 2 m and 10 m contours, north-south lines at units 2000
 // and 2800. Boat 1 sits between them: the chart view shows the bands with the contours on either
 // side of the boat (the reviewed golden unit_vendor_chart_view). Boat 2, 400 m further east, sees
 // both contours moved west by 400 m at the density their spacing of 800 units gives.
-TEST_F(VendorChartUnit, TheHarbourCardIsDrawnUnderTheBoatAndMovesWithIt)
+TEST_F(VendorChartSharedUnit, TheHarbourCardIsDrawnUnderTheBoatAndMovesWithIt)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-vendorchart"))
     GTEST_SKIP() << "unit or tools not built";
@@ -287,6 +249,45 @@ TEST_F(VendorChartUnit, TheHarbourCardIsDrawnUnderTheBoatAndMovesWithIt)
   EXPECT_TRUE(near(e2, east1 - shift)) << east1 << " - " << shift << ", edges" << moved;
 }
 
+// The harbour about boat 1 in the night palette, turned heading-up with the boat on its
+// simulated heading (east), and in the large-symbol presentation (the chart's positions doubled
+// about the pane's centre): each equal to its reviewed golden.
+TEST(VendorChartUnit, TheHarbourCardAtNightTurnedAndWithLargeSymbols)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-vendorchart"))
+    GTEST_SKIP() << "unit or tools not built";
+  const std::string card = test_support::MakeTempDir("harbour-card");
+  ASSERT_EQ(0, system((unit_run::BuildDir() + "/ornax-gen-vendorchart --card '" + card + "' --harbour").c_str()));
+  const Harbour h;
+  const POINT boat = h.At(2300, 1800);
+  struct Case {
+    const char* name;
+    const char* settings;
+  };
+  const Case cases[] = {
+      {"unit_vendor_chart_night", "SPAL=3"},
+      {"unit_vendor_chart_heading_up", "SCOR=1"},
+      {"unit_vendor_chart_large_symbols", "SCOE=1"},
+  };
+  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/chart/" + c.name + ".png";
+    unit_run::UnitScreen shot, want;
+    std::string log;
+    if (update && update[0] == '1') {
+      // recorded once the bands show and the pane has held, then reviewed by eye
+      ASSERT_TRUE(HarbourScreen(card, boat, c.name, BandsDrawn, &shot, &log, c.settings)) << log;
+      EXPECT_TRUE(unit_run::WritePng(golden, shot)) << golden;
+      continue;
+    }
+    ASSERT_TRUE(unit_run::ReadPng(golden, &want)) << golden;
+    EXPECT_TRUE(HarbourScreen(card, boat, c.name, [&](const unit_run::UnitScreen& t) { return unit_run::ChartPaneSame(t, want); }, &shot, &log,
+                              c.settings))
+        << "the chart view never matched " << golden << "\n" << log;
+  }
+}
+
 // INFO on the chart view over the harbour card (no cursor) opens the "Chart Info" menu; its
 // first item "Nearest Port" finds the card's port in its port-services table: the cursor goes
 // there ('ICLT'/'ICLN' the port's chart metres), the port's "Port Info" menu offers its pilot
@@ -294,7 +295,7 @@ TEST_F(VendorChartUnit, TheHarbourCardIsDrawnUnderTheBoatAndMovesWithIt)
 // port with its services (the reviewed golden unit_vendor_nearest_port, outside the readouts
 // and the "Simulation" bar); its
 // second, "Nearest Tide Station", puts the cursor on the card's tide station.
-TEST_F(VendorChartUnit, NearestPortAndTideStationPutTheCursorOnTheCardsSites)
+TEST_F(VendorChartSharedUnit, NearestPortAndTideStationPutTheCursorOnTheCardsSites)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-vendorchart"))
     GTEST_SKIP() << "unit or tools not built";
@@ -364,7 +365,7 @@ bool SameMenuBox(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b)
 // "Auto", the internal chart, the vendor card ("Vavudiziz", the card's own choice) and the base
 // map, and no further; no in-house detail chart or lake card is offered, the card holds neither.
 // The row showing the card's choice is the reviewed golden unit_vendor_chart_map_source.
-TEST_F(VendorChartUnit, TheMapSourceChoicesOfferTheInsertedVendorCard)
+TEST_F(VendorChartSharedUnit, TheMapSourceChoicesOfferTheInsertedVendorCard)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-vendorchart"))
     GTEST_SKIP() << "unit or tools not built";
