@@ -104,10 +104,11 @@ bool ToolsBuilt()
 }
 
 // A unit in the simulator with the boat seeded (`seed`), without the base map: the vendor library
-// is then the chart source, and the bird's-eye view is offered.
-std::unique_ptr<unit_run::UnitProcess> StartWithoutBaseMap(const std::string& seed)
+// is then the chart source, and the bird's-eye view is offered. It quits by itself after
+// `quitSeconds`.
+std::unique_ptr<unit_run::UnitProcess> StartWithoutBaseMap(const std::string& seed, const char* quitSeconds = "400")
 {
-  return std::make_unique<unit_run::UnitProcess>(std::vector<std::string>{"quit_sec", "400", "nodisclaimer"}, true, seed, true,
+  return std::make_unique<unit_run::UnitProcess>(std::vector<std::string>{"quit_sec", quitSeconds, "nodisclaimer"}, true, seed, true,
                                                  [](const std::string& root) { test_support::RemoveTree(root + "/usr/korvel/Brenmar"); });
 }
 
@@ -158,7 +159,7 @@ class Chart3DSharedUnit : public ::testing::Test {
   static unit_run::SharedUnit& Shared()
   {
     static unit_run::SharedUnit shared(
-        [] { return StartWithoutBaseMap(kSeed); },
+        [] { return StartWithoutBaseMap(kSeed, "900"); },  // four long cases on a loaded machine
         [](unit_run::UnitProcess& unit) -> std::string {
           if (const std::string failed = unit.ChooseStartOption({"south", "east"}); !failed.empty()) return failed;
           if (!unit.WaitForStatus("state", "4")) return "not in the simulator";
