@@ -16,11 +16,13 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "l_types.h"
 #include "chart_metres.h"
+#include "shared_unit.h"
 #include "source_path.h"
 #include "temp_dir.h"
 #include "unit_run.h"
@@ -95,23 +97,35 @@ bool LeftPaneActive(const unit_run::UnitProcess& unit)
          unit_run::PressUntil(unit, "exit", [&] { return menu() == closed; });
 }
 
-void BirdsEyeOverTheCard(const std::string& seed, const std::string& golden, const std::string& view = "47",
-                         const std::vector<ScreenBox>& changing = kChanging,
-                         const std::function<bool(const unit_run::UnitProcess&)>& inView = {})
+bool ToolsBuilt()
 {
-  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-terrain") ||
-      !unit_run::Built("ornax-gen-tpg"))
-    GTEST_SKIP() << "unit or tools not built";
+  return unit_run::Built("ornax") && unit_run::Built("korvel-hostctl") && unit_run::Built("ornax-gen-terrain") &&
+         unit_run::Built("ornax-gen-tpg");
+}
+
+// A unit in the simulator with the boat seeded (`seed`), without the base map: the vendor library
+// is then the chart source, and the bird's-eye view is offered. It quits by itself after
+// `quitSeconds`.
+std::unique_ptr<unit_run::UnitProcess> StartWithoutBaseMap(const std::string& seed, const char* quitSeconds = "400")
+{
+  return std::make_unique<unit_run::UnitProcess>(std::vector<std::string>{"quit_sec", quitSeconds, "nodisclaimer"}, true, seed, true,
+                                                 [](const std::string& root) { test_support::RemoveTree(root + "/usr/korvel/Brenmar"); });
+}
+
+// `view` shown and held: at once when it already is.
+bool AtView(const unit_run::UnitProcess& unit, const std::string& view) { return unit.SettledView() == view || unit.StepToView(view); }
+
+// The terrain card put into slot 0 of a unit in the simulator, `view` chosen (and `inView` done
+// there), the bird's-eye picture against its golden; then the card taken out: the 2-D view.
+void BirdsEyeOverTheCard(const unit_run::UnitProcess& unit, const std::string& golden, const std::string& view,
+                         const std::vector<ScreenBox>& changing, const std::function<bool(const unit_run::UnitProcess&)>& inView)
+{
   const std::string card = TerrainCard();
   ASSERT_NE(card, "");
-  // without the base map the vendor library is the chart source, and the bird's-eye view is offered
-  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, seed, true,
-                             [](const std::string& root) { test_support::RemoveTree(root + "/usr/korvel/Brenmar"); });
-  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
   ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
   ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
-  ASSERT_TRUE(unit.StepToView(view)) << unit.Log();
+  ASSERT_TRUE(AtView(unit, view)) << unit.Log();
   if (inView) {
     ASSERT_TRUE(inView(unit)) << unit.Log();
   }
@@ -120,12 +134,67 @@ void BirdsEyeOverTheCard(const std::string& seed, const std::string& golden, con
   // the card taken out: the 2-D view
   ASSERT_EQ(unit.Hostctl("card remove 0"), 0);
   EXPECT_TRUE(unit.WaitForStatus("IBP3", "0")) << unit.Log();
+}
+
+// The same on a unit of its own, seeded with `seed`, stopped cleanly at the end.
+void BirdsEyeOverTheCard(const std::string& seed, const std::string& golden, const std::string& view = "47",
+                         const std::vector<ScreenBox>& changing = kChanging,
+                         const std::function<bool(const unit_run::UnitProcess&)>& inView = {})
+{
+  if (!ToolsBuilt()) GTEST_SKIP() << "unit or tools not built";
+  const std::unique_ptr<unit_run::UnitProcess> started = StartWithoutBaseMap(seed);
+  unit_run::UnitProcess& unit = *started;
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  BirdsEyeOverTheCard(unit, golden, view, changing, inView);
   EXPECT_EQ(unit.Stop(), 2);
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
 }
 
-TEST(Chart3DUnit, TheBirdsEyeViewOfATerrainCardWithPhotos) { BirdsEyeOverTheCard(kSeed, "unit_chart3d_photos"); }
+// The cases seeded with kSeed alone share one unit in the simulator (a suite of their own: the
+// other cases each run in a process of their own), each handed it with no card in, no menu open,
+// no cursor, the bird's-eye zoom at 18 and the split of view 50 at 50 %.
+class Chart3DSharedUnit : public ::testing::Test {
+ protected:
+  static unit_run::SharedUnit& Shared()
+  {
+    static unit_run::SharedUnit shared(
+        [] { return StartWithoutBaseMap(kSeed, "900"); },  // four long cases on a loaded machine
+        [](unit_run::UnitProcess& unit) -> std::string {
+          if (const std::string failed = unit.ChooseStartOption({"south", "east"}); !failed.empty()) return failed;
+          if (!unit.WaitForStatus("state", "4")) return "not in the simulator";
+          return unit.SettledView().empty() ? "no view holds" : "";
+        },
+        [](const unit_run::UnitProcess& unit) -> std::string {
+          auto st = unit.Status("CMNU CSD0 CSD1 ICAC SNBS SZCB");
+          if (st["CMNU"] != "0") return "a menu is open";
+          if (st["CSD0"] != "0" || st["CSD1"] != "0") return "a card is in";
+          if (st["ICAC"] != "0") return "the cursor is on";
+          if (st["SNBS"] != "18") return "bird's-eye zoom " + st["SNBS"] + ", not 18";
+          if (st["SZCB"] != "50") return "split " + st["SZCB"] + ", not 50";
+          return unit.SettledView().empty() ? "no view holds" : "";
+        });
+    return shared;
+  }
+  static unit_run::UnitProcess* ForCase()
+  {
+    std::string failed;
+    unit_run::UnitProcess* unit = Shared().ForCase(&failed);
+    EXPECT_NE(unit, nullptr) << failed;
+    return unit;
+  }
+  void TearDown() override { Shared().AfterCase(); }
+  static void TearDownTestSuite() { Shared().End(); }
+};
+
+TEST_F(Chart3DSharedUnit, TheBirdsEyeViewOfATerrainCardWithPhotos)
+{
+  if (!ToolsBuilt()) GTEST_SKIP() << "unit or tools not built";
+  unit_run::UnitProcess* unit = ForCase();
+  ASSERT_NE(unit, nullptr);
+  BirdsEyeOverTheCard(*unit, "unit_chart3d_photos", "47", kChanging, {});
+  // left for the next case; the stop is checked when the suite ends
+}
 
 TEST(Chart3DUnit, TheBirdsEyeViewOfATerrainCardWithoutPhotos)
 {
@@ -136,10 +205,9 @@ TEST(Chart3DUnit, TheBirdsEyeViewOfATerrainCardWithoutPhotos)
 // slot 0 and the bird's-eye view chosen; "" once 'IBP3' says the 3-D picture shows, else what failed.
 std::string BirdsEyeShown(const unit_run::UnitProcess& unit, const std::string& card)
 {
-  if (const std::string e = unit.ChooseStartOption({"south", "east"}); !e.empty()) return e;
   if (!unit.WaitForStatus("state", "4")) return "not in the simulator";
   if (unit.Hostctl("card insert 0 '" + card + "'") != 0 || !unit.WaitForStatus("CSD0", "1")) return "no card in slot 0";
-  if (!unit.StepToView("47")) return "no bird's-eye view";
+  if (!AtView(unit, "47")) return "no bird's-eye view";
   if (!unit.WaitForStatus("IBP3", "1", 120)) return "no 3-D picture";
   return "";
 }
@@ -153,15 +221,14 @@ bool ZoomStep(const unit_run::UnitProcess& unit, const std::string& key, int fro
 
 // The bird's-eye zoom level leaves 16..21 by the zoom keys: at 22 and at 15 the layer shows the
 // 2-D view ('IBP3' FALSE), back at 21 the 3-D picture again.
-TEST(Chart3DUnit, AZoomLevelOutsideSixteenToTwentyOneGivesTheTwoDView)
+TEST_F(Chart3DSharedUnit, AZoomLevelOutsideSixteenToTwentyOneGivesTheTwoDView)
 {
-  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-terrain") ||
-      !unit_run::Built("ornax-gen-tpg"))
-    GTEST_SKIP() << "unit or tools not built";
+  if (!ToolsBuilt()) GTEST_SKIP() << "unit or tools not built";
   const std::string card = TerrainCard();
   ASSERT_NE(card, "");
-  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, kSeed, true,
-                             [](const std::string& root) { test_support::RemoveTree(root + "/usr/korvel/Brenmar"); });
+  unit_run::UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
+  unit_run::UnitProcess& unit = *shared;
   ASSERT_EQ(BirdsEyeShown(unit, card), "") << unit.Log();
   ASSERT_TRUE(unit.StatusIs("SNBS", "18", "SNBS"));
   for (int level = 18; level < 22; level++) ASSERT_TRUE(ZoomStep(unit, "zoomout", level)) << level << unit.Log();
@@ -170,26 +237,26 @@ TEST(Chart3DUnit, AZoomLevelOutsideSixteenToTwentyOneGivesTheTwoDView)
   EXPECT_TRUE(unit.WaitForStatus("IBP3", "1")) << "zoom 21" << unit.Log();
   for (int level = 21; level > 15; level--) ASSERT_TRUE(ZoomStep(unit, "zoomin", level)) << level << unit.Log();
   EXPECT_TRUE(unit.WaitForStatus("IBP3", "0")) << "zoom 15" << unit.Log();
-  EXPECT_EQ(unit.Stop(), 2);
-  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
-  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+  // zoom 18 again and the card out for the next case; the stop is checked when the suite ends
+  for (int level = 15; level < 18; level++) ASSERT_TRUE(ZoomStep(unit, "zoomout", level)) << level << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card remove 0"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "0")) << unit.Log();
 }
 
 // A second card in slot 1 holds the same data set without its texture links ("LAKE.D2T"). While
 // the whole card is in slot 0 its data set (listed first) gives the 3-D picture; with slot 0
 // emptied only the card without links covers the boat: its data set does not open and the layer
 // shows the 2-D view ('IBP3' FALSE), until the whole card is back.
-TEST(Chart3DUnit, ACardWithoutItsTextureLinksGivesTheTwoDView)
+TEST_F(Chart3DSharedUnit, ACardWithoutItsTextureLinksGivesTheTwoDView)
 {
-  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-terrain") ||
-      !unit_run::Built("ornax-gen-tpg"))
-    GTEST_SKIP() << "unit or tools not built";
+  if (!ToolsBuilt()) GTEST_SKIP() << "unit or tools not built";
   const std::string card = TerrainCard(), unlinked = TerrainCard();
   ASSERT_NE(card, "");
   ASSERT_NE(unlinked, "");
   ASSERT_TRUE(std::filesystem::remove(unlinked + "/VAVUDIZIZ/CHARTS/LAKE.D2T"));
-  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, kSeed, true,
-                             [](const std::string& root) { test_support::RemoveTree(root + "/usr/korvel/Brenmar"); });
+  unit_run::UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
+  unit_run::UnitProcess& unit = *shared;
   ASSERT_EQ(BirdsEyeShown(unit, card), "") << unit.Log();
   ASSERT_EQ(unit.Hostctl("card insert 1 '" + unlinked + "'"), 0);
   ASSERT_TRUE(unit.WaitForStatus("CSD1", "1")) << unit.Log();
@@ -197,9 +264,10 @@ TEST(Chart3DUnit, ACardWithoutItsTextureLinksGivesTheTwoDView)
   EXPECT_TRUE(unit.WaitForStatus("IBP3", "0")) << unit.Log();
   ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
   EXPECT_TRUE(unit.WaitForStatus("IBP3", "1", 120)) << unit.Log();
-  EXPECT_EQ(unit.Stop(), 2);
-  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
-  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+  // both cards out for the next case; the stop is checked when the suite ends
+  ASSERT_EQ(unit.Hostctl("card remove 1"), 0);
+  ASSERT_EQ(unit.Hostctl("card remove 0"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "0") && unit.WaitForStatus("CSD1", "0")) << unit.Log();
 }
 
 // The boat held 100 m east of the data set's east edge (8 tiles of 512 m and a margin of 256 m
@@ -252,6 +320,7 @@ TEST(Chart3DUnit, SummitThreeDOffGivesTheTwoDView)
   std::filesystem::copy_file(harbour + "/VAVUDIZIZ/CHARTS/HARBOUR.AP", card + "/VAVUDIZIZ/CHARTS/LAKE.AP");
   unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, kSeed, true,
                              [](const std::string& root) { test_support::RemoveTree(root + "/usr/korvel/Brenmar"); });
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
   ASSERT_EQ(BirdsEyeShown(unit, card), "") << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("IPEN", "1")) << unit.Log();
   const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
@@ -326,11 +395,26 @@ bool SplitMoved(const unit_run::UnitProcess& unit)
          unit_run::PressUntil(unit, "exit", [&] { return menu() == closed; });
 }
 
+// The split of view 50 moved back from 60 to 50 % the same way, and the menu closed.
+bool SplitBack(const unit_run::UnitProcess& unit)
+{
+  const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
+  const std::string closed = menu();
+  return unit_run::PressUntil(unit, "menu", [&] { return menu() != closed; }) && unit_run::StepToRow(unit, "south", "Split Position") &&
+         unit_run::PressUntil(unit, "west", [&] { return unit.StatusIs("SZCB", "50", "SZCB"); }) &&
+         unit_run::PressUntil(unit, "exit", [&] { return menu() == closed; });
+}
+
 // View 50 with its split moved to 60 %: the bird's-eye picture drawn anew for its wider left pane,
 // not the old one stretched.
-TEST(Chart3DUnit, AMovedSplitDrawsTheBirdsEyePictureForItsNewPane)
+TEST_F(Chart3DSharedUnit, AMovedSplitDrawsTheBirdsEyePictureForItsNewPane)
 {
-  BirdsEyeOverTheCard(kSeed, "unit_chart3d_split_60", "50", kChanging, SplitMoved);
+  if (!ToolsBuilt()) GTEST_SKIP() << "unit or tools not built";
+  unit_run::UnitProcess* unit = ForCase();
+  ASSERT_NE(unit, nullptr);
+  BirdsEyeOverTheCard(*unit, "unit_chart3d_split_60", "50", kChanging, SplitMoved);
+  // the split at 50 % again for the next case; the stop is checked when the suite ends
+  ASSERT_TRUE(SplitBack(*unit)) << unit->Log();
 }
 
 // The harbour card of ornax-gen-vendorchart with its aerial photos (HARBOUR.AP and the tiled

@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "card_tree.h"
+#include "shared_unit.h"
 #include "temp_dir.h"
 #include "unit_run.h"
 #include "unit_screen.h"
@@ -46,7 +48,33 @@ bool Remove(const unit_run::UnitProcess& unit)
   return unit.Hostctl("card remove 0") == 0 && unit.WaitForStatus("CSD0", "0");
 }
 
-TEST(ChartCardsUnit, TheKindOfEachCardInSlotZero)
+// The cases on a seeded unit past burn-in (which mounts no card) share one (a suite of their own:
+// the cases in simulation each run in a process of their own), each handed it with no card in.
+class ChartCardsSharedUnit : public ::testing::Test {
+ protected:
+  static unit_run::SharedUnit& Shared()
+  {
+    static unit_run::SharedUnit shared(
+        [] { return std::make_unique<unit_run::UnitProcess>(std::vector<std::string>{"quit_sec", "600", "nodisclaimer"}, true); },
+        [](unit_run::UnitProcess& unit) -> std::string { return unit.WaitRunning() ? "" : "the unit does not answer korvel-hostctl status"; },
+        [](const unit_run::UnitProcess& unit) -> std::string {
+          auto st = unit.Status("CSD0 CSD1");
+          return st["CSD0"] == "0" && st["CSD1"] == "0" ? "" : "a card is in";
+        });
+    return shared;
+  }
+  static unit_run::UnitProcess* ForCase()
+  {
+    std::string failed;
+    unit_run::UnitProcess* unit = Shared().ForCase(&failed);
+    EXPECT_NE(unit, nullptr) << failed;
+    return unit;
+  }
+  void TearDown() override { Shared().AfterCase(); }
+  static void TearDownTestSuite() { Shared().End(); }
+};
+
+TEST_F(ChartCardsSharedUnit, TheKindOfEachCardInSlotZero)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit or tool not built";
   struct Row {
@@ -65,7 +93,9 @@ TEST(ChartCardsUnit, TheKindOfEachCardInSlotZero)
       // last: the kind of no card, so only its log line tells that the card was looked at
       {"lake list without its data", {{"TvaleMap/setup.bin", setup}, {"lakes/lakelist.txt", "l\r\n"}}, {}, -1},
   };
-  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true);  // past burn-in, which mounts no card
+  unit_run::UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
+  unit_run::UnitProcess& unit = *shared;
   ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -81,12 +111,10 @@ TEST(ChartCardsUnit, TheKindOfEachCardInSlotZero)
     ASSERT_TRUE(Remove(unit)) << unit.Log();
     EXPECT_TRUE(unit.WaitForStatus("CSL0", "-1")) << unit.Log();
   }
-  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
-  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
-  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+  // the stop is checked when the suite ends
 }
 
-TEST(ChartCardsUnit, AChartSelectCardIsCataloguedByLake)
+TEST_F(ChartCardsSharedUnit, AChartSelectCardIsCataloguedByLake)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit or tool not built";
   // two layers in one lake's directory and one layer of another lake
@@ -110,14 +138,17 @@ TEST(ChartCardsUnit, AChartSelectCardIsCataloguedByLake)
     WriteFile(t + "TVmdata.bin", card_tree::MetaBytes(m));
     WriteFile(t + "TVminfo.txt", m.lake + "\r\nline2\r\n" + m.type + "\r\nl4\r\nl5\r\nCard\r\n");
   }
-  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true);  // past burn-in, which mounts no card
+  unit_run::UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
+  unit_run::UnitProcess& unit = *shared;
   ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
+  const std::string catalogued = "number of entries = 3, number of lakes = 2";
+  const size_t before = Count(unit.Log(), catalogued);
   ASSERT_TRUE(Insert(unit, card)) << unit.Log();
-  EXPECT_TRUE(unit.WaitForText("number of entries = 3, number of lakes = 2", 60)) << unit.Log();
+  EXPECT_TRUE(unit_run::Within(60, [&] { return Count(unit.Log(), catalogued) > before; })) << unit.Log();
   EXPECT_TRUE(unit.WaitForStatus("CLMR", "1")) << unit.Log();
-  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
-  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
-  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+  // the card out for the next case; the stop is checked when the suite ends
+  ASSERT_TRUE(Remove(unit)) << unit.Log();
 }
 
 }  // namespace
@@ -125,7 +156,7 @@ TEST(ChartCardsUnit, AChartSelectCardIsCataloguedByLake)
 namespace {
 
 // The pilot book of a vendor chart card: its home page is found once the card is in.
-TEST(ChartCardsUnit, APilotBookCardGivesTheUnitAHomePage)
+TEST_F(ChartCardsSharedUnit, APilotBookCardGivesTheUnitAHomePage)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit or tool not built";
   const std::string card = TempDir("pilot-book-card");
@@ -133,15 +164,16 @@ TEST(ChartCardsUnit, APilotBookCardGivesTheUnitAHomePage)
   WriteFile(pb + "index.pbp", "<html><body><a href=\"ports/11.pbp\">Port 11</a></body></html>");
   WriteFile(pb + "ports/11.pbp", "<html><body>Port 11<a href=\"12.pbp\">next</a></body></html>");
   WriteFile(pb + "ports/12.pbp", "<html><body>Port 12</body></html>");
-  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true);  // past burn-in, which mounts no card
+  unit_run::UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
+  unit_run::UnitProcess& unit = *shared;
   ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
   EXPECT_TRUE(unit.WaitForStatus("IPPB", "0")) << "no book without a card" << unit.Log();
   ASSERT_TRUE(Insert(unit, card)) << unit.Log();
   EXPECT_TRUE(unit.WaitForStatus("IPPB", "1")) << unit.Log();
   ASSERT_TRUE(Remove(unit)) << unit.Log();
   EXPECT_TRUE(unit.WaitForStatus("IPPB", "0")) << unit.Log();
-  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
-  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+  // the stop is checked when the suite ends
 }
 
 // A writable directory put into slot 0 of the unit in simulation takes writes: it becomes the

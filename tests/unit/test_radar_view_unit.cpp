@@ -11,10 +11,13 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bridge_unit.h"
 #include "net_bridge.h"
+#include "shared_unit.h"
 #include "source_path.h"
 #include "temp_dir.h"
 #include "unit_run.h"
@@ -28,17 +31,55 @@ using Screen = unit_run::UnitScreen;
 bool HeadingGreen(const unsigned char* p) { return p[0] < 16 && p[2] < 16 && p[1] > 0xC0; }
 bool White(const unsigned char* p) { return p[0] > 0xF0 && p[1] > 0xF0 && p[2] > 0xF0; }
 
+// The full radar view (160) shown and held: at once when it already is.
+bool AtRadarView(const unit_run::UnitProcess& unit) { return unit.SettledView() == "160" || unit.StepToView("160"); }
+
 }  // namespace
 
-TEST(RadarViewUnit, SimulationOffersBothRadarViewsAndDrawsTheBackground)
+// The cases in simulation share one unit (the same seed), each handed it in the full radar view
+// with no menu open and the played radar at its first range.
+class RadarViewUnit : public ::testing::Test {
+ protected:
+  static unit_run::SharedUnit& Shared()
+  {
+    static unit_run::SharedUnit shared(
+        [] { return std::make_unique<unit_run::UnitProcess>(std::vector<std::string>{"quit_sec", "600", "nodisclaimer"}, true, "SVCO=0", true); },
+        [](unit_run::UnitProcess& unit) -> std::string {
+          if (const std::string failed = unit.ChooseStartOption({"south", "east"}); !failed.empty()) return failed;
+          if (!unit.WaitForStatus("state", "4")) return "no simulation";
+          if (!unit.WaitForStatus("SRMC", "83")) return "no played chirp radar ('SRMC' 83)";
+          return AtRadarView(unit) ? "" : "no radar view";
+        },
+        [](const unit_run::UnitProcess& unit) -> std::string {
+          const auto st = unit.Status("CMNU CRRG");
+          if (st.count("CMNU") == 0 || st.at("CMNU") != "0") return "a menu is open";
+          if (st.count("CRRG") == 0 || st.at("CRRG") != "0.0625") return "the range is not the first";
+          const std::string view = unit.SettledView();
+          return view == "160" ? "" : "view " + view + ", not 160";
+        });
+    return shared;
+  }
+  static unit_run::UnitProcess* ForCase()
+  {
+    std::string failed;
+    unit_run::UnitProcess* unit = Shared().ForCase(&failed);
+    EXPECT_NE(unit, nullptr) << failed;
+    return unit;
+  }
+  void TearDown() override { Shared().AfterCase(); }
+  static void TearDownTestSuite() { Shared().End(); }
+};
+
+TEST_F(RadarViewUnit, SimulationOffersBothRadarViewsAndDrawsTheBackground)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, "SVCO=0", true);
-  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
+  unit_run::UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
+  unit_run::UnitProcess& unit = *shared;
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << "simulation" << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("SVRD", "1")) << "the radar view" << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("SVRC", "1")) << "the chart and radar view" << unit.Log();
-  ASSERT_TRUE(unit.StepToView("160")) << unit.Log();
+  ASSERT_TRUE(AtRadarView(unit)) << unit.Log();
   // Screen rows count down from the top: the boat is at row 239, the heading line runs above it
   // in columns 399 and 400, and the outer range ring passes 240 pixels left and right of it.
   Screen s;
@@ -51,6 +92,7 @@ TEST(RadarViewUnit, SimulationOffersBothRadarViewsAndDrawsTheBackground)
   int ringPixels = 0;
   for (int y = 200; y < 280; ++y) ringPixels += White(s.at(160, y)) || White(s.at(161, y)) || White(s.at(639, y)) || White(s.at(640, y));
   EXPECT_GT(ringPixels, 0) << "the outer ring at 240 pixels";
+  // left in the radar view for the next case; the stop is checked when the suite ends
 }
 
 // The played radar of simulation is the chirp radar, transmitting: view 160 carries the caption
@@ -58,14 +100,15 @@ TEST(RadarViewUnit, SimulationOffersBothRadarViewsAndDrawsTheBackground)
 // compared), its hot menu holds the chirp radar's items, and the "Range" selector opened
 // (radar_range_selector.png, the menu alone compared) steps the range through the chirp table:
 // 'CRRG' 0.125 nm, which the chirp server turns into range index 1.
-TEST(RadarViewUnit, SimulationCaptionAndTheChirpRadarsHotMenu)
+TEST_F(RadarViewUnit, SimulationCaptionAndTheChirpRadarsHotMenu)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, "SVCO=0", true);
-  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
+  unit_run::UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
+  unit_run::UnitProcess& unit = *shared;
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("SRMC", "83")) << unit.Log();
-  ASSERT_TRUE(unit.StepToView("160")) << unit.Log();
+  ASSERT_TRUE(AtRadarView(unit)) << unit.Log();
   const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/";
   // The caption's bar, left of the readout boxes at the lower right.
   // It blinks: the reference is taken while it shows (grey at its left end, not the black pane).
@@ -88,87 +131,11 @@ TEST(RadarViewUnit, SimulationCaptionAndTheChirpRadarsHotMenu)
   ASSERT_EQ(unit.Key("east"), 0);
   EXPECT_TRUE(unit.WaitForStatus("CRRG", "0.125")) << unit.Status("CRRG")["CRRG"];
   EXPECT_TRUE(unit.WaitForStatus("SRRI", "1")) << unit.Status("SRRI")["SRRI"];
-  EXPECT_EQ(unit.Stop(), 2);
-  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
-}
-
-namespace {
-
-// The pulse radar stand-in with its scene frozen, in a member's namespace.
-struct FrozenRadar {
-  std::string dir;
-  pid_t pid = -1;
-  FrozenRadar(const net_bridge::Bridge& net, int member)
-  {
-    dir = test_support::MakeTempDir("radar-standin");
-    const std::string out = net.In(member, unit_run::BuildDir() + "/ornax-radar-standin --frozen --log " + dir +
-                                               "/radar.log </dev/null >" + dir + "/out 2>&1 & echo pid=$!");
-    if (out.find("pid=") != std::string::npos) pid = (pid_t)atoi(out.c_str() + out.find("pid=") + 4);
-  }
-  FrozenRadar(const FrozenRadar&) = delete;
-  FrozenRadar& operator=(const FrozenRadar&) = delete;
-  ~FrozenRadar()
-  {
-    if (pid > 0) kill(pid, SIGKILL);
-    test_support::RemoveTree(dir);
-  }
-};
-
-// A key of the unit on root tapped until taken(), at most 20 times.
-bool TapUntil(const std::string& root, const std::string& key, const std::function<bool()>& taken)
-{
-  for (int i = 0; i < 20; ++i) {
-    if (taken()) return true;
-    if (unit_run::Hostctl(root, "key " + key + " tap >/dev/null") != 0) return false;
-    unit_run::Within(5, taken);
-  }
-  return taken();
-}
-
-}  // namespace
-
-// The unit wired to the pulse radar stand-in (its scene frozen: the coast, three still targets, a
-// rain cell), each in a network namespace of its own: the hot menu of the full radar view offers
-// the pulse radar's items, "Start Transmission" starts it (the menu then offers the stop), the zoom
-// keys step to 3 nm and the view shows the stand-in's echoes.
-TEST(RadarViewUnit, TransmittingAtThreeMilesAgainstTheStandIn)
-{
-  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-radar-standin") ||
-      !net_bridge::Available())
-    GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces here";
-  net_bridge::Bridge net(2);  // the unit, the radar stand-in
-  ASSERT_TRUE(net.Up());
-  FrozenRadar radar(net, 1);
-  ASSERT_GT(radar.pid, 0);
-  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, "ip addr add 127.82.0.101/24 dev eth0 label eth0:serv")));
-  net_bridge::Unit unit(net, 0, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
-  ASSERT_GT(unit.pid, 0);
-  ASSERT_TRUE(unit_run::Within(150, [&] { return unit.Item("CRSE") == "3"; })) << unit.Item("CRSE") << unit.Log();
-  ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Item("SRMC") == "10"; }));
-  const auto view = [&] { return unit_run::Status(unit.root)["view"]; };
-  ASSERT_TRUE(TapUntil(unit.root, "view", [&] { return view() == "160"; })) << view();
-  ASSERT_TRUE(TapUntil(unit.root, "menu", [&] { return unit.Item("CMNU") == "2"; })) << unit.Item("CMNU");
-  const auto rows = [&] { return unit_run::Status(unit.root, "menu")["menu"]; };
-  EXPECT_EQ(rows(), ">Start Transmission|Start Timed Transmission|STC|Gain|FTC|Range|Create EBL/VRM1");
-  ASSERT_TRUE(TapUntil(unit.root, "east", [&] { return unit.Item("CRXM") == "1"; })) << rows();
-  EXPECT_TRUE(unit_run::Within(30, [&] { return unit.Item("CRSE") == "9"; })) << unit.Item("CRSE");
-  EXPECT_TRUE(unit_run::Within(20, [&] { return rows().find("Stop Radar Transmission") != std::string::npos; })) << rows();
-  ASSERT_TRUE(TapUntil(unit.root, "exit", [&] { return unit.Item("CMNU") == "0"; })) << unit.Item("CMNU");
-  ASSERT_TRUE(TapUntil(unit.root, "zoomout", [&] { return unit.Item("CRRG") == "3"; })) << unit.Item("CRRG");
-  // Echoes on screen: the strong yellow of palette 1 (the rain cell) inside the picture's square.
-  Screen shot;
-  const auto echoes = [&] {
-    if (!unit_run::TakeScreenshot(unit.root, "standin.png", &shot) || shot.width != 800) return false;
-    int n = 0;
-    for (int y = 0; y < 480; ++y)
-      for (int x = 160; x < 640; ++x) {
-        const unsigned char* p = shot.at(x, y);
-        n += p[0] > 200 && p[1] > 200 && p[2] < 60;
-      }
-    return n > 200;
-  };
-  EXPECT_TRUE(unit_run::Within(120, echoes)) << "CRDR " << unit.Item("CRDR") << " CRSE " << unit.Item("CRSE") << " SRRI "
-                                             << unit.Item("SRRI") << " view " << view();
+  // the first range again and the menu closed, for the next case; the stop is checked when the
+  // suite ends
+  ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return unit.StatusIs("CRRG", "0.0625", "CRRG"); }))
+      << unit.Status("CRRG")["CRRG"];
+  ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Status("menu")["menu"];
 }
 
 namespace {
@@ -208,14 +175,15 @@ size_t BadClicks(const unit_run::UnitProcess& unit)
 // overlay (tests/golden/unit/radar_marker_edit_160.png), EAST four times and INFO turn it by four
 // steps of 360/1024 degrees; NORTH past the range stops at the range
 // with a rejected click, and EXIT gives back the kept marker.
-TEST(RadarViewUnit, MarkersThroughTheKeys)
+TEST_F(RadarViewUnit, MarkersThroughTheKeys)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SVCO=0", true);
-  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
+  unit_run::UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
+  unit_run::UnitProcess& unit = *shared;
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("SRMC", "83")) << unit.Log();
-  ASSERT_TRUE(unit.StepToView("160")) << unit.Log();
+  ASSERT_TRUE(AtRadarView(unit)) << unit.Log();
   // 0.0625 nm to 6 nm: eleven steps of the chirp table, each seen taken before the next.
   for (int i = 0; i < 11 && unit.Status("CRRG")["CRRG"] != "6"; ++i) {
     const std::string before = unit.Status("CRRG")["CRRG"];
@@ -258,6 +226,85 @@ TEST(RadarViewUnit, MarkersThroughTheKeys)
   ASSERT_EQ(unit.Key("exit"), 0);
   EXPECT_NEAR(item("CRV1"), 1.98, 1e-4);
   EXPECT_NEAR(item("CRE1"), 11.40625, 1e-4);
-  EXPECT_EQ(unit.Stop(), 2);
-  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  // the marker stays and the range is 6 nm: the unit ends here, stopping cleanly
+  Shared().End();
+}
+
+namespace {
+
+// The pulse radar stand-in with its scene frozen, in a member's namespace.
+struct FrozenRadar {
+  std::string dir;
+  pid_t pid = -1;
+  FrozenRadar(const net_bridge::Bridge& net, int member)
+  {
+    dir = test_support::MakeTempDir("radar-standin");
+    const std::string out = net.In(member, unit_run::BuildDir() + "/ornax-radar-standin --frozen --log " + dir +
+                                               "/radar.log </dev/null >" + dir + "/out 2>&1 & echo pid=$!");
+    if (out.find("pid=") != std::string::npos) pid = (pid_t)atoi(out.c_str() + out.find("pid=") + 4);
+  }
+  FrozenRadar(const FrozenRadar&) = delete;
+  FrozenRadar& operator=(const FrozenRadar&) = delete;
+  ~FrozenRadar()
+  {
+    if (pid > 0) kill(pid, SIGKILL);
+    test_support::RemoveTree(dir);
+  }
+};
+
+// A key of the unit on root tapped until taken(), at most 20 times.
+bool TapUntil(const std::string& root, const std::string& key, const std::function<bool()>& taken)
+{
+  for (int i = 0; i < 20; ++i) {
+    if (taken()) return true;
+    if (unit_run::Hostctl(root, "key " + key + " tap >/dev/null") != 0) return false;
+    unit_run::Within(5, taken);
+  }
+  return taken();
+}
+
+}  // namespace
+
+// The unit wired to the pulse radar stand-in (its scene frozen: the coast, three still targets, a
+// rain cell), each in a network namespace of its own: the hot menu of the full radar view offers
+// the pulse radar's items, "Start Transmission" starts it (the menu then offers the stop), the zoom
+// keys step to 3 nm and the view shows the stand-in's echoes.
+TEST_F(RadarViewUnit, TransmittingAtThreeMilesAgainstTheStandIn)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-radar-standin") ||
+      !net_bridge::Available())
+    GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces here";
+  net_bridge::Bridge net(2);  // the unit, the radar stand-in
+  ASSERT_TRUE(net.Up());
+  FrozenRadar radar(net, 1);
+  ASSERT_GT(radar.pid, 0);
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, "ip addr add 127.82.0.101/24 dev eth0 label eth0:serv")));
+  net_bridge::Unit unit(net, 0, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  ASSERT_GT(unit.pid, 0);
+  ASSERT_TRUE(unit_run::Within(150, [&] { return unit.Item("CRSE") == "3"; })) << unit.Item("CRSE") << unit.Log();
+  ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Item("SRMC") == "10"; }));
+  const auto view = [&] { return unit_run::Status(unit.root)["view"]; };
+  ASSERT_TRUE(TapUntil(unit.root, "view", [&] { return view() == "160"; })) << view();
+  ASSERT_TRUE(TapUntil(unit.root, "menu", [&] { return unit.Item("CMNU") == "2"; })) << unit.Item("CMNU");
+  const auto rows = [&] { return unit_run::Status(unit.root, "menu")["menu"]; };
+  EXPECT_EQ(rows(), ">Start Transmission|Start Timed Transmission|STC|Gain|FTC|Range|Create EBL/VRM1");
+  ASSERT_TRUE(TapUntil(unit.root, "east", [&] { return unit.Item("CRXM") == "1"; })) << rows();
+  EXPECT_TRUE(unit_run::Within(30, [&] { return unit.Item("CRSE") == "9"; })) << unit.Item("CRSE");
+  EXPECT_TRUE(unit_run::Within(20, [&] { return rows().find("Stop Radar Transmission") != std::string::npos; })) << rows();
+  ASSERT_TRUE(TapUntil(unit.root, "exit", [&] { return unit.Item("CMNU") == "0"; })) << unit.Item("CMNU");
+  ASSERT_TRUE(TapUntil(unit.root, "zoomout", [&] { return unit.Item("CRRG") == "3"; })) << unit.Item("CRRG");
+  // Echoes on screen: the strong yellow of palette 1 (the rain cell) inside the picture's square.
+  Screen shot;
+  const auto echoes = [&] {
+    if (!unit_run::TakeScreenshot(unit.root, "standin.png", &shot) || shot.width != 800) return false;
+    int n = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 160; x < 640; ++x) {
+        const unsigned char* p = shot.at(x, y);
+        n += p[0] > 200 && p[1] > 200 && p[2] < 60;
+      }
+    return n > 200;
+  };
+  EXPECT_TRUE(unit_run::Within(120, echoes)) << "CRDR " << unit.Item("CRDR") << " CRSE " << unit.Item("CRSE") << " SRRI "
+                                             << unit.Item("SRRI") << " view " << view();
 }

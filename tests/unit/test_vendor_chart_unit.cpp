@@ -7,18 +7,98 @@
 #include <stdlib.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "l_types.h"
 #include "chart_metres.h"
 #include "gen_vendorchart.h"
+#include "shared_unit.h"
 #include "source_path.h"
 #include "temp_dir.h"
 #include "unit_run.h"
 #include "unit_screen.h"
 
 namespace vendor_chart_unit_test {
+
+// The harbour card's map: 45.2 to 45.3 N from 85.1 W, square in chart metres, 4096 units a side.
+struct Harbour {
+  POINT sw{}, ne{};
+  Harbour()
+  {
+    DegreesToMM(45.2, -85.1, &sw);
+    DegreesToMM(45.3, -85.0, &ne);
+    ne.x = sw.x + (ne.y - sw.y);
+  }
+  double MetresPerUnit() const { return (ne.y - sw.y) / 4096.0; }
+  POINT At(double u, double v) const { return POINT{(S32)lround(sw.x + u * MetresPerUnit()), (S32)lround(sw.y + v * MetresPerUnit())}; }
+};
+
+// The seeded boat at a place in chart metres, held still.
+std::string Seed(POINT mm) { return "SINE=1 SNLT=" + std::to_string(mm.y) + " SNLN=" + std::to_string(mm.x); }
+
+// The harbour's land and its shallow band where the card puts them about either boat.
+bool HarbourDrawn(const unit_run::UnitScreen& s)
+{
+  static const unsigned char land[3] = {231, 227, 132}, shallow[3] = {99, 227, 198};
+  return s.width == 800 && s.Same(250, 100, land) && s.Same(330, 400, shallow);
+}
+
+// The harbour card of ornax-gen-vendorchart, made once for the cases.
+const std::string& HarbourCard()
+{
+  static const std::string card = [] {
+    const std::string dir = test_support::MakeTempDir("harbour-card");
+    return system((unit_run::BuildDir() + "/ornax-gen-vendorchart --card '" + dir + "' --harbour").c_str()) == 0 ? dir : "";
+  }();
+  return card;
+}
+
+// The unit in the simulator with the boat held at boat 1 (Harbour().At(2300, 1800)) on the
+// chart view, the harbour card in slot 0 drawn: the cases that need no other start share one (a
+// suite of their own: the other cases each run in a process of their own), each handed it with
+// no menu open, no cursor and the map source "Auto".
+class VendorChartSharedUnit : public ::testing::Test {
+ protected:
+  static unit_run::SharedUnit& Shared()
+  {
+    static unit_run::SharedUnit shared(
+        [] {
+          // the live map wholly transparent: what the simulator's soundings grid around the still boat grows as it runs
+          return std::make_unique<unit_run::UnitProcess>(std::vector<std::string>{"quit_sec", "600", "nodisclaimer"}, true,
+                                                         Seed(Harbour().At(2300, 1800)) + " SACT=100", true);
+        },
+        [](unit_run::UnitProcess& unit) -> std::string {
+          if (HarbourCard().empty()) return "ornax-gen-vendorchart failed";
+          if (const std::string failed = unit.ChooseStartOption({"south", "east"}); !failed.empty()) return failed;
+          if (!unit.WaitForStatus("state", "4")) return "no simulation";
+          if (!unit.StepToView("43")) return "no chart view";
+          if (unit.Hostctl("card insert 0 '" + HarbourCard() + "'") != 0 || !unit.WaitForStatus("CSD0", "1")) return "no card in slot 0";
+          if (!unit.WaitForStatus("IPCS", "0")) return "the charts do not load";
+          unit_run::UnitScreen s;
+          return unit_run::TakeScreenshotUntil(unit, "harbour.png", &s, 90, HarbourDrawn) ? "" : "the harbour is not drawn";
+        },
+        [](const unit_run::UnitProcess& unit) -> std::string {
+          auto st = unit.Status("CMNU ICAC SCSL");
+          if (st["CMNU"] != "0") return "a menu is open";
+          if (st["ICAC"] != "0") return "the cursor is on";
+          if (st["SCSL"] != "0") return "map source " + st["SCSL"] + ", not Auto";
+          const std::string view = unit.SettledView();
+          return view == "43" ? "" : "view " + view + ", not 43";
+        });
+    return shared;
+  }
+  static unit_run::UnitProcess* ForCase()
+  {
+    std::string failed;
+    unit_run::UnitProcess* unit = Shared().ForCase(&failed);
+    EXPECT_NE(unit, nullptr) << failed;
+    return unit;
+  }
+  void TearDown() override { Shared().AfterCase(); }
+  static void TearDownTestSuite() { Shared().End(); }
+};
 
 TEST(VendorChartUnit, TheSampleLoadsAndEachTwinIsLeftOut)
 {
@@ -71,29 +151,6 @@ TEST(VendorChartUnit, TheSampleLoadsAndEachTwinIsLeftOut)
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
 }
 
-// The harbour card's map: 45.2 to 45.3 N from 85.1 W, square in chart metres, 4096 units a side.
-struct Harbour {
-  POINT sw{}, ne{};
-  Harbour()
-  {
-    DegreesToMM(45.2, -85.1, &sw);
-    DegreesToMM(45.3, -85.0, &ne);
-    ne.x = sw.x + (ne.y - sw.y);
-  }
-  double MetresPerUnit() const { return (ne.y - sw.y) / 4096.0; }
-  POINT At(double u, double v) const { return POINT{(S32)lround(sw.x + u * MetresPerUnit()), (S32)lround(sw.y + v * MetresPerUnit())}; }
-};
-
-// The seeded boat at a place in chart metres, held still.
-std::string Seed(POINT mm) { return "SINE=1 SNLT=" + std::to_string(mm.y) + " SNLN=" + std::to_string(mm.x); }
-
-// The harbour's land and its shallow band where the card puts them about either boat.
-bool HarbourDrawn(const unit_run::UnitScreen& s)
-{
-  static const unsigned char land[3] = {231, 227, 132}, shallow[3] = {99, 227, 198};
-  return s.width == 800 && s.Same(250, 100, land) && s.Same(330, 400, shallow);
-}
-
 // The harbour's two depth bands about the boat drawn, wherever the pane's turn or scale puts them.
 bool BandsDrawn(const unit_run::UnitScreen& s)
 {
@@ -104,9 +161,20 @@ bool BandsDrawn(const unit_run::UnitScreen& s)
   return s.width == 800 && a > 2000 && b > 2000;
 }
 
+// The first screenshot of the unit's chart pane that satisfies `want` and agrees with the one
+// before it, within 90 s.
+bool SteadyPane(const unit_run::UnitProcess& unit, const std::string& name, const std::function<bool(const unit_run::UnitScreen&)>& want,
+                unit_run::UnitScreen* pShot)
+{
+  unit_run::UnitScreen before;
+  return unit_run::Within(90, [&] {
+    before = *pShot;
+    return unit_run::TakeScreenshot(unit, name + ".png", pShot) && pShot->width == 800 && want(*pShot) && unit_run::ChartPaneSame(*pShot, before);
+  });
+}
+
 // The chart pane of a unit started with the boat at a place, the harbour card in slot 0 drawn
-// through the vendor chart library: the first screenshot that satisfies `want` and agrees with
-// the one before it.
+// through the vendor chart library (SteadyPane), the unit stopped cleanly.
 // `settings` are seeded beside the boat ("SPAL=3").
 bool HarbourScreen(const std::string& card, POINT boat, const std::string& name, const std::function<bool(const unit_run::UnitScreen&)>& want,
                    unit_run::UnitScreen* pShot, std::string* pLog, const std::string& settings = "")
@@ -116,11 +184,7 @@ bool HarbourScreen(const std::string& card, POINT boat, const std::string& name,
                              Seed(boat) + " SACT=100" + (settings.empty() ? "" : " " + settings), true);
   bool ok = unit.ChooseStartOption({"south", "east"}).empty() && unit.WaitForStatus("state", "4") && unit.StepToView("43") &&
             unit.Hostctl("card insert 0 '" + card + "'") == 0 && unit.WaitForStatus("CSD0", "1") && unit.WaitForStatus("IPCS", "0");
-  unit_run::UnitScreen before;
-  ok = ok && unit_run::Within(90, [&] {
-         before = *pShot;
-         return unit_run::TakeScreenshot(unit, name + ".png", pShot) && pShot->width == 800 && want(*pShot) && unit_run::ChartPaneSame(*pShot, before);
-       });
+  ok = ok && SteadyPane(unit, name, want, pShot);
   ok = ok && unit.Stop() == 2;
   *pLog = unit.Log();
   return ok && pLog->find("runtime error") == std::string::npos && pLog->find("AddressSanitizer") == std::string::npos;
@@ -139,7 +203,7 @@ std::vector<int> Edges(const unit_run::UnitScreen& s, int y, int x0, int x1)
 // and 2800. Boat 1 sits between them: the chart view shows the bands with the contours on either
 // side of the boat (the reviewed golden unit_vendor_chart_view). Boat 2, 400 m further east, sees
 // both contours moved west by 400 m at the density their spacing of 800 units gives.
-TEST(VendorChartUnit, TheHarbourCardIsDrawnUnderTheBoatAndMovesWithIt)
+TEST_F(VendorChartSharedUnit, TheHarbourCardIsDrawnUnderTheBoatAndMovesWithIt)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-vendorchart"))
     GTEST_SKIP() << "unit or tools not built";
@@ -148,18 +212,21 @@ TEST(VendorChartUnit, TheHarbourCardIsDrawnUnderTheBoatAndMovesWithIt)
   const Harbour h;
   const POINT boat1 = h.At(2300, 1800), boat2 = POINT{boat1.x + 400, boat1.y};
   unit_run::UnitScreen shot1, shot2, want;
+  // boat 2 on a unit of its own (with a card of its own), boat 1 on the shared one
   std::string log;
+  ASSERT_TRUE(HarbourScreen(card, boat2, "harbour2", HarbourDrawn, &shot2, &log)) << log;
+  unit_run::UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
   const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/chart/unit_vendor_chart_view.png";
   const char* update = getenv("ORNAX_UPDATE_GOLDEN");
   if (update && update[0] == '1') {
-    ASSERT_TRUE(HarbourScreen(card, boat1, "harbour1", HarbourDrawn, &shot1, &log)) << log;
+    ASSERT_TRUE(SteadyPane(*shared, "harbour1", HarbourDrawn, &shot1)) << shared->Log();
     EXPECT_TRUE(unit_run::WritePng(golden, shot1)) << golden;
   } else {
     ASSERT_TRUE(unit_run::ReadPng(golden, &want)) << golden;
-    EXPECT_TRUE(HarbourScreen(card, boat1, "harbour1", [&](const unit_run::UnitScreen& t) { return unit_run::ChartPaneSame(t, want); }, &shot1, &log))
-        << "the chart view never matched " << golden << "\n" << log;
+    EXPECT_TRUE(SteadyPane(*shared, "harbour1", [&](const unit_run::UnitScreen& t) { return unit_run::ChartPaneSame(t, want); }, &shot1))
+        << "the chart view never matched " << golden << "\n" << shared->Log();
   }
-  ASSERT_TRUE(HarbourScreen(card, boat2, "harbour2", HarbourDrawn, &shot2, &log)) << log;
   // a row south of the soundings and symbols, across the bands between the coast and the light's
   // sectors: the edges of the 2 m contour (the first) and of the deep band (the last)
   const int row = 400;
@@ -228,19 +295,15 @@ TEST(VendorChartUnit, TheHarbourCardAtNightTurnedAndWithLargeSymbols)
 // port with its services (the reviewed golden unit_vendor_nearest_port, outside the readouts
 // and the "Simulation" bar); its
 // second, "Nearest Tide Station", puts the cursor on the card's tide station.
-TEST(VendorChartUnit, NearestPortAndTideStationPutTheCursorOnTheCardsSites)
+TEST_F(VendorChartSharedUnit, NearestPortAndTideStationPutTheCursorOnTheCardsSites)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-vendorchart"))
     GTEST_SKIP() << "unit or tools not built";
-  const std::string card = test_support::MakeTempDir("harbour-card");
-  ASSERT_EQ(0, system((unit_run::BuildDir() + "/ornax-gen-vendorchart --card '" + card + "' --harbour").c_str()));
   const Harbour h;
-  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, Seed(h.At(2300, 1800)) + " SACT=100", true);
-  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
-  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
-  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
-  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
-  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
+  unit_run::UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
+  unit_run::UnitProcess& unit = *shared;
+  ASSERT_TRUE(unit.StatusIs("CSD0", "1", "CSD0")) << unit.Log();
   unit_run::UnitScreen s;
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "harbour.png", &s, 90, HarbourDrawn)) << unit.root << "/harbour.png";
   const std::string menu = unit.Status("CMNU")["CMNU"];
@@ -280,9 +343,12 @@ TEST(VendorChartUnit, NearestPortAndTideStationPutTheCursorOnTheCardsSites)
     return abs(atoi(st["ICLT"].c_str()) - tide.y) <= 2 && abs(atoi(st["ICLN"].c_str()) - tide.x) <= 2;
   })) << "the cursor at the tide station " << tide.y << " " << tide.x << ": " << unit.Status("ICLT")["ICLT"] << " "
       << unit.Status("ICLN")["ICLN"];
-  EXPECT_EQ(unit.Stop(), 2);
-  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
-  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+  // the menus closed and the cursor taken away for the next case; the stop is checked when the
+  // suite ends
+  ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Status("menu")["menu"];
+  if (!unit.StatusIs("ICAC", "0", "ICAC")) {
+    ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.StatusIs("ICAC", "0", "ICAC"); })) << unit.Log();
+  }
 }
 
 // The screens alike in the main menu's box (its tab strip and first two rows).
@@ -299,18 +365,14 @@ bool SameMenuBox(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b)
 // "Auto", the internal chart, the vendor card ("Vavudiziz", the card's own choice) and the base
 // map, and no further; no in-house detail chart or lake card is offered, the card holds neither.
 // The row showing the card's choice is the reviewed golden unit_vendor_chart_map_source.
-TEST(VendorChartUnit, TheMapSourceChoicesOfferTheInsertedVendorCard)
+TEST_F(VendorChartSharedUnit, TheMapSourceChoicesOfferTheInsertedVendorCard)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-vendorchart"))
     GTEST_SKIP() << "unit or tools not built";
-  const std::string card = test_support::MakeTempDir("harbour-card");
-  ASSERT_EQ(0, system((unit_run::BuildDir() + "/ornax-gen-vendorchart --card '" + card + "' --harbour").c_str()));
-  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, Seed(Harbour().At(2300, 1800)) + " SACT=100", true);
-  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
-  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
-  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
-  ASSERT_EQ(0, unit.Hostctl("card insert 0 '" + card + "'"));
-  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
+  unit_run::UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
+  unit_run::UnitProcess& unit = *shared;
+  ASSERT_TRUE(unit.StatusIs("CSD0", "1", "CSD0")) << unit.Log();
   // the card's charts loaded (the selector is registered anew before they are drawn)
   unit_run::UnitScreen shot;
   ASSERT_TRUE(unit_run::Within(90, [&] { return unit_run::TakeScreenshot(unit, "pane.png", &shot) && HarbourDrawn(shot); })) << unit.Log();
@@ -367,10 +429,12 @@ TEST(VendorChartUnit, TheMapSourceChoicesOfferTheInsertedVendorCard)
   ASSERT_EQ(0, unit.Key("east"));
   ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return source() != "7"; })) << unit.Log();
   EXPECT_EQ("6", source());
-  EXPECT_EQ(unit.Stop(), 2);
-  const std::string log = unit.Log();
-  EXPECT_EQ(log.find("runtime error"), std::string::npos);
-  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
+  // the map source "Auto" again and the menus closed for the next case; the stop is checked
+  // when the suite ends
+  for (const char* back : {"1", "0"}) {
+    ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return source() == back; })) << "back to " << back << ", at " << source();
+  }
+  ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Status("menu")["menu"];
 }
 
 }  // namespace vendor_chart_unit_test
