@@ -156,10 +156,40 @@ TEST_F(Timer, ASignalThatIsNoExpiryIsIgnored)
     ASSERT_EQ(0, sigqueue(getpid(), SIGUSR1, i % 2 ? slot : none));
   }
   const U32 before = t->timer_fired_count;
-  EXPECT_EQ(0, L_SEMA_WaitTicks(s, 2000));
-  EXPECT_TRUE(test_support::Eventually([&] { return t->timer_fired_count > before + 3; }, 3000));
+  for (int i = 0; i < 4; i++) EXPECT_EQ(0, L_SEMA_WaitTicks(s, 2000)) << i;
+  EXPECT_GT(t->timer_fired_count, before + 3);
   EXPECT_EQ(0, L_TIMER_Release(t));
   L_CLOCK_Sleep(10);
+  L_SEMA_SetPending(s);
+}
+
+// A cycling timer whose owner waits on its semaphore wakes that wait itself: the timer thread
+// no longer wakes for it. Expiries that fell due while the owner was busy are one signal at its
+// next wait, and a wait on other semaphores alone hands the timer back to the timer thread.
+TEST_F(Timer, TheOwnersWaitDeliversItsCyclingTimer)
+{
+  const SEMA s = SEMA_TIMER_NAV;
+  TIMER_INFO* t = L_TIMER_Start(nullptr, 5, 5, s);
+  ASSERT_NE(nullptr, t);
+  ASSERT_EQ(0, L_SEMA_WaitTicks(s, 2000));
+  const U32 wakes = L_TIMER_u32ThreadWakes();
+  const U32 fired = t->timer_fired_count;
+  for (int i = 0; i < 20; i++) ASSERT_EQ(0, L_SEMA_WaitTicks(s, 2000)) << i;
+  EXPECT_EQ(fired + 20, t->timer_fired_count);
+  EXPECT_LT(L_TIMER_u32ThreadWakes() - wakes, 10u) << "the timer thread woke for the owner's expiries";
+  EXPECT_EQ(L_TASK_GetID(0), t->DeliveringTaskID);
+
+  L_CLOCK_Sleep(30);  // busy for six periods
+  EXPECT_LE(L_TIMER_GetRemaining(t), 5u);
+  EXPECT_EQ(0, L_SEMA_WaitTicks(s, 0));
+  EXPECT_EQ(fired + 21, t->timer_fired_count);
+  EXPECT_EQ(-lsSEMA_PENDING, L_SEMA_GetWaitingTaskID(s)) << "the periods slept through gave more than one signal";
+
+  EXPECT_EQ(-lsTIMEOUT, L_SEMA_WaitTicks(SEMA_TIMER_TONE1, 20));  // waits elsewhere: given back
+  EXPECT_EQ(0, t->DeliveringTaskID);
+  const U32 back = t->timer_fired_count;
+  EXPECT_TRUE(test_support::Eventually([&] { return t->timer_fired_count > back + 3; }, 3000));
+  EXPECT_EQ(0, L_TIMER_Release(t));
   L_SEMA_SetPending(s);
 }
 
