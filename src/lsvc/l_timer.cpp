@@ -226,7 +226,8 @@ static bool s_listed(const SEMA* ids, size_t count, SEMA sema)
 
 U64 L_TIMER_qwTakeOverForWait(TASK me, const SEMA* ids, size_t count)
 {
-  if (me <= 0 || __atomic_load_n(&s_timers, __ATOMIC_ACQUIRE) == nullptr) return NEVER;
+  // Only a table task: every other thread is MAINTHREAD, and one of them may end unseen.
+  if (me <= 0 || me > NUM_TASKS || __atomic_load_n(&s_timers, __ATOMIC_ACQUIRE) == nullptr) return NEVER;
   Expiries due;
   U64 next = NEVER;
   pthread_mutex_lock(&s_lock);

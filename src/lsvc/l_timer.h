@@ -70,7 +70,8 @@ U32 L_TIMER_GetElapsed(TICKS* since);
 ERC L_TIMER_InitTimer(TIMER_INFO* timer, TASK owner);
 void L_TIMER_Debug(void);
 
-// For the semaphore waits of the service layer. Called by task me as it enters a wait on the
+// For the semaphore waits of the service layer. Called by table task me (any other caller
+// changes nothing) as it enters a wait on the
 // sorted semaphores ids[0..count): its cycling timers that signal one of them are delivered by
 // its waits from now on (those that fell due are signalled now), the ones that signal none go
 // back to the timer thread. The earliest next expiry among those it delivers, on the service
