@@ -228,7 +228,8 @@ U64 L_TIMER_qwTakeOverForWait(TASK me, const SEMA* ids, size_t count)
 {
   // Only a table task: every other thread is MAINTHREAD, and one of them may end unseen.
   if (me <= 0 || me > NUM_TASKS || __atomic_load_n(&s_timers, __ATOMIC_ACQUIRE) == nullptr) return NEVER;
-  Expiries due;
+  static thread_local Expiries due;  // kept: no allocation at every wait
+  due.clear();
   U64 next = NEVER;
   pthread_mutex_lock(&s_lock);
   const U64 now = L_CLOCK_qwGetTimeInNans();
