@@ -1,11 +1,15 @@
-// Service-layer latencies: a mail round trip between two tasks, and a semaphore ping-pong.
+// Service-layer latencies: a mail round trip between two tasks, and a semaphore ping-pong; the
+// processor time of a cycling timer's expiries taken by a task waiting on it (as the keyboard
+// poll is), the timer thread's and the task's together.
 // The round trip is measured against a plain mailbox of a mutex, a condition variable and a
 // queue doing the same (allocate, send, wake, receive, free, answer), in the same program; the
 // "ratio" counter is ours over the plain one. Run pinned to one core: goal at most 1.0 and
 // under 8 us per round trip.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -29,6 +33,9 @@ static const MBOX REPLY_MBOX = M_SPEED;
 static const SEMA REPLY_SEMA = SEMA_MBOX_SPEED;
 static const SEMA PING_SEMA = SEMA_USER_TEST;
 static const SEMA PONG_SEMA = SEMA_TEST_PARAMS;
+static const SEMA TICK_SEMA = SEMA_TIMER_NAV;
+static const SEMA TICKS_DONE_SEMA = SEMA_TIMER_SPEED;
+static const int TICKS_A_ROUND = 100;
 
 // Task 10: answers every mail with a fresh one, freeing what it received.
 static void s_echoTask(void)
@@ -55,6 +62,20 @@ static void s_pongTask(void)
   }
 }
 
+// Task 11: for each signal of TICK_SEMA's go, takes TICKS_A_ROUND expiries of a 1 ms cycling
+// timer of its own on TICK_SEMA, then signals TICKS_DONE_SEMA.
+static std::atomic<bool> s_tickRound{false};
+static void s_tickTask(void)
+{
+  L_TIMER_Start(nullptr, 1, 1, TICK_SEMA);
+  for (;;) {
+    L_SEMA_Wait(TICK_SEMA);
+    if (!s_tickRound.exchange(false)) continue;
+    for (int i = 0; i < TICKS_A_ROUND; i++) L_SEMA_Wait(TICK_SEMA);
+    L_SEMA_Signal(TICKS_DONE_SEMA);
+  }
+}
+
 static void s_idle(void) {}
 
 static void s_setUp(void)
@@ -67,6 +88,7 @@ static void s_setUp(void)
   for (TASK_PARAM& row : table) row = {1024, 100, s_idle};
   table[10 - 1].TParamStartFunction = s_echoTask;
   table[9 - 1].TParamStartFunction = s_pongTask;
+  table[11 - 1].TParamStartFunction = s_tickTask;
   MUTEX_Init();
   SEMA_Init();
   MEM_Init();
@@ -79,6 +101,7 @@ static void s_setUp(void)
   L_MBOX_DefineSema(REPLY_MBOX, REPLY_SEMA);
   L_TASK_Start(10);
   L_TASK_Start(9);
+  L_TASK_Start(11);
 }
 
 // The peer: a plain mailbox, and a thread answering each mail with a fresh one.
@@ -170,6 +193,32 @@ static void BM_SemaphorePingPong(benchmark::State& state)
   }
 }
 BENCHMARK(BM_SemaphorePingPong)->UseRealTime();
+
+static double s_processSeconds(void)
+{
+  struct timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
+}
+
+// One iteration: TICKS_A_ROUND expiries of task 11's 1 ms timer (about 100 ms of wall time,
+// reported as such); "cpu_us" is the whole process's processor time per expiry, the timer
+// thread's included. Run pinned to one core.
+static void BM_CyclingTimerExpiry(benchmark::State& state)
+{
+  s_setUp();
+  double cpu = 0;
+  for (auto _ : state) {
+    const auto wall0 = std::chrono::steady_clock::now();
+    const double cpu0 = s_processSeconds();
+    s_tickRound = true;
+    L_SEMA_Wait(TICKS_DONE_SEMA);
+    cpu += s_processSeconds() - cpu0;
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count());
+  }
+  state.counters["cpu_us"] = 1e6 * cpu / ((double)state.iterations() * TICKS_A_ROUND);
+}
+BENCHMARK(BM_CyclingTimerExpiry)->UseManualTime()->Iterations(30);
 
 static void BM_MallocFree(benchmark::State& state)
 {

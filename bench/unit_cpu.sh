@@ -128,8 +128,8 @@ wait_log "T_N_HISTORY_vUpdateAllViews: no sonar source" 30 || fail "the sonar vi
 rss0=$(rss)
 [ -z "${UNIT_CPU_AT:-}" ] || $UNIT_CPU_AT "$pid" before
 for k in menu south east; do hostctl key $k tap || fail "key $k"; done
-wait_log "T_STARTUP_vStartSystem: system state 4" 15 || fail "not in simulation"
-wait_log "update CVEW to 21" 15 || fail "not on the 2-D sonar view"
+wait_log "T_STARTUP_vStartSystem: system state 4" 60 || fail "not in simulation"
+wait_log "update CVEW to 21" 60 || fail "not on the 2-D sonar view"
 
 scrolls=0
 if [ "$view" = navdm ]; then

@@ -91,7 +91,9 @@ ERC SEMA_Init(void)
   return 0;
 }
 
-ERC L_SEMA_Signal(SEMA sema)
+ERC L_SEMA_Signal(SEMA sema) { return L_SEMA_SignalStamped(sema, L_CLOCK_qwGetTimeInNans()); }
+
+ERC L_SEMA_SignalStamped(SEMA sema, U64 stampNanos)
 {
   SEMA_INFO* row = s_row(sema);
   if (row == nullptr) return -lsSEMA_INVALID;
@@ -101,7 +103,7 @@ ERC L_SEMA_Signal(SEMA sema)
     pthread_mutex_unlock(&row->SemaMutex);
     return -lsSEMA_OVERRUN;
   }
-  row->u64FireTimestamp = L_CLOCK_qwGetTimeInNans();
+  row->u64FireTimestamp = stampNanos;
   row->u8SemaState.store(state | STATE_SIGNALLED);
   WAKER* waiter = (state & STATE_WAITING) ? row->pWaker.load() : nullptr;
   pthread_mutex_unlock(&row->SemaMutex);
@@ -217,10 +219,17 @@ static SEMA s_takeOldest(SEMA_INFO* rows, const SEMA* list)
   return chosen;
 }
 
-// Sleeps on the caller's wake word until a listed semaphore is signalled or the deadline passes.
+static bool s_before(const struct timespec& a, const struct timespec& b)
+{
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// Sleeps on the caller's wake word until a listed semaphore is signalled or the deadline passes,
+// waking at the next expiry of the timers this wait delivers (timerDue, ~0 for none) to signal it.
 // The word is armed before the list is checked: a signal after the check finds it armed or
 // asleep, never missed.
-static ERC s_sleep(SEMA_INFO* rows, const WaitSet& set, WAKER* w, const struct timespec* deadline)
+static ERC s_sleep(SEMA_INFO* rows, const WaitSet& set, WAKER* w, const struct timespec* deadline, TASK me,
+                   U64 timerDue)
 {
   ERC rc = 0;
   L_TASK_Deactivate();
@@ -229,7 +238,20 @@ static ERC s_sleep(SEMA_INFO* rows, const WaitSet& set, WAKER* w, const struct t
     if (s_anySignalled(rows, set)) break;
     U32 armed = 0;
     if (!w->word.compare_exchange_strong(armed, 2)) continue;  // woken meanwhile
-    if (L_TASK_lWaitFutex(reinterpret_cast<U32*>(&w->word), 2, deadline) == -1 && errno == ETIMEDOUT) {
+    const struct timespec* until = deadline;
+    struct timespec expiry;
+    bool forTimer = false;
+    if (timerDue != ~0ull) {
+      L_CLOCK_vDeadlineAt(&expiry, timerDue);
+      forTimer = deadline == nullptr || s_before(expiry, *deadline);
+      if (forTimer) until = &expiry;
+    }
+    if (L_TASK_lWaitFutex(reinterpret_cast<U32*>(&w->word), 2, until) == -1 && errno == ETIMEDOUT) {
+      if (forTimer) {
+        w->word.store(0);  // the expiry's own signal then wakes nobody
+        timerDue = L_TIMER_qwTakeOverForWait(me, set.ids, set.count);
+        continue;
+      }
       if (!s_anySignalled(rows, set)) rc = -lsTIMEOUT;
       break;
     }
@@ -246,10 +268,14 @@ static SEMA s_wait(const SEMA* list, const struct timespec* deadline)
   if (rows == nullptr || list == nullptr || !s_buildSet(list, &set)) return -lsSEMA_INVALID;
   L_TASK_vEnsureTable();
   TASK me = L_TASK_GetID(0);
+  // Before the list is looked at: an expiry that fell due while the task was busy is signalled
+  // with its due time, and so taken in the order it would have been.
+  const U64 timerDue = L_TIMER_qwTakeOverForWait(me, set.ids, set.count);
   s_lockSet(rows, set);
   for (size_t i = 0; i < set.count; i++) {
     if (s_hasLiveWaiter(&rows[set.ids[i]])) {
       s_unlockSet(rows, set);
+      L_TIMER_qwTakeOverForWait(me, nullptr, 0);  // gives its timers back: this wait never runs
       return -lsSEMA_WAIT_CONFLICT;
     }
   }
@@ -262,7 +288,7 @@ static SEMA s_wait(const SEMA* list, const struct timespec* deadline)
   WAKER* w = s_myWaker.p;
   s_markWaiting(rows, set, me, w);
   s_unlockSet(rows, set);
-  ERC rc = s_sleep(rows, set, w, deadline);
+  ERC rc = s_sleep(rows, set, w, deadline, me, timerDue);
   s_lockSet(rows, set);
   SEMA result = rc == 0 ? s_takeOldest(rows, list) : rc;
   s_clearWaiting(rows, set);
@@ -333,6 +359,7 @@ TASK L_SEMA_GetWaitingTaskID(SEMA sema)
 
 void L_SEMA_vForgetWaitsOf(TASK task)
 {
+  L_TIMER_vGiveBackOf(task);
   SEMA_INFO* rows = s_table();
   if (rows == nullptr) return;
   for (SEMA s = 1; s <= NUM_SEMAS; s++) {

@@ -125,6 +125,9 @@ extern const char* const str_semaphores[NUM_SEMAS + 1];
 ERC SEMA_Init(void);
 // 0, -lsSEMA_OVERRUN when already signalled (the earlier signal stays), -lsSEMA_INVALID.
 ERC L_SEMA_Signal(SEMA sema);
+// The same, the signal taken as given at stampNanos of the service clock (an expiry signalled
+// after its due time keeps its place among the signals a wait chooses from).
+ERC L_SEMA_SignalStamped(SEMA sema, U64 stampNanos);
 // Signals each listed semaphore; already signalled ones are skipped silently.
 ERC L_SEMA_SignalMultiple(const SEMA* list);
 // 0 when taken, else a negative code.

@@ -108,7 +108,10 @@ static void s_deactivateRow(TASK_INFO* row)
 // The row's thread id is already cleared, so the row comes from the thread itself.
 [[noreturn]] static void s_end(void)
 {
-  if (s_myRow != nullptr) s_deactivateRow(s_myRow);
+  if (s_myRow != nullptr) {
+    s_deactivateRow(s_myRow);
+    L_TIMER_vGiveBackOf((TASK)(s_myRow - s_table()));  // no wait of this task delivers them now
+  }
   pthread_exit(nullptr);
 }
 

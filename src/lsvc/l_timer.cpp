@@ -1,9 +1,10 @@
-// Service-layer clock and timers. Expiries arrive as SIGUSR1 from POSIX timers, sent to the
-// timer thread itself, which keeps the signal blocked and takes each expiry with sigwaitinfo, so
-// that it signals the semaphores outside signal context with no handler, frame or pipe between.
+// Service-layer clock and timers. The armed timers' due times are kept here; the timer thread
+// sleeps on a futex until the earliest that it delivers, and a task waiting on a cycling
+// timer's semaphore wakes at that timer's expiry itself (l_sema.cpp asks for the due time).
 #include "l_timer.h"
 
 #include <errno.h>
+#include <linux/futex.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
@@ -11,7 +12,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "l_sema.h"
 #include "l_task.h"
@@ -20,12 +23,20 @@
 static const int TIMER_THREAD_PRIORITY = 98;
 static const U64 NANOS_PER_SECOND = 1000000000ull;
 
+static const U64 NEVER = ~0ull;
+
 static TIMER_INFO* s_timers;  // NUM_TIMERS slots once TIMER_Init succeeded
-static bool s_created[NUM_TIMERS];
 static pthread_mutex_t s_allocLock = PTHREAD_MUTEX_INITIALIZER;
 static std::atomic<U32> s_firedCount{0};
 static std::atomic<U32> s_queuedCount{0};
-static std::atomic<pid_t> s_timerThreadId{0};  // the timer thread's LWP id once it runs
+static std::atomic<U32> s_threadWakes{0};
+
+// Guards every timer's state, due time and deliverer, the list and the thread's plan.
+static pthread_mutex_t s_lock = PTHREAD_MUTEX_INITIALIZER;
+static std::vector<TIMER_INFO*>* s_pAll;  // the table's slots and the timers kept outside it
+static U64 s_plannedNs = NEVER;          // when the timer thread wakes next
+static std::atomic<U32> s_threadWord{0};  // changed (and woken) when the plan must be made again
+static std::atomic<bool> s_threadRuns{false};
 
 // ---- clock ----
 
@@ -113,48 +124,56 @@ static void s_setState(TIMER_INFO* t, U8 state) { __atomic_store_n(&t->u8TimerSt
 static SEMA s_sema(const TIMER_INFO* t) { return __atomic_load_n(&t->Semaphore, __ATOMIC_ACQUIRE); }
 static TASK s_owner(const TIMER_INFO* t) { return __atomic_load_n(&t->OwningTaskID, __ATOMIC_ACQUIRE); }
 
-// A timer made before the timer thread ran signals the process, and another thread may take its
-// expiry: it is passed on to the timer thread unchanged. Any other SIGUSR1 is ignored.
-static void s_onTimerSignal(int, siginfo_t* info, void*)
+void L_CLOCK_vDeadlineAt(struct timespec* deadline, U64 nanos)
 {
-  if (info->si_code != SI_TIMER || info->si_value.sival_ptr == nullptr) return;
-  const pid_t thread = s_timerThreadId.load(std::memory_order_acquire);
-  if (thread == 0) return;
-  int savedErrno = errno;
-  syscall(SYS_rt_tgsigqueueinfo, getpid(), thread, SIGUSR1, info);
-  errno = savedErrno;
+  U64 at = s_origin() + nanos;
+  deadline->tv_sec = (time_t)(at / NANOS_PER_SECOND);
+  deadline->tv_nsec = (long)(at % NANOS_PER_SECOND);
 }
 
-// Counts the expiry. A timer's signal is not raised again while it waits, so no expiry of one
-// timer is queued twice.
-static void s_countExpiry(TIMER_INFO* t)
+// An expiry found at nowNs, with s_lock held: counted, the timer moved on (a cycling timer to
+// its first due time after now: expiries it slept through are one, as a binary semaphore holds
+// one), and its semaphore and due time added to the signals to give once s_lock is let go.
+struct Expiry {
+  SEMA sema;
+  U64 dueNs;
+};
+typedef std::vector<Expiry> Expiries;
+
+static void s_expire(TIMER_INFO* t, U64 nowNs, Expiries* out)
 {
   s_firedCount.fetch_add(1, std::memory_order_relaxed);
-  __atomic_fetch_add(&t->timer_fired_count, 1, __ATOMIC_RELAXED);
   s_queuedCount.fetch_add(1, std::memory_order_relaxed);
+  __atomic_fetch_add(&t->timer_fired_count, 1, __ATOMIC_RELAXED);
   __atomic_fetch_add(&t->timer_queue_count, 1, __ATOMIC_RELAXED);
-  __atomic_store_n(&t->u8TimerSignal, 1, __ATOMIC_RELEASE);
-}
-
-// A one-shot timer that is still armed has not expired: the entry is an expiry of an earlier
-// arming of the slot (a signal already raised, or an entry still queued, when it was armed again).
-static bool s_staleOneShot(TIMER_INFO* t)
-{
-  struct itimerspec spec;
-  return s_state(t) == TIMER_RUNNING && timer_gettime(t->TimerID, &spec) == 0 &&
-         (spec.it_value.tv_sec != 0 || spec.it_value.tv_nsec != 0);
-}
-
-static void s_handleExpiry(TIMER_INFO* t)
-{
-  __atomic_store_n(&t->u8TimerSignal, 0, __ATOMIC_RELEASE);
-  if (s_staleOneShot(t)) return;
-  U8 running = TIMER_RUNNING;
-  bool fire = __atomic_compare_exchange_n(&t->u8TimerState, &running, (U8)TIMER_IDLE, false, __ATOMIC_ACQ_REL,
-                                          __ATOMIC_ACQUIRE) ||
-              running == TIMER_CYCLING;
+  const U64 due = t->qwDueNs;
+  if (s_state(t) == TIMER_CYCLING) {
+    const U64 period = (U64)t->u32PeriodMs * 1000000ull;
+    t->qwDueNs = due + period * ((nowNs - due) / period + 1);
+  } else {
+    s_setState(t, TIMER_IDLE);
+    t->qwDueNs = 0;
+    t->DeliveringTaskID = 0;
+  }
   SEMA sema = s_sema(t);
-  if (fire && sema > 0) L_SEMA_Signal(sema);
+  if (sema > 0) out->push_back({sema, due});
+}
+
+static void s_signal(const Expiries& list)
+{
+  for (const Expiry& e : list) L_SEMA_SignalStamped(e.sema, e.dueNs);
+}
+
+static bool s_armed(const TIMER_INFO* t) { return s_state(t) != TIMER_IDLE && t->qwDueNs != 0; }
+
+// The timer thread makes its plan again (s_lock held): woken only when the new due time comes
+// before the one it sleeps to.
+static void s_replan(U64 dueNs)
+{
+  if (dueNs >= s_plannedNs) return;
+  s_plannedNs = dueNs;
+  s_threadWord.fetch_add(1, std::memory_order_release);
+  syscall(SYS_futex, reinterpret_cast<U32*>(&s_threadWord), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
 static void s_raisePriority(void)
@@ -172,60 +191,104 @@ static void s_raisePriority(void)
 static void* s_timerThread(void*)
 {
   s_raisePriority();
-  // Blocked here, the expiries signalled to this thread wait for sigwaitinfo.
-  sigset_t usr1;
-  sigemptyset(&usr1);
-  sigaddset(&usr1, SIGUSR1);
-  pthread_sigmask(SIG_BLOCK, &usr1, nullptr);
-  s_timerThreadId.store((pid_t)syscall(SYS_gettid), std::memory_order_release);
+  s_threadRuns.store(true, std::memory_order_release);
+  Expiries due;
+  pthread_mutex_lock(&s_lock);
   for (;;) {
-    siginfo_t info;
-    if (sigwaitinfo(&usr1, &info) != SIGUSR1) {
-      if (errno == EINTR) continue;
-      break;
+    const U64 now = L_CLOCK_qwGetTimeInNans();
+    U64 next = NEVER;
+    due.clear();
+    for (TIMER_INFO* t : *s_pAll) {
+      if (!s_armed(t) || t->DeliveringTaskID != 0) continue;
+      if (t->qwDueNs <= now) s_expire(t, now, &due);
+      if (s_armed(t) && t->qwDueNs < next) next = t->qwDueNs;
     }
-    TIMER_INFO* t = (TIMER_INFO*)info.si_value.sival_ptr;
-    if (info.si_code != SI_TIMER || t == nullptr) continue;
-    s_countExpiry(t);
-    s_handleExpiry(t);
+    s_plannedNs = next;
+    const U32 word = s_threadWord.load(std::memory_order_acquire);
+    pthread_mutex_unlock(&s_lock);
+    s_signal(due);
+    struct timespec at;
+    if (next != NEVER) L_CLOCK_vDeadlineAt(&at, next);
+    syscall(SYS_futex, reinterpret_cast<U32*>(&s_threadWord), FUTEX_WAIT_BITSET_PRIVATE, word,
+            next != NEVER ? &at : nullptr, nullptr, FUTEX_BITSET_MATCH_ANY);
+    s_threadWakes.fetch_add(1, std::memory_order_relaxed);
+    pthread_mutex_lock(&s_lock);
   }
-  log_me("[%d]%s: timer wait failed, errno %d", __LINE__, __func__, errno);
   return nullptr;
 }
 
-// ---- slots ----
+// ---- taken over by waits ----
 
-// The signal goes to the timer thread, which waits for it: sent to the process it woke
-// whichever thread the kernel chose (mostly the idle main thread), a second wake-up for every
-// expiry, and interrupted the waits of the others. Before the thread runs, the process.
-static bool s_createPosixTimer(TIMER_INFO* t)
+static bool s_listed(const SEMA* ids, size_t count, SEMA sema)
 {
-  struct sigevent ev;
-  memset(&ev, 0, sizeof ev);
-  const pid_t thread = s_timerThreadId.load(std::memory_order_acquire);
-  ev.sigev_notify = thread != 0 ? SIGEV_THREAD_ID : SIGEV_SIGNAL;
-  ev._sigev_un._tid = thread;
-  ev.sigev_signo = SIGUSR1;
-  ev.sigev_value.sival_ptr = t;
-  return timer_create(CLOCK_REALTIME, &ev, &t->TimerID) == 0;
+  return sema > 0 && std::binary_search(ids, ids + count, sema);
 }
 
-static void s_installHandler(void)
+U64 L_TIMER_qwTakeOverForWait(TASK me, const SEMA* ids, size_t count)
 {
-  struct sigaction sa;
-  memset(&sa, 0, sizeof sa);
-  sa.sa_sigaction = s_onTimerSignal;
-  sa.sa_flags = SA_SIGINFO | SA_RESTART;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGUSR1, &sa, nullptr);
+  // Only a table task: every other thread is MAINTHREAD, and one of them may end unseen.
+  if (me <= 0 || me > NUM_TASKS || __atomic_load_n(&s_timers, __ATOMIC_ACQUIRE) == nullptr) return NEVER;
+  static thread_local Expiries due;  // kept: no allocation at every wait
+  due.clear();
+  U64 next = NEVER;
+  pthread_mutex_lock(&s_lock);
+  const U64 now = L_CLOCK_qwGetTimeInNans();
+  for (TIMER_INFO* t : *s_pAll) {
+    if (!s_armed(t)) continue;
+    const bool listed = s_listed(ids, count, s_sema(t));
+    if (s_owner(t) != me || s_state(t) != TIMER_CYCLING || !listed) {
+      // Its deliverer waits for other semaphores now, or another task waits for its semaphore.
+      if (t->DeliveringTaskID != 0 && (t->DeliveringTaskID == me || listed)) {
+        t->DeliveringTaskID = 0;
+        s_replan(t->qwDueNs);
+      }
+      continue;
+    }
+    t->DeliveringTaskID = me;
+    if (t->qwDueNs <= now) s_expire(t, now, &due);
+    if (t->qwDueNs < next) next = t->qwDueNs;
+  }
+  pthread_mutex_unlock(&s_lock);
+  s_signal(due);
+  return next;
+}
+
+void L_TIMER_vGiveBackOf(TASK task)
+{
+  if (task <= 0 || __atomic_load_n(&s_timers, __ATOMIC_ACQUIRE) == nullptr) return;
+  pthread_mutex_lock(&s_lock);
+  for (TIMER_INFO* t : *s_pAll) {
+    if (t->DeliveringTaskID != task) continue;
+    t->DeliveringTaskID = 0;
+    if (s_armed(t)) s_replan(t->qwDueNs);
+  }
+  pthread_mutex_unlock(&s_lock);
+}
+
+U32 L_TIMER_u32ThreadWakes(void) { return s_threadWakes.load(std::memory_order_relaxed); }
+
+// ---- slots ----
+
+static void s_disarmLocked(TIMER_INFO* t)
+{
+  s_setState(t, TIMER_IDLE);
+  t->qwDueNs = 0;
+  t->u32PeriodMs = 0;
+  t->DeliveringTaskID = 0;
 }
 
 static void s_disarm(TIMER_INFO* t)
 {
-  struct itimerspec off;
-  memset(&off, 0, sizeof off);
-  timer_settime(t->TimerID, 0, &off, nullptr);
-  s_setState(t, TIMER_IDLE);
+  pthread_mutex_lock(&s_lock);
+  s_disarmLocked(t);
+  pthread_mutex_unlock(&s_lock);
+}
+
+static void s_list(TIMER_INFO* t)
+{
+  pthread_mutex_lock(&s_lock);
+  if (std::find(s_pAll->begin(), s_pAll->end(), t) == s_pAll->end()) s_pAll->push_back(t);
+  pthread_mutex_unlock(&s_lock);
 }
 
 static bool s_callerOwns(const TIMER_INFO* t)
@@ -233,23 +296,35 @@ static bool s_callerOwns(const TIMER_INFO* t)
   return t != nullptr && s_owner(t) != 0 && s_owner(t) == L_TASK_GetID(0);
 }
 
+// SIGUSR1 once carried the expiries; one sent now by anyone is ignored, as it was then.
+static void s_ignoreUsr1(void)
+{
+  struct sigaction sa;
+  memset(&sa, 0, sizeof sa);
+  sa.sa_handler = SIG_IGN;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGUSR1, &sa, nullptr);
+}
+
 ERC TIMER_Init(void)
 {
   if (s_timers != nullptr) return 0;
   TIMER_INFO* slots = new TIMER_INFO[NUM_TIMERS]();
-  s_installHandler();
+  s_ignoreUsr1();
+  pthread_mutex_lock(&s_lock);
+  if (s_pAll == nullptr) s_pAll = new std::vector<TIMER_INFO*>();
+  for (int i = 0; i < NUM_TIMERS; i++) s_pAll->push_back(&slots[i]);
+  pthread_mutex_unlock(&s_lock);
   if (L_UTILS_threadCreateSimpleThread("timer", s_timerThread, nullptr) == 0) {
+    pthread_mutex_lock(&s_lock);
+    s_pAll->clear();
+    pthread_mutex_unlock(&s_lock);
     delete[] slots;
     return -lsNO_TIMER;
   }
-  while (s_timerThreadId.load(std::memory_order_acquire) == 0) sched_yield();
-  ERC result = 0;
-  for (int i = 0; i < NUM_TIMERS; i++) {
-    s_created[i] = s_createPosixTimer(&slots[i]);
-    if (!s_created[i]) result = -lsNO_TIMER;
-  }
+  while (!s_threadRuns.load(std::memory_order_acquire)) sched_yield();
   __atomic_store_n(&s_timers, slots, __ATOMIC_RELEASE);
-  return result;
+  return 0;
 }
 
 TIMER_INFO* L_TIMER_Allocate(void)
@@ -260,10 +335,10 @@ TIMER_INFO* L_TIMER_Allocate(void)
   TIMER_INFO* found = nullptr;
   pthread_mutex_lock(&s_allocLock);
   for (int i = 0; i < NUM_TIMERS && found == nullptr; i++) {
-    if (s_created[i] && s_owner(&slots[i]) == 0) found = &slots[i];
+    if (s_owner(&slots[i]) == 0) found = &slots[i];
   }
   if (found != nullptr) {
-    s_setState(found, TIMER_IDLE);
+    s_disarm(found);
     __atomic_store_n(&found->Semaphore, 0, __ATOMIC_RELEASE);
     __atomic_store_n(&found->OwningTaskID, me, __ATOMIC_RELEASE);
   }
@@ -285,10 +360,13 @@ TIMER_INFO* L_TIMER_Start(TIMER_INFO* timer, TICKS startTicks, TICKS recurTicks,
     if (recurTicks == 0) return timer;
     first = recurTicks;
   }
+  pthread_mutex_lock(&s_lock);
+  timer->u32PeriodMs = recurTicks;
+  timer->qwDueNs = L_CLOCK_qwGetTimeInNans() + (U64)first * 1000000ull;
+  timer->DeliveringTaskID = 0;
   s_setState(timer, recurTicks != 0 ? TIMER_CYCLING : TIMER_RUNNING);
-  struct itimerspec spec;
-  L_CLOCK_StoreTimerspec(&spec, first, recurTicks);
-  timer_settime(timer->TimerID, 0, &spec, nullptr);
+  s_replan(timer->qwDueNs);
+  pthread_mutex_unlock(&s_lock);
   return timer;
 }
 
@@ -313,10 +391,13 @@ ERC L_TIMER_Release(TIMER_INFO* timer)
 
 U32 L_TIMER_GetRemaining(TIMER_INFO* timer)
 {
-  if (timer == nullptr || s_owner(timer) == 0 || s_state(timer) == TIMER_IDLE) return 0;
-  struct itimerspec spec;
-  if (timer_gettime(timer->TimerID, &spec) != 0) return 0;
-  return L_CLOCK_ScanTimerspec(&spec);
+  if (timer == nullptr || s_owner(timer) == 0) return 0;
+  pthread_mutex_lock(&s_lock);
+  const U64 due = s_armed(timer) ? timer->qwDueNs : 0;
+  pthread_mutex_unlock(&s_lock);
+  if (due == 0) return 0;
+  const U64 now = L_CLOCK_qwGetTimeInNans();
+  return due <= now ? 0 : (U32)((due - now + 500000) / 1000000);
 }
 
 U32 L_TIMER_GetElapsed(TICKS* since)
@@ -331,9 +412,12 @@ U32 L_TIMER_GetElapsed(TICKS* since)
 ERC L_TIMER_InitTimer(TIMER_INFO* timer, TASK owner)
 {
   if (timer == nullptr) return -lsTIMER_ILLEGAL;
+  if (__atomic_load_n(&s_timers, __ATOMIC_ACQUIRE) == nullptr) return -lsNO_TIMER;
+  pthread_mutex_lock(&s_lock);
   memset(timer, 0, sizeof *timer);
-  if (!s_createPosixTimer(timer)) return -lsNO_TIMER;
   timer->OwningTaskID = owner;
+  pthread_mutex_unlock(&s_lock);
+  s_list(timer);
   return 0;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <signal.h>
+#include <stddef.h>
 #include <time.h>
 
 #include "l_types.h"
@@ -35,12 +36,18 @@ BOOLEAN L_CLOCK_bGatePasses(L_CLOCK_GATE* gate, U32 gapMs);
 enum { NUM_TIMERS = 75 };
 enum { TIMER_IDLE = 0, TIMER_RUNNING = 1, TIMER_CYCLING = 2 };
 
+// Armed timers expire on the timer thread, which sleeps until the earliest of them is due. A
+// cycling timer whose owner waits on its semaphore is taken over by that task's waits instead:
+// the waiting task wakes at the expiry itself, with no hop through the timer thread, and an
+// expiry that fell due while it was busy is signalled (stamped with its due time) when it
+// next waits. Its waits on other semaphores alone, a restart or a stop give it back.
 typedef struct TIMER_INFO {
-  volatile U8 u8TimerState;   // TIMER_IDLE, TIMER_RUNNING (once) or TIMER_CYCLING
-  volatile U8 u8TimerSignal;  // non-zero while the timer thread handles an expiry
-  TASK OwningTaskID;          // 0 = slot free
-  SEMA Semaphore;             // signalled on expiry; 0 = none
-  timer_t TimerID;
+  volatile U8 u8TimerState;  // TIMER_IDLE, TIMER_RUNNING (once) or TIMER_CYCLING
+  TASK OwningTaskID;         // 0 = slot free
+  SEMA Semaphore;            // signalled on expiry; 0 = none
+  U64 qwDueNs;               // next expiry on the service clock while armed
+  U32 u32PeriodMs;           // 0 for a one-shot
+  TASK DeliveringTaskID;     // the owner when its waits deliver the expiries, else 0
   U32 timer_fired_count;
   U32 timer_queue_count;
 } TIMER_INFO;
@@ -62,3 +69,17 @@ U32 L_TIMER_GetElapsed(TICKS* since);
 // Prepares a timer kept outside the table for owner.
 ERC L_TIMER_InitTimer(TIMER_INFO* timer, TASK owner);
 void L_TIMER_Debug(void);
+
+// For the semaphore waits of the service layer. Called by table task me (any other caller
+// changes nothing) as it enters a wait on the
+// sorted semaphores ids[0..count): its cycling timers that signal one of them are delivered by
+// its waits from now on (those that fell due are signalled now), the ones that signal none go
+// back to the timer thread. The earliest next expiry among those it delivers, on the service
+// clock; ~0 when none.
+U64 L_TIMER_qwTakeOverForWait(TASK me, const SEMA* ids, size_t count);
+// The timers a task delivered go back to the timer thread (the task ended or starts anew).
+void L_TIMER_vGiveBackOf(TASK task);
+// The absolute CLOCK_MONOTONIC time of a service-clock reading.
+void L_CLOCK_vDeadlineAt(struct timespec* deadline, U64 nanos);
+// Expiries the timer thread woke for (it counts no expiry a waiting task took itself).
+U32 L_TIMER_u32ThreadWakes(void);

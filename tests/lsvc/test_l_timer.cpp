@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,70 @@ TEST_F(Timer, ASignalThatIsNoExpiryIsIgnored)
   EXPECT_EQ(0, L_TIMER_Release(t));
   L_CLOCK_Sleep(10);
   L_SEMA_SetPending(s);
+}
+
+// A cycling timer whose owner waits on its semaphore wakes that wait itself: the timer thread
+// no longer wakes for it. Expiries that fell due while the owner was busy are one signal at its
+// next wait, and a wait on other semaphores alone hands the timer back to the timer thread.
+TEST_F(Timer, TheOwnersWaitDeliversItsCyclingTimer)
+{
+  ASSERT_EQ(0, StartTask(38, [] {
+              const SEMA s = SEMA_TIMER_NAV;
+              TIMER_INFO* t = L_TIMER_Start(nullptr, 5, 5, s);
+              ASSERT_NE(nullptr, t);
+              ASSERT_EQ(0, L_SEMA_WaitTicks(s, 2000));
+              const U32 wakes = L_TIMER_u32ThreadWakes();
+              const U32 fired = t->timer_fired_count;
+              for (int i = 0; i < 20; i++) ASSERT_EQ(0, L_SEMA_WaitTicks(s, 2000)) << i;
+              EXPECT_EQ(fired + 20, t->timer_fired_count);
+              EXPECT_LT(L_TIMER_u32ThreadWakes() - wakes, 10u) << "the timer thread woke for the owner's expiries";
+              EXPECT_EQ(38, t->DeliveringTaskID);
+
+              L_CLOCK_Sleep(30);  // busy for six periods
+              EXPECT_EQ(0u, L_TIMER_GetRemaining(t));
+              EXPECT_EQ(0, L_SEMA_WaitTicks(s, 0));
+              EXPECT_EQ(fired + 21, t->timer_fired_count);
+              EXPECT_EQ(-lsSEMA_PENDING, L_SEMA_GetWaitingTaskID(s)) << "the periods slept through gave more than one signal";
+
+              EXPECT_EQ(-lsTIMEOUT, L_SEMA_WaitTicks(SEMA_TIMER_TONE1, 20));  // waits elsewhere: given back
+              EXPECT_EQ(0, t->DeliveringTaskID);
+              const U32 back = t->timer_fired_count;
+              EXPECT_TRUE(test_support::Eventually([&] { return t->timer_fired_count > back + 3; }, 3000));
+              EXPECT_EQ(0, L_TIMER_Release(t));
+              L_SEMA_SetPending(s);
+            }));
+  ASSERT_TRUE(WaitFinished(38));
+
+  // Any other thread's waits leave its timers to the timer thread.
+  TIMER_INFO* mine = L_TIMER_Start(nullptr, 5, 5, SEMA_TIMER_NAV);
+  ASSERT_NE(nullptr, mine);
+  EXPECT_EQ(0, L_SEMA_WaitTicks(SEMA_TIMER_NAV, 2000));
+  EXPECT_EQ(0, mine->DeliveringTaskID);
+  EXPECT_EQ(0, L_TIMER_Release(mine));
+  L_CLOCK_Sleep(10);
+  L_SEMA_SetPending(SEMA_TIMER_NAV);
+}
+
+// A task ended inside the wait that delivered its cycling timer gives the timer back.
+TEST_F(Timer, AnEndedDelivererGivesItsTimerBack)
+{
+  std::atomic<TIMER_INFO*> theirs{nullptr};
+  std::atomic<int> taken{0};
+  ASSERT_EQ(0, StartTask(37, [&] {
+              theirs = L_TIMER_Start(nullptr, 5, 5, SEMA_TIMER_TONE2);
+              for (;;) taken += L_SEMA_Wait(SEMA_TIMER_TONE2) == 0;
+            }));
+  ASSERT_TRUE(test_support::Eventually([&] { return taken.load() > 3; }, 3000));
+  TIMER_INFO* t = theirs.load();
+  EXPECT_EQ(37, t->DeliveringTaskID);
+  EXPECT_EQ(0, L_TASK_Terminate(37));
+  ASSERT_TRUE(test_support::Eventually([&] { return t->DeliveringTaskID == 0; }, 3000));
+  const U32 fired = t->timer_fired_count;
+  EXPECT_TRUE(test_support::Eventually([&] { return t->timer_fired_count > fired + 3; }, 3000));
+  t->OwningTaskID = L_TASK_GetID(0);  // stopped and handed back for the other tests
+  EXPECT_EQ(0, L_TIMER_Release(t));
+  L_CLOCK_Sleep(10);
+  L_SEMA_SetPending(SEMA_TIMER_TONE2);
 }
 
 // Timers expiring in the same moment, beside a fast cycling one, all expire: none of their

@@ -87,11 +87,9 @@ void CorvioControls::ExpectRepeatTimer()
   const TIMER_INFO* t = T_CORVIO_CTRL_pRepeatTimerForTest();
   ASSERT_NE(nullptr, t);
   EXPECT_EQ(SEMA_TIMER_CORVIO_CONTINUE, t->Semaphore);
-  itimerspec armed{};
-  ASSERT_EQ(0, timer_gettime(t->TimerID, &armed));
-  EXPECT_EQ(0, armed.it_interval.tv_sec);
-  EXPECT_EQ(250000000L, armed.it_interval.tv_nsec);
-  EXPECT_LE(armed.it_value.tv_nsec + armed.it_value.tv_sec * 1000000000L, 250000000L);
+  EXPECT_EQ(TIMER_CYCLING, t->u8TimerState);
+  EXPECT_EQ(250u, t->u32PeriodMs);
+  EXPECT_LE(L_TIMER_GetRemaining(const_cast<TIMER_INFO*>(t)), 250u);
 }
 
 TEST_F(CorvioControls, AHeldSteerKeyRepeatsEvery250msUntilReleased)
