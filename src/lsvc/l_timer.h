@@ -66,7 +66,8 @@ ERC L_TIMER_Release(TIMER_INFO* timer);
 U32 L_TIMER_GetRemaining(TIMER_INFO* timer);
 // Ticks since *since, which is then set to now (wraps harmlessly).
 U32 L_TIMER_GetElapsed(TICKS* since);
-// Prepares a timer kept outside the table for owner.
+// Prepares a timer kept outside the table for owner; it stays listed with the timers for the
+// process's life, so it must be static.
 ERC L_TIMER_InitTimer(TIMER_INFO* timer, TASK owner);
 void L_TIMER_Debug(void);
 
