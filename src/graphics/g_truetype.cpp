@@ -466,11 +466,52 @@ static void s_vBlendRow(COLOR* __restrict dst, const U8* __restrict cover, S32 n
   memcpy(dst + n - 8, &last, 16);
 }
 
+void G_TRUETYPE_vBlendLayers(COLOR* pDst, S32 n, const U8* const* ppCover, const COLOR* pColor, S32 layers) {
+  enum { MAX_LAYERS = 8 };
+  if (n <= 0 || layers <= 0 || layers > MAX_LAYERS) return;
+  s_INK ink[MAX_LAYERS];
+  for (S32 k = 0; k < layers; k++) ink[k] = s_ink(pColor[k]);
+  // eight pixels from `from` under the layers' coverage from column c on; clear coverage is skipped
+  const auto group = [&](const COLOR* from, const U8* const* cover, S32 c) {
+    s_V8U16 o = s_vLoad(from);
+    for (S32 k = 0; k < layers; k++) {
+      U64 any;
+      memcpy(&any, cover[k] + c, 8);
+      if (any != 0) o = s_vCover(ink[k], o, s_vLoadCover(cover[k] + c));
+    }
+    return o;
+  };
+  if (n < 8) {
+    U16 o[8] = {};
+    U8 a[MAX_LAYERS][8] = {};
+    const U8* rows[MAX_LAYERS];
+    for (S32 k = 0; k < layers; k++) memcpy(a[k], ppCover[k], (size_t)n), rows[k] = a[k];
+    for (S32 c = 0; c < n; c++) o[c] = pDst[c];
+    const s_V8U16 v = group(o, rows, 0);
+    memcpy(o, &v, 16);
+    for (S32 c = 0; c < n; c++) pDst[c] = o[c];
+    return;
+  }
+  // as a row of one text: the last eight from the pixels as they were
+  const s_V8U16 last = group(pDst + n - 8, ppCover, n - 8);
+  for (S32 c = 0; c + 8 < n; c += 8) {
+    const s_V8U16 v = group(pDst + c, ppCover, c);
+    memcpy(pDst + c, &v, 16);
+  }
+  memcpy(pDst + n - 8, &last, 16);
+}
+
 typedef struct {
   BITMAP* pBmp;
   s_INK ink;
   PIXEL baseline;
+  COLOR color;
 } s_DRAW;
+
+// The recorder that takes this thread's text drawing instead of the bitmap, if any.
+static thread_local const G_TRUETYPE_RECORDER* s_pRecorder = nullptr;
+
+void G_TRUETYPE_vSetRecorder(const G_TRUETYPE_RECORDER* pRecorder) { s_pRecorder = pRecorder; }
 
 // A one-bit row spread into coverage bytes (columns c0..c1-1) by the one reading of the bit layout.
 static void s_vMonoRow(const U8* row, S32 c0, S32 c1, U8* out) {
@@ -481,6 +522,10 @@ static BOOLEAN s_bDrawGlyph(void* pCtx, S32 x, const G_TRUETYPE_GLYPH* g) {
   const s_DRAW* d = (const s_DRAW*)pCtx;
   BITMAP* b = d->pBmp;
   const S32 y0 = d->baseline + g->s32Top - g->s32Rows;
+  if (s_pRecorder != nullptr) {
+    s_pRecorder->pfnGlyph(s_pRecorder->pCtx, x, y0, g, d->color);
+    return TRUE;
+  }
   if (y0 + g->s32Rows >= b->pixels_high || y0 < 0) return FALSE;
   const S32 cols = std::min<S32>(g->s32Width, b->pixels_wide - x);
   const S32 c0 = x < 0 ? -x : 0;
@@ -513,7 +558,8 @@ void G_TRUETYPE_M_vPut(BITMAP* pBmp, const char* pText, POINT* pAnchor, COLOR co
     G_TRUETYPE_vUnlock();
     return;
   }
-  s_DRAW d = {pBmp, s_ink(colorText), pAnchor->y};
+  s_DRAW d = {pBmp, s_ink(colorText), pAnchor->y, colorText};
+  if (s_pRecorder != nullptr) s_pRecorder->pfnText(s_pRecorder->pCtx, pAnchor->x);
   pAnchor->x = G_TRUETYPE_s32Walk(pFontPtr, 0, pText, G_TRUETYPE_WHOLE_TEXT, pAnchor->x, G_TRUETYPE_WALK_TEXT, s_bDrawGlyph, &d, nullptr);
   G_TRUETYPE_vUnlock();
 }

@@ -85,6 +85,22 @@ S32 G_TRUETYPE_s32Walk(const FONT_DEF* pFont, U32 u32AdvanceSize, const char* pT
                        G_TRUETYPE_WALK eMode, G_TRUETYPE_PFN_GLYPH pfnGlyph, void* pCtx, BOOLEAN* pbSized);
 // TRUE when the font's size can be looked up (caller holds the lock).
 BOOLEAN G_TRUETYPE_bSizeAvailable(const FONT_DEF* pFont);
+// A recorder of text drawing: while one is set on a thread, the text that thread draws through
+// G_TRUETYPE_M_vPut is handed to it instead of being blended into the bitmap. pfnText takes the
+// anchor x of each drawing that passed the anchor's tests; pfnGlyph each glyph the walk reaches,
+// its bitmap's first column x and bottom row y0 (rows y0 up to y0 + rows - 1) before the
+// bitmap's edges are tested, and the colour it would be drawn in.
+typedef struct {
+  void (*pfnText)(void* pCtx, S32 x);
+  void (*pfnGlyph)(void* pCtx, S32 x, S32 y0, const G_TRUETYPE_GLYPH* pGlyph, COLOR color);
+  void* pCtx;
+} G_TRUETYPE_RECORDER;
+// Sets this thread's recorder (null: text is drawn again).
+void G_TRUETYPE_vSetRecorder(const G_TRUETYPE_RECORDER* pRecorder);
+// n pixels of a row under layers (at most 8) of coverage rows blended in turn, layer k's n
+// coverage bytes from ppCover[k] in colour pColor[k]: each layer as one glyph row of a text in
+// that colour would be.
+void G_TRUETYPE_vBlendLayers(COLOR* pDst, S32 n, const U8* const* ppCover, const COLOR* pColor, S32 layers);
 // Memory blocks the FreeType library has taken (allocations and reallocations) since start;
 // text whose glyphs are all cached takes none.
 U32 G_TRUETYPE_u32LibraryAllocations(void);

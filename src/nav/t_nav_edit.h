@@ -49,6 +49,8 @@ void T_NAV_EDIT_vPutChineseWypt(BITMAP* pBitmap, COLOR color, POINT* pAnchor, co
 // A name's width: in Korean and Chinese its kind word (2 when the first unit is no kind code)
 // plus the rest, elsewhere the text's width.
 U32 T_NAV_EDIT_u32GetWidthWaypointName(const FONT_DEF* pFont, const char* pName);
+// The width the name drawing below tests against the clip rectangle's right edge.
+U32 T_NAV_EDIT_u32DrawnNameWidth(const FONT_DEF* pFont, const char* pName);
 // Draws a waypoint, route or track name 3 pixels above the anchor (the anchor moves), whole or not
 // at all: nothing when the anchor is outside the clip rectangle or the name would pass its right
 // edge. The name (8-bit or 16-bit, at most 40 characters drawn) is not changed.

@@ -228,28 +228,46 @@ static BOOLEAN s_bAnchorInside(const BITMAP* b, const POINT* p)
   return p->x >= b->s32ClipLeft && p->x <= b->s32ClipRight && p->y >= b->s32ClipBottom && p->y <= b->s32ClipTop;
 }
 
+// The text the name drawing puts for pName (in one of the caller's buffers) and the width its
+// right-edge test takes.
+static const char* s_drawnName(const FONT_DEF* pFont, const char* pName, char wide[RENDER_BYTES],
+                               char narrow[NARROW_COPY_BYTES], U32* pWidth)
+{
+  if (U_WSTRING_bIsUnicodeLanguage()) {
+    s_widen(pName, wide);
+    const char* from = wide;
+    const U16 first = s_u16Unit(wide);
+    if (nCurrentLanguage() == LANGUAGE_JAPANESE && first >= KIND_FIRST && first <= KIND_NONE) from += 2;
+    *pWidth = T_NAV_EDIT_u32GetWidthWaypointName(pFont, from);
+    return from;
+  }
+  *pWidth = G_STRING_u32GetWidth(pFont, pName);
+  // A 16-bit name left from a wide language is narrowed from a bounded copy.
+  const char* from = pName;
+  if (s_bLooksWide(pName)) s_widen(pName, wide), from = wide;
+  U_WSTRING_vUnicode2Ascii(narrow, from, NARROW_COPY_BYTES - 1, TRUE);
+  narrow[NARROW_COPY_BYTES - 1] = 0;
+  return narrow;
+}
+
+U32 T_NAV_EDIT_u32DrawnNameWidth(const FONT_DEF* pFont, const char* pName)
+{
+  if (pName == nullptr) return 0;
+  char wide[RENDER_BYTES], narrow[NARROW_COPY_BYTES];
+  U32 width;
+  s_drawnName(pFont, pName, wide, narrow, &width);
+  return width;
+}
+
 void T_NAV_EDIT_vRenderWyptRteTrkName(BITMAP* pBitmap, COLOR color, POINT* pAnchor, const FONT_DEF* pFont,
                                       const char* pName)
 {
   if (pBitmap == nullptr || pAnchor == nullptr || pName == nullptr) return;
   pAnchor->y += 3;
   if (!s_bAnchorInside(pBitmap, pAnchor)) return;
-  if (U_WSTRING_bIsUnicodeLanguage()) {
-    char wide[RENDER_BYTES];
-    s_widen(pName, wide);
-    const char* from = wide;
-    const U16 first = s_u16Unit(wide);
-    if (nCurrentLanguage() == LANGUAGE_JAPANESE && first >= KIND_FIRST && first <= KIND_NONE) from += 2;
-    if (pAnchor->x + (S32)T_NAV_EDIT_u32GetWidthWaypointName(pFont, from) > pBitmap->s32ClipRight) return;
-    G_STRING_vPut(pBitmap, color, pAnchor, pFont, from);
-    return;
-  }
-  if (pAnchor->x + (S32)G_STRING_u32GetWidth(pFont, pName) > pBitmap->s32ClipRight) return;
-  // A 16-bit name left from a wide language is narrowed from a bounded copy.
   char wide[RENDER_BYTES], narrow[NARROW_COPY_BYTES];
-  const char* from = pName;
-  if (s_bLooksWide(pName)) s_widen(pName, wide), from = wide;
-  U_WSTRING_vUnicode2Ascii(narrow, from, NARROW_COPY_BYTES - 1, TRUE);
-  narrow[NARROW_COPY_BYTES - 1] = 0;
-  G_STRING_vPut(pBitmap, color, pAnchor, pFont, narrow);
+  U32 width;
+  const char* text = s_drawnName(pFont, pName, wide, narrow, &width);
+  if (pAnchor->x + (S32)width > pBitmap->s32ClipRight) return;
+  G_STRING_vPut(pBitmap, color, pAnchor, pFont, text);
 }

@@ -17,6 +17,7 @@
 #include "t_nav_draw_int.h"
 #include "t_nav_edit.h"
 #include "t_nav_icons.h"
+#include "t_nav_outlined_names.h"
 #include "t_nav_overlay_nbr.h"
 #include "t_nav_task.h"
 #include "t_nav_vessel.h"
@@ -87,6 +88,7 @@ static const char* s_dots(void) { return U_WSTRING_bIsUnicodeLanguage() ? U_WSTR
 void T_NAV_vRenderOutlinedName(BITMAP* pBitmap, POINT at, const FONT_DEF* pFont, const char* pName, COLOR text,
                                COLOR outline)
 {
+  if (T_NAV_bPutOutlinedName(pBitmap, at, pFont, pName, text, outline)) return;
   static const S32 d[4][2] = {{-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
   for (const auto& o : d) {
     POINT p{at.x + o[0], at.y + o[1]};
