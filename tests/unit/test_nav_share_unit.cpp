@@ -45,14 +45,21 @@ TEST(NavShareUnit, AWaypointMarkedOnOneUnitReachesTheOtherUnitsStore)
   ASSERT_TRUE(pair.ChooseSimulation("b")) << pair.Log("b");
   ASSERT_TRUE(unit_run::Within(90, [&] { return pair.StatusIs("b", "ILAT", "*"); })) << "no position on B";
   const int before = StoredWaypoints(pair.rootB);
-  // The note a mark shows takes the next key: a tap that only closes it is made again.
+  // With the simulated motor seen, MARK opens the "Mark" menu on "Waypoint" and MARK there marks;
+  // the note a mark shows takes the next key. Each tap is made once the last is seen to have done
+  // something (a waypoint stored, a menu or note come or gone), until the waypoint is stored.
+  const auto shown = [&] {
+    auto st = unit_run::Status(pair.rootB, "alarm CMNU");
+    return st["alarm"] + " " + st["CMNU"];
+  };
   for (int i = 1; i <= 5; ++i) {
-    bool stored = false;
-    for (int tap = 0; tap < 3 && !stored; ++tap) {
+    const auto stored = [&] { return StoredWaypoints(pair.rootB) >= before + i; };
+    for (int tap = 0; tap < 8 && !stored(); ++tap) {
+      const std::string at = shown();
       ASSERT_EQ(pair.Hostctl("b", "key mark tap >/dev/null"), 0);
-      stored = unit_run::Within(10, [&] { return StoredWaypoints(pair.rootB) >= before + i; });
+      unit_run::Within(10, [&] { return stored() || shown() != at; });
     }
-    ASSERT_TRUE(stored) << "mark " << i;
+    ASSERT_TRUE(stored()) << "mark " << i;
   }
 
   pair.StartA();
