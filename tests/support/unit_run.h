@@ -180,6 +180,15 @@ inline std::map<std::string, std::string> Status(const std::string& root, const 
 // keys meant for the views wait until it has gone (the alarm's pop-up gone, its release of the
 // keys taken by the keyboard task). Once the state has left the start-up (1); at once in other
 // states and in ice-fishing mode, which start no motor. False when the note does not go.
+// No alarm or note shows (status 'alarm' -1: while one does, its pop-up holds every key but
+// POWER and takes the next as its dismissal) and the alarm and keyboard tasks have taken their
+// mail (a release or a request of keys): the next key goes where the screen shows.
+inline bool NoAlarmHoldsKeys(const std::string& root)
+{
+  auto st = Status(root, "alarm pending:TALR pending:TKBD");
+  return st["alarm"] == "-1" && st["pending:TALR"] == "0" && st["pending:TKBD"] == "0";
+}
+
 // A note of the navigation task (status 'alarm' 33: a card import's count, a mark's name, the
 // simulated motor's connection) holds every key but POWER while it shows, and a key pressed then
 // only closes it; it goes by itself after five seconds. Once an action that raises one has been
@@ -321,9 +330,9 @@ struct UnitProcess {
   // (the menu's own hold-off against a diagonal press), so a side key sent sooner is dropped and
   // a test waits out its retry. The time of the last such move seen is kept: the key's return, or
   // later the sign of its effect (PressUntil), and a side key waits until 0.65 s have passed.
-  // The hold-off is the menu task's own: a screen of its own over a menu state, such as the nav
-  // data manager ('CMNU' set, no rows of the menu task's in status 'menu'), takes side keys at
-  // once.
+  // The hold-off is the menu task's own: a screen of its own over a menu state ('CMNU' set, no
+  // rows of the menu task's in status 'menu') and the nav data manager ('CMNU' 14, its windows
+  // and lists, whose keys the navigation task takes) take side keys at once.
   static bool MovesMenu(const std::string& name) { return name == "north" || name == "south" || name == "menu"; }
   void SawMenuMove() const { lastMenuMove_ = std::chrono::steady_clock::now(); }
   void HoldOffSideKey() const
@@ -331,7 +340,8 @@ struct UnitProcess {
     const auto ready = lastMenuMove_ + std::chrono::milliseconds(650);
     if (std::chrono::steady_clock::now() >= ready) return;
     auto st = Status("CMNU menu");
-    if (st["CMNU"] != "" && st["CMNU"] != "0" && st["CMNU"] != "-" && st["menu"] == "-") return;
+    const std::string& menu = st["CMNU"];
+    if (menu == "14" || (menu != "" && menu != "0" && menu != "-" && st["menu"] == "-")) return;
     SleepUntil(ready);
   }
   mutable std::chrono::steady_clock::time_point lastMenuMove_{};

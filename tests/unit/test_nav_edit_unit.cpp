@@ -326,10 +326,7 @@ std::string OpenAisMenu(const unit_run::UnitProcess& unit)
   const auto opened = [&] { return Menu(unit) != "0" && Menu(unit) != "-"; };
   // An alarm up (a vessel inside the CPA limit) holds the keys and takes MENU as its dismissal:
   // pressed again only until it has gone and the keys are the menu's again.
-  const auto alarmGone = [&] {
-    auto st = unit.Status("alarm pending:TALR pending:TKBD");
-    return st["alarm"] == "-1" && st["pending:TALR"] == "0" && st["pending:TKBD"] == "0";
-  };
+  const auto alarmGone = [&] { return unit_run::NoAlarmHoldsKeys(unit.root); };
   if (!alarmGone() && !unit_run::PressUntil(unit, "menu", [&] { return opened() || alarmGone(); })) return "the alarm stays";
   if (!opened() && !unit_run::PressUntil(unit, "menu", opened)) return "no menu";
   if (Menu(unit) != "3" && !unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "3"; }))

@@ -19,6 +19,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -164,19 +165,32 @@ void ExpectCleanStop(UnitProcess& unit)
 
 using unit_run::ConfirmationShown;
 
-// A confirmation box answered: each press once the keyboard task has taken the mail that gives
-// the box its keys (a box asks for them by mail as it is drawn, and a press taken before goes
-// elsewhere); the key pressed again only while the box still stands a minute later (the answer
-// itself may keep it up a while).
+// A confirmation box answered: each press once no note holds the keys (a note over the box takes
+// a key as its dismissal) and the keyboard task has taken its mail (the box asks for its keys by
+// mail as it is drawn). The key is pressed again once the box has stayed queued (status 'boxes')
+// for three seconds with no mail on its way to the message-box task, which drops a box from its
+// queue as it takes the answer (the answer itself may keep it on the screen a while), else while
+// the box still stands a minute later.
 bool Answered(const UnitProcess& unit, const std::string& key,
               bool (*shown)(const unit_run::UnitScreen&) = ConfirmationShown)
 {
   unit_run::UnitScreen s;
   for (int press = 0; press < 4; press++) {
-    unit_run::Within(20, [&] { return unit.Status("pending:TKBD")["pending:TKBD"] == "0"; });
+    unit_run::Within(20, [&] { return unit_run::NoAlarmHoldsKeys(unit.root); });
+    const std::string queued = unit.Status("boxes")["boxes"];
     if (unit.Key(key) != 0) return false;
-    if (unit_run::TakeScreenshotUntil(unit, "answered.png", &s, 60, [&](const unit_run::UnitScreen& a) { return !shown(a); }))
-      return true;
+    bool gone = false;
+    std::chrono::steady_clock::time_point idleSince{};
+    unit_run::Within(60, [&] {
+      if (unit_run::TakeScreenshot(unit, "answered.png", &s) && s.width == 800 && !shown(s)) return gone = true;
+      auto st = unit.Status("boxes pending:TMBX pending:TKBD");
+      const bool idle = queued != "-" && st["boxes"] == queued && st["pending:TMBX"] == "0" && st["pending:TKBD"] == "0";
+      const auto now = std::chrono::steady_clock::now();
+      if (!idle) idleSince = {};
+      else if (idleSince == std::chrono::steady_clock::time_point{}) idleSince = now;
+      return idle && now - idleSince >= std::chrono::seconds(3);
+    });
+    if (gone) return true;
   }
   return false;
 }
@@ -764,7 +778,10 @@ TEST(NavGroupUnit, SearchByNameListsEveryPlaceOfAWaypointAndDeletesAndJumpsFromT
   // "Jump To" on the route's result
   for (const char* k : {"south", "east", "east"}) ASSERT_TRUE(ScreenChanges(unit, k)) << "no sign of key " << k;
   EXPECT_TRUE(MatchesGolden(unit, "unit_search_jump")) << "see " << unit.root << "/unit_search_jump.png";
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
+  // EXIT a level at a time (the route to the list, the manager closed), each once the screen shows
+  // the last taken
+  for (int level = 0; level < 4 && Menu(unit) != "0"; level++) ASSERT_TRUE(ScreenChanges(unit, "exit")) << "level " << level;
+  ASSERT_TRUE(unit_run::Within(20, [&] { return Menu(unit) == "0"; })) << "CMNU " << Menu(unit) << unit.Log();
   ExpectCleanStop(unit);
   std::string cmd = "rm -rf '" + card + "'";
   (void)system(cmd.c_str());
