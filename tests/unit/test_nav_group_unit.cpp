@@ -19,7 +19,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -167,10 +166,10 @@ using unit_run::ConfirmationShown;
 
 // A confirmation box answered: each press once no note holds the keys (a note over the box takes
 // a key as its dismissal) and the keyboard task has taken its mail (the box asks for its keys by
-// mail as it is drawn). The key is pressed again once the box has stayed queued (status 'boxes')
-// for three seconds with no mail on its way to the message-box task, which drops a box from its
-// queue as it takes the answer (the answer itself may keep it on the screen a while), else while
-// the box still stands a minute later.
+// mail as it is drawn). Answered once the screen no longer shows the box or the message-box task
+// no longer queues it (status 'boxes': it drops a box as it takes the answer, and the answer's
+// work may keep its picture on the screen a while); the key is pressed again only while the box
+// still stands a minute later.
 bool Answered(const UnitProcess& unit, const std::string& key,
               bool (*shown)(const unit_run::UnitScreen&) = ConfirmationShown)
 {
@@ -179,18 +178,11 @@ bool Answered(const UnitProcess& unit, const std::string& key,
     unit_run::Within(20, [&] { return unit_run::NoAlarmHoldsKeys(unit.root); });
     const std::string queued = unit.Status("boxes")["boxes"];
     if (unit.Key(key) != 0) return false;
-    bool gone = false;
-    std::chrono::steady_clock::time_point idleSince{};
-    unit_run::Within(60, [&] {
-      if (unit_run::TakeScreenshot(unit, "answered.png", &s) && s.width == 800 && !shown(s)) return gone = true;
-      auto st = unit.Status("boxes pending:TMBX pending:TKBD");
-      const bool idle = queued != "-" && st["boxes"] == queued && st["pending:TMBX"] == "0" && st["pending:TKBD"] == "0";
-      const auto now = std::chrono::steady_clock::now();
-      if (!idle) idleSince = {};
-      else if (idleSince == std::chrono::steady_clock::time_point{}) idleSince = now;
-      return idle && now - idleSince >= std::chrono::seconds(3);
-    });
-    if (gone) return true;
+    if (unit_run::Within(60, [&] {
+          if (queued != "-" && unit.Status("boxes")["boxes"] != queued) return true;
+          return unit_run::TakeScreenshot(unit, "answered.png", &s) && s.width == 800 && !shown(s);
+        }))
+      return true;
   }
   return false;
 }
