@@ -175,11 +175,6 @@ inline std::map<std::string, std::string> Status(const std::string& root, const 
   return out;
 }
 
-// The simulator and point-of-sale states start a simulated trolling motor, which shows the note
-// "Corvio Connected" for 5 s, and the alarm task holds every key but POWER while a note shows:
-// keys meant for the views wait until it has gone (the alarm's pop-up gone, its release of the
-// keys taken by the keyboard task). Once the state has left the start-up (1); at once in other
-// states and in ice-fishing mode, which start no motor. False when the note does not go.
 // No alarm or note shows (status 'alarm' -1: while one does, its pop-up holds every key but
 // POWER and takes the next as its dismissal) and the alarm and keyboard tasks have taken their
 // mail (a release or a request of keys): the next key goes where the screen shows.
@@ -204,6 +199,11 @@ inline bool NavNoteGone(const std::string& root, int seconds = 120, int shows = 
   });
 }
 
+// The simulator and point-of-sale states start a simulated trolling motor, which shows the note
+// "Corvio Connected" for 5 s, and the alarm task holds every key but POWER while a note shows:
+// keys meant for the views wait until it has gone (the alarm's pop-up gone, its release of the
+// keys taken by the keyboard task). Once the state has left the start-up (1); at once in other
+// states and in ice-fishing mode, which start no motor. False when the note does not go.
 inline bool SimulatedMotorNoteGone(const std::string& root, int seconds = 120)
 {
   const auto state = [&] { return Status(root)["state"]; };
