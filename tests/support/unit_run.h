@@ -175,6 +175,30 @@ inline std::map<std::string, std::string> Status(const std::string& root, const 
   return out;
 }
 
+// No alarm or note shows (status 'alarm' -1: while one does, its pop-up holds every key but
+// POWER and takes the next as its dismissal) and the alarm and keyboard tasks have taken their
+// mail (a release or a request of keys): the next key goes where the screen shows.
+inline bool NoAlarmHoldsKeys(const std::string& root)
+{
+  auto st = Status(root, "alarm pending:TALR pending:TKBD");
+  return st["alarm"] == "-1" && st["pending:TALR"] == "0" && st["pending:TKBD"] == "0";
+}
+
+// A note of the navigation task (status 'alarm' 33: a card import's count, a mark's name, the
+// simulated motor's connection) holds every key but POWER while it shows, and a key pressed then
+// only closes it; it goes by itself after five seconds. Once an action that raises one has been
+// seen done: true when the note has shown and gone and the alarm task's release of the keys has
+// been taken by the keyboard task, so that the next key reaches the views or the menus. The note
+// is looked for `shows` seconds (it may be gone already).
+inline bool NavNoteGone(const std::string& root, int seconds = 120, int shows = 20)
+{
+  Within(shows, [&] { return Status(root, "alarm")["alarm"] == "33"; });
+  return Within(seconds, [&] {
+    auto st = Status(root, "alarm pending:TALR pending:TKBD");
+    return st["alarm"] != "33" && st["alarm"] != "" && st["pending:TALR"] == "0" && st["pending:TKBD"] == "0";
+  });
+}
+
 // The simulator and point-of-sale states start a simulated trolling motor, which shows the note
 // "Corvio Connected" for 5 s, and the alarm task holds every key but POWER while a note shows:
 // keys meant for the views wait until it has gone (the alarm's pop-up gone, its release of the
@@ -187,12 +211,7 @@ inline bool SimulatedMotorNoteGone(const std::string& root, int seconds = 120)
   const std::string s = state();
   if ((s != "4" && s != "6") || Status(root, "SICE")["SICE"] == "1") return true;
   if (!Within(60, [&] { return Status(root, "IPUF")["IPUF"] == "1"; })) return false;
-  const auto alarm = [&] { return Status(root, "alarm")["alarm"]; };
-  Within(20, [&] { return alarm() == "33"; });  // the navigation note shows (it may be gone already)
-  return Within(seconds, [&] {
-    auto st = Status(root, "alarm pending:TALR pending:TKBD");
-    return st["alarm"] != "33" && st["alarm"] != "" && st["pending:TALR"] == "0" && st["pending:TKBD"] == "0";
-  });
+  return NavNoteGone(root, seconds);
 }
 
 inline bool WaitForFileText(const std::string& path, const std::string& text, int seconds)
@@ -250,7 +269,12 @@ struct UnitProcess {
     return Wait(seconds);
   }
   bool WaitForText(const std::string& text, int seconds) const { return WaitForFileText(out, text, seconds); }
-  std::map<std::string, std::string> Status(const std::string& items = "") const { return unit_run::Status(root, items); }
+  std::map<std::string, std::string> Status(const std::string& items = "") const
+  {
+    auto st = unit_run::Status(root, items);
+    SawMenus(st);
+    return st;
+  }
   // Waits until korvel-hostctl status reports `word` (running, state, view or an item) as value
   // ("*": any value the settings hold).
   bool WaitForStatus(const std::string& word, const std::string& value, int seconds = 60) const
@@ -290,6 +314,7 @@ struct UnitProcess {
     if (code < 0 || !HP_KEYS_bParseAction(action.c_str(), &what)) return 2;
     const bool side = name == "east" || name == "west";
     if (side && what != HP_KEY_UP) HoldOffSideKey();
+    if (name == "exit" && what != HP_KEY_UP) HoldOffExit();
     const int fd = HP_KEYS_nOpenFifo((root + HP_KEYS_acDevice).c_str());
     if (fd < 0) return 1;
     const HP_KEY_SENT sent = HP_KEYS_eSendTaken(fd, code, what, (root + "/tmp/korvel-status").c_str(), 20000);
@@ -305,15 +330,48 @@ struct UnitProcess {
   // (the menu's own hold-off against a diagonal press), so a side key sent sooner is dropped and
   // a test waits out its retry. The time of the last such move seen is kept: the key's return, or
   // later the sign of its effect (PressUntil), and a side key waits until 0.65 s have passed.
+  // The hold-off is the menu task's own: a screen of its own over a menu state ('CMNU' set, no
+  // rows of the menu task's in status 'menu') and the nav data manager ('CMNU' 14, its windows
+  // and lists, whose keys the navigation task takes) take side keys at once.
   static bool MovesMenu(const std::string& name) { return name == "north" || name == "south" || name == "menu"; }
   void SawMenuMove() const { lastMenuMove_ = std::chrono::steady_clock::now(); }
   void HoldOffSideKey() const
   {
     const auto ready = lastMenuMove_ + std::chrono::milliseconds(650);
-    const auto now = std::chrono::steady_clock::now();
-    if (now < ready) usleep((useconds_t)std::chrono::duration_cast<std::chrono::microseconds>(ready - now).count());
+    if (std::chrono::steady_clock::now() >= ready) return;
+    auto st = Status("CMNU menu");
+    const std::string& menu = st["CMNU"];
+    if (menu == "14" || (menu != "" && menu != "0" && menu != "-" && st["menu"] == "-")) return;
+    SleepUntil(ready);
   }
   mutable std::chrono::steady_clock::time_point lastMenuMove_{};
+  // Menus that close keep EXIT for 400 ms (so that the press that closed them closes nothing
+  // more), and an EXIT sent into that time is dropped. Every status answer with 'CMNU' tells
+  // whether a menu is open; the time the menus were first seen closed again is kept, and EXIT is
+  // sent no sooner than 0.6 s after it (its own status asked first, as they may have closed since).
+  void SawMenus(const std::map<std::string, std::string>& st) const
+  {
+    const auto menu = st.find("CMNU");
+    if (menu != st.end() && !menu->second.empty() && menu->second != "-") {
+      const bool open = menu->second != "0";
+      if (menusOpen_ && !open) menusClosed_ = std::chrono::steady_clock::now();
+      menusOpen_ = open;
+    } else if (const auto rows = st.find("menu"); rows != st.end() && !rows->second.empty() && rows->second != "-") {
+      menusOpen_ = true;
+    }
+  }
+  void HoldOffExit() const
+  {
+    if (menusOpen_) Status("CMNU");
+    if (!menusOpen_) SleepUntil(menusClosed_ + std::chrono::milliseconds(600));
+  }
+  static void SleepUntil(std::chrono::steady_clock::time_point when)
+  {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < when) usleep((useconds_t)std::chrono::duration_cast<std::chrono::microseconds>(when - now).count());
+  }
+  mutable bool menusOpen_ = false;
+  mutable std::chrono::steady_clock::time_point menusClosed_{};
 
   // The start-up options from the splash, by keys: MENU once the transducer check is done, then
   // `keys` ("south east": Down to "Simulator" from "Normal", Right chooses). The splash and the

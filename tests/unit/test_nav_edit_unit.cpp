@@ -323,7 +323,12 @@ void Dump(const unit_run::UnitProcess& unit, const std::string& name)
 // "Accessories", then down to its third row and Right.
 std::string OpenAisMenu(const unit_run::UnitProcess& unit)
 {
-  if (!unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) != "0" && Menu(unit) != "-"; })) return "no menu";
+  const auto opened = [&] { return Menu(unit) != "0" && Menu(unit) != "-"; };
+  // An alarm up (a vessel inside the CPA limit) holds the keys and takes MENU as its dismissal:
+  // pressed again only until it has gone and the keys are the menu's again.
+  const auto alarmGone = [&] { return unit_run::NoAlarmHoldsKeys(unit.root); };
+  if (!alarmGone() && !unit_run::PressUntil(unit, "menu", [&] { return opened() || alarmGone(); })) return "the alarm stays";
+  if (!opened() && !unit_run::PressUntil(unit, "menu", opened)) return "no menu";
   if (Menu(unit) != "3" && !unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "3"; }))
     return "no main menu: CMNU " + Menu(unit);
   const Box menu = {145, 0, 653, 250};
@@ -425,8 +430,6 @@ std::string RightOnto(const unit_run::UnitProcess& unit, const Vessel& v)
       }))
     return std::string("the cursor is not on ") + v.name + " (ICLT " + unit.Status("ICLT")["ICLT"] + ")";
   if (!unit_run::Within(30, [&] { return Menu(unit) == "0"; })) return "the menus stay: CMNU " + Menu(unit);
-  // The menus, once closed, swallow EXIT for 400 ms: the next EXIT is not sent into that time.
-  usleep(600000);
   return "";
 }
 

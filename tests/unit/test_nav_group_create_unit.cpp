@@ -547,14 +547,16 @@ std::string UngroupedCard(const std::vector<nav_card::Bytes>& waypoints, const s
 }
 
 // The card in `slot`, its offer answered Yes, until the unit holds `done` (an import's files
-// are put in place together at its end). The card stays: its removal raises notes of its own.
+// are put in place together at its end) and the note that tells what was loaded has gone (it
+// takes the next key). The card stays: its removal raises notes of its own.
 std::string Import(const UnitProcess& unit, const std::string& card, int slot, const std::function<bool()>& done)
 {
   if (unit.Hostctl("card insert " + std::to_string(slot) + " '" + card + "'") != 0) return "card insert";
   unit_run::UnitScreen s;
   if (!unit_run::TakeScreenshotUntil(unit, "offer.png", &s, 60, unit_run::ConfirmationShown))
     return "no \"Upload Nav Data from SD card?\", see " + unit.root + "/offer.png";
-  return unit_run::PressUntil(unit, "east", done) ? "" : "the import did not end";  // Yes
+  if (!unit_run::PressUntil(unit, "east", done)) return "the import did not end";  // Yes
+  return unit_run::NavNoteGone(unit.root) ? "" : "the import's note stays";
 }
 
 int Files(const std::string& dir)

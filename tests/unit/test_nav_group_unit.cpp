@@ -164,16 +164,24 @@ void ExpectCleanStop(UnitProcess& unit)
 
 using unit_run::ConfirmationShown;
 
-// A confirmation box answered: the key pressed again only while the box still stands a minute
-// later (a box that has just come up asks for its keys by mail and drops an early press; the
-// answer itself may keep it up a while).
+// A confirmation box answered: each press once no note holds the keys (a note over the box takes
+// a key as its dismissal) and the keyboard task has taken its mail (the box asks for its keys by
+// mail as it is drawn). Answered once the screen no longer shows the box or the message-box task
+// no longer queues it (status 'boxes': it drops a box as it takes the answer, and the answer's
+// work may keep its picture on the screen a while); the key is pressed again only while the box
+// still stands a minute later.
 bool Answered(const UnitProcess& unit, const std::string& key,
               bool (*shown)(const unit_run::UnitScreen&) = ConfirmationShown)
 {
   unit_run::UnitScreen s;
   for (int press = 0; press < 4; press++) {
+    unit_run::Within(20, [&] { return unit_run::NoAlarmHoldsKeys(unit.root); });
+    const std::string queued = unit.Status("boxes")["boxes"];
     if (unit.Key(key) != 0) return false;
-    if (unit_run::TakeScreenshotUntil(unit, "answered.png", &s, 60, [&](const unit_run::UnitScreen& a) { return !shown(a); }))
+    if (unit_run::Within(60, [&] {
+          if (queued != "-" && unit.Status("boxes")["boxes"] != queued) return true;
+          return unit_run::TakeScreenshot(unit, "answered.png", &s) && s.width == 800 && !shown(s);
+        }))
       return true;
   }
   return false;
@@ -193,6 +201,7 @@ TEST(NavGroupUnit, TheManagerOverACardsImportOpensZoomsAndClosesByExit)
       << "no \"Upload Nav Data from SD card?\", see " << unit.root << "/offer.png" << unit.Log();
   ASSERT_TRUE(Answered(unit, "east")) << unit.Log();  // Yes
   ASSERT_TRUE(unit.WaitForText("Loaded 0 tracks, 4 waypoints 1 routes and 2 groups.", 60)) << unit.Log();
+  ASSERT_TRUE(unit_run::NavNoteGone(unit.root)) << "the import's note stays";
 
   ASSERT_EQ(OpenManager(unit), "") << unit.Log();
   EXPECT_TRUE(MatchesGolden(unit, "unit_group_manager")) << "see " << unit.root << "/unit_group_manager.png";
@@ -322,6 +331,7 @@ TEST(NavGroupUnit, AWaypointMadeRenamedMovedBetweenGroupsThenDeleted)
     return SlotNamed(slots, "Alpha", 16) >= 0 && SlotNamed(slots, "Bravo", 16) >= 0;
   })) << "no stored groups";
   EXPECT_EQ(Waypoints(unit), "0");
+  ASSERT_TRUE(unit_run::NavNoteGone(unit.root)) << "the import's note stays";
 
   // Alpha (the first row) > Open: empty, the focus on "Options"; "New", "New Waypoint", Save
   ASSERT_EQ(OpenManager(unit), "") << unit.Log();
@@ -409,15 +419,16 @@ Bytes FileBytes(const std::string& path)
 }
 
 // A unit in simulation with the card in slot 0, its offer answered Yes, and the waypoints it
-// loaded counted.
-bool ImportCard(UnitProcess& unit, const std::string& card, const std::string& waypoints)
+// loaded counted; with keysNext, the import's note has gone too (it takes the next key).
+bool ImportCard(UnitProcess& unit, const std::string& card, const std::string& waypoints, bool keysNext)
 {
   if (unit.ChooseStartOption({"south", "east"}) != "") return false;  // "Simulator"
   if (!unit.WaitForStatus("state", "4", 120) || !unit.WaitForStatus("CSDE", "*")) return false;
   if (unit.Hostctl("card insert 0 '" + card + "'") != 0) return false;
   unit_run::UnitScreen screen;
   if (!unit_run::TakeScreenshotUntil(unit, "offer.png", &screen, 60, ConfirmationShown)) return false;
-  return Answered(unit, "east") && unit_run::Within(60, [&] { return Waypoints(unit) == waypoints; });
+  return Answered(unit, "east") && unit_run::Within(60, [&] { return Waypoints(unit) == waypoints; }) &&
+         (!keysNext || unit_run::NavNoteGone(unit.root));
 }
 
 // "Select Multiple and . . ." > "Export" of two waypoints and a route, Yes: the card's export,
@@ -429,7 +440,7 @@ TEST(NavGroupUnit, ASelectionExportedToTheCardIsWhatAFreshUnitLoads)
   const Bytes imported = FileBytes(vwr);
   {
     UnitProcess unit({"quit_sec", "500", "nodisclaimer"}, true, "", true);
-    ASSERT_TRUE(ImportCard(unit, card, "3")) << unit.Log();
+    ASSERT_TRUE(ImportCard(unit, card, "3", true)) << unit.Log();
     ASSERT_EQ(OpenManager(unit), "") << unit.Log();
     // Options > "Select Multiple and . . ." > "Export"
     ASSERT_EQ(Keys(unit, {"exit", "east", "south", "east", "south", "east"}), "") << unit.Log();
@@ -449,7 +460,7 @@ TEST(NavGroupUnit, ASelectionExportedToTheCardIsWhatAFreshUnitLoads)
     ExpectCleanStop(unit);
   }
   UnitProcess fresh({"quit_sec", "400", "nodisclaimer"}, true, "", true);
-  ASSERT_TRUE(ImportCard(fresh, card, "2")) << fresh.Log();
+  ASSERT_TRUE(ImportCard(fresh, card, "2", false)) << fresh.Log();
   std::map<unsigned, Bytes> slots;
   ASSERT_TRUE(unit_run::Within(30, [&] {
     slots = StoreSlots(fresh.root);
@@ -516,6 +527,9 @@ TEST(NavGroupUnit, WaypointSettingsOpenOnTheIceIconAndSaveTheChosenOne)
   ASSERT_TRUE(unit.WaitForStatus("state", "4", 120)) << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
   ASSERT_EQ(unit.Status("SWDI")["SWDI"], "-") << "no default icon yet";
+  // no motor's note holds the keys in ice-fishing mode while the start views go by: MENU once
+  // they have
+  ASSERT_NE(unit.SettledView(), "") << unit.Log();
 
   // MENU, the navigation tab, its third row "Waypoint Settings", Right
   ASSERT_TRUE(OpenMainMenu(unit)) << unit.Log();
@@ -677,6 +691,7 @@ TEST(NavGroupUnit, TheRoutesInfoWindowListsItsLegsAndExitReturnsToTheList)
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "offer.png", &screen, 60, ConfirmationShown)) << unit.Log();
   ASSERT_TRUE(Answered(unit, "east")) << unit.Log();
   ASSERT_TRUE(unit.WaitForText("Loaded 0 tracks, 4 waypoints 1 routes and 2 groups.", 120)) << unit.Log();
+  ASSERT_TRUE(unit_run::NavNoteGone(unit.root)) << "the import's note stays";
   ASSERT_EQ(OpenManager(unit), "") << unit.Log();
   ASSERT_TRUE(MatchesGolden(unit, "unit_group_manager")) << "see " << unit.root << "/unit_group_manager.png";
   for (const char* k : {"south", "south", "east", "north"})  // to "Shore Run", its menu, "Info"
@@ -732,6 +747,7 @@ TEST(NavGroupUnit, SearchByNameListsEveryPlaceOfAWaypointAndDeletesAndJumpsFromT
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "offer.png", &screen, 60, ConfirmationShown)) << unit.Log();
   ASSERT_TRUE(Answered(unit, "east")) << unit.Log();
   ASSERT_TRUE(unit.WaitForText("Loaded 0 tracks, 2 waypoints 1 routes", 120)) << unit.Log();
+  ASSERT_TRUE(unit_run::NavNoteGone(unit.root)) << "the import's note stays";
   ASSERT_EQ(OpenManager(unit), "") << unit.Log();
   // EXIT to "Options", its menu, down to "Search By", its entries, "Name"
   for (const char* k : {"exit", "east", "south", "south", "east", "east"})
@@ -754,7 +770,10 @@ TEST(NavGroupUnit, SearchByNameListsEveryPlaceOfAWaypointAndDeletesAndJumpsFromT
   // "Jump To" on the route's result
   for (const char* k : {"south", "east", "east"}) ASSERT_TRUE(ScreenChanges(unit, k)) << "no sign of key " << k;
   EXPECT_TRUE(MatchesGolden(unit, "unit_search_jump")) << "see " << unit.root << "/unit_search_jump.png";
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
+  // EXIT a level at a time (the route to the list, the manager closed), each once the screen shows
+  // the last taken
+  for (int level = 0; level < 4 && Menu(unit) != "0"; level++) ASSERT_TRUE(ScreenChanges(unit, "exit")) << "level " << level;
+  ASSERT_TRUE(unit_run::Within(20, [&] { return Menu(unit) == "0"; })) << "CMNU " << Menu(unit) << unit.Log();
   ExpectCleanStop(unit);
   std::string cmd = "rm -rf '" + card + "'";
   (void)system(cmd.c_str());

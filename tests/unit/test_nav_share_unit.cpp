@@ -45,14 +45,31 @@ TEST(NavShareUnit, AWaypointMarkedOnOneUnitReachesTheOtherUnitsStore)
   ASSERT_TRUE(pair.ChooseSimulation("b")) << pair.Log("b");
   ASSERT_TRUE(unit_run::Within(90, [&] { return pair.StatusIs("b", "ILAT", "*"); })) << "no position on B";
   const int before = StoredWaypoints(pair.rootB);
-  // The note a mark shows takes the next key: a tap that only closes it is made again.
+  // With the simulated motor seen, MARK opens the "Mark" menu on "Waypoint" and MARK there marks;
+  // the note a mark shows takes the next key. Each tap is made once the last is seen to have done
+  // something (a waypoint stored, a menu or note come or gone), until the waypoint is stored, and
+  // each mark once the boat has moved on from the last (one where a waypoint lies is refused).
+  const auto shown = [&] {
+    auto st = unit_run::Status(pair.rootB, "alarm CMNU");
+    return st["alarm"] + " " + st["CMNU"];
+  };
+  const auto position = [&] {
+    auto st = unit_run::Status(pair.rootB, "ILAT ILON");
+    return st["ILAT"] + " " + st["ILON"];
+  };
+  std::string marked = position();
   for (int i = 1; i <= 5; ++i) {
-    bool stored = false;
-    for (int tap = 0; tap < 3 && !stored; ++tap) {
+    const auto stored = [&] {
+      return StoredWaypoints(pair.rootB) >= before + i && pair.StatusIs("b", "waypoints", std::to_string(i));
+    };
+    ASSERT_TRUE(unit_run::Within(30, [&] { return position() != marked; })) << "the boat stays at " << marked;
+    for (int tap = 0; tap < 8 && !stored(); ++tap) {
+      const std::string at = shown();
       ASSERT_EQ(pair.Hostctl("b", "key mark tap >/dev/null"), 0);
-      stored = unit_run::Within(10, [&] { return StoredWaypoints(pair.rootB) >= before + i; });
+      unit_run::Within(10, [&] { return stored() || shown() != at; });
     }
-    ASSERT_TRUE(stored) << "mark " << i;
+    ASSERT_TRUE(stored()) << "mark " << i;
+    marked = position();
   }
 
   pair.StartA();

@@ -164,10 +164,7 @@ TEST(Nmea2kViewsUnit, TheViewKeyOffersTheNmea2000PagesAndChoosingEachShowsIt)
   EXPECT_TRUE(unit_run::PressUntil(unit, "info", [&] { return unit.Status("SR54")["SR54"] != slot2; }))
       << "slot 2 still shows " << slot2 << " in " << Menu(unit);
   // EXIT a level at a time (the group, the readout menu), each once the last is seen taken
-  for (int level = 0; level < 6 && Menu(unit) != "-"; level++) {
-    const std::string at = Menu(unit);
-    ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) != at; })) << Menu(unit);
-  }
+  ASSERT_TRUE(unit_run::ExitMenus(unit, 6)) << Menu(unit);
   ASSERT_EQ(Menu(unit), "-");
 
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
