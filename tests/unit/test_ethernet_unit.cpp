@@ -29,8 +29,10 @@ TEST(EthernetUnit, OnFirstBootEachUnitTakesItsOwnSonarOffer)
     EXPECT_TRUE(unit_run::Within(60, [&] { return ItemNumber(pair.Item(unit, "SN2D")) == id; }))
         << unit << ": SN2D " << pair.Item(unit, "SN2D") << ", identity " << id << ", IERD " << pair.Item(unit, "IERD")
         << "\n" << pair.Log(unit);
-    // Device-name id 119 (this build's), transducer 1, kind 2D.
-    EXPECT_EQ(ItemNumber(pair.Item(unit, "S0NS")), 119ul << 24 | 1ul << 16) << unit;
+    // Device-name id 119 (this build's), transducer 1, kind 2D: the selection is set after the
+    // names, the model file and the gain type it checks next.
+    EXPECT_TRUE(unit_run::Within(30, [&] { return ItemNumber(pair.Item(unit, "S0NS")) == (119ul << 24 | 1ul << 16); }))
+        << unit << ": S0NS " << pair.Item(unit, "S0NS");
     for (const char* n : {"0", "1", "2"})
       EXPECT_EQ(pair.Item(unit, std::string("SEN") + n), pair.Item(unit, std::string("SUN") + n)) << unit << n;
     const std::string model = unit_run::ReadAll(pair.Root(unit) + "/usr/korvel/networkTab/0");

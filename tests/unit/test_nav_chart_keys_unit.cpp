@@ -126,9 +126,14 @@ TEST(ChartKeysUnit, CursorGoToAndMarkOnTheChartView)
     drain();
     return unit.Status("CLWC")["CLWC"] != last;
   })) << unit.Log();
-  const std::string log = unit.Log();
-  const size_t note = log.find("Note: Waypoint ");
-  ASSERT_NE(note, std::string::npos) << log;
+  // The menu task logs the note once it shows it, after the waypoint is stored.
+  std::string log;
+  size_t note = std::string::npos;
+  ASSERT_TRUE(unit_run::Within(30, [&] {
+    log = unit.Log();
+    note = log.find("Note: Waypoint ");
+    return note != std::string::npos;
+  })) << log;
   EXPECT_NE(log.find(" Created", note), std::string::npos) << log.substr(note, 80);
   port2.Close();
   EXPECT_EQ(unit.Stop(), 2);
