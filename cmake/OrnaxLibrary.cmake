@@ -6,6 +6,10 @@
 # libraries on a link line no longer matters. USES names the libraries below this one that it
 # calls; the layers check (scripts/check-layers.py) keeps them below. OUTSIDE_STACK: a library
 # of the checks' own fixtures, not a subsystem.
+# In the test build the .cpp files of the libraries that ORNAX_BATCHED_LIBRARIES names compile in
+# batches (cmake/OrnaxBatches.cmake), but for the stand-ins (*_nbr: the stand-in check reads their
+# objects, and a real definition beside a weak one in one batch would clash) and the files whose
+# ORNAX_ALONE source property the folder sets (their own helpers have another file's names).
 function(ornax_add_library)
   cmake_parse_arguments(L "OUTSIDE_STACK" "NAME" "SOURCES;USES" ${ARGN})
   # A library uses only libraries defined before it, lower in the stack.
@@ -15,7 +19,24 @@ function(ornax_add_library)
       message(FATAL_ERROR "${L_NAME} uses ${lib}, which is not below it in the stack")
     endif()
   endforeach()
-  add_library(${L_NAME}_objects STATIC ${L_SOURCES})
+  add_library(${L_NAME}_objects STATIC)
+  set(compiled ${L_SOURCES})
+  if(ORNAX_LIBRARY_BATCHES AND L_NAME IN_LIST ORNAX_BATCHED_LIBRARIES)
+    set(batched "")
+    set(rest "")
+    foreach(src IN LISTS L_SOURCES)
+      get_filename_component(stem ${src} NAME_WE)
+      get_source_file_property(alone ${src} ORNAX_ALONE)
+      if(src MATCHES "\\.cpp$" AND NOT stem MATCHES "_nbr$" AND NOT alone)
+        list(APPEND batched ${src})
+      else()
+        list(APPEND rest ${src})
+      endif()
+    endforeach()
+    ornax_batches(${L_NAME}_objects ${L_NAME} ${ORNAX_LIBRARY_BATCH_SIZE} "${batched}" compiled)
+    list(APPEND compiled ${rest})
+  endif()
+  target_sources(${L_NAME}_objects PRIVATE ${compiled})
   set_target_properties(${L_NAME}_objects PROPERTIES OUTPUT_NAME ${L_NAME})
   target_include_directories(${L_NAME}_objects PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${L_NAME}_objects PUBLIC ${L_USES})

@@ -51,10 +51,9 @@ function(ornax_add_test)
   endforeach()
 endfunction()
 
-# The test files of a program in batches of ORNAX_TEST_BATCH_SIZE: one file of the build folder
-# each, including its members by name (found through -iquote), so that a batch reads the same in
-# every clone and the compiler cache serves it to them all. Sets <out> to the program's sources:
-# the batches, then the files that stand alone and the helpers.
+# The test files of a program in batches of ORNAX_TEST_BATCH_SIZE (cmake/OrnaxBatches.cmake).
+# Sets <out> to the program's sources: the batches, then the files that stand alone and the
+# helpers.
 function(ornax_test_batches name sources out)
   set(batched "")
   set(rest "")
@@ -67,33 +66,7 @@ function(ornax_test_batches name sources out)
       list(APPEND rest ${src})
     endif()
   endforeach()
-  set(dirs "")
-  set(batches "")
-  set(text "")
-  set(count 0)
-  list(LENGTH batched left)
-  foreach(src IN LISTS batched)
-    get_filename_component(dir ${src} DIRECTORY)
-    get_filename_component(file ${src} NAME)
-    list(APPEND dirs ${dir})
-    string(APPEND text "#include \"${file}\"\n")
-    math(EXPR count "${count} + 1")
-    math(EXPR left "${left} - 1")
-    if(count EQUAL ORNAX_TEST_BATCH_SIZE OR left EQUAL 0)
-      list(LENGTH batches n)
-      set(batch ${CMAKE_CURRENT_BINARY_DIR}/${name}_batches/batch_${n}.cpp)
-      file(CONFIGURE OUTPUT ${batch} CONTENT "// Test files compiled as one (cmake/OrnaxTest.cmake).\n${text}")
-      list(APPEND batches ${batch})
-      set(text "")
-      set(count 0)
-    endif()
-  endforeach()
-  list(REMOVE_DUPLICATES dirs)
-  foreach(dir IN LISTS dirs)
-    target_compile_options(${name} PRIVATE -iquote ${dir})
-  endforeach()
-  # A fixture in a file's anonymous namespace is not a fault when the file is one of a batch.
-  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  ornax_batches(${name} ${name} ${ORNAX_TEST_BATCH_SIZE} "${batched}" batches)
   set(${out} ${batches} ${rest} PARENT_SCOPE)
 endfunction()
 

@@ -13,13 +13,13 @@ namespace TavLib {
 
 namespace {
 
-const byte* ZeroBlock()
+const byte* CtsZeroBlock()
 {
   static const QByteArray zero = InitializationVector::create128bitZero();
   return reinterpret_cast<const byte*>(zero.constData());
 }
 
-const byte* Bytes(const QByteArray& a) { return reinterpret_cast<const byte*>(a.constData()); }
+const byte* CtsBytes(const QByteArray& a) { return reinterpret_cast<const byte*>(a.constData()); }
 
 }  // namespace
 
@@ -55,9 +55,9 @@ void AesCtsDecryptor::init(const TavContentKeyPtr& key)
   const QByteArray tail = readCiphertext(from, m_ciphertextSize - from);
   // Checked, so that a file cut short fails here rather than giving wrong cleartext later.
   if (tail.size() != m_ciphertextSize - from) throw TavCryptoException("Error reading ciphertext");
-  const byte* x = Bytes(tail) + (m_ctsStart - from);
+  const byte* x = CtsBytes(tail) + (m_ctsStart - from);
   m_ctsCleartext = QByteArray(2 * Aes::BlockSize, '\0');
-  ecb->decryptCtsTail(x, x + Aes::BlockSize, d, m_ctsStart == 0 ? ZeroBlock() : Bytes(tail),
+  ecb->decryptCtsTail(x, x + Aes::BlockSize, d, m_ctsStart == 0 ? CtsZeroBlock() : CtsBytes(tail),
                       reinterpret_cast<byte*>(m_ctsCleartext.data()));
 }
 
@@ -86,7 +86,7 @@ int AesCtsDecryptor::Read(char* buffer, int offset, int count)
   char* out = buffer + offset;
   Int64 start = 0;
   if (p < Aes::BlockSize) {
-    m_aesCBC->resetChain(ZeroBlock());
+    m_aesCBC->resetChain(CtsZeroBlock());
     if (p == 0 && count % Aes::BlockSize == 0 && count <= m_ctsStart) {
       // Whole blocks from the start decrypt straight into the caller's buffer.
       if (!m_device->seek(m_ciphertextStart) || m_device->read(out, count) != count)

@@ -12,7 +12,7 @@ namespace TavLib {
 
 namespace {
 
-const char* const HEADER_ERROR = "Error reading Line Pattern Header.";
+const char* const DASH_HEADER_ERROR = "Error reading Line Pattern Header.";
 
 [[noreturn]] void NotImplemented(const char* operation, int line)
 {
@@ -41,7 +41,7 @@ TavLinePatternDashPtr TavDashLinePatternDefinition::ParseSinglePatternDefinition
                                                                                  Int64& processedBytes)
 {
   if (block.isNull() || block->blockId() != TavBlockId_LinePatterns) throw TavException("Not a line definition block");
-  if (!buffer->seek(startOffset)) throw TavException(HEADER_ERROR);
+  if (!buffer->seek(startOffset)) throw TavException(DASH_HEADER_ERROR);
   const TavLinePatternDefinitionHeaderStruct header(buffer, TavLinePatternDefinitionHeaderStruct::StoredSize);
   m_patternType = header.Type;
   m_Flags = header.Flags;
@@ -49,7 +49,7 @@ TavLinePatternDashPtr TavDashLinePatternDefinition::ParseSinglePatternDefinition
   if (header.Type != TavLinePatternType_Dash) throw TavException("Unknown pattern.");
   processedBytes = Int64(header.HeaderSize) + Int64(header.PatternSize);
   // A definition of no bytes would be read again and again.
-  if (processedBytes <= 0) throw TavException(HEADER_ERROR);
+  if (processedBytes <= 0) throw TavException(DASH_HEADER_ERROR);
   return TavLinePatternDashPtr(new TavLinePatternDash(header, buffer, startOffset + header.HeaderSize));
 }
 

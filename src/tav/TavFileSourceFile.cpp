@@ -27,7 +27,7 @@ namespace TavLib {
 
 namespace {
 
-using Lock = QMutexLocker<QRecursiveMutex>;
+using SourceFileLock = QMutexLocker<QRecursiveMutex>;
 
 // Offsets met on one walk: a chain that comes back to an offset ends there. The first few
 // are kept in place, so that a one-block lookup allocates nothing.
@@ -161,7 +161,7 @@ void TavFileSourceFile::open(const QString& path)
 
 void TavFileSourceFile::GetFileHeader(TavFileHeaderStruct* destination, int size)
 {
-  Lock lock(m_fileMutex.data());
+  SourceFileLock lock(m_fileMutex.data());
   TavQFilePtr file = m_segments.value(FIRST_SEGMENT_KEY);
   if (file.isNull() || (!file->isOpen() && !file->open(QIODevice::ReadOnly))) throw TavException("Error opening file");
   TavFileSourceHeaderStruct source;
@@ -302,7 +302,7 @@ void TavFileSourceFile::readHeaderAt(TavBlockHeaderStruct& header, Int64 offset)
 
 TavQFilePtr TavFileSourceFile::getBlockQFilePtr(Int64 offset)
 {
-  Lock lock(m_fileMutex.data());
+  SourceFileLock lock(m_fileMutex.data());
   if (offset <= 0) return {};
   const TavQFilePtr shared = seek(offset);
   TavQFilePtr file(new QFile(shared->fileName()));
@@ -324,7 +324,7 @@ TavQFilePtr TavFileSourceFile::createSegmentFile(Int64 offset, QIODevice::OpenMo
 
 TavFileSourceFile::BlockPlace TavFileSourceFile::getOffset(Int64 offset, TavBlockId id)
 {
-  Lock lock(m_fileMutex.data());
+  SourceFileLock lock(m_fileMutex.data());
   ChainWalk walk(m_fileName);
   for (Int64 at = offset; walk.Visit(at);) {
     TavBlockHeaderStruct header;
@@ -351,7 +351,7 @@ TavQFilePtr TavFileSourceFile::findBlockHeader(TavBlockHeaderStruct& header, Int
 
 TavBlockHeaderStruct TavFileSourceFile::GetBlockHeader(Int64 offset, TavBlockId id)
 {
-  Lock lock(m_fileMutex.data());
+  SourceFileLock lock(m_fileMutex.data());
   TavBlockHeaderStruct header;
   findBlockHeader(header, offset, id);
   return header;
@@ -359,7 +359,7 @@ TavBlockHeaderStruct TavFileSourceFile::GetBlockHeader(Int64 offset, TavBlockId 
 
 TavBlockPtr TavFileSourceFile::GetBlock(Int64 offset, TavBlockId id)
 {
-  Lock lock(m_fileMutex.data());
+  SourceFileLock lock(m_fileMutex.data());
   ChainWalk walk(m_fileName);
   FirstRead first;
   const auto takes = [id](TavBlockId found) { return id == TavBlockId_ANY || found == id; };
@@ -374,7 +374,7 @@ TavBlockPtr TavFileSourceFile::GetBlock(Int64 offset, TavBlockId id)
 
 void TavFileSourceFile::GetBlocks(Int64 offset, TavBlockProcessorPtr processor)
 {
-  Lock lock(m_fileMutex.data());
+  SourceFileLock lock(m_fileMutex.data());
   if (processor.isNull()) return;
   ChainWalk walk(m_fileName);
   FirstRead first;
@@ -396,7 +396,7 @@ void TavFileSourceFile::GetBlocks(Int64 offset, TavBlockProcessorPtr processor)
 
 TavQuadTreePtr TavFileSourceFile::GetQuadTree(QWeakPointer<TavLib::TavFile> file, Int64 offset)
 {
-  Lock lock(m_fileMutex.data());
+  SourceFileLock lock(m_fileMutex.data());
   ChainWalk walk(m_fileName);
   for (Int64 at = offset; walk.Visit(at);) {
     TavBlockHeaderStruct header;
@@ -429,7 +429,7 @@ Int64 TavFileSourceFile::tileIndex(const TavTileId& tileId, int layer, Int64 off
 
 QByteArray TavFileSourceFile::GetBlockData(Int64 offset, int count, int delta)
 {
-  Lock lock(m_fileMutex.data());
+  SourceFileLock lock(m_fileMutex.data());
   const TavQFilePtr file = seek(Advanced(offset, delta));
   if (!file->isOpen()) throw TavException("can't open file");
   // no more than the segment file holds from there: a stored count must not reserve memory
@@ -448,7 +448,7 @@ DecryptorPtr TavFileSourceFile::streamOver(const TavQFilePtr& file, Int64 positi
 // Each stream reads through a handle of its own: the shared handles move with every other read.
 DecryptorPtr TavFileSourceFile::getBlockDecryptor(Int64 payloadOffset, bool cipherTextStealing, Int64 dataSize)
 {
-  Lock lock(m_fileMutex.data());
+  SourceFileLock lock(m_fileMutex.data());
   if (payloadOffset <= 0) return {};
   if (m_key.isNull()) throw TavException("Decryption key is missing!");
   const TavQFilePtr file = getBlockQFilePtr(payloadOffset);
@@ -480,7 +480,7 @@ DictionaryHeaderStruct TavFileSourceFile::readDictionaryHeader(const TavQFilePtr
 TavFileSourceFile::DictionaryPlace TavFileSourceFile::findDictionary(Int64 offset, TavBlockId id,
                                                                      DictionaryLanguage language)
 {
-  Lock lock(m_fileMutex.data());
+  SourceFileLock lock(m_fileMutex.data());
   if (offset <= 0) throw TavException("Dictionary not found");
   DictionaryPlace taken;
   bool found = false;
@@ -548,7 +548,7 @@ TavFeatureTablePtr TavFileSourceFile::buildFeatureTable(Int64 offset, TavBlockId
   const QSharedPointer<Table> table(new Table(m_dictionary, tableFile, valuesFile, tableStream, valuesStream,
                                               m_psourceHeader->BlockHeaderSize, encDictionary));
   // The plain and the ENC table read the same definitions block: it is decoded once.
-  Lock lock(m_fileMutex.data());
+  SourceFileLock lock(m_fileMutex.data());
   if (m_definitionsOffset == offset) {
     table->adoptDefinitions(m_definitions);
     return table;

@@ -28,15 +28,15 @@ bool TavFileSourceHeaderStruct::Read(QIODevice* device)
 
 void TavFileSourceHeaderStruct::Decode(const byte* b)
 {
-  using LE = TavLittleEndian;
-  FormatId = LE::I64(b);
-  HeaderSize = LE::I64(b + 8);
-  BlockHeaderSize = LE::I64(b + 16);
-  FileSegmentSize = LE::I64(b + 24);
-  FileSegmentCount = LE::I64(b + 32);
+  using SourceLE = TavLittleEndian;
+  FormatId = SourceLE::I64(b);
+  HeaderSize = SourceLE::I64(b + 8);
+  BlockHeaderSize = SourceLE::I64(b + 16);
+  FileSegmentSize = SourceLE::I64(b + 24);
+  FileSegmentCount = SourceLE::I64(b + 32);
   std::copy(b + 40, b + 56, Uuid.begin());
-  Version = LE::I64(b + 56);
-  MinimumVersion = LE::I64(b + 64);
+  Version = SourceLE::I64(b + 56);
+  MinimumVersion = SourceLE::I64(b + 64);
 }
 
 const char* TavFileSourceHeaderStruct::FailedCheck() const

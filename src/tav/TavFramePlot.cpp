@@ -25,7 +25,7 @@ void prefetchBytes(const void* at, size_t size)
   __builtin_prefetch(bytes + size - 1);
 }
 
-bool needsDrawing(const TavRenderItem& item) { return item.m_render && item.hasContent(); }
+bool plotNeedsDrawing(const TavRenderItem& item) { return item.m_render && item.hasContent(); }
 
 bool isAngledText(const TavRenderItem& item, const TavPresentationPtr& presentation)
 {
@@ -104,7 +104,7 @@ TavRenderItemVectorPtr TavFrame::plotTextItems(QPainter& painter, TileIdPtr tile
   painter.save();
   for (auto it = items->rbegin(); it != items->rend(); ++it) {
     TavRenderItem& item = *it;
-    if (item.m_minLevel > maxLevel || !needsDrawing(item)) continue;
+    if (item.m_minLevel > maxLevel || !plotNeedsDrawing(item)) continue;
     result->push_back(item);
     if (!isAngledText(item, presentation)) continue;
     // a composite tile's items come from the files of its layers

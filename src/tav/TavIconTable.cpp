@@ -12,7 +12,7 @@ namespace TavLib {
 
 namespace {
 
-const char* const HEADER_ERROR = "Error reading Texture Map Header.";
+const char* const ICON_HEADER_ERROR = "Error reading Texture Map Header.";
 
 // The header of a texture map block, its icon records checked to lie inside the payload
 // (their end computed in 64 bits, so a huge count cannot wrap).
@@ -23,7 +23,7 @@ TextureMapHeaderStruct CheckedHeader(const TavBlockPtr& block)
   const TextureMapHeaderStruct header(data, TextureMapHeaderStruct::StoredSize);
   if (header.IconCount < 0 ||
       Int64(TextureMapHeaderStruct::StoredSize) + Int64(TextureInfoStruct::StoredSize) * header.IconCount > data.size())
-    throw TavException(HEADER_ERROR);
+    throw TavException(ICON_HEADER_ERROR);
   return header;
 }
 

@@ -12,7 +12,7 @@ namespace TavLib {
 
 namespace {
 
-const char* const HEADER_ERROR = "Error reading Line Defintion Block Header.";
+const char* const LINE_HEADER_ERROR = "Error reading Line Defintion Block Header.";
 
 QPenPtr MakePen(const TavColorTablePtr& colors, int colorIndex, Int32 thickness, float scaleFactor)
 {
@@ -33,7 +33,7 @@ std::vector<TavLineDefinitionStruct> TavLineDefinition::Create(const TavBlockPtr
     throw TavException("Not a line definition block");
   const TavQBufferPtr buffer = block->Buffer();
   const TavLineDefinitionBlockHeaderStruct header(buffer, TavLineDefinitionBlockHeaderStruct::StoredSize);
-  if (header.DefinitionSize <= 0) throw TavException(HEADER_ERROR);  // would never advance
+  if (header.DefinitionSize <= 0) throw TavException(LINE_HEADER_ERROR);  // would never advance
   std::vector<TavLineDefinitionStruct> definitions;
   const Int64 reserve = (buffer->size() - Int64(header.HeaderSize)) / header.DefinitionSize;
   if (reserve > 0 && reserve <= buffer->size()) definitions.reserve(size_t(reserve));

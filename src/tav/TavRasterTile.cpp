@@ -16,7 +16,7 @@ namespace TavLib {
 
 namespace {
 
-TavFilePtr liveFile(const QWeakPointer<TavFile>& file)
+TavFilePtr rasterLiveFile(const QWeakPointer<TavFile>& file)
 {
   TavFilePtr strong = file.toStrongRef();
   if (strong.isNull()) throw TavException("file lost");
@@ -48,7 +48,7 @@ TavRasterTilePtr TavRasterTile::Create(TavTileId tileId, int layer, TavBlockPtr 
 void TavRasterTile::construct(TavTileId tileId, int layer, const TavBlockPtr& block, const QWeakPointer<TavFile>& file)
 {
   m_tileId = tileId;
-  m_zorder = liveFile(file)->GetLayerZOrder(layer);
+  m_zorder = rasterLiveFile(file)->GetLayerZOrder(layer);
   m_opaque = !block.isNull() && block->Opaque();
   load(tileId, layer, block, file);
 }
@@ -62,7 +62,7 @@ void TavRasterTile::load(TavTileId, int, TavBlockPtr block, QWeakPointer<TavFile
   m_imageType = block->blockId() == TavBlockId_RasterTileJpeg ? ImageType_Jpeg : ImageType_Png;
   m_imageData = block->data();
   m_file = file;
-  m_tileSize = liveFile(file)->TileSize();
+  m_tileSize = rasterLiveFile(file)->TileSize();
   m_loaded = true;
   m_decodeSeconds = timer.elapsed();
 }
@@ -112,7 +112,7 @@ void TavRasterTile::Render(QPainter& painter, double, const TavTileId& targetTil
   TavPainterStateSaver saver(painter);
   if (!m_tileId.isChild(targetTileId)) throw TavException("Target tile is not a child of this tile!");
   if (!m_loaded) return;
-  const TavSettingsPtr settings = liveFile(m_file)->GetTavSettings();
+  const TavSettingsPtr settings = rasterLiveFile(m_file)->GetTavSettings();
   if (!settings.isNull() && settings->rasterTransparency()) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setOpacity(0.5);

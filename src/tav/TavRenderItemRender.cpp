@@ -59,7 +59,7 @@ void drawOutlined(QPainter& painter, const QPenPtr& foregroundPen, const QPenPtr
   draw(QPointF(0, 0));
 }
 
-bool validTextStyle(const TavPresentationPtr& presentation, Int32 index)
+bool renderValidTextStyle(const TavPresentationPtr& presentation, Int32 index)
 {
   return index >= 0 && !presentation.isNull() && !presentation->m_textDefinitionTable.isNull() &&
          index < presentation->m_textDefinitionTable->Count();
@@ -360,7 +360,7 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
   d.drawImage = m_hasImage && !m_renderImageInfo.isNull() && m_renderImageInfo->hasImage();
   if (d.drawImage) d.reach = pictureReach(*m_renderImageInfo);
 
-  if (validTextStyle(presentation, m_textStyleIndex)) {
+  if (renderValidTextStyle(presentation, m_textStyleIndex)) {
     d.pen = renderAssets->GetTextPen(m_textStyleIndex);
     d.outline = renderAssets->GetTextOutlinePen(m_textStyleIndex);
     d.font = renderAssets->GetFont(m_textStyleIndex);

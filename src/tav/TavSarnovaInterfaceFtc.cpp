@@ -21,7 +21,7 @@ namespace {
 
 constexpr double MinSearchMeters = 4.0;
 constexpr double MaxSearchMeters = 100.0;
-constexpr int SearchLayer = 0;
+constexpr int FtcSearchLayer = 0;
 
 void clearFtc(TavSarnova::ModuleState& s)
 {
@@ -53,7 +53,7 @@ TavContourFollowerPtr findContour(TavSarnova::ModuleState& s, double lat, double
   options->setSymbolScaleFactor(1.0f);
   s.m_pRenderAssets->SetViewOptions(options);
   return TavContourFollower::Create(s.m_pTavFileWithBackground, s.m_pRenderAssets, s.m_pTavView->MaxLevel(),
-                                    TavLocation{lat, lon}, SearchLayer, radiusRoot, TavDepthRange());
+                                    TavLocation{lat, lon}, FtcSearchLayer, radiusRoot, TavDepthRange());
 }
 
 }  // namespace

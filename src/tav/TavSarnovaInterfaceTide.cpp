@@ -12,9 +12,9 @@ using namespace TavLib;
 
 namespace {
 
-constexpr size_t TextSize = sizeof(BRENMARINFO::cTemp);
+constexpr size_t TideTextSize = sizeof(BRENMARINFO::cTemp);
 constexpr size_t PartSize = 10;  // a height, speed or direction part, its terminator included
-constexpr Int64 DayMs = 86400000;
+constexpr Int64 TideDayMs = 86400000;
 constexpr Int64 SampleStepMs = 360000;
 constexpr int FeetUnit = 0, MeterUnit = 1, FathomUnit = 2;
 constexpr int MilesPerHourUnit = 0, KilometersPerHourUnit = 1;
@@ -36,14 +36,14 @@ TideTextState s_tide;
 // Appends part within the 256-byte text, cutting it at the terminator's byte.
 void appendText(char* text, const char* part)
 {
-  const size_t length = strnlen(text, TextSize - 1);
-  const size_t room = TextSize - 1 - length;
+  const size_t length = strnlen(text, TideTextSize - 1);
+  const size_t room = TideTextSize - 1 - length;
   const size_t n = std::min(std::strlen(part), room);
   std::memcpy(text + length, part, n);
   text[length + n] = '\0';
 }
 
-int textLength(const char* text) { return int(strnlen(text, TextSize - 1)); }
+int textLength(const char* text) { return int(strnlen(text, TideTextSize - 1)); }
 
 QByteArray clockText(TavDateTime time, int shiftSeconds, const char* format)
 {
@@ -87,11 +87,11 @@ void appendSpeedAndDirection(char* text, float knots, UInt16 direction)
 
 void clearLine(BRENMARINFO& line)
 {
-  std::memset(line.cTemp, 0, TextSize);
+  std::memset(line.cTemp, 0, TideTextSize);
   line.s32InfoLength = 0;
 }
 
-Int64 startOfToday(Int64 now) { return now - ((now + Int64(s_tide.timeZoneShiftSeconds) * 1000) % DayMs); }
+Int64 startOfToday(Int64 now) { return now - ((now + Int64(s_tide.timeZoneShiftSeconds) * 1000) % TideDayMs); }
 
 bool withinDayOf(TavDateTime t, Int64 start, Int64 span) { return std::llabs(t.msecSinceEpoch() - start) <= span; }
 
@@ -121,7 +121,7 @@ BRENMAR_U32 fillHighLow(TavTideExtremesPredictor& extremes, TavTideExtremesPredi
     const double than = next.IsValid() ? next.GetHeight().Meters() : now.Meters();
     line.s32InfoLength = s32FormatTideExtreme(line.cTemp, e.GetDateTime(), e.GetHeight(), e.GetHeight().Meters() < than);
     ++count;
-    if (count == BRENMAR_TIDE_MAX_LINES || !next.IsValid() || !withinDayOf(next.GetDateTime(), start, DayMs)) break;
+    if (count == BRENMAR_TIDE_MAX_LINES || !next.IsValid() || !withinDayOf(next.GetDateTime(), start, TideDayMs)) break;
     e = next;
     next = extremes.GetNext();
   }
@@ -145,7 +145,7 @@ void reloadChosenStation(Int64 start)
   if (set.isNull() || s_tide.fileIndex < 0 || s_tide.fileIndex >= set->GetFileCount()) return;
   try {
     s_tide.station = set->GetFile(s_tide.fileIndex)
-                         ->GetTideStation(s_tide.stationIndex, TavDateTime(start), TavTimeSpan(0), TavTimeSpan(DayMs));
+                         ->GetTideStation(s_tide.stationIndex, TavDateTime(start), TavTimeSpan(0), TavTimeSpan(TideDayMs));
   } catch (const TavException&) {
     s_tide.station.reset();
   }
@@ -237,7 +237,7 @@ BRENMAR_BOOL bGetTideStationTexts(TavTideStation& station, BRENMARINFO* tideinfo
     return 0;
   }
   const TavTideExtremesPrediction first = extremes->GetFirstAfter(TavDateTime(start));
-  if (!first.IsValid() || first.GetDateTime().msecSinceEpoch() - start > DayMs - 1) {
+  if (!first.IsValid() || first.GetDateTime().msecSinceEpoch() - start > TideDayMs - 1) {
     std::printf("no valid extreme tide for now\n");
     return 0;
   }
@@ -261,7 +261,7 @@ BRENMAR_BOOL bGetCurrentStationTexts(TavTideStation& station, BRENMARINFO* curre
   }
   const Int64 start = startOfToday(now);
   TavTideCurrentPrediction p = currents->GetFirstAfter(TavDateTime(start));
-  if (!p.IsValid() || p.GetDateTime().msecSinceEpoch() - start > DayMs - 1) {
+  if (!p.IsValid() || p.GetDateTime().msecSinceEpoch() - start > TideDayMs - 1) {
     std::printf("no valid currentor now\n");
     return 0;
   }
@@ -271,7 +271,7 @@ BRENMAR_BOOL bGetCurrentStationTexts(TavTideStation& station, BRENMARINFO* curre
     if (p.IsEbb()) addEbbFlood(currentinfoEbbFlood, pu32InfoNum, p, currents->GetDirection(p), true);
     if (p.IsFlood()) addEbbFlood(currentinfoEbbFlood, pu32InfoNum, p, currents->GetDirection(p), false);
     p = currents->GetNext();
-    if (!p.IsValid() || !withinDayOf(p.GetDateTime(), start, DayMs - 1)) break;
+    if (!p.IsValid() || !withinDayOf(p.GetDateTime(), start, TideDayMs - 1)) break;
   }
   return 1;
 }
@@ -318,7 +318,7 @@ BRENMAR_BOOL bGetBrenmarTideInfo(int s32StartDateTime, int /*s32EndDateTime: a d
   Int64 start = 0;
   if (!tides || !ps32TideSize || !chosenStationForDay(s32StartDateTime, start)) return 0;
   const std::vector<TavHeight> heights = s_tide.station->GetTidePredictionRange(
-      TavDateTime(start), TavDateTime(start + DayMs), TavTimeSpan(SampleStepMs));
+      TavDateTime(start), TavDateTime(start + TideDayMs), TavTimeSpan(SampleStepMs));
   *ps32TideSize = 0;
   for (size_t i = 0; i < heights.size() && i < size_t(BRENMAR_DAY_SAMPLES); ++i) {
     tides[i].fTideHight = float(heights[i].Meters());
@@ -336,7 +336,7 @@ BRENMAR_BOOL bGetBrenmarCurrentInfo(int s32StartDateTime, int /*s32EndDateTime: 
   if (!currents || !ps32CurrentSize || !chosenStationForDay(s32StartDateTime, start)) return 0;
   std::vector<UInt16> directions;
   const std::vector<float> speeds = s_tide.station->GetCurrentPredictionRange(
-      TavDateTime(start), TavDateTime(start + DayMs), TavTimeSpan(SampleStepMs), directions);
+      TavDateTime(start), TavDateTime(start + TideDayMs), TavTimeSpan(SampleStepMs), directions);
   *ps32CurrentSize = 0;
   for (size_t i = 0; i < speeds.size() && i < directions.size() && i < size_t(BRENMAR_DAY_SAMPLES); ++i) {
     currents[i].fCurrentSpeed = speeds[i];

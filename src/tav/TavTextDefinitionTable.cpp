@@ -13,7 +13,7 @@ namespace TavLib {
 
 namespace {
 
-const char* const HEADER_ERROR = "Error reading Text Definition Block Header.";
+const char* const TEXT_HEADER_ERROR = "Error reading Text Definition Block Header.";
 
 struct SarnovaFont {
   QString family;
@@ -56,7 +56,7 @@ TavTextDefinitionTable::TavTextDefinitionTable(const TavBlockPtr& block)
     throw TavException("Not a text definitions table block");
   const TavQBufferPtr buffer = block->Buffer();
   m_header = TavTextDefinitionBlockHeaderStruct(buffer);
-  if (m_header.HeaderSize < 4 || m_header.TextDefinitionSize <= 0) throw TavException(HEADER_ERROR);
+  if (m_header.HeaderSize < 4 || m_header.TextDefinitionSize <= 0) throw TavException(TEXT_HEADER_ERROR);
   m_definitionsCount = Int32((buffer->size() - Int64(m_header.HeaderSize)) / m_header.TextDefinitionSize);
   if (m_definitionsCount > 0) m_definitions.reserve(size_t(m_definitionsCount));
   while (!buffer->atEnd()) m_definitions.emplace_back(buffer, m_header.TextDefinitionSize);

@@ -16,7 +16,7 @@ QRect Bounds(const QString& text, const QFontMetricsPtr& metrics)
   return metrics->boundingRect(metrics->boundingRect(text), 0, text);
 }
 
-TavQImagePtr TransparentImage(int width, int height)
+TavQImagePtr TextTransparentImage(int width, int height)
 {
   TavQImagePtr image(new QImage(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32_Premultiplied));
   image->fill(Qt::transparent);
@@ -80,7 +80,7 @@ QString TavTextUtils::StringStrip(const QString& source, const QString& delimite
 TavQImagePtr TavTextUtils::getTextImage(const QString& text, const QFontPtr& font, const QPenPtr& foregroundPen,
                                         const QPenPtr& outlinePen, const QRectF& rect, int flags)
 {
-  TavQImagePtr image = TransparentImage(int(rect.width()), int(rect.height()));
+  TavQImagePtr image = TextTransparentImage(int(rect.width()), int(rect.height()));
   if (image->isNull()) return image;
   QPainter painter(image.data());
   if (!font.isNull()) painter.setFont(*font);
@@ -106,7 +106,7 @@ TavQImagePtr TavTextUtils::getTextImage(const QString& text, const QFontPtr& fon
     height += 2;
     origin += QPoint(1, 1);
   }
-  TavQImagePtr image = TransparentImage(width, height);
+  TavQImagePtr image = TextTransparentImage(width, height);
   if (image->isNull()) return image;
   QPainter painter(image.data());
   if (!font.isNull()) painter.setFont(*font);

@@ -6,7 +6,7 @@
 namespace TavLib {
 
 namespace {
-const char* const HEADER_ERROR = "Error reading tide prediction header struct.";
+const char* const TIDE_HEADER_ERROR = "Error reading tide prediction header struct.";
 }
 
 void TavTideIntervalPredictor::readHeader(const QByteArray& bytes)
@@ -18,7 +18,7 @@ void TavTideIntervalPredictor::readHeader(const QByteArray& bytes)
   m_heightFactor = m_header.HeightFactor;
   m_mllwDatumOffset = m_header.MllwDatumOffset.ToTavHeight();
   if (m_header.Encoding != TavTideEncoding_Interval001) throw TavException("can't understand encoding");
-  if (m_interval.milliseconds() == 0) throw TavTideCurrentException(HEADER_ERROR);  // no sample spacing
+  if (m_interval.milliseconds() == 0) throw TavTideCurrentException(TIDE_HEADER_ERROR);  // no sample spacing
 }
 
 void TavTideIntervalPredictor::setSteps(const QByteArray& steps)

@@ -12,7 +12,7 @@ namespace TavLib {
 namespace {
 
 constexpr Int64 HalfDayMs = 43200000;
-constexpr Int64 DayMs = 86400000;
+constexpr Int64 StationDayMs = 86400000;
 constexpr Int64 MaxReserved = 1 << 16;
 
 // Instants and spans of forged series may lie anywhere: sums saturate.
@@ -194,7 +194,7 @@ TavHeight TavTideStation::GetTideHeightAndDirection(TavDateTime dateTime, int& d
   direction = 0;
   const double range = (high - low).Millimeters();
   if (h.IsInvalid() || timeDelta.msecSinceEpoch() <= 0 || !(range > 0)) return h;
-  const double r = heightDelta.Millimeters() / double(timeDelta.msecSinceEpoch()) / (range / double(DayMs));
+  const double r = heightDelta.Millimeters() / double(timeDelta.msecSinceEpoch()) / (range / double(StationDayMs));
   if (r > 1) direction = 1;
   if (r < -1) direction = -1;
   return h;

@@ -38,7 +38,7 @@ namespace {
 using LE = TavLittleEndian;
 
 constexpr Int64 ObjectRecordSize = VectorObjectStruct::StoredSize;
-constexpr Int64 RingRecordSize = 8;
+constexpr Int64 TileRingRecordSize = 8;
 
 [[noreturn]] void outOfRange() { throw TavException("Vector tile index out of range"); }
 
@@ -343,7 +343,7 @@ void TavVectorTile::buildObjects(const byte* data, Int64 payloadSize, const TavF
   // Rings and chains are addressed by index: any record up to the payload's end may be named.
   // The chains' points share a few blocks of the tile's: a block each was a third of a load.
   TavChainPointBlocks pointBlocks(std::min<qsizetype>(qsizetype(points.size()), MaxChainPointBlock));
-  const TavVectorTables tables{data + h.m_ringTableOffset, Int32((payloadSize - h.m_ringTableOffset) / RingRecordSize),
+  const TavVectorTables tables{data + h.m_ringTableOffset, Int32((payloadSize - h.m_ringTableOffset) / TileRingRecordSize),
                                data + h.m_chainTableOffset,
                                Int32((payloadSize - h.m_chainTableOffset) / ChainStruct::StoredSize), &pointBlocks};
   for (size_t i = 0; i < selected.size(); ++i) {

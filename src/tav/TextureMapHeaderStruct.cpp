@@ -8,17 +8,17 @@
 namespace TavLib {
 
 namespace {
-const char* const MESSAGE = "Error reading Texture Map Header.";
+const char* const TEXTURE_MAP_MESSAGE = "Error reading Texture Map Header.";
 }
 
 TextureMapHeaderStruct::TextureMapHeaderStruct(const QSharedPointer<QIODevice>& device, Int64 size)
 {
-  if (!Read(device, size)) throw TavException(MESSAGE);
+  if (!Read(device, size)) throw TavException(TEXTURE_MAP_MESSAGE);
 }
 
 TextureMapHeaderStruct::TextureMapHeaderStruct(const QByteArray& bytes, Int64 size)
 {
-  if (bytes.size() < size || bytes.size() < StoredSize) throw TavException(MESSAGE);
+  if (bytes.size() < size || bytes.size() < StoredSize) throw TavException(TEXTURE_MAP_MESSAGE);
   Decode(TavLittleEndian::Bytes(bytes.constData()));
 }
 
