@@ -19,7 +19,10 @@ fi
 cores="$(nproc 2>/dev/null || echo 2)"
 avail_mb="$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo 2>/dev/null || echo 4096)"
 # Measured (README, "Whole units at a time"): one a core carries on fifteen and thirteen cores;
-# on two, four carry and six do not (a key's effect comes too late for the tests' waits). Each
+# on two, four carry. With every key sent once the unit is seen to take it, six on two cores
+# passed every whole-unit test on its first try in one run and failed three in the next (two read
+# the unit's log or a status item a moment after the sign they wait for), and five passed once:
+# two cores keep four until a count above it carries twice. Each
 # slot counts MB_PER_UNIT of the available memory (a test may start two or three units, and the
 # other tests and the compiles beside them need theirs).
 MIN_UNITS=4
