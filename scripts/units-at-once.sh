@@ -21,11 +21,11 @@ avail_mb="$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo 2>/dev
 # Measured (README, "Whole units at a time"): one a core carries on fifteen and thirteen cores;
 # on two, four carry. With every key sent once the unit is seen to take it, six on two cores
 # passed every whole-unit test on its first try in one run and failed three in the next (two read
-# the unit's log or a status item a moment after the sign they wait for), and five passed once:
-# two cores keep four until a count above it carries twice. Each
+# the unit's log or a status item a moment after the sign they wait for, since mended), and five
+# passed once: two cores run five. Each
 # slot counts MB_PER_UNIT of the available memory (a test may start two or three units, and the
 # other tests and the compiles beside them need theirs).
-MIN_UNITS=4
+MIN_UNITS=5
 MB_PER_UNIT=1024
 by_cores=$cores
 [ "$by_cores" -lt "$MIN_UNITS" ] && by_cores=$MIN_UNITS
