@@ -306,11 +306,18 @@ static void s_ignoreUsr1(void)
   sigaction(SIGUSR1, &sa, nullptr);
 }
 
+// A fork (a death test, a spawned helper) copies s_lock as another thread held it: the timer
+// thread and every task's wait take it briefly. Taken across the fork, it is free on both sides.
+static void s_lockForFork(void) { pthread_mutex_lock(&s_lock); }
+static void s_unlockAfterFork(void) { pthread_mutex_unlock(&s_lock); }
+
 ERC TIMER_Init(void)
 {
   if (s_timers != nullptr) return 0;
   TIMER_INFO* slots = new TIMER_INFO[NUM_TIMERS]();
   s_ignoreUsr1();
+  static bool s_forkSafe = pthread_atfork(s_lockForFork, s_unlockAfterFork, s_unlockAfterFork) == 0;
+  (void)s_forkSafe;
   pthread_mutex_lock(&s_lock);
   if (s_pAll == nullptr) s_pAll = new std::vector<TIMER_INFO*>();
   for (int i = 0; i < NUM_TIMERS; i++) s_pAll->push_back(&slots[i]);

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <signal.h>
 #include <time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -317,6 +318,33 @@ TEST_F(Timer, FullTableGivesNone)
   TIMER_INFO* again = L_TIMER_Allocate();
   ASSERT_NE(nullptr, again);
   EXPECT_EQ(0, L_TIMER_Release(again));
+}
+
+// The timer thread takes the timers' lock at every expiry of a 1 ms timer: a child forked meanwhile
+// (a death test) still allocates and releases a timer instead of waiting for a lock nobody frees.
+TEST_F(Timer, AChildForkedWhileTimersExpireCanTakeATimer)
+{
+  TIMER_INFO* fast = L_TIMER_Allocate();
+  ASSERT_NE(nullptr, fast);
+  ASSERT_EQ(fast, L_TIMER_Start(fast, 1, 1, SEMA_TIMER_POS));
+  for (int i = 0; i < 300; i++) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      TIMER_INFO* t = L_TIMER_Allocate();
+      _exit(t != nullptr && L_TIMER_Release(t) == 0 ? 0 : 1);
+    }
+    int status = -1;
+    const bool ended = test_support::Eventually([&] { return waitpid(child, &status, WNOHANG) == child; });
+    if (!ended) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "fork " << i << ": the child hangs on the timers' lock";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "fork " << i;
+  }
+  EXPECT_EQ(0, L_TIMER_Stop(fast));
+  EXPECT_EQ(0, L_TIMER_Release(fast));
 }
 
 TEST_F(Timer, TimerOutsideTheTable)
