@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/env.sh"
 cd "$top"
 cores="${1:-0,1}"
-n=$(( $(tr -cd , <<<"$cores" | wc -c) + 1 ))
+n="$(taskset -c "$cores" nproc)"  # a list or a range of cores
 dir="$(mktemp -d /tmp/ornax-suite-time-XXXXXX)"
 trap 'rm -rf "$dir"' EXIT
 export CCACHE_DIR="$dir/ccache"  # cold: nothing cached yet
