@@ -177,15 +177,13 @@ TEST_F(BtLookup, LookupsNeverOverlap)
   // The other phone answers at once, but its lookup waits for the switched-off phone's budget.
   const char other[] = "11:22:33:44:55:66";
   WriteFile(Bt(std::string("sdp/") + other), "1101 7\n");
-  std::atomic<long long> firstDone{0};
-  std::thread t([&] {
-    EXPECT_EQ(DD_BLUETOOTH_iGetPortFromUUID16(0x111E, kPhone), -1);
-    firstDone = NowMs();
-  });
+  // (The first's end is not timed from its thread: the second may finish the moment the first
+  // lets the lookup go, before that thread reads the clock.)
+  const long long start = NowMs();
+  std::thread t([&] { EXPECT_EQ(DD_BLUETOOTH_iGetPortFromUUID16(0x111E, kPhone), -1); });
   L_CLOCK_Sleep(300);
   EXPECT_EQ(DD_BLUETOOTH_iGetPortFromUUID16(0x1101, other), 7);
-  long long secondDone = NowMs();
+  EXPECT_GE(NowMs() - start, 3000) << "the second lookup waits out the first's budget";
   t.join();
-  EXPECT_GE(secondDone, firstDone.load());
   unlink(Bt(std::string("sdp/") + other).c_str());
 }
