@@ -86,6 +86,10 @@ std::string TerrainCard()
 // West of the island (the lake's origin is at 1200000 E, 6700000 N chart metres).
 const char* kSeed = "SINE=1 SNLT=6701100 SNLN=1202300";
 
+// What a fresh unit's active pane is ('CVAS'): the cases sharing a unit hand it on with that pane
+// active again.
+std::string g_startPane;
+
 // The left pane made the active one through the pane menu's first item, "Active Pane" (from "Right"
 // to "Left": 'CVAS' follows), and the menu closed.
 bool LeftPaneActive(const unit_run::UnitProcess& unit)
@@ -94,6 +98,16 @@ bool LeftPaneActive(const unit_run::UnitProcess& unit)
   const std::string closed = menu(), pane = unit.Status("CVAS")["CVAS"];
   return unit_run::PressUntil(unit, "menu", [&] { return menu() != closed; }) &&
          unit_run::PressUntil(unit, "west", [&] { return unit.Status("CVAS")["CVAS"] != pane; }) &&
+         unit_run::PressUntil(unit, "exit", [&] { return menu() == closed; });
+}
+
+// The same item set back from "Left" to "Right", where the unit starts, and the menu closed.
+bool RightPaneActive(const unit_run::UnitProcess& unit)
+{
+  const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
+  const std::string closed = menu();
+  return unit_run::PressUntil(unit, "menu", [&] { return menu() != closed; }) &&
+         unit_run::PressUntil(unit, "east", [&] { return unit.Status("CVAS")["CVAS"] == g_startPane; }) &&
          unit_run::PressUntil(unit, "exit", [&] { return menu() == closed; });
 }
 
@@ -151,38 +165,66 @@ void BirdsEyeOverTheCard(const std::string& seed, const std::string& golden, con
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
 }
 
-// The cases seeded with kSeed alone share one unit in the simulator (a suite of their own: the
-// other cases each run in a process of their own), each handed it with no card in, no menu open,
-// no cursor, the bird's-eye zoom at 18 and the split of view 50 at 50 %.
+// One unit in the simulator seeded with `seed` for the cases of a suite, each handed it with no
+// card in (nor photo file open), no menu open, no cursor, "Summit 3D" on, the bird's-eye zoom at
+// 18, the split of view 50 at 50 % and the start's pane active.
+unit_run::SharedUnit SharedWithoutBaseMap(const std::string& seed)
+{
+  return unit_run::SharedUnit(
+      [seed] { return StartWithoutBaseMap(seed, "900"); },  // long cases on a loaded machine
+      [](unit_run::UnitProcess& unit) -> std::string {
+        if (const std::string failed = unit.ChooseStartOption({"south", "east"}); !failed.empty()) return failed;
+        if (!unit.WaitForStatus("state", "4")) return "not in the simulator";
+        g_startPane = unit.Status("CVAS")["CVAS"];
+        return unit.SettledView().empty() ? "no view holds" : "";
+      },
+      [](const unit_run::UnitProcess& unit) -> std::string {
+        auto st = unit.Status("CMNU CSD0 CSD1 IPEN ICAC SP3E SNBS SZCB CVAS");
+        if (st["CMNU"] != "0") return "a menu is open";
+        if (st["CSD0"] != "0" || st["CSD1"] != "0") return "a card is in";
+        if (st["IPEN"] != "0") return "a photo file is open";
+        if (st["ICAC"] != "0") return "the cursor is on";
+        if (st["SP3E"] != "1") return "Summit 3D is off";
+        if (st["SNBS"] != "18") return "bird's-eye zoom " + st["SNBS"] + ", not 18";
+        if (st["SZCB"] != "50") return "split " + st["SZCB"] + ", not 50";
+        if (st["CVAS"] != g_startPane) return "active pane " + st["CVAS"] + ", not " + g_startPane;
+        return unit.SettledView().empty() ? "no view holds" : "";
+      });
+}
+
+unit_run::UnitProcess* CaseUnit(unit_run::SharedUnit& shared)
+{
+  std::string failed;
+  unit_run::UnitProcess* unit = shared.ForCase(&failed);
+  EXPECT_NE(unit, nullptr) << failed;
+  return unit;
+}
+
+// The cases seeded with kSeed alone share one unit (a suite of their own: the other cases each run
+// in a process of their own).
 class Chart3DSharedUnit : public ::testing::Test {
  protected:
   static unit_run::SharedUnit& Shared()
   {
-    static unit_run::SharedUnit shared(
-        [] { return StartWithoutBaseMap(kSeed, "900"); },  // four long cases on a loaded machine
-        [](unit_run::UnitProcess& unit) -> std::string {
-          if (const std::string failed = unit.ChooseStartOption({"south", "east"}); !failed.empty()) return failed;
-          if (!unit.WaitForStatus("state", "4")) return "not in the simulator";
-          return unit.SettledView().empty() ? "no view holds" : "";
-        },
-        [](const unit_run::UnitProcess& unit) -> std::string {
-          auto st = unit.Status("CMNU CSD0 CSD1 ICAC SNBS SZCB");
-          if (st["CMNU"] != "0") return "a menu is open";
-          if (st["CSD0"] != "0" || st["CSD1"] != "0") return "a card is in";
-          if (st["ICAC"] != "0") return "the cursor is on";
-          if (st["SNBS"] != "18") return "bird's-eye zoom " + st["SNBS"] + ", not 18";
-          if (st["SZCB"] != "50") return "split " + st["SZCB"] + ", not 50";
-          return unit.SettledView().empty() ? "no view holds" : "";
-        });
+    static unit_run::SharedUnit shared = SharedWithoutBaseMap(kSeed);
     return shared;
   }
-  static unit_run::UnitProcess* ForCase()
+  static unit_run::UnitProcess* ForCase() { return CaseUnit(Shared()); }
+  void TearDown() override { Shared().AfterCase(); }
+  static void TearDownTestSuite() { Shared().End(); }
+};
+
+// The cases that set a menu's item and set it back share another, seeded with kSeed and view 51's
+// switch 'SVI2' on (a suite of its own, beside the first: each suite's cases stay well inside the
+// time-out of one entry on a loaded machine).
+class Chart3DMenuSharedUnit : public ::testing::Test {
+ protected:
+  static unit_run::SharedUnit& Shared()
   {
-    std::string failed;
-    unit_run::UnitProcess* unit = Shared().ForCase(&failed);
-    EXPECT_NE(unit, nullptr) << failed;
-    return unit;
+    static unit_run::SharedUnit shared = SharedWithoutBaseMap(std::string(kSeed) + " SVI2=1");
+    return shared;
   }
+  static unit_run::UnitProcess* ForCase() { return CaseUnit(Shared()); }
   void TearDown() override { Shared().AfterCase(); }
   static void TearDownTestSuite() { Shared().End(); }
 };
@@ -309,18 +351,16 @@ TEST(Chart3DUnit, ABoatOutsideTheDataSetGivesTheTwoDView)
 // off gives the 2-D view ('IBP3' FALSE), on again the 3-D picture. The tab is found by its strip,
 // the reviewed golden unit_chart3d_summit_tab compared there only (recorded on the seventh tab
 // east of "Setup").
-TEST(Chart3DUnit, SummitThreeDOffGivesTheTwoDView)
+TEST_F(Chart3DMenuSharedUnit, SummitThreeDOffGivesTheTwoDView)
 {
-  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-terrain") ||
-      !unit_run::Built("ornax-gen-tpg") || !unit_run::Built("ornax-gen-vendorchart"))
-    GTEST_SKIP() << "unit or tools not built";
+  if (!ToolsBuilt() || !unit_run::Built("ornax-gen-vendorchart")) GTEST_SKIP() << "unit or tools not built";
   const std::string card = TerrainCard(), harbour = test_support::MakeTempDir("harbour-photos");
   ASSERT_NE(card, "");
   ASSERT_EQ(0, system((unit_run::BuildDir() + "/ornax-gen-vendorchart --card '" + harbour + "' --photos").c_str()));
   std::filesystem::copy_file(harbour + "/VAVUDIZIZ/CHARTS/HARBOUR.AP", card + "/VAVUDIZIZ/CHARTS/LAKE.AP");
-  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, kSeed, true,
-                             [](const std::string& root) { test_support::RemoveTree(root + "/usr/korvel/Brenmar"); });
-  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  unit_run::UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
+  unit_run::UnitProcess& unit = *shared;
   ASSERT_EQ(BirdsEyeShown(unit, card), "") << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("IPEN", "1")) << unit.Log();
   const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
@@ -370,17 +410,24 @@ TEST(Chart3DUnit, SummitThreeDOffGivesTheTwoDView)
   EXPECT_TRUE(unit.WaitForStatus("IBP3", "0")) << "Summit 3D off" << unit.Log();
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("SP3E", "1", "SP3E"); })) << unit.Log();
   EXPECT_TRUE(unit.WaitForStatus("IBP3", "1", 120)) << "Summit 3D on" << unit.Log();
-  EXPECT_EQ(unit.Stop(), 2);
-  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
-  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+  // the menu closed and the card out for the next case; the stop is checked when the suite ends
+  ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card remove 0"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "0")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("IPEN", "0")) << "the photo file stays open" << unit.Log();
 }
 
 // View 51, offered once its view switch 'SVI2' is on: a bird's-eye view only while its left pane
 // is the active one, and then the bird's-eye picture in that pane above the instruments' row,
 // the chart in the right pane.
-TEST(Chart3DUnit, TheBirdsEyeInstrumentViewShowsThePictureInItsPane)
+TEST_F(Chart3DMenuSharedUnit, TheBirdsEyeInstrumentViewShowsThePictureInItsPane)
 {
-  BirdsEyeOverTheCard(std::string(kSeed) + " SVI2=1", "unit_chart3d_instruments", "51", kInstrumentsChanging, LeftPaneActive);
+  if (!ToolsBuilt()) GTEST_SKIP() << "unit or tools not built";
+  unit_run::UnitProcess* unit = ForCase();
+  ASSERT_NE(unit, nullptr);
+  BirdsEyeOverTheCard(*unit, "unit_chart3d_instruments", "51", kInstrumentsChanging, LeftPaneActive);
+  // the right pane active again for the next case; the stop is checked when the suite ends
+  ASSERT_TRUE(RightPaneActive(*unit)) << unit->Log();
 }
 
 // The split of view 50 moved by the pane menu's "Split Position" (from 50 to 60: 'SZCB' follows)

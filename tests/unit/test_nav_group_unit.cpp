@@ -22,12 +22,14 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "nav_card.h"
 #include "nav_store.h"
 #include "scripted_receiver.h"
+#include "shared_unit.h"
 #include "source_path.h"
 #include "temp_dir.h"
 #include "unit_run.h"
@@ -135,13 +137,25 @@ bool KeyShown(const UnitProcess& unit, const std::string& key)
   return unit_run::PressUntil(unit, key, [&] { return unit_run::TakeScreenshot(unit, "now.png", &now) && !same(before, now); });
 }
 
-// The main menu (on Setup), west to the navigation tab, down to its second row, "Waypoints,
+// The main menu, west to the navigation tab (three from Setup, where a fresh unit opens it; the
+// menu opens again on the tab and row it was closed on), down to its second row, "Waypoints,
 // Routes, Tracks", and Right: the manager's menu state.
 std::string OpenManager(const UnitProcess& unit)
 {
+  const std::string kRow = "Waypoints, Routes, Tracks";
+  const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
+  const auto onNavTab = [&] {
+    const std::string r = rows();
+    return r.find("|" + kRow + "|") != std::string::npos || r.find("|>" + kRow + "|") != std::string::npos;
+  };
   if (!OpenMainMenu(unit)) return "no main menu";
-  for (const char* k : {"west", "west", "west", "south", "south"})
-    if (!KeyShown(unit, k)) return std::string("no sign of key ") + k;
+  // from a row up to the tab bar first: WEST on a row would change its item
+  for (int i = 0; i < 12 && !unit_run::HighlightedRow(rows()).empty(); i++)
+    if (!KeyShown(unit, "north")) return "no sign of key north";
+  for (int tab = 0; tab < 8 && !onNavTab(); tab++)
+    if (!KeyShown(unit, "west")) return "no sign of key west";
+  if (!onNavTab()) return "no tab with \"" + kRow + "\": " + rows();
+  if (!unit_run::StepToRow(unit, "south", kRow)) return "no row \"" + kRow + "\": " + rows();
   if (!unit_run::PressUntil(unit, "east", [&] { return Menu(unit) == "14"; })) return "CMNU " + Menu(unit);
   return "";
 }
@@ -187,22 +201,63 @@ bool Answered(const UnitProcess& unit, const std::string& key,
   return false;
 }
 
-TEST(NavGroupUnit, TheManagerOverACardsImportOpensZoomsAndClosesByExit)
-{
-  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  const std::string card = ExportCard();
-  UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, "", true);
-  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
-  ASSERT_TRUE(unit.WaitForStatus("state", "4", 120)) << unit.Log();
-  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
-  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
-  unit_run::UnitScreen screen;
-  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "offer.png", &screen, 60, ConfirmationShown))
-      << "no \"Upload Nav Data from SD card?\", see " << unit.root << "/offer.png" << unit.Log();
-  ASSERT_TRUE(Answered(unit, "east")) << unit.Log();  // Yes
-  ASSERT_TRUE(unit.WaitForText("Loaded 0 tracks, 4 waypoints 1 routes and 2 groups.", 60)) << unit.Log();
-  ASSERT_TRUE(unit_run::NavNoteGone(unit.root)) << "the import's note stays";
+bool Usable() { return unit_run::Built("ornax") && unit_run::Built("ornax-gen-sonarsim"); }
 
+// A unit in simulation that has loaded the card export (ExportCard, left in slot 0) on Yes: ""
+// once the import's count was journalled and its note has gone, else what failed.
+std::string ImportedExport(UnitProcess& unit)
+{
+  if (const std::string failed = unit.ChooseStartOption({"south", "east"}); !failed.empty()) return failed;  // "Simulator"
+  if (!unit.WaitForStatus("state", "4", 120)) return "not in the simulator";
+  if (!unit.WaitForStatus("CSDE", "*")) return "the store did not start";
+  if (unit.Hostctl("card insert 0 '" + ExportCard() + "'") != 0) return "no card in slot 0";
+  unit_run::UnitScreen screen;
+  if (!unit_run::TakeScreenshotUntil(unit, "offer.png", &screen, 60, ConfirmationShown))
+    return "no \"Upload Nav Data from SD card?\", see " + unit.root + "/offer.png";
+  if (!Answered(unit, "east")) return "the offer not answered";  // Yes
+  if (!unit.WaitForText("Loaded 0 tracks, 4 waypoints 1 routes and 2 groups.", 120)) return "no count of the import";
+  return unit_run::NavNoteGone(unit.root) ? "" : "the import's note stays";
+}
+
+// The cases that look at the card export once it is loaded, and change nothing stored, share one
+// such unit (a suite of their own: the other cases each run in a process of their own), each
+// handed it with the card in, its four waypoints stored, no menu open and no note holding the
+// keys. (The small chart's zoom, which a case steps, is fitted anew to the item shown each time
+// the manager opens.)
+class NavGroupImportSharedUnit : public ::testing::Test {
+ protected:
+  static unit_run::SharedUnit& Shared()
+  {
+    static unit_run::SharedUnit shared(
+        [] { return std::make_unique<UnitProcess>(std::vector<std::string>{"quit_sec", "600", "nodisclaimer"}, true, "", true); },
+        ImportedExport,
+        [](const UnitProcess& unit) -> std::string {
+          auto st = unit.Status("CMNU CSD0 waypoints");
+          if (st["CMNU"] != "0") return "a menu is open";
+          if (st["CSD0"] != "1") return "the card is out";
+          if (st["waypoints"] != "4") return st["waypoints"] + " waypoints stored, not 4";
+          return unit_run::NoAlarmHoldsKeys(unit.root) ? "" : "a note holds the keys";
+        });
+    return shared;
+  }
+  static UnitProcess* ForCase()
+  {
+    std::string failed;
+    UnitProcess* unit = Shared().ForCase(&failed);
+    EXPECT_NE(unit, nullptr) << failed;
+    return unit;
+  }
+  void TearDown() override { Shared().AfterCase(); }
+  static void TearDownTestSuite() { Shared().End(); }
+};
+
+TEST_F(NavGroupImportSharedUnit, TheManagerOverACardsImportOpensZoomsAndClosesByExit)
+{
+  if (!Usable()) GTEST_SKIP() << "unit not built";
+  UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
+  UnitProcess& unit = *shared;
+  unit_run::UnitScreen screen;
   ASSERT_EQ(OpenManager(unit), "") << unit.Log();
   EXPECT_TRUE(MatchesGolden(unit, "unit_group_manager")) << "see " << unit.root << "/unit_group_manager.png";
 
@@ -235,9 +290,7 @@ TEST(NavGroupUnit, TheManagerOverACardsImportOpensZoomsAndClosesByExit)
     stays = PartsShown(screen, want, kManagerParts, kMask);
     return stays.empty();
   })) << "the manager stays on screen: " << stays << "; see " << unit.root << "/closed.png";
-  ExpectCleanStop(unit);
-  std::string cmd = "rm -rf '" + card + "'";
-  (void)system(cmd.c_str());
+  // left for the next case; the stop is checked when the suite ends
 }
 
 TEST(NavGroupUnit, AnEmptyDefaultGroupOpensWithTheFocusOnOptions)
@@ -678,20 +731,13 @@ bool ScreenChanges(const UnitProcess& unit, const std::string& key)
 // The route's "Info" (the last entry of its menu, one up from the first): "Route Info: Shore Run"
 // over the manager, "Current Position" with the first waypoint, one row per leg, the footer with
 // the waypoint count and the creation time; EXIT returns to the list with the manager open.
-TEST(NavGroupUnit, TheRoutesInfoWindowListsItsLegsAndExitReturnsToTheList)
+TEST_F(NavGroupImportSharedUnit, TheRoutesInfoWindowListsItsLegsAndExitReturnsToTheList)
 {
-  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  const std::string card = ExportCard();
-  UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, "", true);
-  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
-  ASSERT_TRUE(unit.WaitForStatus("state", "4", 120)) << unit.Log();
-  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
-  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
+  if (!Usable()) GTEST_SKIP() << "unit not built";
+  UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
+  UnitProcess& unit = *shared;
   unit_run::UnitScreen screen;
-  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "offer.png", &screen, 60, ConfirmationShown)) << unit.Log();
-  ASSERT_TRUE(Answered(unit, "east")) << unit.Log();
-  ASSERT_TRUE(unit.WaitForText("Loaded 0 tracks, 4 waypoints 1 routes and 2 groups.", 120)) << unit.Log();
-  ASSERT_TRUE(unit_run::NavNoteGone(unit.root)) << "the import's note stays";
   ASSERT_EQ(OpenManager(unit), "") << unit.Log();
   ASSERT_TRUE(MatchesGolden(unit, "unit_group_manager")) << "see " << unit.root << "/unit_group_manager.png";
   for (const char* k : {"south", "south", "east", "north"})  // to "Shore Run", its menu, "Info"
@@ -708,9 +754,8 @@ TEST(NavGroupUnit, TheRoutesInfoWindowListsItsLegsAndExitReturnsToTheList)
   EXPECT_EQ(Menu(unit), "14") << "the manager stays open";
   ASSERT_TRUE(unit_run::TakeScreenshot(unit, "back.png", &screen));
   EXPECT_FALSE(SameOutsideMask(screen, menu)) << "the menu closed with the action";
-  ExpectCleanStop(unit);
-  std::string cmd = "rm -rf '" + card + "'";
-  (void)system(cmd.c_str());
+  // the manager closed for the next case; the stop is checked when the suite ends
+  ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Log();
 }
 
 // The root "Home" holding the group "Lakes", the waypoint "aaab" (which "Lakes" holds too), the
