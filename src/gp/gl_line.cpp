@@ -224,20 +224,32 @@ ERRORCODE gf_DrawBrushLine(GRCONTEXTPTR gc, SINT x0, SINT r0, SINT x1, SINT r1)
   Steps steps = stepsInBox(s, left, top, right, bottom);
   const S64 major = Walk(s).major;
   steps.to = std::min(steps.to, major == 0 ? 0 : major - 1);  // the end is not painted but as the one pixel
+  // A square wholly within them takes its new column and row without the clipped writes' tests.
+  const S64 pl = left + rr, pt = top + rr, pr = right - rr, pb = bottom - rr;  // the paintable pixels
+  UINT32* const words = (UINT32*)gc->vsptr;
+  const size_t stride = (size_t)gc->scrdim.rowsize;
+  const GL_COLOUR colour = gc->colour;
+  const UCHAR mode = gc->mode;
   bool first = true;
   S64 px = 0, py = 0;
-  auto square = [&](S64 x, S64 y) {
+  // by value: the pixels' stores, which may alias anything, need not reload them
+  auto square = [=](S64 x, S64 y) mutable {
+    const S64 sx = x - px, sy = y - py;
+    // The corner of a diagonal step is in the new column: the new row leaves it out.
+    const S64 a = x - rr + (sx < 0 ? 1 : 0), b = x + rr - (sx > 0 ? 1 : 0);
     if (first) {
       for (S64 r = y - rr; r <= y + rr; r++) clippedRow(gc, r, x - rr, x + rr);
       first = false;
-    } else {
-      const S64 sx = x - px, sy = y - py;
-      if (sx) clippedColumn(gc, x + sx * rr, y - rr, y + rr);
-      if (sy) {
-        // The corner of a diagonal step is in the column already painted.
-        const S64 a = x - rr + (sx < 0 ? 1 : 0), b = x + rr - (sx > 0 ? 1 : 0);
-        if (a <= b) clippedRow(gc, y + sy * rr, a, b);
+    } else if (x - rr >= pl && x + rr <= pr && y - rr >= pt && y + rr <= pb) {
+      if (sx) {
+        UINT32* row = words + (size_t)(y - rr) * stride;
+        for (S64 r = -rr; r <= rr; r++, row += stride) putAt(row, x + sx * rr, colour, mode);
       }
+      if (sy)
+        for (S64 c = a; c <= b; c++) putAt(words + (size_t)(y + sy * rr) * stride, c, colour, mode);
+    } else {
+      if (sx) clippedColumn(gc, x + sx * rr, y - rr, y + rr);
+      if (sy && a <= b) clippedRow(gc, y + sy * rr, a, b);
     }
     px = x, py = y;
   };
