@@ -154,8 +154,7 @@ void OverlaySetup(POINT centre)
         WAYPOINT w = {};
         w.u8Status = 1, w.u8Icon = (U8)((i + table) % 83);
         w.pt = POINT{centre.x - 3000 + (S32)((i * 6007 + table * 331) % 6000), centre.y - 2000 + (S32)((i * 7727 + table) % 4000)};
-        const std::string name = "P" + std::to_string(table) + " " + std::to_string(i);
-        memcpy(w.sName, name.data(), std::min(name.size(), sizeof w.sName - 1));
+        snprintf(w.sName, sizeof w.sName, "P%d %u", table, i);
         T_NAV_TWR_nAddNetworkWaypoint(0xFFFF, &w, table);
       }
     for (U32 r = 0; r < NAV_MAX_ROUTES; r++) {

@@ -186,9 +186,12 @@ void clippedColumn(GRCONTEXTPTR gc, S64 col, S64 r0, S64 r1)
   r0 = std::max<S64>({r0, gc->cliporig.py, 0});
   r1 = std::min<S64>({r1, gc->cliplim.py, (S64)gc->pixdim.ph - 1});
   if (r0 > r1 || col < gc->cliporig.px || col > gc->cliplim.px || col < 0 || col >= gc->pixdim.pw || !gc->vsptr) return;
-  const UINT32 s = (UINT32)(col & 1) * 16, c = (gc->colour & 0xFFFFu) << s, mask = 0xFFFFu << s;
-  UINT32* w = rowWords(gc, (SINT)r0) + col / 2;
-  for (S64 r = r0; r <= r1; r++, w += gc->scrdim.rowsize) apply(w, c, mask, gc->mode);
+  // the context's fields in locals: the pixels' stores may alias them
+  const GL_COLOUR c = gc->colour;
+  const UCHAR mode = gc->mode;
+  const size_t stride = (size_t)gc->scrdim.rowsize;
+  UINT32* row = rowWords(gc, (SINT)r0);
+  for (S64 r = r0; r <= r1; r++, row += stride) putAt(row, col, c, mode);
 }
 
 }  // namespace gl

@@ -83,6 +83,39 @@ bool clipToBox(Segment* s, S64 l, S64 t, S64 r, S64 b, Clipped* out)
   return true;
 }
 
+// The first step whose offset along an axis (minor steps for the minor axis) is at least m,
+// and the last whose offset is at most m; major + 1 and -1 when there is none.
+static S64 s_firstAtLeast(const Walk& w, bool minorAxis, S64 m)
+{
+  if (m <= 0) return 0;
+  if (m > (minorAxis ? w.minor : w.major)) return w.major + 1;
+  if (!minorAxis) return m;
+  // minorAt(k) >= m exactly when 2k * minor >= (2m - 1) * major
+  const __int128 num = (__int128)(2 * m - 1) * w.major, den = (__int128)2 * w.minor;
+  return (S64)((num + den - 1) / den);
+}
+static S64 s_lastAtMost(const Walk& w, bool minorAxis, S64 m)
+{
+  if (m < 0) return -1;
+  if (m >= (minorAxis ? w.minor : w.major)) return w.major;
+  return s_firstAtLeast(w, minorAxis, m + 1) - 1;
+}
+
+Steps stepsInBox(const Segment& s, S64 l, S64 t, S64 r, S64 b)
+{
+  const Walk w(s);
+  Steps out{0, w.major};
+  // Each axis's offsets from the start in the walk's direction that stay within the box.
+  const auto axis = [&](S64 start, S64 step, S64 lo, S64 hi, bool minorAxis) {
+    const S64 oLo = step < 0 ? start - hi : lo - start, oHi = step < 0 ? start - lo : hi - start;
+    out.from = std::max(out.from, s_firstAtLeast(w, minorAxis, oLo));
+    out.to = std::min(out.to, s_lastAtMost(w, minorAxis, oHi));
+  };
+  axis(s.x0, w.sx, l, r, !w.xMajor);
+  axis(s.r0, w.sy, t, b, w.xMajor);
+  return out;
+}
+
 bool clipToContext(const GR_CONTEXT* gc, Segment* s, Clipped* out)
 {
   return clipToBox(s, gc->cliporig.px, gc->cliporig.py, gc->cliplim.px, gc->cliplim.py, out);
@@ -181,25 +214,46 @@ ERRORCODE gf_DrawBrushLine(GRCONTEXTPTR gc, SINT x0, SINT r0, SINT x1, SINT r1)
   // A segment reaching far beyond the clip rectangle is walked from where its squares can
   // still reach it.
   Segment s{x0, r0, x1, r1};
-  if (!nearClip(gc, &s, rr + FAR_MARGIN)) return GP_SUCCESS;
+  if (!gc->vsptr || !nearClip(gc, &s, rr + FAR_MARGIN)) return GP_SUCCESS;
+  // Only the steps whose square meets the pixels that can be painted (the clip rectangle within
+  // the buffer) are walked, the first of them painted whole: every painted pixel is the one the
+  // whole walk paints, once, since the squares before it paint nothing.
+  const S64 left = std::max<S64>(gc->cliporig.px, 0) - rr, top = std::max<S64>(gc->cliporig.py, 0) - rr;
+  const S64 right = std::min<S64>(gc->cliplim.px, (S64)gc->pixdim.pw - 1) + rr;
+  const S64 bottom = std::min<S64>(gc->cliplim.py, (S64)gc->pixdim.ph - 1) + rr;
+  Steps steps = stepsInBox(s, left, top, right, bottom);
+  const S64 major = Walk(s).major;
+  steps.to = std::min(steps.to, major == 0 ? 0 : major - 1);  // the end is not painted but as the one pixel
+  // A square wholly within them takes its new column and row without the clipped writes' tests.
+  const S64 pl = left + rr, pt = top + rr, pr = right - rr, pb = bottom - rr;  // the paintable pixels
+  UINT32* const words = (UINT32*)gc->vsptr;
+  const size_t stride = (size_t)gc->scrdim.rowsize;
+  const GL_COLOUR colour = gc->colour;
+  const UCHAR mode = gc->mode;
   bool first = true;
   S64 px = 0, py = 0;
-  auto square = [&](S64 x, S64 y) {
+  // by value: the pixels' stores, which may alias anything, need not reload them
+  auto square = [=](S64 x, S64 y) mutable {
+    const S64 sx = x - px, sy = y - py;
+    // The corner of a diagonal step is in the new column: the new row leaves it out.
+    const S64 a = x - rr + (sx < 0 ? 1 : 0), b = x + rr - (sx > 0 ? 1 : 0);
     if (first) {
       for (S64 r = y - rr; r <= y + rr; r++) clippedRow(gc, r, x - rr, x + rr);
       first = false;
-    } else {
-      const S64 sx = x - px, sy = y - py;
-      if (sx) clippedColumn(gc, x + sx * rr, y - rr, y + rr);
-      if (sy) {
-        // The corner of a diagonal step is in the column already painted.
-        const S64 a = x - rr + (sx < 0 ? 1 : 0), b = x + rr - (sx > 0 ? 1 : 0);
-        if (a <= b) clippedRow(gc, y + sy * rr, a, b);
+    } else if (x - rr >= pl && x + rr <= pr && y - rr >= pt && y + rr <= pb) {
+      if (sx) {
+        UINT32* row = words + (size_t)(y - rr) * stride;
+        for (S64 r = -rr; r <= rr; r++, row += stride) putAt(row, x + sx * rr, colour, mode);
       }
+      if (sy)
+        for (S64 c = a; c <= b; c++) putAt(words + (size_t)(y + sy * rr) * stride, c, colour, mode);
+    } else {
+      if (sx) clippedColumn(gc, x + sx * rr, y - rr, y + rr);
+      if (sy && a <= b) clippedRow(gc, y + sy * rr, a, b);
     }
     px = x, py = y;
   };
-  walk(s, false, false, square, square);
+  walkSteps(s, steps.from, steps.to, square);
   return GP_SUCCESS;
 }
 

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 static bool s_bDrawable(const IMAGE32* p) {
   return p != nullptr && p->data != nullptr && p->s32Width > 0 && p->s32Height > 0;
@@ -177,14 +179,101 @@ void G_IMAGE32_vPut_Half(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pp
   const PIXEL x0 = pptLowerLeft->x, y0 = pptLowerLeft->y;
   const S32 W = pImage32->s32Width, H = pImage32->s32Height;
   if (u8Top != 1 && u8Top != 2 && u8Left != 1 && u8Left != 2) {
-    G_IMAGE32_vWalk(pImage32, H, [&](S32 c, S32 r, const G_IMAGE32_RECORD& rec) {
+    G_IMAGE32_u32Walk(pImage32, H, [&](S32 c, S32 r, const G_IMAGE32_RECORD& rec) {
       s_vBlendDirect(pDest, x0 + c, y0 + r, rec);
     });
     return;
   }
-  G_IMAGE32_vWalk(pImage32, H, [&](S32 c, S32 r, const G_IMAGE32_RECORD& rec) {
+  G_IMAGE32_u32Walk(pImage32, H, [&](S32 c, S32 r, const G_IMAGE32_RECORD& rec) {
     if (s_bInHalf(u8Top, r, H) && s_bInHalf(u8Left, c, W)) s_vBlendDirect(pDest, x0 + c, y0 + r, rec);
   });
+}
+
+// ---- small pictures drawn again and again (a chart's waypoint icons) ----
+// A picture of the clipped form is decoded once per thread into each pixel's colour and alpha,
+// which alone decide its blend: (colour * a + pixel * (255 - a)) / 255 per channel is the
+// pixel for a 0, the colour for 255 and the division's blend between. The decoded form serves
+// while the picture's stream is byte for byte the one it came from (a copy is kept), so a
+// buffer filled anew is decoded anew.
+enum { DECODED_MAX_PIXELS = 64 * 64, DECODED_MAX_BYTES = 1 << 20 };
+
+typedef struct {
+  S32 s32Width, s32Height;
+  U32 u32DataSize;
+  std::vector<U8> stream;  // the bytes the walk read
+  std::vector<COLOR> color;
+  std::vector<U8> alpha;  // 0 too for pixels a sized stream ends before
+} s_DECODED;
+
+static thread_local std::unordered_map<const U8*, s_DECODED> s_decoded;
+static thread_local size_t s_decodedBytes = 0;
+
+static bool s_bSame(const s_DECODED& k, const IMAGE32* p) {
+  return k.s32Width == p->s32Width && k.s32Height == p->s32Height && k.u32DataSize == p->u32DataSize &&
+         memcmp(k.stream.data(), p->data, k.stream.size()) == 0;
+}
+
+static const s_DECODED* s_pDecoded(const IMAGE32* p) {
+  const size_t n = (size_t)p->s32Width * (size_t)p->s32Height;
+  if (n > DECODED_MAX_PIXELS) return nullptr;
+  const auto it = s_decoded.find(p->data);
+  if (it != s_decoded.end() && s_bSame(it->second, p)) return &it->second;
+  if (it != s_decoded.end()) s_decodedBytes -= it->second.stream.size() + 3 * it->second.alpha.size(), s_decoded.erase(it);
+  s_DECODED k = {p->s32Width, p->s32Height, p->u32DataSize, {}, std::vector<COLOR>(n, 0), std::vector<U8>(n, 0)};
+  const U32 read = G_IMAGE32_u32Walk(p, p->s32Height, [&](S32 c, S32 r, const G_IMAGE32_RECORD& rec) {
+    const size_t i = (size_t)r * (size_t)p->s32Width + (size_t)c;
+    k.color[i] = G_IMAGE32_colorOf(&rec), k.alpha[i] = rec.a;
+  });
+  k.stream.assign(p->data, p->data + read);
+  if (s_decodedBytes + read + 3 * n > DECODED_MAX_BYTES) s_decoded.clear(), s_decodedBytes = 0;
+  s_decodedBytes += read + 3 * n;
+  return &(s_decoded[p->data] = std::move(k));
+}
+
+static inline s_V8U16 s_vDiv255(s_V8U16 x) { return (x + 1 + (x >> 8)) >> 8; }  // exact up to 63 * 255
+
+// Eight pixels under eight colours of eight alphas.
+static inline s_V8U16 s_vBlend8(s_V8U16 o, s_V8U16 c, s_V8U16 a) {
+  const s_V8U16 na = 255 - a;
+  const s_V8U16 r = s_vDiv255((c >> 11) * a + (o >> 11) * na);
+  const s_V8U16 g = s_vDiv255(((c >> 5) & 63) * a + ((o >> 5) & 63) * na);
+  const s_V8U16 b = s_vDiv255((c & 31) * a + (o & 31) * na);
+  return r << 11 | g << 5 | b;
+}
+
+static inline s_V8U16 s_vGroup(const COLOR* o, const COLOR* c, const U8* a) {
+  typedef U8 V8U8 __attribute__((vector_size(8)));
+  s_V8U16 vo, vc;
+  V8U8 va;
+  memcpy(&vo, o, 16), memcpy(&vc, c, 16), memcpy(&va, a, 8);
+  return s_vBlend8(vo, vc, __builtin_convertvector(va, s_V8U16));
+}
+
+// n decoded pixels over a row, eight at a time; eight clear ones are passed over, eight opaque
+// ones copied. As for text, the last eight are blended from the pixels as they were.
+static void s_vDecodedRow(COLOR* __restrict dst, const COLOR* __restrict c, const U8* __restrict a, S32 n) {
+  if (n < 8) {
+    COLOR o[8] = {}, cc[8] = {};
+    U8 aa[8] = {};
+    memcpy(o, dst, 2 * (size_t)n), memcpy(cc, c, 2 * (size_t)n), memcpy(aa, a, (size_t)n);
+    const s_V8U16 v = s_vGroup(o, cc, aa);
+    memcpy(o, &v, 16);
+    memcpy(dst, o, 2 * (size_t)n);
+    return;
+  }
+  const s_V8U16 last = s_vGroup(dst + n - 8, c + n - 8, a + n - 8);
+  for (S32 i = 0; i + 8 < n; i += 8) {
+    U64 a8;
+    memcpy(&a8, a + i, 8);
+    if (a8 == 0) continue;
+    if (a8 == ~0ull) {
+      memcpy(dst + i, c + i, 16);
+      continue;
+    }
+    const s_V8U16 v = s_vGroup(dst + i, c + i, a + i);
+    memcpy(dst + i, &v, 16);
+  }
+  memcpy(dst + n - 8, &last, 16);
 }
 
 // The picture clipped to the clip rectangle: its columns and rows inside it found once.
@@ -193,7 +282,12 @@ static void s_vPutClipped(BITMAP* pDest, const IMAGE32* p, PIXEL x0, PIXEL y0) {
   const S64 to = std::clamp<S64>((S64)pDest->s32ClipRight - x0 + 1, 0, p->s32Width);
   const S64 r0 = std::clamp<S64>((S64)pDest->s32ClipBottom - y0, 0, p->s32Height);
   const S64 r1 = std::clamp<S64>((S64)pDest->s32ClipTop - y0 + 1, 0, p->s32Height);
-  s_vWalkRecords<false>(pDest, p, x0, y0, from, to, r0, r1);
+  const s_DECODED* k = from < to && r0 < r1 ? s_pDecoded(p) : nullptr;
+  if (k == nullptr) return s_vWalkRecords<false>(pDest, p, x0, y0, from, to, r0, r1);
+  for (S64 row = r0; row < r1; row++) {
+    const size_t i = (size_t)row * (size_t)p->s32Width + (size_t)from;
+    s_vDecodedRow(G_BMP_pLogical(pDest, x0 + (PIXEL)from, y0 + (PIXEL)row), &k->color[i], &k->alpha[i], (S32)(to - from));
+  }
 }
 
 void G_IMAGE32_vPutOld(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptLowerLeft) {
@@ -207,7 +301,7 @@ void G_IMAGE32_PART_vPutNew(BITMAP* pDest, const IMAGE32* pImage32, const POINT*
   const S32 rows = (S32)(s_fClamp01(fHightPercent) * pImage32->s32Height);
   const S32 cols = (S32)(s_fClamp01(fwidthPercent) * pImage32->s32Width);
   const PIXEL x0 = pptLowerLeft->x, y0 = pptLowerLeft->y;
-  G_IMAGE32_vWalk(pImage32, rows, [&](S32 c, S32 r, const G_IMAGE32_RECORD& rec) {
+  G_IMAGE32_u32Walk(pImage32, rows, [&](S32 c, S32 r, const G_IMAGE32_RECORD& rec) {
     if (c < cols) s_vBlendClipped(pDest, x0 + c, y0 + r, rec);
   });
 }

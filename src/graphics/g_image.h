@@ -63,16 +63,17 @@ static inline COLOR G_IMAGE32_colorBlend(const G_IMAGE32_RECORD* p, COLOR d, boo
 }
 
 // Walks the stream of a picture: calls visit(column, row, record) for every pixel position of
-// rows 0..u32Rows-1 (bottom row first). Stops early when a sized stream ends.
+// rows 0..u32Rows-1 (bottom row first). Stops early when a sized stream ends. Returns the bytes
+// of the stream it read.
 template <typename F>
-static inline void G_IMAGE32_vWalk(const IMAGE32* p, S32 s32Rows, F visit) {
+static inline U32 G_IMAGE32_u32Walk(const IMAGE32* p, S32 s32Rows, F visit) {
   const U8* d = p->data;
   const U8* end = p->u32DataSize != 0 ? d + p->u32DataSize : nullptr;
   G_IMAGE32_RECORD prev = {0, 0, 0, 255};
   for (S32 row = 0; row < s32Rows; row++) {
     S32 col = 0;
     while (col < p->s32Width) {
-      if (end != nullptr && end - d < 4) return;
+      if (end != nullptr && end - d < 4) return (U32)(d - p->data);
       const G_IMAGE32_RECORD rec = {d[0], d[1], d[2], d[3]};
       d += 4;
       if (rec.r == IMAGE32_RUN_ESCAPE_RED && rec.a == 0) {
@@ -84,4 +85,5 @@ static inline void G_IMAGE32_vWalk(const IMAGE32* p, S32 s32Rows, F visit) {
       }
     }
   }
+  return (U32)(d - p->data);
 }

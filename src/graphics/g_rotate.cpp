@@ -25,7 +25,7 @@ void G_IMAGE32_PART_vPut(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pp
   const double t = std::tan(u32RotatedAngle * M_PI / 180.0);
   const double cx = pptCenter->x, cy = pptCenter->y;
   const bool bUpper = u32RotatedAngle >= 1 && u32RotatedAngle <= 180;
-  G_IMAGE32_vWalk(pImage32, pImage32->s32Height, [&](S32 c, S32 r, const G_IMAGE32_RECORD& rec) {
+  G_IMAGE32_u32Walk(pImage32, pImage32->s32Height, [&](S32 c, S32 r, const G_IMAGE32_RECORD& rec) {
     const PIXEL x = pptLowerLeft->x + c, y = pptLowerLeft->y + r;
     const bool bSide = bUpper ? (y < cy - (cx - x) / t && x < cx) : !(y < cy + (x - cx) / t && x > cx);
     if (!bSide || rec.a == 0 || !G_BMP_bInClip(pDest, x, y)) return;
@@ -100,7 +100,7 @@ void G_IMAGE32_vPutCondition(BITMAP* pDest, const IMAGE32* pImage32, const POINT
   // the screen limits, and the bitmap's own when it is smaller
   const PIXEL xMax = std::min<PIXEL>(SCREEN_WIDTH, pDest->pixels_wide);
   const PIXEL yMax = std::min<PIXEL>(SCREEN_HEIGHT, pDest->pixels_high);
-  G_IMAGE32_vWalk(pImage32, pImage32->s32Height, [&](S32 c, S32 r, const G_IMAGE32_RECORD& rec) {
+  G_IMAGE32_u32Walk(pImage32, pImage32->s32Height, [&](S32 c, S32 r, const G_IMAGE32_RECORD& rec) {
     const PIXEL x = pptLowerLeft->x + c, y = pptLowerLeft->y + r;
     if (rec.a == 0 || x < 0 || y < 0 || x >= xMax || y >= yMax) return;
     if (!s_bInSector(x, y, archor, direction)) return;

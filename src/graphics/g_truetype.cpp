@@ -15,6 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "g_fixnum.h"
 #include "l_mutex.h"
 #include "l_utils.h"
@@ -411,8 +415,15 @@ typedef U8 s_V8U8 __attribute__((vector_size(8)));
 
 // Each channel of a pixel under coverage a: (text * a + pixel * (255 - a)) / 255. Coverage 0
 // leaves the pixel as it is and 255 makes it the text colour, so a row is blended without tests.
-// The channels are at most 63 * 255 < 65535, where x / 255 = (x + 1 + (x >> 8)) >> 8 in 16 bits.
-static inline s_V8U16 s_vDiv255(s_V8U16 x) { return (x + 1 + (x >> 8)) >> 8; }
+// The channels are at most 63 * 255 < 65535, where x / 255 = (x * 0x8081) >> 23, the high half
+// of the product shifted by 7.
+static inline s_V8U16 s_vDiv255(s_V8U16 x) {
+#if defined(__SSE2__)
+  return (s_V8U16)_mm_mulhi_epu16((__m128i)x, _mm_set1_epi16((short)0x8081)) >> 7;
+#else
+  return (x + 1 + (x >> 8)) >> 8;
+#endif
+}
 
 // The text colour's channels in every lane, made once per text.
 typedef struct {
@@ -424,13 +435,26 @@ static s_INK s_ink(COLOR t) {
   return {(U16)(t >> 11) + zero, (U16)((t >> 5) & 63) + zero, (U16)(t & 31) + zero};
 }
 
+// Eight pixels' channels, taken apart once for all the coverage laid over them.
+typedef struct {
+  s_V8U16 r, g, b;
+} s_RGB;
+
+static inline s_RGB s_rgb(s_V8U16 o) { return {o >> 11, (o >> 5) & 63, o & 31}; }
+static inline s_V8U16 s_vPack(const s_RGB& c) { return c.r << 11 | c.g << 5 | c.b; }
+
+static inline void s_vCoverRGB(const s_INK& t, s_RGB* o, s_V8U16 a) {
+  const s_V8U16 na = 255 - a;
+  o->r = s_vDiv255(t.r * a + o->r * na);
+  o->g = s_vDiv255(t.g * a + o->g * na);
+  o->b = s_vDiv255(t.b * a + o->b * na);
+}
+
 // Eight pixels under eight coverage values.
 static inline s_V8U16 s_vCover(const s_INK& t, s_V8U16 o, s_V8U16 a) {
-  const s_V8U16 na = 255 - a;
-  const s_V8U16 r = s_vDiv255(t.r * a + (o >> 11) * na);
-  const s_V8U16 g = s_vDiv255(t.g * a + ((o >> 5) & 63) * na);
-  const s_V8U16 b = s_vDiv255(t.b * a + (o & 31) * na);
-  return r << 11 | g << 5 | b;
+  s_RGB c = s_rgb(o);
+  s_vCoverRGB(t, &c, a);
+  return s_vPack(c);
 }
 
 static inline s_V8U16 s_vLoad(const COLOR* p) {
@@ -473,13 +497,13 @@ void G_TRUETYPE_vBlendLayers(COLOR* pDst, S32 n, const U8* const* ppCover, const
   for (S32 k = 0; k < layers; k++) ink[k] = s_ink(pColor[k]);
   // eight pixels from `from` under the layers' coverage from column c on; clear coverage is skipped
   const auto group = [&](const COLOR* from, const U8* const* cover, S32 c) {
-    s_V8U16 o = s_vLoad(from);
+    s_RGB o = s_rgb(s_vLoad(from));
     for (S32 k = 0; k < layers; k++) {
       U64 any;
       memcpy(&any, cover[k] + c, 8);
-      if (any != 0) o = s_vCover(ink[k], o, s_vLoadCover(cover[k] + c));
+      if (any != 0) s_vCoverRGB(ink[k], &o, s_vLoadCover(cover[k] + c));
     }
-    return o;
+    return s_vPack(o);
   };
   if (n < 8) {
     U16 o[8] = {};

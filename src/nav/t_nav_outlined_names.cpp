@@ -41,7 +41,6 @@ typedef struct {
   S32 textMin, textMax;  // the drawings' anchors
   S32 left, right, bottom, top;  // the glyph bitmaps' box (right and top one past)
   S32 vBottom, vTop;  // rows of every glyph, those of no width too
-  S32 wBottom, wTop, wLeft, wRight;  // what was written into the plane
 } s_RECORD;
 
 std::mutex s_lock;
@@ -57,6 +56,36 @@ void s_vRecordText(void*, S32 x)
   s_rec.bText = true;
 }
 
+// The high bit of each byte of x that is not 0.
+inline U64 s_u64NonZero(U64 x)
+{
+  const U64 low7 = 0x7F7F7F7F7F7F7F7Full;
+  return (((x & low7) + low7) | x) & ~low7;
+}
+
+// One glyph row's coverage written into the plane under it, eight bytes at a time where it has
+// a byte each; FALSE when a pixel is covered by both (the plane is then not used, so what such a
+// pixel holds does not matter).
+bool s_bMergeRow(U8* __restrict row, const U8* __restrict cover, S32 w, BOOLEAN bMono)
+{
+  U64 both = 0;
+  S32 c = 0;
+  if (!bMono)
+    for (; c + 8 <= w; c += 8) {
+      U64 a, o;
+      memcpy(&a, cover + c, 8), memcpy(&o, row + c, 8);
+      both |= s_u64NonZero(a) & s_u64NonZero(o);
+      o |= a;
+      memcpy(row + c, &o, 8);
+    }
+  for (; c < w; c++) {
+    const U8 a = G_TRUETYPE_u8RowCoverage(cover, c, bMono);
+    both |= (U64)(a != 0 && row[c] != 0);
+    row[c] |= a;
+  }
+  return both == 0;
+}
+
 void s_vRecordGlyph(void*, S32 x, S32 y0, const G_TRUETYPE_GLYPH* g, COLOR)
 {
   s_RECORD& r = s_rec;
@@ -69,23 +98,15 @@ void s_vRecordGlyph(void*, S32 x, S32 y0, const G_TRUETYPE_GLYPH* g, COLOR)
   }
   r.left = std::min(r.left, x), r.right = std::max(r.right, x + w);
   r.bottom = std::min(r.bottom, y0), r.top = std::max(r.top, y0 + rows);
-  r.wLeft = std::min(r.wLeft, x), r.wRight = std::max(r.wRight, x + w);
-  r.wBottom = std::min(r.wBottom, y0), r.wTop = std::max(r.wTop, y0 + rows);
   for (S32 i = 0; i < rows; i++) {
-    U8* row = &s_aPlane[y0 + i][x];
     const U8* cover = g->pBuffer + (S64)g->s32Pitch * (rows - 1 - i);
-    for (S32 c = 0; c < w; c++) {
-      const U8 a = G_TRUETYPE_u8RowCoverage(cover, c, g->bMono);
-      if (a == 0) continue;
-      if (row[c] != 0) r.bFailed = true;
-      row[c] = a;
-    }
+    if (!s_bMergeRow(&s_aPlane[y0 + i][x], cover, w, g->bMono)) r.bFailed = true;
   }
 }
 
 void s_vClearPlane(void)
 {
-  for (S32 y = s_rec.wBottom; y < s_rec.wTop; y++) memset(&s_aPlane[y][s_rec.wLeft], 0, (size_t)(s_rec.wRight - s_rec.wLeft));
+  for (S32 y = s_rec.bottom; y < s_rec.top; y++) memset(&s_aPlane[y][s_rec.left], 0, (size_t)(s_rec.right - s_rec.left));
 }
 
 // Whether every one of the five drawings at `at` passes the tests it passed on the scratch
@@ -124,8 +145,8 @@ BOOLEAN T_NAV_bPutOutlinedName(BITMAP* pBitmap, POINT at, const FONT_DEF* pFont,
   std::lock_guard<std::mutex> hold(s_lock);
   if (s_scratch.pBuffer == nullptr) G_BUFFERS_pCreateBitmap(SCRATCH_WIDTH, SCRATCH_HEIGHT, &s_scratch, s_aScratchPixels);
   s_rec = s_RECORD{};
-  s_rec.left = s_rec.bottom = s_rec.vBottom = s_rec.wBottom = s_rec.wLeft = INT32_MAX;
-  s_rec.right = s_rec.top = s_rec.vTop = s_rec.wTop = s_rec.wRight = INT32_MIN;
+  s_rec.left = s_rec.bottom = s_rec.vBottom = INT32_MAX;
+  s_rec.right = s_rec.top = s_rec.vTop = INT32_MIN;
   const G_TRUETYPE_RECORDER recorder = {s_vRecordText, s_vRecordGlyph, nullptr};
   POINT scratchAt{SCRATCH_X, SCRATCH_Y};
   G_TRUETYPE_vSetRecorder(&recorder);
@@ -138,6 +159,6 @@ BOOLEAN T_NAV_bPutOutlinedName(BITMAP* pBitmap, POINT at, const FONT_DEF* pFont,
                      s_rec.vTop < SCRATCH_HEIGHT;
   const bool put = whole && s_bInside(pBitmap, at, width);
   if (put) s_vPut(pBitmap, at, text, outline);
-  if (s_rec.wLeft < s_rec.wRight) s_vClearPlane();
+  if (s_rec.left < s_rec.right) s_vClearPlane();
   return put;
 }

@@ -145,6 +145,66 @@ TEST(GraphicsLines, BrushPaintsABandAndLeavesTheEnd)
   EXPECT_EQ(Line(d, 5, 5, 5, 5), GP_SUCCESS);  // start equal to end: nothing, pen kept
 }
 
+// A brush line is walked only where its squares can reach the clip rectangle. Lines from far
+// off the pane at every side and angle (through it, past its corners by less and more than the
+// pen, starting or ending inside it) must paint exactly the pixels of the whole walk: the same
+// line on a canvas that clips nothing, cut to the pane. In XOR a pixel painted twice shows as
+// well as one missed, and the second drawing of each line clears it again; replacing, the
+// second drawing is in the background colour.
+TEST(GraphicsLines, BrushLinesFarOffThePanePaintWhatTheWholeWalkPaints)
+{
+  constexpr SINT W = 1800, H = 1800, L = 860, T = 876, PW = 80, PH = 48;  // the pane: columns L.., rows T..
+  constexpr SINT BAND = 8;  // around the pane, where nothing may be painted
+  Canvas pane(W, H), whole(W, H);
+  gr_SetClipArea(&pane.gc, L, H - T - PH, PW, PH);
+  ASSERT_EQ(pane.gc.cliporig.px, L);
+  ASSERT_EQ(pane.gc.cliporig.py, T);
+  for (Canvas* c : {&pane, &whole}) gr_SetDrawingTool(&c->gc, BRUSH);
+  struct Through {
+    double along, across;  // where the line passes: along it from the pane's centre, and aside
+    double from, to;       // its ends, in pixels along it from that point
+  };
+  const Through through[] = {
+      {0, 0, -850, 850}, {0, 20, -800, 870}, {0, 27, -870, 700}, {0, 30, -880, 820}, {0, 45, -700, 860},
+      {0, 49, -860, 860}, {0, 0, 0, 850}, {0, 5, -840, 10}, {15, -10, -880, -5},
+  };
+  int cases = 0, painted = 0;
+  for (UCHAR mode : {(UCHAR)GR_MODE_XOR, (UCHAR)GR_MODE_REPLACE})
+    for (SINT size : {2, 3, 5})  // a pen of 1 draws the solid line, clipped first
+      for (int deg = 0; deg < 360; deg += 10)
+        for (const Through& k : through) {
+          const double a = deg * M_PI / 180.0, ux = cos(a), uy = sin(a);
+          const double cx = L + PW / 2.0 + ux * k.along - uy * k.across, cy = T + PH / 2.0 + uy * k.along + ux * k.across;
+          const SINT c0 = (SINT)lround(cx + ux * k.from), r0 = (SINT)lround(cy + uy * k.from);
+          const SINT c1 = (SINT)lround(cx + ux * k.to), r1 = (SINT)lround(cy + uy * k.to);
+          const auto draw = [&](GL_COLOUR colour) {
+            for (Canvas* c : {&pane, &whole}) {
+              gr_SetGMode(&c->gc, mode);
+              gr_SetColor(&c->gc, (SINT)(GR_DIRECT_COLOUR | colour));
+              gr_SetPixelSize(&c->gc, size);
+              Line(*c, c0, H - 1 - r0, c1, H - 1 - r1);
+            }
+          };
+          draw(gl_test::INK);
+          int differ = 0, inPane = 0;
+          for (SINT r = T - BAND; r < T + PH + BAND; r++)
+            for (SINT col = L - BAND; col < L + PW + BAND; col++) {
+              const bool inside = col >= L && col < L + PW && r >= T && r < T + PH;
+              const GL_COLOUR want = inside ? whole.At(col, r) : gl_test::BACKGROUND;
+              differ += pane.At(col, r) != want;
+              inPane += want != gl_test::BACKGROUND;
+            }
+          EXPECT_EQ(differ, 0) << "mode " << (int)mode << ", size " << size << ", " << c0 << "," << r0 << " to " << c1
+                               << "," << r1;
+          cases++, painted += inPane > 0;
+          draw(mode == GR_MODE_XOR ? gl_test::INK : gl_test::BACKGROUND);
+        }
+  EXPECT_EQ(pane.Count() + whole.Count(), 0) << "each line cleared by its second drawing";
+  EXPECT_TRUE(pane.GuardsIntact() && whole.GuardsIntact());
+  EXPECT_GT(painted, cases / 2) << "most lines cross the pane";
+  EXPECT_LT(painted, cases) << "some pass it by";
+}
+
 TEST(GraphicsLines, SpecialPatternsOfTableZeroSelectTheCrossedAndUndulatingLines)
 {
   for (UCHAR index : {(UCHAR)GR_CROSSED_LINE, (UCHAR)GR_UNDULATED_LINE}) {

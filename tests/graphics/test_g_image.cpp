@@ -197,3 +197,34 @@ TEST(Image32, RecordedPixelsOfThePerPixelClippedBlit) {
   }
   EXPECT_EQ(sum, 10583270275704787408ull);
 }
+
+TEST(Image32, ClippedBlitOfAPictureDrawnAgainAndRewrittenInPlace) {
+  // A small picture's clipped blit is decoded once and drawn from the decoded form after: each
+  // drawing must give what the record-by-record clipped blend gives, also once the picture's
+  // bytes have been rewritten in the same buffer (the same size or not, sized or not).
+  std::mt19937 rng(23);
+  for (int round = 0; round < 120; round++) {
+    const S32 w = 1 + (S32)(rng() % 40), h = 1 + (S32)(rng() % 40);
+    const bool sized = round % 3 != 0;
+    Picture p = RandomPicture(rng, w, h, true);
+    p.bytes.reserve(8 * (size_t)w * (size_t)h + 64);
+    const U8* const buffer = p.bytes.data();
+    const POINT at = {(PIXEL)(rng() % 60) - 20, (PIXEL)(rng() % 50) - 20};
+    for (int drawing = 0; drawing < 4; drawing++) {
+      if (drawing == 2) {  // new records in the same buffer
+        const Picture q = RandomPicture(rng, w, h, true);
+        p.bytes.assign(q.bytes.begin(), q.bytes.end());
+        ASSERT_EQ(p.bytes.data(), buffer);
+      }
+      if (drawing == 3 && sized) p.bytes.resize(rng() % p.bytes.size());  // cut short, same start
+      const IMAGE32 img = p.image(sized);
+      Canvas a(53, 41), b(53, 41);
+      Scramble(a, rng);
+      b.storage = a.storage;
+      if (round % 2 == 0) a.clip(4, 3, 47, 36), b.clip(4, 3, 47, 36);
+      G_IMAGE32_vPutOld(a.bmp, &img, &at);
+      G_IMAGE32_PART_vPutNew(b.bmp, &img, &at, 1.0f, 1.0f);
+      ASSERT_EQ(a.storage, b.storage) << "round " << round << ", drawing " << drawing << ", " << w << "x" << h;
+    }
+  }
+}
