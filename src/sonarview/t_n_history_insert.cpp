@@ -26,6 +26,7 @@
 #include "t_n_history_nbr.h"
 #include "t_n_history_task.h"
 #include "t_n_history_view.h"
+#include "t_view.h"
 #include "t_view_review.h"
 #include "t_n_process.h"
 #include "t_startup.h"
@@ -730,7 +731,7 @@ void T_N_HISTORY_vAddColumns(U32 u32NumColumns, BEAM Beam, U8)
   }
   vProcessTemperature();
   s_vUpdateRanges();
-  if (s_bRedrawnView((S32)CurrentView)) L_SEMA_Signal(SEMA_VIEW_UPDATE);
+  if (s_bRedrawnView((S32)CurrentView)) T_VIEW_vRequestViewRedraw();
 }
 
 void T_N_HISTORY_vSetCompositeDIMode(void)
