@@ -26,6 +26,7 @@
 #include "t_n_history_nbr.h"
 #include "t_n_history_task.h"
 #include "t_n_history_view.h"
+#include "t_view.h"
 #include "t_view_review.h"
 #include "t_n_process.h"
 #include "t_startup.h"
@@ -443,7 +444,7 @@ static void s_vAdvanceStore(BEAM Beam, FULL_SCREEN_TSU* s, U32 j, bool newColumn
       H_DATABASE_bUpdateValueS32(FCC("ILAT"), c->Location.s32LatitudeMM, P_NORMAL);
       H_DATABASE_bUpdateValueS32(FCC("ILON"), c->Location.s32LongitudeMM, P_NORMAL);
       H_DATABASE_bUpdateValueFloat(FCC("IHDG"), c->fHeadingTrueDegrees, P_NORMAL);
-      if (T_NAV_bIsMyChartView(UNKNOWN_VIEW) || T_NAV_bIsMyBirdsEyeView(UNKNOWN_VIEW)) L_SEMA_Signal(SEMA_VIEW_UPDATE);
+      if (T_NAV_bIsMyChartView(UNKNOWN_VIEW) || T_NAV_bIsMyBirdsEyeView(UNKNOWN_VIEW)) T_VIEW_vRequestViewRedraw();
     }
     static const char* const depthKey[NUM_DATA_BEAMS] = {"IDE8", "IDE2", nullptr, nullptr, "IDE4"};
     if (depthKey[Beam]) {
@@ -730,7 +731,7 @@ void T_N_HISTORY_vAddColumns(U32 u32NumColumns, BEAM Beam, U8)
   }
   vProcessTemperature();
   s_vUpdateRanges();
-  if (s_bRedrawnView((S32)CurrentView)) L_SEMA_Signal(SEMA_VIEW_UPDATE);
+  if (s_bRedrawnView((S32)CurrentView)) T_VIEW_vRequestViewRedraw();
 }
 
 void T_N_HISTORY_vSetCompositeDIMode(void)

@@ -20,6 +20,7 @@
 #include "t_n_history_task.h"
 #include "t_n_process_accum.h"
 #include "t_startup.h"
+#include "t_view.h"
 #include "u_convert.h"
 
 enum { PPI_WINDOW = 4, FILTER_BYTES = 3 * PPI_MAX_SAMPLES, GAP_FACTOR = 10, BAND_FEET = 2 };
@@ -268,7 +269,7 @@ static void s_vPublishPosition(U32 p)
   const LAYER_ID v = U_VIEW_eCurrentView();
   if (v == SONAR_PPI_DISPLAY_VIEW_PRIORITY || v == SONAR_PPI_PLUS_2D_VIEW_PRIORITY ||
       v == SONAR_PPI_PLUS_CHART_VIEW_PRIORITY)
-    L_SEMA_Signal(SEMA_VIEW_UPDATE);
+    T_VIEW_vRequestViewRedraw();
 }
 
 // The ping's work once it is known to be drawn; FALSE when the cursor froze the picture.

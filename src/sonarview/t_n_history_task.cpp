@@ -26,6 +26,7 @@
 #include "t_n_history_task_nbr.h"
 #include "t_n_ping.h"
 #include "t_startup.h"
+#include "t_view.h"
 #include "u_keyboard.h"
 #include "u_ping.h"
 #include "u_shutdown.h"
@@ -336,7 +337,7 @@ void T_N_HISTORY_vMain(void)
     if (got == SEMA_MBOX_HISTORY) {
       if (!s_serveMail()) break;
     } else if (got == SEMA_RTS) {
-      L_SEMA_Signal(SEMA_VIEW_UPDATE);
+      T_VIEW_vRequestViewRedraw();
     } else if (got > 0) {
       s_timerExpired(got);
     }

@@ -257,6 +257,13 @@ static void s_followAwaitedView(void)
 static std::atomic<S32> s_chosenView{NO_VIEW_PRIORITY};
 static std::atomic<S32> s_displacedView{NO_VIEW_PRIORITY}, s_displacedBy{NO_VIEW_PRIORITY};
 
+// The last whole page was hidden by a layer that filled it (the view was not drawn on it).
+static std::atomic<bool> s_bViewHidden{false};
+
+// The list of layers or the view changed: the view's requests count again until a page shows
+// whether it is still hidden (a cover that went leaves its picture until the next page).
+static void s_viewMayShow(void) { s_bViewHidden.store(false); }
+
 static void s_vChosen(LAYER_ID view)
 {
   s_chosenView.store(view);
@@ -349,6 +356,7 @@ static void s_holdReviewKeys(bool bHold)
 
 void T_VIEW_vUpdateView(LAYER_ID view)
 {
+  s_viewMayShow();
   // only a change of view asks for an early redraw: the redraw that finds no shown view sets
   // NO_VIEW_PRIORITY again, and must not ask for itself over and over
   if (s_currentLayer.exchange(view) != view) T_VIEW_vRequestExpeditedViewUpdate();
@@ -446,10 +454,12 @@ static void s_followKey(FOURCHARID id, DB_DATA_TYPE v)
   for (LAYER_ITEM* p = s_playerHeadPointer; p != nullptr; p = p->next) {
     if (p->fcidDisplay == id) {
       for (LAYER_ITEM* m = p; m != nullptr; m = m->pSplit) m->bCurrentDisplayMode = v.u32Val != 0;
+      s_viewMayShow();
       return;
     }
     if (p->fcidSplitControl == id) {
       for (LAYER_ITEM* m = p; m != nullptr; m = m->pSplit) m->s32SplitPercentage = v.s32Val;
+      s_viewMayShow();
       return;
     }
   }
@@ -595,6 +605,7 @@ static void s_composeInto(BITMAP* b)
   s_pComposing = nullptr;
   if (s_bViewUpdateCancelled.load()) return;  // a page cut short says nothing of the next
   s_cover = filled != nullptr ? COVERING_LAYER{filled->layer, filled->pDrawFunction, filled->user} : NO_COVER;
+  s_bViewHidden.store(filled != nullptr);
 }
 
 void T_VIEW_vBetweenCompositions(void (*pfn)(void*), void* pArg)
@@ -620,6 +631,13 @@ static void s_handleRefreshDisplay(void)
 }
 
 // ---- redraw pacing
+
+// A page asked for while the view was hidden is composed anyway by the change that shows it
+// again (a layer going or no longer filling the page asks for its own).
+void T_VIEW_vRequestViewRedraw(void)
+{
+  if (!s_bViewHidden.load()) L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
 
 void T_VIEW_vRequestExpeditedViewUpdate(void)
 {
@@ -732,8 +750,14 @@ static void s_handleMail(RTXCMSG* pMail)
   T_VIEW_HOOK_vMail(g);
   switch (g->Cmd) {
     case CMD_ID_NEW_DATA: s_onNewData((MESSAGE_NEW_DATA*)g); break;
-    case CMD_ID_REGISTER_LAYER: s_register((MSG_REGISTER_LAYER*)g); break;
-    case CMD_ID_UNREGISTER_LAYER: s_unregister((MSG_UNREGISTER_LAYER*)g); break;
+    case CMD_ID_REGISTER_LAYER:
+      s_register((MSG_REGISTER_LAYER*)g);
+      s_viewMayShow();
+      break;
+    case CMD_ID_UNREGISTER_LAYER:
+      s_unregister((MSG_UNREGISTER_LAYER*)g);
+      s_viewMayShow();
+      break;
     case CMD_ID_SET_VIEW: T_VIEW_vSetBackgroundLayer(((MSG_LAYER_FROM_HOT*)g)->layer); break;
     case CMD_ID_RUN_SYSTEM: s_takePriorities(); break;
     case CMD_ID_RESET_POS: s_resetViewDefaults(); break;

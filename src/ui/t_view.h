@@ -33,6 +33,10 @@ void T_VIEW_vMain(void);
 
 // Any task: asks for an early redraw; the first request after an idle time cancels a redraw under way.
 void T_VIEW_vRequestExpeditedViewUpdate(void);
+// Any task: asks for a page because the current view's own picture moved on (a new sonar column),
+// as a signal of SEMA_VIEW_UPDATE does. While the last page was hidden by a layer that fills it
+// (T_VIEW_vFilledOpaque) the view is not drawn, and the request is dropped.
+void T_VIEW_vRequestViewRedraw(void);
 // Long draw functions poll these and return early.
 BOOLEAN T_VIEW_bViewUpdateCancelled(void);
 BOOLEAN T_VIEW_bViewChangedWhileRendering(void);

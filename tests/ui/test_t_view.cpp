@@ -667,6 +667,43 @@ TEST_F(View, AFillThatLeavesAPixelOrIsAnotherPictureHidesNothing)
   g_coverFill = WHOLE_PAGE;
 }
 
+// The view's own redraws (a sonar column) make no page while a layer hides the view, and make
+// them again once the layer goes or no longer hides it, with no other request in between.
+TEST_F(View, TheViewsOwnRedrawsWaitWhileALayerHidesIt)
+{
+  g_coverFill = WHOLE_PAGE;
+  add(fillWindow, CHART_VIEW_PRIORITY, USED_BY_NONE, WHITE);
+  add(cover, NAV_GROUP_MAIN_LAYER, USED_BY_ALL, BLUE);
+  show(CHART_VIEW_PRIORITY);
+  frame();
+  L_CLOCK_Sleep(300);  // a page frame() asked for twice on a slow machine comes meanwhile
+  const U16 hidden = g_frame.load();
+  for (int i = 0; i < 6; i++) {
+    T_VIEW_vRequestViewRedraw();
+    L_CLOCK_Sleep(75);  // requests that went through would be drawn at least every 150 ms
+  }
+  L_CLOCK_Sleep(200);
+  EXPECT_LE((U16)(g_frame.load() - hidden), 1) << "pages for a view nobody sees";
+  auto redrawnShowing = [](COLOR c) {
+    return Eventually([c] {
+      T_VIEW_vRequestViewRedraw();
+      return dump().at(10, 400) == c;
+    });
+  };
+
+  // a cover that stops hiding the page is drawn by a request of its own; the view's follow
+  g_coverFill = BOX_ONLY;
+  EXPECT_EQ(shownAfterRequest().at(10, 400), WHITE);
+  g_coverFill = WHOLE_PAGE;
+  EXPECT_TRUE(redrawnShowing(BLUE)) << "the cover hides the page again";
+
+  // a cover that goes leaves its picture on the screen until the view's next redraw
+  EXPECT_EQ(frame().at(10, 400), BLUE);
+  U_VIEW_bUnRegisterLayer(NAV_GROUP_MAIN_LAYER);
+  ASSERT_TRUE(Eventually([] { return !T_VIEW_bIsLayerActive(NAV_GROUP_MAIN_LAYER); }));
+  EXPECT_TRUE(redrawnShowing(WHITE)) << "the view under a layer that went";
+}
+
 TEST(SplitGeometry, PanesOfTheScreen)
 {
   struct Case {
