@@ -1,19 +1,24 @@
-// Test support: the running unit's screen as korvel-hostctl saves it, read back as RGB pixels.
-// Needs libpng (LIBS PNG::PNG).
+// Test support: the running unit's screen as RGB pixels, as korvel-hostctl screenshot saves it.
+// Needs libpng (LIBS PNG::PNG) for reading and writing reference pictures.
 #pragma once
 
 #include <png.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "hp_png.h"
+#include "hp_screenshot.h"
+#include "omapfbvideoout.h"
 #include "unit_run.h"
 
 namespace unit_run {
@@ -93,11 +98,57 @@ inline bool ConfirmationShown(const UnitScreen& s)
   return false;
 }
 
-// A screenshot saved as name in the unit's host root and read back.
+// The screenshot PNG files written, so that a poll that sees the same page again leaves its file
+// as it is: the writer gives the same bytes for the same page, and a file whose inode, size and
+// times are still those seen after the write is still those bytes. The last few files only.
+struct ShotFiles {
+  struct Written {
+    std::string path;
+    std::vector<uint16_t> page;
+    struct stat st;
+  };
+  static bool SameFile(const struct stat& a, const struct stat& b)
+  {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+  }
+  // The page as a PNG file at path; false when it cannot be written.
+  static bool Save(const std::string& path, const std::vector<uint16_t>& page)
+  {
+    static std::mutex lock;
+    static std::vector<Written> written;  // the latest last
+    std::lock_guard<std::mutex> hold(lock);
+    struct stat now;
+    const bool exists = stat(path.c_str(), &now) == 0;
+    auto at = std::find_if(written.begin(), written.end(), [&](const Written& w) { return w.path == path; });
+    if (at != written.end() && exists && SameFile(now, at->st) && at->page == page) return true;
+    if (at != written.end()) written.erase(at);
+    if (!HP_PNG_bWriteRGB565(path, page.data(), OMAPFB_WIDTH, OMAPFB_HEIGHT, OMAPFB_WIDTH * sizeof(uint16_t)))
+      return false;
+    if (stat(path.c_str(), &now) != 0) return true;
+    if (written.size() >= 16) written.erase(written.begin());
+    written.push_back({path, page, now});
+    return true;
+  }
+};
+
+// A screenshot of the unit running on root, read in-process as korvel-hostctl screenshot reads
+// it (the tool has tests of its own), so that a test polling the screen starts no process: the
+// shown page with the same RGB as the tool's PNG holds, also saved as that PNG as name in the
+// root, where a failure's message and KeepForReader find it. False, *s untouched, when no unit
+// runs there, no page is shown or the file cannot be written.
 inline bool TakeScreenshot(const std::string& root, const std::string& name, UnitScreen* s)
 {
-  const std::string path = root + "/" + name;
-  return Hostctl(root, "screenshot '" + path + "' >/dev/null") == 0 && ReadPng(path, s);
+  std::vector<uint16_t> page;
+  if (!HP_SCREENSHOT_bUnitRuns(root + "/tmp/korvel-status", root + "/usr/korvel") ||
+      HP_SCREENSHOT_eReadShownPage(root + "/dev/fb0", &page) != HP_SCREENSHOT_TAKEN ||
+      !ShotFiles::Save(root + "/" + name, page))
+    return false;
+  s->width = OMAPFB_WIDTH, s->height = OMAPFB_HEIGHT;
+  s->rgb.resize((size_t)3 * OMAPFB_WIDTH * OMAPFB_HEIGHT);
+  HP_PNG_vWidenRGB565(page.data(), OMAPFB_WIDTH, OMAPFB_HEIGHT, OMAPFB_WIDTH * sizeof(uint16_t), s->rgb.data());
+  return true;
 }
 inline bool TakeScreenshot(const UnitProcess& unit, const std::string& name, UnitScreen* s)
 {
