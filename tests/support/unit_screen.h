@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -98,13 +99,43 @@ inline bool ConfirmationShown(const UnitScreen& s)
   return false;
 }
 
-// The screenshot PNG files written, so that a poll that sees the same page again leaves its file
-// as it is: the writer gives the same bytes for the same page, and a file whose inode, size and
-// times are still those seen after the write is still those bytes. The last few files only.
-struct ShotFiles {
-  struct Written {
+// The screenshots taken, by file: a poll that sees the same page again leaves its PNG file as it
+// is (the writer gives the same bytes for the same page, and a file whose inode, size and times
+// are still those seen after the write is still those bytes) and takes the RGB widened before.
+// The last few files only.
+class ShotFiles {
+ public:
+  // The page saved as a PNG file at path and widened into *s; false, *s untouched, when the file
+  // cannot be written.
+  static bool Take(const std::string& path, const std::vector<uint16_t>& page, UnitScreen* s)
+  {
+    static std::mutex lock;
+    static std::vector<Shot> shots;  // the latest last
+    std::lock_guard<std::mutex> hold(lock);
+    struct stat now;
+    const bool exists = stat(path.c_str(), &now) == 0;
+    auto at = std::find_if(shots.begin(), shots.end(), [&](const Shot& w) { return w.path == path; });
+    if (at == shots.end() || at->page != page || !exists || !SameFile(now, at->st)) {
+      if (at != shots.end()) shots.erase(at);
+      const size_t stride = OMAPFB_WIDTH * sizeof(uint16_t);
+      if (!HP_PNG_bWriteRGB565(path, page.data(), OMAPFB_WIDTH, OMAPFB_HEIGHT, stride)) return false;
+      Shot shot{path, page, {}, {}};
+      shot.rgb.resize((size_t)3 * OMAPFB_WIDTH * OMAPFB_HEIGHT);
+      HP_PNG_vWidenRGB565(page.data(), OMAPFB_WIDTH, OMAPFB_HEIGHT, stride, shot.rgb.data());
+      if (stat(path.c_str(), &shot.st) != 0) shot.st = {};  // rewritten next time
+      if (shots.size() >= 16) shots.erase(shots.begin());
+      at = shots.insert(shots.end(), std::move(shot));
+    }
+    s->width = OMAPFB_WIDTH, s->height = OMAPFB_HEIGHT;
+    s->rgb = at->rgb;
+    return true;
+  }
+
+ private:
+  struct Shot {
     std::string path;
     std::vector<uint16_t> page;
+    std::vector<unsigned char> rgb;
     struct stat st;
   };
   static bool SameFile(const struct stat& a, const struct stat& b)
@@ -112,24 +143,6 @@ struct ShotFiles {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
            a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-  }
-  // The page as a PNG file at path; false when it cannot be written.
-  static bool Save(const std::string& path, const std::vector<uint16_t>& page)
-  {
-    static std::mutex lock;
-    static std::vector<Written> written;  // the latest last
-    std::lock_guard<std::mutex> hold(lock);
-    struct stat now;
-    const bool exists = stat(path.c_str(), &now) == 0;
-    auto at = std::find_if(written.begin(), written.end(), [&](const Written& w) { return w.path == path; });
-    if (at != written.end() && exists && SameFile(now, at->st) && at->page == page) return true;
-    if (at != written.end()) written.erase(at);
-    if (!HP_PNG_bWriteRGB565(path, page.data(), OMAPFB_WIDTH, OMAPFB_HEIGHT, OMAPFB_WIDTH * sizeof(uint16_t)))
-      return false;
-    if (stat(path.c_str(), &now) != 0) return true;
-    if (written.size() >= 16) written.erase(written.begin());
-    written.push_back({path, page, now});
-    return true;
   }
 };
 
@@ -141,14 +154,9 @@ struct ShotFiles {
 inline bool TakeScreenshot(const std::string& root, const std::string& name, UnitScreen* s)
 {
   std::vector<uint16_t> page;
-  if (!HP_SCREENSHOT_bUnitRuns(root + "/tmp/korvel-status", root + "/usr/korvel") ||
-      HP_SCREENSHOT_eReadShownPage(root + "/dev/fb0", &page) != HP_SCREENSHOT_TAKEN ||
-      !ShotFiles::Save(root + "/" + name, page))
-    return false;
-  s->width = OMAPFB_WIDTH, s->height = OMAPFB_HEIGHT;
-  s->rgb.resize((size_t)3 * OMAPFB_WIDTH * OMAPFB_HEIGHT);
-  HP_PNG_vWidenRGB565(page.data(), OMAPFB_WIDTH, OMAPFB_HEIGHT, OMAPFB_WIDTH * sizeof(uint16_t), s->rgb.data());
-  return true;
+  return HP_SCREENSHOT_bUnitRuns(root + "/tmp/korvel-status", root + "/usr/korvel") &&
+         HP_SCREENSHOT_eReadShownPage(root + "/dev/fb0", &page) == HP_SCREENSHOT_TAKEN &&
+         ShotFiles::Take(root + "/" + name, page, s);
 }
 inline bool TakeScreenshot(const UnitProcess& unit, const std::string& name, UnitScreen* s)
 {
@@ -189,6 +197,23 @@ inline bool TakeScreenshotUntil(const UnitProcess& unit, const std::string& name
                                 const std::function<bool(const UnitScreen&)>& want)
 {
   return Within(seconds, [&] { return TakeScreenshot(unit, name, s) && s->width == 800 && want(*s); });
+}
+
+// Screenshots (as `name`) until two at least 50 ms apart are alike as `same` compares them: the
+// screen holds still, what the keys before drew is in it, so that a change after the next key is
+// that key's. The second is left in *s; at most `seconds` of wall time.
+inline bool TakeStillScreenshot(const UnitProcess& unit, const std::string& name, UnitScreen* s,
+                                const std::function<bool(const UnitScreen&, const UnitScreen&)>& same, int seconds = 30)
+{
+  UnitScreen last;
+  auto at = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  return Within(seconds, [&] {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - at < std::chrono::milliseconds(50) || !TakeScreenshot(unit, name, s)) return false;
+    if (same(*s, last)) return true;
+    last = *s, at = now;
+    return false;
+  });
 }
 
 // A screen box, top row 0, edges inclusive.
