@@ -108,11 +108,19 @@ SameScreens SameIn(const Area& area)
 }
 
 // A key pressed again until the screen, held still before it, shows a change as `same` compares.
+// Each press is pressed and released at once, as one reading of the keypad sees it: a tap held
+// 100 ms that a loaded machine holds past the first repeat would step twice.
 bool TakenAs(const UnitProcess& unit, const std::string& key, const SameScreens& same)
 {
   unit_run::UnitScreen before, now;
   if (!unit_run::TakeStillScreenshot(unit, "before.png", &before, same)) return false;
-  return unit_run::PressUntil(unit, key, [&] { return unit_run::TakeScreenshot(unit, "now.png", &now) && !same(now, before); });
+  for (int i = 0; i < 4; i++) {
+    if (unit.Key(key, "down") != 0 || unit.Key(key, "up") != 0) return false;
+    usleep(150000);  // taps apart, as a hand keeps them
+    if (unit_run::Within(15, [&] { return unit_run::TakeScreenshot(unit, "now.png", &now) && !same(now, before); }))
+      return true;
+  }
+  return false;
 }
 
 // A key of the manager pressed again until the screen shows it taken where keys show.
