@@ -82,6 +82,20 @@ static void s_applyRemovals(void)
   }
 }
 
+// RES_NAV_EDIT and RES_AIS_DATA held: the removals told applied, and the highlight moved to the
+// row where its vessel now stands (rows before it came or went), as far below the top row as
+// it was. The keys act on what the list shows next, whether or not it was drawn since.
+static void s_follow(void)
+{
+  s_applyRemovals();
+  if (s_AisList.nMMSI == 0) return;
+  const S32 now = T_NMEA_s32GetAisIndex(s_AisList.nMMSI);
+  if (now >= 0 && now != s_AisList.nSelIndex) {
+    s_AisList.nStartIndex = std::max<S32>(now - (s_AisList.nSelIndex - s_AisList.nStartIndex), 0);
+    s_AisList.nSelIndex = now;
+  }
+}
+
 // ---- opening ----
 
 BOOLEAN T_NAV_vAisTargetListSetup(void)
@@ -169,7 +183,7 @@ static BOOLEAN s_handleKeys(const MSG_KEY_CHANGE* pMsg)
     return TRUE;
   }
   L_MUTEX_LockWait(RES_AIS_DATA);
-  s_applyRemovals();
+  s_follow();
   const S32 count = (S32)T_NMEA_u32GetAisNumOfTargets();
   BOOLEAN good = TRUE;
   switch (T_NAV_EDIT_eDirection(pMsg)) {
@@ -295,14 +309,7 @@ void T_NAV_vAisRenderTargetList(BITMAP* b, WINDOW_SPECIFICATION_POINTER)
     return;
   }
   L_MUTEX_LockWait(RES_AIS_DATA);
-  s_applyRemovals();
-  if (s_AisList.nMMSI != 0) {
-    const S32 now = T_NMEA_s32GetAisIndex(s_AisList.nMMSI);
-    if (now >= 0 && now != s_AisList.nSelIndex) {
-      s_AisList.nStartIndex = std::max<S32>(now - (s_AisList.nSelIndex - s_AisList.nStartIndex), 0);
-      s_AisList.nSelIndex = now;
-    }
-  }
+  s_follow();
   const S32 count = (S32)T_NMEA_u32GetAisNumOfTargets();
   const U32 lang = s_AisList.nLang % NUMBER_OF_LANGUAGES;
   const S32 xo = (S32)T_INFO_u32XOrigin(), x = xo + (160 - xo) / 2;

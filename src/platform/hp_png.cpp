@@ -112,6 +112,16 @@ std::vector<uint8_t> HP_PNG_vEncodeRGB565(const uint16_t* pixels, int width, int
   return out;
 }
 
+void HP_PNG_vWidenRGB565(const uint16_t* pixels, int width, int height, size_t strideBytes, uint8_t* rgb)
+{
+  if (pixels == nullptr || width <= 0 || height <= 0) return;
+  std::vector<uint8_t> row((size_t)width * 3 + 1);  // the last pixel's fourth byte
+  for (int y = 0; y < height; y++) {
+    s_widenRow((const uint16_t*)((const uint8_t*)pixels + (size_t)y * strideBytes), width, row.data());
+    memcpy(rgb + (size_t)y * width * 3, row.data(), (size_t)width * 3);
+  }
+}
+
 bool HP_PNG_bWriteRGB565(const std::string& path, const uint16_t* pixels, int width, int height,
                          size_t strideBytes)
 {

@@ -193,6 +193,32 @@ TEST_F(NavEditAis, ATimedOutHighlightMovesToTheNextAndTheLastToTheNewLast)
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
 }
 
+// A key between a change of the table and the list's next drawing acts on the vessel the list
+// follows, as that drawing would show it: a time-out of the highlighted last, of a vessel before
+// the highlighted one, a newcomer before it.
+TEST_F(NavEditAis, AKeyBeforeTheNextDrawingFollowsTheHighlightedVessel)
+{
+  std::vector<ais_DeviceInfo> rows = Nine();
+  Table(rows);
+  ASSERT_TRUE(Open());
+  for (int i = 0; i < 8; i++) Down();  // the last, 366000108
+  TimeOut(8);
+  EXPECT_NEAR(CursorOnHighlighted(), North(500.0 * 8).y, 1) << "the new last";
+  ASSERT_TRUE(Open());
+  Down();
+  Down();  // 366000102
+  TimeOut(0);
+  EXPECT_NEAR(CursorOnHighlighted(), North(500.0 * 3).y, 1) << "the same vessel, a row higher";
+  Table(rows);
+  ASSERT_TRUE(Open());
+  Down();
+  Down();  // 366000102
+  rows.insert(rows.begin(), Vessel(366000999, "NEWCOMER", North(9000)));
+  Table(rows);
+  Down();
+  EXPECT_NEAR(CursorOnHighlighted(), North(500.0 * 4).y, 1) << "Down from the same vessel, a row lower";
+}
+
 TEST_F(NavEditAis, RightWritesTheCursorItemsOrRejectsWithoutAPosition)
 {
   std::vector<ais_DeviceInfo> rows = Nine();

@@ -1,19 +1,25 @@
-// Test support: the running unit's screen as korvel-hostctl saves it, read back as RGB pixels.
-// Needs libpng (LIBS PNG::PNG).
+// Test support: the running unit's screen as RGB pixels, as korvel-hostctl screenshot saves it.
+// Needs libpng (LIBS PNG::PNG) for reading and writing reference pictures.
 #pragma once
 
 #include <png.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "hp_png.h"
+#include "hp_screenshot.h"
+#include "omapfbvideoout.h"
 #include "unit_run.h"
 
 namespace unit_run {
@@ -93,11 +99,90 @@ inline bool ConfirmationShown(const UnitScreen& s)
   return false;
 }
 
-// A screenshot saved as name in the unit's host root and read back.
+// The screenshots taken, by file: a poll that sees the same page again leaves its PNG file as it
+// is (the writer gives the same bytes for the same page, and a file whose inode, size and times
+// are still those seen after the write is still those bytes) and takes the RGB widened before.
+// Screenshots of one name come at least 50 ms apart, as they did through the tool (about 90), so
+// that two in a row alike still tell a screen that holds still. The last few files only.
+class ShotFiles {
+ public:
+  // Returns once 50 ms have passed since the last screenshot as path.
+  static void Pace(const std::string& path)
+  {
+    std::chrono::steady_clock::time_point next{};
+    {
+      std::lock_guard<std::mutex> hold(Lock());
+      for (const Shot& w : Shots())
+        if (w.path == path) next = w.taken + std::chrono::milliseconds(50);
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next) usleep((useconds_t)std::chrono::duration_cast<std::chrono::microseconds>(next - now).count());
+  }
+  // The page saved as a PNG file at path and widened into *s; false, *s untouched, when the file
+  // cannot be written.
+  static bool Take(const std::string& path, const std::vector<uint16_t>& page, UnitScreen* s)
+  {
+    std::lock_guard<std::mutex> hold(Lock());
+    std::vector<Shot>& shots = Shots();
+    struct stat now;
+    const bool exists = stat(path.c_str(), &now) == 0;
+    auto at = std::find_if(shots.begin(), shots.end(), [&](const Shot& w) { return w.path == path; });
+    if (at == shots.end() || at->page != page || !exists || !SameFile(now, at->st)) {
+      if (at != shots.end()) shots.erase(at);
+      const size_t stride = OMAPFB_WIDTH * sizeof(uint16_t);
+      if (!HP_PNG_bWriteRGB565(path, page.data(), OMAPFB_WIDTH, OMAPFB_HEIGHT, stride)) return false;
+      Shot shot{path, page, {}, {}, {}};
+      shot.rgb.resize((size_t)3 * OMAPFB_WIDTH * OMAPFB_HEIGHT);
+      HP_PNG_vWidenRGB565(page.data(), OMAPFB_WIDTH, OMAPFB_HEIGHT, stride, shot.rgb.data());
+      if (stat(path.c_str(), &shot.st) != 0) shot.st = {};  // rewritten next time
+      if (shots.size() >= 16) shots.erase(shots.begin());
+      at = shots.insert(shots.end(), std::move(shot));
+    }
+    at->taken = std::chrono::steady_clock::now();
+    s->width = OMAPFB_WIDTH, s->height = OMAPFB_HEIGHT;
+    s->rgb = at->rgb;
+    return true;
+  }
+
+ private:
+  struct Shot {
+    std::string path;
+    std::vector<uint16_t> page;
+    std::vector<unsigned char> rgb;
+    struct stat st;
+    std::chrono::steady_clock::time_point taken;
+  };
+  static std::mutex& Lock()
+  {
+    static std::mutex lock;
+    return lock;
+  }
+  static std::vector<Shot>& Shots()  // the latest last
+  {
+    static std::vector<Shot> shots;
+    return shots;
+  }
+  static bool SameFile(const struct stat& a, const struct stat& b)
+  {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+  }
+};
+
+// A screenshot of the unit running on root, read in-process as korvel-hostctl screenshot reads
+// it (the tool has tests of its own), so that a test polling the screen starts no process: the
+// shown page with the same RGB as the tool's PNG holds, also saved as that PNG as name in the
+// root, where a failure's message and KeepForReader find it; taken at least 50 ms after the last
+// of that name. False, *s untouched, when no unit runs there, no page is shown or the file cannot
+// be written.
 inline bool TakeScreenshot(const std::string& root, const std::string& name, UnitScreen* s)
 {
-  const std::string path = root + "/" + name;
-  return Hostctl(root, "screenshot '" + path + "' >/dev/null") == 0 && ReadPng(path, s);
+  std::vector<uint16_t> page;
+  ShotFiles::Pace(root + "/" + name);
+  return HP_SCREENSHOT_bUnitRuns(root + "/tmp/korvel-status", root + "/usr/korvel") &&
+         HP_SCREENSHOT_eReadShownPage(root + "/dev/fb0", &page) == HP_SCREENSHOT_TAKEN &&
+         ShotFiles::Take(root + "/" + name, page, s);
 }
 inline bool TakeScreenshot(const UnitProcess& unit, const std::string& name, UnitScreen* s)
 {
@@ -138,6 +223,21 @@ inline bool TakeScreenshotUntil(const UnitProcess& unit, const std::string& name
                                 const std::function<bool(const UnitScreen&)>& want)
 {
   return Within(seconds, [&] { return TakeScreenshot(unit, name, s) && s->width == 800 && want(*s); });
+}
+
+// Screenshots (as `name`, so at least 50 ms apart) until two in a row are alike as `same`
+// compares them: the screen holds still, what the keys before drew is in it, so that a change
+// after the next key is that key's. The second is left in *s; at most `seconds` of wall time.
+inline bool TakeStillScreenshot(const UnitProcess& unit, const std::string& name, UnitScreen* s,
+                                const std::function<bool(const UnitScreen&, const UnitScreen&)>& same, int seconds = 30)
+{
+  UnitScreen last;
+  return Within(seconds, [&] {
+    if (!TakeScreenshot(unit, name, s)) return false;
+    if (same(*s, last)) return true;
+    last = *s;
+    return false;
+  });
 }
 
 // A screen box, top row 0, edges inclusive.

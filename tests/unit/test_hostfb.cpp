@@ -18,6 +18,8 @@
 
 #include "hp_png.h"
 #include "temp_dir.h"
+#include "unit_run.h"
+#include "unit_screen.h"
 
 namespace {
 
@@ -148,6 +150,22 @@ TEST(Png, EveryRgb565ColourWidensWithItsTopBitsRepeated)
   EXPECT_EQ(wrong, 0);
 }
 
+// The widening alone gives the RGB bytes the PNG holds, for every colour, rows apart by a stride.
+TEST(Png, TheWideningAloneGivesWhatThePngHolds)
+{
+  const int width = 256, height = 256, stride = 300;
+  std::vector<uint16_t> px((size_t)stride * height, 0x1234);
+  for (int y = 0; y < height; y++)
+    for (int x = 0; x < width; x++) px[(size_t)y * stride + x] = (uint16_t)(y * width + x);
+  Picture p;
+  ASSERT_TRUE(decode(HP_PNG_vEncodeRGB565(px.data(), width, height, stride * 2), &p));
+  std::vector<uint8_t> rgb((size_t)3 * width * height + 1, 0xA5);
+  HP_PNG_vWidenRGB565(px.data(), width, height, stride * 2, rgb.data());
+  EXPECT_EQ(rgb.back(), 0xA5) << "written past the picture";
+  rgb.pop_back();
+  EXPECT_TRUE(rgb == p.rgb);
+}
+
 TEST(Png, StrideSkipsThePaddingOfEachRow)
 {
   const uint16_t px[2 * 4] = {0xF800, 0xF800, 0x1234, 0x1234, 0x001F, 0x001F, 0x1234, 0x1234};
@@ -210,4 +228,48 @@ TEST(HostScreen, ScreenshotRefusesWhatIsNoShownPage)
     struct stat st;
     EXPECT_NE(stat((root + "/shot.png").c_str(), &st), 0);
   }
+}
+
+// The whole-unit tests' screenshots, read in-process, are korvel-hostctl's pixel for pixel and
+// byte for byte as PNG files, over the splash, the start-up options, the start view and a menu;
+// none once the unit has ended.
+TEST(HostScreen, TheTestsScreenshotsAreTheToolsPixelForPixel)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true);
+  std::vector<std::vector<unsigned char>> seen;
+  // Tool, in-process, tool again: a page that held across the three (a clock may turn meanwhile).
+  const auto bothWays = [&](const std::string& what) {
+    unit_run::UnitScreen before, mine, after;
+    const std::string tool = unit.root + "/tool.png", own = "own.png", shoot = "screenshot '" + tool + "' >/dev/null";
+    const bool same = unit_run::Within(60, [&] {
+      return unit_run::Hostctl(unit.root, shoot) == 0 && unit_run::ReadPng(tool, &before) &&
+             unit_run::TakeScreenshot(unit, own, &mine) && unit_run::Hostctl(unit.root, shoot) == 0 &&
+             unit_run::ReadPng(tool, &after) && before.rgb == after.rgb && mine.rgb == after.rgb &&
+             unit_run::ReadAll(tool) == unit_run::ReadAll(unit.root + "/" + own);
+    });
+    EXPECT_TRUE(same) << what << ": " << unit_run::Differences(mine, after, [](int, int) { return true; });
+    EXPECT_EQ(mine.width, 800);
+    EXPECT_EQ(mine.height, 480);
+    seen.push_back(mine.rgb);
+  };
+  ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
+  bothWays("the splash");
+  ASSERT_EQ(unit.ChooseStartOption({}), "") << unit.Log();
+  bothWays("the start-up options");
+  ASSERT_EQ(unit.Key("east"), 0);  // "Normal"
+  ASSERT_TRUE(unit.WaitForStatus("state", "3")) << unit.Log();
+  ASSERT_NE(unit.SettledView(), "");
+  bothWays("the start view");
+  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] {
+    const std::string menu = unit.Status("CMNU")["CMNU"];
+    return menu != "" && menu != "0" && menu != "-";
+  }));
+  bothWays("a menu");
+  for (size_t i = 1; i < seen.size(); i++) EXPECT_FALSE(seen[i] == seen[i - 1]) << "screen " << i << " as the one before";
+
+  EXPECT_EQ(unit.Stop(), 2);
+  unit_run::UnitScreen s;
+  EXPECT_FALSE(unit_run::TakeScreenshot(unit, "after.png", &s)) << "the ended unit's last page";
+  EXPECT_EQ(s.width, 0);
 }

@@ -292,11 +292,8 @@ bool KeyShown(const unit_run::UnitProcess& unit, const std::string& key, const B
               const std::vector<Box>& mask = {})
 {
   unit_run::UnitScreen before, now;
-  if (!unit_run::Within(30, [&] {  // the keys before it taken: the box holds still
-        now = before;
-        return unit_run::TakeScreenshot(unit, "before.png", &before) && SameInside(now, before, box, mask);
-      }))
-    return false;
+  const auto same = [&](const unit_run::UnitScreen& a, const unit_run::UnitScreen& b) { return SameInside(a, b, box, mask); };
+  if (!unit_run::TakeStillScreenshot(unit, "before.png", &before, same)) return false;
   for (int i = 0; i < 4; i++) {
     if (!Press(unit, key)) return false;
     if (unit_run::Within(15, [&] {
@@ -360,8 +357,6 @@ std::string OpenAisMenu(const unit_run::UnitProcess& unit)
 // the footer.
 const Box kList = {80, 24, 719, 471};
 const std::vector<Box> kChanging = {{362, 90, 496, 443}, {628, 90, 690, 443}};
-// Its rows alone: the chart's labels show through the footer once no arrow is drawn there.
-const Box kRows = {80, 24, 719, 443};
 
 // The unit with the fix on port 2 and, once it has taken the fix, the nine vessels.
 struct AisUnit {
@@ -449,23 +444,79 @@ bool CursorOff(const unit_run::UnitProcess& unit)
   return unit.Status("ICAC")["ICAC"] != "1";
 }
 
-// The vessel no longer sent and the fixes' clock run ahead until the open list shows the table
-// without it (the list holds still otherwise).
-bool TimesOut(AisUnit& a, long long mmsi)
+// The open list's rows as the screen shows them: how many (a vessel's MMSI in white and the
+// row's line above it, grey, or gold where a highlight's frame runs) and which is highlighted
+// (the gold frame at the row's left edge; -1 for none).
+struct ListRows {
+  int count = 0, highlighted = -1;
+};
+ListRows RowsShown(const unit_run::UnitScreen& s)
 {
-  unit_run::UnitScreen before, now;
-  if (!unit_run::Within(30, [&] {
-        now = before;
-        return unit_run::TakeScreenshot(a.unit, "before.png", &before) && SameInside(now, before, kRows, kChanging);
-      }))
-    return false;
+  static const unsigned char gold[3] = {255, 186, 33}, line[3] = {132, 130, 132};
+  ListRows r;
+  if (s.width != 800) return r;
+  for (int row = 0; row < 8; row++) {
+    const int top = 91 + 44 * row;  // rows 44 high below the column heads
+    bool lined = true;
+    for (int x : {200, 300, 520}) lined = lined && (s.Same(x, top, line) || s.Same(x, top, gold));
+    int white = 0;
+    for (int y = top + 8; y < top + 36; y++)
+      for (int x = 249; x < 345; x++) {
+        const unsigned char* p = s.at(x, y);
+        white += p[0] > 200 && p[1] > 200 && p[2] > 200;
+      }
+    if (lined && white > 50) r.count = row + 1;
+    if (s.Same(82, top + 22, gold)) r.highlighted = row;
+  }
+  return r;
+}
+
+// Down in the open list until it highlights `row` (from the first): each press once the screen
+// shows the one before taken, the frame one row lower (a press the list did not get, such as
+// one taken while the list still came up, moves nothing and is pressed again).
+std::string DownTo(const unit_run::UnitProcess& unit, int row)
+{
+  unit_run::UnitScreen s;
+  const auto highlighted = [&] { return unit_run::TakeScreenshot(unit, "rows.png", &s) ? RowsShown(s).highlighted : -2; };
+  if (!unit_run::Within(30, [&] { return highlighted() == 0; })) return "the list does not open on its first row";
+  for (int at = 0; at < row; at++) {
+    bool moved = false;
+    for (int i = 0; i < 4 && !moved; i++) {
+      if (!Press(unit, "south")) return "no key";
+      moved = unit_run::Within(15, [&] {
+        const int h = highlighted();
+        return h >= 0 && h != at;
+      });
+    }
+    if (!moved) return "Down " + std::to_string(at) + " never moved the highlight";
+    if (RowsShown(s).highlighted != at + 1) return "Down " + std::to_string(at) + " went to row " + std::to_string(RowsShown(s).highlighted);
+  }
+  return "";
+}
+
+// The vessel no longer sent and the fixes' clock run ahead until the AIS table holds one vessel
+// fewer and the open list shows it: its rows redrawn from the table without the vessel, the
+// highlight on `row`. Then a key reaches the list as it shows (no alarm holds the keys).
+std::string TimesOut(AisUnit& a, long long mmsi, int row)
+{
+  const unit_run::UnitProcess& unit = a.unit;
+  const int vessels = atoi(unit.Status("ais")["ais"].c_str());
+  if (vessels < 2) return "no vessels";
   a.feed->Mute(mmsi);
   a.feed->Fast(true);
-  const bool gone = unit_run::Within(180, [&] {
-    return unit_run::TakeScreenshot(a.unit, "now.png", &now) && !SameInside(now, before, kRows, kChanging);
-  });
+  const bool left = unit_run::Within(180, [&] { return unit.Status("ais")["ais"] == std::to_string(vessels - 1); });
   a.feed->Fast(false);
-  return gone;
+  if (!left) return "the AIS table still holds " + unit.Status("ais")["ais"] + " vessels";
+  unit_run::UnitScreen s;
+  ListRows shown;
+  if (!unit_run::Within(30, [&] {
+        if (!unit_run::TakeScreenshot(unit, "now.png", &s)) return false;
+        shown = RowsShown(s);
+        return shown.count == std::min(vessels - 1, 8) && shown.highlighted == row;
+      }))
+    return "the list shows " + std::to_string(shown.count) + " rows, row " + std::to_string(shown.highlighted) +
+           " highlighted; see " + unit.root + "/now.png";
+  return unit_run::NoAlarmHoldsKeys(unit.root) ? "" : "an alarm holds the keys";
 }
 
 TEST(NavEditUnit, AisListAndCpaLimitsOverNineVesselsOnPortTwo)
@@ -539,20 +590,21 @@ TEST(NavEditUnit, TheListsHighlightFollowsItsVesselThroughTimeOuts)
     int downs;            // from the first row
     long long timingOut;  // the vessel that falls silent
     int highlighted;      // the vessel highlighted after
+    int row;              // and its row
     const char* what;
   };
   // The table in the order first heard: 100 ... 108; then 101 ... 108; then 101, 103 ... 108.
   const Case cases[] = {
-      {2, kVessels[0].mmsi, 2, "a vessel before the highlighted one timed out"},
-      {1, kVessels[2].mmsi, 3, "the highlighted vessel timed out"},
-      {6, kVessels[8].mmsi, 7, "the last, highlighted, timed out"},
+      {2, kVessels[0].mmsi, 2, 1, "a vessel before the highlighted one timed out"},
+      {1, kVessels[2].mmsi, 3, 1, "the highlighted vessel timed out"},
+      {6, kVessels[8].mmsi, 7, 5, "the last, highlighted, timed out"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(CursorOff(unit));
     ASSERT_EQ(OpenTargetList(unit), "") << unit.Log();
-    for (int i = 0; i < c.downs; i++) ASSERT_TRUE(KeyShown(unit, "south", kRows, kChanging)) << "Down " << i;
-    ASSERT_TRUE(TimesOut(a, c.timingOut)) << "the list never changed; see " << unit.root << "/now.png";
+    ASSERT_EQ(DownTo(unit, c.downs), "") << "see " << unit.root << "/rows.png";
+    ASSERT_EQ(TimesOut(a, c.timingOut, c.row), "");
     EXPECT_EQ(RightOnto(unit, kVessels[c.highlighted]), "");
   }
   a.ExpectCleanStop();

@@ -76,32 +76,83 @@ bool LooksLike(const UnitProcess& unit, const std::string& name, const std::vect
 
 std::string Menu(const UnitProcess& unit) { return unit.Status("CMNU")["CMNU"]; }
 
-// A key pressed again until the screen (outside the small chart) shows it was taken.
-bool Taken(const UnitProcess& unit, const std::string& key)
+// The rows of the open menu as the status shows them, the highlighted one after '>'.
+std::string MenuRows(const UnitProcess& unit) { return unit.Status("menu")["menu"]; }
+
+// Where the manager and its dialogs show what a key did: all but the picture inside the small
+// chart's frame, which moves with the boat, and the lowest bar, which takes turns with
+// "Simulation" by itself. The frame itself and the dark margin round it stay, so that a menu
+// opened over the chart shows.
+bool KeysShowHere(int x, int y) { return y < 440 && !(x >= 420 && x <= 779 && y >= 60 && y <= 202); }
+
+using SameScreens = std::function<bool(const unit_run::UnitScreen&, const unit_run::UnitScreen&)>;
+
+bool SameWhereKeysShow(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b)
 {
-  unit_run::UnitScreen before, now;
-  if (!unit_run::TakeScreenshot(unit, "before.png", &before)) return false;
-  return unit_run::PressUntil(unit, key, [&] {
-    if (!unit_run::TakeScreenshot(unit, "now.png", &now)) return false;
-    for (int y = 0; y < now.height; y++)
-      for (int x = 0; x < now.width; x++)
-        if (!(x >= 400 && y >= 40 && y <= 215) && !now.Same(x, y, before.at(x, y))) return true;
-    return false;
-  });
+  if (a.width != b.width || a.height != b.height || a.width == 0) return false;
+  for (int y = 0; y < a.height; y++)
+    for (int x = 0; x < a.width; x++)
+      if (KeysShowHere(x, y) && !a.Same(x, y, b.at(x, y))) return false;
+  return true;
 }
 
-// A key pressed again until the screen shows a change inside `area`.
-bool TakenIn(const UnitProcess& unit, const std::string& key, const Area& area)
+SameScreens SameIn(const Area& area)
 {
-  unit_run::UnitScreen before, now;
-  if (!unit_run::TakeScreenshot(unit, "before.png", &before)) return false;
-  return unit_run::PressUntil(unit, key, [&] {
-    if (!unit_run::TakeScreenshot(unit, "now.png", &now)) return false;
+  return [area](const unit_run::UnitScreen& a, const unit_run::UnitScreen& b) {
+    if (a.width != b.width || a.height != b.height || a.width == 0) return false;
     for (int y = area.y0; y <= area.y1; y++)
       for (int x = area.x0; x <= area.x1; x++)
-        if (!now.Same(x, y, before.at(x, y))) return true;
-    return false;
-  });
+        if (!a.Same(x, y, b.at(x, y))) return false;
+    return true;
+  };
+}
+
+// A key pressed again until the screen, held still before it, shows a change as `same` compares.
+// Each press is pressed and released at once, as one reading of the keypad sees it: a tap held
+// 100 ms that a loaded machine holds past the first repeat would step twice.
+bool TakenAs(const UnitProcess& unit, const std::string& key, const SameScreens& same)
+{
+  unit_run::UnitScreen before, now;
+  if (!unit_run::TakeStillScreenshot(unit, "before.png", &before, same)) return false;
+  for (int i = 0; i < 4; i++) {
+    if (unit.Key(key, "down") != 0 || unit.Key(key, "up") != 0) return false;
+    usleep(150000);  // taps apart, as a hand keeps them
+    if (unit_run::Within(15, [&] { return unit_run::TakeScreenshot(unit, "now.png", &now) && !same(now, before); }))
+      return true;
+  }
+  return false;
+}
+
+// A key of the manager pressed again until the screen shows it taken where keys show.
+bool Taken(const UnitProcess& unit, const std::string& key) { return TakenAs(unit, key, SameWhereKeysShow); }
+
+// A key pressed again until the screen shows a change inside `area`, which only keys change.
+bool TakenIn(const UnitProcess& unit, const std::string& key, const Area& area) { return TakenAs(unit, key, SameIn(area)); }
+
+// "Edit Waypoint" over the chart view: its dark title bar and its black sides.
+bool ChartDialogShown(const unit_run::UnitScreen& s)
+{
+  static const unsigned char title[3] = {33, 32, 33}, side[3] = {0, 0, 0};
+  return s.width == 800 && s.Same(250, 30, title) && s.Same(450, 30, title) && s.Same(590, 30, title) &&
+         s.Same(195, 300, side) && s.Same(604, 300, side);
+}
+
+// The cursor menu's row's list (its first entry, "Edit", framed) right of the menu.
+bool FlyoutShown(const unit_run::UnitScreen& s)
+{
+  static const unsigned char gold[3] = {255, 186, 33}, row[3] = {90, 89, 90};
+  return s.width == 800 && s.Same(591, 128, gold) && s.Same(796, 128, gold) && s.Same(700, 200, row) &&
+         s.Same(700, 300, row);
+}
+
+// Right until what it opens over the chart view shows (the chart beside it moves, so that only
+// the window itself tells), once the one before has gone.
+bool OpensOverTheChart(const UnitProcess& unit, bool (*shown)(const unit_run::UnitScreen&), const std::string& name)
+{
+  unit_run::UnitScreen s;
+  const auto there = [&] { return unit_run::TakeScreenshot(unit, name, &s) && shown(s); };
+  if (!unit_run::Within(30, [&] { return !there(); })) return false;
+  return unit_run::PressUntil(unit, "east", there);
 }
 
 // MENU, the navigation tab, "Waypoints, Routes, Tracks": the manager ('CMNU' 14).
@@ -111,8 +162,12 @@ std::string OpenManager(const UnitProcess& unit)
   if (!unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) != "0" && Menu(unit) != "-"; })) return "no menu";
   if (Menu(unit) != "3" && !unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "3"; }))
     return "no main menu, CMNU " + Menu(unit);
-  for (const char* k : {"west", "west", "west", "south", "south"})
-    if (!Taken(unit, k)) return std::string("no sign of key ") + k;
+  // the main menu over a view whose readouts move: each key's sign is the menu's rows (another
+  // tab's, the highlight moved)
+  for (const char* k : {"west", "west", "west", "south", "south"}) {
+    const std::string rows = MenuRows(unit);
+    if (!unit_run::PressUntil(unit, k, [&] { return MenuRows(unit) != rows; })) return std::string("no sign of key ") + k;
+  }
   if (!unit_run::PressUntil(unit, "east", [&] { return Menu(unit) == "14"; })) return "CMNU " + Menu(unit);
   return "";
 }
@@ -210,10 +265,7 @@ bool Clicked(const UnitProcess& unit, const std::string& key)
 
 // A key of a dialog in the middle of the screen (or of a row's editor over it), pressed again
 // until the dialog shows it: its keys sound no click for a character stepped.
-bool InDialog(const UnitProcess& unit, const std::string& key) { return TakenIn(unit, key, Area{195, 12, 605, 440}); }
-
-// The rows of the open menu as the status shows them, the highlighted one after '>'.
-std::string MenuRows(const UnitProcess& unit) { return unit.Status("menu")["menu"]; }
+bool InDialog(const UnitProcess& unit, const std::string& key) { return TakenIn(unit, key, Area{195, 12, 604, 440}); }
 
 // The start-up option "Simulator" chosen, until the simulated position and the nav store are
 // there; "" when they are, else what failed.
@@ -411,9 +463,9 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
   EXPECT_TRUE(unit_run::Within(30, [&] { return StoredGroups(unit.root).count("GP001") == 0; })) << unit.root;
 
   // MENU: the cursor menu with the waypoint's row; down to it, Right (its list), Right on "Edit":
-  // "Edit Waypoint" over the chart. The chart view's readouts move, so keys are taken by what
-  // changes in the menu's or the dialog's place.
-  const Area list = {590, 100, 799, 320}, dialog = {195, 12, 585, 470};
+  // "Edit Waypoint" over the chart. The chart view's readouts move, so keys are taken by the
+  // menu's rows, the dialog's showing, and what changes inside the dialog.
+  const Area dialog = {195, 12, 585, 470};
   ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return MenuRows(unit).find("Waypoint") != std::string::npos; }))
       << MenuRows(unit);
   for (int row = 0; row < 6 && MenuRows(unit).find(">Waypoint") == std::string::npos; row++) {
@@ -421,8 +473,8 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
     ASSERT_TRUE(unit_run::PressUntil(unit, "south", [&] { return MenuRows(unit) != rows; })) << row << rows;
   }
   ASSERT_NE(MenuRows(unit).find(">Waypoint"), std::string::npos) << MenuRows(unit);
-  ASSERT_TRUE(TakenIn(unit, "east", list)) << unit.Log();
-  ASSERT_TRUE(TakenIn(unit, "east", dialog)) << unit.Log();
+  ASSERT_TRUE(OpensOverTheChart(unit, FlyoutShown, "flyout.png")) << "see " << unit.root << "/flyout.png";
+  ASSERT_TRUE(OpensOverTheChart(unit, ChartDialogShown, "dialog.png")) << "see " << unit.root << "/dialog.png";
   EXPECT_TRUE(LooksLike(unit, "unit_chart_edit_waypoint", kChartDialog)) << "see " << unit.root << "/unit_chart_edit_waypoint.png";
 
   // the name's first mark up (HOME to IOME), Save: the record's name changes, nothing else
@@ -437,7 +489,7 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
 
   // "Edit" again (the cursor menu stays), the longitude's hundreds up (to 183 degrees) and the
   // editor closed: "Invalid Longitude" with the rejected click; the record stays
-  ASSERT_TRUE(TakenIn(unit, "east", dialog)) << unit.Log();
+  ASSERT_TRUE(OpensOverTheChart(unit, ChartDialogShown, "dialog.png")) << "see " << unit.root << "/dialog.png";
   for (const char* k : {"south", "south", "south", "south", "south", "east", "east", "north"})
     ASSERT_TRUE(TakenIn(unit, k, dialog)) << k << unit.Log();
   const size_t clicks = unit_run::ReadBuzzer(unit).size();
