@@ -19,10 +19,62 @@
 
 namespace TavLib {
 
-CachedFeature::CachedFeature(TavFeatureDefinitionPtr definition, QDataStream& values, TavDictionaryPtr dictionary,
-                             TavDictionaryPtr encDictionary)
-    : m_feature(TavFeature::Create(std::move(definition), values, std::move(dictionary), std::move(encDictionary)))
+TavFeatureCache::TavFeatureCache(int capacity) : m_capacity(capacity) {}
+
+TavFeaturePtr TavFeatureCache::find(int index)
 {
+  const auto found = m_slotOf.constFind(index);
+  if (found == m_slotOf.cend()) return {};
+  makeNewest(*found);
+  return m_slots[size_t(*found)].feature;
+}
+
+void TavFeatureCache::insert(int index, TavFeaturePtr feature)
+{
+  if (m_capacity <= 0) return;
+  int slot;
+  if (int(m_slots.size()) < m_capacity) {
+    slot = int(m_slots.size());
+    m_slots.emplace_back();
+  } else {
+    slot = m_oldest;
+    unlink(slot);
+    m_slotOf.remove(m_slots[size_t(slot)].index);
+  }
+  Slot& s = m_slots[size_t(slot)];
+  s.index = index;
+  s.feature = std::move(feature);
+  s.newer = s.older = -1;
+  m_slotOf.insert(index, slot);
+  makeNewest(slot);
+}
+
+void TavFeatureCache::clear()
+{
+  m_slots.clear();
+  m_slotOf.clear();
+  m_newest = m_oldest = -1;
+}
+
+void TavFeatureCache::unlink(int slot)
+{
+  Slot& s = m_slots[size_t(slot)];
+  if (s.newer >= 0) m_slots[size_t(s.newer)].older = s.older;
+  else if (m_newest == slot) m_newest = s.older;
+  if (s.older >= 0) m_slots[size_t(s.older)].newer = s.newer;
+  else if (m_oldest == slot) m_oldest = s.newer;
+  s.newer = s.older = -1;
+}
+
+void TavFeatureCache::makeNewest(int slot)
+{
+  if (m_newest == slot) return;
+  unlink(slot);
+  Slot& s = m_slots[size_t(slot)];
+  s.older = m_newest;
+  if (m_newest >= 0) m_slots[size_t(m_newest)].newer = slot;
+  m_newest = slot;
+  if (m_oldest < 0) m_oldest = slot;
 }
 
 TavFeatureDefinitionTable::TavFeatureDefinitionTable(TavDictionaryPtr dictionary, TavQFilePtr featureTableFile,
@@ -110,7 +162,7 @@ bool TavFeatureDefinitionTable::decodeEncFeatureDefinitions(const TavBlockPtr& b
 TavFeaturePtr TavFeatureDefinitionTable::getFeature(int index, bool onlyCached)
 {
   QMutexLocker lock(&m_mutex);
-  if (const CachedFeature* cached = m_featureCache.object(index)) return cached->getFeature();
+  if (TavFeaturePtr cached = m_featureCache.find(index)) return cached;
   if (onlyCached) return {};
   return _getFeature(index, nullptr);
 }
@@ -123,9 +175,8 @@ void TavFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
   QMutexLocker lock(&m_mutex);
   for (int i = 0; i < objectCount; ++i) {
     const VectorObjectStruct& object = objects[i];
-    const CachedFeature* cached = m_featureCache.object(object.FeatureId);
-    keep(object, cached != nullptr ? cached->getFeature() : _getFeature(object.FeatureId, viewOptions), filteredObjects,
-         features);
+    TavFeaturePtr cached = m_featureCache.find(object.FeatureId);
+    keep(object, cached ? std::move(cached) : _getFeature(object.FeatureId, viewOptions), filteredObjects, features);
   }
 }
 
@@ -149,9 +200,8 @@ void TavFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
   stream.setByteOrder(QDataStream::LittleEndian);
   for (int i = 0; i < objectCount; ++i) {
     const VectorObjectStruct& object = objects[i];
-    const CachedFeature* cached = m_featureCache.object(object.FeatureId);
-    keep(object,
-         cached != nullptr ? cached->getFeature() : _getFeature(object.FeatureId, featureTable[i], stream, viewOptions),
+    TavFeaturePtr cached = m_featureCache.find(object.FeatureId);
+    keep(object, cached ? std::move(cached) : _getFeature(object.FeatureId, featureTable[i], stream, viewOptions),
          filteredObjects, features);
   }
 }
@@ -225,7 +275,7 @@ void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects,
   TavFeatureStruct record;
   for (int i = 0; i < objectCount; ++i) {
     const int index = objects[i].FeatureId;
-    if (m_featureCache.object(index) != nullptr || !readableDefinition(index, viewOptions, record).isNull())
+    if (m_featureCache.find(index) || !readableDefinition(index, viewOptions, record).isNull())
       filteredObjects.push_back(objects[i]);
   }
 }
@@ -259,8 +309,7 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOpt
   if (definition.isNull()) return {};
   QVarLengthArray<byte, 512> values(definition->attributesSize());
   const qint64 read = readValues(definition, record.AttributeOffset(), values.data());
-  return cache(index, new CachedFeature(TavFeature::Create(definition, values.data(), read, m_dictionary,
-                                                           m_encDictionary)));
+  return cache(index, TavFeature::Create(definition, values.data(), read, m_dictionary, m_encDictionary));
 }
 
 TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeatureStruct& featureStruct,
@@ -275,14 +324,12 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeature
     return {};
   }
   device->seek(featureStruct.AttributeOffset());
-  return cache(index, new CachedFeature(definition, attributeStream, m_dictionary, m_encDictionary));
+  return cache(index, TavFeature::Create(definition, attributeStream, m_dictionary, m_encDictionary));
 }
 
-TavFeaturePtr TavFeatureDefinitionTable::cache(int index, CachedFeature* entry)
+TavFeaturePtr TavFeatureDefinitionTable::cache(int index, TavFeaturePtr feature)
 {
-  // the entry is the cached one, or deleted by a cache that cannot hold it: its feature either way
-  TavFeaturePtr feature = entry->getFeature();
-  m_featureCache.insert(index, entry, 1);
+  m_featureCache.insert(index, feature);
   return feature;
 }
 
