@@ -19,62 +19,29 @@
 
 namespace TavLib {
 
-TavFeatureCache::TavFeatureCache(int capacity) : m_capacity(capacity) {}
-
-TavFeaturePtr TavFeatureCache::find(int index)
-{
-  const auto found = m_slotOf.constFind(index);
-  if (found == m_slotOf.cend()) return {};
-  makeNewest(*found);
-  return m_slots[size_t(*found)].feature;
-}
-
 void TavFeatureCache::insert(int index, TavFeaturePtr feature)
 {
   if (m_capacity <= 0) return;
   int slot;
-  if (int(m_slots.size()) < m_capacity) {
+  if (int(m_slots.size()) - 1 < m_capacity) {
     slot = int(m_slots.size());
     m_slots.emplace_back();
   } else {
-    slot = m_oldest;
+    slot = m_slots[0].newer;  // the oldest
     unlink(slot);
     m_slotOf.remove(m_slots[size_t(slot)].index);
   }
   Slot& s = m_slots[size_t(slot)];
   s.index = index;
   s.feature = std::move(feature);
-  s.newer = s.older = -1;
   m_slotOf.insert(index, slot);
-  makeNewest(slot);
+  linkNewest(slot);
 }
 
 void TavFeatureCache::clear()
 {
-  m_slots.clear();
+  m_slots.assign(1, Slot());
   m_slotOf.clear();
-  m_newest = m_oldest = -1;
-}
-
-void TavFeatureCache::unlink(int slot)
-{
-  Slot& s = m_slots[size_t(slot)];
-  if (s.newer >= 0) m_slots[size_t(s.newer)].older = s.older;
-  else if (m_newest == slot) m_newest = s.older;
-  if (s.older >= 0) m_slots[size_t(s.older)].newer = s.newer;
-  else if (m_oldest == slot) m_oldest = s.newer;
-  s.newer = s.older = -1;
-}
-
-void TavFeatureCache::makeNewest(int slot)
-{
-  if (m_newest == slot) return;
-  unlink(slot);
-  Slot& s = m_slots[size_t(slot)];
-  s.older = m_newest;
-  if (m_newest >= 0) m_slots[size_t(m_newest)].newer = slot;
-  m_newest = slot;
-  if (m_oldest < 0) m_oldest = slot;
 }
 
 TavFeatureDefinitionTable::TavFeatureDefinitionTable(TavDictionaryPtr dictionary, TavQFilePtr featureTableFile,

@@ -24,13 +24,24 @@ class QDataStream;
 namespace TavLib {
 
 // The most recently used features by index, up to a capacity: a slot a feature, the slots in
-// one block and linked from the newest to the oldest, so that keeping a feature allocates
-// nothing once the block has grown (a cold frame keeps thousands).
+// one block and linked in a ring from the newest to the oldest through slot 0, which holds
+// none, so that keeping a feature allocates nothing once the block has grown (a cold frame
+// keeps thousands) and a hit costs a lookup and two relinks.
 class TavFeatureCache {
  public:
-  explicit TavFeatureCache(int capacity);
+  explicit TavFeatureCache(int capacity) : m_capacity(capacity), m_slots(1) {}
   // The feature at index, made the newest; null when it is not kept.
-  TavFeaturePtr find(int index);
+  TavFeaturePtr find(int index)
+  {
+    const auto found = m_slotOf.constFind(index);
+    if (found == m_slotOf.cend()) return {};
+    const int slot = *found;
+    if (m_slots[0].older != slot) {
+      unlink(slot);
+      linkNewest(slot);
+    }
+    return m_slots[size_t(slot)].feature;
+  }
   bool contains(int index) const { return m_slotOf.contains(index); }
   // Keeps a feature not kept yet as the newest, letting go of the oldest when full.
   void insert(int index, TavFeaturePtr feature);
@@ -39,16 +50,27 @@ class TavFeatureCache {
  private:
   struct Slot {
     int index = -1;
-    int newer = -1, older = -1;
+    int newer = 0, older = 0;  // slot 0's older is the newest, its newer the oldest
     TavFeaturePtr feature;
   };
-  void unlink(int slot);
-  void makeNewest(int slot);
+  void unlink(int slot)
+  {
+    const Slot& s = m_slots[size_t(slot)];
+    m_slots[size_t(s.newer)].older = s.older;
+    m_slots[size_t(s.older)].newer = s.newer;
+  }
+  void linkNewest(int slot)
+  {
+    Slot& s = m_slots[size_t(slot)];
+    s.older = m_slots[0].older;
+    s.newer = 0;
+    m_slots[size_t(s.older)].newer = slot;
+    m_slots[0].older = slot;
+  }
 
   int m_capacity;
   std::vector<Slot> m_slots;
   QHash<int, int> m_slotOf;  // feature index -> slot
-  int m_newest = -1, m_oldest = -1;
 };
 
 class TavFeatureDefinitionTable : public TavFeatureTableInterface {
