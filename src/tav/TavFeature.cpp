@@ -532,8 +532,8 @@ TavS52SymbologyPtr TavFeature::conditionalProcedure(const TavGeometryPtr& geomet
   return {};
 }
 
-bool TavFeature::PreRender(Int32 id, TavRenderAssetsPtr renderAssets, TavGeometryPtr geometry,
-                           TavBaseVectorTilePtr vectorTile, const QTransform&, double encScaleFactor)
+bool TavFeature::PreRender(Int32 id, const TavRenderAssetsPtr& renderAssets, const TavGeometryPtr& geometry,
+                           const TavBaseVectorTilePtr& vectorTile, const QTransform&, double encScaleFactor)
 {
   QMutexLocker lock(&m_drawMutex);
   if (hdHidden(renderAssets->settings(), renderAssets->viewOptions())) return true;
@@ -589,8 +589,9 @@ void TavFeature::ReportS52Failure(const QString& key, const TavException& e)
     qCDebug(TavLib::tavLog) << "S-52 instruction" << key << "not drawn:" << e.what();
 }
 
-bool TavFeature::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavGeometryPtr geometry,
-                        TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context)
+bool TavFeature::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                        const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
+                        const TavContextPtr& context)
 {
   QMutexLocker lock(&m_drawMutex);
   const TavFeaturePtr me = self();

@@ -170,10 +170,11 @@ class TavFeature {
   // PreRender prepares its S-52 symbology (a conditional procedure of its own, or the shared
   // instruction objects); Render draws it. PreRender and Render of one feature never overlap.
   bool isVisible(const TavContextPtr& context, const TavGeometryPtr& geometry) const;
-  bool PreRender(Int32 id, TavRenderAssetsPtr renderAssets, TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile,
-                 const QTransform& transform, double encScaleFactor);
-  bool Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavGeometryPtr geometry,
-              TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context);
+  bool PreRender(Int32 id, const TavRenderAssetsPtr& renderAssets, const TavGeometryPtr& geometry,
+                 const TavBaseVectorTilePtr& vectorTile, const QTransform& transform, double encScaleFactor);
+  bool Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+              const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
+              const TavContextPtr& context);
 
  private:
   static TavFeaturePtr Shared(TavFeatureDefinitionPtr definition, const byte* values, TavDictionaryPtr dictionary,
