@@ -168,8 +168,9 @@ void TavS52SymbologyCS::processLights05(Int32 featureId, TavRenderAssetsPtr rend
   if (m_rotation != 0.0) orientationFlag = TavPointFlags_ORIENTATION_CONDITIONAL;
 }
 
-void TavS52SymbologyLights05::PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                        TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, double)
+void TavS52SymbologyLights05::PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets,
+                                        const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                        const TavBaseVectorTilePtr& vectorTile, double)
 {
   TavPointFlags mode = TavPointFlags_ORIENTATION_SCREEN_UP;
   if (!m_processed) {
