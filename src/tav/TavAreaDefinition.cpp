@@ -56,7 +56,7 @@ QBrushPtr TavAreaDefinition::GetBrush(int index, const TavColorTablePtr& colors)
 {
   checkIndex(index);
   if (colors.isNull()) return QBrushPtr();
-  return QBrushPtr(new QBrush(TavTableColor(colors, at(index).ColorIndex), Qt::SolidPattern));
+  return QBrushPtr::create(TavTableColor(colors, at(index).ColorIndex), Qt::SolidPattern);
 }
 
 }  // namespace TavLib

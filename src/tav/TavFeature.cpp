@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <QVarLengthArray>
+
 #include "TavAttribute.h"
 #include "TavAttributeFactory.h"
 #include "TavEncAttribute.h"
@@ -35,27 +37,36 @@ const TavViewOptions& DefaultViewOptions()
 
 }  // namespace
 
-TavFeature::TavFeature(Key, TavFeatureDefinitionPtr definition, std::unique_ptr<byte[]> values,
-                       TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
+TavFeature::TavFeature(Key, TavFeatureDefinitionPtr definition, const byte* values, TavDictionaryPtr dictionary,
+                       TavDictionaryPtr encDictionary)
     : m_definition(std::move(definition)),
       m_dictionary(std::move(dictionary)),
       m_encDictionary(std::move(encDictionary)),
-      m_values(std::move(values)),
       m_pointDefinitionIndex(m_definition->pointDefinitionIndex()),
       m_lineDefinitionIndex(m_definition->lineDefinitionIndex()),
       m_areaDefinitionIndex(m_definition->areaDefinitionIndex()),
       m_encObjl(isEncType() ? TavEncObjl(sourceId()) : TavEncObjl_UNKNOWN)
 {
+  if (values != nullptr) {
+    const UInt32 bytes = m_definition->valueBytes();
+    byte* kept = m_inlineValues;
+    if (bytes > InlineValueBytes) {
+      m_heapValues.reset(new byte[bytes]);
+      kept = m_heapValues.get();
+    }
+    std::copy_n(values, bytes, kept);
+    m_values = kept;
+  }
   takeAttributes();
 }
 
 TavFeature::~TavFeature() = default;
 
-TavFeaturePtr TavFeature::Shared(TavFeatureDefinitionPtr definition, std::unique_ptr<byte[]> values,
-                                 TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
+TavFeaturePtr TavFeature::Shared(TavFeatureDefinitionPtr definition, const byte* values, TavDictionaryPtr dictionary,
+                                 TavDictionaryPtr encDictionary)
 {
-  TavFeaturePtr shared = TavFeaturePtr::create(Key(), std::move(definition), std::move(values), std::move(dictionary),
-                                               std::move(encDictionary));
+  TavFeaturePtr shared =
+      TavFeaturePtr::create(Key(), std::move(definition), values, std::move(dictionary), std::move(encDictionary));
   shared->SetSelf(shared.toWeakRef());
   return shared;
 }
@@ -63,8 +74,10 @@ TavFeaturePtr TavFeature::Shared(TavFeatureDefinitionPtr definition, std::unique
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, QDataStream& attributeStream,
                                  TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
 {
-  std::unique_ptr<byte[]> values = definition->readValues(attributeStream);
-  return Shared(std::move(definition), std::move(values), std::move(dictionary), std::move(encDictionary));
+  QVarLengthArray<byte, 256> values(qsizetype(definition->valueBytes()));
+  const bool read = definition->readValues(attributeStream, values.data());
+  return Shared(std::move(definition), read ? values.data() : nullptr, std::move(dictionary),
+                std::move(encDictionary));
 }
 
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const QByteArray& attributeData,
@@ -77,8 +90,10 @@ TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const QByte
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const byte* attributeData, qint64 size,
                                  TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
 {
-  std::unique_ptr<byte[]> values = definition->readValues(attributeData, size);
-  return Shared(std::move(definition), std::move(values), std::move(dictionary), std::move(encDictionary));
+  QVarLengthArray<byte, 256> values(qsizetype(definition->valueBytes()));
+  const bool read = definition->readValues(attributeData, size, values.data());
+  return Shared(std::move(definition), read ? values.data() : nullptr, std::move(dictionary),
+                std::move(encDictionary));
 }
 
 void TavFeature::takeAttributes()
@@ -124,13 +139,13 @@ TavAttributeValue TavFeature::storedValue(int index) const
 {
   const UInt16 flags = m_definition->attributes()[index].Flags;
   TavAttributeValue value;
-  std::copy_n(m_values.get() + m_definition->valueOffset(index), TavAttributeValue::Size(flags), value.bytes);
+  std::copy_n(m_values + m_definition->valueOffset(index), TavAttributeValue::Size(flags), value.bytes);
   return value;
 }
 
 Int32 TavFeature::storedInt(int index) const
 {
-  return TavLittleEndian::I32(m_values.get() + m_definition->valueOffset(index));
+  return TavLittleEndian::I32(m_values + m_definition->valueOffset(index));
 }
 
 template <typename Answer>
@@ -156,7 +171,7 @@ TavDepth TavFeature::toTavDepth(int index) const
 {
   const UInt16 flags = m_definition->attributes()[size_t(index)].Flags;
   if ((flags & TavAttributeFlag_EncAttribute) != 0 && !TavAttributeBase::IsListFlag(flags)) {
-    const byte* b = m_values.get() + m_definition->valueOffset(index);
+    const byte* b = m_values + m_definition->valueOffset(index);
     TavDepth depth;
     switch (flags & TavAttributeFlag_ValueType) {
       case TavAttributeFlag_Integer: depth.setMeters(double(TavLittleEndian::I32(b))); return depth;
@@ -517,8 +532,8 @@ TavS52SymbologyPtr TavFeature::conditionalProcedure(const TavGeometryPtr& geomet
   return {};
 }
 
-bool TavFeature::PreRender(Int32 id, TavRenderAssetsPtr renderAssets, TavGeometryPtr geometry,
-                           TavBaseVectorTilePtr vectorTile, const QTransform&, double encScaleFactor)
+bool TavFeature::PreRender(Int32 id, const TavRenderAssetsPtr& renderAssets, const TavGeometryPtr& geometry,
+                           const TavBaseVectorTilePtr& vectorTile, const QTransform&, double encScaleFactor)
 {
   QMutexLocker lock(&m_drawMutex);
   if (hdHidden(renderAssets->settings(), renderAssets->viewOptions())) return true;
@@ -574,8 +589,9 @@ void TavFeature::ReportS52Failure(const QString& key, const TavException& e)
     qCDebug(TavLib::tavLog) << "S-52 instruction" << key << "not drawn:" << e.what();
 }
 
-bool TavFeature::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavGeometryPtr geometry,
-                        TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context)
+bool TavFeature::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                        const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
+                        const TavContextPtr& context)
 {
   QMutexLocker lock(&m_drawMutex);
   const TavFeaturePtr me = self();

@@ -49,7 +49,8 @@ class TavFeature {
     friend class TavFeature;
     Key() = default;
   };
-  TavFeature(Key, TavFeatureDefinitionPtr definition, std::unique_ptr<byte[]> values, TavDictionaryPtr dictionary,
+  // `values` holds the definition's valueBytes() of values, or is null without attributes.
+  TavFeature(Key, TavFeatureDefinitionPtr definition, const byte* values, TavDictionaryPtr dictionary,
              TavDictionaryPtr encDictionary);
   ~TavFeature();
   TavFeature(const TavFeature&) = delete;
@@ -169,14 +170,15 @@ class TavFeature {
   // PreRender prepares its S-52 symbology (a conditional procedure of its own, or the shared
   // instruction objects); Render draws it. PreRender and Render of one feature never overlap.
   bool isVisible(const TavContextPtr& context, const TavGeometryPtr& geometry) const;
-  bool PreRender(Int32 id, TavRenderAssetsPtr renderAssets, TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile,
-                 const QTransform& transform, double encScaleFactor);
-  bool Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavGeometryPtr geometry,
-              TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context);
+  bool PreRender(Int32 id, const TavRenderAssetsPtr& renderAssets, const TavGeometryPtr& geometry,
+                 const TavBaseVectorTilePtr& vectorTile, const QTransform& transform, double encScaleFactor);
+  bool Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+              const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
+              const TavContextPtr& context);
 
  private:
-  static TavFeaturePtr Shared(TavFeatureDefinitionPtr definition, std::unique_ptr<byte[]> values,
-                              TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary);
+  static TavFeaturePtr Shared(TavFeatureDefinitionPtr definition, const byte* values, TavDictionaryPtr dictionary,
+                              TavDictionaryPtr encDictionary);
   void SetSelf(QWeakPointer<TavFeature> self) { m_self = std::move(self); }
   // The indexes and values the feature answers without decoding, taken from its values.
   void takeAttributes();
@@ -222,7 +224,12 @@ class TavFeature {
   const TavFeatureDefinitionPtr m_definition;
   const TavDictionaryPtr m_dictionary;
   const TavDictionaryPtr m_encDictionary;
-  const std::unique_ptr<byte[]> m_values;  // the definition's layout; null without attributes
+  // The values in the definition's layout, null without attributes: kept in the feature itself
+  // up to InlineValueBytes (most features: one allocation less each), else on the heap.
+  static constexpr UInt32 InlineValueBytes = 48;
+  std::unique_ptr<byte[]> m_heapValues;
+  const byte* m_values = nullptr;
+  alignas(8) byte m_inlineValues[InlineValueBytes];
   Int32 m_pointDefinitionIndex;
   Int32 m_lineDefinitionIndex;
   Int32 m_areaDefinitionIndex;

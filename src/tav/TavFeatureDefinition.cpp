@@ -129,28 +129,21 @@ void TavFeatureDefinition::checkValues(qint64 available)
   m_depthAttributeIndex.store(m_layoutDepthAttribute, std::memory_order_release);
 }
 
-std::unique_ptr<byte[]> TavFeatureDefinition::readValues(QDataStream& attributeStream)
+bool TavFeatureDefinition::readValues(QDataStream& attributeStream, byte* values)
 {
-  if (m_attributes.empty()) return {};
-  std::unique_ptr<byte[]> values(new byte[m_valueBytes]);
-  qint64 read = attributeStream.readRawData(reinterpret_cast<char*>(values.get()), int(m_valueBytes));
+  if (m_attributes.empty()) return false;
+  qint64 read = attributeStream.readRawData(reinterpret_cast<char*>(values), int(m_valueBytes));
   if (attributeStream.status() != QDataStream::Ok) read = -1;
   checkValues(read);
-  return values;
+  return true;
 }
 
-std::unique_ptr<byte[]> TavFeatureDefinition::readValues(const QByteArray& attributeData)
+bool TavFeatureDefinition::readValues(const byte* attributeData, qint64 size, byte* values)
 {
-  return readValues(reinterpret_cast<const byte*>(attributeData.constData()), attributeData.size());
-}
-
-std::unique_ptr<byte[]> TavFeatureDefinition::readValues(const byte* attributeData, qint64 size)
-{
-  if (m_attributes.empty()) return {};
+  if (m_attributes.empty()) return false;
   checkValues(size);
-  std::unique_ptr<byte[]> values(new byte[m_valueBytes]);
-  std::copy_n(attributeData, m_valueBytes, values.get());
-  return values;
+  std::copy_n(attributeData, m_valueBytes, values);
+  return true;
 }
 
 TavFeatureDefinition::~TavFeatureDefinition() = default;

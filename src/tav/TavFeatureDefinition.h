@@ -96,14 +96,15 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   // The layout of one feature's stored values: each value at its offset, in the bytes its value
   // type takes (4 or 8; the records' ValueSize does not place them).
   UInt32 valueOffset(int attribute) const { return m_valueOffsets[size_t(attribute)]; }
-  // One feature's values as stored, for the layout: read from the stream's position, or taken
-  // from an array that holds them; null when the class has no attributes (nothing read). As
-  // decodeAttributes, TavException "Attribute values are cut short" when they end first, and
-  // "Unrecognized attribute value type" for an attribute of value type 0 or 6-15 (the values
-  // before it read).
-  std::unique_ptr<byte[]> readValues(QDataStream& attributeStream);
-  std::unique_ptr<byte[]> readValues(const QByteArray& attributeData);
-  std::unique_ptr<byte[]> readValues(const byte* attributeData, qint64 size);
+  // The bytes of one feature's values in the layout.
+  UInt32 valueBytes() const { return m_valueBytes; }
+  // One feature's values as stored, for the layout, into `values` (valueBytes() of them): read
+  // from the stream's position, or taken from an array that holds them; false when the class
+  // has no attributes (nothing read). As decodeAttributes, TavException "Attribute values are
+  // cut short" when they end first, and "Unrecognized attribute value type" for an attribute of
+  // value type 0 or 6-15 (the values before it read).
+  bool readValues(QDataStream& attributeStream, byte* values);
+  bool readValues(const byte* attributeData, qint64 size, byte* values);
 
  private:
   void read(const byte* bytes, qint64 size, qint64& at);

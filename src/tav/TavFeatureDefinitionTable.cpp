@@ -19,10 +19,29 @@
 
 namespace TavLib {
 
-CachedFeature::CachedFeature(TavFeatureDefinitionPtr definition, QDataStream& values, TavDictionaryPtr dictionary,
-                             TavDictionaryPtr encDictionary)
-    : m_feature(TavFeature::Create(std::move(definition), values, std::move(dictionary), std::move(encDictionary)))
+void TavFeatureCache::insert(int index, TavFeaturePtr feature)
 {
+  if (m_capacity <= 0) return;
+  int slot;
+  if (int(m_slots.size()) - 1 < m_capacity) {
+    slot = int(m_slots.size());
+    m_slots.emplace_back();
+  } else {
+    slot = m_slots[0].newer;  // the oldest
+    unlink(slot);
+    m_slotOf.remove(m_slots[size_t(slot)].index);
+  }
+  Slot& s = m_slots[size_t(slot)];
+  s.index = index;
+  s.feature = std::move(feature);
+  m_slotOf.insert(index, slot);
+  linkNewest(slot);
+}
+
+void TavFeatureCache::clear()
+{
+  m_slots.assign(1, Slot());
+  m_slotOf.clear();
 }
 
 TavFeatureDefinitionTable::TavFeatureDefinitionTable(TavDictionaryPtr dictionary, TavQFilePtr featureTableFile,
@@ -110,7 +129,7 @@ bool TavFeatureDefinitionTable::decodeEncFeatureDefinitions(const TavBlockPtr& b
 TavFeaturePtr TavFeatureDefinitionTable::getFeature(int index, bool onlyCached)
 {
   QMutexLocker lock(&m_mutex);
-  if (const CachedFeature* cached = m_featureCache.object(index)) return cached->getFeature();
+  if (TavFeaturePtr cached = m_featureCache.find(index)) return cached;
   if (onlyCached) return {};
   return _getFeature(index, nullptr);
 }
@@ -123,9 +142,8 @@ void TavFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
   QMutexLocker lock(&m_mutex);
   for (int i = 0; i < objectCount; ++i) {
     const VectorObjectStruct& object = objects[i];
-    const CachedFeature* cached = m_featureCache.object(object.FeatureId);
-    keep(object, cached != nullptr ? cached->getFeature() : _getFeature(object.FeatureId, viewOptions), filteredObjects,
-         features);
+    TavFeaturePtr cached = m_featureCache.find(object.FeatureId);
+    keep(object, cached ? std::move(cached) : _getFeature(object.FeatureId, viewOptions), filteredObjects, features);
   }
 }
 
@@ -149,9 +167,8 @@ void TavFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
   stream.setByteOrder(QDataStream::LittleEndian);
   for (int i = 0; i < objectCount; ++i) {
     const VectorObjectStruct& object = objects[i];
-    const CachedFeature* cached = m_featureCache.object(object.FeatureId);
-    keep(object,
-         cached != nullptr ? cached->getFeature() : _getFeature(object.FeatureId, featureTable[i], stream, viewOptions),
+    TavFeaturePtr cached = m_featureCache.find(object.FeatureId);
+    keep(object, cached ? std::move(cached) : _getFeature(object.FeatureId, featureTable[i], stream, viewOptions),
          filteredObjects, features);
   }
 }
@@ -225,7 +242,7 @@ void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects,
   TavFeatureStruct record;
   for (int i = 0; i < objectCount; ++i) {
     const int index = objects[i].FeatureId;
-    if (m_featureCache.object(index) != nullptr || !readableDefinition(index, viewOptions, record).isNull())
+    if (m_featureCache.find(index) || !readableDefinition(index, viewOptions, record).isNull())
       filteredObjects.push_back(objects[i]);
   }
 }
@@ -259,8 +276,7 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOpt
   if (definition.isNull()) return {};
   QVarLengthArray<byte, 512> values(definition->attributesSize());
   const qint64 read = readValues(definition, record.AttributeOffset(), values.data());
-  return cache(index, new CachedFeature(TavFeature::Create(definition, values.data(), read, m_dictionary,
-                                                           m_encDictionary)));
+  return cache(index, TavFeature::Create(definition, values.data(), read, m_dictionary, m_encDictionary));
 }
 
 TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeatureStruct& featureStruct,
@@ -275,14 +291,12 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeature
     return {};
   }
   device->seek(featureStruct.AttributeOffset());
-  return cache(index, new CachedFeature(definition, attributeStream, m_dictionary, m_encDictionary));
+  return cache(index, TavFeature::Create(definition, attributeStream, m_dictionary, m_encDictionary));
 }
 
-TavFeaturePtr TavFeatureDefinitionTable::cache(int index, CachedFeature* entry)
+TavFeaturePtr TavFeatureDefinitionTable::cache(int index, TavFeaturePtr feature)
 {
-  // the entry is the cached one, or deleted by a cache that cannot hold it: its feature either way
-  TavFeaturePtr feature = entry->getFeature();
-  m_featureCache.insert(index, entry, 1);
+  m_featureCache.insert(index, feature);
   return feature;
 }
 

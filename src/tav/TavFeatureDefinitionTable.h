@@ -5,10 +5,12 @@
 // recently used. Shared by every thread that loads, draws or queries the chart.
 #pragma once
 
-#include <QCache>
+#include <QHash>
 #include <QFile>
 #include <QList>
 #include <QMutex>
+
+#include <vector>
 
 #include "DecryptorInterface.h"
 #include "TavBlock.h"
@@ -21,16 +23,54 @@ class QDataStream;
 
 namespace TavLib {
 
-// One cache entry; removing it releases its reference to the feature.
-class CachedFeature {
+// The most recently used features by index, up to a capacity: a slot a feature, the slots in
+// one block and linked in a ring from the newest to the oldest through slot 0, which holds
+// none, so that keeping a feature allocates nothing once the block has grown (a cold frame
+// keeps thousands) and a hit costs a lookup and two relinks.
+class TavFeatureCache {
  public:
-  CachedFeature(TavFeatureDefinitionPtr definition, QDataStream& values, TavDictionaryPtr dictionary,
-                TavDictionaryPtr encDictionary);
-  explicit CachedFeature(TavFeaturePtr feature) : m_feature(std::move(feature)) {}
-  TavFeaturePtr getFeature() const { return m_feature; }
+  explicit TavFeatureCache(int capacity) : m_capacity(capacity), m_slots(1) {}
+  // The feature at index, made the newest; null when it is not kept.
+  TavFeaturePtr find(int index)
+  {
+    const auto found = m_slotOf.constFind(index);
+    if (found == m_slotOf.cend()) return {};
+    const int slot = *found;
+    if (m_slots[0].older != slot) {
+      unlink(slot);
+      linkNewest(slot);
+    }
+    return m_slots[size_t(slot)].feature;
+  }
+  bool contains(int index) const { return m_slotOf.contains(index); }
+  // Keeps a feature not kept yet as the newest, letting go of the oldest when full.
+  void insert(int index, TavFeaturePtr feature);
+  void clear();
 
  private:
-  TavFeaturePtr m_feature;
+  struct Slot {
+    int index = -1;
+    int newer = 0, older = 0;  // slot 0's older is the newest, its newer the oldest
+    TavFeaturePtr feature;
+  };
+  void unlink(int slot)
+  {
+    const Slot& s = m_slots[size_t(slot)];
+    m_slots[size_t(s.newer)].older = s.older;
+    m_slots[size_t(s.older)].newer = s.newer;
+  }
+  void linkNewest(int slot)
+  {
+    Slot& s = m_slots[size_t(slot)];
+    s.older = m_slots[0].older;
+    s.newer = 0;
+    m_slots[size_t(s.older)].newer = slot;
+    m_slots[0].older = slot;
+  }
+
+  int m_capacity;
+  std::vector<Slot> m_slots;
+  QHash<int, int> m_slotOf;  // feature index -> slot
 };
 
 class TavFeatureDefinitionTable : public TavFeatureTableInterface {
@@ -98,7 +138,7 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   // Reads the definition's values into `values` (attributesSize bytes); the count read.
   qint64 readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset, byte* values);
   TavFeatureDefinitionPtr recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const;
-  TavFeaturePtr cache(int index, CachedFeature* entry);
+  TavFeaturePtr cache(int index, TavFeaturePtr feature);
 
   TavDictionaryPtr m_dictionary;
   QList<TavFeatureDefinitionPtr> m_featureDefinitions;
@@ -110,7 +150,7 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   Int64 m_featureTablePos = 0;
   Int64 m_featureValuesPos = 0;
   Int64 m_featureValuesSize = 0;
-  QCache<int, CachedFeature> m_featureCache;
+  TavFeatureCache m_featureCache;
   static constexpr int WindowRecords = 64;
   byte m_window[WindowRecords * 8];  // records m_windowFirst onwards, as read
   int m_windowFirst = 0;

@@ -261,14 +261,14 @@ UInt32 TavPresentation::EncColourIndex(const QString& name) const { return UInt3
 
 QPenPtr TavPresentation::GetEncPen(UInt32 colourIndex) const
 {
-  return QPenPtr(new QPen(TavTableColor(m_colorTable, colourIndex > 0x7FFFFFFF ? -1 : int(colourIndex))));
+  return QPenPtr::create(TavTableColor(m_colorTable, colourIndex > 0x7FFFFFFF ? -1 : int(colourIndex)));
 }
 
 QBrushPtr TavPresentation::GetEncBrush(UInt32 colourIndex, byte alpha) const
 {
   QColor color = TavTableColor(m_colorTable, colourIndex > 0x7FFFFFFF ? -1 : int(colourIndex));
   if (color.alpha() != 0) color.setAlpha(alpha);  // a colour the table lacks stays transparent
-  return QBrushPtr(new QBrush(color, Qt::SolidPattern));
+  return QBrushPtr::create(color, Qt::SolidPattern);
 }
 
 QColor TavPresentation::GetChartBackgroundColor() const

@@ -97,8 +97,13 @@ void RenderTextInfo::GetTextPlacement(QRect& rectangle, TavPixelPoint& anchor) c
 
 // ---- base --------------------------------------------------------------------------------
 
-// the positions' list and its count in one allocation: every item makes one, most replace it
-RenderItemBase::RenderItemBase() : m_uniqueId(UNIQUE_ID++), m_positions(TavRenderPositionVectorPtr::create()) {}
+const TavRenderPositionVectorPtr& RenderItemBase::NoPositions()
+{
+  static const TavRenderPositionVectorPtr none = TavRenderPositionVectorPtr::create();
+  return none;
+}
+
+RenderItemBase::RenderItemBase() : m_uniqueId(UNIQUE_ID++), m_positions(NoPositions()) {}
 
 RenderItemBase::RenderItemBase(const TavVectorObject& vectorObject, TavFileWeakPtr file, const TavTileId&)
     : RenderItemBase()
@@ -165,7 +170,7 @@ TavRenderItem::TavRenderItem(const TavRenderItem& other)
       m_textGrouping(other.m_textGrouping), m_renderOrder(other.m_renderOrder),
       m_hasContourLabel(other.m_hasContourLabel)
 {
-  m_positions = TavRenderPositionVectorPtr::create(*other.m_positions);
+  m_positions = other.m_positions->empty() ? NoPositions() : TavRenderPositionVectorPtr::create(*other.m_positions);
 }
 
 TavRenderItem& TavRenderItem::operator=(const TavRenderItem& other)

@@ -184,7 +184,14 @@ class RenderItemBase {
   RenderItemBase(RenderItemBase&&) = default;
   RenderItemBase& operator=(RenderItemBase&&) = default;
 
-  void ClearRenderPositions() { m_positions->clear(); }
+  // The list of an item without positions of its own: one list shared by every such item and
+  // never changed (most items are given their list soon after they are made). The first
+  // position added, a copy of a list or a list set gives the item a list of its own.
+  static const TavRenderPositionVectorPtr& NoPositions();
+  void ClearRenderPositions()
+  {
+    if (m_positions != NoPositions()) m_positions->clear();
+  }
   // A list of the given positions of the item's own.
   void SetRenderPositions(const TavRenderPositionVectorPtr& positions)
   {
@@ -196,7 +203,11 @@ class RenderItemBase {
   {
     m_positions = TavRenderPositionVectorPtr::create(std::move(positions));
   }
-  void AddRenderPosition(const TavRenderPosition& position) { m_positions->push_back(position); }
+  void AddRenderPosition(const TavRenderPosition& position)
+  {
+    if (m_positions == NoPositions()) m_positions = TavRenderPositionVectorPtr::create();
+    m_positions->push_back(position);
+  }
   TavRenderPositionVectorPtr GetRenderPositions() const { return m_positions; }
   int RenderPositionCount() const { return int(m_positions->size()); }
   float GetzOrder() const { return m_zOrder; }

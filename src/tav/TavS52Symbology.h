@@ -38,10 +38,12 @@ class TavS52Symbology {
   TavS52Symbology& operator=(const TavS52Symbology&) = delete;
 
   virtual TavS52SymbologyType Type() const = 0;
-  virtual void Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                      TavGeometryPtr geometry, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const = 0;
-  virtual void PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                         TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, double encScaleFactor) = 0;
+  virtual void Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                      const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                      const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const = 0;
+  virtual void PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                         const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile,
+                         double encScaleFactor) = 0;
   virtual void ClearPrerenderedAssets() = 0;
 
   // The parameters of an instruction text: what lies between the first "(" and the last ")"

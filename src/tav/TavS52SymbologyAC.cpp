@@ -49,15 +49,15 @@ void TavS52SymbologyAC::SetBrushStyle(QBrushPtr brush)
   if (!brush.isNull()) brush->setStyle(Qt::SolidPattern);
 }
 
-void TavS52SymbologyAC::PreRender(Int32, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr,
-                                  TavBaseVectorTilePtr, double)
+void TavS52SymbologyAC::PreRender(Int32, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                                  const TavGeometryPtr&, const TavBaseVectorTilePtr&, double)
 {
   GetBrush(S52SymbolScale(renderAssets), renderAssets, feature, false);
 }
 
-void TavS52SymbologyAC::Render(QPainter& painter, double, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                               TavGeometryPtr geometry, TavTileRenderAssetsPtr tileRenderAssets,
-                               TavContextPtr context) const
+void TavS52SymbologyAC::Render(QPainter& painter, double, const TavRenderAssetsPtr& renderAssets,
+                               const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                               const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
   if (geometry.isNull() || !geometry->isArea()) return;
   const TavEncRenderAssets assets(renderAssets, m_brush);

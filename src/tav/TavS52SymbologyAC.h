@@ -17,10 +17,12 @@ class TavS52SymbologyAC : public TavS52SymbologyArea {
   TavS52SymbologyAC(TavRenderAssetsPtr renderAssets, const QString& colour, Int16 transparency);
 
   TavS52SymbologyType Type() const override { return TavS52SymbologyCommand_AC; }
-  void Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-              TavGeometryPtr geometry, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const override;
-  void PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr geometry,
-                 TavBaseVectorTilePtr vectorTile, double encScaleFactor) override;
+  void Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+              const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+              const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const override;
+  void PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                 const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile,
+                 double encScaleFactor) override;
   void ClearPrerenderedAssets() override { m_brush.reset(); }
   // Alpha 64 with transparency asked for a feature that is not of group 1, else 255; the first
   // brush made is returned whatever later calls ask.

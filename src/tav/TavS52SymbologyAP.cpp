@@ -52,8 +52,8 @@ QBrushPtr TavS52SymbologyAP::GetBrush(double scaleFactor, TavRenderAssetsPtr ren
   return m_brush;
 }
 
-void TavS52SymbologyAP::PreRender(Int32, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr,
-                                  TavBaseVectorTilePtr, double encScaleFactor)
+void TavS52SymbologyAP::PreRender(Int32, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                                  const TavGeometryPtr&, const TavBaseVectorTilePtr&, double encScaleFactor)
 {
   GetBrush(encScaleFactor, renderAssets, feature, true);
 }
@@ -67,9 +67,9 @@ QBrushPtr TavS52SymbologyAP::RenderBrush(const QPainter& painter) const
   return brush;
 }
 
-void TavS52SymbologyAP::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets,
-                               TavFeaturePtr feature, TavGeometryPtr geometry,
-                               TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const
+void TavS52SymbologyAP::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                               const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                               const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
   if (geometry.isNull() || !geometry->isArea()) return;
   TavEncRenderAssets assets(renderAssets, RenderBrush(painter));

@@ -19,10 +19,12 @@ class TavS52SymbologyAP : public TavS52SymbologyArea {
   TavS52SymbologyAP(TavRenderAssetsPtr renderAssets, const QString& pattern);
 
   TavS52SymbologyType Type() const override { return TavS52SymbologyCommand_AP; }
-  void Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-              TavGeometryPtr geometry, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const override;
-  void PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr geometry,
-                 TavBaseVectorTilePtr vectorTile, double encScaleFactor) override;
+  void Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+              const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+              const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const override;
+  void PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                 const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile,
+                 double encScaleFactor) override;
   void ClearPrerenderedAssets() override { m_brush.reset(); }
   // The texture brush of the pattern at scaleFactor × the view's symbol scale; null when the
   // pattern gives no picture.

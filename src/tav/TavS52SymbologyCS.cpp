@@ -131,8 +131,9 @@ void TavS52SymbologyCS::runProcedure(Int32 featureId, TavRenderAssetsPtr renderA
     processResare04(featureId, renderAssets, feature, geometry, vectorTile);
 }
 
-void TavS52SymbologyCS::PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                  TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, double encScaleFactor)
+void TavS52SymbologyCS::PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                                  const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile,
+                                  double encScaleFactor)
 {
   // Shared by every feature of the instruction: each feature's own results, never the first's.
   m_image.reset();
@@ -155,9 +156,9 @@ void TavS52SymbologyCS::ClearPrerenderedAssets()
   m_results.clear();
 }
 
-void TavS52SymbologyCS::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets,
-                               TavFeaturePtr feature, TavGeometryPtr geometry,
-                               TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const
+void TavS52SymbologyCS::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                               const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                               const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
   if (geometry.isNull()) return;
   const Results results = m_results.value(feature.data());

@@ -31,10 +31,12 @@ class TavS52SymbologyCS : public TavS52Symbology {
   TavS52SymbologyCS(const QString& instruction, TavRenderAssetsPtr renderAssets);
 
   TavS52SymbologyType Type() const override { return TavS52SymbologyCommand_CS; }
-  void Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-              TavGeometryPtr geometry, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const override;
-  void PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr geometry,
-                 TavBaseVectorTilePtr vectorTile, double encScaleFactor) override;
+  void Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+              const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+              const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const override;
+  void PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                 const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile,
+                 double encScaleFactor) override;
   // Drops the picture (and every feature's kept results) so that the procedure runs again.
   void ClearPrerenderedAssets() override;
 

@@ -38,28 +38,30 @@ void TavS52SymbologyCS::processResare04(Int32, TavRenderAssetsPtr renderAssets, 
 {
   const TavAttributePtr restrn = feature->encAttribute(TavEncAttributeAcronym_RESTRN);
   const TavAttributePtr catrea = feature->encAttribute(TavEncAttributeAcronym_CATREA);
-  QString symbol = "RSRDEF51", line;
+  QString symbol = QStringLiteral("RSRDEF51"), line;
   if (!restrn.isNull()) {
     if (S52HasAny(restrn, Entry)) {
-      line = "ENTRES51";
+      line = QStringLiteral("ENTRES51");
       symbol = GroupSymbol(restrn, catrea, {1, 2, 3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, "ENTRES");
     } else if (S52HasAny(restrn, Anchoring)) {
-      line = "ACHRES51";
+      line = QStringLiteral("ACHRES51");
       symbol = GroupSymbol(restrn, catrea, {3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, "ACHRES");
     } else if (S52HasAny(restrn, Fishing)) {
-      line = "FSHRES51";
+      line = QStringLiteral("FSHRES51");
       symbol = GroupSymbol(restrn, catrea, {13, 16, 17, 23, 24, 25, 26, 27}, "FSHRES");
     } else if (S52HasAny(restrn, OtherRestriction)) {
-      line = "CTYARE51";
-      symbol = S52HasAny(restrn, Information) || S52HasAny(catrea, CatreaB) ? "CTYARE71" : "CTYARE51";
+      line = QStringLiteral("CTYARE51");
+      symbol = S52HasAny(restrn, Information) || S52HasAny(catrea, CatreaB) ? QStringLiteral("CTYARE71")
+                                                                            : QStringLiteral("CTYARE51");
     } else {
-      line = "CTYARE51";
-      symbol = S52HasAny(restrn, Information) ? "INFARE51" : "RSRDEF51";
+      line = QStringLiteral("CTYARE51");
+      symbol = S52HasAny(restrn, Information) ? QStringLiteral("INFARE51") : QStringLiteral("RSRDEF51");
     }
   } else {
-    line = "CTYARE51";
-    if (S52HasAny(catrea, CatreaA)) symbol = S52HasAny(catrea, CatreaB) ? "CTYARE71" : "CTYARE51";
-    else if (S52HasAny(catrea, CatreaB)) symbol = "INFARE51";
+    line = QStringLiteral("CTYARE51");
+    if (S52HasAny(catrea, CatreaA))
+      symbol = S52HasAny(catrea, CatreaB) ? QStringLiteral("CTYARE71") : QStringLiteral("CTYARE51");
+    else if (S52HasAny(catrea, CatreaB)) symbol = QStringLiteral("INFARE51");
   }
   const float scale = S52SymbolScale(renderAssets);
   if (!line.isEmpty()) m_lineImage = linePicture(renderAssets, line);
@@ -79,8 +81,9 @@ QString TavS52SymbologyCS::processRescsp02(Int32, TavRenderAssetsPtr, TavFeature
   if (S52HasAny(restrn, Entry)) return pick({1, 2, 3, 4}, "ENTRES");
   if (S52HasAny(restrn, Anchoring)) return pick({3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, "ACHRES");
   if (S52HasAny(restrn, Fishing)) return pick({13, 16, 17, 23, 25, 26, 27}, "FSHRES");
-  if (S52HasAny(restrn, OtherRestriction)) return S52HasAny(restrn, Information) ? "CTYARE71" : "CTYARE51";
-  return S52HasAny(restrn, Information) ? "INFARE51" : "RSRDEF51";
+  if (S52HasAny(restrn, OtherRestriction))
+    return S52HasAny(restrn, Information) ? QStringLiteral("CTYARE71") : QStringLiteral("CTYARE51");
+  return S52HasAny(restrn, Information) ? QStringLiteral("INFARE51") : QStringLiteral("RSRDEF51");
 }
 
 void TavS52SymbologyCS::processSlcons03(Int32, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
@@ -95,7 +98,7 @@ void TavS52SymbologyCS::processSlcons03(Int32, TavRenderAssetsPtr renderAssets, 
     const int kind = catslc->toInt();
     if (kind == CatSlcValue_Wharf || kind == CatSlcValue_SolidFaceWharf || kind == CatSlcValue_OpenFaceWharf) width = 4;
   }
-  TavS52SymbologyLS line(renderAssets, LineStyle_Solid, width, "CSTLN");
+  TavS52SymbologyLS line(renderAssets, LineStyle_Solid, width, QStringLiteral("CSTLN"));
   m_pen = PenOf(line, renderAssets);
 }
 
@@ -105,7 +108,7 @@ void TavS52SymbologyCS::processQualin01(Int32, TavRenderAssetsPtr renderAssets, 
   if (geometry.isNull() || !geometry->isLine()) return;
   const TavEncObjl objl = feature->EncObjl();
   if (objl != TavEncObjl_COALNE && objl != TavEncObjl_LNDARE) return;
-  TavS52SymbologyLS line(renderAssets, LineStyle_Solid, 1, "CSTLN");
+  TavS52SymbologyLS line(renderAssets, LineStyle_Solid, 1, QStringLiteral("CSTLN"));
   m_pen = PenOf(line, renderAssets);
 }
 

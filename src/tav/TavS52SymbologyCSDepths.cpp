@@ -21,9 +21,9 @@ void TavS52SymbologyCS::processDepare02(Int32 featureId, TavRenderAssetsPtr rend
   const TavViewOptionsPtr view = S52View(renderAssets);
   std::unique_ptr<TavS52SymbologyArea> area;
   if (objl == TavEncObjl_DRGARE) {
-    TavS52SymbologyLS line(renderAssets, LineStyle_Dashed, 1, "CHGRF");
+    TavS52SymbologyLS line(renderAssets, LineStyle_Dashed, 1, QStringLiteral("CHGRF"));
     m_pen = PenOf(line, renderAssets);
-    m_brush = patternBrush(renderAssets, "DRGARE01", double(encScaleFactor));
+    m_brush = patternBrush(renderAssets, QStringLiteral("DRGARE01"), double(encScaleFactor));
   } else {
     if (feature->hasEncAttribute(TavEncAttributeAcronym_DRVAL1) &&
         feature->hasEncAttribute(TavEncAttributeAcronym_DRVAL2) && !view.isNull()) {
@@ -31,7 +31,8 @@ void TavS52SymbologyCS::processDepare02(Int32 featureId, TavRenderAssetsPtr rend
                      d2 = feature->encTavDepth(TavEncAttributeAcronym_DRVAL2);
       if (d1 < 0) {
         m_dryingArea = true;
-        if (d1 + view->offset() < 0) area = std::make_unique<TavS52SymbologyAC>(renderAssets, "LANDA", 0);
+        if (d1 + view->offset() < 0)
+          area = std::make_unique<TavS52SymbologyAC>(renderAssets, QStringLiteral("LANDA"), 0);
       } else if (d2 - view->shallowWaterDepth() <= 0) {
         m_brush = TavS52SymbologyAssets::instance()->WaterLevelOffsetAreaBrush(renderAssets);
       }
@@ -68,7 +69,7 @@ QString TavS52SymbologyCS::processUdwhaz04(Int32, TavRenderAssetsPtr renderAsset
   if (!watlev) return {};
   const int level = *watlev;
   if (level == WatlevValue_WaterSubmergedHigh || level == WatlevValue_AlwaysDry) return {};
-  return "ISODGR01";
+  return QStringLiteral("ISODGR01");
 }
 
 }  // namespace TavLib

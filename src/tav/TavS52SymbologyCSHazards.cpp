@@ -49,28 +49,30 @@ Choice ObstructionSymbol(bool obstruction, bool soundingDepth, TavDepth depth, c
                          int catobs, int watlev)
 {
   if (!soundingDepth) {
-    if (!obstruction) return {watlev == WatlevValue_AlwaysUnderWater ? "UWTROC03" : "UWTROC04", false};
-    if (catobs == CatobsValue_FoulArea) return {"OBSTRN01", false};
+    if (!obstruction)
+      return {watlev == WatlevValue_AlwaysUnderWater ? QStringLiteral("UWTROC03") : QStringLiteral("UWTROC04"), false};
+    if (catobs == CatobsValue_FoulArea) return {QStringLiteral("OBSTRN01"), false};
     switch (watlev) {
       case 1:
-      case 2: return {"OBSTRN11", false};
-      case 3: return {"OBSTRN01", false};
+      case 2: return {QStringLiteral("OBSTRN11"), false};
+      case 3: return {QStringLiteral("OBSTRN01"), false};
       case 4:
-      case 5: return {"OBSTRN03", false};
+      case 5: return {QStringLiteral("OBSTRN03"), false};
       default: return {};
     }
   }
-  if (!(depth <= view->safetyDepth())) return {"DANGER02", true};
+  if (!(depth <= view->safetyDepth())) return {QStringLiteral("DANGER02"), true};
   if (!obstruction)
-    return watlev == WatlevValue_CoversUncovers || watlev == WatlevValue_Awash ? Choice{"UWTROC04", false}
-                                                                               : Choice{"DANGER01", true};
-  if (catobs == CatobsValue_FoulArea) return {"DANGER02", true};
+    return watlev == WatlevValue_CoversUncovers || watlev == WatlevValue_Awash
+               ? Choice{QStringLiteral("UWTROC04"), false}
+               : Choice{QStringLiteral("DANGER01"), true};
+  if (catobs == CatobsValue_FoulArea) return {QStringLiteral("DANGER02"), true};
   switch (watlev) {
     case 1:
-    case 2: return {"OBSTRN11", false};
+    case 2: return {QStringLiteral("OBSTRN11"), false};
     case 4:
-    case 5: return {"DANGER03", true};
-    default: return {"DANGER01", true};
+    case 5: return {QStringLiteral("DANGER03"), true};
+    default: return {QStringLiteral("DANGER01"), true};
   }
 }
 
@@ -121,15 +123,15 @@ void TavS52SymbologyCS::processObstrn06(Int32 featureId, TavRenderAssetsPtr rend
               c.withDepth ? chartDepth : TavDepth());
   } else if (geometry->isLine()) {
     const bool deep = sounding.IsValid() && !(sounding <= M(20.0));
-    TavS52SymbologyLS line(renderAssets, deep ? LineStyle_Dashed : LineStyle_Dotted, 2, "CHBLK");
+    TavS52SymbologyLS line(renderAssets, deep ? LineStyle_Dashed : LineStyle_Dotted, 2, QStringLiteral("CHBLK"));
     m_pen = PenOf(line, renderAssets);
     if (!isolatedDanger.isEmpty()) picture("ISODGR01", view->symbolScaleFactor(), TavDepth());
   } else if (geometry->isArea()) {
-    TavS52SymbologyLS line(renderAssets, LineStyle_Dotted, 2, "CHBLK");
+    TavS52SymbologyLS line(renderAssets, LineStyle_Dotted, 2, QStringLiteral("CHBLK"));
     const bool foul = !isolatedDanger.isEmpty() || !sounding.IsValid() || sounding <= view->safetyDepth();
     if (!isolatedDanger.isEmpty()) picture(isolatedDanger, view->symbolScaleFactor(), TavDepth());
     m_pen = PenOf(line, renderAssets);
-    if (foul) m_brush = patternBrush(renderAssets, "FOULAR01", view->symbolScaleFactor());
+    if (foul) m_brush = patternBrush(renderAssets, QStringLiteral("FOULAR01"), view->symbolScaleFactor());
   }
 }
 
@@ -167,18 +169,18 @@ void TavS52SymbologyCS::processWrecks04(Int32 featureId, TavRenderAssetsPtr rend
   if (geometry->isPoint()) {
     if (!danger.isEmpty()) picture(danger, TavDepth());
     if (sounding.IsValid()) {
-      picture(sounding <= M(20.0) ? "DANGER01" : "DANGER02", chartDepth);
+      picture(sounding <= M(20.0) ? QStringLiteral("DANGER01") : QStringLiteral("DANGER02"), chartDepth);
       return;
     }
     const int kind = catwrk, level = watlev;
-    QString symbol = "WRECKS05";
-    if (level == 3 && kind == 1) symbol = "WRECKS04";
-    else if (level == 3 && kind == 2) symbol = "WRECKS05";
-    else if (kind == 5 || level == 1 || level == 2 || level == 4 || level == 5) symbol = "WRECKS01";
+    QString symbol = QStringLiteral("WRECKS05");
+    if (level == 3 && kind == 1) symbol = QStringLiteral("WRECKS04");
+    else if (level == 3 && kind == 2) symbol = QStringLiteral("WRECKS05");
+    else if (kind == 5 || level == 1 || level == 2 || level == 4 || level == 5) symbol = QStringLiteral("WRECKS01");
     picture(symbol, TavDepth());
     return;
   }
-  TavS52SymbologyLS line(renderAssets, LineStyle_Dotted, 2, "CHBLK");
+  TavS52SymbologyLS line(renderAssets, LineStyle_Dotted, 2, QStringLiteral("CHBLK"));
   std::unique_ptr<TavS52SymbologyAC> colour;
   bool foul = false;
   QString symbol;
@@ -187,13 +189,14 @@ void TavS52SymbologyCS::processWrecks04(Int32 featureId, TavRenderAssetsPtr rend
     foul = !view.isNull() && sounding <= view->safetyDepth();
   } else {
     const int level = watlev;
-    if (level == 1 || level == 2) colour = std::make_unique<TavS52SymbologyAC>(renderAssets, "CHBRN", 0);
+    if (level == 1 || level == 2)
+      colour = std::make_unique<TavS52SymbologyAC>(renderAssets, QStringLiteral("CHBRN"), 0);
     else if (level == 4) m_brush = TavS52SymbologyAssets::instance()->DryingAreaBrush(renderAssets);
     else foul = true;
   }
   m_pen = PenOf(line, renderAssets);
   if (colour) m_brush = colour->GetBrush(symbolScale, renderAssets, feature, true);
-  if (foul) m_brush = patternBrush(renderAssets, "FOULAR01", symbolScale);
+  if (foul) m_brush = patternBrush(renderAssets, QStringLiteral("FOULAR01"), symbolScale);
   if (!symbol.isEmpty()) picture(symbol, TavDepth());
 }
 

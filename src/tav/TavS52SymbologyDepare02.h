@@ -10,10 +10,12 @@ class TavS52SymbologyDepare02 : public TavS52SymbologyCS {
  public:
   TavS52SymbologyDepare02() = default;
 
-  void Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-              TavGeometryPtr geometry, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const override;
-  void PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr geometry,
-                 TavBaseVectorTilePtr vectorTile, double encScaleFactor) override;
+  void Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+              const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+              const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const override;
+  void PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                 const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile,
+                 double encScaleFactor) override;
 };
 
 }  // namespace TavLib

@@ -35,8 +35,8 @@ TavS52SymbologyLC::TavS52SymbologyLC(TavRenderAssetsPtr renderAssets, const QStr
   if (m_svgLineIndex == 0xFFFF) throw TavException(QStringLiteral("Invalid line pattern name") + lineName);
 }
 
-void TavS52SymbologyLC::PreRender(Int32, TavRenderAssetsPtr renderAssets, TavFeaturePtr, TavGeometryPtr,
-                                  TavBaseVectorTilePtr, double encScaleFactor)
+void TavS52SymbologyLC::PreRender(Int32, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr&,
+                                  const TavGeometryPtr&, const TavBaseVectorTilePtr&, double encScaleFactor)
 {
   if (m_svgLineIndex == 0xFFFF || !m_image.isNull() || renderAssets.isNull()) return;
   const TavPresentationPtr presentation = renderAssets->presentation();
@@ -46,9 +46,9 @@ void TavS52SymbologyLC::PreRender(Int32, TavRenderAssetsPtr renderAssets, TavFea
                                       QRectF(0.5, 0, 0.5, 1), QRectF(0, -0.5, 0, 1));
 }
 
-void TavS52SymbologyLC::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets,
-                               TavFeaturePtr feature, TavGeometryPtr geometry,
-                               TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const
+void TavS52SymbologyLC::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                               const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                               const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
   if (m_image.isNull() || geometry.isNull()) return;
   const QPenPtr pen = feature->lineDefinitionIndex() >= 0

@@ -64,15 +64,15 @@ void TavS52SymbologyLS::SetPenStyle(const QPenPtr& pen) const
   pen->setWidth(m_width);
 }
 
-void TavS52SymbologyLS::PreRender(Int32, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr,
-                                  TavBaseVectorTilePtr, double encScaleFactor)
+void TavS52SymbologyLS::PreRender(Int32, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                                  const TavGeometryPtr&, const TavBaseVectorTilePtr&, double encScaleFactor)
 {
   GetPen(encScaleFactor, renderAssets, feature);
 }
 
-void TavS52SymbologyLS::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets,
-                               TavFeaturePtr feature, TavGeometryPtr geometry,
-                               TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const
+void TavS52SymbologyLS::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                               const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                               const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
   if (geometry.isNull()) return;
   const TavEncRenderAssets assets(renderAssets, m_pen);

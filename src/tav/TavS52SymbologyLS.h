@@ -16,10 +16,12 @@ class TavS52SymbologyLS : public TavS52Symbology {
   TavS52SymbologyLS(TavRenderAssetsPtr renderAssets, LineStyle style, sbyte width, const QString& colour);
 
   TavS52SymbologyType Type() const override { return TavS52SymbologyCommand_LS; }
-  void Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-              TavGeometryPtr geometry, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const override;
-  void PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr geometry,
-                 TavBaseVectorTilePtr vectorTile, double encScaleFactor) override;
+  void Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+              const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+              const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const override;
+  void PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                 const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile,
+                 double encScaleFactor) override;
   void ClearPrerenderedAssets() override { m_pen.reset(); }
 
   // The styled pen of the colour, made on first use.

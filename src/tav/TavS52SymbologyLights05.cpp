@@ -87,14 +87,14 @@ QString TavS52SymbologyCS::getLightSymbol(TavAttributePtr colour) const
 {
   const bool white = Includes(colour, ColourValue_White), red = Includes(colour, ColourValue_Red),
              green = Includes(colour, ColourValue_Green);
-  if (white && red) return "LIGHTS_WHITE_RED";
-  if (red) return "LIGHTS_RED";
-  if (white && green) return "LIGHTS_WHITE_GREEN";
-  if (green) return "LIGHTS_GREEN";
-  if (Includes(colour, ColourValue_Orange)) return "LIGHTS_ORANGE";
-  if (Includes(colour, ColourValue_Yellow)) return "LIGHTS_YELLOW";
-  if (white) return "LIGHTS_WHITE";
-  return "LIGHTS_GENERAL";
+  if (white && red) return QStringLiteral("LIGHTS_WHITE_RED");
+  if (red) return QStringLiteral("LIGHTS_RED");
+  if (white && green) return QStringLiteral("LIGHTS_WHITE_GREEN");
+  if (green) return QStringLiteral("LIGHTS_GREEN");
+  if (Includes(colour, ColourValue_Orange)) return QStringLiteral("LIGHTS_ORANGE");
+  if (Includes(colour, ColourValue_Yellow)) return QStringLiteral("LIGHTS_YELLOW");
+  if (white) return QStringLiteral("LIGHTS_WHITE");
+  return QStringLiteral("LIGHTS_GENERAL");
 }
 
 bool TavS52SymbologyCS::hasNoSectorLights(TavFeaturePtr feature) const
@@ -168,14 +168,15 @@ void TavS52SymbologyCS::processLights05(Int32 featureId, TavRenderAssetsPtr rend
   if (m_rotation != 0.0) orientationFlag = TavPointFlags_ORIENTATION_CONDITIONAL;
 }
 
-void TavS52SymbologyLights05::PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                        TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, double)
+void TavS52SymbologyLights05::PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets,
+                                        const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                        const TavBaseVectorTilePtr& vectorTile, double)
 {
   TavPointFlags mode = TavPointFlags_ORIENTATION_SCREEN_UP;
   if (!m_processed) {
     processLights05(featureId, renderAssets, feature, geometry, vectorTile, mode);
     m_processed = true;
-    m_name = "Lights05";
+    m_name = QStringLiteral("Lights05");
   }
   addImage(featureId, feature, geometry, vectorTile, mode);
   const TavViewOptionsPtr view = S52View(renderAssets);

@@ -13,12 +13,13 @@ class TavS52SymbologyLights05 : public TavS52SymbologyCS {
  public:
   TavS52SymbologyLights05() = default;
 
-  void Render(QPainter&, double, TavRenderAssetsPtr, TavFeaturePtr, TavGeometryPtr, TavTileRenderAssetsPtr,
-              TavContextPtr) const override
+  void Render(QPainter&, double, const TavRenderAssetsPtr&, const TavFeaturePtr&, const TavGeometryPtr&,
+              const TavTileRenderAssetsPtr&, const TavContextPtr&) const override
   {
   }
-  void PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr geometry,
-                 TavBaseVectorTilePtr vectorTile, double encScaleFactor) override;
+  void PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                 const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile,
+                 double encScaleFactor) override;
 
   // The light description of the feature, at most 29 characters.
   QString getLightSectorText(TavFeaturePtr feature) const;

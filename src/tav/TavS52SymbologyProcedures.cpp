@@ -36,17 +36,17 @@ void PenOrPlain(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr&
 
 }  // namespace
 
-void TavS52SymbologyDepare02::PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                        TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile,
-                                        double encScaleFactor)
+void TavS52SymbologyDepare02::PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets,
+                                        const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                        const TavBaseVectorTilePtr& vectorTile, double encScaleFactor)
 {
   processDepare02(featureId, renderAssets, feature, geometry, vectorTile, float(encScaleFactor));
   m_processed = true;
 }
 
-void TavS52SymbologyDepare02::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets,
-                                     TavFeaturePtr feature, TavGeometryPtr geometry,
-                                     TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const
+void TavS52SymbologyDepare02::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                                     const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                     const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
   if (geometry.isNull()) return;
   if (m_pen.isNull() && m_brush.isNull() && !m_dryingArea) {
@@ -74,49 +74,53 @@ void TavS52SymbologyDepare02::Render(QPainter& painter, double scaleFactor, TavR
                    tileRenderAssets, context);
 }
 
-void TavS52SymbologyObstrn06::PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                        TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, double)
+void TavS52SymbologyObstrn06::PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets,
+                                        const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                        const TavBaseVectorTilePtr& vectorTile, double)
 {
   processObstrn06(featureId, renderAssets, feature, geometry, vectorTile, feature->EncObjl() == TavEncObjl_OBSTRN);
   m_processed = true;
 }
 
-void TavS52SymbologyObstrn06::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets,
-                                     TavFeaturePtr feature, TavGeometryPtr geometry,
-                                     TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const
+void TavS52SymbologyObstrn06::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                                     const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                     const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
   if (m_pen.isNull() || geometry.isNull()) return;
   RenderFill(painter, scaleFactor, renderAssets, feature, geometry, tileRenderAssets, context, m_pen, m_brush,
              TavQImagePtr(), TavQImagePtr());
 }
 
-void TavS52SymbologyWrecks04::PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                        TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, double)
+void TavS52SymbologyWrecks04::PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets,
+                                        const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                        const TavBaseVectorTilePtr& vectorTile, double)
 {
   processWrecks04(featureId, renderAssets, feature, geometry, vectorTile);
   m_processed = true;
 }
 
-void TavS52SymbologyWrecks04::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets,
-                                     TavFeaturePtr feature, TavGeometryPtr geometry,
-                                     TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const
+void TavS52SymbologyWrecks04::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                                     const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                     const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
   if (m_pen.isNull() || geometry.isNull()) return;
   RenderFill(painter, scaleFactor, renderAssets, feature, geometry, tileRenderAssets, context, m_pen, m_brush,
              TavQImagePtr(), TavQImagePtr());
 }
 
-void TavS52SymbologyResarea03::PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                         TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, double)
+void TavS52SymbologyResarea03::PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets,
+                                         const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                         const TavBaseVectorTilePtr& vectorTile, double)
 {
   if (geometry.isNull() || !geometry->isArea()) return;
   processResare04(featureId, renderAssets, feature, geometry, vectorTile);
   m_processed = true;
 }
 
-void TavS52SymbologyResarea03::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets,
-                                      TavFeaturePtr feature, TavGeometryPtr geometry,
-                                      TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const
+void TavS52SymbologyResarea03::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                                      const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                      const TavTileRenderAssetsPtr& tileRenderAssets,
+                                      const TavContextPtr& context) const
 {
   const bool own = !m_image.isNull() || !m_lineImage.isNull();
   const QPenPtr pen = own && feature->lineDefinitionIndex() >= 0
@@ -126,45 +130,48 @@ void TavS52SymbologyResarea03::Render(QPainter& painter, double scaleFactor, Tav
              m_lineImage, m_image, own);
 }
 
-void TavS52SymbologySlcons03::PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                        TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, double)
+void TavS52SymbologySlcons03::PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets,
+                                        const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                        const TavBaseVectorTilePtr& vectorTile, double)
 {
   processSlcons03(featureId, renderAssets, feature, geometry, vectorTile);
   m_processed = true;
 }
 
-void TavS52SymbologySlcons03::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets,
-                                     TavFeaturePtr feature, TavGeometryPtr geometry,
-                                     TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const
+void TavS52SymbologySlcons03::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                                     const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                     const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
   PenOrPlain(painter, scaleFactor, renderAssets, feature, geometry, tileRenderAssets, context, m_pen, m_brush,
              TavQImagePtr(), m_image, !m_pen.isNull() || !m_brush.isNull());
 }
 
-void TavS52SymbologyQualin01::PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                        TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, double)
+void TavS52SymbologyQualin01::PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets,
+                                        const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                        const TavBaseVectorTilePtr& vectorTile, double)
 {
   processQualin01(featureId, renderAssets, feature, geometry, vectorTile);
   m_processed = true;
 }
 
-void TavS52SymbologyQualin01::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets,
-                                     TavFeaturePtr feature, TavGeometryPtr geometry,
-                                     TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const
+void TavS52SymbologyQualin01::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                                     const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                     const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
   PenOrPlain(painter, scaleFactor, renderAssets, feature, geometry, tileRenderAssets, context, m_pen, m_brush,
              TavQImagePtr(), TavQImagePtr(), !m_pen.isNull() || !m_brush.isNull());
 }
 
-void TavS52SymbologyTopmar01::PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                        TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, double)
+void TavS52SymbologyTopmar01::PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets,
+                                        const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                        const TavBaseVectorTilePtr& vectorTile, double)
 {
   processTopmar01(featureId, renderAssets, feature, geometry, vectorTile);
   addImage(featureId, feature, geometry, vectorTile, TavPointFlags_ORIENTATION_SCREEN_UP);
 }
 
-void TavS52SymbologyTopmar01::Render(QPainter&, double, TavRenderAssetsPtr, TavFeaturePtr, TavGeometryPtr,
-                                     TavTileRenderAssetsPtr, TavContextPtr) const
+void TavS52SymbologyTopmar01::Render(QPainter&, double, const TavRenderAssetsPtr&, const TavFeaturePtr&,
+                                     const TavGeometryPtr&, const TavTileRenderAssetsPtr&, const TavContextPtr&) const
 {
 }
 

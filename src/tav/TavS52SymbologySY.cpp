@@ -32,8 +32,8 @@ TavS52SymbologySY::TavS52SymbologySY(const QString& instruction, TavRenderAssets
   m_useOrientation = parameters.size() == 2 && parameters[1] == QLatin1String("ORIENT");
 }
 
-void TavS52SymbologySY::PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                  TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, double)
+void TavS52SymbologySY::PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                                  const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile, double)
 {
   const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
   if (presentation.isNull() || presentation->m_svgDictionary.isNull() || m_symbolIndex < 0) return;

@@ -14,12 +14,13 @@ class TavS52SymbologySY : public TavS52Symbology {
   TavS52SymbologySY(const QString& instruction, TavRenderAssetsPtr renderAssets);
 
   TavS52SymbologyType Type() const override { return TavS52SymbologyCommand_SY; }
-  void Render(QPainter&, double, TavRenderAssetsPtr, TavFeaturePtr, TavGeometryPtr, TavTileRenderAssetsPtr,
-              TavContextPtr) const override
+  void Render(QPainter&, double, const TavRenderAssetsPtr&, const TavFeaturePtr&, const TavGeometryPtr&,
+              const TavTileRenderAssetsPtr&, const TavContextPtr&) const override
   {
   }
-  void PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr geometry,
-                 TavBaseVectorTilePtr vectorTile, double encScaleFactor) override;
+  void PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                 const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile,
+                 double encScaleFactor) override;
   void ClearPrerenderedAssets() override {}
 
   Int16 m_symbolIndex = -1;

@@ -32,8 +32,8 @@ void TavS52SymbologyTE::take(const QStringList& parameters, const TavRenderAsset
   init(parameters, renderAssets, 2);
 }
 
-void TavS52SymbologyTE::PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                  TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, double)
+void TavS52SymbologyTE::PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                                  const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile, double)
 {
   if (vectorTile.isNull()) return;
   const bool positions = !geometry.isNull() && geometry->GetRenderPositionCount(false) >= 1;

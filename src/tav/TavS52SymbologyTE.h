@@ -14,8 +14,9 @@ class TavS52SymbologyTE : public TavS52SymbologyTX {
   TavS52SymbologyTE(const QString& instruction, TavRenderAssetsPtr renderAssets, TavEncAttributeAcronym acronym);
 
   TavS52SymbologyType Type() const override { return TavS52SymbologyCommand_TE; }
-  void PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr geometry,
-                 TavBaseVectorTilePtr vectorTile, double encScaleFactor) override;
+  void PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                 const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile,
+                 double encScaleFactor) override;
 
   // Without its quotes, a leading "bn" and the character after it dropped.
   QString m_format;

@@ -172,8 +172,8 @@ QString TavS52SymbologyTX::GetText(const QString& format, TavRenderAssetsPtr ren
   return result;
 }
 
-void TavS52SymbologyTX::PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                  TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, double)
+void TavS52SymbologyTX::PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                                  const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile, double)
 {
   if (geometry.isNull() || vectorTile.isNull() || geometry->GetRenderPositionCount(false) < 1) return;
   if (geometry->isArea()) {

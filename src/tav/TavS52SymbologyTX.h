@@ -32,12 +32,13 @@ class TavS52SymbologyTX : public TavS52Symbology {
   TavS52SymbologyTX(const QString& instruction, TavRenderAssetsPtr renderAssets, TavEncAttributeAcronym acronym);
 
   TavS52SymbologyType Type() const override { return TavS52SymbologyCommand_TX; }
-  void Render(QPainter&, double, TavRenderAssetsPtr, TavFeaturePtr, TavGeometryPtr, TavTileRenderAssetsPtr,
-              TavContextPtr) const override
+  void Render(QPainter&, double, const TavRenderAssetsPtr&, const TavFeaturePtr&, const TavGeometryPtr&,
+              const TavTileRenderAssetsPtr&, const TavContextPtr&) const override
   {
   }
-  void PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr geometry,
-                 TavBaseVectorTilePtr vectorTile, double encScaleFactor) override;
+  void PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                 const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile,
+                 double encScaleFactor) override;
   void ClearPrerenderedAssets() override {}
 
   // The text shown for the feature with the format (empty: the attribute's own text); empty

@@ -13,7 +13,7 @@ namespace {
 // The smallest power of two strictly above value; 1 for nothing.
 int next2powerAbove(int value) { return value <= 0 ? 1 : TavDynamicTextureMap::next2power(value + 1); }
 
-QPenPtr copyOf(const QPenPtr& pen) { return pen.isNull() ? QPenPtr() : QPenPtr(new QPen(*pen)); }
+QPenPtr copyOf(const QPenPtr& pen) { return pen.isNull() ? QPenPtr() : QPenPtr::create(*pen); }
 
 }  // namespace
 

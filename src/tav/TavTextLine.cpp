@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "TavBlendPicture.h"
 
@@ -50,6 +51,14 @@ inline quint16 scaled(quint16 x, quint32 a)
   quint32 t = (((x & 0x07e0u) * a) >> 8) & 0x07e0u;
   t |= (((x & 0xf81fu) * (a >> 2)) >> 6) & 0xf81fu;
   return quint16(t);
+}
+
+// Whether the eight pixels from `p` on are all 0.
+inline bool clearPixels8(const QRgb* p)
+{
+  quint64 w[4];
+  std::memcpy(w, p, sizeof w);
+  return (w[0] | w[1] | w[2] | w[3]) == 0;
 }
 
 inline quint16 covered(quint32 coverage, quint16 page, quint16 colour)
@@ -218,6 +227,7 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
   }
   // the glyphs in layers of glyphs that share no pixel, each w x h from the line's box's top left
   std::vector<std::vector<uchar>> layers;
+  std::vector<uchar> inSomeLayer(size_t(w) * size_t(h));  // the pixels no layer need be asked of are 0
   int x0 = w, x1 = -1, y0 = h, y1 = -1;  // the pixels they cover
   bool meets = true;
   std::vector<std::pair<size_t, uchar>> glyph;
@@ -226,6 +236,11 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
     for (int y = 0; y < h; ++y) {
       const QRgb* row = reinterpret_cast<const QRgb*>(bands.constScanLine(i * h + y));
       for (int x = 0; x < bandW; ++x) {
+        // most of a band is clear: eight clear pixels are passed over at once
+        if (x % 8 == 0 && x + 8 <= bandW && clearPixels8(row + x)) {
+          x += 7;
+          continue;
+        }
         const QRgb p = row[x];
         if (p == 0) continue;
         const int a = qAlpha(p), lx = x + shift[size_t(i)];
@@ -242,7 +257,10 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
       layers.emplace_back(size_t(w) * size_t(h), uchar(0));
       meets = false;
     }
-    for (const auto& [at, a] : glyph) layers.back()[at] = a;
+    for (const auto& [at, a] : glyph) {
+      layers.back()[at] = a;
+      inSomeLayer[at] = 1;
+    }
   }
   auto cover = std::make_shared<Coverage>();
   if (layers.empty()) return cover;
@@ -264,8 +282,10 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
       for (size_t k = 0; k < passes.size(); ++k) {
         const int lx = x - passes[k].x(), ly = y - passes[k].y();
         if (lx < x0 || ly < y0 || lx > x1 || ly > y1) continue;
+        const size_t at = size_t(ly) * size_t(w) + size_t(lx);
+        if (inSomeLayer[at] == 0) continue;
         for (const std::vector<uchar>& layer : layers)
-          if (const uchar a = layer[size_t(ly) * size_t(w) + size_t(lx)]; a != 0)
+          if (const uchar a = layer[at]; a != 0)
             blends.emplace_back(a, k + 1 == passes.size());
       }
       const int column = x - (x0 - reach);

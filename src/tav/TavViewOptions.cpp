@@ -64,7 +64,7 @@ static QColor s_rgba(unsigned char r, unsigned char g, unsigned char b, unsigned
 
 static TavDepthRangeShading s_band(TavDepthRange range, QColor color)
 {
-  return TavDepthRangeShading{range, QBrushPtr(new QBrush(color, Qt::SolidPattern))};
+  return TavDepthRangeShading{range, QBrushPtr::create(color, Qt::SolidPattern)};
 }
 
 static void s_add(TavDepthRangeShadings& list, TavDepth shallow, TavDepth deep, QColor color)

@@ -348,30 +348,38 @@ TEST(TavFeature, ShortValuesMakeNoFeature)
 }
 
 // A feature keeps its values as stored and decodes an attribute when asked: every answer must be
-// the definition's own decode of the same bytes, whichever form of Create read them.
+// the definition's own decode of the same bytes, whichever form of Create read them, for values
+// kept in the feature itself (the first 1 and 9 sample attributes, up to 48 bytes) and on the
+// heap (the first 10, past 48 bytes, and all of them).
 TEST(TavFeature, StoredValuesDecodeAsTheDefinitionDecodesThem)
 {
-  FeatureDefinition d = Of(TavFeatureTypes_General, GenTavChart::SampleAttributes());
-  const TavFeatureDefinitionPtr def = TavTest::Definition(d);
-  const QByteArray values = TavTest::Q(GenTavChart::FeatureValues(d.attributes));
-  const QByteArray framed = TavTest::Q("xx") + values + TavTest::Q("next");
-  QDataStream stream(framed);
-  stream.skipRawData(2);
-  const TavFeaturePtr fromStream = TavFeature::Create(def, stream, TavTest::SourceTexts(), TavTest::SourceTexts());
-  EXPECT_EQ(stream.device()->pos(), framed.size() - 4) << "the stream is left right after the values";
-  const TavFeaturePtr fromArray = TavFeature::Create(def, values, TavTest::SourceTexts(), TavTest::SourceTexts());
-  const std::vector<TavAttributePtr> expected = def->decodeAttributes(values, TavTest::SourceTexts(), TavTest::SourceTexts());
-  for (const TavFeaturePtr& f : {fromStream, fromArray}) {
-    ASSERT_EQ(f->attributeCount(), int(expected.size()));
-    const std::vector<TavAttributePtr> all = f->attributes();
-    for (int i = 0; i < f->attributeCount(); ++i) {
-      SCOPED_TRACE(i);
-      for (const TavAttributePtr& a : {f->attribute(i), all[size_t(i)]}) {
-        EXPECT_EQ(a->flags(), expected[size_t(i)]->flags());
-        EXPECT_EQ(a->NameIndex(), expected[size_t(i)]->NameIndex());
-        EXPECT_EQ(a->name(), expected[size_t(i)]->name());
-        EXPECT_EQ(a->value(), expected[size_t(i)]->value());
-        EXPECT_EQ(a->toIntQSet(), expected[size_t(i)]->toIntQSet());
+  const std::vector<GenTavChart::Attribute> sample = GenTavChart::SampleAttributes();
+  for (const size_t n : {size_t(1), size_t(9), size_t(10), sample.size()}) {
+    SCOPED_TRACE(n);
+    FeatureDefinition d = Of(TavFeatureTypes_General, {sample.begin(), sample.begin() + qsizetype(n)});
+    const TavFeatureDefinitionPtr def = TavTest::Definition(d);
+    ASSERT_EQ(def->valueBytes() > 48, n >= 10) << def->valueBytes();
+    const QByteArray values = TavTest::Q(GenTavChart::FeatureValues(d.attributes));
+    const QByteArray framed = TavTest::Q("xx") + values + TavTest::Q("next");
+    QDataStream stream(framed);
+    stream.skipRawData(2);
+    const TavFeaturePtr fromStream = TavFeature::Create(def, stream, TavTest::SourceTexts(), TavTest::SourceTexts());
+    EXPECT_EQ(stream.device()->pos(), framed.size() - 4) << "the stream is left right after the values";
+    const TavFeaturePtr fromArray = TavFeature::Create(def, values, TavTest::SourceTexts(), TavTest::SourceTexts());
+    const std::vector<TavAttributePtr> expected =
+        def->decodeAttributes(values, TavTest::SourceTexts(), TavTest::SourceTexts());
+    for (const TavFeaturePtr& f : {fromStream, fromArray}) {
+      ASSERT_EQ(f->attributeCount(), int(expected.size()));
+      const std::vector<TavAttributePtr> all = f->attributes();
+      for (int i = 0; i < f->attributeCount(); ++i) {
+        SCOPED_TRACE(i);
+        for (const TavAttributePtr& a : {f->attribute(i), all[size_t(i)]}) {
+          EXPECT_EQ(a->flags(), expected[size_t(i)]->flags());
+          EXPECT_EQ(a->NameIndex(), expected[size_t(i)]->NameIndex());
+          EXPECT_EQ(a->name(), expected[size_t(i)]->name());
+          EXPECT_EQ(a->value(), expected[size_t(i)]->value());
+          EXPECT_EQ(a->toIntQSet(), expected[size_t(i)]->toIntQSet());
+        }
       }
     }
   }

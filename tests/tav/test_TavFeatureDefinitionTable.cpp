@@ -160,6 +160,27 @@ TEST_F(FeatureTableTest, TheLeastRecentlyUsedFeatureLeavesAFull8192Cache)
   EXPECT_FALSE(table->getFeature(TavFeatureDefinitionTable::CacheSize, true).isNull());
 }
 
+// A feature asked again becomes the newest: the next features read push out the ones left
+// unasked longest, in the order they were last asked.
+TEST_F(FeatureTableTest, AFeatureAskedAgainOutlivesTheOnesLeftUnasked)
+{
+  constexpr int Size = TavFeatureDefinitionTable::CacheSize;
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false, Size + 3);
+  const auto table = Over(chart);
+  for (int i = 0; i < Size; ++i) ASSERT_FALSE(table->getFeature(i, false).isNull());
+  const TavFeaturePtr first = table->getFeature(0, true);
+  ASSERT_FALSE(first.isNull());
+  ASSERT_FALSE(table->getFeature(Size - 1, true).isNull());  // the newest asked again: no change
+  ASSERT_FALSE(table->getFeature(Size, false).isNull());
+  EXPECT_EQ(table->getFeature(0, true), first) << "asked last, kept";
+  EXPECT_TRUE(table->getFeature(1, true).isNull()) << "the oldest unasked goes first";
+  ASSERT_FALSE(table->getFeature(Size + 1, false).isNull());
+  ASSERT_FALSE(table->getFeature(Size + 2, false).isNull());
+  EXPECT_TRUE(table->getFeature(2, true).isNull());
+  EXPECT_TRUE(table->getFeature(3, true).isNull());
+  for (int i : {0, 4, Size - 1, Size, Size + 1, Size + 2}) EXPECT_FALSE(table->getFeature(i, true).isNull()) << i;
+}
+
 TEST_F(FeatureTableTest, ValuesPastTheValuesBlockBuildNoFeature)
 {
   GenTavChart::Chart chart = GenTavChart::FeatureChart(false);

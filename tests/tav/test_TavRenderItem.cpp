@@ -58,6 +58,27 @@ TEST(RenderItem, ACopyKeepsTheIdWithItsOwnPositionsAnAssignmentShares)
   EXPECT_EQ(source.GetRenderPositions()->front().location.x, 2.0) << "the list is shared";
 }
 
+// Items without positions share one empty list: a position added to one of them, or to a copy
+// of one, or a clearing, reaches no other item.
+TEST(RenderItem, AnItemWithoutPositionsGetsItsOwnListWithItsFirstPosition)
+{
+  TavRenderItem a(1, 1.0f, 0), b(2, 1.0f, 0);
+  TavRenderItem copyOfB(b);
+  a.AddRenderPosition({{0.5, 0.5}, 0.0f});
+  copyOfB.AddRenderPosition({{0.25, 0.25}, 0.0f});
+  copyOfB.AddRenderPosition({{0.75, 0.75}, 0.0f});
+  b.ClearRenderPositions();
+  b.AdjustRenderPositions(QTransform::fromScale(2, 2));
+  EXPECT_EQ(a.RenderPositionCount(), 1);
+  EXPECT_EQ(copyOfB.RenderPositionCount(), 2);
+  EXPECT_EQ(b.RenderPositionCount(), 0);
+  EXPECT_EQ(TavRenderItem().RenderPositionCount(), 0);
+  EXPECT_EQ(TavRenderItem(a).GetRenderPositions()->front().location.x, 0.5);
+  a.ClearRenderPositions();
+  EXPECT_EQ(a.RenderPositionCount(), 0);
+  EXPECT_EQ(copyOfB.RenderPositionCount(), 2);
+}
+
 TEST(RenderItem, AdjustingMapsInSinglePrecision)
 {
   TavRenderItem item = Item(1, 0.6, 0.3);
