@@ -66,6 +66,9 @@ def same_as_host(e):
     if e["file"] not in known:
         return False
     hw, obj = known[e["file"]]
+    # A host compile with a precompiled header (-include of it) did not see the file alone.
+    if "-include" in hw:
+        return False
     bm, bd, bo = flags(words(e))
     hm, hd, ho = flags(hw)
     if bd != hd or obj not in deps:
