@@ -27,7 +27,7 @@ function(ornax_batches target name size sources out)
   endforeach()
   list(REMOVE_DUPLICATES dirs)
   foreach(dir IN LISTS dirs)
-    target_compile_options(${target} PRIVATE -iquote ${dir})
+    target_compile_options(${target} PRIVATE "SHELL:-iquote ${dir}")
   endforeach()
   # A type of a file's anonymous namespace is no fault when the file is one of a batch (the
   # compiler takes the members for headers). The builds that compile files alone still warn.

@@ -8,8 +8,10 @@
 #   test / test_qt    the test programs (-O0) with GoogleTest
 #   bench / bench_qt  the benchmarks (-O0) with Google Benchmark
 # "_qt" is the kind for targets that link Qt. Only system headers are precompiled: a project
-# header change rebuilds no precompiled header. The other builds (the optimised one, the board's
-# syntax check) compile without them and so still see a file that lacks an include of its own.
+# header change rebuilds no precompiled header. The optimised build (scripts/build-unit.sh) turns
+# them on too, for the libraries below only (its writers and generators compile without). The
+# board's syntax check compiles without them every file that a host compile saw with one, so a
+# file that lacks an include of its own still shows.
 # GCC refuses a precompiled header made with other flags (-Winvalid-pch, an error here): a target
 # whose flags differ from its kind's (its own -O, -fPIC) must use the carrier of its flags.
 # The compiler cache serves compiles that use one when scripts/env.sh's sloppiness is set.

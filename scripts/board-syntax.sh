@@ -26,11 +26,21 @@ def words(e):
 # warnings as errors) is not checked again: same include directories, and neither it nor a
 # header of the project it includes names a macro that the two builds define apart (the
 # platform's, the sanitizers' and optimisation's own). The host build's recorded header
-# dependencies tell which headers a source includes.
-def flags(w):
+# dependencies tell which headers a source includes. A directory of a build's own (the headers
+# it generates, such as the pictures' declarations) counts as the same in both when every header
+# the host compile read from it reads the same in the board build.
+def flags(w, build):
     macros = {x[2:].split("=")[0] for x in w if x.startswith("-D")}
     dirs = [x for i, x in enumerate(w) if x.startswith("-I") or (i and w[i - 1] == "-isystem")]
+    dirs = [re.sub("^(-I)?" + re.escape(build) + "(?=/|$)", r"\1<build>", x) for x in dirs]
     return macros, dirs, {x for x in w if x.startswith(("-fsanitize", "-O"))}
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return None
 
 def host_entries():
     path = os.path.join(host, "compile_commands.json")
@@ -66,10 +76,22 @@ def same_as_host(e):
     if e["file"] not in known:
         return False
     hw, obj = known[e["file"]]
-    bm, bd, bo = flags(words(e))
-    hm, hd, ho = flags(hw)
+    # A host compile with a precompiled header (-include of it) did not see the file alone, nor
+    # does the optimised build (scripts/build-unit.sh) for those libraries, nor for the files
+    # compiled in batches (which the host build lists as batches): here they compile alone, so
+    # that a file lacking an include of its own fails the test command.
+    if "-include" in hw:
+        return False
+    board = os.path.normpath(e["directory"])
+    bm, bd, bo = flags(words(e), board)
+    hm, hd, ho = flags(hw, os.path.normpath(host))
     if bd != hd or obj not in deps:
         return False
+    for p in deps[obj]:
+        if p.startswith(os.path.normpath(host) + os.sep):
+            mine = read(p)
+            if mine is None or mine != read(os.path.join(board, os.path.relpath(p, host))):
+                return False
     names = (bm ^ hm) | ({"__SANITIZE_ADDRESS__", "__OPTIMIZE__", "__NO_INLINE__"} if bo != ho else set())
     own = [p for p in deps[obj] if p.startswith(top + os.sep)]
     return not any(mentions(p, names) for p in [e["file"]] + own)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the unit's programs as the run command runs them (ornax, korvel-hostctl,
-# ornax-gen-sonarsim and ornax-gen-tavchart, optimised with debug information) into DIR,
+# ornax-gen-sonarsim and ornax-gen-tavchart, optimised with line tables) into DIR,
 # default build/, and shows a short progress and the compiler's warnings and errors only.
 # --no-warnings: a warning fails the build too. The test command builds so: the optimiser finds
 # texts that can be cut or left unterminated (-Wformat-truncation, -Wstringop-truncation) which
@@ -16,7 +16,14 @@ if [ "${1:-}" = "--no-warnings" ]; then
   shift
 fi
 dir="${1:-build}"
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Line tables only (-g1, not -g): file and line in a stack trace or a debugger's backtrace; at -O2
+# the full -g (variables' locations) costs a sixth of the compile. The chart engine, the build's
+# biggest library, compiles in batches with the precompiled system headers, as in the test build,
+# and the chart libraries with those headers (cmake/OrnaxPch.cmake); the board syntax check
+# compiles their files alone, so that a missing include still shows.
+flags="-O2 -g1 -DNDEBUG"
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DORNAX_LIBRARY_BATCHES=ON -DORNAX_PCH=ON >/dev/null
 # Ninja prints "[N/M] ..." for each step and a step's compiler output after its line; the
 # steps become one line that counts on (a line every tenth of the way when not on a terminal).
 status=0

@@ -17,11 +17,15 @@ minutes() { awk -v s="$1" 'BEGIN { printf "%.1f", s / 60 }'; }
 
 start=$(date +%s)
 taskset -c "$cores" cmake -S . -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 \
-        -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_BENCH=ON -DORNAX_WERROR=ON >/dev/null
+        -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_BENCH=ON -DORNAX_BENCH_IN_ALL=OFF -DORNAX_WERROR=ON >/dev/null
 taskset -c "$cores" cmake --build "$dir/build" -j "$n" >"$dir/build.log" 2>&1 || { tail -40 "$dir/build.log"; exit 1; }
 built=$(date +%s)
-# As in the test command: the board syntax check and the optimised build beside the tests, niced.
-(JOBS=$n taskset -c "$cores" nice -n 19 bash scripts/board-syntax.sh "$dir/board" "$dir/build" 2>&1 | tail -1
+# As in the test command: the benchmarks, the board syntax check and the optimised build beside
+# the tests, niced.
+(taskset -c "$cores" nice -n 19 cmake --build "$dir/build" -j "$n" --target benchmarks -- --quiet 2>&1 | tail -5
+ echo "benchmarks built: $(minutes $(($(date +%s) - built))) min"
+ JOBS=$n taskset -c "$cores" nice -n 19 bash scripts/board-syntax.sh "$dir/board" "$dir/build" 2>&1 | tail -1
+ echo "board syntax checked: $(minutes $(($(date +%s) - built))) min"
  JOBS=$n taskset -c "$cores" nice -n 19 bash scripts/build-unit.sh --no-warnings "$dir/unit" 2>&1 | tail -1
  echo "compiles beside the tests: $(minutes $(($(date +%s) - built))) min") >"$dir/compile.log" 2>&1 &
 compile_pid=$!

@@ -16,8 +16,9 @@ cd "$top"
 bash scripts/deps.sh
 # Line tables only: the test programs need file and line in their stack traces, not a debugger's
 # full view, and the build stays a fraction of the size on the disk.
+# The benchmarks are built beside the tests (below), as nothing here runs them.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-      -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_BENCH=ON -DORNAX_WERROR=ON >/dev/null
+      -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_BENCH=ON -DORNAX_BENCH_IN_ALL=OFF -DORNAX_WERROR=ON >/dev/null
 cmake --build build-test -j "$JOBS"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -29,12 +30,13 @@ run_tmp="$(mktemp -d "${TMPDIR:-/tmp}/ornax-test-run-XXXXXX")"
 trap 'rm -rf "$run_tmp"' EXIT
 mkdir "$run_tmp/tmp"
 mkdir -m 700 "$run_tmp/runtime"
-# The board build's syntax check and the run command's optimised build only compile: they run
-# beside the tests at the lowest priority, in the processor time the whole-unit tests leave while
-# they wait on the units' timers (on two cores that is most of their half hour), and never take it
-# from a test. Their output follows the tests'.
+# The benchmarks, the board build's syntax check and the run command's optimised build only
+# compile: they run beside the tests at the lowest priority, in the processor time the whole-unit
+# tests leave while they wait on the units' timers (on two cores that is most of their half
+# hour), and never take it from a test. Their output follows the tests'.
 compile_log="$run_tmp/compile.log"
-(nice -n 19 bash scripts/board-syntax.sh build-board-syntax &&
+(nice -n 19 cmake --build build-test -j "$JOBS" --target benchmarks -- --quiet &&
+   nice -n 19 bash scripts/board-syntax.sh build-board-syntax &&
    nice -n 19 bash scripts/build-unit.sh --no-warnings build) >"$compile_log" 2>&1 &
 compile_pid=$!
 # A test that fails is run once more, and its first failure stays in the log above: a whole
@@ -52,7 +54,7 @@ compile_status=0
 wait "$compile_pid" || compile_status=$?
 cat "$compile_log"
 if [ "$compile_status" != 0 ]; then
-  echo "the board syntax check or the optimised build failed (status $compile_status)"
+  echo "the benchmarks' build, the board syntax check or the optimised build failed (status $compile_status)"
   [ "$status" = 0 ] && status=1
 fi
 if [ -n "$(ls -A "$run_tmp/tmp")" ]; then
