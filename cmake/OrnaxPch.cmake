@@ -37,6 +37,16 @@ set(ORNAX_PCH_QT <QSharedPointer> <QWeakPointer> <QString> <QStringList> <QByteA
 # The libraries whose files spend most of their compile in Qt's headers. In the others a file
 # parses less of the system's headers than loading a precompiled header of them costs.
 set(ORNAX_PCH_LIBRARIES tav chart)
+# The optimised build (scripts/build-unit.sh) compiles these with them too, where the compiles of
+# their files, each timed with and without, took less processor time with them (ui, platform and
+# card a fifth less; the sanitized build compiles their files alone). Not in it: the libraries
+# of many small files that parse little of the system's headers (sonar, nav, core, dpl, ...),
+# whose compiles took up to twice as long, those where it made no difference (acc, cl, info,
+# itest, twr), and net and bt, where GCC 12 then reports a false -Warray-bounds in std::string's
+# operator+ (net's files would take a third less).
+if(NOT ORNAX_SANITIZE)
+  list(APPEND ORNAX_PCH_LIBRARIES platform lsvc gp iit astro ui radar pilot fish card)
+endif()
 
 if(ORNAX_PCH)
   find_package(Qt6 REQUIRED COMPONENTS Core Gui)
