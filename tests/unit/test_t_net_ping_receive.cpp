@@ -165,10 +165,13 @@ TEST(SonarShareScreenUnit, TheUnitThatChoseAnothersSonarShowsItsBottomWhileAThir
   EXPECT_TRUE(unit_run::Within(120, [&] {
     return unit_run::TakeScreenshot(units[1].root, "remote_sonar.png", &shot) && ScaleAndBarAsReviewed(shot, want);
   })) << "B's scale or colour bar is not the reviewed one; last in " << units[1].root << "/remote_sonar.png";
-  // Under 10 m the newest columns, at the right, hold A's bottom echo.
-  ASSERT_TRUE(unit_run::TakeScreenshot(units[1].root, "bottom.png", &shot));
-  const auto under = unit_run::Dominant(shot, 700, 410, 760, 450);
-  EXPECT_FALSE(under[0] == 255 && under[1] == 255 && under[2] == 255) << "no bottom under 10 m; in " << units[1].root;
+  // Under 10 m the newest columns, at the right, hold A's bottom echo: the scale may show
+  // before the first columns drawn at it reach that far.
+  EXPECT_TRUE(unit_run::Within(60, [&] {
+    if (!unit_run::TakeScreenshot(units[1].root, "bottom.png", &shot)) return false;
+    const auto under = unit_run::Dominant(shot, 700, 410, 760, 450);
+    return !(under[0] == 255 && under[1] == 255 && under[2] == 255);
+  })) << "no bottom under 10 m; last in " << units[1].root << "/bottom.png";
   EXPECT_TRUE(units[2].DepthNear(10)) << units[2].Item("IDEP");
 }
 
