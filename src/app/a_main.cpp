@@ -200,7 +200,11 @@ static void s_waitForStartupTask(void)
 }
 
 // On a PC a stop from outside (signal, closed window, quit time) saves the settings first.
-static void s_orderlyExit(void) { U_SHUTDOWN_vShutdown(nullptr); }
+static void s_orderlyExit(void)
+{
+  A_STATUS_vListSettingTypes();
+  U_SHUTDOWN_vShutdown(nullptr);
+}
 
 void Main(void)
 {

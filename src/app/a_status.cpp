@@ -240,6 +240,8 @@ static void s_writeSettingTypes(void)
   else unlink(tmp.c_str());
 }
 
+void A_STATUS_vListSettingTypes(void) { s_writeSettingTypes(); }
+
 void A_STATUS_vServe(void)
 {
   s_writeSettingTypes();

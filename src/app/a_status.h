@@ -17,3 +17,8 @@
 // ("-" without one). Returns
 // when the FIFO cannot be made. Host builds only.
 void A_STATUS_vServe(void);
+
+// Lists the stored settings' forms again (ROOT/tmp/korvel-setting-types, for korvel-hostctl
+// seed): the list made when the status starts leaves out the settings of tasks still starting,
+// so the orderly stop lists them all.
+void A_STATUS_vListSettingTypes(void);

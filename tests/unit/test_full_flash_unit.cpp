@@ -13,6 +13,7 @@
 #include <sys/statvfs.h>
 
 #include <string>
+#include <vector>
 
 #include "unit_run.h"
 
@@ -69,6 +70,20 @@ long long FreeKB(const std::string& dir)
   return statvfs(dir.c_str(), &v) == 0 ? (long long)v.f_bavail * (long long)v.f_frsize / 1024 : -1;
 }
 
+// Whatever way a case ends (a failed assertion returns at once), the small medium is unmounted
+// before the unit's root is removed (declared after the unit, it goes first), and what the case
+// made beside the root goes too.
+struct MediumGone {
+  std::string root;
+  std::vector<std::string> beside;
+  ~MediumGone()
+  {
+    while (umount2(root.c_str(), MNT_DETACH) == 0) {  // however often it is mounted there
+    }
+    for (const std::string& p : beside) test_support::RemoveTree(p);
+  }
+};
+
 TEST(FullFlashUnit, AnImportThatFillsTheFlashStoresWhatFitsAndTheStopSavesTheSettings)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
@@ -82,6 +97,7 @@ TEST(FullFlashUnit, AnImportThatFillsTheFlashStoresWhatFitsAndTheStopSavesTheSet
     if (system(cmd.c_str()) != 0) fprintf(stderr, "no small medium at %s\n", root.c_str());
   };
   UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "", false, smallMedium);
+  const MediumGone gone{unit.root, {card, unit.root + ".log.2"}};
   ASSERT_TRUE(unit.WaitForStatus("state", "3", 180)) << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << "the store did not start" << unit.Log();
   const long long freeAtStart = FreeKB(unit.root);
@@ -111,9 +127,6 @@ TEST(FullFlashUnit, AnImportThatFillsTheFlashStoresWhatFitsAndTheStopSavesTheSet
   const std::string log = unit.Log() + unit_run::ReadAll(second);
   EXPECT_EQ(log.find("runtime error"), std::string::npos);
   EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
-  umount2(unit.root.c_str(), MNT_DETACH);
-  std::string cmd = "rm -rf '" + card + "'";
-  (void)system(cmd.c_str());
 }
 
 // MARK on a host root filled to its last byte (a medium of 64 MB, room for the simulator's
@@ -133,19 +146,26 @@ TEST(FullFlashUnit, MarksOnAFullFlashAreRefusedAndTheCountsAgreeAfterARestart)
     if (system(cmd.c_str()) != 0) fprintf(stderr, "no small medium at %s\n", root.c_str());
   };
   UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "", true, smallMedium);
+  const MediumGone gone{unit.root, {unit.root + ".log.2"}};
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
   ASSERT_TRUE(unit_run::Within(60, [&] {
     auto s = unit.Status("ILAT ILON waypoints");
     return s["state"] == "4" && s["ILAT"] != "-" && s["waypoints"] != "";
   })) << unit.Log();
   const std::string before = unit.Status("waypoints")["waypoints"];
+  // The filler takes every free page; it is topped up before each mark and while a mark is
+  // awaited, since the unit's own writes on the root give pages back (the screen's picture,
+  // rewritten once a second, may come out smaller than the last).
   const std::string filler = unit.root + "/filler";
-  if (FILE* f = fopen(filler.c_str(), "wb")) {
-    static char page[4096];
-    while (fwrite(page, 1, sizeof page, f) == sizeof page && fflush(f) == 0) {
+  const auto fill = [&] {
+    if (FILE* f = fopen(filler.c_str(), "ab")) {
+      static char page[4096];
+      while (fwrite(page, 1, sizeof page, f) == sizeof page && fflush(f) == 0) {
+      }
+      fclose(f);
     }
-    fclose(f);
-  }
+  };
+  fill();
   ASSERT_EQ(FreeKB(unit.root), 0);
   const auto refusals = [&] {
     const std::string log = unit.Log();
@@ -155,7 +175,12 @@ TEST(FullFlashUnit, MarksOnAFullFlashAreRefusedAndTheCountsAgreeAfterARestart)
     return n;
   };
   for (int i = 1; i <= 5; i++) {  // each refusal is dismissed before the next mark
-    ASSERT_TRUE(unit_run::PressUntil(unit, "mark", [&] { return refusals() >= i; })) << "mark " << i << unit.Log();
+    fill();
+    ASSERT_TRUE(unit_run::PressUntil(unit, "mark", [&] {
+      if (refusals() >= i) return true;
+      fill();
+      return false;
+    })) << "mark " << i << unit.Log();
     ASSERT_EQ(unit.Key("exit"), 0);
   }
   EXPECT_EQ(unit.Log().find(" Created"), std::string::npos);
@@ -174,9 +199,6 @@ TEST(FullFlashUnit, MarksOnAFullFlashAreRefusedAndTheCountsAgreeAfterARestart)
   const std::string log = unit.Log() + unit_run::ReadAll(second);
   EXPECT_EQ(log.find("runtime error"), std::string::npos);
   EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
-  while (umount2(unit.root.c_str(), MNT_DETACH) == 0) {  // the medium, however often it is mounted there
-  }
-  test_support::RemoveTree(second);
 }
 
 }  // namespace
