@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "g_blend8.h"
+
 static bool s_bDrawable(const IMAGE32* p) {
   return p != nullptr && p->data != nullptr && p->s32Width > 0 && p->s32Height > 0;
 }
@@ -59,7 +61,6 @@ static inline bool s_bEightOpaque(const U8* q) {
 }
 
 typedef U32 s_V8U32 __attribute__((vector_size(32)));
-typedef U16 s_V8U16 __attribute__((vector_size(16)));
 
 // Eight opaque records converted at once, each record read as one little-endian word
 // (r | g << 8 | b << 16 | a << 24): the same bits as s_colorOpaque.
@@ -67,7 +68,7 @@ static inline void s_vEightOpaque(COLOR* dst, const U8* q) {
   s_V8U32 x;
   memcpy(&x, q, 32);
   const s_V8U32 c = (x & 0xF8) << 8 | ((x >> 5) & 0x7E0) | ((x >> 19) & 0x1F);
-  const s_V8U16 o = __builtin_convertvector(c, s_V8U16);
+  const G_V8U16 o = __builtin_convertvector(c, G_V8U16);
   memcpy(dst, &o, 16);
 }
 
@@ -230,23 +231,11 @@ static const s_DECODED* s_pDecoded(const IMAGE32* p) {
   return &(s_decoded[p->data] = std::move(k));
 }
 
-static inline s_V8U16 s_vDiv255(s_V8U16 x) { return (x + 1 + (x >> 8)) >> 8; }  // exact up to 63 * 255
-
 // Eight pixels under eight colours of eight alphas.
-static inline s_V8U16 s_vBlend8(s_V8U16 o, s_V8U16 c, s_V8U16 a) {
-  const s_V8U16 na = 255 - a;
-  const s_V8U16 r = s_vDiv255((c >> 11) * a + (o >> 11) * na);
-  const s_V8U16 g = s_vDiv255(((c >> 5) & 63) * a + ((o >> 5) & 63) * na);
-  const s_V8U16 b = s_vDiv255((c & 31) * a + (o & 31) * na);
-  return r << 11 | g << 5 | b;
-}
-
-static inline s_V8U16 s_vGroup(const COLOR* o, const COLOR* c, const U8* a) {
-  typedef U8 V8U8 __attribute__((vector_size(8)));
-  s_V8U16 vo, vc;
-  V8U8 va;
-  memcpy(&vo, o, 16), memcpy(&vc, c, 16), memcpy(&va, a, 8);
-  return s_vBlend8(vo, vc, __builtin_convertvector(va, s_V8U16));
+static inline G_V8U16 s_vGroup(const COLOR* o, const COLOR* c, const U8* a) {
+  G_RGB8 p = G_BLEND8_rgb(G_BLEND8_vLoad(o));
+  G_BLEND8_vCover(G_BLEND8_rgb(G_BLEND8_vLoad(c)), &p, G_BLEND8_vLoadAlpha(a));
+  return G_BLEND8_vPack(p);
 }
 
 // n decoded pixels over a row, eight at a time; eight clear ones are passed over, eight opaque
@@ -256,12 +245,12 @@ static void s_vDecodedRow(COLOR* __restrict dst, const COLOR* __restrict c, cons
     COLOR o[8] = {}, cc[8] = {};
     U8 aa[8] = {};
     memcpy(o, dst, 2 * (size_t)n), memcpy(cc, c, 2 * (size_t)n), memcpy(aa, a, (size_t)n);
-    const s_V8U16 v = s_vGroup(o, cc, aa);
+    const G_V8U16 v = s_vGroup(o, cc, aa);
     memcpy(o, &v, 16);
     memcpy(dst, o, 2 * (size_t)n);
     return;
   }
-  const s_V8U16 last = s_vGroup(dst + n - 8, c + n - 8, a + n - 8);
+  const G_V8U16 last = s_vGroup(dst + n - 8, c + n - 8, a + n - 8);
   for (S32 i = 0; i + 8 < n; i += 8) {
     U64 a8;
     memcpy(&a8, a + i, 8);
@@ -270,7 +259,7 @@ static void s_vDecodedRow(COLOR* __restrict dst, const COLOR* __restrict c, cons
       memcpy(dst + i, c + i, 16);
       continue;
     }
-    const s_V8U16 v = s_vGroup(dst + i, c + i, a + i);
+    const G_V8U16 v = s_vGroup(dst + i, c + i, a + i);
     memcpy(dst + i, &v, 16);
   }
   memcpy(dst + n - 8, &last, 16);

@@ -15,10 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "g_blend8.h"
 #include "g_fixnum.h"
 #include "l_mutex.h"
 #include "l_utils.h"
@@ -410,81 +407,35 @@ U32 G_TRUETYPE_M_u32GetWidth(const char* pText, const FONT_DEF* pFontPtr) {
   return bSized && w > 0 ? (U32)w : 0;
 }
 
-typedef U16 s_V8U16 __attribute__((vector_size(16)));
-typedef U8 s_V8U8 __attribute__((vector_size(8)));
-
-// Each channel of a pixel under coverage a: (text * a + pixel * (255 - a)) / 255. Coverage 0
-// leaves the pixel as it is and 255 makes it the text colour, so a row is blended without tests.
-// The channels are at most 63 * 255 < 65535, where x / 255 = (x * 0x8081) >> 23, the high half
-// of the product shifted by 7.
-static inline s_V8U16 s_vDiv255(s_V8U16 x) {
-#if defined(__SSE2__)
-  return (s_V8U16)_mm_mulhi_epu16((__m128i)x, _mm_set1_epi16((short)0x8081)) >> 7;
-#else
-  return (x + 1 + (x >> 8)) >> 8;
-#endif
-}
-
 // The text colour's channels in every lane, made once per text.
-typedef struct {
-  s_V8U16 r, g, b;
-} s_INK;
-
-static s_INK s_ink(COLOR t) {
-  const s_V8U16 zero = {};
+static G_RGB8 s_ink(COLOR t) {
+  const G_V8U16 zero = {};
   return {(U16)(t >> 11) + zero, (U16)((t >> 5) & 63) + zero, (U16)(t & 31) + zero};
 }
 
-// Eight pixels' channels, taken apart once for all the coverage laid over them.
-typedef struct {
-  s_V8U16 r, g, b;
-} s_RGB;
-
-static inline s_RGB s_rgb(s_V8U16 o) { return {o >> 11, (o >> 5) & 63, o & 31}; }
-static inline s_V8U16 s_vPack(const s_RGB& c) { return c.r << 11 | c.g << 5 | c.b; }
-
-static inline void s_vCoverRGB(const s_INK& t, s_RGB* o, s_V8U16 a) {
-  const s_V8U16 na = 255 - a;
-  o->r = s_vDiv255(t.r * a + o->r * na);
-  o->g = s_vDiv255(t.g * a + o->g * na);
-  o->b = s_vDiv255(t.b * a + o->b * na);
-}
-
 // Eight pixels under eight coverage values.
-static inline s_V8U16 s_vCover(const s_INK& t, s_V8U16 o, s_V8U16 a) {
-  s_RGB c = s_rgb(o);
-  s_vCoverRGB(t, &c, a);
-  return s_vPack(c);
-}
-
-static inline s_V8U16 s_vLoad(const COLOR* p) {
-  s_V8U16 v;
-  memcpy(&v, p, 16);
-  return v;
-}
-
-static inline s_V8U16 s_vLoadCover(const U8* p) {
-  s_V8U8 v;
-  memcpy(&v, p, 8);
-  return __builtin_convertvector(v, s_V8U16);
+static inline G_V8U16 s_vCover(const G_RGB8& t, G_V8U16 o, G_V8U16 a) {
+  G_RGB8 c = G_BLEND8_rgb(o);
+  G_BLEND8_vCover(t, &c, a);
+  return G_BLEND8_vPack(c);
 }
 
 // n pixels of a row under n coverage bytes, eight at a time. The last eight are blended from the
 // pixels as they were, so that the eight overlapping an earlier group get the same values again;
 // a row shorter than eight goes through a group of its own with clear coverage past its end.
-static void s_vBlendRow(COLOR* __restrict dst, const U8* __restrict cover, S32 n, const s_INK& t) {
+static void s_vBlendRow(COLOR* __restrict dst, const U8* __restrict cover, S32 n, const G_RGB8& t) {
   if (n < 8) {
     U16 o[8] = {};
     U8 a[8] = {};
     for (S32 c = 0; c < n; c++) o[c] = dst[c], a[c] = cover[c];
-    const s_V8U16 v = s_vCover(t, s_vLoad(o), s_vLoadCover(a));
+    const G_V8U16 v = s_vCover(t, G_BLEND8_vLoad(o), G_BLEND8_vLoadAlpha(a));
     memcpy(o, &v, 16);
     for (S32 c = 0; c < n; c++) dst[c] = o[c];
     return;
   }
-  const s_V8U16 last = s_vCover(t, s_vLoad(dst + n - 8), s_vLoadCover(cover + n - 8));
+  const G_V8U16 last = s_vCover(t, G_BLEND8_vLoad(dst + n - 8), G_BLEND8_vLoadAlpha(cover + n - 8));
   for (S32 c = 0; c + 8 < n; c += 8) {
-    const s_V8U16 v = s_vCover(t, s_vLoad(dst + c), s_vLoadCover(cover + c));
+    const G_V8U16 v = s_vCover(t, G_BLEND8_vLoad(dst + c), G_BLEND8_vLoadAlpha(cover + c));
     memcpy(dst + c, &v, 16);
   }
   memcpy(dst + n - 8, &last, 16);
@@ -493,17 +444,17 @@ static void s_vBlendRow(COLOR* __restrict dst, const U8* __restrict cover, S32 n
 void G_TRUETYPE_vBlendLayers(COLOR* pDst, S32 n, const U8* const* ppCover, const COLOR* pColor, S32 layers) {
   enum { MAX_LAYERS = 8 };
   if (n <= 0 || layers <= 0 || layers > MAX_LAYERS) return;
-  s_INK ink[MAX_LAYERS];
+  G_RGB8 ink[MAX_LAYERS];
   for (S32 k = 0; k < layers; k++) ink[k] = s_ink(pColor[k]);
   // eight pixels from `from` under the layers' coverage from column c on; clear coverage is skipped
   const auto group = [&](const COLOR* from, const U8* const* cover, S32 c) {
-    s_RGB o = s_rgb(s_vLoad(from));
+    G_RGB8 o = G_BLEND8_rgb(G_BLEND8_vLoad(from));
     for (S32 k = 0; k < layers; k++) {
       U64 any;
       memcpy(&any, cover[k] + c, 8);
-      if (any != 0) s_vCoverRGB(ink[k], &o, s_vLoadCover(cover[k] + c));
+      if (any != 0) G_BLEND8_vCover(ink[k], &o, G_BLEND8_vLoadAlpha(cover[k] + c));
     }
-    return s_vPack(o);
+    return G_BLEND8_vPack(o);
   };
   if (n < 8) {
     U16 o[8] = {};
@@ -511,15 +462,15 @@ void G_TRUETYPE_vBlendLayers(COLOR* pDst, S32 n, const U8* const* ppCover, const
     const U8* rows[MAX_LAYERS];
     for (S32 k = 0; k < layers; k++) memcpy(a[k], ppCover[k], (size_t)n), rows[k] = a[k];
     for (S32 c = 0; c < n; c++) o[c] = pDst[c];
-    const s_V8U16 v = group(o, rows, 0);
+    const G_V8U16 v = group(o, rows, 0);
     memcpy(o, &v, 16);
     for (S32 c = 0; c < n; c++) pDst[c] = o[c];
     return;
   }
   // as a row of one text: the last eight from the pixels as they were
-  const s_V8U16 last = group(pDst + n - 8, ppCover, n - 8);
+  const G_V8U16 last = group(pDst + n - 8, ppCover, n - 8);
   for (S32 c = 0; c + 8 < n; c += 8) {
-    const s_V8U16 v = group(pDst + c, ppCover, c);
+    const G_V8U16 v = group(pDst + c, ppCover, c);
     memcpy(pDst + c, &v, 16);
   }
   memcpy(pDst + n - 8, &last, 16);
@@ -527,7 +478,7 @@ void G_TRUETYPE_vBlendLayers(COLOR* pDst, S32 n, const U8* const* ppCover, const
 
 typedef struct {
   BITMAP* pBmp;
-  s_INK ink;
+  G_RGB8 ink;
   PIXEL baseline;
   COLOR color;
 } s_DRAW;
