@@ -1,6 +1,6 @@
 // Tide and current station figures: which figure a level draws, the colours of a rising,
-// falling or standing tide, the turn of a current and of its number, and stations the file
-// does not have.
+// falling or standing tide, the turn of a current and of its number, stations the file does not
+// have, and the figures' reviewed picture.
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -8,10 +8,13 @@
 #include <cmath>
 
 #include "TavFile.h"
+#include "TavFileSourceFile.h"
 #include "TavRenderAssets.h"
 #include "TavRenderItem.h"
 #include "TavRenderItemSources.h"
 #include "TavViewOptions.h"
+#include "tav_chart_fixture.h"
+#include "tav_golden.h"
 #include "tav_present_fixture.h"
 #include "tav_recording_painter.h"
 
@@ -139,4 +142,86 @@ TEST_F(StationTest, AStationTheFileDoesNotHaveDrawsNothing)
   EXPECT_EQ(current.RenderCurrent(painter, assets, 1, 0, false, TavSpeedUnits_Knots, TavDateTime(Y2001)), -1.0f);
   painter.end();
   EXPECT_TRUE(device.engine.paths.empty() && device.engine.images.empty());
+}
+
+namespace {
+
+// One figure of each kind as the frame draws a station's render item over its RGB16 tile image,
+// the digits from the chart's sounding texture.
+class StationFigureGolden : public TavTest::ChartFixture {
+ protected:
+  struct Figure {
+    TavFeatureTypes type;
+    int level;
+    double mapRotation;
+    TavTideFigureValues tide;
+    TavCurrentFigureValues current;
+  };
+
+  void SetUp() override
+  {
+    TavTest::EnsurePinnedFontsGui();
+    TavRenderItemSources::reset();
+    GenTavChart::Chart chart = GenTavChart::PresentationChart();
+    file = TavFile::Create(TavFileSourceFile::Create(Write(chart, "stations.tav")));
+    options->setGpsTime(1718409600000LL);  // 2024-06-15
+    options->setTextScaleFactor(1.5f);
+    assets.reset(new TavRenderAssets(file->GetPresentation(), TavSettingsPtr::create(), QImage(1, 1, QImage::Format_RGB32)));
+    assets->SetViewOptions(options);
+  }
+  void TearDown() override { TavRenderItemSources::reset(); }
+
+  QImage Draw(const Figure& f) const
+  {
+    TavRenderItemSources& sources = TavRenderItemSources::instance();
+    sources.tideValues = [&](const TavFilePtr&, int, TavDateTime) { return std::optional<TavTideFigureValues>(f.tide); };
+    sources.currentValues = [&](const TavFilePtr&, int, TavDateTime) {
+      return std::optional<TavCurrentFigureValues>(f.current);
+    };
+    TavRenderItem item(1, 0, f.type);
+    item.SetFile(file);
+    item.SetTideStationId(0);
+    item.AddRenderPosition({{0.5, 0.5}, 0.0f});
+    QImage image(128, 128, QImage::Format_RGB16);
+    image.fill(0x8410);
+    QPainter painter(&image);
+    item.Render(painter, QTransform::fromScale(128, 128), file->GetPresentation(), assets, f.level, f.mapRotation,
+                TavOverlapCheckCallbackPtr());
+    return image;
+  }
+
+  TavFilePtr file;
+  TavViewOptionsPtr options = TavViewOptionsPtr::create();
+  TavRenderAssetsPtr assets;
+};
+
+}  // namespace
+
+TEST_F(StationFigureGolden, TheFiguresMatchTheirReviewedPicture)
+{
+  const TavCurrentFigureValues none;
+  const TavTideFigureValues noTide;
+  const Figure figures[] = {
+      // rising at 2.4 m of 0.3 to 3.1, falling at 12.6 m (no tenths), standing low
+      {TavFeatureTypes_TideStation, 16, 0, {Mm(2400), Mm(300), TavDateTime(3600000), Mm(3100), Mm(300)}, none},
+      {TavFeatureTypes_TideStation, 16, 0, {Mm(12600), Mm(-900), TavDateTime(3600000), Mm(14000), Mm(1000)}, none},
+      {TavFeatureTypes_TideStation, 17, 0, {Mm(400), Mm(0), TavDateTime(3600000), Mm(3100), Mm(300)}, none},
+      {TavFeatureTypes_TideStation, 14, 0, {Mm(2400), Mm(300), TavDateTime(3600000), Mm(3100), Mm(300)}, none},
+      // building 2.6 of 3.4 set 200; easing set 45 under a turned chart; weak; 12.5 knots set 300
+      {TavFeatureTypes_CurrentStation, 16, 0, noTide, {true, false, 2.6f, 3.4f, 200}},
+      {TavFeatureTypes_CurrentStation, 16, 0.3, noTide, {true, true, 1.2f, 3.4f, 45}},
+      {TavFeatureTypes_CurrentStation, 16, 0, noTide, {true, false, 0.1f, 3.4f, 120}},
+      {TavFeatureTypes_CurrentStation, 18, 0, noTide, {true, false, 12.5f, 14.0f, 300}},
+      {TavFeatureTypes_CurrentStation, 14, 0, noTide, {true, false, 2.6f, 3.4f, 200}},
+      {TavFeatureTypes_CurrentStation, 16, 0, noTide, {false, false, -1.0f, -1.0f, 65535}},
+  };
+  QImage page(128 * 5, 128 * 2, QImage::Format_RGB16);
+  int i = 0;
+  for (const Figure& f : figures) {
+    const QImage figure = Draw(f);
+    QPainter painter(&page);
+    painter.drawImage(128 * (i % 5), 128 * (i / 5), figure);
+    ++i;
+  }
+  TavTest::ExpectGolden(page, "station_figures");
 }
