@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "TavFile.h"
+#include "TavPaintThread.h"
 #include "TavPainterStateSaver.h"
 #include "TavPresentation.h"
 #include "TavRenderAssets.h"
@@ -320,7 +321,8 @@ TavHeight TavRenderItem::RenderTide(QPainter& painter, const TavRenderAssetsPtr&
   const std::optional<TavTideFigureValues> values =
       sources.tideValues ? sources.tideValues(m_tavFile.toStrongRef(), m_tideStationId, dateTime) : std::nullopt;
   if (!values) return TavHeight();
-  RenderTideFigure(painter, *values, scaleFactor, smallIcon, depthUnit, digitsOf(renderAssets, depthUnit));
+  const FigureDigits digits = digitsOf(renderAssets, depthUnit);
+  PaintOnPoolThread([&] { RenderTideFigure(painter, *values, scaleFactor, smallIcon, depthUnit, digits); });
   return smallIcon ? TavHeight() : values->height;
 }
 
@@ -339,8 +341,9 @@ float TavRenderItem::RenderCurrent(QPainter& painter, const TavRenderAssetsPtr& 
       sources.currentValues ? sources.currentValues(m_tavFile.toStrongRef(), m_tideStationId, dateTime)
                             : std::nullopt;
   if (!values) return -1.0f;
-  RenderCurrentFigure(painter, *values, scaleFactor, mapRotation, smallIcon, speedUnit,
-                      digitsOf(renderAssets, TavDepthUnits_Meters));
+  const FigureDigits digits = digitsOf(renderAssets, TavDepthUnits_Meters);
+  PaintOnPoolThread(
+      [&] { RenderCurrentFigure(painter, *values, scaleFactor, mapRotation, smallIcon, speedUnit, digits); });
   return smallIcon || values->direction == 65535 ? -1.0f : values->knots;
 }
 
