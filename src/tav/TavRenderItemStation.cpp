@@ -321,6 +321,8 @@ TavHeight TavRenderItem::RenderTide(QPainter& painter, const TavRenderAssetsPtr&
   const std::optional<TavTideFigureValues> values =
       sources.tideValues ? sources.tideValues(m_tavFile.toStrongRef(), m_tideStationId, dateTime) : std::nullopt;
   if (!values) return TavHeight();
+  // On a pool thread, where Qt fills each of the figure's strokes and shapes in line: on the
+  // caller's thread it hands every fill of a hundred spans or more to the pool and waits.
   const FigureDigits digits = digitsOf(renderAssets, depthUnit);
   PaintOnPoolThread([&] { RenderTideFigure(painter, *values, scaleFactor, smallIcon, depthUnit, digits); });
   return smallIcon ? TavHeight() : values->height;
@@ -342,8 +344,13 @@ float TavRenderItem::RenderCurrent(QPainter& painter, const TavRenderAssetsPtr& 
                             : std::nullopt;
   if (!values) return -1.0f;
   const FigureDigits digits = digitsOf(renderAssets, TavDepthUnits_Meters);
-  PaintOnPoolThread(
-      [&] { RenderCurrentFigure(painter, *values, scaleFactor, mapRotation, smallIcon, speedUnit, digits); });
+  const auto draw = [&] {
+    RenderCurrentFigure(painter, *values, scaleFactor, mapRotation, smallIcon, speedUnit, digits);
+  };
+  // the arrow on a pool thread as the tide's figure; the diamond of a current without a set
+  // (the one shared SVG renderer) where it always was drawn
+  if (values->direction == 65535) draw();
+  else PaintOnPoolThread(draw);
   return smallIcon || values->direction == 65535 ? -1.0f : values->knots;
 }
 

@@ -166,7 +166,8 @@ class StationFigureGolden : public TavTest::ChartFixture {
     file = TavFile::Create(TavFileSourceFile::Create(Write(chart, "stations.tav")));
     options->setGpsTime(1718409600000LL);  // 2024-06-15
     options->setTextScaleFactor(1.5f);
-    assets.reset(new TavRenderAssets(file->GetPresentation(), TavSettingsPtr::create(), QImage(1, 1, QImage::Format_RGB32)));
+    assets.reset(
+        new TavRenderAssets(file->GetPresentation(), TavSettingsPtr::create(), QImage(1, 1, QImage::Format_RGB32)));
     assets->SetViewOptions(options);
   }
   void TearDown() override { TavRenderItemSources::reset(); }
@@ -174,7 +175,9 @@ class StationFigureGolden : public TavTest::ChartFixture {
   QImage Draw(const Figure& f) const
   {
     TavRenderItemSources& sources = TavRenderItemSources::instance();
-    sources.tideValues = [&](const TavFilePtr&, int, TavDateTime) { return std::optional<TavTideFigureValues>(f.tide); };
+    sources.tideValues = [&](const TavFilePtr&, int, TavDateTime) {
+      return std::optional<TavTideFigureValues>(f.tide);
+    };
     sources.currentValues = [&](const TavFilePtr&, int, TavDateTime) {
       return std::optional<TavCurrentFigureValues>(f.current);
     };
