@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <time.h>
@@ -32,11 +33,14 @@ inline const char kPhone[] = "AA:BB:CC:DD:EE:FF";
 inline const U64 kPhoneMac = 0xAABBCCDDEEFFull;
 
 // One host root per test program (the driver's threads outlive a case); a short path keeps the
-// stand-in sockets' paths within their 107 bytes.
+// stand-in sockets' paths within their 107 bytes. A death test's child, a new start of the
+// program, takes its parent's root (ORNAX_BT_TEST_ROOT), so the parent reads what it wrote.
 inline const std::string& Root()
 {
   static const std::string* root = [] {
-    auto* r = new std::string(test_support::MakeTempDir("r"));
+    const char* given = getenv("ORNAX_BT_TEST_ROOT");
+    auto* r = new std::string(given != nullptr && given[0] != 0 ? given : test_support::MakeTempDir("r"));
+    setenv("ORNAX_BT_TEST_ROOT", r->c_str(), 1);  // still one thread: the service layer starts below
     HP_SetRootWithTree(r->c_str());
     lsvc_test::InitServiceLayer();
     db_test::EmptyDatabase();

@@ -87,6 +87,10 @@ void RecordWait(U32 ms)
   if (ms == 250) g_atWait.push_back({Item("STUL"), Item("STUR")});  // the pairing's 1-s wait is not a command step
 }
 
+// The speed alarm's clock, well past its start: the service clock starts at the program's start,
+// and in its first millisecond the alarm's hold time (0 at reset) still holds a raise back.
+U32 AlarmNow() { return 100000; }
+
 class BtAnchor : public ::testing::Test {
  protected:
   static void SetUpTestSuite()
@@ -100,6 +104,7 @@ class BtAnchor : public ::testing::Test {
     T_BTNC_vResetVarekForTest();
     T_BTNC_vSetVarekSleepForTest(RecordWait);
     U_VAREK_SPEEDALARM_vResetForTest();
+    U_VAREK_SPEEDALARM_vSetClockForTest(AlarmNow);
     g_atWait.clear();
     ClearBoxes();
     Set("SATL", ANCHOR_SKARVO);
@@ -114,6 +119,7 @@ class BtAnchor : public ::testing::Test {
     T_BTNC_vSetVarekSleepForTest(nullptr);
     T_BTNC_vResetVarekForTest();
     U_BLUETOOTH_ANCHOR_vResetForTest();
+    U_VAREK_SPEEDALARM_vSetClockForTest(nullptr);
     ClearBoxes();
   }
   // One anchor (or a pair) found, its states and the target.
@@ -254,7 +260,8 @@ TEST_F(BtAnchor, NoTimerLeftForTheSpeedAlarmsDelayIsAFatalErrorThatResetsTheUnit
   Anchors(1, 3, 8, 0);
   H_DATABASE_bUpdateValueFloat(FCC("ISPD"), 3.0f, P_NORMAL);  // above 5 mph: the delay is needed
   T_BTNC_vHandleVarekNewData(FCC("ISPD"), 0);
-  GTEST_FLAG_SET(death_test_style, "fast");  // the child writes the parent's log
+  // A child started anew: a forked one would inherit the locks the service layer's threads held.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         T_BTNC_vReleaseSpeedAlarmTimerForTest();
