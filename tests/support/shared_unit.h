@@ -111,4 +111,27 @@ class SharedUnit {
   bool m_taken = false;  // the case now running was handed the unit
 };
 
+// The fixture of a suite whose cases share one unit: the suite says only how its unit starts, by
+// a public `static SharedUnit& Shared()` holding its SharedUnit, e.g.
+//   class MySharedUnit : public unit_run::SharedUnitSuite<MySharedUnit> {
+//    public:
+//     static unit_run::SharedUnit& Shared() { static unit_run::SharedUnit shared(...); return shared; }
+//   };
+// A case takes the unit with ForCase(); after each case the unit is checked at its start view (or
+// kept for the reader and ended on a failure), and its clean stop is checked at the suite's end.
+template <class Suite>
+class SharedUnitSuite : public ::testing::Test {
+ protected:
+  // The unit for this case, or nullptr with a failure naming why none is ready.
+  static UnitProcess* ForCase()
+  {
+    std::string failed;
+    UnitProcess* unit = Suite::Shared().ForCase(&failed);
+    EXPECT_NE(unit, nullptr) << failed;
+    return unit;
+  }
+  void TearDown() override { Suite::Shared().AfterCase(); }
+  static void TearDownTestSuite() { Suite::Shared().End(); }
+};
+
 }  // namespace unit_run

@@ -192,41 +192,27 @@ unit_run::SharedUnit SharedWithoutBaseMap(const std::string& seed)
       });
 }
 
-unit_run::UnitProcess* CaseUnit(unit_run::SharedUnit& shared)
-{
-  std::string failed;
-  unit_run::UnitProcess* unit = shared.ForCase(&failed);
-  EXPECT_NE(unit, nullptr) << failed;
-  return unit;
-}
-
 // The cases seeded with kSeed alone share one unit (a suite of their own: the other cases each run
 // in a process of their own).
-class Chart3DSharedUnit : public ::testing::Test {
- protected:
+class Chart3DSharedUnit : public unit_run::SharedUnitSuite<Chart3DSharedUnit> {
+ public:
   static unit_run::SharedUnit& Shared()
   {
     static unit_run::SharedUnit shared = SharedWithoutBaseMap(kSeed);
     return shared;
   }
-  static unit_run::UnitProcess* ForCase() { return CaseUnit(Shared()); }
-  void TearDown() override { Shared().AfterCase(); }
-  static void TearDownTestSuite() { Shared().End(); }
 };
 
 // The cases that set a menu's item and set it back share another, seeded with kSeed and view 51's
 // switch 'SVI2' on (a suite of its own, beside the first: each suite's cases stay well inside the
 // time-out of one entry on a loaded machine).
-class Chart3DMenuSharedUnit : public ::testing::Test {
- protected:
+class Chart3DMenuSharedUnit : public unit_run::SharedUnitSuite<Chart3DMenuSharedUnit> {
+ public:
   static unit_run::SharedUnit& Shared()
   {
     static unit_run::SharedUnit shared = SharedWithoutBaseMap(std::string(kSeed) + " SVI2=1");
     return shared;
   }
-  static unit_run::UnitProcess* ForCase() { return CaseUnit(Shared()); }
-  void TearDown() override { Shared().AfterCase(); }
-  static void TearDownTestSuite() { Shared().End(); }
 };
 
 TEST_F(Chart3DSharedUnit, TheBirdsEyeViewOfATerrainCardWithPhotos)

@@ -50,8 +50,8 @@ bool Remove(const unit_run::UnitProcess& unit)
 
 // The cases on a seeded unit past burn-in (which mounts no card) share one (a suite of their own:
 // the cases in simulation each run in a process of their own), each handed it with no card in.
-class ChartCardsSharedUnit : public ::testing::Test {
- protected:
+class ChartCardsSharedUnit : public unit_run::SharedUnitSuite<ChartCardsSharedUnit> {
+ public:
   static unit_run::SharedUnit& Shared()
   {
     static unit_run::SharedUnit shared(
@@ -63,15 +63,6 @@ class ChartCardsSharedUnit : public ::testing::Test {
         });
     return shared;
   }
-  static unit_run::UnitProcess* ForCase()
-  {
-    std::string failed;
-    unit_run::UnitProcess* unit = Shared().ForCase(&failed);
-    EXPECT_NE(unit, nullptr) << failed;
-    return unit;
-  }
-  void TearDown() override { Shared().AfterCase(); }
-  static void TearDownTestSuite() { Shared().End(); }
 };
 
 TEST_F(ChartCardsSharedUnit, TheKindOfEachCardInSlotZero)

@@ -176,8 +176,8 @@ bool AtView(const unit_run::UnitProcess& unit, const std::string& view) { return
 // simulator (a suite of their own: the hostile cards' case runs in a process of its own), each
 // handed it with no card in, no menu open, no cursor, the in-house engine drawing the base map and
 // "Map Source" at "Auto".
-class LakeCardSharedUnit : public ::testing::Test {
- protected:
+class LakeCardSharedUnit : public unit_run::SharedUnitSuite<LakeCardSharedUnit> {
+ public:
   static unit_run::SharedUnit& Shared()
   {
     static unit_run::SharedUnit shared(
@@ -201,15 +201,6 @@ class LakeCardSharedUnit : public ::testing::Test {
         });
     return shared;
   }
-  static unit_run::UnitProcess* ForCase()
-  {
-    std::string failed;
-    unit_run::UnitProcess* unit = Shared().ForCase(&failed);
-    EXPECT_NE(unit, nullptr) << failed;
-    return unit;
-  }
-  void TearDown() override { Shared().AfterCase(); }
-  static void TearDownTestSuite() { Shared().End(); }
 };
 
 // The lake card drawn in the chart view over the lake (depth shading, contours and their labels),

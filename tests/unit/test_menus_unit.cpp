@@ -28,8 +28,8 @@ std::string StartInSimulation(unit_run::UnitProcess& unit)
 
 // The cases after the first need no fresh start: they share one unit in simulation, each from
 // its start view (no menu open).
-class MenusUnit : public ::testing::Test {
- protected:
+class MenusUnit : public unit_run::SharedUnitSuite<MenusUnit> {
+ public:
   static unit_run::SharedUnit& Shared()
   {
     static std::string startView;
@@ -48,8 +48,6 @@ class MenusUnit : public ::testing::Test {
         });
     return shared;
   }
-  void TearDown() override { Shared().AfterCase(); }
-  static void TearDownTestSuite() { Shared().End(); }
 };
 
 TEST_F(MenusUnit, NoRegistrationIsDroppedAtStart)
@@ -74,9 +72,8 @@ TEST_F(MenusUnit, NoRegistrationIsDroppedAtStart)
 TEST_F(MenusUnit, AViewHoldOpensTheViewSelectionAndLeavesViewAndExitWorking)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  std::string failed;
-  unit_run::UnitProcess* shared = Shared().ForCase(&failed);
-  ASSERT_NE(shared, nullptr) << failed;
+  unit_run::UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
   unit_run::UnitProcess& unit = *shared;
   const std::string view = unit.SettledView();
   // Held until the hold's click sounds (the view selection is asked for at one second).
@@ -100,9 +97,8 @@ TEST_F(MenusUnit, AViewHoldOpensTheViewSelectionAndLeavesViewAndExitWorking)
 TEST_F(MenusUnit, AGoToPressHeldIntoAManOverboardClosesTheGoToMenu)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  std::string failed;
-  unit_run::UnitProcess* shared = Shared().ForCase(&failed);
-  ASSERT_NE(shared, nullptr) << failed;
+  unit_run::UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
   unit_run::UnitProcess& unit = *shared;
   ASSERT_EQ(unit.Key("goto", "down"), 0);
   ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Status("CMNU")["CMNU"] != "0"; })) << "no GoTo menu";

@@ -224,8 +224,8 @@ std::string ImportedExport(UnitProcess& unit)
 // handed it with the card in, its four waypoints stored, no menu open and no note holding the
 // keys. (The small chart's zoom, which a case steps, is fitted anew to the item shown each time
 // the manager opens.)
-class NavGroupImportSharedUnit : public ::testing::Test {
- protected:
+class NavGroupImportSharedUnit : public unit_run::SharedUnitSuite<NavGroupImportSharedUnit> {
+ public:
   static unit_run::SharedUnit& Shared()
   {
     static unit_run::SharedUnit shared(
@@ -240,15 +240,6 @@ class NavGroupImportSharedUnit : public ::testing::Test {
         });
     return shared;
   }
-  static UnitProcess* ForCase()
-  {
-    std::string failed;
-    UnitProcess* unit = Shared().ForCase(&failed);
-    EXPECT_NE(unit, nullptr) << failed;
-    return unit;
-  }
-  void TearDown() override { Shared().AfterCase(); }
-  static void TearDownTestSuite() { Shared().End(); }
 };
 
 TEST_F(NavGroupImportSharedUnit, TheManagerOverACardsImportOpensZoomsAndClosesByExit)

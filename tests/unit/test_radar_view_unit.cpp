@@ -38,8 +38,8 @@ bool AtRadarView(const unit_run::UnitProcess& unit) { return unit.SettledView() 
 
 // The cases in simulation share one unit (the same seed), each handed it in the full radar view
 // with no menu open and the played radar at its first range.
-class RadarViewUnit : public ::testing::Test {
- protected:
+class RadarViewUnit : public unit_run::SharedUnitSuite<RadarViewUnit> {
+ public:
   static unit_run::SharedUnit& Shared()
   {
     static unit_run::SharedUnit shared(
@@ -59,15 +59,6 @@ class RadarViewUnit : public ::testing::Test {
         });
     return shared;
   }
-  static unit_run::UnitProcess* ForCase()
-  {
-    std::string failed;
-    unit_run::UnitProcess* unit = Shared().ForCase(&failed);
-    EXPECT_NE(unit, nullptr) << failed;
-    return unit;
-  }
-  void TearDown() override { Shared().AfterCase(); }
-  static void TearDownTestSuite() { Shared().End(); }
 };
 
 TEST_F(RadarViewUnit, SimulationOffersBothRadarViewsAndDrawsTheBackground)

@@ -9,18 +9,53 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "unit_run.h"
+#include "shared_unit.h"
 #include "temp_dir.h"
+#include "unit_run.h"
 #include "unit_screen.h"
 
-TEST(ReviewUnit, HeldMarkKeyWritesASnapshotToTheCard)
+// The cases on a seeded unit in its normal run past burn-in (which mounts no card) share one, each
+// handed it with no card in, no menu open and no note holding the keys. (A snapshot numbers its
+// files from the last number the unit gave, 'SFID', and from what the card holds: each case's
+// card is a fresh one.)
+class ReviewSharedUnit : public unit_run::SharedUnitSuite<ReviewSharedUnit> {
+ public:
+  static unit_run::SharedUnit& Shared()
+  {
+    static unit_run::SharedUnit shared(
+        [] { return std::make_unique<unit_run::UnitProcess>(std::vector<std::string>{"quit_sec", "400", "nodisclaimer"}, true); },
+        [](unit_run::UnitProcess& unit) -> std::string {
+          if (!unit.WaitForStatus("state", "3", 120)) return "no normal run";
+          return unit.WaitForStatus("CSDE", "*") ? "" : "the store did not start";
+        },
+        [](const unit_run::UnitProcess& unit) -> std::string {
+          auto st = unit.Status("CMNU CSD0 CSD1");
+          if (st["CMNU"] != "0") return "a menu is open";
+          if (st["CSD0"] != "0" || st["CSD1"] != "0") return "a card is in";
+          return unit_run::NoAlarmHoldsKeys(unit.root) ? "" : "a note holds the keys";
+        });
+    return shared;
+  }
+  // The card taken out and the card task's note of it gone.
+  static bool RemoveCard(const unit_run::UnitProcess& unit)
+  {
+    return unit.Hostctl("card remove 0") == 0 && unit.WaitForStatus("CSD0", "0") &&
+           unit_run::Within(30, [&] { return unit_run::NoAlarmHoldsKeys(unit.root); });
+  }
+};
+
+TEST_F(ReviewSharedUnit, HeldMarkKeyWritesASnapshotToTheCard)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
-  std::string card = test_support::MakeTempDir("ornax-review-card");
-  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true);  // past burn-in, which mounts no card
-  ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
+  const test_support::TempDir cardDir("ornax-review-card");  // removed also when the test fails
+  const std::string card = cardDir.path();
+  unit_run::UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
+  unit_run::UnitProcess& unit = *shared;
   ASSERT_EQ(unit.Hostctl("card insert 0 " + card), 0);
   ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << "the card is seen" << unit.Log();
   ASSERT_EQ(unit.Hostctl("key mark down"), 0);
@@ -36,17 +71,18 @@ TEST(ReviewUnit, HeldMarkKeyWritesASnapshotToTheCard)
   EXPECT_EQ(dat.st_size, 48032) << unit.Log();
   std::string head = unit_run::ReadAll(dir + "S00001.PNG").substr(0, 8);
   EXPECT_EQ(head, std::string("\x89PNG\r\n\x1a\n", 8));
+  ASSERT_TRUE(RemoveCard(unit)) << unit.Log();
 }
 
 // A card directory of the host holding links off the card: "SNAPSHOT" to a directory elsewhere
 // (absolute) and "KORVEL" up and out of the card to an export lying beside it. The held mark key
 // writes no picture there, and the export there is not loaded: the unit journals both card paths
 // as refused.
-TEST(ReviewUnit, ACardWithLinksOffItWritesAndReadsNothingThere)
+TEST_F(ReviewSharedUnit, ACardWithLinksOffItWritesAndReadsNothingThere)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
-  char cardTmpl[] = "/tmp/ornax-review-card-XXXXXX", outTmpl[] = "/tmp/ornax-review-out-XXXXXX";
-  const std::string card = mkdtemp(cardTmpl), outside = mkdtemp(outTmpl);
+  const test_support::TempDir cardDir("ornax-review-card"), outsideDir("ornax-review-out");  // removed also when the test fails
+  const std::string card = cardDir.path(), outside = outsideDir.path();
   const std::string pictures = outside + "/SNAP", korvel = outside + "/KORVEL";
   ASSERT_EQ(mkdir(pictures.c_str(), 0755), 0);
   ASSERT_EQ(mkdir(korvel.c_str(), 0755), 0);
@@ -63,14 +99,16 @@ TEST(ReviewUnit, ACardWithLinksOffItWritesAndReadsNothingThere)
   ASSERT_EQ(symlink(pictures.c_str(), (card + "/SNAPSHOT").c_str()), 0);
   ASSERT_EQ(symlink(("../" + outside.substr(outside.rfind('/') + 1) + "/KORVEL").c_str(), (card + "/KORVEL").c_str()), 0);
 
-  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true);
-  ASSERT_TRUE(unit.WaitForStatus("state", "3", 120)) << unit.Log();
-  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << "the store did not start" << unit.Log();
-  ASSERT_EQ(unit.Hostctl("card insert 0 " + card), 0);
-  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << "the card is seen" << unit.Log();
+  unit_run::UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
+  unit_run::UnitProcess& unit = *shared;
   const std::string journal = unit.root + "/tmp/host-commands.log";
   const std::string refused = "refused-card-path " + unit.root + "/mnt/mmc0/";
-  ASSERT_TRUE(unit_run::WaitForFileText(journal, refused + "KORVEL", 60)) << "the card's export not looked for";
+  const size_t before = unit_run::ReadAll(journal).size();  // what the cases before journalled
+  ASSERT_EQ(unit.Hostctl("card insert 0 " + card), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << "the card is seen" << unit.Log();
+  ASSERT_TRUE(unit_run::Within(60, [&] { return unit_run::ReadAll(journal).find(refused + "KORVEL", before) != std::string::npos; }))
+      << "the card's export not looked for";
   const size_t seen = unit_run::ReadAll(journal).size();
   ASSERT_EQ(unit.Key("mark", "down"), 0);
   usleep(1800 * 1000);  // the press itself: a long press is 1.5 s
@@ -81,9 +119,10 @@ TEST(ReviewUnit, ACardWithLinksOffItWritesAndReadsNothingThere)
   })) << "no snapshot tried" << unit.Log();
   EXPECT_TRUE(std::filesystem::is_empty(pictures)) << "a picture written off the card";
   EXPECT_EQ(unit.Status("waypoints")["waypoints"], "0") << "waypoints loaded from off the card";
-  ASSERT_EQ(unit.Stop(), 2) << unit.Log();
-  std::filesystem::remove_all(card);
-  std::filesystem::remove_all(outside);
+  // the refused snapshot falls back to a mark, whose note asks for a fix until a key takes it away
+  unit_run::Within(30, [&] { return unit.Status("alarm")["alarm"] != "-1"; });
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit_run::NoAlarmHoldsKeys(unit.root); })) << unit.Log();
+  ASSERT_TRUE(RemoveCard(unit)) << unit.Log();
 }
 
 namespace {

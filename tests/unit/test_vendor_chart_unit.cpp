@@ -59,8 +59,8 @@ const std::string& HarbourCard()
 // chart view, the harbour card in slot 0 drawn: the cases that need no other start share one (a
 // suite of their own: the other cases each run in a process of their own), each handed it with
 // no menu open, no cursor and the map source "Auto".
-class VendorChartSharedUnit : public ::testing::Test {
- protected:
+class VendorChartSharedUnit : public unit_run::SharedUnitSuite<VendorChartSharedUnit> {
+ public:
   static unit_run::SharedUnit& Shared()
   {
     static unit_run::SharedUnit shared(
@@ -89,15 +89,6 @@ class VendorChartSharedUnit : public ::testing::Test {
         });
     return shared;
   }
-  static unit_run::UnitProcess* ForCase()
-  {
-    std::string failed;
-    unit_run::UnitProcess* unit = Shared().ForCase(&failed);
-    EXPECT_NE(unit, nullptr) << failed;
-    return unit;
-  }
-  void TearDown() override { Shared().AfterCase(); }
-  static void TearDownTestSuite() { Shared().End(); }
 };
 
 TEST(VendorChartUnit, TheSampleLoadsAndEachTwinIsLeftOut)

@@ -1,19 +1,23 @@
 // "Chart Info" of the running unit on the factory base map: INFO on the chart view opens the
 // framed box over the chart (the in-house engine's list at the boat), and INFO again closes it;
-// with the cursor on the base map's tide station it lists the station with its tide graph.
+// with the cursor on the base map's tide station it lists the station with its tide graph. The
+// cases share one unit in simulation.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "gen_tavchart_basemap.h"
+#include "shared_unit.h"
 #include "source_path.h"
 #include "unit_run.h"
 #include "unit_screen.h"
 
-namespace {
+namespace chart_info_unit {
 
 // The dialog frame's gold: a column of it at least 100 rows long somewhere in the screen's middle
 // (the list at the boat alone is 2 rows of 32 pixels and the 55 of title and margins high).
@@ -31,24 +35,52 @@ bool InfoBoxShown(const unit_run::UnitScreen& s)
   return false;
 }
 
-// In simulation on the chart view with the base map drawn under the boat (left in *s); "" then,
-// else what failed.
-std::string OnTheChartView(const unit_run::UnitProcess& unit, unit_run::UnitScreen* s)
-{
-  const std::string start = unit.ChooseStartOption({"south", "east"});  // "Simulator"
-  if (!start.empty()) return start;
-  if (!unit.WaitForStatus("state", "4")) return "not running (state 4)";
-  if (!unit.StepToView("43")) return "no chart view";
-  if (!unit_run::TakeScreenshotUntil(unit, "chart.png", s, 60, unit_run::BaseMapUnderTheBoat)) return "no base map in chart.png";
-  return "";
-}
+// The simulator's fixed start time (2019-08-14 16:30 UTC) in the zone UTC, the boat held still.
+const char* const kSeed = "SINE=1 SLTZ=0 SDST=0";
 
-TEST(ChartInfoUnit, InfoOpensAndClosesTheChartInfoBoxOverTheBaseMap)
+std::string Menu(const unit_run::UnitProcess& unit) { return unit.Status("CMNU")["CMNU"]; }
+
+// The cases share one unit in simulation (the same seed), each handed it on the chart view with
+// the base map drawn under the boat at the start view's scale, no menu, box or cursor open.
+class ChartInfoSharedUnit : public unit_run::SharedUnitSuite<ChartInfoSharedUnit> {
+ public:
+  static unit_run::SharedUnit& Shared()
+  {
+    static std::string startScale;
+    static unit_run::SharedUnit shared(
+        [] { return std::make_unique<unit_run::UnitProcess>(std::vector<std::string>{"quit_sec", "400", "nodisclaimer"}, true, kSeed, true); },
+        [](unit_run::UnitProcess& unit) -> std::string {
+          if (const std::string failed = unit.ChooseStartOption({"south", "east"}); !failed.empty()) return failed;  // "Simulator"
+          if (!unit.WaitForStatus("state", "4")) return "not running (state 4)";
+          if (!unit.StepToView("43")) return "no chart view";
+          unit_run::UnitScreen s;
+          if (!unit_run::TakeScreenshotUntil(unit, "chart.png", &s, 60, unit_run::BaseMapUnderTheBoat)) return "no base map in chart.png";
+          startScale = unit.Status("ICPM")["ICPM"];
+          return "";
+        },
+        [](const unit_run::UnitProcess& unit) -> std::string {
+          auto st = unit.Status("CMNU ICAC ICPM");
+          if (st["CMNU"] != "0") return "a menu is open";
+          if (st["ICAC"] != "0") return "the cursor is on";
+          if (st["ICPM"] != startScale) return "chart scale " + st["ICPM"] + ", not " + startScale;
+          const std::string view = unit.SettledView();
+          if (view != "43") return "view " + view + ", not 43";
+          unit_run::UnitScreen s;
+          if (!unit_run::TakeScreenshotUntil(unit, "chart.png", &s, 60, unit_run::BaseMapUnderTheBoat)) return "no base map under the boat";
+          return InfoBoxShown(s) ? "the info box is open" : "";
+        });
+    return shared;
+  }
+};
+
+TEST_F(ChartInfoSharedUnit, InfoOpensAndClosesTheChartInfoBoxOverTheBaseMap)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "", true);
+  unit_run::UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
+  unit_run::UnitProcess& unit = *shared;
   unit_run::UnitScreen s;
-  ASSERT_EQ(OnTheChartView(unit, &s), "") << unit.root << unit.Log();
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "chart.png", &s, 60, unit_run::BaseMapUnderTheBoat)) << unit.root << "/chart.png";
   EXPECT_FALSE(InfoBoxShown(s));
   ASSERT_EQ(unit.Key("info"), 0);
   EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "info.png", &s, 60, InfoBoxShown)) << unit.root << "/info.png";
@@ -56,9 +88,6 @@ TEST(ChartInfoUnit, InfoOpensAndClosesTheChartInfoBoxOverTheBaseMap)
   EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "closed.png", &s, 60,
                                             [](const unit_run::UnitScreen& t) { return !InfoBoxShown(t); }))
       << unit.root << "/closed.png";
-  EXPECT_EQ(unit.Stop(), 2);
-  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
-  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
 }
 
 // The cursor moved by taps of `key` until `reached` says it is there (the cursor's degrees
@@ -98,13 +127,16 @@ std::string Golden(const std::string& name) { return source_path::Source(ORNAX_F
 // view's scale, three zooms in (where the station is drawn), its tide box at the cursor; INFO
 // lists the cursor's position, then the station with its tide box and its day's graph (high
 // water at 12AM and 12PM, the now-marker at 4:30 PM); SOUTH scrolls to its last lines. Reviewed
-// pictures (tests/golden/nav) outside the readouts and the "Simulation" bar, which move.
-TEST(ChartInfoUnit, TheCursorOnTheBaseMapsTideStationShowsItWithItsTideGraph)
+// pictures (tests/golden/nav) outside the readouts and the "Simulation" bar, which move. The box
+// closed, the zooms undone and the cursor off leave the chart as the case found it.
+TEST_F(ChartInfoSharedUnit, TheCursorOnTheBaseMapsTideStationShowsItWithItsTideGraph)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SINE=1 SLTZ=0 SDST=0", true);
+  unit_run::UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
+  unit_run::UnitProcess& unit = *shared;
   unit_run::UnitScreen s;
-  ASSERT_EQ(OnTheChartView(unit, &s), "") << unit.root << unit.Log();
+  const std::string startScale = unit.Status("ICPM")["ICPM"];
   // a tap moves the cursor a pixel, about 30 m (0.0003 degrees) at the start view's scale
   const auto [lat, lon] = GenTavChart::BaseMapStationPosition();
   ASSERT_TRUE(TapUntil(unit, "east", 60, [&](double, double x) { return x >= lon - 0.00015; })) << unit.Log();
@@ -127,9 +159,17 @@ TEST(ChartInfoUnit, TheCursorOnTheBaseMapsTideStationShowsItWithItsTideGraph)
   // SOUTH to the list's last page (a press past it is refused)
   for (int i = 0; i < 6; i++) ASSERT_EQ(unit.Key("south"), 0);
   EXPECT_EQ(unit_run::MatchGolden(unit, Golden("unit_tide_station_info_lines"), "lines.png", moving), "");
-  EXPECT_EQ(unit.Stop(), 2);
-  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
-  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+
+  // set back: INFO closes the box, three zooms out, EXIT takes the cursor off
+  ASSERT_EQ(unit.Key("info"), 0);
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "closed.png", &s, 60, [](const unit_run::UnitScreen& t) { return !InfoBoxShown(t); }))
+      << unit.root << "/closed.png";
+  for (int i = 0; i < 3; i++) {
+    const std::string before = unit.Status("ICPM")["ICPM"];
+    ASSERT_TRUE(unit_run::PressUntil(unit, "zoomout", [&] { return unit.Status("ICPM")["ICPM"] != before; })) << unit.Log();
+  }
+  EXPECT_EQ(unit.Status("ICPM")["ICPM"], startScale);
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.Status("ICAC")["ICAC"] == "0" && Menu(unit) == "0"; })) << unit.Log();
 }
 
-}  // namespace
+}  // namespace chart_info_unit
