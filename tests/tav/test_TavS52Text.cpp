@@ -48,6 +48,7 @@ TEST(TavS52TextFormat, FormatsAreInterpretedNeverHandedToPrintf)
       {"%.123f", Kind::Real, 1.0, nullptr},
       {"%q", Kind::Integer, 1, nullptr},
       {"%d", Kind::Real, 1.5, nullptr},
+      {"%d", Kind::Integer, -12, "-12"},  // the format read once serves each kind afresh
       {"%f", Kind::Text, "x", nullptr},
       {"%s", Kind::Integer, 3, nullptr},
       {"%", Kind::Integer, 3, nullptr},
