@@ -1,6 +1,7 @@
 // Interpreting TE formats.
 #include "TavS52TextFormat.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -140,6 +141,9 @@ std::optional<QString> TavS52TextFormat::Format(const QString& format, Kind kind
   const std::optional<std::string> text = Apply(p, kind, value);
   if (!text) return std::nullopt;
   const std::string out = p.before + *text + p.after;
+  // most texts are ASCII, which every local encoding decodes alike; the decoder is the costlier
+  if (std::all_of(out.begin(), out.end(), [](char c) { return uchar(c) < 0x80; }))
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
   return QString::fromLocal8Bit(out.data(), qsizetype(out.size()));
 }
 

@@ -30,6 +30,8 @@ TEST(TavS52TextFormat, FormatsAreInterpretedNeverHandedToPrintf)
   const std::vector<Case> cases = {
       {"clr %4.1lf", Kind::Real, 12.5, "clr 12.5"},
       {"%s", Kind::Text, "Harbour", "Harbour"},
+      {"%s m", Kind::Text, QString::fromUtf8("K\u00e5re"), "K\u00e5re m"},  // beyond ASCII
+      {"%d \u00b0", Kind::Integer, 7, "7 \u00b0"},
       {"%-6s|", Kind::Text, "ab", "ab    |"},
       {"%03.0lf deg", Kind::Real, 45.0, "045 deg"},
       {"100%% %d", Kind::Integer, 7, "100% 7"},
