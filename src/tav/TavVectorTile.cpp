@@ -826,12 +826,12 @@ void TavVectorTile::PreRender(const TavTileId& targetTileId, double encScaleFact
   const QTransform transform = m_tileId.GetTransform(targetTileId);
   const TavBaseVectorTilePtr self = m_self.toStrongRef();
   // room for an item of every ENC point, most of which give one or more: the list grows by
-  // moves of whole items otherwise
+  // moves of whole items otherwise (a list already filled grows as it did)
   if (m_encRenderItems.isNull()) m_encRenderItems.reset(new TavRenderItemVector());
-  m_encRenderItems->reserve(m_encRenderItems->size() +
-                            size_t(std::count_if(m_objects.begin(), m_objects.end(), [](const TavVectorObject& o) {
-                              return o.hasEnc() && !o.geometry().isNull() && o.geometry()->isPoint();
-                            })));
+  if (m_encRenderItems->empty())
+    m_encRenderItems->reserve(size_t(std::count_if(m_objects.begin(), m_objects.end(), [](const TavVectorObject& o) {
+      return o.hasEnc() && !o.geometry().isNull() && o.geometry()->isPoint();
+    })));
   for (const TavVectorObject& object : m_objects) {
     if (targetTileId.GetLevel() < object.minLevel()) continue;
     const TavGeometryPtr geometry = object.geometry();
