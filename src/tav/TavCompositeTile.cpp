@@ -297,16 +297,17 @@ void TavCompositeTile::appendEncItems(const TavRenderTile& renderTile)
   if (items.isNull()) return;
   m_renderItems->reserve(m_renderItems->size() + items->size());
   bool appended = false;
+  const QTransform& transform = renderTile.transform();
   for (const TavRenderItem& item : *items) {
-    // copied in place and taken back when none of its places falls inside the tile
-    TavRenderItem& copy = m_renderItems->emplace_back(item);
-    copy.AdjustRenderPositions(renderTile.transform());
-    const auto& positions = *copy.GetRenderPositions();
-    if (std::none_of(positions.begin(), positions.end(),
-                     [](const TavRenderPosition& p) { return inUnitSquare(p.location.x, p.location.y); })) {
-      m_renderItems->pop_back();
+    // copied only when one of its places, mapped as AdjustRenderPositions maps it, falls inside
+    // the tile
+    const TavRenderPositionVector& positions = item.RenderPositions();
+    if (std::none_of(positions.begin(), positions.end(), [&transform](const TavRenderPosition& p) {
+          const QPointF mapped = transform.map(QPointF(float(p.location.x), float(p.location.y)));
+          return inUnitSquare(double(float(mapped.x())), double(float(mapped.y())));
+        }))
       continue;
-    }
+    m_renderItems->emplace_back(item).AdjustRenderPositions(transform);
     appended = true;
   }
   // a stable sort: the ordering is not a strict weak order over every set of items

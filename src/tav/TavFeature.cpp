@@ -573,11 +573,11 @@ bool TavFeature::PreRender(Int32 id, const TavRenderAssetsPtr& renderAssets, con
 }
 
 void TavFeature::renderProcedure(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
-                                 const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
-                                 const TavContextPtr& context)
+                                 const TavFeaturePtr& me, const TavGeometryPtr& geometry,
+                                 const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context)
 {
   try {
-    m_s52Symbology->Render(painter, scaleFactor, renderAssets, self(), geometry, tileRenderAssets, context);
+    m_s52Symbology->Render(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
   } catch (const TavException& e) {
     ReportS52Failure(QStringLiteral("procedure of class %1").arg(int(EncObjl())), e);
   }
@@ -606,25 +606,25 @@ bool TavFeature::Render(QPainter& painter, double scaleFactor, const TavRenderAs
       return DrawGeometry(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context, 0);
     case TavFeatureTypes_ENC_DEPARE:
       if (!m_s52Symbology.isNull()) {
-        renderProcedure(painter, scaleFactor, renderAssets, geometry, tileRenderAssets, context);
+        renderProcedure(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
         return true;
       }
       return DrawGeometry(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context, 0);
     default:
-      return renderEnc(painter, scaleFactor, renderAssets, geometry, tileRenderAssets, context);
+      return renderEnc(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
   }
 }
 
 bool TavFeature::renderEnc(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
-                           const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
-                           const TavContextPtr& context)
+                           const TavFeaturePtr& me, const TavGeometryPtr& geometry,
+                           const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context)
 {
   if (!hasEnc() || !renderAssets->settings()->renderENC()) return false;
-  if (!isEncType()) return renderInstructions(painter, scaleFactor, renderAssets, geometry, tileRenderAssets, context);
-  const TavFeaturePtr me = self();
+  if (!isEncType())
+    return renderInstructions(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
   const bool procedure = !m_s52Symbology.isNull();
   const auto drawProcedure = [&] {
-    renderProcedure(painter, scaleFactor, renderAssets, geometry, tileRenderAssets, context);
+    renderProcedure(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
     return true;
   };
   const auto drawGeometry = [&] {
@@ -635,8 +635,8 @@ bool TavFeature::renderEnc(QPainter& painter, double scaleFactor, const TavRende
     case TavEncObjl_BRIDGE:
     case TavEncObjl_COALNE:
     case TavEncObjl_RESARE:
-      return procedure ? drawProcedure()
-                       : renderInstructions(painter, scaleFactor, renderAssets, geometry, tileRenderAssets, context);
+      if (procedure) return drawProcedure();
+      return renderInstructions(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
     case TavEncObjl_DEPARE:
     case TavEncObjl_DRGARE:
       return procedure ? drawProcedure() : drawGeometry();
@@ -651,15 +651,14 @@ bool TavFeature::renderEnc(QPainter& painter, double scaleFactor, const TavRende
       if (procedure) return drawProcedure();
       return geometry.isNull() || geometry->isPoint() ? true : drawGeometry();
     default:
-      return renderInstructions(painter, scaleFactor, renderAssets, geometry, tileRenderAssets, context);
+      return renderInstructions(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
   }
 }
 
 bool TavFeature::renderInstructions(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
-                                    const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
-                                    const TavContextPtr& context)
+                                    const TavFeaturePtr& me, const TavGeometryPtr& geometry,
+                                    const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context)
 {
-  const TavFeaturePtr me = self();
   for (const TavS52SymbologyStruct& instruction : getEncSymbology()) {
     try {
       if (const TavS52SymbologyPtr object = TavS52SymbologyStore::instance()->Get(instruction, renderAssets))

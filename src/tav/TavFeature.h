@@ -209,17 +209,18 @@ class TavFeature {
   bool categoriesHidden(const TavRenderAssetsPtr& renderAssets, const TavBaseVectorTilePtr& vectorTile) const;
   TavS52SymbologyPtr conditionalProcedure(const TavGeometryPtr& geometry) const;
   // The feature's own procedure drawn; a failure is logged once and draws nothing.
+  // `me` is the feature's own shared pointer, taken once per pass.
   void renderProcedure(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
-                       const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
-                       const TavContextPtr& context);
+                       const TavFeaturePtr& me, const TavGeometryPtr& geometry,
+                       const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context);
   // Logs a failing instruction or procedure once per key.
   static void ReportS52Failure(const QString& key, const TavException& e);
   bool renderEnc(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
-                 const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
-                 const TavContextPtr& context);
+                 const TavFeaturePtr& me, const TavGeometryPtr& geometry,
+                 const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context);
   bool renderInstructions(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
-                          const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
-                          const TavContextPtr& context);
+                          const TavFeaturePtr& me, const TavGeometryPtr& geometry,
+                          const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context);
 
   const TavFeatureDefinitionPtr m_definition;
   const TavDictionaryPtr m_dictionary;

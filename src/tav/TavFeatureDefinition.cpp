@@ -102,8 +102,11 @@ void TavFeatureDefinition::allocateRecords(size_t attributes, size_t instruction
   const size_t bytes = attributes * (sizeof(TavAttributeStruct) + sizeof(UInt32)) +
                        instructions * sizeof(TavS52SymbologyStruct);
   if (bytes == 0) return;
-  m_records.reset(new std::byte[bytes]);
-  std::byte* at = m_records.get();
+  std::byte* at = m_inlineRecords;
+  if (bytes > InlineRecordBytes) {
+    m_records.reset(new std::byte[bytes]);
+    at = m_records.get();
+  }
   m_attributes = Carve<TavAttributeStruct>(at, attributes);
   m_valueOffsets = Carve<UInt32>(at, attributes);
   m_s52Instructions = Carve<TavS52SymbologyStruct>(at, instructions);

@@ -121,6 +121,10 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   std::atomic<Int32> m_depthAttributeIndex{-1};
   // The attribute records, their value offsets and the S-52 records share one block: a chart
   // holds a definition per feature class, thousands of them, and a cold frame reads them all.
+  // A block of up to InlineRecordBytes (most classes: six attributes and three instructions)
+  // is kept in the definition itself, one allocation less each.
+  static constexpr size_t InlineRecordBytes = 96;
+  alignas(4) std::byte m_inlineRecords[InlineRecordBytes];
   std::unique_ptr<std::byte[]> m_records;
   std::span<TavAttributeStruct> m_attributes;
   TavDictionaryPtr m_dictionary;

@@ -46,7 +46,7 @@ class TavRenderAssets {
   // Every cached object dropped, the slot counts kept: for a presentation whose theme changed.
   void reset();
 
-  TavPresentationPtr presentation() const { return m_presentation; }
+  const TavPresentationPtr& presentation() const { return m_presentation; }
   const TavSettingsPtr& settings() const { return m_settings; }
   void SetViewOptions(TavViewOptionsPtr viewOptions) { m_viewOptions = std::move(viewOptions); }
   const TavViewOptionsPtr& viewOptions() const { return m_viewOptions; }

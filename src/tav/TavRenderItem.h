@@ -209,6 +209,8 @@ class RenderItemBase {
     m_positions->push_back(position);
   }
   TavRenderPositionVectorPtr GetRenderPositions() const { return m_positions; }
+  // The same list without taking a share of it.
+  const TavRenderPositionVector& RenderPositions() const { return *m_positions; }
   int RenderPositionCount() const { return int(m_positions->size()); }
   float GetzOrder() const { return m_zOrder; }
   // Maps every location through the transform in place, in single precision; every holder of

@@ -384,7 +384,7 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
   if (!d.font.isNull()) scaledFont.emplace(d.font, d.scale);
   // the font's metrics on the painter's device, made when first needed
   const auto metrics = [&]() -> const QFontMetricsPtr& {
-    if (d.metrics.isNull() && !d.font.isNull()) d.metrics.reset(new QFontMetrics(*d.font, painter.device()));
+    if (d.metrics.isNull() && !d.font.isNull()) d.metrics = QFontMetricsPtr::create(*d.font, painter.device());
     return d.metrics;
   };
   if (m_hasEncText && !d.font.isNull()) {

@@ -55,7 +55,7 @@ QByteArray Dots(const char* id, const char* colour)
 
 }  // namespace
 
-QSharedPointer<TavS52SymbologyAssets> TavS52SymbologyAssets::instance()
+const QSharedPointer<TavS52SymbologyAssets>& TavS52SymbologyAssets::instance()
 {
   static const QSharedPointer<TavS52SymbologyAssets> assets(new TavS52SymbologyAssets);
   return assets;

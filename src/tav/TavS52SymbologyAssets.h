@@ -25,7 +25,7 @@ using TavFeaturePtr = QSharedPointer<TavFeature>;
 class TavS52SymbologyAssets {
  public:
   // Made on first use; the same object for the life of the process.
-  static QSharedPointer<TavS52SymbologyAssets> instance();
+  static const QSharedPointer<TavS52SymbologyAssets>& instance();
 
   // Drops every cached pen, brush, text rectangle and text layout.
   void clear();
@@ -73,9 +73,12 @@ class TavS52SymbologyAssets {
       return flags == o.flags && dpi == o.dpi && text == o.text && font == o.font;
     }
   };
+  // Over the text and the font's sizes and style only: equal fonts have equal sizes and style,
+  // and hashing a whole font (its families' names) cost more than the lookup it keys.
   friend size_t qHash(const TextKey& key, size_t seed)
   {
-    return qHashMulti(seed, key.font, key.dpi, key.flags, key.text);
+    const QFont& f = key.font;
+    return qHashMulti(seed, f.pointSizeF(), f.pixelSize(), int(f.weight()), f.italic(), key.dpi, key.flags, key.text);
   }
 
   TavS52SymbologyAssets() = default;

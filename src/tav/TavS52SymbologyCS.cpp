@@ -111,15 +111,16 @@ TavQImagePtr TavS52SymbologyCS::linePicture(const TavRenderAssetsPtr& renderAsse
   });
 }
 
-TavS52SymbologyCS::TavS52SymbologyCS(const QString& instruction, TavRenderAssetsPtr) : m_instruction(instruction)
+TavS52SymbologyCS::TavS52SymbologyCS(const QString& instruction, const TavRenderAssetsPtr&) : m_instruction(instruction)
 {
   const QStringList parameters = parse(instruction);
   if (parameters.size() != 1) throw TavException("Invalid CS instruction");
   m_name = parameters[0];
 }
 
-void TavS52SymbologyCS::runProcedure(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                     TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, double encScaleFactor)
+void TavS52SymbologyCS::runProcedure(Int32 featureId, const TavRenderAssetsPtr& renderAssets,
+                                     const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                     const TavBaseVectorTilePtr& vectorTile, double encScaleFactor)
 {
   if (m_name == QLatin1String("DEPARE02"))
     processDepare02(featureId, renderAssets, feature, geometry, vectorTile, float(encScaleFactor));
@@ -189,8 +190,8 @@ void TavS52SymbologyCS::Render(QPainter& painter, double scaleFactor, const TavR
   }
 }
 
-void TavS52SymbologyCS::addImage(Int32 featureId, TavFeaturePtr feature, TavGeometryPtr geometry,
-                                 TavBaseVectorTilePtr vectorTile, TavPointFlags orientationFlag)
+void TavS52SymbologyCS::addImage(Int32 featureId, const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                 const TavBaseVectorTilePtr& vectorTile, TavPointFlags orientationFlag)
 {
   if (m_image.isNull() || geometry.isNull() || vectorTile.isNull()) return;
   const TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
@@ -213,9 +214,9 @@ void TavS52SymbologyCS::addImage(Int32 featureId, TavFeaturePtr feature, TavGeom
   vectorTile->AddEncRenderItem(std::move(item), feature);
 }
 
-void TavS52SymbologyCS::addHazard(Int32 featureId, TavDepth depth, TavFeaturePtr feature,
-                                  TavRenderAssetsPtr renderAssets, TavGeometryPtr geometry,
-                                  TavBaseVectorTilePtr vectorTile, TavPointFlags orientationFlag)
+void TavS52SymbologyCS::addHazard(Int32 featureId, TavDepth depth, const TavFeaturePtr& feature,
+                                  const TavRenderAssetsPtr& renderAssets, const TavGeometryPtr& geometry,
+                                  const TavBaseVectorTilePtr& vectorTile, TavPointFlags orientationFlag)
 {
   if (m_image.isNull() || geometry.isNull() || vectorTile.isNull()) return;
   const TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
@@ -242,9 +243,9 @@ void TavS52SymbologyCS::addHazard(Int32 featureId, TavDepth depth, TavFeaturePtr
   vectorTile->AddEncRenderItem(std::move(item), feature);
 }
 
-void TavS52SymbologyCS::addText(Int32 featureId, const QString& text, TavFeaturePtr feature,
-                                TavRenderAssetsPtr renderAssets, TavGeometryPtr geometry,
-                                TavBaseVectorTilePtr vectorTile)
+void TavS52SymbologyCS::addText(Int32 featureId, const QString& text, const TavFeaturePtr& feature,
+                                const TavRenderAssetsPtr& renderAssets, const TavGeometryPtr& geometry,
+                                const TavBaseVectorTilePtr& vectorTile)
 {
   if (geometry.isNull() || vectorTile.isNull() || renderAssets.isNull()) return;
   QFontPtr font = ENC_FONT(float(renderAssets->getDpiImage()->dotsPerMeterX()) * PixelsPerPointPerDotPerMetre);
@@ -267,7 +268,7 @@ void TavS52SymbologyCS::addText(Int32 featureId, const QString& text, TavFeature
   vectorTile->AddEncRenderItem(std::move(item), feature);
 }
 
-TavQImagePtr TavS52SymbologyCS::renderSymbolSvg(const QString& svgName, TavRenderAssetsPtr renderAssets,
+TavQImagePtr TavS52SymbologyCS::renderSymbolSvg(const QString& svgName, const TavRenderAssetsPtr& renderAssets,
                                                 double scaleFactor)
 {
   if (svgName.isEmpty() || renderAssets.isNull() || renderAssets->presentation().isNull()) return {};
@@ -276,7 +277,7 @@ TavQImagePtr TavS52SymbologyCS::renderSymbolSvg(const QString& svgName, TavRende
   return renderAssets->presentation()->GetIconImageFromSvg(UInt32(index), float(scaleFactor), true, true);
 }
 
-TavQImagePtr TavS52SymbologyCS::renderSymbolSvg(TavS52EncAssetId assetId, TavRenderAssetsPtr renderAssets,
+TavQImagePtr TavS52SymbologyCS::renderSymbolSvg(TavS52EncAssetId assetId, const TavRenderAssetsPtr& renderAssets,
                                                 double encScaleFactor)
 {
   if (renderAssets.isNull() || renderAssets->presentation().isNull()) return {};
@@ -284,7 +285,7 @@ TavQImagePtr TavS52SymbologyCS::renderSymbolSvg(TavS52EncAssetId assetId, TavRen
   return lookup.isNull() ? TavQImagePtr() : renderSymbolSvg(lookup->Lookup(assetId), renderAssets, encScaleFactor);
 }
 
-TavQImagePtr TavS52SymbologyCS::renderPatternSvg(const QString& svgName, TavRenderAssetsPtr renderAssets,
+TavQImagePtr TavS52SymbologyCS::renderPatternSvg(const QString& svgName, const TavRenderAssetsPtr& renderAssets,
                                                  double encScaleFactor)
 {
   if (svgName.isEmpty() || renderAssets.isNull() || renderAssets->presentation().isNull()) return {};

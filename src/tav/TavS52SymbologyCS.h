@@ -28,7 +28,7 @@ class TavS52SymbologyCS : public TavS52Symbology {
  public:
   TavS52SymbologyCS() = default;
   // TavException "Invalid CS instruction" unless the text holds exactly one parameter.
-  TavS52SymbologyCS(const QString& instruction, TavRenderAssetsPtr renderAssets);
+  TavS52SymbologyCS(const QString& instruction, const TavRenderAssetsPtr& renderAssets);
 
   TavS52SymbologyType Type() const override { return TavS52SymbologyCommand_CS; }
   void Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
@@ -41,47 +41,50 @@ class TavS52SymbologyCS : public TavS52Symbology {
   void ClearPrerenderedAssets() override;
 
   // Procedures.
-  void processDepare02(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                       TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, float encScaleFactor);
-  void processDepval02(Int32 featureId, TavFeaturePtr feature, TavDepth& seabedDepth, TavDepth& leastDepth);
-  QString processUdwhaz04(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                          TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, TavDepth depthValue);
-  void processSndfrm03(Int32, TavRenderAssetsPtr, TavFeaturePtr, TavGeometryPtr, TavBaseVectorTilePtr) {}
-  void processObstrn06(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                       TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, bool obstrn06);
-  void processWrecks04(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                       TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile);
-  void processLights05(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                       TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, TavPointFlags& orientationFlag);
+  void processDepare02(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                       const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile, float encScaleFactor);
+  void processDepval02(Int32 featureId, const TavFeaturePtr& feature, TavDepth& seabedDepth, TavDepth& leastDepth);
+  QString processUdwhaz04(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                          const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile, TavDepth depthValue);
+  void processSndfrm03(Int32, const TavRenderAssetsPtr&, const TavFeaturePtr&, const TavGeometryPtr&,
+                       const TavBaseVectorTilePtr&) {}
+  void processObstrn06(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                       const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile, bool obstrn06);
+  void processWrecks04(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                       const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile);
+  void processLights05(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                       const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile,
+                       TavPointFlags& orientationFlag);
   QString getLightSymbol(TavAttributePtr colour) const;
-  bool hasNoSectorLights(TavFeaturePtr feature) const;
-  void processResare04(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                       TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile);
-  QString processRescsp02(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                          TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile);
-  void processSlcons03(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                       TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile);
-  void processQualin01(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                       TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile);
-  void processTopmar01(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                       TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile);
+  bool hasNoSectorLights(const TavFeaturePtr& feature) const;
+  void processResare04(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                       const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile);
+  QString processRescsp02(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                          const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile);
+  void processSlcons03(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                       const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile);
+  void processQualin01(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                       const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile);
+  void processTopmar01(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                       const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile);
 
   // Shared steps.
   // m_image as image render items: area pictures only on tiles whose column plus row is odd;
   // conditional orientation turns them by m_rotation.
-  void addImage(Int32 featureId, TavFeaturePtr feature, TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile,
-                TavPointFlags orientationFlag);
+  void addImage(Int32 featureId, const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                const TavBaseVectorTilePtr& vectorTile, TavPointFlags orientationFlag);
   // m_image as hazard render items of render order 0, with depth plus the water-level offset in
   // sounding digits when the depth is valid.
-  void addHazard(Int32 featureId, TavDepth depth, TavFeaturePtr feature, TavRenderAssetsPtr renderAssets,
-                 TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, TavPointFlags orientationFlag);
-  void addText(Int32 featureId, const QString& text, TavFeaturePtr feature, TavRenderAssetsPtr renderAssets,
-               TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile);
+  void addHazard(Int32 featureId, TavDepth depth, const TavFeaturePtr& feature, const TavRenderAssetsPtr& renderAssets,
+                 const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile, TavPointFlags orientationFlag);
+  void addText(Int32 featureId, const QString& text, const TavFeaturePtr& feature,
+               const TavRenderAssetsPtr& renderAssets, const TavGeometryPtr& geometry,
+               const TavBaseVectorTilePtr& vectorTile);
   // Null for an empty or unknown name.
-  TavQImagePtr renderSymbolSvg(const QString& svgName, TavRenderAssetsPtr renderAssets, double scaleFactor);
-  TavQImagePtr renderSymbolSvg(TavS52EncAssetId assetId, TavRenderAssetsPtr renderAssets, double encScaleFactor);
+  TavQImagePtr renderSymbolSvg(const QString& svgName, const TavRenderAssetsPtr& renderAssets, double scaleFactor);
+  TavQImagePtr renderSymbolSvg(TavS52EncAssetId assetId, const TavRenderAssetsPtr& renderAssets, double encScaleFactor);
   // TavException "renderPatternSvginvalid pattern name:<name>" for an unknown name.
-  TavQImagePtr renderPatternSvg(const QString& svgName, TavRenderAssetsPtr renderAssets, double encScaleFactor);
+  TavQImagePtr renderPatternSvg(const QString& svgName, const TavRenderAssetsPtr& renderAssets, double encScaleFactor);
 
   QString m_name;
   TavQImagePtr m_image;
@@ -120,8 +123,8 @@ class TavS52SymbologyCS : public TavS52Symbology {
     QPenPtr pen;
     QBrushPtr brush;
   };
-  void runProcedure(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr geometry,
-                    TavBaseVectorTilePtr vectorTile, double encScaleFactor);
+  void runProcedure(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                    const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile, double encScaleFactor);
   // The results of each feature a shared object pre-rendered, for its render.
   QHash<const TavFeature*, Results> m_results;
 };

@@ -33,8 +33,8 @@ QString GroupSymbol(const TavAttributePtr& restrn, const TavAttributePtr& catrea
 
 }  // namespace
 
-void TavS52SymbologyCS::processResare04(Int32, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                        TavGeometryPtr, TavBaseVectorTilePtr)
+void TavS52SymbologyCS::processResare04(Int32, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                                        const TavGeometryPtr&, const TavBaseVectorTilePtr&)
 {
   const TavAttributePtr restrn = feature->encAttribute(TavEncAttributeAcronym_RESTRN);
   const TavAttributePtr catrea = feature->encAttribute(TavEncAttributeAcronym_CATREA);
@@ -68,8 +68,8 @@ void TavS52SymbologyCS::processResare04(Int32, TavRenderAssetsPtr renderAssets, 
   if (!symbol.isEmpty()) m_image = renderSymbolSvg(symbol, renderAssets, scale);
 }
 
-QString TavS52SymbologyCS::processRescsp02(Int32, TavRenderAssetsPtr, TavFeaturePtr feature, TavGeometryPtr,
-                                           TavBaseVectorTilePtr)
+QString TavS52SymbologyCS::processRescsp02(Int32, const TavRenderAssetsPtr&, const TavFeaturePtr& feature,
+                                           const TavGeometryPtr&, const TavBaseVectorTilePtr&)
 {
   const TavAttributePtr restrn = feature->encAttribute(TavEncAttributeAcronym_RESTRN);
   if (restrn.isNull()) return {};
@@ -86,8 +86,8 @@ QString TavS52SymbologyCS::processRescsp02(Int32, TavRenderAssetsPtr, TavFeature
   return S52HasAny(restrn, Information) ? QStringLiteral("INFARE51") : QStringLiteral("RSRDEF51");
 }
 
-void TavS52SymbologyCS::processSlcons03(Int32, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                        TavGeometryPtr geometry, TavBaseVectorTilePtr)
+void TavS52SymbologyCS::processSlcons03(Int32, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                                        const TavGeometryPtr& geometry, const TavBaseVectorTilePtr&)
 {
   if (geometry.isNull() || (!geometry->isLine() && !geometry->isArea())) return;
   sbyte width = 2;
@@ -102,8 +102,8 @@ void TavS52SymbologyCS::processSlcons03(Int32, TavRenderAssetsPtr renderAssets, 
   m_pen = PenOf(line, renderAssets);
 }
 
-void TavS52SymbologyCS::processQualin01(Int32, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                        TavGeometryPtr geometry, TavBaseVectorTilePtr)
+void TavS52SymbologyCS::processQualin01(Int32, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                                        const TavGeometryPtr& geometry, const TavBaseVectorTilePtr&)
 {
   if (geometry.isNull() || !geometry->isLine()) return;
   const TavEncObjl objl = feature->EncObjl();
@@ -112,8 +112,8 @@ void TavS52SymbologyCS::processQualin01(Int32, TavRenderAssetsPtr renderAssets, 
   m_pen = PenOf(line, renderAssets);
 }
 
-void TavS52SymbologyCS::processTopmar01(Int32, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                        TavGeometryPtr, TavBaseVectorTilePtr)
+void TavS52SymbologyCS::processTopmar01(Int32, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                                        const TavGeometryPtr&, const TavBaseVectorTilePtr&)
 {
   if (!m_image.isNull()) return;
   const TavAttributePtr topshp = feature->encAttribute(TavEncAttributeAcronym_TOPSHP);

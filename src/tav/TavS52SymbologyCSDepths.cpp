@@ -11,9 +11,9 @@
 
 namespace TavLib {
 
-void TavS52SymbologyCS::processDepare02(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                        TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile,
-                                        float encScaleFactor)
+void TavS52SymbologyCS::processDepare02(Int32 featureId, const TavRenderAssetsPtr& renderAssets,
+                                        const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                        const TavBaseVectorTilePtr& vectorTile, float encScaleFactor)
 {
   const TavEncObjl objl = feature->EncObjl();
   if (objl != TavEncObjl_DEPARE && objl != TavEncObjl_DRGARE && feature->featureType() != TavFeatureTypes_ENC_DEPARE)
@@ -43,7 +43,8 @@ void TavS52SymbologyCS::processDepare02(Int32 featureId, TavRenderAssetsPtr rend
   if (!symbol.isEmpty()) m_image = renderSymbolSvg(symbol, renderAssets, S52SymbolScale(renderAssets));
 }
 
-void TavS52SymbologyCS::processDepval02(Int32, TavFeaturePtr feature, TavDepth& seabedDepth, TavDepth& leastDepth)
+void TavS52SymbologyCS::processDepval02(Int32, const TavFeaturePtr& feature, TavDepth& seabedDepth,
+                                        TavDepth& leastDepth)
 {
   seabedDepth = TavDepth();
   leastDepth = TavDepth();
@@ -59,8 +60,8 @@ void TavS52SymbologyCS::processDepval02(Int32, TavFeaturePtr feature, TavDepth& 
   if (!keep) leastDepth = TavDepth();
 }
 
-QString TavS52SymbologyCS::processUdwhaz04(Int32, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                           TavGeometryPtr, TavBaseVectorTilePtr, TavDepth depthValue)
+QString TavS52SymbologyCS::processUdwhaz04(Int32, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                                           const TavGeometryPtr&, const TavBaseVectorTilePtr&, TavDepth depthValue)
 {
   const TavViewOptionsPtr view = S52View(renderAssets);
   if (view.isNull() || !(depthValue <= view->safetyDepth())) return {};

@@ -78,8 +78,9 @@ Choice ObstructionSymbol(bool obstruction, bool soundingDepth, TavDepth depth, c
 
 }  // namespace
 
-void TavS52SymbologyCS::processObstrn06(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                        TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, bool obstrn06)
+void TavS52SymbologyCS::processObstrn06(Int32 featureId, const TavRenderAssetsPtr& renderAssets,
+                                        const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                        const TavBaseVectorTilePtr& vectorTile, bool obstrn06)
 {
   const TavViewOptionsPtr view = S52View(renderAssets);
   if (view.isNull() || geometry.isNull()) return;
@@ -135,8 +136,9 @@ void TavS52SymbologyCS::processObstrn06(Int32 featureId, TavRenderAssetsPtr rend
   }
 }
 
-void TavS52SymbologyCS::processWrecks04(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                        TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile)
+void TavS52SymbologyCS::processWrecks04(Int32 featureId, const TavRenderAssetsPtr& renderAssets,
+                                        const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                        const TavBaseVectorTilePtr& vectorTile)
 {
   const TavViewOptionsPtr view = S52View(renderAssets);
   const TavDepth sounding = feature->encTavDepth(TavEncAttributeAcronym_VALSOU);

@@ -2,11 +2,15 @@
 #include "TavS52SymbologyLights05.h"
 
 #include <QCache>
+#include <QHash>
 #include <QLineF>
 #include <QMutex>
 #include <QPainter>
+#include <QVarLengthArray>
 
 #include <atomic>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 #include "LITDSN01.h"
@@ -97,14 +101,14 @@ QString TavS52SymbologyCS::getLightSymbol(TavAttributePtr colour) const
   return QStringLiteral("LIGHTS_GENERAL");
 }
 
-bool TavS52SymbologyCS::hasNoSectorLights(TavFeaturePtr feature) const
+bool TavS52SymbologyCS::hasNoSectorLights(const TavFeaturePtr& feature) const
 {
   return Set(*feature, TavEncAttributeAcronym_tnosec);
 }
 
-void TavS52SymbologyCS::processLights05(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                                        TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile,
-                                        TavPointFlags& orientationFlag)
+void TavS52SymbologyCS::processLights05(Int32 featureId, const TavRenderAssetsPtr& renderAssets,
+                                        const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                        const TavBaseVectorTilePtr& vectorTile, TavPointFlags& orientationFlag)
 {
   const TavViewOptionsPtr view = S52View(renderAssets);
   const float scale = S52SymbolScale(renderAssets);
@@ -186,7 +190,7 @@ void TavS52SymbologyLights05::PreRender(Int32 featureId, const TavRenderAssetsPt
   description.PreRender(featureId, renderAssets, feature, geometry, vectorTile, 1.0);
 }
 
-QString TavS52SymbologyLights05::getLightSectorText(TavFeaturePtr feature) const
+QString TavS52SymbologyLights05::getLightSectorText(const TavFeaturePtr& feature) const
 {
   const auto text = [&](TavEncAttributeAcronym code) {
     const std::optional<QString> a = feature->encString(code);
@@ -204,10 +208,26 @@ QString TavS52SymbologyLights05::getLightSectorText(TavFeaturePtr feature) const
                             [&colours](TavAttributeBase& colour) { colour.toBytes(colours); });
   const float sigper = real(TavEncAttributeAcronym_SIGPER), height = real(TavEncAttributeAcronym_HEIGHT),
               valnmr = real(TavEncAttributeAcronym_VALNMR);
+  // A chart's lights share a few descriptions: each composed once per thread, keyed by what the
+  // composition reads (the texts up to their first NUL), the key built on the stack.
+  QVarLengthArray<char, 256> key;
+  const auto add = [&key](const void* bytes, size_t size) {
+    key.append(static_cast<const char*>(bytes), qsizetype(size));
+  };
+  for (const QByteArray* t : {&catlit, &siggrp, &status}) add(t->constData(), std::strlen(t->constData()) + 1);
+  for (const quint32 v : {quint32(colours.size()), std::bit_cast<quint32>(litchr), std::bit_cast<quint32>(sigper),
+                          std::bit_cast<quint32>(height), std::bit_cast<quint32>(valnmr)})
+    add(&v, sizeof v);
+  add(colours.data(), colours.size());
+  constexpr qsizetype MostDescriptions = 1024;
+  thread_local QHash<QByteArray, QString> composed;
+  const QByteArray lookup = QByteArray::fromRawData(key.constData(), key.size());
+  if (const auto found = composed.constFind(lookup); found != composed.constEnd()) return *found;
   char litdsn[LitdsnLength + 1] = {};
   litdsn01_ex(catlit.constData(), &litchr, siggrp.constData(), colours.data(), int(colours.size()), &sigper, &height,
               &valnmr, status.constData(), litdsn);
-  return QString::fromLatin1(litdsn);
+  if (composed.size() >= MostDescriptions) composed.clear();
+  return *composed.insert(QByteArray(key.constData(), key.size()), QString::fromLatin1(litdsn));
 }
 
 int TavS52SymbologyLights05::paintedSectors() { return s_painted.load(); }

@@ -22,7 +22,7 @@ class TavS52SymbologyLights05 : public TavS52SymbologyCS {
                  double encScaleFactor) override;
 
   // The light description of the feature, at most 29 characters.
-  QString getLightSectorText(TavFeaturePtr feature) const;
+  QString getLightSectorText(const TavFeaturePtr& feature) const;
   // A square picture of side 2 × max(radius, legs): the arc from sectr1 to sectr2 (bearings from
   // seaward, clockwise from north) and two dashed legs; a full sector is a coloured band between
   // black edges, otherwise a black dashed arc. Pictures are kept by limits, sizes, colour and

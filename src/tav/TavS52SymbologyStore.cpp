@@ -9,21 +9,23 @@
 
 namespace TavLib {
 
-QSharedPointer<TavS52SymbologyStore> TavS52SymbologyStore::instance()
+const QSharedPointer<TavS52SymbologyStore>& TavS52SymbologyStore::instance()
 {
   static const QSharedPointer<TavS52SymbologyStore> store(new TavS52SymbologyStore);
   return store;
 }
 
-TavDictionaryPtr TavS52SymbologyStore::DictionaryOf(const TavRenderAssetsPtr& renderAssets)
+const TavDictionaryPtr& TavS52SymbologyStore::DictionaryOf(const TavRenderAssetsPtr& renderAssets)
 {
-  const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
-  return presentation.isNull() ? TavDictionaryPtr() : presentation->m_dictionary;
+  static const TavDictionaryPtr none;
+  if (renderAssets.isNull() || renderAssets->presentation().isNull()) return none;
+  return renderAssets->presentation()->m_dictionary;
 }
 
-TavS52SymbologyPtr TavS52SymbologyStore::Get(const TavS52SymbologyStruct& instruction, TavRenderAssetsPtr renderAssets)
+TavS52SymbologyPtr TavS52SymbologyStore::Get(const TavS52SymbologyStruct& instruction,
+                                             const TavRenderAssetsPtr& renderAssets)
 {
-  const TavDictionaryPtr dictionary = DictionaryOf(renderAssets);
+  const TavDictionaryPtr& dictionary = DictionaryOf(renderAssets);
   const Key key{quintptr(dictionary.data()), instruction.InstructionIndex};
   QMutexLocker lock(&m_mutex);
   const auto found = m_store.constFind(key);
@@ -35,7 +37,7 @@ TavS52SymbologyPtr TavS52SymbologyStore::Get(const TavS52SymbologyStruct& instru
 }
 
 TavS52SymbologyPtr TavS52SymbologyStore::Get(const TavS52SymbologyStruct& instruction,
-                                             TavRenderAssetsPtr renderAssets) const
+                                             const TavRenderAssetsPtr& renderAssets) const
 {
   const Key key{quintptr(DictionaryOf(renderAssets).data()), instruction.InstructionIndex};
   QMutexLocker lock(&m_mutex);

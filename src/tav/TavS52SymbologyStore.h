@@ -20,13 +20,13 @@ namespace TavLib {
 
 class TavS52SymbologyStore {
  public:
-  static QSharedPointer<TavS52SymbologyStore> instance();
+  static const QSharedPointer<TavS52SymbologyStore>& instance();
 
   // The stored object, else the factory's (null for an unknown command, also remembered). A
   // constructor's exception passes through and nothing is stored.
-  TavS52SymbologyPtr Get(const TavS52SymbologyStruct& instruction, TavRenderAssetsPtr renderAssets);
+  TavS52SymbologyPtr Get(const TavS52SymbologyStruct& instruction, const TavRenderAssetsPtr& renderAssets);
   // Lookup only: TavException "Instruction not part of the store" for an entry never stored.
-  TavS52SymbologyPtr Get(const TavS52SymbologyStruct& instruction, TavRenderAssetsPtr renderAssets) const;
+  TavS52SymbologyPtr Get(const TavS52SymbologyStruct& instruction, const TavRenderAssetsPtr& renderAssets) const;
   void Clear();
   // Every stored object drops its cached pens, brushes and pictures.
   void ClearPrerenderedAssets();
@@ -46,7 +46,8 @@ class TavS52SymbologyStore {
     bool operator==(const Key& other) const { return dictionary == other.dictionary && index == other.index; }
   };
   friend size_t qHash(const Key& key, size_t seed) { return qHashMulti(seed, key.dictionary, key.index); }
-  static TavDictionaryPtr DictionaryOf(const TavRenderAssetsPtr& renderAssets);
+  // The presentation's instruction dictionary, null without one.
+  static const TavDictionaryPtr& DictionaryOf(const TavRenderAssetsPtr& renderAssets);
 
   mutable QMutex m_mutex;
   QHash<Key, TavS52SymbologyPtr> m_store;

@@ -8,14 +8,14 @@
 
 namespace TavLib {
 
-TavS52SymbologyTE::TavS52SymbologyTE(const QString& instruction, TavRenderAssetsPtr renderAssets)
+TavS52SymbologyTE::TavS52SymbologyTE(const QString& instruction, const TavRenderAssetsPtr& renderAssets)
 {
   const QStringList parameters = parse(instruction);
   if (parameters.size() < 10) throw TavException(QStringLiteral("Invalid TE instruction") + instruction);
   take(parameters, renderAssets);
 }
 
-TavS52SymbologyTE::TavS52SymbologyTE(const QString& instruction, TavRenderAssetsPtr renderAssets,
+TavS52SymbologyTE::TavS52SymbologyTE(const QString& instruction, const TavRenderAssetsPtr& renderAssets,
                                      TavEncAttributeAcronym acronym)
 {
   const QStringList parameters = parse(instruction);

@@ -10,8 +10,8 @@ class TavS52SymbologyTE : public TavS52SymbologyTX {
  public:
   TavS52SymbologyTE() = default;
   // TavException "Invalid TE instruction" followed by the text for fewer than 10 parameters.
-  TavS52SymbologyTE(const QString& instruction, TavRenderAssetsPtr renderAssets);
-  TavS52SymbologyTE(const QString& instruction, TavRenderAssetsPtr renderAssets, TavEncAttributeAcronym acronym);
+  TavS52SymbologyTE(const QString& instruction, const TavRenderAssetsPtr& renderAssets);
+  TavS52SymbologyTE(const QString& instruction, const TavRenderAssetsPtr& renderAssets, TavEncAttributeAcronym acronym);
 
   TavS52SymbologyType Type() const override { return TavS52SymbologyCommand_TE; }
   void PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,

@@ -46,7 +46,7 @@ bool NavaidLabels(const TavRenderAssetsPtr& assets)
 
 }  // namespace
 
-TavS52SymbologyTX::TavS52SymbologyTX(const QString& instruction, TavRenderAssetsPtr renderAssets)
+TavS52SymbologyTX::TavS52SymbologyTX(const QString& instruction, const TavRenderAssetsPtr& renderAssets)
     : m_instruction(instruction)
 {
   const QStringList parameters = parse(instruction);
@@ -55,7 +55,7 @@ TavS52SymbologyTX::TavS52SymbologyTX(const QString& instruction, TavRenderAssets
   init(parameters, renderAssets, 1);
 }
 
-TavS52SymbologyTX::TavS52SymbologyTX(const QString& instruction, TavRenderAssetsPtr renderAssets,
+TavS52SymbologyTX::TavS52SymbologyTX(const QString& instruction, const TavRenderAssetsPtr& renderAssets,
                                      TavEncAttributeAcronym acronym)
     : m_instruction(instruction)
 {
@@ -121,7 +121,8 @@ QString TavS52SymbologyTX::toNatureOfSeabedAbbreviated(int code)
   }
 }
 
-QString TavS52SymbologyTX::GetText(const QString& format, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature)
+QString TavS52SymbologyTX::GetText(const QString& format, const TavRenderAssetsPtr& renderAssets,
+                                   const TavFeaturePtr& feature)
 {
   const bool labels = NavaidLabels(renderAssets);
   if (feature->isEncObjlNavAid() && !labels) return {};
@@ -183,9 +184,9 @@ void TavS52SymbologyTX::PreRender(Int32 featureId, const TavRenderAssetsPtr& ren
   CreateRenderItem(featureId, QString(), renderAssets, feature, geometry, vectorTile);
 }
 
-void TavS52SymbologyTX::CreateRenderItem(Int32 featureId, const QString& format, TavRenderAssetsPtr renderAssets,
-                                         TavFeaturePtr feature, TavGeometryPtr geometry,
-                                         TavBaseVectorTilePtr vectorTile)
+void TavS52SymbologyTX::CreateRenderItem(Int32 featureId, const QString& format, const TavRenderAssetsPtr& renderAssets,
+                                         const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                         const TavBaseVectorTilePtr& vectorTile)
 {
   const QString text = GetText(format, renderAssets, feature);
   if (text.isEmpty()) return;

@@ -27,9 +27,9 @@ class TavS52SymbologyTX : public TavS52Symbology {
   TavS52SymbologyTX() = default;
   // TavException "Invalid TX instruction" followed by the text unless there are exactly 9
   // parameters; "Invalid colour index." for a negative colour index.
-  TavS52SymbologyTX(const QString& instruction, TavRenderAssetsPtr renderAssets);
+  TavS52SymbologyTX(const QString& instruction, const TavRenderAssetsPtr& renderAssets);
   // With the attribute code already known; the count message without the text.
-  TavS52SymbologyTX(const QString& instruction, TavRenderAssetsPtr renderAssets, TavEncAttributeAcronym acronym);
+  TavS52SymbologyTX(const QString& instruction, const TavRenderAssetsPtr& renderAssets, TavEncAttributeAcronym acronym);
 
   TavS52SymbologyType Type() const override { return TavS52SymbologyCommand_TX; }
   void Render(QPainter&, double, const TavRenderAssetsPtr&, const TavFeaturePtr&, const TavGeometryPtr&,
@@ -43,7 +43,7 @@ class TavS52SymbologyTX : public TavS52Symbology {
 
   // The text shown for the feature with the format (empty: the attribute's own text); empty
   // when there is none to show.
-  QString GetText(const QString& format, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature);
+  QString GetText(const QString& format, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature);
   // A literal text placed as it is (the light descriptions): never parsed as parameters.
   void SetLiteralText(const QString& text);
 
@@ -69,8 +69,9 @@ class TavS52SymbologyTX : public TavS52Symbology {
   // Parameters from index i on: justifications, spacing, CHARS, offsets, colour, group; then the
   // font and pens.
   void init(const QStringList& parameters, const TavRenderAssetsPtr& renderAssets, int i);
-  void CreateRenderItem(Int32 featureId, const QString& format, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                        TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile);
+  void CreateRenderItem(Int32 featureId, const QString& format, const TavRenderAssetsPtr& renderAssets,
+                        const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                        const TavBaseVectorTilePtr& vectorTile);
 
  private:
   bool m_literal = false;

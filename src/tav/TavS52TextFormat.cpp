@@ -1,8 +1,11 @@
 // Interpreting TE formats.
 #include "TavS52TextFormat.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+
+#include <QHash>
 
 namespace TavLib {
 
@@ -19,7 +22,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Reads one conversion after its "%"; false when it is not one the engine formats.
 bool ReadConversion(const std::string& f, size_t& i, Conversion& c)
 {
-  c.head = "%";
+  c.head.assign(1, '%');
   while (i < f.size() && std::string("-+ 0#").find(f[i]) != std::string::npos) c.head += f[i++];
   for (int n = 0; n < 3 && i < f.size() && IsDigit(f[i]); ++n) {
     if (n == 2) return false;
@@ -57,36 +60,23 @@ std::string Print(const std::string& format, auto value)
   return out;
 }
 
-std::optional<std::string> Apply(const Conversion& c, TavS52TextFormat::Kind kind, const QVariant& value)
-{
-  using Kind = TavS52TextFormat::Kind;
-  const std::string letter(1, c.letter);
-  if (std::string("diuxXo").find(c.letter) != std::string::npos) {
-    if (kind != Kind::Integer) return std::nullopt;
-    const long long v = value.toLongLong();
-    const bool isSigned = c.letter == 'd' || c.letter == 'i';
-    if (c.length == 2) return isSigned ? Print(c.head + "ll" + letter, v) : Print(c.head + "ll" + letter, (unsigned long long)v);
-    if (c.length == 1)
-      return isSigned ? Print(c.head + "h" + letter, int(short(v))) : Print(c.head + "h" + letter, unsigned(ushort(v)));
-    return isSigned ? Print(c.head + letter, int(v)) : Print(c.head + letter, unsigned(v));
-  }
-  if (c.letter == 's') {
-    if (kind != Kind::Text || c.length != 0) return std::nullopt;
-    const QByteArray text = value.toString().toLocal8Bit();
-    return Print(c.head + "s", text.constData());
-  }
-  if (kind != Kind::Real || c.length == 1) return std::nullopt;
-  return Print(c.head + letter, value.toDouble());
-}
+// A format read once: the text around its one conversion ("%%" already one "%") and the
+// printf forms of that conversion for each kind it accepts; `valid` false when Format gives
+// nothing for any value.
+struct Parsed {
+  bool valid = false;
+  std::string before, after;
+  Conversion c;
+  std::string spec;  // the conversion as printf takes it for the value's kind
+};
 
-}  // namespace
-
-std::optional<QString> TavS52TextFormat::Format(const QString& format, Kind kind, const QVariant& value)
+Parsed Parse(const QString& format)
 {
+  Parsed p;
   const std::string f = format.toLocal8Bit().toStdString();
-  std::string out;
   bool converted = false;
   for (size_t i = 0; i < f.size();) {
+    std::string& out = converted ? p.after : p.before;
     if (f[i] != '%') {
       out += f[i++];
       continue;
@@ -97,14 +87,63 @@ std::optional<QString> TavS52TextFormat::Format(const QString& format, Kind kind
       ++i;
       continue;
     }
-    Conversion c;
-    if (converted || !ReadConversion(f, i, c)) return std::nullopt;
-    const std::optional<std::string> text = Apply(c, kind, value);
-    if (!text) return std::nullopt;
-    out += *text;
+    if (converted || !ReadConversion(f, i, p.c)) return {};
     converted = true;
   }
-  if (!converted) return std::nullopt;
+  if (!converted) return {};
+  const Conversion& c = p.c;
+  const std::string letter(1, c.letter);
+  if (std::string("diuxXo").find(c.letter) != std::string::npos)
+    p.spec = c.head + (c.length == 2 ? "ll" : c.length == 1 ? "h" : "") + letter;
+  else if (c.letter == 's')
+    p.spec = c.head + "s";
+  else
+    p.spec = c.head + letter;
+  p.valid = true;
+  return p;
+}
+
+std::optional<std::string> Apply(const Parsed& p, TavS52TextFormat::Kind kind, const QVariant& value)
+{
+  using Kind = TavS52TextFormat::Kind;
+  const Conversion& c = p.c;
+  if (std::string("diuxXo").find(c.letter) != std::string::npos) {
+    if (kind != Kind::Integer) return std::nullopt;
+    const long long v = value.toLongLong();
+    const bool isSigned = c.letter == 'd' || c.letter == 'i';
+    if (c.length == 2) return isSigned ? Print(p.spec, v) : Print(p.spec, (unsigned long long)v);
+    if (c.length == 1) return isSigned ? Print(p.spec, int(short(v))) : Print(p.spec, unsigned(ushort(v)));
+    return isSigned ? Print(p.spec, int(v)) : Print(p.spec, unsigned(v));
+  }
+  if (c.letter == 's') {
+    if (kind != Kind::Text || c.length != 0) return std::nullopt;
+    const QByteArray text = value.toString().toLocal8Bit();
+    return Print(p.spec, text.constData());
+  }
+  if (kind != Kind::Real || c.length == 1) return std::nullopt;
+  return Print(p.spec, value.toDouble());
+}
+
+}  // namespace
+
+std::optional<QString> TavS52TextFormat::Format(const QString& format, Kind kind, const QVariant& value)
+{
+  // A chart uses a few formats for thousands of features: each is read once per thread.
+  constexpr qsizetype MostFormats = 256;
+  thread_local QHash<QString, Parsed> parsed;
+  auto found = parsed.constFind(format);
+  if (found == parsed.constEnd()) {
+    if (parsed.size() >= MostFormats) parsed.clear();
+    found = parsed.insert(format, Parse(format));
+  }
+  const Parsed& p = *found;
+  if (!p.valid) return std::nullopt;
+  const std::optional<std::string> text = Apply(p, kind, value);
+  if (!text) return std::nullopt;
+  const std::string out = p.before + *text + p.after;
+  // most texts are ASCII, which every local encoding decodes alike; the decoder is the costlier
+  if (std::all_of(out.begin(), out.end(), [](char c) { return uchar(c) < 0x80; }))
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
   return QString::fromLocal8Bit(out.data(), qsizetype(out.size()));
 }
 

@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -824,6 +825,13 @@ void TavVectorTile::PreRender(const TavTileId& targetTileId, double encScaleFact
 {
   const QTransform transform = m_tileId.GetTransform(targetTileId);
   const TavBaseVectorTilePtr self = m_self.toStrongRef();
+  // room for an item of every ENC point, most of which give one or more: the list grows by
+  // moves of whole items otherwise (a list already filled grows as it did)
+  if (m_encRenderItems.isNull()) m_encRenderItems.reset(new TavRenderItemVector());
+  if (m_encRenderItems->empty())
+    m_encRenderItems->reserve(size_t(std::count_if(m_objects.begin(), m_objects.end(), [](const TavVectorObject& o) {
+      return o.hasEnc() && !o.geometry().isNull() && o.geometry()->isPoint();
+    })));
   for (const TavVectorObject& object : m_objects) {
     if (targetTileId.GetLevel() < object.minLevel()) continue;
     const TavGeometryPtr geometry = object.geometry();

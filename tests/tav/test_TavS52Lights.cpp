@@ -183,6 +183,31 @@ TEST_F(S52LightsTest, DescriptionsArePlacedAsTheyStand)
   EXPECT_EQ(Texts(light.items), QStringList{"Fl(2,3)WR 10s12m15M"}) << "a comma in the group splits nothing";
 }
 
+// Descriptions are composed once per thread and description: lights alike but for one input
+// each get their own, in any order, and the first again its first.
+TEST_F(S52LightsTest, LightsAlikeButForOneInputEachKeepTheirOwnDescription)
+{
+  scene.view->enableLightSectorText();
+  const auto description = [&](const char* colours, int litchr, const char* group, double period, double height,
+                               double range) {
+    return Texts(Light({Colour(colours), S52Scene::Int(TavEncAttributeAcronym_LITCHR, litchr),
+                        scene.Text(TavEncAttributeAcronym_SIGGRP, group),
+                        S52Scene::Real(TavEncAttributeAcronym_SIGPER, period),
+                        S52Scene::Real(TavEncAttributeAcronym_HEIGHT, height),
+                        S52Scene::Real(TavEncAttributeAcronym_VALNMR, range)})
+                     .items);
+  };
+  const QStringList first = description("1,3", 2, "(3)", 10, 12, 15);
+  EXPECT_EQ(first, QStringList{"Fl(3)WR 10s12m15M"});
+  EXPECT_EQ(description("3,1", 2, "(3)", 10, 12, 15), QStringList{"Fl(3)RW 10s12m15M"});
+  EXPECT_EQ(description("1,3", 4, "(3)", 10, 12, 15), QStringList{"Q(3)WR 10s12m15M"});
+  EXPECT_EQ(description("1,3", 2, "(2)", 10, 12, 15), QStringList{"Fl(2)WR 10s12m15M"});
+  EXPECT_EQ(description("1,3", 2, "(3)", 11, 12, 15), QStringList{"Fl(3)WR 11s12m15M"});
+  EXPECT_EQ(description("1,3", 2, "(3)", 10, 13, 15), QStringList{"Fl(3)WR 10s13m15M"});
+  EXPECT_EQ(description("1,3", 2, "(3)", 10, 12, 16), QStringList{"Fl(3)WR 10s12m16M"});
+  EXPECT_EQ(description("1,3", 2, "(3)", 10, 12, 15), first);
+}
+
 TEST(TavLitdsn01, Descriptions)
 {
   struct Case {

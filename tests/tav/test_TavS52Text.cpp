@@ -30,6 +30,8 @@ TEST(TavS52TextFormat, FormatsAreInterpretedNeverHandedToPrintf)
   const std::vector<Case> cases = {
       {"clr %4.1lf", Kind::Real, 12.5, "clr 12.5"},
       {"%s", Kind::Text, "Harbour", "Harbour"},
+      {"%s m", Kind::Text, QString::fromUtf8("K\u00e5re"), "K\u00e5re m"},  // beyond ASCII
+      {"%d \u00b0", Kind::Integer, 7, "7 \u00b0"},
       {"%-6s|", Kind::Text, "ab", "ab    |"},
       {"%03.0lf deg", Kind::Real, 45.0, "045 deg"},
       {"100%% %d", Kind::Integer, 7, "100% 7"},
@@ -48,6 +50,7 @@ TEST(TavS52TextFormat, FormatsAreInterpretedNeverHandedToPrintf)
       {"%.123f", Kind::Real, 1.0, nullptr},
       {"%q", Kind::Integer, 1, nullptr},
       {"%d", Kind::Real, 1.5, nullptr},
+      {"%d", Kind::Integer, -12, "-12"},  // the format read once serves each kind afresh
       {"%f", Kind::Text, "x", nullptr},
       {"%s", Kind::Integer, 3, nullptr},
       {"%", Kind::Integer, 3, nullptr},
