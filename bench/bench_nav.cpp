@@ -35,6 +35,11 @@
 // selection of 1,000 deleted with the garbage collection from the root under 200 ms; 500 items
 // moved between two groups under 100 ms (both on one core). They run after the others but the
 // copy, on a store of their own.
+// The store's files go in a host root of the program's own in the temporary directory, removed
+// at its end. The bulk operations sync once each (the file system, then the directories they
+// changed), but on a PC disk shared with other writers that sync and the thousand unlinks and
+// renames after it wait on the disk's journal: with TMPDIR on a tmpfs (/dev/shm) the wall time
+// is the unit's work.
 #include <benchmark/benchmark.h>
 
 #include <math.h>
@@ -90,7 +95,7 @@ namespace {
 void Setup()
 {
   static bool done = [] {
-    bench_setup::ServiceLayer();
+    bench_setup::ServiceLayer("bench-nav");
     U_CONVERT_vInitialiseConversionUtility();
     T_NAV_vInit();
     const POINT start = {-9346000, 4072000};

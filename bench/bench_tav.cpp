@@ -1987,7 +1987,7 @@ BENCHMARK(BM_LargeCurrentStationFigure)->Unit(benchmark::kMicrosecond);
 // image cached) within 120; a pan by one tile column within 300; at 30 degrees within 1.5 times
 // the unrotated; an unchanged view (HasViewChanged and the option comparisons) within 4. Over
 // 1,000 pans across the grid the resident size stays under 80 MB and does not grow over the
-// last 500. Filtering 1,000 items within 40 fills; RenderWholeFrame at 800 x 480 within 1.5
+// last 500 (run alone: the whole program adds the fixtures of the benchmarks before). Filtering 1,000 items within 40 fills; RenderWholeFrame at 800 x 480 within 1.5
 // times a plain PNG encoding of an 800 x 480 RGB32 picture.
 namespace {
 
@@ -2157,7 +2157,13 @@ double ResidentMegabytes()
 void BM_FrameThousandPans(benchmark::State& state)
 {
   DenseFrameBench& b = Dense();
-  double peak = 0, atHalf = 0, atEnd = 0;
+  // The heap the program freed before (the chart's making, the benchmarks run before) goes back
+  // to the system first: start_mb is what the program holds before the first pan (Qt, the
+  // libraries, the fixtures kept), pans_mb what the frame makes resident on top of it.
+  malloc_trim(0);
+  const double start = ResidentMegabytes();
+  double peak = start, atHalf = 0, atEnd = 0;
+  size_t heapAtHalf = 0, heapAtEnd = 0;
   for (auto _ : state) {
     TavFrame frame;
     // Back and forth over the grid, a quarter tile a frame, a row lower at each turn.
@@ -2171,12 +2177,17 @@ void BM_FrameThousandPans(benchmark::State& state)
       b.Frame(frame, DenseFrameBench::View(x, y));
       const double rss = ResidentMegabytes();
       peak = std::max(peak, rss);
-      if (pan == 499) atHalf = rss;
-      if (pan == 999) atEnd = rss;
+      if (pan == 499) atHalf = rss, heapAtHalf = HeapInUse();
+      if (pan == 999) atEnd = rss, heapAtEnd = HeapInUse();
     }
   }
   state.counters["rss_mb"] = peak;
+  state.counters["start_mb"] = start;
+  state.counters["pans_mb"] = peak - start;
   state.counters["growth_last_500_mb"] = atEnd - atHalf;
+  // What the frame holds (the allocator's bytes in use): the resident size still rises a little
+  // after it stays flat, while freed blocks are given out again over pages not touched before.
+  state.counters["heap_growth_last_500_mb"] = (double(heapAtEnd) - double(heapAtHalf)) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_FrameThousandPans)->Iterations(1)->Unit(benchmark::kMillisecond);
 

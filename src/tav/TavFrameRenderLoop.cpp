@@ -111,6 +111,12 @@ void TavFrame::generateLayeredTilesToProcess(std::map<TavTileId, std::vector<Tav
     previousIds.removeOne(id);
   }
   for (const TavTileId& id : previousIds) m_cachedCompositeTiles.remove(id);
+  // The texts the drawing kept of tiles that left the frame go too (the filter's own entries
+  // keep their limit): else a pan over a large chart holds those of every tile it drew.
+  const QSet<TavTileId> queued(m_cachedTileIds.cbegin(), m_cachedTileIds.cend());
+  m_renderItems.removeIf([&](const RenderItemsByTile::iterator& entry) {
+    return !m_tilesInFrame.contains(entry.key()) && !queued.contains(entry.key());
+  });
 }
 
 bool TavFrame::ResumeRender(TavViewOptionsPtr, TavTileCallbackPtr callback,

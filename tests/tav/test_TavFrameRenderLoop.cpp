@@ -1,6 +1,7 @@
 // The frame's render loop: tile order by distance with cached tiles first, progress, passes
 // cut short and resumed, a second render refused while one runs, exceptions from the callback,
-// an override level, and composite tiles surviving a reselection.
+// an override level, composite tiles surviving a reselection and the texts drawn of tiles that
+// left the frame dropped with them.
 #include <stdexcept>
 
 #include "CompositeTileRenderProcessor.h"
@@ -210,6 +211,22 @@ TEST_F(RenderLoopTest, CompositeTilesOfTilesStillInTheFrameSurviveReselection)
   }
   EXPECT_GT(kept, 0) << "tiles still in the frame keep their composite tile";
   EXPECT_GT(dropped, 0) << "the westmost column left the frame";
+}
+
+TEST_F(RenderLoopTest, TheTextsDrawnOfTilesThatLeftTheFrameGoWithThem)
+{
+  const double x = FrameBaseX + 2.0, y = FrameBaseY + 1.5;
+  Render(frame, View(FrameBaseLevel, x, y));
+  const QList<TavTileId> drawn = frame.renderItems().keys();
+  const TavTileId queued(0, 0, 3);  // an entry of the filter's own, outside every frame here
+  frame.saveRenderItems(queued, 0, TavRenderItemVectorPtr(new TavRenderItemVector()));
+  Render(frame, View(FrameBaseLevel, x + 2.0, y));
+  int left = 0;
+  for (const TavTileId& id : drawn) left += frame.tilesInFrame().contains(id) ? 0 : 1;
+  ASSERT_GT(left, 0) << "the western columns left the frame";
+  for (const TavTileId& id : frame.renderItems().keys())
+    EXPECT_TRUE(id == queued || frame.tilesInFrame().contains(id)) << id.ToString().toStdString();
+  EXPECT_TRUE(frame.renderItems().contains(queued)) << "the filter's entries keep their own limit";
 }
 
 TEST_F(RenderLoopTest, TheSingleLayerPassHandsOutChartFileZerosTiles)
