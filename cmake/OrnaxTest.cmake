@@ -16,6 +16,12 @@
 # removing the line takes a re-run of cmake.
 function(ornax_add_test)
   cmake_parse_arguments(T "WHOLE_UNIT" "NAME" "SOURCES;LIBS;INCLUDES;DEFINITIONS" ${ARGN})
+  # A folder's own batch size (ORNAX_TEST_BATCH_SIZE_<folder>), seen by the functions below.
+  string(REGEX REPLACE "_tests$" "" folder ${T_NAME})
+  set(batch_size ${ORNAX_TEST_BATCH_SIZE})
+  if(DEFINED ORNAX_TEST_BATCH_SIZE_${folder})
+    set(batch_size ${ORNAX_TEST_BATCH_SIZE_${folder}})
+  endif()
   set(shared "")
   set(helpers "")
   set(own "")
@@ -51,7 +57,7 @@ function(ornax_add_test)
   endforeach()
 endfunction()
 
-# The test files of a program in batches of ORNAX_TEST_BATCH_SIZE (cmake/OrnaxBatches.cmake).
+# The test files of a program in batches of its folder's size (cmake/OrnaxBatches.cmake).
 # Sets <out> to the program's sources: the batches, then the files that stand alone and the
 # helpers.
 function(ornax_test_batches name sources out)
@@ -66,7 +72,7 @@ function(ornax_test_batches name sources out)
       list(APPEND rest ${src})
     endif()
   endforeach()
-  ornax_batches(${name} ${name} ${ORNAX_TEST_BATCH_SIZE} "${batched}" batches)
+  ornax_batches(${name} ${name} ${batch_size} "${batched}" batches)
   set(${out} ${batches} ${rest} PARENT_SCOPE)
 endfunction()
 

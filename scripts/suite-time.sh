@@ -16,18 +16,19 @@ export QT_QPA_PLATFORM=offscreen
 minutes() { awk -v s="$1" 'BEGIN { printf "%.1f", s / 60 }'; }
 
 start=$(date +%s)
+# As in the test command: the optimised build at once, the benchmarks and the board syntax check
+# once the test build is made, all niced, beside the test build and the tests.
+(JOBS=$n taskset -c "$cores" nice -n 19 bash scripts/build-unit.sh --no-warnings "$dir/unit" 2>&1 | tail -1
+ echo "optimised build: done $(minutes $(($(date +%s) - start))) min after the start") >"$dir/unit.log" 2>&1 &
+unit_pid=$!
 taskset -c "$cores" cmake -S . -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 \
         -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_BENCH=ON -DORNAX_BENCH_IN_ALL=OFF -DORNAX_WERROR=ON >/dev/null
-taskset -c "$cores" cmake --build "$dir/build" -j "$n" >"$dir/build.log" 2>&1 || { tail -40 "$dir/build.log"; exit 1; }
+taskset -c "$cores" cmake --build "$dir/build" -j "$n" >"$dir/build.log" 2>&1 || { tail -40 "$dir/build.log"; wait "$unit_pid"; exit 1; }
 built=$(date +%s)
-# As in the test command: the benchmarks, the board syntax check and the optimised build beside
-# the tests, niced.
 (taskset -c "$cores" nice -n 19 cmake --build "$dir/build" -j "$n" --target benchmarks -- --quiet 2>&1 | tail -5
- echo "benchmarks built: $(minutes $(($(date +%s) - built))) min"
+ echo "benchmarks built: $(minutes $(($(date +%s) - built))) min after the test build"
  JOBS=$n taskset -c "$cores" nice -n 19 bash scripts/board-syntax.sh "$dir/board" "$dir/build" 2>&1 | tail -1
- echo "board syntax checked: $(minutes $(($(date +%s) - built))) min"
- JOBS=$n taskset -c "$cores" nice -n 19 bash scripts/build-unit.sh --no-warnings "$dir/unit" 2>&1 | tail -1
- echo "compiles beside the tests: $(minutes $(($(date +%s) - built))) min") >"$dir/compile.log" 2>&1 &
+ echo "board syntax checked: $(minutes $(($(date +%s) - built))) min after the test build") >"$dir/compile.log" 2>&1 &
 compile_pid=$!
 status=0
 mkdir "$dir/tmp" && mkdir -m 700 "$dir/runtime"
@@ -38,8 +39,9 @@ TMPDIR="$dir/tmp" XDG_RUNTIME_DIR="$dir/runtime" taskset -c "$cores" ctest --tes
         --output-on-failure --timeout 600 --repeat until-pass:2 >"$dir/test.log" 2>&1 || status=$?
 tested=$(date +%s)
 wait "$compile_pid" || status=1
+wait "$unit_pid" || status=1
 done=$(date +%s)
 tail -5 "$dir/test.log"
-cat "$dir/compile.log"
+cat "$dir/compile.log" "$dir/unit.log"
 echo "build: $(minutes $((built - start))) min, tests: $(minutes $((tested - built))) min, all: $(minutes $((done - start))) min on cores $cores (cold compiler cache, $units whole-unit tests at a time)"
 exit $status

@@ -17,12 +17,6 @@ bash scripts/deps.sh
 # Line tables only: the test programs need file and line in their stack traces, not a debugger's
 # full view, and the build stays a fraction of the size on the disk.
 # The benchmarks are built beside the tests (below), as nothing here runs them.
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-      -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_BENCH=ON -DORNAX_BENCH_IN_ALL=OFF -DORNAX_WERROR=ON >/dev/null
-cmake --build build-test -j "$JOBS"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export QT_QPA_PLATFORM=offscreen
 # The tests' temporary files go in a directory of this run's own, which is to be empty at the
 # end: a test that leaves something behind fails the command. (Other programs of the machine
 # share /tmp.) Qt's runtime directory is kept apart from it.
@@ -31,13 +25,26 @@ trap 'rm -rf "$run_tmp"' EXIT
 mkdir "$run_tmp/tmp"
 mkdir -m 700 "$run_tmp/runtime"
 # The benchmarks, the board build's syntax check and the run command's optimised build only
-# compile: they run beside the tests at the lowest priority, in the processor time the whole-unit
-# tests leave while they wait on the units' timers (on two cores that is most of their half
-# hour), and never take it from a test. Their output follows the tests'.
+# compile: they run at the lowest priority, in the processor time the test build and the
+# whole-unit tests leave (the tests wait on the units' timers most of their half hour on two
+# cores), and never take it from them. The optimised build needs nothing of the test build and
+# starts at once; the benchmarks and the board check read the test build and start after it.
+# Their output follows the tests'.
+unit_log="$run_tmp/unit.log"
+nice -n 19 bash scripts/build-unit.sh --no-warnings build >"$unit_log" 2>&1 &
+unit_pid=$!
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+      -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_BENCH=ON -DORNAX_BENCH_IN_ALL=OFF -DORNAX_WERROR=ON >/dev/null
+if ! cmake --build build-test -j "$JOBS"; then
+  wait "$unit_pid" || true
+  exit 1
+fi
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM=offscreen
 compile_log="$run_tmp/compile.log"
 (nice -n 19 cmake --build build-test -j "$JOBS" --target benchmarks -- --quiet &&
-   nice -n 19 bash scripts/board-syntax.sh build-board-syntax &&
-   nice -n 19 bash scripts/build-unit.sh --no-warnings build) >"$compile_log" 2>&1 &
+   nice -n 19 bash scripts/board-syntax.sh build-board-syntax) >"$compile_log" 2>&1 &
 compile_pid=$!
 # A test that fails is run once more, and its first failure stays in the log above: a whole
 # clean-clone run must not be lost to one test that lost a race with a loaded machine. The end of
@@ -52,7 +59,8 @@ TMPDIR="$run_tmp/tmp" XDG_RUNTIME_DIR="$run_tmp/runtime" \
         --output-on-failure --timeout 600 --repeat until-pass:2 || status=$?
 compile_status=0
 wait "$compile_pid" || compile_status=$?
-cat "$compile_log"
+wait "$unit_pid" || compile_status=$?
+cat "$compile_log" "$unit_log"
 if [ "$compile_status" != 0 ]; then
   echo "the benchmarks' build, the board syntax check or the optimised build failed (status $compile_status)"
   [ "$status" = 0 ] && status=1

@@ -1,4 +1,5 @@
 // XMODEM transfers against a scripted peer on the queues of serial port 2.
+// Compiled alone: its helper Byte has the name of another file's of the folder.
 #include "u_xmodem.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Background chart rendering against the scripted vendor library: when a pane gets a new
 // picture, when a stored one is kept, the aborted pass, the view task's pause, the overlay passes
 // and their blend, and the quick coastline pass.
+// Compiled alone: its helper Count has the name of another file's of the folder.
 #include <thread>
 
 #include "chart_fakes.h"

@@ -1,5 +1,6 @@
 // The chart front end: the chart source and its transitions, the render dispatch with the
 // point-of-sale picture, the lake-map scale adjustment and the card names of the slots.
+// Compiled alone: its helper Count has the name of another file's of the folder.
 #include <sys/stat.h>
 
 #include <functional>

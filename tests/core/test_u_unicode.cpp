@@ -1,3 +1,4 @@
+// Compiled alone: its cases' tables (Case) take the name of another file's type.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,5 +1,6 @@
 // Marks: the Mark key at the boat and at the cursors, the ice-mode menu, a second mark at one
 // spot, the depth stored, the notes, the icon picker and a full store.
+// Compiled alone: its double SonarCursorView has the name of another file's.
 #include "cursor_fixture.h"
 
 #include "t_nav_marks.h"

@@ -1,5 +1,6 @@
 // The discovery client's remote source connections: the selector entries' states, the register
 // mail to the consumers, the multicast subscriptions and the dialogs, under a controlled clock.
+// Compiled alone: its names (A, A_IP, OWN, g_nowMs) are those of other files of the folder.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,6 +1,7 @@
 // The server monitor on a clock of the test's own: allocation, the setters' handle checks,
 // and the time-out mail: once per silence, not at the interval itself, re-armed only by
 // switching the slot on again.
+// Compiled alone: its helper Now has the name of another file's of the folder.
 #include <gtest/gtest.h>
 
 #include <vector>

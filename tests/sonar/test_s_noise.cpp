@@ -1,4 +1,5 @@
 // Noise measure of a ping: average and peak past the transmit pulse.
+// Compiled alone: its type Case has the name of another file's of the folder.
 #include "s_noise.h"
 
 #include <gtest/gtest.h>

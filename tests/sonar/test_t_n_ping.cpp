@@ -1,6 +1,7 @@
 // The ping task as a running task: its descriptors through the free queue, null pings, the
 // system start and the stop after a shutdown; its sharing set-up with an address that comes
 // after it started (in a child process with a network namespace of its own).
+// Compiled alone: its helper Mail has the name of another file's of the folder.
 #include <gtest/gtest.h>
 
 #include <sched.h>

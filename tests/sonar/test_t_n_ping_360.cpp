@@ -1,5 +1,6 @@
 // 360 sweep settings of the ping task: isolate and quick sweep values, the sweep mode and the
 // shown rotation, the "Isolate Sweep Area" item, the stored-only keys and their bad values.
+// Compiled alone: its cases' tables (Case) take the name of another file's type.
 #include <gtest/gtest.h>
 
 #include "l_mbox.h"

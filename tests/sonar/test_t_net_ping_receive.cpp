@@ -1,6 +1,7 @@
 // The network ping receive task: the sonar kind of a stream's ping by its group, and a stream's
 // records through the task: connecting a registering source, the beams by source, the depth
 // asked of the 2-D server, records dropped.
+// Compiled alone: its helper Ip has the name of another file's of the folder.
 #include <gtest/gtest.h>
 
 #include <string.h>

@@ -1,6 +1,7 @@
 // The 360 sweep control: the sweeping-setting machine on INFO, the isolated area, deploy and
 // retract, the 360 status and sweep item reactions (with stored or peer-sent values that fit no
 // state), the 360 cursor pan, and the "Isolate Sweep Area" item shared with the ping task.
+// Compiled alone: its names (NONE) are those of other files of the folder.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,5 +1,6 @@
 // Sonar view predicates: the per-pane table, the substitution of the current view and pane,
 // the side view's cursor by transducer, the probe data and the split item of the current view.
+// Compiled alone: its names (Kind, F) are those of other files of the folder.
 #include <gtest/gtest.h>
 
 #include "h_database.h"

@@ -1,6 +1,7 @@
 // Full redraw from the column stores at a new range, for a data beam and for the blended 2-D
 // beam; the copies of a history ring to the screen (sideways and vertical, and the refused
 // geometry); playback direction, end fill and emptying; and a redraw racing column insertion.
+// Compiled alone: its names (W0) are those of other files of the folder.
 #include <gtest/gtest.h>
 
 #include <thread>

@@ -1,4 +1,5 @@
 // Enumeration collections from the test-chart writer's enumeration blocks, well formed and not.
+// Compiled alone: its helper Texts has the name of another file's of the folder.
 #include "TavEnumCollection.h"
 #include "TavException.h"
 #include "tav_chart_fixture.h"

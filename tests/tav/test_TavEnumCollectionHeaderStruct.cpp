@@ -1,5 +1,6 @@
 // Enumeration and contour-interval headers: collections by their own first field, the records
 // after them by the collection's sizes.
+// Compiled alone: its helper Counting has the name of another file's of the folder.
 #include "TavEnumCollectionHeaderStruct.h"
 
 #include <QBuffer>

@@ -1,6 +1,7 @@
 // Features built from stored attribute values: drawing indexes, S-57 identity, depth sources,
 // engine and S-57 depths, hazard depths, the plain depth, the contour depth filter, damaged
 // values, and the S-57 object class codes.
+// Compiled alone: its helper M has the name of another file's of the folder.
 #include "TavException.h"
 #include "tav_feature_fixture.h"
 

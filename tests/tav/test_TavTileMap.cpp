@@ -1,5 +1,6 @@
 // Tile maps: building, removing and finding tiles, the stored form byte by byte, reading it
 // from buffers and byte arrays, damaged and oversized maps, and layer records carrying maps.
+// Compiled alone: its g_log has the name of another file's of the folder.
 #include "TavTileMap.h"
 
 #include <QBuffer>

@@ -1,6 +1,7 @@
 // The start-up address editor through its keys: octet stepping and moving, the rows skipped for
 // a dynamic address, the save (items and the mail to the Ethernet task), the save question on
 // exit, the address and MAC texts, and a screenshot of the editor.
+// Compiled alone: its helper Press has the name of another file's of the folder.
 #include <gtest/gtest.h>
 
 #include <string>

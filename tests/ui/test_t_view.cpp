@@ -1,5 +1,6 @@
 // The view task as other tasks meet it: layers and views registered by mail, redraws asked
 // for, and the page on display read back to check what was drawn where.
+// Compiled alone: its g_frame has the name of another file's of the folder.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>

@@ -1,5 +1,6 @@
 // The key registration calls: what they mail to the keyboard task's mailbox, and when they
 // refuse. The mailbox published under 'TKBD' is read here by the test in its place.
+// Compiled alone: its helper Start has the name of another file's of the folder.
 #include <gtest/gtest.h>
 
 #include <time.h>
