@@ -118,8 +118,9 @@ int TavAreaGeometry::GetRenderPositionCount(bool force) const
   return int(m_renderPositions->size());
 }
 
-bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets,
-                             TavFeaturePtr feature, TavTileRenderAssetsPtr, TavContextPtr, int pass)
+bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                             const TavFeaturePtr& feature, const TavTileRenderAssetsPtr&, const TavContextPtr&,
+                             int pass)
 {
   if (feature.isNull() || renderAssets.isNull()) return true;
   if (feature->areaDefinitionIndex() >= 0 && pass == 0) {
@@ -149,7 +150,8 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, TavRenderAss
 }
 
 bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEncRenderAssets& enc,
-                             TavFeaturePtr feature, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr)
+                             const TavFeaturePtr& feature, const TavTileRenderAssetsPtr& tileRenderAssets,
+                             const TavContextPtr&)
 {
   if (feature.isNull()) return true;
   const TavRenderAssetsPtr assets = enc.GetRenderAssets();

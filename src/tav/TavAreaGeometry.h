@@ -36,12 +36,14 @@ class TavAreaGeometry : public TavGeometryInterface {
   bool isLine() const override { return false; }
   bool isArea() const override { return true; }
   using TavGeometryInterface::Render;
-  bool Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-              TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context, int pass) override;
+  bool Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+              const TavFeaturePtr& feature, const TavTileRenderAssetsPtr& tileRenderAssets,
+              const TavContextPtr& context, int pass) override;
   // An S-52 instruction's drawing: its brush (the view's depth brush for ENC depths), the
   // overlay brush, pattern cells continuing across tiles, then its pen or line image.
   bool Render(QPainter& painter, double scaleFactor, const TavEncRenderAssets& encRenderAssets,
-              TavFeaturePtr feature, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) override;
+              const TavFeaturePtr& feature, const TavTileRenderAssetsPtr& tileRenderAssets,
+              const TavContextPtr& context) override;
   // With the presentation's own definitions and colour table, fill and outline at once.
   bool Render(QPainter& painter, double scaleFactor, TavPresentationPtr presentation, TavFeaturePtr feature,
               TavContextPtr context, int pass) const;

@@ -22,12 +22,14 @@ class TavGeometryInterface {
  public:
   virtual ~TavGeometryInterface() = default;
   // Draws one pass; true when the geometry has drawn all it will for the feature.
-  virtual bool Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                      TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context, int pass) = 0;
+  virtual bool Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                      const TavFeaturePtr& feature, const TavTileRenderAssetsPtr& tileRenderAssets,
+                      const TavContextPtr& context, int pass) = 0;
   // Draws the feature with an S-52 instruction's own pen, brushes and images; true when drawn.
   // Geometries without an ENC form draw nothing.
   virtual bool Render(QPainter& painter, double scaleFactor, const TavEncRenderAssets& encRenderAssets,
-                      TavFeaturePtr feature, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context)
+                      const TavFeaturePtr& feature, const TavTileRenderAssetsPtr& tileRenderAssets,
+                      const TavContextPtr& context)
   {
     (void)painter, (void)scaleFactor, (void)encRenderAssets, (void)feature, (void)tileRenderAssets, (void)context;
     return false;

@@ -117,11 +117,12 @@ void TavLineGeometry::AddContourLinePossibility(int chainIndex, int pointIndex, 
   list->push_back(SegmentRenderPosition(points[pointIndex], points[pointIndex + 1]));
 }
 
-bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets,
-                             TavFeaturePtr feature, TavTileRenderAssetsPtr, TavContextPtr, int pass)
+bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                             const TavFeaturePtr& feature, const TavTileRenderAssetsPtr&, const TavContextPtr&,
+                             int pass)
 {
   if (renderAssets.isNull() || feature.isNull()) return true;
-  const TavViewOptionsPtr view = renderAssets->viewOptions();
+  const TavViewOptionsPtr& view = renderAssets->viewOptions();
   const int type = feature->featureType();
   const bool contour = s_isContour(*feature);
   if (contour && (view.isNull() || !view->GetContourLinesVisibility() || !shouldDrawContour(feature, view)))
@@ -177,7 +178,7 @@ bool shouldDrawContour(const TavFeaturePtr& feature, const TavViewOptionsPtr& vi
 }
 
 bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, const TavEncRenderAssets& enc,
-                             TavFeaturePtr feature, TavTileRenderAssetsPtr, TavContextPtr)
+                             const TavFeaturePtr& feature, const TavTileRenderAssetsPtr&, const TavContextPtr&)
 {
   if (feature.isNull()) return true;
   const Int32 line = feature->lineDefinitionIndex();

@@ -33,12 +33,14 @@ class TavLineGeometry : public TavGeometryInterface {
   const TavChainList& chainList() const { return m_chains; }
 
   using TavGeometryInterface::Render;
-  bool Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-              TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context, int pass) override;
+  bool Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+              const TavFeaturePtr& feature, const TavTileRenderAssetsPtr& tileRenderAssets,
+              const TavContextPtr& context, int pass) override;
   // An S-52 instruction's drawing: its pen at the scale's width (the line definition's pen
   // without one), or its line picture repeated along every chain.
   bool Render(QPainter& painter, double scaleFactor, const TavEncRenderAssets& encRenderAssets,
-              TavFeaturePtr feature, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) override;
+              const TavFeaturePtr& feature, const TavTileRenderAssetsPtr& tileRenderAssets,
+              const TavContextPtr& context) override;
   // With the presentation's own line definitions and colour table.
   bool Render(QPainter& painter, double scaleFactor, TavPresentationPtr presentation, TavFeaturePtr feature,
               TavContextPtr context, int pass) const;

@@ -23,14 +23,14 @@ TavRenderPositionVectorPtr TavPointGeometry::GetRenderPositions() const
 
 int TavPointGeometry::GetRenderPositionCount(bool) const { return int(GetRenderPositions()->size()); }
 
-bool TavPointGeometry::Render(QPainter&, double, TavRenderAssetsPtr, TavFeaturePtr, TavTileRenderAssetsPtr,
-                              TavContextPtr, int)
+bool TavPointGeometry::Render(QPainter&, double, const TavRenderAssetsPtr&, const TavFeaturePtr&,
+                              const TavTileRenderAssetsPtr&, const TavContextPtr&, int)
 {
   throw TavNotImplementedException("Not implemented for TavPointGeometry::Render()");
 }
 
-bool TavPointGeometry::Render(QPainter& painter, double, const TavEncRenderAssets& enc, TavFeaturePtr feature,
-                              TavTileRenderAssetsPtr, TavContextPtr)
+bool TavPointGeometry::Render(QPainter& painter, double, const TavEncRenderAssets& enc, const TavFeaturePtr& feature,
+                              const TavTileRenderAssetsPtr&, const TavContextPtr&)
 {
   if (feature.isNull() || !enc.hasAreaImage() || m_points.empty()) return true;
   painter.drawImage(m_points.front(), *enc.GetAreaImage());

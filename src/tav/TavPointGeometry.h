@@ -23,12 +23,14 @@ class TavPointGeometry : public TavGeometryInterface {
   int GetRenderPositionCount(bool force) const override;
   // Throws TavNotImplementedException: points are drawn by their render items.
   using TavGeometryInterface::Render;
-  bool Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-              TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context, int pass) override;
+  bool Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+              const TavFeaturePtr& feature, const TavTileRenderAssetsPtr& tileRenderAssets,
+              const TavContextPtr& context, int pass) override;
 
   // The instruction's area picture with its top-left corner at the first point.
   bool Render(QPainter& painter, double scaleFactor, const TavEncRenderAssets& encRenderAssets,
-              TavFeaturePtr feature, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) override;
+              const TavFeaturePtr& feature, const TavTileRenderAssetsPtr& tileRenderAssets,
+              const TavContextPtr& context) override;
 
   const std::vector<QPointF>& points() const { return m_points; }
 

@@ -22,8 +22,8 @@ class TavSoundingGeometry : public TavGeometryInterface {
   bool isArea() const override { return false; }
   // Draws nothing and answers false: the render items draw the soundings.
   using TavGeometryInterface::Render;
-  bool Render(QPainter&, double, TavRenderAssetsPtr, TavFeaturePtr, TavTileRenderAssetsPtr, TavContextPtr,
-              int) override
+  bool Render(QPainter&, double, const TavRenderAssetsPtr&, const TavFeaturePtr&, const TavTileRenderAssetsPtr&,
+              const TavContextPtr&, int) override
   {
     return false;
   }

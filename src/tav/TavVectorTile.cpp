@@ -973,7 +973,7 @@ void TavVectorTile::RenderObjectRange(QPainter& painter, size_t begin, size_t en
   };
   for (size_t i = begin; i < end; ++i) {
     const TavVectorObject& object = m_objects[i];
-    const TavFeaturePtr feature = object.feature();
+    const TavFeaturePtr& feature = object.feature();
     if (!levelPasses(object)) continue;
     if ((!feature->hasEnc() && !settings->m_renderTKvector) || (feature->hasEnc() && !settings->renderENC())) continue;
     if (!feature->isVisible(context, object.geometry()) ||

@@ -53,7 +53,8 @@ class Geometry : public TavGeometryInterface {
   explicit Geometry(TavGeometryType type) : m_type(type) {}
   TavGeometryType Type() const override { return m_type; }
   TavRenderPositionVectorPtr GetRenderPositions() const override { return m_positions; }
-  bool Render(QPainter&, double, TavRenderAssetsPtr, TavFeaturePtr, TavTileRenderAssetsPtr, TavContextPtr, int) override
+  bool Render(QPainter&, double, const TavRenderAssetsPtr&, const TavFeaturePtr&, const TavTileRenderAssetsPtr&,
+              const TavContextPtr&, int) override
   {
     return true;
   }

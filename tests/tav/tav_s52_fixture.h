@@ -66,14 +66,14 @@ class S52Geometry : public TavLib::TavGeometryInterface {
   }
   TavLib::TavGeometryType Type() const override { return m_type; }
   TavLib::TavRenderPositionVectorPtr GetRenderPositions() const override { return m_positions; }
-  bool Render(QPainter&, double, TavLib::TavRenderAssetsPtr, TavLib::TavFeaturePtr, TavLib::TavTileRenderAssetsPtr,
-              TavLib::TavContextPtr, int pass) override
+  bool Render(QPainter&, double, const TavLib::TavRenderAssetsPtr&, const TavLib::TavFeaturePtr&,
+              const TavLib::TavTileRenderAssetsPtr&, const TavLib::TavContextPtr&, int pass) override
   {
     plainPasses.push_back(pass);
     return true;
   }
-  bool Render(QPainter&, double scaleFactor, const TavLib::TavEncRenderAssets& assets, TavLib::TavFeaturePtr,
-              TavLib::TavTileRenderAssetsPtr, TavLib::TavContextPtr) override
+  bool Render(QPainter&, double scaleFactor, const TavLib::TavEncRenderAssets& assets, const TavLib::TavFeaturePtr&,
+              const TavLib::TavTileRenderAssetsPtr&, const TavLib::TavContextPtr&) override
   {
     enc.push_back(assets);
     scales.push_back(scaleFactor);

@@ -62,8 +62,8 @@ class Geometry : public TavGeometryInterface {
  public:
   explicit Geometry(TavGeometryType type) : m_type(type) {}
   TavGeometryType Type() const override { return m_type; }
-  bool Render(QPainter&, double, TavRenderAssetsPtr, TavFeaturePtr, TavTileRenderAssetsPtr, TavContextPtr,
-              int pass) override
+  bool Render(QPainter&, double, const TavRenderAssetsPtr&, const TavFeaturePtr&, const TavTileRenderAssetsPtr&,
+              const TavContextPtr&, int pass) override
   {
     passes.push_back(pass);
     return pass >= 1;
