@@ -233,7 +233,16 @@ TEST_F(GpsReceiversUnit, DiagnosticsPageOfAUnitWithAFix)
   if (updating && same) {
     EXPECT_EQ(0, system(("cp '" + root + "/diag.png' '" + golden + "'").c_str()));
   }
-  EXPECT_TRUE(same) << "the screen never matched " << golden << "; last in " << root << "/diag.png";
+  if (!same) {
+    // What it showed stays for a reader: the temporary root goes with the test.
+    std::string kept = unit_run::BuildDir() + "/Testing/kept/diag-" + std::to_string(getpid());
+    const std::string copy = "mkdir -p '" + kept + "' && cp '" + root + "/diag.png' '" + root + ".log' '" + kept + "/'";
+    if (system(copy.c_str()) != 0) kept = "(nowhere: the copy failed)";
+    const auto all = [](int, int) { return true; };
+    ADD_FAILURE() << "the screen never matched " << golden << " ("
+                  << (updating ? "no two screenshots in a row alike" : unit_run::Differences(shot, want, all))
+                  << "); the last kept in " << kept;
+  }
   kill(pid, SIGKILL);
   unit_run::WaitExit(pid, 10);
   gps.Stop();
