@@ -214,6 +214,16 @@ TEST_F(GpsReceiversUnit, DiagnosticsPageOfAUnitWithAFix)
   ASSERT_TRUE(updating || unit_run::ReadPng(golden, &want)) << golden;
   // The page with the fix and all ten satellites reported.
   EXPECT_TRUE(Eventually(60, [&] { return unit_run::Status(root, "IGSM")["IGSM"] == "3"; })) << gps.Transcript();
+  // The receiver's speed taken by the speed task (its first one adds the speed readout) and
+  // smoothed up to the sentences' own, held for three seconds: the page is the same however late
+  // the screenshots come.
+  std::string speed;
+  auto since = std::chrono::steady_clock::now();
+  EXPECT_TRUE(Eventually(90, [&] {
+    const std::string v = unit_run::Status(root, "ISPD")["ISPD"];
+    if (v != speed) speed = v, since = std::chrono::steady_clock::now();
+    return !v.empty() && v != "-" && std::chrono::steady_clock::now() - since >= std::chrono::seconds(3);
+  })) << "no steady speed from the receiver (last " << speed << ")";
   // 'SVGD' puts the page among the views: the view key steps to it.
   const std::string page = std::to_string(DIAGNOSTIC_GPS_PAGE);
   for (int i = 0; i < 12 && unit_run::Status(root)["view"] != page; i++) {
