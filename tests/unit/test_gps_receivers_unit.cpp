@@ -214,6 +214,16 @@ TEST_F(GpsReceiversUnit, DiagnosticsPageOfAUnitWithAFix)
   ASSERT_TRUE(updating || unit_run::ReadPng(golden, &want)) << golden;
   // The page with the fix and all ten satellites reported.
   EXPECT_TRUE(Eventually(60, [&] { return unit_run::Status(root, "IGSM")["IGSM"] == "3"; })) << gps.Transcript();
+  // The receiver's speed taken by the speed task (its first one adds the speed readout) and
+  // smoothed up to the sentences' own, held for three seconds: the page is the same however late
+  // the screenshots come.
+  std::string speed;
+  auto since = std::chrono::steady_clock::now();
+  EXPECT_TRUE(Eventually(90, [&] {
+    const std::string v = unit_run::Status(root, "ISPD")["ISPD"];
+    if (v != speed) speed = v, since = std::chrono::steady_clock::now();
+    return !v.empty() && v != "-" && std::chrono::steady_clock::now() - since >= std::chrono::seconds(3);
+  })) << "no steady speed from the receiver (last " << speed << ")";
   // 'SVGD' puts the page among the views: the view key steps to it.
   const std::string page = std::to_string(DIAGNOSTIC_GPS_PAGE);
   for (int i = 0; i < 12 && unit_run::Status(root)["view"] != page; i++) {
@@ -233,7 +243,16 @@ TEST_F(GpsReceiversUnit, DiagnosticsPageOfAUnitWithAFix)
   if (updating && same) {
     EXPECT_EQ(0, system(("cp '" + root + "/diag.png' '" + golden + "'").c_str()));
   }
-  EXPECT_TRUE(same) << "the screen never matched " << golden << "; last in " << root << "/diag.png";
+  if (!same) {
+    // What it showed stays for a reader: the temporary root goes with the test.
+    std::string kept = unit_run::BuildDir() + "/Testing/kept/diag-" + std::to_string(getpid());
+    const std::string copy = "mkdir -p '" + kept + "' && cp '" + root + "/diag.png' '" + root + ".log' '" + kept + "/'";
+    if (system(copy.c_str()) != 0) kept = "(nowhere: the copy failed)";
+    const auto all = [](int, int) { return true; };
+    ADD_FAILURE() << "the screen never matched " << golden << " ("
+                  << (updating ? "no two screenshots in a row alike" : unit_run::Differences(shot, want, all))
+                  << "); the last kept in " << kept;
+  }
   kill(pid, SIGKILL);
   unit_run::WaitExit(pid, 10);
   gps.Stop();
