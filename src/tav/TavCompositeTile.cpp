@@ -302,9 +302,9 @@ void TavCompositeTile::appendEncItems(const TavRenderTile& renderTile)
     // copied only when one of its places, mapped as AdjustRenderPositions maps it, falls inside
     // the tile
     const TavRenderPositionVector& positions = item.RenderPositions();
-    if (std::none_of(positions.begin(), positions.end(), [&transform](const TavRenderPosition& p) {
-          const QPointF mapped = transform.map(QPointF(float(p.location.x), float(p.location.y)));
-          return inUnitSquare(double(float(mapped.x())), double(float(mapped.y())));
+    if (std::none_of(positions.begin(), positions.end(), [&transform](TavRenderPosition p) {
+          p.AdjustLocation(transform);
+          return p.isOnTile();
         }))
       continue;
     m_renderItems->emplace_back(item).AdjustRenderPositions(transform);

@@ -116,10 +116,7 @@ RenderItemBase::RenderItemBase(const TavVectorObject& vectorObject, TavFileWeakP
 
 void RenderItemBase::AdjustRenderPositions(const QTransform& transform)
 {
-  for (TavRenderPosition& p : *m_positions) {
-    const QPointF mapped = transform.map(QPointF(float(p.location.x), float(p.location.y)));
-    p.location = {double(float(mapped.x())), double(float(mapped.y()))};
-  }
+  for (TavRenderPosition& p : *m_positions) p.AdjustLocation(transform);
 }
 
 // ---- item --------------------------------------------------------------------------------
