@@ -37,11 +37,11 @@ void SetUp()
   opt_nolog = TRUE;
   char tmpl[] = "/tmp/ornax-bench-iit-XXXXXX";
   HP_SetRoot(mkdtemp(tmpl));
-  std::filesystem::create_directories(HP_Path("/bench"));
+  std::filesystem::create_directories(HP_Path("/tmp/bench"));
   gen_tpg::Options o;
   o.width = 1024, o.height = 1024, o.tile = 256;
   std::string error;
-  gen_tpg::Write(HP_Path("/bench/photo.tpg"), o, &error);
+  gen_tpg::Write(HP_Path("/tmp/bench/photo.tpg"), o, &error);
   static std::vector<U8> load(3145728);
   gIITLoadBuffer = load.data(), gIITLoadBufferSize = (U32)load.size();
 }
@@ -56,13 +56,13 @@ void BM_TileDecodedAndCached(benchmark::State& state)
 {
   SetUp();
   static Cache cache;
-  TpgOpen("/bench/photo.tpg");
+  TpgOpen("/tmp/bench/photo.tpg");
   TpgInfo info;
   TpgGetInfo(&info);
   for (auto _ : state) {
     EmptyCache(&cache.c);
     ItlImage* t = nullptr;
-    if (LoadTpgTile(&cache.c, "/bench/photo.tpg", &info, 1, 256, 256, 256, 256, ITL_NEAREST, &t) != 0 || !t)
+    if (LoadTpgTile(&cache.c, "/tmp/bench/photo.tpg", &info, 1, 256, 256, 256, 256, ITL_NEAREST, &t) != 0 || !t)
       state.SkipWithError("tile not loaded");
     benchmark::DoNotOptimize(t);
   }
@@ -100,14 +100,14 @@ void BM_CacheHit(benchmark::State& state)
 {
   SetUp();
   static Cache cache;
-  TpgOpen("/bench/photo.tpg");
+  TpgOpen("/tmp/bench/photo.tpg");
   TpgInfo info;
   TpgGetInfo(&info);
   ItlImage* t = nullptr;
-  for (int n = 0; n < 16; n++) LoadTpgTile(&cache.c, "/bench/photo.tpg", &info, 1, (n % 4) * 256, (n / 4) * 256, 256, 256, ITL_NEAREST, &t);
+  for (int n = 0; n < 16; n++) LoadTpgTile(&cache.c, "/tmp/bench/photo.tpg", &info, 1, (n % 4) * 256, (n / 4) * 256, 256, 256, ITL_NEAREST, &t);
   int n = 0;
   for (auto _ : state) {
-    LoadTpgTile(&cache.c, "/bench/photo.tpg", &info, 1, (n % 4) * 256, (n / 4) * 256, 256, 256, ITL_NEAREST, &t);
+    LoadTpgTile(&cache.c, "/tmp/bench/photo.tpg", &info, 1, (n % 4) * 256, (n / 4) * 256, 256, 256, ITL_NEAREST, &t);
     n = (n + 5) & 15;
     benchmark::DoNotOptimize(t);
   }
@@ -199,7 +199,7 @@ struct Toolkit {
     gen_tpg::Options o;
     o.width = 4096, o.height = 4096, o.tile = 512;
     std::string error;
-    gen_tpg::Write(HP_Path("/bench/big.tpg"), o, &error);
+    gen_tpg::Write(HP_Path("/tmp/bench/big.tpg"), o, &error);
     const int sizes[3] = {256, 128, 64}, counts[3] = {64, 128, 256};
     for (int i = 0; i < 3; i++) mem[i].resize(iitCacheBytes(sizes[i], counts[i]));
     U8* const buffers[3] = {mem[0].data(), mem[1].data(), mem[2].data()};
@@ -212,10 +212,10 @@ void Texture(benchmark::State& state, bool cold)
   static Toolkit toolkit;
   std::vector<U16> tex(512 * 512);
   ItlImage image = {(U8*)tex.data(), 512, 512, 2, 512 * 512 * 2};
-  if (iitReadImage("/bench/big.tpg", &image, nullptr, nullptr) != 0) state.SkipWithError("texture not read");
+  if (iitReadImage("/tmp/bench/big.tpg", &image, nullptr, nullptr) != 0) state.SkipWithError("texture not read");
   for (auto _ : state) {
     if (cold) iitEmptyCache(64);
-    if (iitReadImage("/bench/big.tpg", &image, nullptr, nullptr) != 0) state.SkipWithError("texture not read");
+    if (iitReadImage("/tmp/bench/big.tpg", &image, nullptr, nullptr) != 0) state.SkipWithError("texture not read");
     benchmark::DoNotOptimize(tex.data());
   }
 }

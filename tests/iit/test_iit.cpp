@@ -34,8 +34,7 @@ class FrontEnd : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    if (HP_Root() == nullptr || HP_Root()[0] == 0) HP_SetRoot(test_support::MakeTempDir("iit-fe").c_str());
-    std::filesystem::create_directories(HP_Path("/fe"));
+    std::filesystem::create_directories(HP_Path("/tmp/fe"));
     for (int i = 0; i < 3; i++) caches[i].resize(iitCacheBytes(kFeSizes[i], kFeCounts[i]));
     ASSERT_EQ(0, Init(load.data(), (U32)load.size()));
   }
@@ -53,7 +52,7 @@ class FrontEnd : public ::testing::Test {
   // A board file of the given bytes.
   static std::string Put(const std::string& name, const FeBytes& b)
   {
-    const std::string board = "/fe/" + name;
+    const std::string board = "/tmp/fe/" + name;
     std::ofstream f(HP_Path(board.c_str()), std::ios::binary | std::ios::trunc);
     f.write((const char*)b.data(), (std::streamsize)b.size());
     return board;
@@ -79,13 +78,13 @@ class FrontEnd : public ::testing::Test {
   // A JPEG 2000 file of w x h (tiles of 64) made by opj_compress.
   static std::string Jp2(const std::string& name, int w, int h, int comps)
   {
-    const std::string pnm = HP_Path(("/fe/" + name + (comps == 3 ? ".ppm" : ".pgm")).c_str());
+    const std::string pnm = HP_Path(("/tmp/fe/" + name + (comps == 3 ? ".ppm" : ".pgm")).c_str());
     const std::string head = (comps == 3 ? "P6\n" : "P5\n") + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
     FeBytes f(head.begin(), head.end());
     const FeBytes px = Picture(w, h, comps);
     f.insert(f.end(), px.begin(), px.end());
     std::ofstream(pnm, std::ios::binary | std::ios::trunc).write((const char*)f.data(), (std::streamsize)f.size());
-    const std::string board = "/fe/" + name + ".jp2";
+    const std::string board = "/tmp/fe/" + name + ".jp2";
     const std::string cmd = "opj_compress -i '" + pnm + "' -o '" + HP_Path(board.c_str()) + "' -t 64,64 >/dev/null 2>&1";
     EXPECT_EQ(0, system(cmd.c_str()));
     return board;
@@ -95,7 +94,7 @@ class FrontEnd : public ::testing::Test {
     gen_tpg::Options o;
     o.width = w, o.height = h, o.tile = tile;
     std::string error;
-    const std::string board = "/fe/" + name;
+    const std::string board = "/tmp/fe/" + name;
     EXPECT_TRUE(gen_tpg::Write(HP_Path(board.c_str()), o, &error)) << error;
     return board;
   }
@@ -120,10 +119,10 @@ TEST_F(FrontEnd, ExtensionsChooseTheReader)
   EXPECT_EQ(IIT_TYPE_NONE, TypeFromExtension("map.png"));
   FeBytes px(16 * 16 * 2);
   ItlImage image = {px.data(), 16, 16, 2, (unsigned)px.size()};
-  EXPECT_EQ(-3, iitReadImage("/fe/noextension", &image, nullptr, nullptr));
-  EXPECT_EQ(-3, iitReadImage("/fe/name.", &image, nullptr, nullptr));
+  EXPECT_EQ(-3, iitReadImage("/tmp/fe/noextension", &image, nullptr, nullptr));
+  EXPECT_EQ(-3, iitReadImage("/tmp/fe/name.", &image, nullptr, nullptr));
   ImageInfo info;
-  EXPECT_EQ(-3, iitGetImageInfo("/fe/name.", &info));
+  EXPECT_EQ(-3, iitGetImageInfo("/tmp/fe/name.", &info));
 }
 
 TEST_F(FrontEnd, ThresholdAndScalePlan)
@@ -189,8 +188,8 @@ TEST_F(FrontEnd, JpegReads)
   // too large for the load buffer, one component, no file
   EXPECT_EQ(-17, iitReadImage(Put("big.jpg", Jpeg(1100, 1000, 3)).c_str(), &image, nullptr, nullptr));
   EXPECT_EQ(-11, iitReadImage(Put("grey.jpg", Jpeg(64, 48, 1)).c_str(), &image, nullptr, nullptr));
-  EXPECT_EQ(-20, iitReadImage("/fe/none.jpg", &image, nullptr, nullptr));
-  EXPECT_EQ(-2, iitGetImageInfo("/fe/none.jpg", &info));
+  EXPECT_EQ(-20, iitReadImage("/tmp/fe/none.jpg", &image, nullptr, nullptr));
+  EXPECT_EQ(-2, iitGetImageInfo("/tmp/fe/none.jpg", &info));
 }
 
 TEST_F(FrontEnd, TiledReads)
@@ -222,8 +221,8 @@ TEST_F(FrontEnd, TiledReads)
   FeBytes tiny(1000);
   ASSERT_EQ(0, Init(tiny.data(), (U32)tiny.size()));
   EXPECT_EQ(-18, iitReadImage(map.c_str(), &image2, nullptr, nullptr));
-  EXPECT_EQ(-11, iitGetImageInfo("/fe/none.tpg", &info));  // ReadTpgInfo: any failing step
-  EXPECT_EQ(-2, iitReadImage("/fe/none.tpg", &image, nullptr, nullptr));
+  EXPECT_EQ(-11, iitGetImageInfo("/tmp/fe/none.tpg", &info));  // ReadTpgInfo: any failing step
+  EXPECT_EQ(-2, iitReadImage("/tmp/fe/none.tpg", &image, nullptr, nullptr));
 }
 
 TEST_F(FrontEnd, Jpeg2000Reads)
@@ -260,7 +259,7 @@ TEST_F(FrontEnd, Jpeg2000Reads)
   FeBytes tight((size_t)file + 1000);
   ASSERT_EQ(0, Init(tight.data(), (U32)tight.size()));
   EXPECT_EQ(-17, iitReadImage(photo.c_str(), &image3, nullptr, nullptr));
-  EXPECT_EQ(-3, iitReadImage("/fe/none.jp2", &image3, nullptr, nullptr));
+  EXPECT_EQ(-3, iitReadImage("/tmp/fe/none.jp2", &image3, nullptr, nullptr));
 }
 
 // The 3-D view's read of a photo texture: "TopDown/" + name + ".tpg", 4096 x 4096 in 512² tiles,
@@ -268,19 +267,19 @@ TEST_F(FrontEnd, Jpeg2000Reads)
 // averaged over 8 x 8 boxes.
 TEST_F(FrontEnd, APhotoTextureAsTheThreeDViewReadsIt)
 {
-  std::filesystem::create_directories(HP_Path("/fe/TopDown"));
+  std::filesystem::create_directories(HP_Path("/tmp/fe/TopDown"));
   gen_tpg::Options o;
   o.width = 4096, o.height = 4096, o.tile = 512;
   std::string error;
-  ASSERT_TRUE(gen_tpg::Write(HP_Path("/fe/TopDown/photo.tpg"), o, &error)) << error;
+  ASSERT_TRUE(gen_tpg::Write(HP_Path("/tmp/fe/TopDown/photo.tpg"), o, &error)) << error;
   std::vector<U16> tex(512 * 512, 0);
   ItlImage image = {(U8*)tex.data(), 512, 512, 2, (unsigned)(tex.size() * 2)};
-  ASSERT_EQ(0, iitReadImage("/fe/TopDown/photo.tpg", &image, nullptr, nullptr));
+  ASSERT_EQ(0, iitReadImage("/tmp/fe/TopDown/photo.tpg", &image, nullptr, nullptr));
   Canvas c(512, 512);
   for (int y = 0; y < 512; y++)
     for (int x = 0; x < 512; x++) *G_BMP_pLogical(c.bmp, x, 511 - y) = tex[(size_t)y * 512 + x];
   EXPECT_TRUE(GOLDEN_Matches(c.bmp, "texture_4096_to_512"));
-  const std::string jpg = HP_Path("/fe/tile.jpg"), ppm = HP_Path("/fe/tile.ppm");
+  const std::string jpg = HP_Path("/tmp/fe/tile.jpg"), ppm = HP_Path("/tmp/fe/tile.ppm");
   auto djpeg = [&](const char* scale, size_t bytes) {
     EXPECT_EQ(0, system(("djpeg -dct fast " + std::string(scale) + " -outfile '" + ppm + "' '" + jpg + "' >/dev/null 2>&1").c_str()));
     std::ifstream f(ppm, std::ios::binary);

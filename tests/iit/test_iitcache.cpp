@@ -19,11 +19,10 @@ class TileCaches : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    if (HP_Root() == nullptr || HP_Root()[0] == 0) HP_SetRoot(test_support::MakeTempDir("iit-cache").c_str());
-    std::filesystem::create_directories(HP_Path("/cache"));
-    for (const char* name : {"/cache/a.tpg", "/cache/b.tpg"}) {
+    std::filesystem::create_directories(HP_Path("/tmp/cache"));
+    for (const char* name : {"/tmp/cache/a.tpg", "/tmp/cache/b.tpg"}) {
       gen_tpg::Options o;
-      o.width = 384, o.height = 256, o.tile = 128, o.seed = name[7] - 'a';
+      o.width = 384, o.height = 256, o.tile = 128, o.seed = name[strlen(name) - 5] - 'a';  // a or b
       o.emptyTiles = {5};
       std::string error;
       ASSERT_TRUE(gen_tpg::Write(HP_Path(name), o, &error)) << error;
@@ -61,27 +60,27 @@ TEST_F(TileCaches, TheLeastRecentlyUsedSlotIsReused)
   TileCache c;
   ASSERT_EQ(0, InitTileCache(&c, 128, 4, mem.data()));
   EXPECT_EQ(&c.tiles[3], c.firstTile.next);  // set up from the last slot down, all free
-  ItlImage* t1 = Read(&c, "/cache/a.tpg", 0);
-  ItlImage* t2 = Read(&c, "/cache/a.tpg", 1);
-  Read(&c, "/cache/a.tpg", 2);
-  Read(&c, "/cache/a.tpg", 3);
+  ItlImage* t1 = Read(&c, "/tmp/cache/a.tpg", 0);
+  ItlImage* t2 = Read(&c, "/tmp/cache/a.tpg", 1);
+  Read(&c, "/tmp/cache/a.tpg", 2);
+  Read(&c, "/tmp/cache/a.tpg", 3);
   ASSERT_NE(nullptr, t1);
-  EXPECT_EQ(t1, Read(&c, "/cache/a.tpg", 4));  // t5 takes t1's slot
-  EXPECT_EQ(t2, Read(&c, "/cache/a.tpg", 0));  // t1 again: decoded into t2's slot
-  EXPECT_STREQ("/cache/a.tpg", c.firstTile.next->filename);
+  EXPECT_EQ(t1, Read(&c, "/tmp/cache/a.tpg", 4));  // t5 takes t1's slot
+  EXPECT_EQ(t2, Read(&c, "/tmp/cache/a.tpg", 0));  // t1 again: decoded into t2's slot
+  EXPECT_STREQ("/tmp/cache/a.tpg", c.firstTile.next->filename);
   EXPECT_EQ(0, c.firstTile.next->tilePosX);
   // a hit in two slots: t1, t2, t1 then a miss takes t2's slot
   std::vector<U8> mem2 = Buffer(128, 2);
   TileCache d;
   ASSERT_EQ(0, InitTileCache(&d, 128, 2, mem2.data()));
-  ItlImage* a = Read(&d, "/cache/a.tpg", 0);
-  ItlImage* b = Read(&d, "/cache/a.tpg", 1);
-  EXPECT_EQ(a, Read(&d, "/cache/a.tpg", 0));
+  ItlImage* a = Read(&d, "/tmp/cache/a.tpg", 0);
+  ItlImage* b = Read(&d, "/tmp/cache/a.tpg", 1);
+  EXPECT_EQ(a, Read(&d, "/tmp/cache/a.tpg", 0));
   EXPECT_EQ(&d.firstTile.next->image, a);
-  EXPECT_EQ(b, Read(&d, "/cache/a.tpg", 2));
+  EXPECT_EQ(b, Read(&d, "/tmp/cache/a.tpg", 2));
   // the file name is part of the key
-  EXPECT_EQ(a, Read(&d, "/cache/b.tpg", 0));
-  EXPECT_NE(0, memcmp(Read(&d, "/cache/a.tpg", 0)->data, Read(&d, "/cache/b.tpg", 0)->data, 128 * 128 * 2));
+  EXPECT_EQ(a, Read(&d, "/tmp/cache/b.tpg", 0));
+  EXPECT_NE(0, memcmp(Read(&d, "/tmp/cache/a.tpg", 0)->data, Read(&d, "/tmp/cache/b.tpg", 0)->data, 128 * 128 * 2));
 }
 
 TEST_F(TileCaches, TilesHoldTheDecodedPixelsAsRgb565)
@@ -89,9 +88,9 @@ TEST_F(TileCaches, TilesHoldTheDecodedPixelsAsRgb565)
   std::vector<U8> mem = Buffer(128, 2);
   TileCache c;
   ASSERT_EQ(0, InitTileCache(&c, 128, 2, mem.data()));
-  ItlImage* t = Read(&c, "/cache/a.tpg", 4);
+  ItlImage* t = Read(&c, "/tmp/cache/a.tpg", 4);
   ASSERT_NE(nullptr, t);
-  ASSERT_EQ(1, TpgOpen("/cache/a.tpg"));
+  ASSERT_EQ(1, TpgOpen("/tmp/cache/a.tpg"));
   std::vector<U8> px(128 * 128 * 3);
   int has = 0;
   ASSERT_EQ(0, Tpg_DecodeTile(&gTpgDecomp, 1, 1, px.data(), (U32)px.size(), 1, &has));
@@ -104,7 +103,7 @@ TEST_F(TileCaches, TilesHoldTheDecodedPixelsAsRgb565)
   }
   // a tile without data: no image, no slot taken
   Tile* back = c.lastTile.prev;
-  EXPECT_EQ(nullptr, Read(&c, "/cache/a.tpg", 5));
+  EXPECT_EQ(nullptr, Read(&c, "/tmp/cache/a.tpg", 5));
   EXPECT_EQ(0, last);
   EXPECT_EQ(back, c.lastTile.prev);
   EXPECT_EQ(0, back->filename[0]);
@@ -115,13 +114,13 @@ TEST_F(TileCaches, FailingTilesLeaveTheCacheAsItWas)
   std::vector<U8> mem = Buffer(128, 2);
   TileCache c;
   ASSERT_EQ(0, InitTileCache(&c, 128, 2, mem.data()));
-  Read(&c, "/cache/a.tpg", 0);
+  Read(&c, "/tmp/cache/a.tpg", 0);
   Tile* front = c.firstTile.next;
   Tile* back = c.lastTile.prev;
   // no picture open: the decode fails
   TpgInfo info = {};
   ItlImage* t = (ItlImage*)1;
-  EXPECT_EQ(-11, LoadTpgTile(&c, "/cache/a.tpg", &info, 1, 128, 0, 128, 128, ITL_NEAREST, &t));
+  EXPECT_EQ(-11, LoadTpgTile(&c, "/tmp/cache/a.tpg", &info, 1, 128, 0, 128, 128, ITL_NEAREST, &t));
   EXPECT_EQ(nullptr, t);
   EXPECT_EQ(front, c.firstTile.next);
   EXPECT_EQ(back, c.lastTile.prev);
@@ -129,7 +128,7 @@ TEST_F(TileCaches, FailingTilesLeaveTheCacheAsItWas)
   gIITLoadBuffer = nullptr, gIITLoadBufferSize = 0;
   std::vector<U8> small(1000);
   gIITLoadBuffer = small.data(), gIITLoadBufferSize = (U32)small.size();
-  EXPECT_EQ(nullptr, Read(&c, "/cache/a.tpg", 2));
+  EXPECT_EQ(nullptr, Read(&c, "/tmp/cache/a.tpg", 2));
   EXPECT_EQ(-17, last);
   EXPECT_EQ(front, c.firstTile.next);
   const std::string longName(260, 'x');
@@ -148,8 +147,8 @@ TEST_F(TileCaches, TheTableEmptyingAndResizing)
   ASSERT_NE(nullptr, c128);
   ASSERT_NE(nullptr, c64);
   // one file at two reductions: two caches
-  ItlImage* full = Read(c128, "/cache/a.tpg", 0, 1);
-  ItlImage* half = Read(c64, "/cache/a.tpg", 0, 2);
+  ItlImage* full = Read(c128, "/tmp/cache/a.tpg", 0, 1);
+  ItlImage* half = Read(c64, "/tmp/cache/a.tpg", 0, 2);
   ASSERT_NE(nullptr, full);
   ASSERT_NE(nullptr, half);
   EXPECT_EQ(64, half->width);
@@ -157,11 +156,11 @@ TEST_F(TileCaches, TheTableEmptyingAndResizing)
   EXPECT_EQ(0, iitEmptyCache(128));
   EXPECT_EQ(-8, iitEmptyCache(32));
   EXPECT_EQ(0, c128->firstTile.next->filename[0]);
-  EXPECT_NE(full, Read(c128, "/cache/a.tpg", 0, 1));
+  EXPECT_NE(full, Read(c128, "/tmp/cache/a.tpg", 0, 1));
   // resizing
-  ItlImage* kept = Read(c128, "/cache/a.tpg", 1, 1);
+  ItlImage* kept = Read(c128, "/tmp/cache/a.tpg", 1, 1);
   EXPECT_EQ(0, iitResizeCache(128, 4, nullptr));  // same count: nothing changes
-  EXPECT_EQ(kept, Read(c128, "/cache/a.tpg", 1, 1));
+  EXPECT_EQ(kept, Read(c128, "/tmp/cache/a.tpg", 1, 1));
   EXPECT_EQ(-8, iitResizeCache(128, 1001, m128.data()));
   EXPECT_EQ(-8, iitResizeCache(32, 10, m128.data()));
   std::vector<U8> m10 = Buffer(128, 10);

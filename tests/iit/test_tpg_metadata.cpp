@@ -144,17 +144,16 @@ TEST(TpgMetadata, TheByteImageOfAWrittenSectionAndReadingItBack)
 TEST(TpgMetadata, ImageInfoOfTheHeader)
 {
   // board paths under whatever root the program has
-  if (HP_Root() == nullptr || HP_Root()[0] == 0) HP_SetRoot(test_support::MakeTempDir("iit-info").c_str());
-  std::filesystem::create_directories(HP_Path("/pics"));
-  WriteAll(HP_Path("/pics/i.tpg"), Picture());
+  std::filesystem::create_directories(HP_Path("/tmp/pics"));
+  WriteAll(HP_Path("/tmp/pics/i.tpg"), Picture());
   int w = 0, h = 0, t = 0;
-  ASSERT_EQ(0, TpgMetadata_GetImageInfo("/pics/i.tpg", &w, &h, &t));
+  ASSERT_EQ(0, TpgMetadata_GetImageInfo("/tmp/pics/i.tpg", &w, &h, &t));
   EXPECT_EQ(300, w);
   EXPECT_EQ(200, h);
   EXPECT_EQ(256, t);
-  EXPECT_EQ(-2, TpgMetadata_GetImageInfo("/pics/missing.tpg", &w, &h, &t));
-  WriteAll(HP_Path("/pics/short.tpg"), Bytes(51, 0));
-  EXPECT_EQ(-26, TpgMetadata_GetImageInfo("/pics/short.tpg", &w, &h, &t));
+  EXPECT_EQ(-2, TpgMetadata_GetImageInfo("/tmp/pics/missing.tpg", &w, &h, &t));
+  WriteAll(HP_Path("/tmp/pics/short.tpg"), Bytes(51, 0));
+  EXPECT_EQ(-26, TpgMetadata_GetImageInfo("/tmp/pics/short.tpg", &w, &h, &t));
 }
 
 TEST(TpgMetadata, SectionsThatDoNotFitTheirFileAreRefused)

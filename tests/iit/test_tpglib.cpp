@@ -23,9 +23,8 @@ typedef std::vector<U8> Bytes;
 // Pictures as board paths under the program's root.
 std::string Board(const std::string& name)
 {
-  if (HP_Root() == nullptr || HP_Root()[0] == 0) HP_SetRoot(test_support::MakeTempDir("iit-tpg").c_str());
-  std::filesystem::create_directories(HP_Path("/tpg"));
-  return "/tpg/" + name;
+  std::filesystem::create_directories(HP_Path("/tmp/tpg"));
+  return "/tmp/tpg/" + name;
 }
 
 void PutFile(const std::string& board, const Bytes& b)
