@@ -30,6 +30,7 @@
 #include <malloc.h>
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer runtime's own count
+extern "C" size_t __sanitizer_get_heap_size();
 #endif
 
 #include <algorithm>
@@ -513,6 +514,17 @@ size_t HeapInUse()
   return __sanitizer_get_current_allocated_bytes();
 #else
   return mallinfo2().uordblks;
+#endif
+}
+
+// What the allocator holds from the system, in use or free (every arena and mapped block).
+size_t HeapSize()
+{
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_heap_size();
+#else
+  const struct mallinfo2 m = mallinfo2();
+  return m.arena + m.hblkhd;
 #endif
 }
 
@@ -2044,7 +2056,7 @@ BENCHMARK(BM_LargeCurrentStationFigure)->Unit(benchmark::kMicrosecond);
 // image cached) within 120; a pan by one tile column within 300; at 30 degrees within 1.5 times
 // the unrotated; an unchanged view (HasViewChanged and the option comparisons) within 4. Over
 // 1,000 pans across the grid the resident size stays under 80 MB and does not grow over the
-// last 500 (run alone: the whole program adds the fixtures of the benchmarks before). Filtering 1,000 items within 40 fills; RenderWholeFrame at 800 x 480 within 1.5
+// last 500. Filtering 1,000 items within 40 fills; RenderWholeFrame at 800 x 480 within 1.5
 // times a plain PNG encoding of an 800 x 480 RGB32 picture.
 namespace {
 
@@ -2210,13 +2222,14 @@ double ResidentMegabytes()
 void BM_FrameThousandPans(benchmark::State& state)
 {
   DenseFrameBench& b = Dense();
-  // The heap the program freed before (the chart's making, the benchmarks run before) goes back
-  // to the system first: start_mb is what the program holds before the first pan (Qt, the
-  // libraries, the fixtures kept), pans_mb what the frame makes resident on top of it.
+  // The heap the program freed before (the chart's making, the benchmarks run before, their
+  // fixtures released) goes back to the system first: start_mb is what the program holds before
+  // the first pan (Qt and the libraries, the code and state the benchmarks before had them load,
+  // this scene), pans_mb what the frame makes resident on top of it.
   malloc_trim(0);
   const double start = ResidentMegabytes();
   double peak = start, atHalf = 0, atEnd = 0;
-  size_t heapAtHalf = 0, heapAtEnd = 0;
+  size_t heapAtHalf = 0, heapAtEnd = 0, sizeAtHalf = 0, sizeAtEnd = 0;
   for (auto _ : state) {
     TavFrame frame;
     // Back and forth over the grid, a quarter tile a frame, a row lower at each turn.
@@ -2230,17 +2243,20 @@ void BM_FrameThousandPans(benchmark::State& state)
       b.Frame(frame, DenseFrameBench::View(x, y));
       const double rss = ResidentMegabytes();
       peak = std::max(peak, rss);
-      if (pan == 499) atHalf = rss, heapAtHalf = HeapInUse();
-      if (pan == 999) atEnd = rss, heapAtEnd = HeapInUse();
+      if (pan == 499) atHalf = rss, heapAtHalf = HeapInUse(), sizeAtHalf = HeapSize();
+      if (pan == 999) atEnd = rss, heapAtEnd = HeapInUse(), sizeAtEnd = HeapSize();
     }
   }
   state.counters["rss_mb"] = peak;
   state.counters["start_mb"] = start;
   state.counters["pans_mb"] = peak - start;
   state.counters["growth_last_500_mb"] = atEnd - atHalf;
-  // What the frame holds (the allocator's bytes in use): the resident size still rises a little
-  // after it stays flat, while freed blocks are given out again over pages not touched before.
+  // What the frame holds (the allocator's bytes in use) and what the allocator holds from the
+  // system: the resident size still rises a little after both stay flat, while blocks are given
+  // out again over pages of the heap that nothing had written yet (the pool thread's arena, where
+  // the tiles are decoded and drawn), until every page of it is resident.
   state.counters["heap_growth_last_500_mb"] = (double(heapAtEnd) - double(heapAtHalf)) / (1024.0 * 1024.0);
+  state.counters["heap_size_growth_last_500_mb"] = (double(sizeAtEnd) - double(sizeAtHalf)) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_FrameThousandPans)->Iterations(1)->Unit(benchmark::kMillisecond);
 
