@@ -30,6 +30,7 @@
 #include <malloc.h>
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer runtime's own count
+extern "C" size_t __sanitizer_get_heap_size();
 #endif
 
 #include <algorithm>
@@ -128,6 +129,44 @@ double ProcessSeconds()
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
+// The fixture of the benchmarks running now: made when a benchmark first asks for it, kept over
+// that benchmark's runs and those of the next ones that ask for the same, and released when a
+// benchmark asks for another, before that one is made. Charts, tiles and caches of a group of
+// benchmarks so go when the group ends instead of staying under the benchmarks after it (the
+// program's resident size is one of the figures). Tag keeps fixtures of one type apart where each
+// benchmark has its own. The last one is never released: Qt's own statics go first at the exit.
+struct HeldFixture {
+  virtual ~HeldFixture() = default;
+};
+template <class T>
+struct HeldFixtureOf final : HeldFixture {
+  T fixture;
+};
+// The one slot of the program: which fixture it holds (the address of a key of Current's) and it.
+struct FixtureSlot {
+  const void* key = nullptr;
+  HeldFixture* held = nullptr;
+};
+FixtureSlot& TheFixtureSlot()
+{
+  static FixtureSlot slot;
+  return slot;
+}
+
+template <class T, int Tag = 0>
+T& Current()
+{
+  static const char key = 0;
+  FixtureSlot& slot = TheFixtureSlot();
+  if (slot.key != &key) {
+    delete slot.held;
+    slot = FixtureSlot{};
+    slot.held = new HeldFixtureOf<T>();
+    slot.key = &key;
+  }
+  return static_cast<HeldFixtureOf<T>*>(slot.held)->fixture;
+}
+
 const int DICTIONARY_ENTRIES = 200000;  // several times what a reader's cache holds
 
 struct Fixture {
@@ -177,11 +216,7 @@ struct Fixture {
   }
 };
 
-Fixture& Charts()
-{
-  static Fixture fixture;
-  return fixture;
-}
+Fixture& Charts() { return Current<Fixture>(); }
 
 void BM_PreadFloor(benchmark::State& state)
 {
@@ -389,7 +424,7 @@ TavTideStationStruct TideRecord()
 
 void BM_TideDayCurveAgainstSingleHeights(benchmark::State& state)
 {
-  static const TideFixture fixture;
+  const TideFixture& fixture = Current<TideFixture>();
   TavTideStation station(TideRecord(), {}, fixture.Series());
   const TavDateTime from(fixture.start + 100 * 86400000LL), to(from.msecSinceEpoch() + 86400000);
   double curveSeconds = 0, singleSeconds = 0;
@@ -416,7 +451,7 @@ BENCHMARK(BM_TideDayCurveAgainstSingleHeights)->Unit(benchmark::kMillisecond);
 
 void BM_TideStationWindowOf28Days(benchmark::State& state)
 {
-  static const TideFixture fixture;
+  const TideFixture& fixture = Current<TideFixture>();
   const TavDictionaryPtr series = fixture.Series();
   const TavTimeSpan window(TavTideStationReader::MinimumWindowMs);
   int cost = 0;
@@ -479,6 +514,17 @@ size_t HeapInUse()
   return __sanitizer_get_current_allocated_bytes();
 #else
   return mallinfo2().uordblks;
+#endif
+}
+
+// What the allocator holds from the system, in use or free (every arena and mapped block).
+size_t HeapSize()
+{
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_heap_size();
+#else
+  const struct mallinfo2 m = mallinfo2();
+  return m.arena + m.hblkhd;
 #endif
 }
 
@@ -714,7 +760,7 @@ double PreadSeconds(const QString& path, const std::vector<std::pair<int64_t, in
 // block's header and offset table, the tree's root node and the tide blocks' headers).
 void BM_OpenChartFile(benchmark::State& state)
 {
-  static const TiledFixture fixture;
+  const TiledFixture& fixture = Current<TiledFixture>();
   double ours = 0, floor = 0;
   for (auto _ : state) {
     double t0 = ThreadSeconds();
@@ -735,7 +781,7 @@ BENCHMARK(BM_OpenChartFile)->Unit(benchmark::kMicrosecond);
 // tiles the view includes, down to its level).
 void BM_FrameTilesOfAViewAtLevel14(benchmark::State& state)
 {
-  static const TiledFixture fixture;
+  const TiledFixture& fixture = Current<TiledFixture>();
   const TavFilePtr file = TavFile::Create(TavFileSourceFile::Create(fixture.path));
   const TavTileFilterPtr view(new TavView(LevelFourteenView()));
   std::vector<int64_t> positions;
@@ -934,6 +980,14 @@ BENCHMARK(BM_LabelA1000PointChain)->Unit(benchmark::kMicrosecond);
 // window (the reuse copy) within 2 fills; a pan of 100 pixels per frame in fast rendering
 // within 300 fills a frame; the first frame after zooming in one level within 200.
 
+// The flat interface's chart set and windows dropped, as when the chart task's cards go out: the
+// module's state otherwise keeps a benchmark's charts and tile images for the program's life.
+void ReleaseFlatCharts()
+{
+  vInitTavChart();
+  vUpdateTavChartSource();
+}
+
 struct FlatWindow {
   QTemporaryDir dir;
   std::vector<U32> bitmap = std::vector<U32>(800 * 480 / 2);
@@ -955,6 +1009,7 @@ struct FlatWindow {
     SetViewSize(800, 480);
     Centre(630);
   }
+  ~FlatWindow() { ReleaseFlatCharts(); }
   void Centre(double worldX, int level = 3)
   {
     WebMercator::RootToLatLon(worldX / 2048.0, 540.0 / 2048.0, lat, lon);
@@ -1006,7 +1061,7 @@ struct Fills {
 
 void BM_FlatUnchangedWindow(benchmark::State& state)
 {
-  static FlatWindow window;
+  FlatWindow& window = Current<FlatWindow, 1>();
   window.Centre(630);
   window.Frame(false);
   window.Frame(false);
@@ -1023,7 +1078,7 @@ BENCHMARK(BM_FlatUnchangedWindow)->Unit(benchmark::kMicrosecond);
 
 void BM_FlatPan100PixelsFast(benchmark::State& state)
 {
-  static FlatWindow window;
+  FlatWindow& window = Current<FlatWindow, 2>();
   double x = 630;
   Fills fills;
   for (auto _ : state) {
@@ -1042,7 +1097,7 @@ BENCHMARK(BM_FlatPan100PixelsFast)->Unit(benchmark::kMillisecond);
 // ancestors are (goal: within 200 fills).
 void BM_FlatZoomInOneLevel(benchmark::State& state)
 {
-  static FlatWindow window;
+  FlatWindow& window = Current<FlatWindow, 3>();
   Fills fills;
   for (auto _ : state) {
     state.PauseTiming();
@@ -1062,10 +1117,10 @@ BENCHMARK(BM_FlatZoomInOneLevel)->Unit(benchmark::kMillisecond);
 // Goal: under 5 ms a proximity search of the known scene through the flat interface: at the
 // scene buoy, 25 pixels of the view at the scene's level, the points-of-interest chart in the
 // layer the flat interface searches (its result line goes to standard output, as in the unit).
-void BM_FlatProximitySearchOfTheKnownScene(benchmark::State& state)
-{
-  static QTemporaryDir dir;
-  static const bool opened = [] {
+struct FlatPoiChart {
+  QTemporaryDir dir;
+  FlatPoiChart()
+  {
     vInitQt(0);
     vInitTavChart();
     GenTavChart::Chart chart = GenTavChart::PoiChart(GenTavChart::FlatLayer);
@@ -1073,9 +1128,13 @@ void BM_FlatProximitySearchOfTheKnownScene(benchmark::State& state)
     if (!GenTavChart::Write(chart, dir.filePath("poi.tav").toStdString(), "", error)) abort();
     vAddMapFilePath(qPrintable(dir.path()), nullptr);
     vUpdateTavChartSource();
-    return true;
-  }();
-  (void)opened;
+  }
+  ~FlatPoiChart() { ReleaseFlatCharts(); }
+};
+
+void BM_FlatProximitySearchOfTheKnownScene(benchmark::State& state)
+{
+  Current<FlatPoiChart>();
   const double mmPerPixel = WebMercator::TileMMPerPixel(GenTavChart::SceneLevel, 256);
   const double radius = 25 * mmPerPixel * WebMercator::MetersPerMercatorMeter(GenTavChart::BuoyLatitude);
   U32 count = 0;
@@ -1141,6 +1200,7 @@ struct RasterViewFixture {
                              TavTileId::HalfWorldMetres - 540 / world * TavTileId::WorldMetres};
     view.reset(new TavView(800, 480, WebMercator::TileMMPerPixel(3, 256) * 0.999, 0.0, centre, 256));
   }
+  ~RasterViewFixture() { TavChartStore::instance()->setContentKeyProvider({}); }
   std::map<TavTileId, std::vector<TavFrameTilePtr>> FrameTiles()
   {
     QMultiMap<float, TavTileId> distances;
@@ -1150,7 +1210,7 @@ struct RasterViewFixture {
 
 void BM_RasterViewBlockReads(benchmark::State& state)
 {
-  static RasterViewFixture fixture;
+  RasterViewFixture& fixture = Current<RasterViewFixture, 1>();
   // The blocks of the view's frame tiles, each once (sub-tiles of one node share its block);
   // the walk that finds them is not a block read and stays outside the timing.
   std::vector<std::pair<TavFilePtr, int64_t>> blocks;
@@ -1194,7 +1254,7 @@ BENCHMARK(BM_RasterViewBlockReads)->Unit(benchmark::kMillisecond);
 
 void BM_RasterViewLoadAndDraw(benchmark::State& state)
 {
-  static RasterViewFixture fixture;
+  RasterViewFixture& fixture = Current<RasterViewFixture, 2>();
   QImage image(800, 480, QImage::Format_RGB32);
   double decode = 0;
   size_t targets = 0;
@@ -1257,7 +1317,7 @@ BENCHMARK(BM_SoundingAtlas)->Unit(benchmark::kMicrosecond);
 // decoded).
 void BM_PresentationWithA1MBTextureMap(benchmark::State& state)
 {
-  static const struct Fixture {
+  struct Fixture {
     QTemporaryDir dir;
     QString path;
     Fixture() : path(dir.filePath("presentation.tav"))
@@ -1271,7 +1331,8 @@ void BM_PresentationWithA1MBTextureMap(benchmark::State& state)
       std::string error;
       GenTavChart::Write(chart, path.toStdString(), "", error);
     }
-  } fixture;
+  };
+  const Fixture& fixture = Current<Fixture>();
   for (auto _ : state) {
     const TavFilePtr file = TavFile::Create(TavFileSourceFile::Create(fixture.path));
     benchmark::DoNotOptimize(file->GetPresentation()->m_iconTextureMap);
@@ -1308,15 +1369,12 @@ struct ViewTiles {
   QTemporaryDir dir;
   TavLib::TavFilePtr file;
   TavLib::TavRenderAssetsPtr assets;
-  std::vector<TavLib::Int64> offsets;
   std::vector<std::pair<TavLib::Int64, size_t>> stored;  // offset and stored size of each block
   QString path;
-};
+  std::vector<char> preadBuffer = std::vector<char>(1 << 20);  // the floor's reads
 
-ViewTiles& TheViewTiles()
-{
-  static ViewTiles* v = [] {
-    auto* t = new ViewTiles;
+  ViewTiles()
+  {
     GenTavChart::Chart chart = GenTavChart::FeatureChart(false, 2000);
     for (int i = 0; i < 15; ++i) {
       GenTavChart::Block b;
@@ -1325,17 +1383,17 @@ ViewTiles& TheViewTiles()
       chart.blocks.push_back(b);
     }
     std::string error;
-    t->path = t->dir.filePath("view.tav");
-    if (!GenTavChart::Write(chart, t->path.toStdString(), "", error)) abort();
+    path = dir.filePath("view.tav");
+    if (!GenTavChart::Write(chart, path.toStdString(), "", error)) abort();
     for (const GenTavChart::Block& b : chart.blocks)
-      if (b.id == 0x204) t->stored.emplace_back(b.offset, size_t(b.headerSize) + b.stored.size());
-    t->file = TavLib::TavFile::Create(TavLib::TavFileSourceFile::Create(t->path));
-    t->assets.reset(new TavLib::TavRenderAssets(t->file->GetPresentation(), t->file->GetTavSettings(), QImage()));
-    t->assets->m_viewOptions.reset(new TavLib::TavViewOptions);
-    return t;
-  }();
-  return *v;
-}
+      if (b.id == 0x204) stored.emplace_back(b.offset, size_t(b.headerSize) + b.stored.size());
+    file = TavLib::TavFile::Create(TavLib::TavFileSourceFile::Create(path));
+    assets.reset(new TavLib::TavRenderAssets(file->GetPresentation(), file->GetTavSettings(), QImage()));
+    assets->m_viewOptions.reset(new TavLib::TavViewOptions);
+  }
+};
+
+ViewTiles& TheViewTiles() { return Current<ViewTiles>(); }
 
 // The view's tiles loaded with their render items; blockSeconds, when given, gathers the CPU
 // time of the block reads alone.
@@ -1355,9 +1413,9 @@ size_t LoadViewTiles(ViewTiles& v, double* blockSeconds = nullptr)
 }
 
 // The floor: a pread of each tile's stored bytes (header and payload), the file already open.
-double ViewTilesPreadSeconds(const ViewTiles& v, int fd)
+double ViewTilesPreadSeconds(ViewTiles& v, int fd)
 {
-  static std::vector<char> buffer(1 << 20);
+  std::vector<char>& buffer = v.preadBuffer;
   const double t0 = ThreadSeconds();
   for (const auto& [offset, size] : v.stored)
     benchmark::DoNotOptimize(pread(fd, buffer.data(), std::min(size, buffer.size()), offset));
@@ -1470,37 +1528,44 @@ BENCHMARK(BM_FollowPathOf300PointWalk)->Unit(benchmark::kMicrosecond);
 // 10 m contour under 1 s.
 namespace {
 
+// The points-of-interest chart over a basemap storing the same tile, or the tiled lake.
 struct QuerySet {
   QTemporaryDir dir;
-  TavLib::TavFileWithBackgroundPtr set;
+  TavLib::TavFileWithBackgroundPtr set = TavLib::TavFileWithBackground::Create();
   TavLib::TavRenderAssetsPtr assets;
   std::vector<std::pair<QString, std::pair<int64_t, int64_t>>> tileBlocks;  // file, offset, stored bytes
+
+  explicit QuerySet(bool lake)
+  {
+    std::vector<std::pair<std::string, GenTavChart::Chart>> charts;
+    if (lake)
+      charts = {{"lake.tav", GenTavChart::LakeTiledChart(false)}};
+    else
+      charts = {{"basemap.tav", GenTavChart::PoiBasemap()}, {"poi.tav", GenTavChart::PoiChart()}};
+    for (auto& [name, chart] : charts) {
+      std::string error;
+      const QString path = dir.filePath(QString::fromStdString(name));
+      if (!GenTavChart::Write(chart, path.toStdString(), "", error)) abort();
+      set->AddFile(TavLib::TavFile::Create(TavLib::TavFileSourceFile::Create(path)));
+      for (const GenTavChart::Block& b : chart.blocks)
+        if (b.id == 0x204) tileBlocks.push_back({path, {b.offset, int64_t(b.stored.size()) + b.headerSize}});
+    }
+    assets.reset(new TavLib::TavRenderAssets(set->GetPresentation(set->GetFileCount() - 1), set->GetTavSettings(),
+                                             QImage()));
+    assets->m_viewOptions.reset(new TavLib::TavViewOptions());
+  }
+};
+struct PoiQuerySet : QuerySet {
+  PoiQuerySet() : QuerySet(false) {}
+};
+struct LakeQuerySet : QuerySet {
+  LakeQuerySet() : QuerySet(true) {}
 };
 
 QuerySet& TheQuerySet(bool lake)
 {
-  static QuerySet* sets[2] = {nullptr, nullptr};
-  QuerySet*& s = sets[lake ? 1 : 0];
-  if (s != nullptr) return *s;
-  s = new QuerySet;
-  s->set = TavLib::TavFileWithBackground::Create();
-  std::vector<std::pair<std::string, GenTavChart::Chart>> charts;
-  if (lake)
-    charts = {{"lake.tav", GenTavChart::LakeTiledChart(false)}};
-  else
-    charts = {{"basemap.tav", GenTavChart::PoiBasemap()}, {"poi.tav", GenTavChart::PoiChart()}};
-  for (auto& [name, chart] : charts) {
-    std::string error;
-    const QString path = s->dir.filePath(QString::fromStdString(name));
-    if (!GenTavChart::Write(chart, path.toStdString(), "", error)) abort();
-    s->set->AddFile(TavLib::TavFile::Create(TavLib::TavFileSourceFile::Create(path)));
-    for (const GenTavChart::Block& b : chart.blocks)
-      if (b.id == 0x204) s->tileBlocks.push_back({path, {b.offset, int64_t(b.stored.size()) + b.headerSize}});
-  }
-  s->assets.reset(new TavLib::TavRenderAssets(s->set->GetPresentation(s->set->GetFileCount() - 1),
-                                              s->set->GetTavSettings(), QImage()));
-  s->assets->m_viewOptions.reset(new TavLib::TavViewOptions());
-  return *s;
+  if (lake) return Current<LakeQuerySet>();
+  return Current<PoiQuerySet>();
 }
 
 TavLib::TavLocation QueryLocation(double ux, double uy, int x, int y, int level)
@@ -1797,6 +1862,12 @@ struct DenseItems {
   }
 };
 
+// The whole dense tile: its lines and areas and its render items.
+struct DenseTileWithItems {
+  DenseGeometries scene;
+  DenseItems items;
+};
+
 }  // namespace
 
 void BM_ThemeSwitchToA1MBTextureMap(benchmark::State& state)
@@ -1848,7 +1919,7 @@ void BM_CachedRenderAssetLookups(benchmark::State& state)
 BENCHMARK(BM_CachedRenderAssetLookups);
 void BM_DenseTileLinesAndAreas(benchmark::State& state)
 {
-  static const DenseGeometries scene;
+  const DenseGeometries& scene = Current<DenseGeometries>();
   QImage tile(256, 256, QImage::Format_RGB16);
   std::vector<U32> page(800 * 480 / 2);
   Fills fills;
@@ -1866,8 +1937,9 @@ BENCHMARK(BM_DenseTileLinesAndAreas)->Unit(benchmark::kMillisecond);
 
 void BM_DenseTileWithItems(benchmark::State& state)
 {
-  static const DenseGeometries scene;
-  static DenseItems* items = new DenseItems();
+  DenseTileWithItems& whole = Current<DenseTileWithItems>();
+  const DenseGeometries& scene = whole.scene;
+  DenseItems* items = &whole.items;
   QImage tile(256, 256, QImage::Format_RGB16);
   std::vector<U32> page(800 * 480 / 2);
   Fills fills;
@@ -1947,11 +2019,7 @@ struct StationBench {
   }
 };
 
-StationBench& Stations()
-{
-  static StationBench* bench = new StationBench();
-  return *bench;
-}
+StationBench& Stations() { return Current<StationBench>(); }
 
 void StationFigure(benchmark::State& state, bool tide)
 {
@@ -1988,7 +2056,7 @@ BENCHMARK(BM_LargeCurrentStationFigure)->Unit(benchmark::kMicrosecond);
 // image cached) within 120; a pan by one tile column within 300; at 30 degrees within 1.5 times
 // the unrotated; an unchanged view (HasViewChanged and the option comparisons) within 4. Over
 // 1,000 pans across the grid the resident size stays under 80 MB and does not grow over the
-// last 500 (run alone: the whole program adds the fixtures of the benchmarks before). Filtering 1,000 items within 40 fills; RenderWholeFrame at 800 x 480 within 1.5
+// last 500. Filtering 1,000 items within 40 fills; RenderWholeFrame at 800 x 480 within 1.5
 // times a plain PNG encoding of an 800 x 480 RGB32 picture.
 namespace {
 
@@ -2067,11 +2135,7 @@ struct DenseFrameBench {
   }
 };
 
-DenseFrameBench& Dense()
-{
-  static DenseFrameBench* bench = new DenseFrameBench();
-  return *bench;
-}
+DenseFrameBench& Dense() { return Current<DenseFrameBench>(); }
 
 void BM_FrameColdDenseScene(benchmark::State& state)
 {
@@ -2158,13 +2222,14 @@ double ResidentMegabytes()
 void BM_FrameThousandPans(benchmark::State& state)
 {
   DenseFrameBench& b = Dense();
-  // The heap the program freed before (the chart's making, the benchmarks run before) goes back
-  // to the system first: start_mb is what the program holds before the first pan (Qt, the
-  // libraries, the fixtures kept), pans_mb what the frame makes resident on top of it.
+  // The heap the program freed before (the chart's making, the benchmarks run before, their
+  // fixtures released) goes back to the system first: start_mb is what the program holds before
+  // the first pan (Qt and the libraries, the code and state the benchmarks before had them load,
+  // this scene), pans_mb what the frame makes resident on top of it.
   malloc_trim(0);
   const double start = ResidentMegabytes();
   double peak = start, atHalf = 0, atEnd = 0;
-  size_t heapAtHalf = 0, heapAtEnd = 0;
+  size_t heapAtHalf = 0, heapAtEnd = 0, sizeAtHalf = 0, sizeAtEnd = 0;
   for (auto _ : state) {
     TavFrame frame;
     // Back and forth over the grid, a quarter tile a frame, a row lower at each turn.
@@ -2178,17 +2243,20 @@ void BM_FrameThousandPans(benchmark::State& state)
       b.Frame(frame, DenseFrameBench::View(x, y));
       const double rss = ResidentMegabytes();
       peak = std::max(peak, rss);
-      if (pan == 499) atHalf = rss, heapAtHalf = HeapInUse();
-      if (pan == 999) atEnd = rss, heapAtEnd = HeapInUse();
+      if (pan == 499) atHalf = rss, heapAtHalf = HeapInUse(), sizeAtHalf = HeapSize();
+      if (pan == 999) atEnd = rss, heapAtEnd = HeapInUse(), sizeAtEnd = HeapSize();
     }
   }
   state.counters["rss_mb"] = peak;
   state.counters["start_mb"] = start;
   state.counters["pans_mb"] = peak - start;
   state.counters["growth_last_500_mb"] = atEnd - atHalf;
-  // What the frame holds (the allocator's bytes in use): the resident size still rises a little
-  // after it stays flat, while freed blocks are given out again over pages not touched before.
+  // What the frame holds (the allocator's bytes in use) and what the allocator holds from the
+  // system: the resident size still rises a little after both stay flat, while blocks are given
+  // out again over pages of the heap that nothing had written yet (the pool thread's arena, where
+  // the tiles are decoded and drawn), until every page of it is resident.
   state.counters["heap_growth_last_500_mb"] = (double(heapAtEnd) - double(heapAtHalf)) / (1024.0 * 1024.0);
+  state.counters["heap_size_growth_last_500_mb"] = (double(sizeAtEnd) - double(sizeAtHalf)) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_FrameThousandPans)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -2342,11 +2410,7 @@ struct EncFrameBench {
   }
 };
 
-EncFrameBench& Enc()
-{
-  static EncFrameBench* bench = new EncFrameBench();
-  return *bench;
-}
+EncFrameBench& Enc() { return Current<EncFrameBench>(); }
 
 void BM_FrameColdEncChart(benchmark::State& state)
 {
