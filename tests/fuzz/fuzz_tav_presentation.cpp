@@ -3,6 +3,7 @@
 // that patterns, themes and tables have something to meet), then every lookup asked. Engine
 // exceptions are the expected answer to bad bytes; a crash, a leak or an out-of-bounds access
 // is a fault.
+// Compiled alone: its helper Ask has the name of another target's of its program.
 #include <QBuffer>
 #include <QGuiApplication>
 

@@ -4,6 +4,7 @@
 // line and area features with attributes taken from the same bytes. The text also goes through
 // the TE format interpreter and the light-description composer. Engine exceptions are the
 // expected answer to bad texts; a crash, a leak or a sanitizer report is a fault.
+// Compiled alone: its helper Texts has the name of another target's of its program.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>

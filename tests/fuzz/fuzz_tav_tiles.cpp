@@ -5,6 +5,7 @@
 // towards tile ids and under points. Read maps are written back, read again and compared, and
 // changed. Exceptions of the engine are the expected answer; a crash, a hang, a leak or an
 // out-of-bounds access is a fault.
+// Compiled alone: its helpers (View, Guarded, Quiet) have the names of another target's of its program.
 #include <stdlib.h>
 #include <unistd.h>
 
