@@ -86,7 +86,7 @@ void Follow(const TavFileWithBackgroundPtr& set, const TavRenderAssetsPtr& asset
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool quiet = (qInstallMessageHandler(TavFuzz::Quiet), true);
+  static const bool quiet = TavFuzz::QuietWithDebugLines();
   (void)quiet;
   if (size < 1) return 0;
   const std::string payload(reinterpret_cast<const char*>(data) + 1, size - 1);

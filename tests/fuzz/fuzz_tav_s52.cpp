@@ -149,7 +149,7 @@ void Run(const uint8_t* data, size_t size);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   static const bool quiet = [] {
-    qInstallMessageHandler(TavFuzz::Quiet);
+    TavFuzz::QuietWithDebugLines();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "fuzz_tav_s52";

@@ -100,7 +100,7 @@ void Use(const TavVectorTilePtr& tile, const Scene& s)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool quiet = (qInstallMessageHandler(TavFuzz::Quiet), true);
+  static const bool quiet = TavFuzz::QuietWithDebugLines();
   (void)quiet;
   if (size < 1) return 0;
   Scene& s = TheScene();
