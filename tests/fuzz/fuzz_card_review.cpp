@@ -2,6 +2,7 @@
 // "profile.txt" for the profile parser, and a snapshot picture on the card in slot 0 loaded
 // for the full-screen review, as a PNG and, the PNG missing, as a BMP of the same name (cut or
 // padded to the one size a BMP is read at).
+// Compiled alone: its helper s_card has the name of another target's of its program.
 #include <string.h>
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // libFuzzer target of the lake-map cell files: any bytes as "pnts.bin" (walked for symbols,
 // chart texts and extended texts), as the city and lake name files, as "text.bin" and as a
 // contour-text file of the generated card. The heap must be whole again after each run.
+// Compiled alone: its helper s_heap has the name of another target's of its program.
 #include <stdio.h>
 
 #include <string>

@@ -1,6 +1,7 @@
 // libFuzzer target of the lake-map text images: any bytes as the glyph file of size 14, loaded
 // and drawn (plain, rotated, with a halo, characters outside ASCII). The heap must be whole
 // again after each run.
+// Compiled alone: its helper s_heap has the name of another target's of its program.
 #include <stdio.h>
 #include <string.h>
 

@@ -1,5 +1,6 @@
 // libFuzzer target of the lake-map card's local correction grid: any bytes as "LLTRAN.txt",
 // points across and around its grid corrected with and without a reload.
+// Compiled alone: its helper s_heap has the name of another target's of its program.
 #include <stdio.h>
 
 #include <string>

@@ -3,6 +3,7 @@
 // rest is the body, rebuilt with the map's descriptor (a Trailix body as the clear bytes the
 // cipher wraps) and handed to the autopilot task's handler over a store that holds a few
 // waypoints and Trailixs. Every answer is composed. Nothing may read or write out of bounds.
+// Compiled alone: its helper s_setUp has the name of another target's of its program.
 #include <stdint.h>
 #include <stdio.h>
 

@@ -4,6 +4,7 @@
 // message map's descriptor and handed to the autopilot task's handler as the unit network would,
 // so that a picture transfer runs across messages. Pictures mailed to the card task are taken
 // and freed. Nothing may read or write out of bounds, and nothing may be left allocated.
+// Compiled alone: its helper s_setUp has the name of another target's of its program.
 #include <stdint.h>
 
 #include <vector>

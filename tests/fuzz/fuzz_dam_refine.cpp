@@ -2,6 +2,7 @@
 // generated lake (refined in the four output forms, fully and from a camera over it, queried at
 // points, along a tile profile and a dataset profile) or a texture-link file (opened, its
 // entries read at every level).
+// Compiled alone: its helper s_open has the name of another target's of its program.
 #include <stdio.h>
 
 #include <string>

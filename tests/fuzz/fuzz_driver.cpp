@@ -5,6 +5,8 @@
 // spent. It takes libFuzzer's flags the tests use (-runs= -max_total_time= -max_len= -timeout=
 // -dict= -seed=), so a target runs the same way under either; without coverage guidance it is a
 // regression and robustness run, and ORNAX_FUZZ (a clang build) gives the real fuzzer.
+// A program holds the targets of one set of libraries; -target=NAME, its first argument, chooses
+// the one a run fuzzes (a program of one target needs none).
 #include <dirent.h>
 #include <signal.h>
 #include <stdint.h>
@@ -30,8 +32,7 @@
 #endif
 #endif
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+#include "fuzz_targets.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -46,6 +47,8 @@ struct Options {
   std::string dict;
   std::vector<std::string> dirs;
 };
+
+const FuzzTarget* g_target = nullptr;  // the target this run fuzzes
 
 // The input being run, written out when a sanitizer or the time-out ends the process.
 const Bytes* g_current = nullptr;
@@ -262,7 +265,7 @@ void RunOne(const Bytes& input, unsigned timeout)
   uint8_t* copy = (uint8_t*)malloc(input.empty() ? 1 : input.size());
   if (!input.empty()) memcpy(copy, input.data(), input.size());
   if (timeout) alarm(timeout);
-  LLVMFuzzerTestOneInput(copy, input.size());
+  g_target->testOneInput(copy, input.size());
   if (timeout) alarm(0);
   free(copy);
   g_current = nullptr;
@@ -275,15 +278,39 @@ double Seconds(const timespec& since)
   return (double)(now.tv_sec - since.tv_sec) + (double)(now.tv_nsec - since.tv_nsec) / 1e9;
 }
 
+// The target that -target=NAME names, taken out of the arguments so that the target's
+// initialisation sees those it is given under libFuzzer; the only one if the program has one.
+const FuzzTarget* ChooseTarget(int* argc, char** argv)
+{
+  static const char kFlag[] = "-target=";
+  if (*argc > 1 && strncmp(argv[1], kFlag, sizeof kFlag - 1) == 0) {
+    const char* name = argv[1] + sizeof kFlag - 1;
+    for (int i = 1; i < *argc; i++) argv[i] = argv[i + 1];  // argv[argc] is null
+    --*argc;
+    for (size_t i = 0; i < kFuzzTargetCount; i++)
+      if (strcmp(kFuzzTargets[i].name, name) == 0) return &kFuzzTargets[i];
+    fprintf(stderr, "fuzz driver: no target %s in this program; it has:", name);
+  } else if (kFuzzTargetCount == 1) {
+    return &kFuzzTargets[0];
+  } else {
+    fprintf(stderr, "fuzz driver: -target=NAME must come first; the targets are:");
+  }
+  for (size_t i = 0; i < kFuzzTargetCount; i++) fprintf(stderr, " %s", kFuzzTargets[i].name);
+  fprintf(stderr, "\n");
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+  g_target = ChooseTarget(&argc, argv);
+  if (!g_target) return 2;
   Options o;
   for (int i = 1; i < argc; i++)
     if (!ParseFlag(argv[i], &o)) o.dirs.push_back(argv[i]);
   g_driver = getpid();
-  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+  if (g_target->initialize) g_target->initialize(&argc, &argv);
 #ifdef ORNAX_FUZZ_DEATH_CALLBACK
   __sanitizer_set_death_callback(OnDeath);
 #else

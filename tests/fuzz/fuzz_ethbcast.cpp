@@ -4,6 +4,7 @@
 // values, sources, fuel and the GPS table is reached as well as the checks. The clock moves by
 // the second byte's value in seconds, so that slots, GPS receivers and values age. Nothing may
 // read or write out of bounds, and the lists and the store stay within their bounds.
+// Compiled alone: its helper s_setUp has the name of another target's of its program.
 #include <string.h>
 
 #include <vector>

@@ -2,6 +2,7 @@
 // directory (one a line) and as the answers the units give, through the list's rebuild and every
 // reader. Names, models and MACs from the network are copied bounded, never read as formats; a
 // MAC that does not parse is skipped; the list never grows past its 40 units.
+// Compiled alone: its helper s_setUp has the name of another target's of its program.
 #include <stdlib.h>
 #include <string.h>
 

@@ -4,6 +4,7 @@
 // the input: the spoke mailbox), so that service info, status, modes, spokes and NVM answers all
 // move the server. The item changes they cause are handled as the task does; control messages
 // are caught and dropped, the spoke mail drained after each input.
+// Compiled alone: its helpers (s_drain, s_setUp) have the names of another target's of its program.
 #include <stdlib.h>
 #include <string.h>
 

@@ -3,6 +3,7 @@
 // body the client's to free), with a radar view shown, so that every data datagram's header is
 // checked and copied and every blank sector mailed. The client runs without a network. The
 // radar data task's mail is drained after each input.
+// Compiled alone: its helpers (s_drain, s_setUp) have the names of another target's of its program.
 #include <stdlib.h>
 #include <string.h>
 

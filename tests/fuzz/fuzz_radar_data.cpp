@@ -4,6 +4,7 @@
 // range, mode, pause, timed transmission, model code), and whether a picture cycle follows (the
 // first mail's byte also the radar family the input starts with); the rest fills the mail's fields (little-endian) and its data. Every store and picture write must
 // stay inside the task's arrays whatever the lengths, counts and positions claim.
+// Compiled alone: its helpers (s_drain, s_setUp) have the names of another target's of its program.
 #include <stdlib.h>
 #include <string.h>
 

@@ -3,6 +3,7 @@
 // network source lists, read for navigation peers, watched as client lists and searched by the
 // remote source connections for a chosen unit's server. Values are copied bounded and never
 // used as formats.
+// Compiled alone: its helper s_setUp has the name of another target's of its program.
 #include <stdlib.h>
 
 #include <string>

@@ -2,6 +2,7 @@
 // record, and as the body of each message of the ping mailbox rebuilt by its descriptor.
 // Whatever decodes must encode to the same length and decode again to the same fields; nothing
 // may read or write out of bounds or leak.
+// Compiled alone: its helper s_samples has the name of another target's of its program.
 #include <stdlib.h>
 #include <string.h>
 

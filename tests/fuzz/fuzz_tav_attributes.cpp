@@ -4,6 +4,7 @@
 // ENC attribute enumerations block whose texts the ENC attributes are then shown with.
 // Exceptions of the engine are the expected answer to bad bytes; a crash, a leak or an
 // out-of-bounds access is a fault.
+// Compiled alone: its helper Quiet has the name of another target's of its program.
 #include <QBuffer>
 #include <QDataStream>
 

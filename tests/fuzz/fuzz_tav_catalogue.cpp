@@ -116,7 +116,7 @@ void Contours(const Bytes& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool quiet = (qInstallMessageHandler(TavFuzz::Quiet), true);
+  static const bool quiet = TavFuzz::QuietWithDebugLines();
   (void)quiet;
   if (size < 1) return 0;
   const Bytes bytes(reinterpret_cast<const char*>(data) + 1, size - 1);

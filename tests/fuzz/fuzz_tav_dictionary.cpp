@@ -3,6 +3,7 @@
 // indexes inside and outside the entry count. Exceptions of the engine are the expected
 // answer to bad bytes; a crash, a leak, an out-of-bounds access or an allocation beyond the
 // payload is a fault.
+// Compiled alone: its helpers (Quiet, Stream) have the names of another target's of its program.
 #include <sys/mman.h>
 #include <unistd.h>
 

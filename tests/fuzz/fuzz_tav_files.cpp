@@ -5,6 +5,7 @@
 // are loaded, decoded and drawn through composite tiles. Exceptions of the engine
 // are the expected answer to bad bytes; a crash, a hang, a leak or an out-of-bounds access is
 // a fault.
+// Compiled alone: its helper Guarded has the name of another target's of its program.
 #include <stdlib.h>
 #include <cmath>
 #include <unistd.h>
@@ -29,7 +30,6 @@ using namespace TavLib;
 namespace {
 
 using TavFuzz::Guarded;
-using TavFuzz::Quiet;
 
 // A view of a few tiles around a point, down to a level.
 class View : public TavTileFilterInterface {
@@ -118,7 +118,7 @@ void Layers(const TavFilePtr& file)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool quiet = (qInstallMessageHandler(Quiet), true);
+  static const bool quiet = TavFuzz::QuietWithDebugLines();
   static const QString dir = QString::fromStdString(test_support::MakeTempDir("fuzz-tav-files"));
   (void)quiet;
   const QString path = dir + "/chart.tav";

@@ -3,6 +3,7 @@
 // that patterns, themes and tables have something to meet), then every lookup asked. Engine
 // exceptions are the expected answer to bad bytes; a crash, a leak or an out-of-bounds access
 // is a fault.
+// Compiled alone: its helper Ask has the name of another target's of its program.
 #include <QBuffer>
 #include <QGuiApplication>
 
@@ -69,7 +70,7 @@ void Ask(TavPresentation& p)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   static const bool quiet = [] {
-    qInstallMessageHandler(TavFuzz::Quiet);
+    TavFuzz::QuietWithDebugLines();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "fuzz_tav_presentation";

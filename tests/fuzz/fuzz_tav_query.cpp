@@ -2,6 +2,7 @@
 // the points-of-interest chart, odd: the south-east tile of the tiled lake), then the tile's
 // payload. Queries at fixed points and a few follower steps each way must end in an engine
 // exception or an answer, never a crash.
+// Compiled alone: its helper Open has the name of another target's of its program.
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -85,7 +86,7 @@ void Follow(const TavFileWithBackgroundPtr& set, const TavRenderAssetsPtr& asset
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool quiet = (qInstallMessageHandler(TavFuzz::Quiet), true);
+  static const bool quiet = TavFuzz::QuietWithDebugLines();
   (void)quiet;
   if (size < 1) return 0;
   const std::string payload(reinterpret_cast<const char*>(data) + 1, size - 1);

@@ -2,6 +2,7 @@
 // (sized with the sizes the bytes give and with edge sizes, fixed, peeked-size, byte-array),
 // from a block buffer and, taken as ciphertext, from a decrypting stream. Exceptions of the
 // engine are the expected answer; a crash or an out-of-bounds access is a fault.
+// Compiled alone: its helpers (F, Guarded) have the names of another target's of its program.
 #include <sys/mman.h>
 #include <unistd.h>
 

@@ -4,6 +4,7 @@
 // line and area features with attributes taken from the same bytes. The text also goes through
 // the TE format interpreter and the light-description composer. Engine exceptions are the
 // expected answer to bad texts; a crash, a leak or a sanitizer report is a fault.
+// Compiled alone: its helper Texts has the name of another target's of its program.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -148,7 +149,7 @@ void Run(const uint8_t* data, size_t size);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   static const bool quiet = [] {
-    qInstallMessageHandler(TavFuzz::Quiet);
+    TavFuzz::QuietWithDebugLines();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "fuzz_tav_s52";

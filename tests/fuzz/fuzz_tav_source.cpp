@@ -4,6 +4,7 @@
 // enumeration record it meets, the block lookups, feature tables and tide readers. Exceptions
 // of the engine are the expected answer to bad bytes; a crash, a hang, a leak or an
 // out-of-bounds access is a fault.
+// Compiled alone: its helpers (Chains, F, Guarded, Quiet) have the names of another target's of its program.
 #include <sys/mman.h>
 #include <unistd.h>
 

@@ -2,6 +2,7 @@
 // libFuzzer: the input's first byte picks a kind of series (or the station block), the rest is
 // the series' bytes. Every decoder is built, walked both ways, windowed and asked for curves;
 // any exception other than the engine's own, and any fault the sanitizers see, is a finding.
+// Compiled alone: its helpers (F, Guarded) have the names of another target's of its program.
 #include <QBuffer>
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 // towards tile ids and under points. Read maps are written back, read again and compared, and
 // changed. Exceptions of the engine are the expected answer; a crash, a hang, a leak or an
 // out-of-bounds access is a fault.
+// Compiled alone: its helpers (View, Guarded) have the names of another target's of its program.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -28,7 +29,6 @@ using namespace TavLib;
 namespace {
 
 using TavFuzz::Guarded;
-using TavFuzz::Quiet;
 
 class View : public TavTileFilterInterface {
  public:
@@ -146,7 +146,7 @@ void Chart(const QByteArray& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool quiet = (qInstallMessageHandler(Quiet), true);
+  static const bool quiet = TavFuzz::QuietWithDebugLines();
   (void)quiet;
   if (size == 0) return 0;
   const QByteArray rest(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));

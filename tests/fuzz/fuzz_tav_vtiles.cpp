@@ -4,6 +4,7 @@
 // into a small image, its items taken for a sub-tile, and its objects selected and refined at a
 // few points. Exceptions of the engine are the expected answer; a crash, a leak or an access
 // outside the payload is a fault.
+// Compiled alone: its helpers (Scene, Use) have the names of another target's of its program.
 #include <QImage>
 #include <QPainter>
 
@@ -99,7 +100,7 @@ void Use(const TavVectorTilePtr& tile, const Scene& s)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool quiet = (qInstallMessageHandler(TavFuzz::Quiet), true);
+  static const bool quiet = TavFuzz::QuietWithDebugLines();
   (void)quiet;
   if (size < 1) return 0;
   Scene& s = TheScene();

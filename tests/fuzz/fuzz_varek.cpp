@@ -1,5 +1,6 @@
 // libFuzzer target of the first-generation anchors' receive path: bytes cut into frames, each
 // parsed and executed as the receive thread does, answers composed by a capturing hook.
+// Compiled alone: its helper s_hook has the name of another target's of its program.
 #include <stdint.h>
 
 #include <vector>

@@ -10,12 +10,16 @@
 
 namespace TavFuzz {
 
-inline const bool g_debugLinesOn = [] {
-  QLoggingCategory::setFilterRules(QStringLiteral("ornax.tav.debug=true"));
-  return true;
-}();
-
 inline void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// Called by the target before its first input (not a global's initialiser: in the test build a
+// program holds several targets, and this is the choice of those that call it).
+inline bool QuietWithDebugLines()
+{
+  QLoggingCategory::setFilterRules(QStringLiteral("ornax.tav.debug=true"));
+  qInstallMessageHandler(Quiet);
+  return true;
+}
 
 template <class F>
 void Guarded(F f)
