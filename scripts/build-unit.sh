@@ -19,9 +19,10 @@ dir="${1:-build}"
 # Line tables only (-g1, not -g): file and line in a stack trace or a debugger's backtrace; at -O2
 # the full -g (variables' locations) costs a sixth of the compile. The chart engine, the build's
 # biggest library, compiles in batches with the precompiled system headers, as in the test build,
-# and the chart libraries and the others where they gain with those headers (cmake/OrnaxPch.cmake);
-# the sanitized test build or the board syntax check compiles their files alone, so that a
-# missing include still shows.
+# the other libraries in batches of their own (CMakeLists.txt), and the chart libraries and the
+# others where they gain with those headers (cmake/OrnaxPch.cmake); the sanitized test build or
+# the board syntax check compiles their files alone, so that a missing include still shows. A
+# warning in a batch names the member's file and line.
 flags="-O2 -g1 -DNDEBUG"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DORNAX_LIBRARY_BATCHES=ON -DORNAX_PCH=ON >/dev/null
