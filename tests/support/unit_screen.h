@@ -29,6 +29,14 @@ namespace unit_run {
 struct UnitScreen {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;
+  // A copy into a screen kept between polls, through memcpy: the sanitizers' memmove, which a
+  // vector's assignment takes, goes a byte at a time.
+  void CopyFrom(const UnitScreen& o)
+  {
+    width = o.width, height = o.height;
+    rgb.resize(o.rgb.size());
+    if (!rgb.empty()) memcpy(rgb.data(), o.rgb.data(), rgb.size());
+  }
   const unsigned char* at(int x, int y) const { return &rgb[3 * ((size_t)y * width + x)]; }
   bool Same(int x, int y, const unsigned char* p) const
   {
@@ -147,7 +155,8 @@ class ShotFiles {
         shots.erase(lender);
       }
       shot.path = path;
-      shot.page = page;
+      shot.page.resize(page.size());
+      memcpy(shot.page.data(), page.data(), page.size() * sizeof(uint16_t));
       // widened once: the file is written from the same bytes
       shot.rgb.resize((size_t)3 * OMAPFB_WIDTH * OMAPFB_HEIGHT);
       HP_PNG_vWidenRGB565(page.data(), OMAPFB_WIDTH, OMAPFB_HEIGHT, OMAPFB_WIDTH * sizeof(uint16_t), shot.rgb.data());
@@ -157,7 +166,8 @@ class ShotFiles {
     }
     at->taken = std::chrono::steady_clock::now();
     s->width = OMAPFB_WIDTH, s->height = OMAPFB_HEIGHT;
-    s->rgb = at->rgb;
+    s->rgb.resize(at->rgb.size());
+    memcpy(s->rgb.data(), at->rgb.data(), s->rgb.size());
     return true;
   }
 
@@ -252,7 +262,7 @@ inline bool TakeStillScreenshot(const UnitProcess& unit, const std::string& name
   return Within(seconds, [&] {
     if (!TakeScreenshot(unit, name, s)) return false;
     if (same(*s, last)) return true;
-    last = *s;
+    last.CopyFrom(*s);
     return false;
   });
 }
@@ -333,7 +343,7 @@ inline std::string MatchGolden(const std::string& root, const std::string& golde
   UnitScreen want, shot, before;
   if (!updating && !ReadPng(golden, &want)) return "cannot read " + golden;
   const bool same = Within(seconds, [&] {
-    before = shot;
+    before.CopyFrom(shot);
     if (!TakeScreenshot(root, name, &shot)) return false;
     if (updating && keep && !keep(shot)) return false;
     const UnitScreen& b = updating ? before : want;
