@@ -18,3 +18,6 @@ void HP_PNG_vWidenRGB565(const uint16_t* pixels, int width, int height, size_t s
 // file; false when the file cannot be written. The unit's callers check the path seam's guard.
 bool HP_PNG_bWriteRGB565(const std::string& path, const uint16_t* pixels, int width, int height,
                          size_t strideBytes);
+// The same file of a picture already widened (HP_PNG_vWidenRGB565's bytes): the same bytes as
+// HP_PNG_bWriteRGB565 writes for the pixels it was widened from.
+bool HP_PNG_bWriteRGB(const std::string& path, const uint8_t* rgb, int width, int height);

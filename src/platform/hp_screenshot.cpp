@@ -77,7 +77,10 @@ HP_SCREENSHOT HP_SCREENSHOT_eReadShownPage(const std::string& fb, std::vector<ui
     if (fd >= 0) close(fd);
     return HP_SCREENSHOT_NOT_PAGES;
   }
-  std::vector<uint16_t> pixels((size_t)OMAPFB_WIDTH * OMAPFB_HEIGHT);
+  // The buffers of earlier reads go round through the swap below: a caller that keeps its vector
+  // (a test polling the screen) takes no fresh memory a read.
+  static thread_local std::vector<uint16_t> pixels;
+  pixels.resize((size_t)OMAPFB_WIDTH * OMAPFB_HEIGHT);
   const bool read = s_readAt(fd, pixels.data(), OMAPFB_PAGE_BYTES, (off_t)shown * OMAPFB_PAGE_BYTES);
   close(fd);
   if (!read) return HP_SCREENSHOT_NOT_PAGES;

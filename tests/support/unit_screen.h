@@ -4,6 +4,7 @@
 
 #include <png.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hp_png.h"
@@ -27,6 +29,14 @@ namespace unit_run {
 struct UnitScreen {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;
+  // A copy into a screen kept between polls, through memcpy: the sanitizers' memmove, which a
+  // vector's assignment takes, goes a byte at a time.
+  void CopyFrom(const UnitScreen& o)
+  {
+    width = o.width, height = o.height;
+    rgb.resize(o.rgb.size());
+    if (!rgb.empty()) memcpy(rgb.data(), o.rgb.data(), rgb.size());
+  }
   const unsigned char* at(int x, int y) const { return &rgb[3 * ((size_t)y * width + x)]; }
   bool Same(int x, int y, const unsigned char* p) const
   {
@@ -56,14 +66,22 @@ inline bool WritePng(const std::string& path, const UnitScreen& s)
   return png_image_write_to_file(&image, path.c_str(), 0, s.rgb.data(), 0, nullptr) != 0;
 }
 
+// Two screens of one size alike in row y from x0 to x1 (inclusive, within the screen): compared
+// a run at a time, as the whole-unit tests compare whole screens many times a second.
+inline bool SameRun(const UnitScreen& a, const UnitScreen& b, int y, int x0, int x1)
+{
+  return memcmp(a.at(x0, y), b.at(x0, y), (size_t)3 * (x1 - x0 + 1)) == 0;
+}
+
 // Two screens alike in the chart pane of a chart view with readouts: outside the readout column
 // and the blinking "Simulation" bar, which move.
 inline bool ChartPaneSame(const UnitScreen& a, const UnitScreen& b)
 {
   if (a.width != b.width || a.height != b.height || a.width == 0) return false;
-  for (int y = 0; y < a.height; y++)
-    for (int x = 0; x < a.width; x++)
-      if (!(y >= 440 || (x < 180 && y >= 250)) && !a.Same(x, y, b.at(x, y))) return false;
+  for (int y = 0; y < a.height && y < 440; y++) {
+    const int x0 = y >= 250 ? 180 : 0;
+    if (x0 < a.width && !SameRun(a, b, y, x0, a.width - 1)) return false;
+  }
   return true;
 }
 
@@ -128,19 +146,28 @@ class ShotFiles {
     const bool exists = stat(path.c_str(), &now) == 0;
     auto at = std::find_if(shots.begin(), shots.end(), [&](const Shot& w) { return w.path == path; });
     if (at == shots.end() || at->page != page || !exists || !SameFile(now, at->st)) {
-      if (at != shots.end()) shots.erase(at);
-      const size_t stride = OMAPFB_WIDTH * sizeof(uint16_t);
-      if (!HP_PNG_bWriteRGB565(path, page.data(), OMAPFB_WIDTH, OMAPFB_HEIGHT, stride)) return false;
-      Shot shot{path, page, {}, {}, {}};
+      // The entry replaced, or else the oldest once 16 are kept, lends its buffers: a poll of a
+      // changing screen takes no fresh memory.
+      Shot shot{};
+      if (at != shots.end() || shots.size() >= 16) {
+        const auto lender = at != shots.end() ? at : shots.begin();
+        shot = std::move(*lender);
+        shots.erase(lender);
+      }
+      shot.path = path;
+      shot.page.resize(page.size());
+      memcpy(shot.page.data(), page.data(), page.size() * sizeof(uint16_t));
+      // widened once: the file is written from the same bytes
       shot.rgb.resize((size_t)3 * OMAPFB_WIDTH * OMAPFB_HEIGHT);
-      HP_PNG_vWidenRGB565(page.data(), OMAPFB_WIDTH, OMAPFB_HEIGHT, stride, shot.rgb.data());
+      HP_PNG_vWidenRGB565(page.data(), OMAPFB_WIDTH, OMAPFB_HEIGHT, OMAPFB_WIDTH * sizeof(uint16_t), shot.rgb.data());
+      if (!HP_PNG_bWriteRGB(path, shot.rgb.data(), OMAPFB_WIDTH, OMAPFB_HEIGHT)) return false;
       if (stat(path.c_str(), &shot.st) != 0) shot.st = {};  // rewritten next time
-      if (shots.size() >= 16) shots.erase(shots.begin());
       at = shots.insert(shots.end(), std::move(shot));
     }
     at->taken = std::chrono::steady_clock::now();
     s->width = OMAPFB_WIDTH, s->height = OMAPFB_HEIGHT;
-    s->rgb = at->rgb;
+    s->rgb.resize(at->rgb.size());
+    memcpy(s->rgb.data(), at->rgb.data(), s->rgb.size());
     return true;
   }
 
@@ -178,7 +205,7 @@ class ShotFiles {
 // be written.
 inline bool TakeScreenshot(const std::string& root, const std::string& name, UnitScreen* s)
 {
-  std::vector<uint16_t> page;
+  static thread_local std::vector<uint16_t> page;  // kept: its buffer is reused by the next read
   ShotFiles::Pace(root + "/" + name);
   return HP_SCREENSHOT_bUnitRuns(root + "/tmp/korvel-status", root + "/usr/korvel") &&
          HP_SCREENSHOT_eReadShownPage(root + "/dev/fb0", &page) == HP_SCREENSHOT_TAKEN &&
@@ -235,7 +262,7 @@ inline bool TakeStillScreenshot(const UnitProcess& unit, const std::string& name
   return Within(seconds, [&] {
     if (!TakeScreenshot(unit, name, s)) return false;
     if (same(*s, last)) return true;
-    last = *s;
+    last.CopyFrom(*s);
     return false;
   });
 }
@@ -252,13 +279,40 @@ inline bool InBoxes(const std::vector<ScreenBox>& boxes, int x, int y)
   return false;
 }
 
+// The runs of row y from x0 to x1 (inclusive) that no box of the mask covers, left to right.
+inline void UnmaskedRuns(const std::vector<ScreenBox>& mask, int y, int x0, int x1, std::vector<std::pair<int, int>>* runs)
+{
+  std::vector<std::pair<int, int>> covered;
+  for (const ScreenBox& b : mask)
+    if (b.x0 <= b.x1 && y >= b.y0 && y <= b.y1 && b.x1 >= x0 && b.x0 <= x1) covered.push_back({std::max(b.x0, x0), std::min(b.x1, x1)});
+  std::sort(covered.begin(), covered.end());
+  runs->clear();
+  int x = x0;
+  for (const auto& c : covered) {
+    if (c.first > x) runs->push_back({x, c.first - 1});
+    x = std::max(x, c.second + 1);
+  }
+  if (x <= x1) runs->push_back({x, x1});
+}
+
+// Two screens of one size alike outside the mask in rows y0 to y1 and columns x0 to x1 (all
+// inclusive, within the screens).
+inline bool SameInside(const UnitScreen& a, const UnitScreen& b, const std::vector<ScreenBox>& mask, int x0, int y0,
+                       int x1, int y1)
+{
+  std::vector<std::pair<int, int>> runs;
+  for (int y = y0; y <= y1; y++) {
+    UnmaskedRuns(mask, y, x0, x1, &runs);
+    for (const auto& r : runs)
+      if (!SameRun(a, b, y, r.first, r.second)) return false;
+  }
+  return true;
+}
+
 inline bool SameOutside(const UnitScreen& a, const UnitScreen& b, const std::vector<ScreenBox>& mask)
 {
   if (a.width != b.width || a.height != b.height || a.width == 0) return false;
-  for (int y = 0; y < a.height; y++)
-    for (int x = 0; x < a.width; x++)
-      if (!InBoxes(mask, x, y) && !a.Same(x, y, b.at(x, y))) return false;
-  return true;
+  return SameInside(a, b, mask, 0, 0, a.width - 1, a.height - 1);
 }
 
 // The masked boxes painted grey, so that a reader of a reference sees what is not compared.
@@ -289,15 +343,13 @@ inline std::string MatchGolden(const std::string& root, const std::string& golde
   UnitScreen want, shot, before;
   if (!updating && !ReadPng(golden, &want)) return "cannot read " + golden;
   const bool same = Within(seconds, [&] {
-    before = shot;
+    before.CopyFrom(shot);
     if (!TakeScreenshot(root, name, &shot)) return false;
     if (updating && keep && !keep(shot)) return false;
     const UnitScreen& b = updating ? before : want;
     if (shot.width != b.width || shot.height != b.height || shot.width == 0) return false;
-    for (int y = std::max(compared.y0, 0); y <= compared.y1 && y < shot.height; y++)
-      for (int x = std::max(compared.x0, 0); x <= compared.x1 && x < shot.width; x++)
-        if (!InBoxes(mask, x, y) && !shot.Same(x, y, b.at(x, y))) return false;
-    return true;
+    return SameInside(shot, b, mask, std::max(compared.x0, 0), std::max(compared.y0, 0),
+                      std::min(compared.x1, shot.width - 1), std::min(compared.y1, shot.height - 1));
   });
   if (!same)
     return "the screen never matched " + golden + " (" + Differences(shot, updating ? before : want, inside) +

@@ -185,6 +185,62 @@ TEST(Png, AnUnwritableFileIsReportedAndNothingIsLeft)
   EXPECT_NE(stat((dir + "/a.png.tmp").c_str(), &st), 0) << "the temporary file is renamed away";
 }
 
+// A picture widened first (as the tests' screenshots are) is written as the very file its
+// RGB565 pixels give, for every colour.
+TEST(Png, AWidenedPictureIsWrittenAsTheSameFile)
+{
+  const int width = 256, height = 256, stride = 260;
+  std::vector<uint16_t> px((size_t)stride * height, 0x1234);
+  for (int y = 0; y < height; y++)
+    for (int x = 0; x < width; x++) px[(size_t)y * stride + x] = (uint16_t)(y * width + x);
+  std::vector<uint8_t> rgb((size_t)3 * width * height);
+  HP_PNG_vWidenRGB565(px.data(), width, height, stride * 2, rgb.data());
+  const std::string dir = test_support::MakeTempDir("ornax-png");
+  ASSERT_TRUE(HP_PNG_bWriteRGB565(dir + "/565.png", px.data(), width, height, stride * 2));
+  ASSERT_TRUE(HP_PNG_bWriteRGB(dir + "/rgb.png", rgb.data(), width, height));
+  const std::string a = unit_run::ReadAll(dir + "/565.png"), b = unit_run::ReadAll(dir + "/rgb.png");
+  EXPECT_FALSE(a.empty());
+  EXPECT_TRUE(a == b) << a.size() << " and " << b.size() << " bytes";
+  EXPECT_FALSE(HP_PNG_bWriteRGB("/nonexistent-dir/x.png", rgb.data(), width, height));
+  test_support::RemoveTree(dir);
+}
+
+// The screens' comparisons go a run of pixels at a time: each tells a single pixel changed exactly
+// where the pixel-by-pixel rule does (outside the mask, inside the box compared), with boxes that
+// overlap, touch, reach off the screen, cover a whole row or cover nothing.
+TEST(ScreenCompare, RunsOfPixelsTellWhatSinglePixelsTell)
+{
+  using unit_run::ScreenBox;
+  const std::vector<std::vector<ScreenBox>> masks = {
+      {},
+      {{10, 10, 20, 20}},
+      {{10, 10, 20, 20}, {15, 5, 30, 12}, {21, 10, 25, 20}},  // overlapping and touching
+      {{-5, -5, 3, 3}, {795, 470, 900, 900}},                // off the screen's edges
+      {{0, 100, 799, 100}, {40, 0, 39, 479}},                // a whole row; a box of no width
+  };
+  const std::vector<std::pair<int, int>> spots = {{0, 0},    {3, 3},     {4, 3},     {9, 15},    {10, 15},
+                                                  {20, 15},  {21, 15},   {25, 15},   {26, 15},   {30, 12},
+                                                  {31, 12},  {40, 50},   {799, 100}, {0, 101},   {794, 479},
+                                                  {795, 479}, {179, 250}, {180, 250}, {0, 249},   {799, 439},
+                                                  {0, 440}};
+  unit_run::UnitScreen a;
+  a.width = 800, a.height = 480;
+  a.rgb.assign((size_t)3 * 800 * 480, 7);
+  for (size_t m = 0; m < masks.size(); m++)
+    for (const auto& [x, y] : spots) {
+      unit_run::UnitScreen b = a;
+      b.rgb[3 * ((size_t)y * 800 + x) + 2] ^= 1;
+      const bool masked = unit_run::InBoxes(masks[m], x, y);
+      EXPECT_EQ(unit_run::SameOutside(a, b, masks[m]), masked) << "mask " << m << " at " << x << "," << y;
+      const bool inBox = x >= 5 && x <= 600 && y >= 8 && y <= 460;
+      EXPECT_EQ(unit_run::SameInside(a, b, masks[m], 5, 8, 600, 460), masked || !inBox)
+          << "mask " << m << " at " << x << "," << y;
+      if (m == 0) {
+        EXPECT_EQ(unit_run::ChartPaneSame(a, b), y >= 440 || (x < 180 && y >= 250)) << x << "," << y;
+      }
+    }
+}
+
 // The unit headless: its shown page reaches ROOT/screen/last.png; once it has ended,
 // korvel-hostctl screenshot refuses the stale pages.
 TEST(HostScreen, TheRunningUnitShowsItsPageToOutsideTools)
