@@ -44,7 +44,9 @@ done=$(date +%s)
 tail -5 "$dir/test.log"
 # Whether every test passed on its first try (the retry hides it from the summary above).
 retried="$(python3 scripts/retried-tests.py "$dir/build/Testing/Temporary/LastTest.log" || true)"
-if [ -n "$retried" ]; then echo "$retried"; else echo "every test passed on its first try"; fi
+if [ -n "$retried" ]; then echo "$retried"
+elif [ "$status" = 0 ]; then echo "every test passed on its first try"
+else echo "not every test passed (see above)"; fi
 cat "$dir/compile.log" "$dir/unit.log"
 echo "build: $(minutes $((built - start))) min, tests: $(minutes $((tested - built))) min, all: $(minutes $((done - start))) min on cores $cores (cold compiler cache, $units whole-unit tests at a time)"
 exit $status

@@ -4,6 +4,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <map>
@@ -74,6 +75,32 @@ TEST(HostctlSeed, TheBaseMapIsInTheInternalChartStore)
   fclose(f);
   ASSERT_EQ(Seed(root, "", &err), 0) << err;
   EXPECT_EQ(unit_run::ReadAll(seeded), chart);
+}
+
+// The base map is made once beside korvel-hostctl and copied into each root: a copy left from an
+// older build of the tool (older than the program) is made again, never copied.
+TEST(HostctlSeed, ABaseMapKeptFromAnOlderToolIsMadeAgain)
+{
+  if (!unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-tavchart")) GTEST_SKIP() << "not built";
+  const std::string made = test_support::MakeTempDir("ornax-basemap");
+  const std::string gen = "'" + unit_run::BuildDir() + "/ornax-gen-tavchart' --base-map '" + made + "' >/dev/null";
+  ASSERT_EQ(system(gen.c_str()), 0);
+  const std::string chart = unit_run::ReadAll(made + "/unified-basemap-r1.tav");
+  ASSERT_GT(chart.size(), 1000u);
+  // put in place whole, so that seeds of other tests at the same time see the old copy or none
+  const std::string kept = unit_run::BuildDir() + "/korvel-hostctl.basemap", part = made + "/kept";
+  FILE* f = fopen(part.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fputs("from an older tool", f);
+  fclose(f);
+  const timespec old[2] = {{1, 0}, {1, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, part.c_str(), old, 0), 0);
+  ASSERT_EQ(system(("cp -p '" + part + "' '" + kept + ".test' && mv '" + kept + ".test' '" + kept + "'").c_str()), 0);
+  const std::string root = test_support::MakeTempDir("ornax-seed");
+  std::string err;
+  ASSERT_EQ(Seed(root, "", &err), 0) << err;
+  EXPECT_EQ(unit_run::ReadAll(root + "/usr/korvel/Brenmar/unified-basemap-r1.tav"), chart);
+  EXPECT_EQ(unit_run::ReadAll(kept), chart) << "made again beside the tool";
 }
 
 // Once a unit has run on the root it has listed the form each setting is kept in: an integer
