@@ -38,6 +38,7 @@ TMPDIR="$dir/tmp" XDG_RUNTIME_DIR="$dir/runtime" taskset -c "$cores" ctest --tes
         --resource-spec-file "$dir/resources.json" \
         --output-on-failure --timeout 600 --repeat until-pass:2 >"$dir/test.log" 2>&1 || status=$?
 tested=$(date +%s)
+test_status=$status
 wait "$compile_pid" || status=1
 wait "$unit_pid" || status=1
 done=$(date +%s)
@@ -45,7 +46,7 @@ tail -5 "$dir/test.log"
 # Whether every test passed on its first try (the retry hides it from the summary above).
 retried="$(python3 scripts/retried-tests.py "$dir/build/Testing/Temporary/LastTest.log" || true)"
 if [ -n "$retried" ]; then echo "$retried"
-elif [ "$status" = 0 ]; then echo "every test passed on its first try"
+elif [ "$test_status" = 0 ]; then echo "every test passed on its first try"
 else echo "not every test passed (see above)"; fi
 cat "$dir/compile.log" "$dir/unit.log"
 echo "build: $(minutes $((built - start))) min, tests: $(minutes $((tested - built))) min, all: $(minutes $((done - start))) min on cores $cores (cold compiler cache, $units whole-unit tests at a time)"
