@@ -5,13 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <errno.h>
 #include <netinet/in.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,14 +123,41 @@ void OpenListener()
   g_port = ntohs(a.sin_port);
 }
 
-bool ReadAll(int fd, unsigned char* p, size_t n)
+// The longest any fake peer waits for the unit: far beyond what a loaded machine takes, and
+// then the case fails naming the wait instead of hanging.
+constexpr int kPeerWaitSec = 30;
+
+void BoundWaits(int fd)
 {
+  const timeval tv = {kPeerWaitSec, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);  // also bounds a blocking connect
+}
+
+// FALSE when the connection closed, broke or stayed silent; *pSilent tells the last apart.
+bool ReadAll(int fd, unsigned char* p, size_t n, bool* pSilent = nullptr)
+{
+  if (pSilent) *pSilent = false;
   while (n > 0) {
     const ssize_t k = recv(fd, p, n, 0);
-    if (k <= 0) return false;
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) {
+      if (pSilent) *pSilent = k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+      return false;
+    }
     p += k, n -= (size_t)k;
   }
   return true;
+}
+
+// Whether a descriptor of this process still refers to the socket of inode `ino`.
+bool SocketStillOpen(ino_t ino)
+{
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    struct stat st;
+    if (stat(e.path().c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_ino == ino) return true;
+  }
+  return false;
 }
 
 // One connection of a gateway: what it saw, with the packet size it asks for and the packet it
@@ -135,17 +169,38 @@ struct GatewayVisit {
   std::vector<size_t> packets;
   Bytes file;
   bool dropped = false;
+  bool served = false;  // answered "RSTA"
+  std::string stalled;  // what it waited for in vain, kPeerWaitSec ("" none)
 };
+
+// The gateway's socket while a visit uses it, for the test to wake a visit that waits too long.
+std::mutex g_visitLock;
+int g_visitFd = -1;
+
+void EndVisit(int fd)
+{
+  {
+    std::lock_guard<std::mutex> g(g_visitLock);
+    g_visitFd = -1;
+  }
+  close(fd);
+}
 
 void Visit(GatewayVisit& v)
 {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  BoundWaits(fd);
+  {
+    std::lock_guard<std::mutex> g(g_visitLock);
+    g_visitFd = fd;
+  }
   sockaddr_in a = {};
   a.sin_family = AF_INET;
   a.sin_port = htons(g_port);
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (connect(fd, (sockaddr*)&a, sizeof a) != 0) {
-    close(fd);
+    if (errno == EINPROGRESS || errno == EAGAIN) v.stalled = "the connection to be taken";
+    EndVisit(fd);
     v.dropped = true;
     return;
   }
@@ -153,7 +208,9 @@ void Visit(GatewayVisit& v)
   int index = 0;
   for (;;) {
     unsigned char m[8];
-    if (!ReadAll(fd, m, 8)) {
+    bool silent = false;
+    if (!ReadAll(fd, m, 8, &silent)) {
+      if (silent) v.stalled = "a request after " + (v.requests.empty() ? std::string("connecting") : v.requests.back());
       v.dropped = true;
       break;
     }
@@ -169,13 +226,18 @@ void Visit(GatewayVisit& v)
       memcpy(answer, "DONE", 4);
     }
     send(fd, answer, 4, MSG_NOSIGNAL);
-    if (word == "RSTA") break;
+    if (word == "RSTA") {
+      v.served = true;
+      break;
+    }
     if (word != "WSWD") continue;
     while (v.file.size() < size) {
       Bytes p(std::min<size_t>(v.packet, size - v.file.size()));
-      if (!ReadAll(fd, p.data(), p.size())) {
+      bool quiet = false;
+      if (!ReadAll(fd, p.data(), p.size(), &quiet)) {
+        if (quiet) v.stalled = "packet " + std::to_string(v.packets.size() + 1);
         v.dropped = true;
-        close(fd);
+        EndVisit(fd);
         return;
       }
       v.packets.push_back(p.size());
@@ -184,7 +246,51 @@ void Visit(GatewayVisit& v)
       send(fd, refuse ? "NAK " : "ACK ", 4, MSG_NOSIGNAL);
     }
   }
-  close(fd);
+  EndVisit(fd);
+}
+
+// A gateway's visits, one after the other until one is served, on a thread of their own while
+// `serve` makes the unit serve. A visit after the served one would knock at a listener the
+// unit has closed; that it closed it is checked instead. A visit still waiting kPeerWaitSec
+// after the unit is done is woken and fails the case, as does one the unit left silent.
+void RunGateway(std::vector<GatewayVisit>* pVisits, const std::function<void()>& serve)
+{
+  OpenListener();
+  struct stat st = {};
+  ASSERT_EQ(fstat(g_listener, &st), 0);
+  std::mutex m;
+  std::condition_variable cv;
+  bool over = false;
+  size_t at = 0;
+  std::thread t([&] {
+    if (pVisits)
+      for (GatewayVisit& v : *pVisits) {
+        Visit(v);
+        if (v.served) break;
+        std::lock_guard<std::mutex> g(m);
+        at++;
+      }
+    std::lock_guard<std::mutex> g(m);
+    over = true;
+    cv.notify_all();
+  });
+  serve();
+  {
+    std::unique_lock<std::mutex> g(m);
+    if (!cv.wait_for(g, std::chrono::seconds(kPeerWaitSec), [&] { return over; })) {
+      ADD_FAILURE() << "visit " << at << " of the gateway still waited " << kPeerWaitSec
+                    << " s after the unit had ended its serving";
+      std::lock_guard<std::mutex> v(g_visitLock);
+      if (g_visitFd >= 0) shutdown(g_visitFd, SHUT_RDWR);
+    }
+  }
+  t.join();
+  for (size_t i = 0; pVisits && i < pVisits->size(); i++) {
+    EXPECT_EQ((*pVisits)[i].stalled, "") << "visit " << i << " waited in vain for this";
+  }
+  if (g_listener < 0) {
+    EXPECT_FALSE(SocketStillOpen(st.st_ino)) << "the unit keeps the listener it took";
+  }
 }
 
 // ---- Bluetooth
@@ -209,7 +315,7 @@ class EthUpdater : public ::testing::Test {
     T_ETH_UPDATER_vResetForTest();
     T_ETH_UPDATER_vSetSlpForTest(&kSlp);
     T_ETH_UPDATER_vSetListenForTest(TakeListener);
-    T_ETH_UPDATER_vSetWaitsForTest(5000, 1);
+    T_ETH_UPDATER_vSetWaitsForTest(kPeerWaitSec * 1000, 1);  // only a failure waits that long
     T_ETH_UPDATER_vSetBluetoothCalls(&kBt);
     g_regs.clear(), g_deregs.clear();
     g_bt = FakeBt{};
@@ -232,14 +338,8 @@ class EthUpdater : public ::testing::Test {
   // A gateway reporting `version` is found; the visits run while the unit serves.
   void GatewayFound(U32 version, std::vector<GatewayVisit>* pVisits = nullptr)
   {
-    OpenListener();
-    std::thread t([&] {
-      if (pVisits)
-        for (GatewayVisit& v : *pVisits) Visit(v);
-    });
     const std::string url = "service:ethacc.vornalith:" + std::to_string(version) + ":00000000";
-    T_ETH_UPDATER_bLookForClientsCallback(nullptr, url.c_str(), 0, SLP_OK, nullptr);
-    t.join();
+    RunGateway(pVisits, [&] { T_ETH_UPDATER_bLookForClientsCallback(nullptr, url.c_str(), 0, SLP_OK, nullptr); });
   }
 };
 
@@ -434,11 +534,8 @@ TEST_F(EthUpdater, AnOlderFileIsOfferedByQueryAndEqualVersionsDeliverNothing)
   T_ETH_UPDATER_s32CheckForUpdateFiles(0);
   GatewayFound(1300);
   ASSERT_EQ(T_ETH_UPDATER_eState(), QUERYING);
-  OpenListener();
   std::vector<GatewayVisit> visits(1);
-  std::thread t([&] { Visit(visits[0]); });
-  T_ETH_UPDATER_vAnswer(TRUE);
-  t.join();
+  RunGateway(&visits, [] { T_ETH_UPDATER_vAnswer(TRUE); });
   ASSERT_EQ(g_regs.size(), 1u);
   EXPECT_EQ(g_regs[0].substr(0, 39), "service:ethhost.vornalith:9999:00002500");
   ASSERT_FALSE(visits[0].requests.empty());
@@ -486,10 +583,14 @@ TEST_F(EthUpdater, NoScanWhileTheCardIsTakenOverAndAnchorTypesSkipTheOtherRow)
 // ---- the autopilot
 
 
+// Its waits are bounded (kPeerWaitSec); the unit's end of the pair is shut down when the
+// exchange returns, so a pilot that still waits then ends at once.
 struct Pilot {
   int fd;
   std::vector<Bytes> fromUnit;  // every 12-byte message the unit sent
   Bytes file;
+  std::string stalled;  // what it waited for in vain ("" none)
+  Pilot(int f) : fd(f) { BoundWaits(fd); }
   void Send(U8 id, U8 file8, U16 version, U32 length)
   {
     Bytes m = {'K', 'X', 's', 'w', id, file8, (U8)version, (U8)(version >> 8), 0, 0, 0, 0};
@@ -499,7 +600,11 @@ struct Pilot {
   bool Receive()
   {
     Bytes m(CORVIO_UPDMSG_BYTES);
-    if (!ReadAll(fd, m.data(), m.size())) return false;
+    bool silent = false;
+    if (!ReadAll(fd, m.data(), m.size(), &silent)) {
+      if (silent) stalled = "message " + std::to_string(fromUnit.size() + 1) + " of the unit";
+      return false;
+    }
     fromUnit.push_back(m);
     return true;
   }
@@ -516,7 +621,7 @@ TEST_F(EthUpdater, TheAutopilotFetchesANewerFileInBlocks)
   CorvioMail();
   int sv[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
-  Pilot p = {sv[1], {}, {}};
+  Pilot p(sv[1]);
   bool blocksBeforeFirstAck = false;
   std::thread t([&] {
     p.Send(UPDMSG_WAIT, 0, 0, 0);
@@ -528,7 +633,9 @@ TEST_F(EthUpdater, TheAutopilotFetchesANewerFileInBlocks)
     if (!p.Receive()) return;  // the file's announcement
     p.Send(UPDMSG_ACK, 'C', 0, 0);
     Bytes got(2048);
-    blocksBeforeFirstAck = ReadAll(p.fd, got.data(), got.size());  // all four blocks before any answer
+    bool silent = false;
+    blocksBeforeFirstAck = ReadAll(p.fd, got.data(), got.size(), &silent);  // all four blocks before any answer
+    if (silent) p.stalled = "the file's blocks";
     p.file = got;
     for (int i = 0; i < 4; i++) p.Send(UPDMSG_ACK, 'C', 0, (U32)i);
     if (!p.Receive()) return;  // the end of the file
@@ -539,6 +646,7 @@ TEST_F(EthUpdater, TheAutopilotFetchesANewerFileInBlocks)
   t.join();
   close(sv[0]);
   close(sv[1]);
+  EXPECT_EQ(p.stalled, "") << "the pilot waited in vain for this";
   ASSERT_EQ(p.fromUnit.size(), 4u);
   for (const Bytes& m : p.fromUnit) EXPECT_EQ(std::string(m.begin(), m.begin() + 4), "KXsw");
   EXPECT_EQ(p.fromUnit[0][4], UPDMSG_ACK);
@@ -569,7 +677,7 @@ TEST_F(EthUpdater, APackageRequestReportsBothVersionsAndASilentAutopilotFails)
   T_ETH_UPDATER_s32CheckForUpdateFiles(0);
   int sv[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
-  Pilot p = {sv[1], {}, {}};
+  Pilot p(sv[1]);
   std::thread t([&] {
     p.Send(UPDMSG_CONNECT, 0, 0, 0);
     p.Receive();
@@ -578,9 +686,11 @@ TEST_F(EthUpdater, APackageRequestReportsBothVersionsAndASilentAutopilotFails)
     p.Send(UPDMSG_ERROR, 0, 0, 0);  // not an acknowledgement
   });
   T_ETH_UPDATER_vCorvioExchange(sv[0]);
+  shutdown(sv[0], SHUT_RDWR);
   t.join();
   close(sv[0]);
   close(sv[1]);
+  EXPECT_EQ(p.stalled, "") << "the pilot waited in vain for this";
   U32 v = 0;
   T_ETH_UPDATER_bClientReady(KX3C, &v);
   EXPECT_EQ(v, 1200u);
@@ -605,16 +715,18 @@ TEST_F(EthUpdater, TheQueryInASixteenBitLanguageHoldsTheWholeNameAndBothVersions
   T_ETH_UPDATER_s32CheckForUpdateFiles(0);
   int sv[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
-  Pilot p = {sv[1], {}, {}};
+  Pilot p(sv[1]);
   std::thread t([&] {
     p.Send(UPDMSG_CONNECT, 0, 0, 0);
     p.Receive();
     p.Send(UPDMSG_WANT_SW, 'C', 1300, 0);  // newer than the card's file
   });
   T_ETH_UPDATER_vCorvioExchange(sv[0]);
+  shutdown(sv[0], SHUT_RDWR);
   t.join();
   close(sv[0]);
   close(sv[1]);
+  EXPECT_EQ(p.stalled, "") << "the pilot waited in vain for this";
   EXPECT_EQ(T_ETH_UPDATER_eState(), QUERYING);
   EXPECT_EQ(Shown(),
             "Are you sure you want to replace Corvio Controller accessory software version 1.300 with version 1.200 "
