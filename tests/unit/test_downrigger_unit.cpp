@@ -81,7 +81,9 @@ TEST(DownriggerUnit, APairedControllerIsLinkedAuthorisedItsAlarmShownAndALostLin
 
   // linked and authorised: the controller heard the unit's "ok" answer
   ASSERT_TRUE(unit_run::Within(120, [&] { return c.Item("OBCL") == "1"; })) << c.Log() << unit->Log();
-  EXPECT_NE(c.Log().find("answer 1 "), std::string::npos) << c.Log();
+  // the controller logs the answer once it has read it, which on a loaded machine can come after
+  // the unit shows the link
+  EXPECT_TRUE(unit_run::Within(60, [&] { return c.Log().find("answer 1 ") != std::string::npos; })) << c.Log();
   EXPECT_NE(c.Log().find("\"result\":\"ok\""), std::string::npos) << c.Log();
   EXPECT_EQ(c.Item("OPCS"), "2");
   EXPECT_EQ(c.Item("SOFC"), "1");
