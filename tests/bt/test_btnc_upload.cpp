@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <mutex>
 
 #include "btnc_app_fixture.h"
 #include "card_tree.h"
@@ -13,6 +14,7 @@
 #include "t_btnc_int.h"
 #include "t_mmc_storage.h"
 #include "t_startup_bt_seam.h"
+#include "test_wait.h"
 #include "u_btnc_upload.h"
 #include "u_chart_generic.h"
 #include "u_chart_generic_catalogue.h"
@@ -25,20 +27,37 @@ namespace btnc_upload {
 // The cards: free kB per slot, what was moved onto them, the card of chart downloads, and the
 // takeovers at the second mount point (as on the host, a link to the slot's files).
 U32 g_freeKB[2] = {0, 0};
-std::string g_moved, g_takeovers;
+std::string g_moved;
+// written by the upload's task, read by the test: under a lock
+std::mutex g_takeoversLock;
+std::string g_takeovers;
+std::string Takeovers()
+{
+  std::lock_guard<std::mutex> g(g_takeoversLock);
+  return g_takeovers;
+}
+void ClearTakeovers()
+{
+  std::lock_guard<std::mutex> g(g_takeoversLock);
+  g_takeovers.clear();
+}
 S32 g_plotvault = -1;
 const MMC_STORAGE_CALLS kCards = [] {
   MMC_STORAGE_CALLS c = {};
   c.pfnPlotvaultDevice = [] { return g_plotvault; };
   c.pfnMountVFAT = [](int device, BOOLEAN) -> BOOLEAN {
-    g_takeovers += "mount " + std::to_string(device) + ";";
+    {
+      std::lock_guard<std::mutex> g(g_takeoversLock);
+      g_takeovers += "mount " + std::to_string(device) + ";";
+    }
     const std::string ext = HP_Path("/mnt/mmc_ext4");
     rmdir(ext.c_str());
     return symlink(HP_Path(device == 0 ? "/mnt/mmc0" : "/mnt/mmc1").c_str(), ext.c_str()) == 0 ? TRUE : FALSE;
   };
   c.pfnUnmountVFAT = [](int device) {
-    g_takeovers += "unmount " + std::to_string(device) + ";";
     unlink(HP_Path("/mnt/mmc_ext4").c_str());
+    std::lock_guard<std::mutex> g(g_takeoversLock);
+    g_takeovers += "unmount " + std::to_string(device) + ";";
   };
   c.pfnGetVolumeInfoFromDeviceIndex = [](int n, VOL_INFO* info) -> BOOLEAN {
     *info = VOL_INFO{512, 8000000, g_freeKB[n & 1]};
@@ -375,7 +394,7 @@ TEST_F(BtncUpload, AFinishedProductIsRenewedOnItsCardAndListedWithItsLayersVersi
   // the card's names ignore case: the product's directory is the layer's, its last file to come
   unlink(HP_Path("/mnt/mmc0/Delvora/tvalemap/setup.bin").c_str());
   g_plotvault = 0;
-  g_takeovers.clear();
+  ClearTakeovers();
   const auto announce = [&](const std::string& product, const std::string& files) {
     return Ask("{\"request_type\":\"upload_product\",\"id\":\"p1\",\"device_id\":\"card-dev\",\"product_id\":\"" + product +
                "\",\"files\":[" + files + "]}" + kNul);
@@ -407,10 +426,11 @@ TEST_F(BtncUpload, AFinishedProductIsRenewedOnItsCardAndListedWithItsLayersVersi
   EXPECT_EQ(deliver("dv.dat", data), complete);
   struct stat before = {};
   ASSERT_EQ(stat(Board(dir + "dv.dat").c_str(), &before), 0);
-  EXPECT_EQ(g_takeovers, "") << "only a finished product";
+  EXPECT_EQ(Takeovers(), "") << "only a finished product";
   usleep(20000);  // the renaming must show in the file's change time
   EXPECT_EQ(deliver("setup.bin", "abcd"), complete);
-  EXPECT_EQ(g_takeovers, "mount 0;unmount 0;");
+  // the card is let go after the reply, once the box has stood
+  EXPECT_TRUE(test_support::Eventually([] { return Takeovers() == "mount 0;unmount 0;"; })) << Takeovers();
   EXPECT_FALSE(Exists(HP_Path("/mnt/mmc_ext4"))) << "the card is given back";
   EXPECT_EQ(ReadFile(Board(dir + "dv.dat")), data);
   EXPECT_EQ(ReadFile(Board(dir + "setup.bin")), "abcd");
@@ -425,12 +445,12 @@ TEST_F(BtncUpload, AFinishedProductIsRenewedOnItsCardAndListedWithItsLayersVersi
             "apiver='1.1' id='l' message='product_list' device_id='card-dev' products=[{'product_id': 'p9', 'version': '2.5'}]");
 
   // a product the chart-selection lists do not hold takes no card over
-  g_takeovers.clear();
+  ClearTakeovers();
   unlink(Board(dir + "setup.bin").c_str());
   EXPECT_EQ(announce("other", "{\"file\":\"Delvora/TvaleMap/area/setup.bin\",\"size\":4}"),
             "apiver='1.1' id='p1' message='ready_for_product_upload'");
   EXPECT_EQ(deliver("setup.bin", "abcd"), complete);
-  EXPECT_EQ(g_takeovers, "");
+  EXPECT_EQ(Takeovers(), "");
 
   g_plotvault = -1;
   U_CHART_GENERIC_vResetForTest();
