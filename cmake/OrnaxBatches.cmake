@@ -90,5 +90,11 @@ function(ornax_batches target name size sources out)
   # A type of a file's anonymous namespace is no fault when the file is one of a batch (the
   # compiler takes the members for headers). The builds that compile files alone still warn.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  # In a planned batch a parameter or local of one member may share the name of a global that
+  # another member's headers declare; it shadows that only in the batch. The test build compiles
+  # these files alone and still warns of a shadow in the file itself.
+  if(planned AND batches)
+    set_source_files_properties(${batches} PROPERTIES COMPILE_OPTIONS -Wno-shadow)
+  endif()
   set(${out} ${batches} ${alone} PARENT_SCOPE)
 endfunction()

@@ -4,8 +4,8 @@
 # default build/, and shows a short progress and the compiler's warnings and errors only.
 # --no-warnings: a warning fails the build too. The test command builds so: the optimiser finds
 # texts that can be cut or left unterminated (-Wformat-truncation, -Wstringop-truncation) which
-# the tests' sanitized build (-O1) cannot see. The flags are the run command's, so both
-# share the compiler cache.
+# the tests' sanitized build (-O1) cannot see. Warnings are errors then, -Wshadow among them,
+# as in CI whatever the machine (a shadow a batch of files brings shows only in this build).
 # Usage: scripts/build-unit.sh [--no-warnings] [DIR]
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
@@ -25,7 +25,8 @@ dir="${1:-build}"
 # warning in a batch names the member's file and line.
 flags="-O2 -g1 -DNDEBUG"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" \
-      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DORNAX_LIBRARY_BATCHES=ON -DORNAX_PCH=ON >/dev/null
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DORNAX_LIBRARY_BATCHES=ON -DORNAX_PCH=ON \
+      $([ "$strict" = 1 ] && echo -DORNAX_WERROR=ON) >/dev/null
 # Ninja prints "[N/M] ..." for each step and a step's compiler output after its line; the
 # steps become one line that counts on (a line every tenth of the way when not on a terminal).
 status=0

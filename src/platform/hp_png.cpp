@@ -36,16 +36,21 @@ void s_warning(png_structp, png_const_charp) {}
 // times a minute in the sanitized build.
 static const uint32_t* s_widenTable(void)
 {
-  static const std::vector<uint32_t> table = [] {
-    std::vector<uint32_t> t(65536);
-    for (unsigned c = 0; c < 65536; c++) {
-      const unsigned r = c >> 11, g = (c >> 5) & 63, b = c & 31;
-      const uint8_t rgb[4] = {(uint8_t)(r << 3 | r >> 2), (uint8_t)(g << 2 | g >> 4), (uint8_t)(b << 3 | b >> 2), 0};
-      memcpy(&t[c], rgb, 4);
+  // Kept to the program's very end (no destructor runs at exit): the presenter thread may still
+  // write a screen while the program's statics are destroyed.
+  struct Table {
+    uint32_t v[65536];
+    Table()
+    {
+      for (unsigned c = 0; c < 65536; c++) {
+        const unsigned r = c >> 11, g = (c >> 5) & 63, b = c & 31;
+        const uint8_t rgb[4] = {(uint8_t)(r << 3 | r >> 2), (uint8_t)(g << 2 | g >> 4), (uint8_t)(b << 3 | b >> 2), 0};
+        memcpy(&v[c], rgb, 4);
+      }
     }
-    return t;
-  }();
-  return table.data();
+  };
+  static const Table table;
+  return table.v;
 }
 
 // One row; d holds 3 * width + 1 bytes: each pixel is stored four bytes wide, the next one
