@@ -17,8 +17,17 @@ namespace {
 // Making the base map takes a second or two of processor time and gives the same bytes every
 // time, while the tests seed hundreds of roots: it is made once beside this program
 // (korvel-hostctl.basemap, made again when the program is newer) and copied into each root.
+bool s_writeFile(const std::string& path, const GenTavChart::Bytes& image)
+{
+  FILE* f = fopen(path.c_str(), "wb");
+  bool written = f && fwrite(image.data(), 1, image.size(), f) == image.size();
+  if (f && fclose(f) != 0) written = false;
+  return written;
+}
+
 // Written under a name of its own and renamed, so that seeds at the same time never read half.
-std::string s_madeBaseMap()
+// A chart made here is handed back in image too, for a seed whose copy cannot be kept.
+std::string s_madeBaseMap(GenTavChart::Bytes& image)
 {
   char exe[4096];
   const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -31,16 +40,14 @@ std::string s_madeBaseMap()
        (made.st_mtim.tv_sec == program.st_mtim.tv_sec && made.st_mtim.tv_nsec >= program.st_mtim.tv_nsec)))
     return cache;
   GenTavChart::Chart chart = GenTavChart::BaseMapChart();
-  GenTavChart::Bytes image;
   std::string error;
   // a chart of several segment files is written in place, as the generator writes it
-  if (!GenTavChart::Build(chart, image, error) || image.empty() || (int64_t)image.size() > chart.segmentSize)
+  if (!GenTavChart::Build(chart, image, error) || image.empty() || (int64_t)image.size() > chart.segmentSize) {
+    image.clear();
     return std::string();
+  }
   const std::string part = cache + "." + std::to_string(getpid());
-  FILE* f = fopen(part.c_str(), "wb");
-  bool written = f && fwrite(image.data(), 1, image.size(), f) == image.size();
-  if (f && fclose(f) != 0) written = false;
-  if (!written || rename(part.c_str(), cache.c_str()) != 0) {
+  if (!s_writeFile(part, image) || rename(part.c_str(), cache.c_str()) != 0) {
     unlink(part.c_str());
     return std::string();
   }
@@ -57,11 +64,13 @@ bool HOSTCTL_bSeedCharts(void)
     return false;
   }
   const std::string path = store + "/" + GenTavChart::BaseMapFileName;
-  const std::string made = s_madeBaseMap();
+  GenTavChart::Bytes image;
+  const std::string made = s_madeBaseMap(image);
   std::error_code copyError;
   if (!made.empty() &&
       std::filesystem::copy_file(made, path, std::filesystem::copy_options::overwrite_existing, copyError))
     return true;
+  if (!image.empty() && s_writeFile(path, image)) return true;
   GenTavChart::Chart chart = GenTavChart::BaseMapChart();
   std::string error;
   if (!GenTavChart::Write(chart, path, "", error)) {

@@ -103,6 +103,26 @@ TEST(HostctlSeed, ABaseMapKeptFromAnOlderToolIsMadeAgain)
   EXPECT_EQ(unit_run::ReadAll(kept), chart) << "made again beside the tool";
 }
 
+// Where the copy beside the tool cannot be kept (here a directory stands in its place), the seed
+// writes the chart it made into the root all the same.
+TEST(HostctlSeed, ABaseMapThatCannotBeKeptBesideTheToolIsStillSeeded)
+{
+  if (!unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-tavchart")) GTEST_SKIP() << "not built";
+  const std::string made = test_support::MakeTempDir("ornax-basemap");
+  const std::string gen = "'" + unit_run::BuildDir() + "/ornax-gen-tavchart' --base-map '" + made + "' >/dev/null";
+  ASSERT_EQ(system(gen.c_str()), 0);
+  const std::string chart = unit_run::ReadAll(made + "/unified-basemap-r1.tav");
+  ASSERT_GT(chart.size(), 1000u);
+  const std::string tool = test_support::MakeTempDir("ornax-tool");
+  ASSERT_EQ(system(("cp '" + unit_run::BuildDir() + "/korvel-hostctl' '" + tool + "/' && mkdir -p '" + tool +
+                    "/korvel-hostctl.basemap/in-the-way'").c_str()),
+            0);
+  const std::string root = test_support::MakeTempDir("ornax-seed");
+  const std::string cmd = "KORVEL_HOST_ROOT='" + root + "' '" + tool + "/korvel-hostctl' seed >/dev/null 2>&1";
+  ASSERT_EQ(system(cmd.c_str()), 0);
+  EXPECT_EQ(unit_run::ReadAll(root + "/usr/korvel/Brenmar/unified-basemap-r1.tav"), chart);
+}
+
 // Once a unit has run on the root it has listed the form each setting is kept in: an integer
 // for the float set point, or a fraction for an integer setting, is refused by name and with the
 // form wanted, and nothing of the seed is stored.
