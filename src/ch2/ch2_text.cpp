@@ -64,6 +64,7 @@ ERRORCODE ch2_LoadTextResourceTable(RESOURCECONTEXT2* r)
   t->iNumOfEntries = 0;
   RECORDCONTEXT2 rec;
   SetRecordContext(&rec, r->iChartDeviceId, d->sLanglist[r->usCurrentlySelectedLanguage].ulAddressOfTheResourceTable);
+  rec.ulNextRecordAddress = rec.sChartContext.Address;  // where a walk of no record ends
   const UINT32 bound = ch2i_WalkBound();
   for (UINT32 n = 0; n < bound; n++) {
     const UINT16 type = GetRecordTypeAndLength(&rec);
