@@ -1,7 +1,6 @@
 // libFuzzer target of the lake-map cell files: any bytes as "pnts.bin" (walked for symbols,
 // chart texts and extended texts), as the city and lake name files, as "text.bin" and as a
 // contour-text file of the generated card. The heap must be whole again after each run.
-// Compiled alone: its helper s_heap has the name of another target's of its program.
 #include <stdio.h>
 
 #include <string>
@@ -19,12 +18,12 @@
 #include "gen_lakecard.h"
 #include "hp_path.h"
 
-static std::vector<unsigned char> s_heap(8u << 20);
+static std::vector<unsigned char> s_cellsHeap(8u << 20);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   static const std::string root = fuzz_support::MakeRoot("cl-cells");
-  static const bool heap = ClSetHeap(s_heap.data(), (unsigned)s_heap.size()) == 1;
+  static const bool heap = ClSetHeap(s_cellsHeap.data(), (unsigned)s_cellsHeap.size()) == 1;
   static const char* board = "/mnt/fz/TvaleMap/";
   static const bool card = lakecard::Write(HP_Path(board), {}, nullptr);
   if (!heap || !card) __builtin_trap();

@@ -1,7 +1,6 @@
 // libFuzzer target of the lake-map text images: any bytes as the glyph file of size 14, loaded
 // and drawn (plain, rotated, with a halo, characters outside ASCII). The heap must be whole
 // again after each run.
-// Compiled alone: its helper s_heap has the name of another target's of its program.
 #include <stdio.h>
 #include <string.h>
 
@@ -14,12 +13,12 @@
 #include "fuzz_support.h"
 #include "hp_path.h"
 
-static std::vector<unsigned char> s_heap(4u << 20);
+static std::vector<unsigned char> s_glyphsHeap(4u << 20);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   static const std::string root = fuzz_support::MakeRoot("cl-glyphs");
-  static const bool heap = ClSetHeap(s_heap.data(), (unsigned)s_heap.size()) == 1;
+  static const bool heap = ClSetHeap(s_glyphsHeap.data(), (unsigned)s_glyphsHeap.size()) == 1;
   static const char* board = "/usr/korvel/";
   if (!heap) __builtin_trap();
   FILE* f = fopen((root + board + "fonts.txt").c_str(), "wb");

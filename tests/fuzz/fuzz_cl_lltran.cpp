@@ -1,6 +1,5 @@
 // libFuzzer target of the lake-map card's local correction grid: any bytes as "LLTRAN.txt",
 // points across and around its grid corrected with and without a reload.
-// Compiled alone: its helper s_heap has the name of another target's of its program.
 #include <stdio.h>
 
 #include <string>
@@ -11,12 +10,12 @@
 #include "TvmFileIo.h"
 #include "fuzz_support.h"
 
-static std::vector<unsigned char> s_heap(1u << 20);
+static std::vector<unsigned char> s_lltranHeap(1u << 20);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   static const std::string root = fuzz_support::MakeRoot("cl-lltran");
-  static const bool heap = ClSetHeap(s_heap.data(), (unsigned)s_heap.size()) == 1;
+  static const bool heap = ClSetHeap(s_lltranHeap.data(), (unsigned)s_lltranHeap.size()) == 1;
   (void)heap;
   snprintf(TVMPath, sizeof TVMPath, "/usr/korvel/");
   FILE* f = fopen((root + "/usr/korvel/LLTRAN.txt").c_str(), "wb");

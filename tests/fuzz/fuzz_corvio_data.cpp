@@ -3,7 +3,6 @@
 // rest is the body, rebuilt with the map's descriptor (a Trailix body as the clear bytes the
 // cipher wraps) and handed to the autopilot task's handler over a store that holds a few
 // waypoints and Trailixs. Every answer is composed. Nothing may read or write out of bounds.
-// Compiled alone: its helper s_setUp has the name of another target's of its program.
 #include <stdint.h>
 #include <stdio.h>
 
@@ -24,7 +23,7 @@
 using namespace corvio_fuzz;
 
 // The task's mail, and the records it hands the navigation task.
-static void s_drainMail(void)
+static void s_drainDataMail(void)
 {
   RunCorvioMail();
   while (GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)L_MBOX_Receive(M_NAV)) {
@@ -55,7 +54,7 @@ static void s_fillStore(void)
   }
 }
 
-static void s_setUp(void)
+static void s_setUpData(void)
 {
   InitServices("fuzz-corvio-data");
   L_UTILS_vResetForTest();
@@ -66,12 +65,12 @@ static void s_setUp(void)
   Start<true>();
   Register<true>();
   s_fillStore();
-  s_drainMail();
+  s_drainDataMail();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool s_ready = (s_setUp(), true);
+  static const bool s_ready = (s_setUpData(), true);
   (void)s_ready;
   static const GMSG_ID_TYPE ids[] = {
       GMSG_ID_CORVIO_QUERY_WAYPOINTS, GMSG_ID_CORVIO_GET_WAYPOINTS,   GMSG_ID_CORVIO_GET_WAYPOINT_DATA,
@@ -85,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   std::vector<U8> body(data + 3, data + size);
   const U64 token = (U64)data[1] | (U64)data[2] << 16;
   Deliver<true>(ids[data[0] % (sizeof ids / sizeof ids[0])], kMotor, token, body);
-  s_drainMail();
+  s_drainDataMail();
   T_CORVIO_CALLS_Take();
   return 0;
 }

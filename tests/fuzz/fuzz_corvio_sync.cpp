@@ -4,7 +4,6 @@
 // message map's descriptor and handed to the autopilot task's handler as the unit network would,
 // so that a picture transfer runs across messages. Pictures mailed to the card task are taken
 // and freed. Nothing may read or write out of bounds, and nothing may be left allocated.
-// Compiled alone: its helper s_setUp has the name of another target's of its program.
 #include <stdint.h>
 
 #include <vector>
@@ -18,7 +17,7 @@
 using namespace corvio_fuzz;
 
 // The task's mail, and the pictures it mails to the card task.
-static void s_drainMail(void)
+static void s_drainSyncMail(void)
 {
   RunCorvioMail();
   while (GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)L_MBOX_Receive(M_MMC)) {
@@ -27,20 +26,20 @@ static void s_drainMail(void)
   }
 }
 
-static void s_setUp(void)
+static void s_setUpSync(void)
 {
   InitServices("fuzz-corvio-sync");
   H_DATABASE_vInit();
   U_CONVERT_vInitialiseConversionUtility();
   Start<false>();
   Register<false>();
-  s_drainMail();
+  s_drainSyncMail();
   T_CORVIO_pLink()->bNavEnabled = T_CORVIO_pLink()->bNavAllowed = TRUE;  // the pattern is heard
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool s_ready = (s_setUp(), true);
+  static const bool s_ready = (s_setUpSync(), true);
   (void)s_ready;
   static const GMSG_ID_TYPE ids[] = {GMSG_ID_CORVIO_CONFIG_ITEM, GMSG_ID_CORVIO_CONFIG_LIST, GMSG_ID_CRVO_GPS_DATA,
                                      GMSG_ID_CRVO_HDG_DATA,      GMSG_ID_CRVO_PATTERN_MODE,  GMSG_ID_CORVIO_SCREENSHOT};
@@ -51,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<U8> body(data + at + 2, data + at + 2 + n);
     at += 2 + n;
     Deliver<false>(id, kMotor, 0, body);
-    s_drainMail();
+    s_drainSyncMail();
   }
   T_CORVIO_CONFIG_vResetForTest();  // an unfinished picture is not kept past the input
   T_CORVIO_CALLS_Take();

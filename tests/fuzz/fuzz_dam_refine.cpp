@@ -2,7 +2,6 @@
 // generated lake (refined in the four output forms, fully and from a camera over it, queried at
 // points, along a tile profile and a dataset profile) or a texture-link file (opened, its
 // entries read at every level).
-// Compiled alone: its helper s_open has the name of another target's of its program.
 #include <stdio.h>
 
 #include <string>
@@ -16,7 +15,7 @@
 #include "gen_terrain.h"
 #include "hp_path.h"
 
-static bool s_open()
+static bool s_openRefine()
 {
   std::string error;
   if (!gen_terrain::Write(HP_Path("/mnt/fz/CHARTS/"), {}, &error)) return false;
@@ -82,7 +81,7 @@ static void s_query(DamTile* tile)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   static const std::string root = fuzz_support::MakeRoot("dam-refine");
-  static const bool ready = dam_fuzz::SetUpCache() && s_open();
+  static const bool ready = dam_fuzz::SetUpCache() && s_openRefine();
   if (!ready) __builtin_trap();
   if (size < 1) return 0;
   if (data[0] & 1) {

@@ -4,7 +4,6 @@
 // values, sources, fuel and the GPS table is reached as well as the checks. The clock moves by
 // the second byte's value in seconds, so that slots, GPS receivers and values age. Nothing may
 // read or write out of bounds, and the lists and the store stay within their bounds.
-// Compiled alone: its helper s_setUp has the name of another target's of its program.
 #include <string.h>
 
 #include <vector>
@@ -30,7 +29,7 @@ static U32 s_runs;
 // gateway GPS goes through the Ethernet task's source list into the table.
 static T_ETHERNET_CALLS s_ethernetCalls;
 
-static void s_setUp(void)
+static void s_setUpGateway(void)
 {
   fuzz_support::InitServices();
   HP_SetRoot(test_support::MakeTempDir("fuzz-ethbcast").c_str());
@@ -67,7 +66,7 @@ static void s_makeWellFormed(std::vector<U8>& d)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static bool ready = (s_setUp(), true);
+  static bool ready = (s_setUpGateway(), true);
   (void)ready;
   if (size < 2) return 0;
   s_now += (U32)data[1] * 1000;

@@ -2,7 +2,6 @@
 // directory (one a line) and as the answers the units give, through the list's rebuild and every
 // reader. Names, models and MACs from the network are copied bounded, never read as formats; a
 // MAC that does not parse is skipped; the list never grows past its 40 units.
-// Compiled alone: its helper s_setUp has the name of another target's of its program.
 #include <stdlib.h>
 #include <string.h>
 
@@ -18,7 +17,7 @@
 static const U8* s_answers = nullptr;
 static size_t s_answerBytes = 0;
 
-static void s_setUp(void)
+static void s_setUpDevices(void)
 {
   static bool done = false;
   if (done) return;
@@ -43,7 +42,7 @@ static void s_answer(FOURCHARID fcid, U32 ip)
 
 extern "C" int LLVMFuzzerTestOneInput(const U8* data, size_t size)
 {
-  s_setUp();
+  s_setUpDevices();
   T_SLP_CLIENT_vResetDevicesForTest();
   T_SLP_CLIENT_vSetDeviceRequesterForTest(s_answer);
   const std::string text((const char*)data, size);

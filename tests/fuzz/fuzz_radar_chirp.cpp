@@ -4,7 +4,6 @@
 // the input: the spoke mailbox), so that service info, status, modes, spokes and NVM answers all
 // move the server. The item changes they cause are handled as the task does; control messages
 // are caught and dropped, the spoke mail drained after each input.
-// Compiled alone: its helpers (s_drain, s_setUp) have the names of another target's of its program.
 #include <stdlib.h>
 #include <string.h>
 
@@ -17,7 +16,7 @@
 
 static void s_drop(BOOLEAN, U32, U16, const U8*, U32) {}
 
-static void s_drain(MBOX m)
+static void s_drainChirp(MBOX m)
 {
   while (RTXCMSG* mail = L_MBOX_Receive(m)) {
     if (m == M_CHIRP_RADAR_SERVER) T_RADAR_SERVER_CHIRP_vHandleMail(m, (GENERIC_MESSAGE*)mail);
@@ -25,7 +24,7 @@ static void s_drain(MBOX m)
   }
 }
 
-static void s_setUp(void)
+static void s_setUpChirp(void)
 {
   static bool done = false;
   if (done) return;
@@ -37,12 +36,12 @@ static void s_setUp(void)
   T_RADAR_SERVER_CHIRP_vSetNoNetworkForTest(TRUE);
   T_RADAR_SERVER_CHIRP_vStart();
   T_RADAR_SERVER_CHIRP_vRunForTest(STATE_NORMAL_RUN);
-  s_drain(M_CHIRP_RADAR_SERVER);
+  s_drainChirp(M_CHIRP_RADAR_SERVER);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const U8* data, size_t size)
 {
-  s_setUp();
+  s_setUpChirp();
   const MBOX box = size > 0 && (data[0] & 1) ? M_DATA_CHIRP_RADAR_SERVER : M_CHIRP_RADAR_SERVER;
   size_t start = 0;
   for (size_t i = 0; i <= size; ++i) {
@@ -61,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const U8* data, size_t size)
     start = i + 2;
     ++i;
   }
-  s_drain(M_RADAR_DATA);
-  s_drain(M_CHIRP_RADAR_SERVER);
+  s_drainChirp(M_RADAR_DATA);
+  s_drainChirp(M_CHIRP_RADAR_SERVER);
   return 0;
 }

@@ -3,7 +3,6 @@
 // body the client's to free), with a radar view shown, so that every data datagram's header is
 // checked and copied and every blank sector mailed. The client runs without a network. The
 // radar data task's mail is drained after each input.
-// Compiled alone: its helpers (s_drain, s_setUp) have the names of another target's of its program.
 #include <stdlib.h>
 #include <string.h>
 
@@ -27,7 +26,7 @@ static void s_runSystem(void)
   H_MEMORY_vDumpMail(&m->msghdr);
 }
 
-static void s_setUp(void)
+static void s_setUpClient(void)
 {
   static bool done = false;
   if (done) return;
@@ -41,7 +40,7 @@ static void s_setUp(void)
   s_runSystem();  // normal run in the radar view
 }
 
-static void s_drain(MBOX m)
+static void s_drainClient(MBOX m)
 {
   while (RTXCMSG* mail = L_MBOX_Receive(m)) H_MEMORY_vDumpMail(mail);
 }
@@ -61,7 +60,7 @@ static void s_mail(const U8* p, size_t n)
 
 extern "C" int LLVMFuzzerTestOneInput(const U8* data, size_t size)
 {
-  s_setUp();
+  s_setUpClient();
   size_t start = 0;
   for (size_t i = 0; i <= size; ++i) {
     if (i < size && !(i + 1 < size && data[i] == 0x0D && data[i + 1] == 0x0A)) continue;
@@ -69,6 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const U8* data, size_t size)
     start = i + 2;
     ++i;
   }
-  s_drain(M_RADAR_DATA);
+  s_drainClient(M_RADAR_DATA);
   return 0;
 }

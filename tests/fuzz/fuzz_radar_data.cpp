@@ -4,7 +4,6 @@
 // range, mode, pause, timed transmission, model code), and whether a picture cycle follows (the
 // first mail's byte also the radar family the input starts with); the rest fills the mail's fields (little-endian) and its data. Every store and picture write must
 // stay inside the task's arrays whatever the lengths, counts and positions claim.
-// Compiled alone: its helpers (s_drain, s_setUp) have the names of another target's of its program.
 #include <stdlib.h>
 #include <string.h>
 
@@ -14,7 +13,7 @@
 #include "t_radar_data.h"
 #include "u_view.h"
 
-static void s_drain(void)
+static void s_drainData(void)
 {
   while (RTXCMSG* m = L_MBOX_Receive(M_RADAR_DATA)) {
     T_RADAR_DATA_vHandleMail((GENERIC_MESSAGE*)m);
@@ -22,7 +21,7 @@ static void s_drain(void)
   }
 }
 
-static void s_setUp(void)
+static void s_setUpData(void)
 {
   static bool done = false;
   if (done) return;
@@ -33,7 +32,7 @@ static void s_setUp(void)
   T_RADAR_DATA_vStart();
   H_DATABASE_bUpdateValueU32(FCC("CVEW"), RADAR_VIEW_PRIORITY, P_NORMAL);
   H_DATABASE_bUpdateValueU32(FCC("SRMC"), 6, P_NORMAL);
-  s_drain();
+  s_drainData();
 }
 
 // Reads little-endian words and bytes off the input, zeros past its end.
@@ -103,16 +102,16 @@ static void s_item(Reader& r)
   U32 v = r.u32();
   if (key == FCC("SRMC")) v = v & 1 ? 6 : (v & 2 ? (U32)RADAR_MODEL_CHIRP : 0u);  // the families, or none
   H_DATABASE_bUpdateValueU32(key, v, P_NORMAL);
-  s_drain();
+  s_drainData();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const U8* data, size_t size)
 {
-  s_setUp();
+  s_setUpData();
   // Each input starts in a radar view, with the family its first byte's bit 3 chooses.
   H_DATABASE_bUpdateValueU32(FCC("CVEW"), RADAR_VIEW_PRIORITY, P_NORMAL);
   H_DATABASE_bUpdateValueU32(FCC("SRMC"), size && data[0] & 8 ? (U32)RADAR_MODEL_CHIRP : 6u, P_NORMAL);
-  s_drain();
+  s_drainData();
   size_t start = 0;
   for (size_t i = 0; i <= size; ++i) {
     if (i < size && !(i + 1 < size && data[i] == 0x0D && data[i + 1] == 0x0A)) continue;

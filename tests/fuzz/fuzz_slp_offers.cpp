@@ -3,7 +3,6 @@
 // network source lists, read for navigation peers, watched as client lists and searched by the
 // remote source connections for a chosen unit's server. Values are copied bounded and never
 // used as formats.
-// Compiled alone: its helper s_setUp has the name of another target's of its program.
 #include <stdlib.h>
 
 #include <string>
@@ -26,7 +25,7 @@ static U32 s_allBeams(void) { return 0xFFFFFFFFu; }
 static void s_360Displays(BOOLEAN) {}
 static BOOLEAN s_connected(U16) { return TRUE; }
 
-static void s_setUp(void)
+static void s_setUpOffers(void)
 {
   static bool done = false;
   if (done) return;
@@ -50,7 +49,7 @@ static void s_drain(void)
 
 extern "C" int LLVMFuzzerTestOneInput(const U8* data, size_t size)
 {
-  s_setUp();
+  s_setUpOffers();
   T_ETHERNET_vRemoveAllNetSources();
   ServiceDirectoryType* d = U_SERVICE_DIRECTORY_pNew();
   size_t start = 0;

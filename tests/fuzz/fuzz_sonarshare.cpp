@@ -2,7 +2,6 @@
 // record, and as the body of each message of the ping mailbox rebuilt by its descriptor.
 // Whatever decodes must encode to the same length and decode again to the same fields; nothing
 // may read or write out of bounds or leak.
-// Compiled alone: its helper s_samples has the name of another target's of its program.
 #include <stdlib.h>
 #include <string.h>
 
@@ -11,7 +10,7 @@
 #include "t_n_ping_net.h"
 #include "t_n_ping_share.h"
 
-static std::vector<U8> s_samples(PING_SAMPLE_BUFFER_BYTES), s_again(PING_SAMPLE_BUFFER_BYTES);
+static std::vector<U8> s_shareSamples(PING_SAMPLE_BUFFER_BYTES), s_again(PING_SAMPLE_BUFFER_BYTES);
 
 static void s_payloads(const U8* p, U32 n)
 {
@@ -36,7 +35,7 @@ static void s_pings(const U8* p, U32 n)
 {
   PING_DESCRIPTOR d;
   memset(&d, 0, sizeof d);
-  d.pu8RawSonarData = s_samples.data();
+  d.pu8RawSonarData = s_shareSamples.data();
   if (T_N_PING_SHARE_bDecodeRawRecord(p, n, &d, PING_SAMPLE_BUFFER_BYTES)) {
     std::vector<U8> out(T_N_PING_SHARE_u32RawRecordBytes(&d));
     if (T_N_PING_SHARE_u32EncodeRawRecord(&d, out.data()) != n) abort();
@@ -45,10 +44,10 @@ static void s_pings(const U8* p, U32 n)
     e.pu8RawSonarData = s_again.data();
     if (!T_N_PING_SHARE_bDecodeRawRecord(out.data(), n, &e, PING_SAMPLE_BUFFER_BYTES)) abort();
     if (e.u32PingIndex != d.u32PingIndex || e.SimulatedFishList.u8NumberOfTargets > FISH_TARGETS_PER_PING) abort();
-    if (memcmp(s_again.data(), s_samples.data(), d.u32NumberOfSamples) != 0) abort();
+    if (memcmp(s_again.data(), s_shareSamples.data(), d.u32NumberOfSamples) != 0) abort();
   }
   memset(&d, 0, sizeof d);
-  d.pu8RawSonarData = s_samples.data();
+  d.pu8RawSonarData = s_shareSamples.data();
   if (T_N_PING_SHARE_bDecodePingMessage(p, n, &d, PING_SAMPLE_BUFFER_BYTES)) {
     std::vector<U8> out(SONAR_PING_MESSAGE_FIXED_BYTES + d.u32NumberOfSamples);
     if (T_N_PING_SHARE_u32EncodePingMessage(&d, out.data()) != n) abort();

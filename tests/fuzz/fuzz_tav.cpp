@@ -18,14 +18,13 @@
 #include "TavException.h"
 #include "TavFileHeaderStruct.h"
 #include "TavSegment.h"
+#include "tav_fuzz_guard.h"
 
 using namespace TavLib;
 
 namespace {
 
 const int MAX_CHAIN_STEPS = 64;
-
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 const TavContentKeyPtr& TestKey()  // the test-chart writer's default key and IV
 {
@@ -34,7 +33,7 @@ const TavContentKeyPtr& TestKey()  // the test-chart writer's default key and IV
 }
 
 template <class F>
-void Guarded(F f)
+void GuardedBlock(F f)
 {
   try {
     f();
@@ -46,7 +45,7 @@ void Guarded(F f)
 template <class Stream>
 void ReadStream(const TavQFilePtr& file, Int64 payload, Int64 size)
 {
-  Guarded([&] {
+  GuardedBlock([&] {
     Stream s(file, payload, TestKey(), size);
     const Int64 n = s.length();
     if (n <= 0) return;
@@ -62,13 +61,13 @@ void ReadStream(const TavQFilePtr& file, Int64 payload, Int64 size)
 
 void Block(const TavQFilePtr& file, const QByteArray& bytes, Int64 offset)
 {
-  Guarded([&] {
+  GuardedBlock([&] {
     if (!file->seek(offset)) return;
     TavBlock block(file, TestKey());
     block.Buffer()->readAll();
   });
-  Guarded([&] { TavBlock(bytes, offset, TestKey()); });
-  Guarded([&] {
+  GuardedBlock([&] { TavBlock(bytes, offset, TestKey()); });
+  GuardedBlock([&] {
     file->seek(offset);
     const TavBlockHeaderStruct h(file);
     if (!h.Encrypted() || h.DataSize() > bytes.size()) return;
@@ -87,7 +86,7 @@ void Chains(const TavQFilePtr& file, const QByteArray& bytes, const TavFileHeade
     std::set<Int64> seen;
     for (int step = 0; offset > 0 && step < MAX_CHAIN_STEPS && seen.insert(offset).second; ++step) {
       Int64 next = 0;
-      Guarded([&] {
+      GuardedBlock([&] {
         const TavSegment segment(offset, header.FileSegmentSize);
         if (segment.Index() != 0 || !file->seek(segment.Position())) return;
         next = TavBlockHeaderStruct(file).NextBlockOffset;
@@ -102,7 +101,7 @@ void Chains(const TavQFilePtr& file, const QByteArray& bytes, const TavFileHeade
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool quiet = (qInstallMessageHandler(Quiet), true);
+  static const bool quiet = (qInstallMessageHandler(TavFuzz::Quiet), true);
   (void)quiet;
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   const int fd = memfd_create("chart", 0);

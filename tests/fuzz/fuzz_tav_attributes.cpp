@@ -4,7 +4,6 @@
 // ENC attribute enumerations block whose texts the ENC attributes are then shown with.
 // Exceptions of the engine are the expected answer to bad bytes; a crash, a leak or an
 // out-of-bounds access is a fault.
-// Compiled alone: its helper Quiet has the name of another target's of its program.
 #include <QBuffer>
 #include <QDataStream>
 
@@ -12,12 +11,11 @@
 #include "TavEnumCollection.h"
 #include "TavException.h"
 #include "TavLittleEndian.h"
+#include "tav_fuzz_guard.h"
 
 using namespace TavLib;
 
 namespace {
-
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // Texts for any index, like a chart's dictionary but without a file.
 class Texts : public TavDictionaryInterface {
@@ -84,7 +82,7 @@ TavEnumCollectionPtr Enumerations(const QByteArray& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool quiet = (qInstallMessageHandler(Quiet), true);
+  static const bool quiet = (qInstallMessageHandler(TavFuzz::Quiet), true);
   (void)quiet;
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   const TavEnumCollectionPtr enums = Enumerations(bytes);

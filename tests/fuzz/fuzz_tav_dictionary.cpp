@@ -3,7 +3,6 @@
 // indexes inside and outside the entry count. Exceptions of the engine are the expected
 // answer to bad bytes; a crash, a leak, an out-of-bounds access or an allocation beyond the
 // payload is a fault.
-// Compiled alone: its helpers (Quiet, Stream) have the names of another target's of its program.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -14,14 +13,13 @@
 #include "AesCtsDecryptor.h"
 #include "TavDictionaryReader.h"
 #include "TavException.h"
+#include "tav_fuzz_guard.h"
 
 using namespace TavLib;
 
 namespace {
 
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-const TavContentKeyPtr& TestKey()  // the test-chart writer's default key
+const TavContentKeyPtr& WriterKey()  // the test-chart writer's default key
 {
   static const TavContentKeyPtr key(new TavContentKey(QByteArray(32, '\x4b'), QByteArray(16, '\x17')));
   return key;
@@ -48,7 +46,7 @@ template <class Stream>
 void ThroughStream(const QSharedPointer<QFile>& file, Int64 size)
 {
   try {
-    QSharedPointer<QIODevice> stream(new Stream(file, 0, TestKey(), size));
+    QSharedPointer<QIODevice> stream(new Stream(file, 0, WriterKey(), size));
     Lookups(stream, -1, size);
   } catch (const TavException&) {
   } catch (const TavCryptoException&) {
@@ -59,7 +57,7 @@ void ThroughStream(const QSharedPointer<QFile>& file, Int64 size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool quiet = (qInstallMessageHandler(Quiet), true);
+  static const bool quiet = (qInstallMessageHandler(TavFuzz::Quiet), true);
   (void)quiet;
   QSharedPointer<QBuffer> buffer(new QBuffer);
   buffer->setData(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -11,12 +11,11 @@
 #include "TavException.h"
 #include "TavFeature.h"
 #include "gen_tavchart.h"
+#include "tav_fuzz_guard.h"
 
 using namespace TavLib;
 
 namespace {
-
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 class Texts : public TavDictionaryInterface {
  public:
@@ -121,7 +120,7 @@ std::vector<TavFeatureDefinitionPtr> SampleDefinitions()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool quiet = (qInstallMessageHandler(Quiet), true);
+  static const bool quiet = (qInstallMessageHandler(TavFuzz::Quiet), true);
   (void)quiet;
   static const std::vector<TavFeatureDefinitionPtr> samples = SampleDefinitions();
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -5,7 +5,6 @@
 // are loaded, decoded and drawn through composite tiles. Exceptions of the engine
 // are the expected answer to bad bytes; a crash, a hang, a leak or an out-of-bounds access is
 // a fault.
-// Compiled alone: its helper Guarded has the name of another target's of its program.
 #include <stdlib.h>
 #include <cmath>
 #include <unistd.h>

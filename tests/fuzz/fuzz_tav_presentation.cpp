@@ -3,7 +3,6 @@
 // that patterns, themes and tables have something to meet), then every lookup asked. Engine
 // exceptions are the expected answer to bad bytes; a crash, a leak or an out-of-bounds access
 // is a fault.
-// Compiled alone: its helper Ask has the name of another target's of its program.
 #include <QBuffer>
 #include <QGuiApplication>
 
@@ -15,7 +14,7 @@ using namespace TavLib;
 
 namespace {
 
-class Texts : public TavDictionaryInterface {
+class ShortTexts : public TavDictionaryInterface {
  public:
   QString Lookup(Int32 index) override { return index >= 0 && index < 64 ? QString("t%1").arg(index) : QString(); }
   Int32 Count() override { return 64; }
@@ -84,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                             0x30B, 0x30C, 0x30D, 0x310, 0x311, 0x312, 0x313, 0x314, 0x318};
   const int id = ids[data[0] % (sizeof(ids) / sizeof(ids[0]))];
   const QByteArray payload(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-  TavPresentation p{TavDictionaryPtr(new Texts)};
+  TavPresentation p{TavDictionaryPtr(new ShortTexts)};
   using namespace GenTavChart;
   TavFuzz::Guarded([&] { p.ProcessBlock(Blk(0x304, Q(LineDefinitionsPayload({{.colorIndex = 1, .thickness = 2, .linePatternIndex = 0}}, 40))), 8, {}); });
   TavFuzz::Guarded([&] { p.ProcessBlock(Blk(0x300, Q(ColorTablePayload(1, {0xFF000000, 0xFF102030}))), 16, {}); });

@@ -2,7 +2,6 @@
 // the points-of-interest chart, odd: the south-east tile of the tiled lake), then the tile's
 // payload. Queries at fixed points and a few follower steps each way must end in an engine
 // exception or an answer, never a crash.
-// Compiled alone: its helper Open has the name of another target's of its program.
 #include <QDir>
 #include <QTemporaryDir>
 

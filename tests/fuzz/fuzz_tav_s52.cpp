@@ -4,7 +4,6 @@
 // line and area features with attributes taken from the same bytes. The text also goes through
 // the TE format interpreter and the light-description composer. Engine exceptions are the
 // expected answer to bad texts; a crash, a leak or a sanitizer report is a fault.
-// Compiled alone: its helper Texts has the name of another target's of its program.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -30,7 +29,7 @@ using namespace TavLib;
 
 namespace {
 
-class Texts : public TavDictionaryInterface {
+class AddedTexts : public TavDictionaryInterface {
  public:
   UInt32 Add(const QString& text)
   {
@@ -115,7 +114,7 @@ struct Scene {
     assets->m_viewOptions = view;
   }
   static QByteArray Q(const GenTavChart::Bytes& b) { return QByteArray(b.data(), qsizetype(b.size())); }
-  QSharedPointer<Texts> texts = QSharedPointer<Texts>::create();
+  QSharedPointer<AddedTexts> texts = QSharedPointer<AddedTexts>::create();
   TavPresentationPtr presentation = TavPresentationPtr::create(TavDictionaryPtr());
   TavViewOptionsPtr view = TavViewOptionsPtr::create();
   TavRenderAssetsPtr assets = TavRenderAssetsPtr::create(presentation, TavSettingsPtr::create(), QImage());

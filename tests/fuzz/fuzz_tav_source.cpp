@@ -4,7 +4,6 @@
 // enumeration record it meets, the block lookups, feature tables and tide readers. Exceptions
 // of the engine are the expected answer to bad bytes; a crash, a hang, a leak or an
 // out-of-bounds access is a fault.
-// Compiled alone: its helpers (Chains, F, Guarded, Quiet) have the names of another target's of its program.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -15,24 +14,13 @@
 #include "TavEnumCollection.h"
 #include "TavException.h"
 #include "TavFileSourceFile.h"
+#include "tav_fuzz_guard.h"
 
 using namespace TavLib;
 
 namespace {
 
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-template <class F>
-void Guarded(F f)
-{
-  try {
-    f();
-  } catch (const TavException&) {
-  } catch (const TavCryptoException&) {
-  } catch (const TavNotImplementedException&) {
-  } catch (const TavTideCurrentException&) {
-  }
-}
+using TavFuzz::Guarded;
 
 // Reads every presentation record it is given; the records' errors end the block only.
 class Reader : public TavBlockProcessorInterface {
@@ -107,7 +95,7 @@ void Chains(TavFileSourceFile& s, const TavFileHeaderStruct& h)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool quiet = (qInstallMessageHandler(Quiet), true);
+  static const bool quiet = (qInstallMessageHandler(TavFuzz::Quiet), true);
   (void)quiet;
   const int fd = memfd_create("chart", 0);
   if (fd < 0 || write(fd, data, size) != ssize_t(size)) abort();

@@ -2,7 +2,6 @@
 // libFuzzer: the input's first byte picks a kind of series (or the station block), the rest is
 // the series' bytes. Every decoder is built, walked both ways, windowed and asked for curves;
 // any exception other than the engine's own, and any fault the sanitizers see, is a finding.
-// Compiled alone: its helpers (F, Guarded) have the names of another target's of its program.
 #include <QBuffer>
 
 #include <cstdint>
@@ -31,7 +30,7 @@ TavDateTime Later(TavDateTime t, Int64 ms)
 }
 
 template <class F>
-void Guarded(F f)
+void GuardedSeries(F f)
 {
   try {
     f();
@@ -121,35 +120,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   const TavTimeSpan span(3 * Day);
   switch (data[0] % 6) {
     case 0:
-      Guarded([&] {
+      GuardedSeries([&] {
         if (auto p = TavTideIntervalPredictor::Create(bytes)) Walk(*p);
         if (auto w = TavTideIntervalPredictor::Create(bytes, at, span, span)) Walk(*w);
       });
       break;
     case 1:
-      Guarded([&] {
+      GuardedSeries([&] {
         if (auto p = TavTideExtremesPredictor::Create(bytes); p && p->PredictionCount() < 100000) Walk(*p);
       });
       break;
     case 2:
-      Guarded([&] {
+      GuardedSeries([&] {
         if (auto p = TavTideCurrentPredictor::Create(bytes); p && p->PredictionCount() < 20000) Walk(*p);
       });
       break;
     case 3:
-      Guarded([&] {
+      GuardedSeries([&] {
         if (auto p = TavMoonSunPredictor::Create(bytes)) Events(*p);
       });
       break;
     case 4:
-      Guarded([&] {
+      GuardedSeries([&] {
         auto p = TavMoonPhasePredictor::Create();
         p->ProcessBlock(TavBlockPtr(new TavBlock(bytes, TavBlockId_MoonPhaseTable, TavBlockFlags_None, 0)), 0, {});
         Events(*p);
       });
       break;
     default:
-      Guarded([&] {
+      GuardedSeries([&] {
         auto reader = TavTideStationReader::Create();
         reader->ProcessBlock(TavBlockPtr(new TavBlock(bytes, TavBlockId_TideStations, TavBlockFlags_None, 0)), 0, {});
         for (int i = 0; i < reader->Count() && i < 4; ++i) reader->ReadTideStation(i, at, span, span);

@@ -5,7 +5,6 @@
 // towards tile ids and under points. Read maps are written back, read again and compared, and
 // changed. Exceptions of the engine are the expected answer; a crash, a hang, a leak or an
 // out-of-bounds access is a fault.
-// Compiled alone: its helpers (View, Guarded) have the names of another target's of its program.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -30,9 +29,9 @@ namespace {
 
 using TavFuzz::Guarded;
 
-class View : public TavTileFilterInterface {
+class IndexView : public TavTileFilterInterface {
  public:
-  View(int level, double x, double y) : m_level(level), m_x(x), m_y(y) {}
+  IndexView(int level, double x, double y) : m_level(level), m_x(x), m_y(y) {}
   bool Includes(TavTileId t) override
   {
     const double half = 1.5 * std::ldexp(1.0, -std::max(m_level, 0));
@@ -114,8 +113,10 @@ void Chart(const QByteArray& bytes)
     const TavFilePtr chart = TavFile::Create(TavFileSourceFile::Create(path));
     const TavQuadTreePtr tree = chart->GetQuadTree();
     if (tree.isNull()) return;
-    const TavTileFilterPtr views[] = {TavTileFilterPtr(new View(3, 0.5, 0.5)), TavTileFilterPtr(new View(6, 0.01, 0.3)),
-                                      TavTileFilterPtr(new View(9, 0.99, 0.7)), TavTileFilterPtr(new View(-1, 0.2, 0.2))};
+    const TavTileFilterPtr views[] = {TavTileFilterPtr(new IndexView(3, 0.5, 0.5)),
+                                      TavTileFilterPtr(new IndexView(6, 0.01, 0.3)),
+                                      TavTileFilterPtr(new IndexView(9, 0.99, 0.7)),
+                                      TavTileFilterPtr(new IndexView(-1, 0.2, 0.2))};
     for (const TavTileFilterPtr& view : views) {
       Guarded([&] {
         for (const TavFrameTilePtr& t : chart->GetFrameTiles(view, 0)) {

@@ -4,7 +4,6 @@
 // into a small image, its items taken for a sub-tile, and its objects selected and refined at a
 // few points. Exceptions of the engine are the expected answer; a crash, a leak or an access
 // outside the payload is a fault.
-// Compiled alone: its helpers (Scene, Use) have the names of another target's of its program.
 #include <QImage>
 #include <QPainter>
 
@@ -42,17 +41,17 @@ class FirstPoint : public TavObjectFilterInterface {
   }
 };
 
-struct Scene {
+struct TileScene {
   std::string dir = test_support::MakeTempDir("fuzz-tav-vtiles");  // the scene lives to the end
   TavFilePtr file;
   TavRenderAssetsPtr assets;
   TavTileId id;
 };
 
-Scene& TheScene()
+TileScene& TheScene()
 {
-  static Scene* scene = [] {
-    auto* s = new Scene;
+  static TileScene* scene = [] {
+    auto* s = new TileScene;
     GenTavChart::Chart chart = GenTavChart::SceneChart();
     std::string error;
     const std::string path = s->dir + "/scene.tav";
@@ -71,7 +70,7 @@ Scene& TheScene()
   return *scene;
 }
 
-void Use(const TavVectorTilePtr& tile, const Scene& s)
+void Use(const TavVectorTilePtr& tile, const TileScene& s)
 {
   QImage image(32, 32, QImage::Format_ARGB32);
   image.fill(Qt::white);
@@ -103,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   static const bool quiet = TavFuzz::QuietWithDebugLines();
   (void)quiet;
   if (size < 1) return 0;
-  Scene& s = TheScene();
+  TileScene& s = TheScene();
   const QByteArray payload(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
   const TavBlockId id = (data[0] & 1) ? TavBlockId_EncTile : TavBlockId_VectorTile;
   const TavTileOptions options = TavTileOptions((data[0] >> 1) & 3);

@@ -1,13 +1,12 @@
 // libFuzzer target of the first-generation anchors' receive path: bytes cut into frames, each
 // parsed and executed as the receive thread does, answers composed by a capturing hook.
-// Compiled alone: its helper s_hook has the name of another target's of its program.
 #include <stdint.h>
 
 #include <vector>
 
 #include "u_bluetooth_varek.h"
 
-static int s_hook(varekMessage* pMsg, void*)
+static int s_varekHook(varekMessage* pMsg, void*)
 {
   U8 buffer[1024];
   U_BLUETOOTH_VAREK_nComposeVarekMessage(pMsg, buffer, sizeof buffer);
@@ -17,7 +16,7 @@ static int s_hook(varekMessage* pMsg, void*)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   U_BLUETOOTH_VAREK_vResetForTest();
-  U_BLUETOOTH_VAREK_nSetVarekControlMsgCallback(s_hook, nullptr);
+  U_BLUETOOTH_VAREK_nSetVarekControlMsgCallback(s_varekHook, nullptr);
   const varekAddress source = {{1, 2, 3, 4, 5, 6}, 1};
   U_BLUETOOTH_VAREK_nAddCallback(&source, 1001, varekMethodGetVarekState, varekCallbackTypeState, nullptr, nullptr, FALSE);
   std::vector<U8> buffer(data, data + (size < 1024 ? size : 1024));
