@@ -1,7 +1,7 @@
 #!/bin/sh
 # The whole unit in simulation on its start view (chart and 2-D sonar): its share of one PC core
 # over 20 s and its resident size.
-# Run by hand on a Release build: bench/unit_cpu.sh BUILD_DIR [SECONDS] [vendor | lake | navdm]
+# Run by hand on a Release build: bench/unit_cpu.sh BUILD_DIR [SECONDS] [vendor | lake | navdm | 3d]
 # (goals: under 3 % of a core; resident in simulation within 5 MB of before simulation)
 # With "vendor" the window is taken on the chart view over the harbour card of
 # ornax-gen-vendorchart --harbour in slot 0, the boat seeded and held on the harbour, once the
@@ -10,7 +10,12 @@
 # steps nearer (the whole lake in the pane), once the card has opened through the lake-map
 # library ('IPCS' 1) and its first pictures are drawn. With "navdm" it is taken on the nav data
 # manager's still page (the main menu's navigation tab, "Waypoints, Routes, Tracks", Right:
-# 'CMNU' 14) over the start view, once the page has stood 10 s.
+# 'CMNU' 14) over the start view, once the page has stood 10 s. With "3d" it is taken on the
+# bird's-eye view (47) over a terrain card in slot 0 (ornax-gen-terrain LAKE with 512-texel
+# textures, eight aerial photos of ornax-gen-tpg under TopDown/), the unit seeded without the base
+# map (the vendor library is then the chart source, which offers the view) and the boat over the
+# lake west of the island, once 'IBP3' says the 3-D picture shows and the screen outside the
+# simulation bar and the readings has stood still 10 s (the frame fills in a tile a pass).
 # Starts BUILD_DIR/ornax on a fresh host root of its own (seeded settings, the simulation files
 # of ornax-gen-sonarsim), reads its resident size on the start-up options (before simulation),
 # chooses "Simulator" there with korvel-hostctl, waits until the 2-D sonar scrolls (screenshots a
@@ -30,12 +35,13 @@ build=$(cd "${1:?usage: unit_cpu.sh BUILD_DIR [SECONDS]}" && pwd)
 window=${2:-20}
 view=${3:-}
 case $view in
-  "" | vendor | lake | navdm) ;;
-  *) echo "unknown view $view (vendor, lake, navdm or none)" >&2; exit 1 ;;
+  "" | vendor | lake | navdm | 3d) ;;
+  *) echo "unknown view $view (vendor, lake, navdm, 3d or none)" >&2; exit 1 ;;
 esac
 programs="ornax korvel-hostctl ornax-gen-sonarsim"
 [ "$view" = vendor ] && programs="$programs ornax-gen-vendorchart"
 [ "$view" = lake ] && programs="$programs ornax-gen-lakecard"
+[ "$view" = 3d ] && programs="$programs ornax-gen-terrain ornax-gen-tpg"
 for p in $programs; do
   [ -x "$build/$p" ] || { echo "$build/$p not built" >&2; exit 1; }
 done
@@ -97,6 +103,71 @@ wait_status() {
   return 1
 }
 
+# The view shown once it has held for a second, "" when none holds within 30 s.
+settled_view() {
+  last=$(status view)
+  since=$(date +%s%N)
+  end=$((since + 30000000000))
+  while [ "$(date +%s%N)" -lt $end ]; do
+    sleep 0.05
+    v=$(status view)
+    if [ "$v" != "$last" ]; then
+      last=$v
+      since=$(date +%s%N)
+    elif [ $(($(date +%s%N) - since)) -ge 1000000000 ]; then
+      echo "$last"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# A digest of the screen's pixels outside the bird's-eye view's changing parts: the blinking
+# simulation bar and the readings over the bottom left (x0 y0 x1 y1, inclusive). The screenshot
+# is 8-bit RGB rows written without filters, so its pixels are its inflated data.
+screen_digest() {
+  hostctl screenshot "$root/shot.png" >/dev/null || return 1
+  python3 - "$root/shot.png" <<'PY'
+import hashlib, struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+pos, idat, width, height = 8, b"", 0, 0
+while pos < len(data):
+    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    if kind == b"IHDR":
+        width, height = struct.unpack(">II", data[pos + 8:pos + 16])
+    elif kind == b"IDAT":
+        idat += data[pos + 8:pos + 8 + n]
+    pos += 12 + n
+rows = zlib.decompress(idat)
+stride = 1 + 3 * width
+boxes = [(0, 440, 799, 479), (0, 250, 179, 479)]
+h = hashlib.sha1()
+for y in range(height):
+    row = bytearray(rows[y * stride + 1:(y + 1) * stride])
+    for x0, y0, x1, y1 in boxes:
+        if y0 <= y <= y1:
+            row[3 * x0:3 * (x1 + 1)] = bytes(3 * (x1 + 1 - x0))
+    h.update(row)
+print(h.hexdigest())
+PY
+}
+
+# Waits up to $2 s for the screen outside its changing parts to stay the same for $1 s running.
+screen_stands() {
+  last=
+  same=0
+  i=0
+  while [ $i -lt "$2" ]; do
+    d=$(screen_digest) || return 1
+    if [ "$d" = "$last" ]; then same=$((same + 1)); else same=0; last=$d; fi
+    [ $same -ge "$1" ] && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 1
+    i=$((i + 1))
+  done
+  return 1
+}
+
 # The harbour card's place (2300, 1800) of its 4,096 units a side from 45.2 N 85.1 W, in chart
 # metres, the boat held still there.
 if [ "$view" = vendor ]; then
@@ -106,6 +177,16 @@ elif [ "$view" = lake ]; then
   # The generated lake's centre, 45.1534771834 N 93 W (UTM 500000 E, 5000000 N of zone 15).
   hostctl seed SINE=1 SNLT=5615502 SNLN=-10353120 >/dev/null || fail "seed failed"
   "$build/ornax-gen-lakecard" "$card/TvaleMap/" >/dev/null || fail "ornax-gen-lakecard failed"
+elif [ "$view" = 3d ]; then
+  # West of the island (the terrain's lake has its origin at 1200000 E, 6700000 N chart metres).
+  hostctl seed SINE=1 SNLT=6701100 SNLN=1202300 >/dev/null || fail "seed failed"
+  rm -rf "$root/usr/korvel/Brenmar"
+  charts=$card/VAVUDIZIZ/CHARTS
+  "$build/ornax-gen-terrain" "$charts" LAKE --texture-side 512 >/dev/null || fail "ornax-gen-terrain failed"
+  mkdir -p "$charts/TopDown"
+  for q in 0_0 0_1 1_0 1_1 2_0 2_1 3_0 3_1; do
+    "$build/ornax-gen-tpg" "$charts/TopDown/LAKEQ$q.tpg" 512 512 256 >/dev/null || fail "ornax-gen-tpg failed"
+  done
 else
   hostctl seed >/dev/null || fail "seed failed"
 fi
@@ -117,9 +198,12 @@ if [ -n "${UNIT_CPU_CORES:-}" ]; then
   taskset -c "$UNIT_CPU_CORES" true 2>/dev/null || fail "cannot pin to cores $UNIT_CPU_CORES"
   pin="taskset -c $UNIT_CPU_CORES"
 fi
+# The unit quits by itself well after the window; the 3-D view may take minutes to fill in.
+lifetime=$((window + ${view:+300} + 90))
+[ "$view" = 3d ] && lifetime=$((lifetime + 300))
 # unshare and taskset exec the unit in place: $! is the unit's pid.
 env -u KORVEL_CWD -u DISPLAY -u WAYLAND_DISPLAY KORVEL_HOST_ROOT="$root" \
-  $pin $net "$build/ornax" quit_sec $((window + ${view:+300} + 90)) nodisclaimer </dev/null >"$log" 2>&1 &
+  $pin $net "$build/ornax" quit_sec $lifetime nodisclaimer </dev/null >"$log" 2>&1 &
 pid=$!
 
 # The options are chosen once the sonar history has set its views up, as a person would.
@@ -129,6 +213,7 @@ rss0=$(rss)
 [ -z "${UNIT_CPU_AT:-}" ] || $UNIT_CPU_AT "$pid" before
 for k in menu south east; do hostctl key $k tap || fail "key $k"; done
 wait_log "T_STARTUP_vStartSystem: system state 4" 60 || fail "not in simulation"
+sim0=$(date +%s)
 wait_log "update CVEW to 21" 60 || fail "not on the 2-D sonar view"
 
 scrolls=0
@@ -145,6 +230,29 @@ if [ "$view" = navdm ]; then
   while ! menu_is 14 && [ $i -lt 10 ]; do hostctl key east tap >/dev/null; sleep 1; i=$((i + 1)); done
   menu_is 14 || fail "the nav data manager did not open (CMNU $(status CMNU))"
   sleep 10
+  scrolls=1
+elif [ "$view" = 3d ]; then
+  hostctl card insert 0 "$card" >/dev/null || fail "card insert"
+  wait_status CSD0 1 60 || fail "the card is not taken"
+  # VIEW tapped until the bird's-eye view (47) holds; a view seen to follow a tap that is not the
+  # one wanted is tapped on at once (the key returns once the unit has taken it). A tap the
+  # simulated motor's note "Corvio Connected" takes (it holds the keys while it shows) changes no
+  # view and is tapped again.
+  i=0
+  while [ "$(settled_view)" != 47 ]; do
+    [ $i -lt 60 ] || fail "no bird's-eye view (view $(status view))"
+    while :; do
+      before=$(status view)
+      hostctl key view tap >/dev/null || fail "key view"
+      i=$((i + 1))
+      j=0
+      while [ "$(status view)" = "$before" ] && [ $j -lt 50 ]; do sleep 0.2; j=$((j + 1)); done
+      now=$(status view)
+      [ -n "$now" ] && [ "$now" != "$before" ] && [ "$now" != 47 ] && [ $i -lt 60 ] || break
+    done
+  done
+  wait_status IBP3 1 120 || fail "no 3-D picture ('IBP3' $(status IBP3))"
+  screen_stands 10 180 || fail "the 3-D picture does not stand still"
   scrolls=1
 elif [ -n "$view" ]; then
   # VIEW steps to the chart view (43) once the start view holds; the card goes in there.
@@ -193,6 +301,7 @@ t1=$(ticks /proc/$pid/stat)
 n1=$(runns)
 w1=$(date +%s.%N)
 rss1=$(rss)
+sim1=$(date +%s)
 [ -z "${UNIT_CPU_AT:-}" ] || $UNIT_CPU_AT "$pid" in
 hostctl screenshot "$root/c.png" >/dev/null  # the picture at the end, kept with UNIT_CPU_KEEP
 for t in /proc/$pid/task/*; do
@@ -206,6 +315,8 @@ awk -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" -v n0="$n0" -v n
 }'
 echo "load average at the start and the end: $load0, $(cut -d' ' -f1-3 /proc/loadavg)${pin:+ (unit on cores $UNIT_CPU_CORES)}"
 echo "resident: $rss0 MB before simulation, $rss1 MB in simulation (goal: within 5 MB)"
+# The 360 column store fills with the time in simulation, whatever the view.
+echo "in simulation $((sim1 - sim0)) s when the resident size in it was read"
 echo "busiest threads (tid name: % of one core):"
 awk -v hz="$hz" -v wall="$window" 'NR == FNR { before[$1] = $2; next }
   { d = $2 - ($1 in before ? before[$1] : 0); if (d > 0) printf "  %s %s: %.1f\n", $1, $3, 100 * d / hz / wall }' \
