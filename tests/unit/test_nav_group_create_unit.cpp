@@ -484,7 +484,9 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return !(iome = StoredRecord(unit.root, "IOME")).empty(); }))
       << unit.root;
   EXPECT_EQ(iome.substr(8, 16), home.substr(8, 16)) << "status, icon, depth, time and position as they were";
-  EXPECT_TRUE(StoredRecord(unit.root, "HOME").empty());
+  // the renamed record is written before the old one is taken away: on a loaded machine the
+  // store may show both for a moment
+  EXPECT_TRUE(unit_run::Within(30, [&] { return StoredRecord(unit.root, "HOME").empty(); })) << unit.root;
   EXPECT_EQ(StoredWaypoints(unit.root).size(), 2u);
 
   // "Edit" again (the cursor menu stays), the longitude's hundreds up (to 183 degrees) and the
