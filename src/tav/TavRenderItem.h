@@ -283,6 +283,10 @@ class TavRenderItem : public RenderItemBase {
                 unsigned char textGrouping);
   // Every field and the unique id; a position list of its own.
   TavRenderItem(const TavRenderItem& other);
+  // Every field and the unique id, sharing the other's position list as an assignment does: for
+  // a list that neither item changes in place afterwards (no copy of it is made).
+  struct SharePositions {};
+  TavRenderItem(const TavRenderItem& other, SharePositions);
   // Every field and the unique id; shares the other's position list.
   TavRenderItem& operator=(const TavRenderItem& other);
   TavRenderItem(TavRenderItem&&) = default;
