@@ -37,6 +37,21 @@ QPenPtr PlaceholderPen()
 
 QBrushPtr PlaceholderBrush() { return QBrushPtr::create(QColor(233, 255, 0), Qt::SolidPattern); }
 
+// The procedures' line pens, one per colour, style and width of the colour table in use: every
+// feature of a chart asks for the same few, and nothing changes a pen once made (a drawing
+// scales a copy). The table is held so that a new one at the same address is never taken for it.
+struct ProcedurePens {
+  QMutex mutex;
+  TavColorTablePtr table;
+  QHash<quint64, QPenPtr> pens;
+};
+
+ProcedurePens& SharedProcedurePens()
+{
+  static ProcedurePens* const pens = new ProcedurePens;  // outlives the pool threads at exit
+  return *pens;
+}
+
 bool RenderUnprocessed(const TavRenderAssetsPtr& renderAssets)
 {
   return !renderAssets.isNull() && !renderAssets->settings().isNull() && renderAssets->settings()->renderUnprocessedEncCS();
@@ -300,8 +315,19 @@ QPenPtr TavS52SymbologyCS::PenOf(TavS52SymbologyLS& line, const TavRenderAssetsP
 {
   if (!line.m_pen.isNull()) return line.m_pen;
   if (renderAssets.isNull() || renderAssets->presentation().isNull()) return {};
-  const QPenPtr pen = renderAssets->GetEncPen(line.m_colourIndex);
-  line.SetPenStyle(pen);
+  const TavColorTablePtr& table = renderAssets->presentation()->m_colorTable;
+  const quint64 key = quint64(line.m_colourIndex) << 16 | quint64(line.m_style) << 8 | quint64(byte(line.m_width));
+  ProcedurePens& shared = SharedProcedurePens();
+  QMutexLocker lock(&shared.mutex);
+  if (shared.table != table) {
+    shared.pens.clear();
+    shared.table = table;
+  }
+  QPenPtr& pen = shared.pens[key];
+  if (pen.isNull()) {
+    pen = renderAssets->GetEncPen(line.m_colourIndex);
+    line.SetPenStyle(pen);
+  }
   return pen;
 }
 
