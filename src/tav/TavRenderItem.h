@@ -208,6 +208,12 @@ class RenderItemBase {
     if (m_positions == NoPositions()) m_positions = TavRenderPositionVectorPtr::create();
     m_positions->push_back(position);
   }
+  // The list itself, shared with whoever holds it (a geometry's places): for a list that nobody
+  // changes in place; none or an empty one gives the item no positions.
+  void ShareRenderPositions(const TavRenderPositionVectorPtr& positions)
+  {
+    m_positions = positions.isNull() || positions->empty() ? NoPositions() : positions;
+  }
   TavRenderPositionVectorPtr GetRenderPositions() const { return m_positions; }
   // The same list without taking a share of it.
   const TavRenderPositionVector& RenderPositions() const { return *m_positions; }
