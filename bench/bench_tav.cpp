@@ -2332,8 +2332,8 @@ BENCHMARK(BM_RenderWholeFramePng)->Unit(benchmark::kMillisecond);
 // of the height (BM_FramePanEncChart) follow an untimed cold frame in the same frame object.
 // Goals: the cold frame under 20 ms on one core, within 800 fills of an 800 x 480 RGB16 page
 // (counter `fills`); the second and the panned frame under 10 ms. Counter `tiles`: the tiles the
-// last frame drew. BENCH_TAV_PAGES=DIR saves the
-// page of each benchmark's last frame there as a PNG, to compare builds pixel by pixel.
+// last frame drew; `news_per_frame` (the cold frame): operator new calls a frame. BENCH_TAV_PAGES=DIR
+// saves the page of each benchmark's last frame there as a PNG, to compare builds pixel by pixel.
 struct EncFrameBench {
   static constexpr int Columns = 5, Rows = 3, Copies = 6;
   QTemporaryDir dir;
@@ -2417,12 +2417,15 @@ void BM_FrameColdEncChart(benchmark::State& state)
   EncFrameBench& b = Enc();
   Fills fills;
   qsizetype tiles = 0;
+  long news = 0;
   for (auto _ : state) {
     const TavFileWithBackgroundPtr set = b.ColdSet();
     TavFrame frame;
+    const long news0 = g_news.load(std::memory_order_relaxed);
     const double t0 = ProcessSeconds();
     const double seconds = b.FrameSeconds(frame, set, EncFrameBench::View());
     const double step = ProcessSeconds() - t0;
+    news += g_news.load(std::memory_order_relaxed) - news0;
     b.SavePage("cold");
     fills.Add(step, b.page);
     state.SetIterationTime(seconds);
@@ -2431,6 +2434,7 @@ void BM_FrameColdEncChart(benchmark::State& state)
   fills.Report(state);
   state.counters["features"] = b.inView;
   state.counters["tiles"] = double(tiles);
+  state.counters["news_per_frame"] = double(news) / double(state.iterations());
 }
 BENCHMARK(BM_FrameColdEncChart)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -300,14 +300,18 @@ void TavCompositeTile::appendEncItems(const TavRenderTile& renderTile)
   const QTransform& transform = renderTile.transform();
   for (const TavRenderItem& item : *items) {
     // copied only when one of its places, mapped as AdjustRenderPositions maps it, falls inside
-    // the tile
-    const TavRenderPositionVector& positions = item.RenderPositions();
-    if (std::none_of(positions.begin(), positions.end(), [&transform](TavRenderPosition p) {
-          p.AdjustLocation(transform);
-          return p.isOnTile();
-        }))
-      continue;
-    m_renderItems->emplace_back(item).AdjustRenderPositions(transform);
+    // the tile; an item whose places the mapping leaves as they are (the tile's own level)
+    // shares its list, which neither tile changes once pre-rendered
+    bool onTile = false, moved = false;
+    for (TavRenderPosition p : item.RenderPositions()) {
+      const TavTilePointF before = p.location;
+      p.AdjustLocation(transform);
+      onTile = onTile || p.isOnTile();
+      moved = moved || !(p.location.x == before.x && p.location.y == before.y);
+    }
+    if (!onTile) continue;
+    if (moved) m_renderItems->emplace_back(item).AdjustRenderPositions(transform);
+    else m_renderItems->emplace_back(item, TavRenderItem::SharePositions{});
     appended = true;
   }
   // a stable sort: the ordering is not a strict weak order over every set of items

@@ -235,10 +235,21 @@ TavAttributePtr TavFeature::encAttribute(TavEncAttributeAcronym acronym) const
   return index < 0 ? TavAttributePtr() : attribute(index);
 }
 
+const byte* TavFeature::plainEncNumber(int index, UInt16 type) const
+{
+  const UInt16 flags = m_definition->attributes()[size_t(index)].Flags;
+  if ((flags & TavAttributeFlag_EncAttribute) == 0 || TavAttributeBase::IsListFlag(flags)) return nullptr;
+  if ((flags & TavAttributeFlag_ValueType) != type) return nullptr;
+  return m_values + m_definition->valueOffset(index);
+}
+
+// A number of its own type is read from the stored bytes, as the attribute's variant gives it,
+// without building the attribute: the procedures ask several of every feature.
 std::optional<int> TavFeature::encInt(TavEncAttributeAcronym acronym) const
 {
   const int index = firstEnc(acronym);
   if (index < 0) return std::nullopt;
+  if (const byte* b = plainEncNumber(index, TavAttributeFlag_Integer)) return int(TavLittleEndian::I32(b));
   return ask(index, [](TavAttributeBase& a) { return a.toInt(); });
 }
 
@@ -246,6 +257,7 @@ std::optional<float> TavFeature::encFloat(TavEncAttributeAcronym acronym) const
 {
   const int index = firstEnc(acronym);
   if (index < 0) return std::nullopt;
+  if (const byte* b = plainEncNumber(index, TavAttributeFlag_Single)) return TavLittleEndian::F32(b);
   return ask(index, [](TavAttributeBase& a) { return a.toFloat(); });
 }
 
@@ -253,6 +265,7 @@ std::optional<double> TavFeature::encDouble(TavEncAttributeAcronym acronym) cons
 {
   const int index = firstEnc(acronym);
   if (index < 0) return std::nullopt;
+  if (const byte* b = plainEncNumber(index, TavAttributeFlag_Double)) return TavLittleEndian::F64(b);
   return ask(index, [](TavAttributeBase& a) { return a.toDouble(); });
 }
 

@@ -187,6 +187,9 @@ class TavFeature {
   TavAttributeValue storedValue(int index) const;
   // A stored integer, as an attribute of the integer value type decodes it.
   Int32 storedInt(int index) const;
+  // The stored bytes of attribute `index` when it is a plain ENC number of value type `type`
+  // (no list), whose variant gives them back unchanged; null otherwise.
+  const byte* plainEncNumber(int index, UInt16 type) const;
   // The answer of attribute `index` decoded on the stack.
   template <typename Answer>
   auto ask(int index, Answer answer) const;

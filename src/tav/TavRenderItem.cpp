@@ -160,14 +160,18 @@ TavRenderItem::TavRenderItem(int featureId, float zOrder, int featureType, const
   }
 }
 
-TavRenderItem::TavRenderItem(const TavRenderItem& other)
+TavRenderItem::TavRenderItem(const TavRenderItem& other) : TavRenderItem(other, SharePositions{})
+{
+  m_positions = other.m_positions->empty() ? NoPositions() : TavRenderPositionVectorPtr::create(*other.m_positions);
+}
+
+TavRenderItem::TavRenderItem(const TavRenderItem& other, SharePositions)
     : RenderItemBase(other), m_featureId(other.m_featureId), m_featureType(other.m_featureType),
       m_renderImageInfo(other.m_renderImageInfo), m_hasImage(other.m_hasImage),
       m_renderTextInfo(other.m_renderTextInfo), m_hasEncText(other.m_hasEncText),
       m_textGrouping(other.m_textGrouping), m_renderOrder(other.m_renderOrder),
       m_hasContourLabel(other.m_hasContourLabel)
 {
-  m_positions = other.m_positions->empty() ? NoPositions() : TavRenderPositionVectorPtr::create(*other.m_positions);
 }
 
 TavRenderItem& TavRenderItem::operator=(const TavRenderItem& other)

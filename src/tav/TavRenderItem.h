@@ -208,6 +208,12 @@ class RenderItemBase {
     if (m_positions == NoPositions()) m_positions = TavRenderPositionVectorPtr::create();
     m_positions->push_back(position);
   }
+  // The list itself, shared with whoever holds it (a geometry's places): for a list that nobody
+  // changes in place; none or an empty one gives the item no positions.
+  void ShareRenderPositions(const TavRenderPositionVectorPtr& positions)
+  {
+    m_positions = positions.isNull() || positions->empty() ? NoPositions() : positions;
+  }
   TavRenderPositionVectorPtr GetRenderPositions() const { return m_positions; }
   // The same list without taking a share of it.
   const TavRenderPositionVector& RenderPositions() const { return *m_positions; }
@@ -283,6 +289,10 @@ class TavRenderItem : public RenderItemBase {
                 unsigned char textGrouping);
   // Every field and the unique id; a position list of its own.
   TavRenderItem(const TavRenderItem& other);
+  // Every field and the unique id, sharing the other's position list as an assignment does: for
+  // a list that neither item changes in place afterwards (no copy of it is made).
+  struct SharePositions {};
+  TavRenderItem(const TavRenderItem& other, SharePositions);
   // Every field and the unique id; shares the other's position list.
   TavRenderItem& operator=(const TavRenderItem& other);
   TavRenderItem(TavRenderItem&&) = default;

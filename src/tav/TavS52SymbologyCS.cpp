@@ -37,6 +37,21 @@ QPenPtr PlaceholderPen()
 
 QBrushPtr PlaceholderBrush() { return QBrushPtr::create(QColor(233, 255, 0), Qt::SolidPattern); }
 
+// The procedures' line pens, one per colour, style and width of the colour table in use: every
+// feature of a chart asks for the same few, and nothing changes a pen once made (a drawing
+// scales a copy). The table is held so that a new one at the same address is never taken for it.
+struct ProcedurePens {
+  QMutex mutex;
+  TavColorTablePtr table;
+  QHash<quint64, QPenPtr> pens;
+};
+
+ProcedurePens& SharedProcedurePens()
+{
+  static ProcedurePens* const pens = new ProcedurePens;  // outlives the pool threads at exit
+  return *pens;
+}
+
 bool RenderUnprocessed(const TavRenderAssetsPtr& renderAssets)
 {
   return !renderAssets.isNull() && !renderAssets->settings().isNull() && renderAssets->settings()->renderUnprocessedEncCS();
@@ -190,6 +205,19 @@ void TavS52SymbologyCS::Render(QPainter& painter, double scaleFactor, const TavR
   }
 }
 
+// The geometry's own places, shared, unless conditional orientation turns a copy of them.
+void TavS52SymbologyCS::placeAt(TavRenderItem& item, const TavRenderPositionVectorPtr& own,
+                                TavPointFlags orientationFlag) const
+{
+  if ((orientationFlag & TavPointFlags_ORIENTATION_MASK) != TavPointFlags_ORIENTATION_CONDITIONAL) {
+    item.ShareRenderPositions(own);
+    return;
+  }
+  TavRenderPositionVector positions(*own);
+  Turn(positions, m_rotation);
+  item.SetRenderPositions(std::move(positions));
+}
+
 void TavS52SymbologyCS::addImage(Int32 featureId, const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                  const TavBaseVectorTilePtr& vectorTile, TavPointFlags orientationFlag)
 {
@@ -200,15 +228,12 @@ void TavS52SymbologyCS::addImage(Int32 featureId, const TavFeaturePtr& feature, 
     const TavTileId id = vectorTile->TileId();
     if ((id.GetX(true) + id.GetY()) % 2 == 0) return;
   }
-  TavRenderPositionVector positions(*own);
-  if ((orientationFlag & TavPointFlags_ORIENTATION_MASK) == TavPointFlags_ORIENTATION_CONDITIONAL)
-    Turn(positions, m_rotation);
   const RenderImageInfoPtr info = RenderImageInfoPtr::create(UInt16(m_image->width()), UInt16(m_image->height()),
                                                              Int16(-(m_image->width() / 2)),
                                                              Int16(-(m_image->height() / 2)), m_image, 0.0f);
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info,
                      S52RenderOrder(feature));
-  item.SetRenderPositions(std::move(positions));
+  placeAt(item, own, orientationFlag);
   if (m_lightsector) item.SetLightSector(true);
   item.SetPointFlags(Int32(orientationFlag) | (item.GetPointFlags() & ~Int32(TavPointFlags_ORIENTATION_MASK)));
   vectorTile->AddEncRenderItem(std::move(item), feature);
@@ -221,14 +246,11 @@ void TavS52SymbologyCS::addHazard(Int32 featureId, TavDepth depth, const TavFeat
   if (m_image.isNull() || geometry.isNull() || vectorTile.isNull()) return;
   const TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
   if (own.isNull() || own->empty()) return;
-  TavRenderPositionVector positions(*own);
-  if ((orientationFlag & TavPointFlags_ORIENTATION_MASK) == TavPointFlags_ORIENTATION_CONDITIONAL)
-    Turn(positions, m_rotation);
   const RenderImageInfoPtr info = RenderImageInfoPtr::create(UInt16(m_image->width()), UInt16(m_image->height()),
                                                              Int16(-(m_image->width() / 2)),
                                                              Int16(-(m_image->height() / 2)), m_image, 0.0f);
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info, 0);
-  item.SetRenderPositions(std::move(positions));
+  placeAt(item, own, orientationFlag);
   const TavViewOptionsPtr view = renderAssets.isNull() ? TavViewOptionsPtr() : renderAssets->viewOptions();
   const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
   if (depth.IsValid() && !view.isNull()) {
@@ -264,7 +286,7 @@ void TavS52SymbologyCS::addText(Int32 featureId, const QString& text, const TavF
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info, 23);
   const TavRenderPositionVectorPtr positions = geometry->GetRenderPositions();
   if (positions.isNull() || positions->empty()) return;
-  item.SetRenderPositions(positions);
+  item.ShareRenderPositions(positions);
   vectorTile->AddEncRenderItem(std::move(item), feature);
 }
 
@@ -300,8 +322,19 @@ QPenPtr TavS52SymbologyCS::PenOf(TavS52SymbologyLS& line, const TavRenderAssetsP
 {
   if (!line.m_pen.isNull()) return line.m_pen;
   if (renderAssets.isNull() || renderAssets->presentation().isNull()) return {};
-  const QPenPtr pen = renderAssets->GetEncPen(line.m_colourIndex);
-  line.SetPenStyle(pen);
+  const TavColorTablePtr& table = renderAssets->presentation()->m_colorTable;
+  const quint64 key = quint64(line.m_colourIndex) << 16 | quint64(line.m_style) << 8 | quint64(byte(line.m_width));
+  ProcedurePens& shared = SharedProcedurePens();
+  QMutexLocker lock(&shared.mutex);
+  if (shared.table != table) {
+    shared.pens.clear();
+    shared.table = table;
+  }
+  QPenPtr& pen = shared.pens[key];
+  if (pen.isNull()) {
+    pen = renderAssets->GetEncPen(line.m_colourIndex);
+    line.SetPenStyle(pen);
+  }
   return pen;
 }
 

@@ -61,10 +61,13 @@ void TavS52SymbologySY::PreRender(Int32 featureId, const TavRenderAssetsPtr& ren
     orientation = 0.0f;
     applies = true;
   }
-  TavRenderPositionVector positions(*own);
-  if (applies)
+  if (applies) {
+    TavRenderPositionVector positions(*own);
     for (TavRenderPosition& p : positions) p.angle = float(-(orientation * 0.0055555557f) * M_PI);
-  item.SetRenderPositions(std::move(positions));
+    item.SetRenderPositions(std::move(positions));
+  } else {
+    item.ShareRenderPositions(own);  // the geometry's places as they are
+  }
   vectorTile->AddEncRenderItem(std::move(item), feature);
 }
 

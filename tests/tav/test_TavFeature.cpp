@@ -118,15 +118,22 @@ TEST(TavFeature, EncDepthAreaTakesItsLastEncValueAsAreaDefinition)
 }
 
 // The answers decoded on the stack are the attribute object's, from the first attribute of the
-// code, and empty without one.
+// code, and empty without one: for every value type, and for a list whose word has the integer's
+// value type and size.
 TEST(TavFeature, EncAnswersWithoutAnAttributeObjectMatchTheDecodedAttribute)
 {
-  const TavFeaturePtr f = Feature(Of(TavFeatureTypes_ENC_Point,
-                                     {Int(Enc | TavAttributeFlag_Integer, 6, TavEncAttributeAcronym_CATLIT),
-                                      EncFloat(TavEncAttributeAcronym_VALSOU, 3.25f),
-                                      EncFloat(TavEncAttributeAcronym_VALSOU, 9.0f), Int(TavAttributeFlag_Integer, 4)},
-                                     TavEncObjl_LIGHTS));
-  for (const TavEncAttributeAcronym code : {TavEncAttributeAcronym_CATLIT, TavEncAttributeAcronym_VALSOU}) {
+  const TavFeaturePtr f =
+      Feature(Of(TavFeatureTypes_ENC_Point,
+                 {Int(Enc | TavAttributeFlag_Integer, 6, TavEncAttributeAcronym_CATLIT),
+                  EncFloat(TavEncAttributeAcronym_VALSOU, 3.25f), EncFloat(TavEncAttributeAcronym_VALSOU, 9.0f),
+                  Int(TavAttributeFlag_Integer, 4),
+                  {TavEncAttributeAcronym_HEIGHT, Enc | TavAttributeFlag_Double, 0, GenTavChart::Double(-12.375)},
+                  {TavEncAttributeAcronym_VALNMR, Enc | TavAttributeFlag_Int64, 0, LE(uint64_t(7000000000), 8)},
+                  Int(Enc | TavAttributeFlag_ByteList32, 0x00030201, TavEncAttributeAcronym_COLOUR)},
+                 TavEncObjl_LIGHTS));
+  for (const TavEncAttributeAcronym code : {TavEncAttributeAcronym_CATLIT, TavEncAttributeAcronym_VALSOU,
+                                            TavEncAttributeAcronym_HEIGHT, TavEncAttributeAcronym_VALNMR,
+                                            TavEncAttributeAcronym_COLOUR}) {
     const TavAttributePtr a = f->encAttribute(code);
     ASSERT_FALSE(a.isNull()) << int(code);
     EXPECT_TRUE(f->hasEncAttribute(code));
@@ -140,6 +147,8 @@ TEST(TavFeature, EncAnswersWithoutAnAttributeObjectMatchTheDecodedAttribute)
     EXPECT_EQ(seen, a->toString());
   }
   EXPECT_EQ(f->encFloat(TavEncAttributeAcronym_VALSOU), 3.25f);
+  EXPECT_EQ(f->encDouble(TavEncAttributeAcronym_HEIGHT), -12.375);
+  EXPECT_EQ(f->encInt(TavEncAttributeAcronym_COLOUR), 0) << "a list is no number";
   EXPECT_FALSE(f->hasEncAttribute(TavEncAttributeAcronym_ORIENT));
   EXPECT_FALSE(f->encInt(TavEncAttributeAcronym_ORIENT).has_value());
   EXPECT_FALSE(f->encString(TavEncAttributeAcronym_ORIENT).has_value());
