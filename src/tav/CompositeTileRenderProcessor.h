@@ -14,8 +14,9 @@ using TavFileWithBackgroundPtr = QSharedPointer<TavFileWithBackground>;
 
 class CompositeTileRenderProcessor : public TavTileProcessorInterface, public TavRenderCompositeTileProcessorInterface {
  public:
-  CompositeTileRenderProcessor(TavFrame* frame, TavFileWithBackgroundPtr tavFile, TavTileCallbackPtr callback)
-      : m_frame(frame), m_tavFile(std::move(tavFile)), m_callback(std::move(callback))
+  // The frame is the callback's to read (it finds the other frame tiles there), not the processor's.
+  CompositeTileRenderProcessor(TavFrame* /*frame*/, TavFileWithBackgroundPtr tavFile, TavTileCallbackPtr callback)
+      : m_tavFile(std::move(tavFile)), m_callback(std::move(callback))
   {
   }
   // An empty list is true at once, without a call.
@@ -24,7 +25,6 @@ class CompositeTileRenderProcessor : public TavTileProcessorInterface, public Ta
   bool ProcessTile(TileIdPtr tileId, Int64 blockOffset, ChildQuadrant quadrant) override;
 
  private:
-  TavFrame* m_frame;  // not owned
   const TavFileWithBackgroundPtr m_tavFile;
   TavTileCallbackPtr m_callback;
 };
