@@ -212,6 +212,8 @@ TEST(CorvioLinkUnit, AMotorFindsTheServiceRegistersAuthenticatesTakesACommandAnd
     ASSERT_GT(motor.pid(), 0);
     ASSERT_TRUE(motor.Says("found", 180)) << motor.Log() << unit_run::ReadAll(root + ".log").substr(0, 3000);
     EXPECT_EQ(std::string(kUrl) + " 65535", After(motor.Log(), "found"));
+    // the motor asks the service's attributes after it has logged the find
+    EXPECT_TRUE(motor.Says("attrs", 60)) << motor.Log();
     EXPECT_EQ("(SupportsVespril=true),(SupportedFeatures=00000007)", After(motor.Log(), "attrs"));
     ASSERT_TRUE(motor.Says("silent", 90)) << motor.Log();
     const std::vector<std::string> msgs = Messages(motor.Log());
