@@ -625,6 +625,9 @@ MENU_ITEM* T_MENU_pMenuItemInitEntry(const MSG_ADD_MENU_ITEM* msg)
   pItem->pMenuIcon = msg->pMenuIcon;
   s_vCopyParameters(pItem, &d->parameters);
   if (s_bBoundToKey(pItem->control)) s_vFetchValue(pItem);
+  // A selector starts at its stored choice: a key that reaches an item registered again while
+  // its menu is open (a chart card's reload renews the map sources) may come before any redraw.
+  if (pItem->control == M_SELECTION_BOX) T_MENU_vUpdateItemUnits(pItem);
   BOOLEAN bOk = TRUE;
   if (pItem->control == M_SUB_MENU || pItem->control == M_SUB_MENU_HOT) {
     pItem->value.RawData = 0;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "text_env.h"
+#include "h_memory.h"
 #include "lsvc_fixture.h"
 #include "t_menu_draw.h"
 #include "t_menu_nav_seam.h"
@@ -145,6 +146,23 @@ TEST_F(MenuText, WidthOfAnEmptyMenuAndOfRowsWiderThanTheScreen)
   ASSERT_GT(W17(kLong[0]), 800u);
   const U32 w = T_MENU_u32FindMinMenuWidths(1);
   EXPECT_EQ(w, 797u) << "clipped to the screen from the left edge";
+}
+
+// A selector registered (again) starts at the choice its key holds, before any redraw: a key
+// stepping it at once steps from there, not from the first choice.
+TEST_F(MenuText, ARegisteredSelectorStartsAtItsStoredChoice)
+{
+  static const U32 values[] = {4, 9, 11};
+  static const DB_TEXT_TABLE choices[] = {kA, kB, kA};
+  SetU(FCC("SMOD"), 9);
+  MSG_ADD_MENU_ITEM msg = {};
+  msg.descriptor.pMenuName = kMode;
+  msg.descriptor.control = M_SELECTION_BOX;
+  msg.descriptor.parameters.selector = {FCC("SMOD"), choices, nullptr, values, 0, 3};
+  MENU_ITEM* p = T_MENU_pMenuItemInitEntry(&msg);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->parameters.selector.CurSelection, 1);
+  H_MEMORY_vFree(p);
 }
 
 TEST_F(MenuText, SelectorBoxWidthAndAValueInNoChoice)
