@@ -49,5 +49,9 @@ if [ -n "$retried" ]; then echo "$retried"
 elif [ "$test_status" = 0 ]; then echo "every test passed on its first try"
 else echo "not every test passed (see above)"; fi
 cat "$dir/compile.log" "$dir/unit.log"
+# The run's directory goes at the end: the tests' whole output is kept beside it when one failed.
+if [ -n "$retried" ] || [ "$test_status" != 0 ]; then
+  cp "$dir/test.log" "$dir.test.log" && echo "the tests' whole output: $dir.test.log"
+fi
 echo "build: $(minutes $((built - start))) min, tests: $(minutes $((tested - built))) min, all: $(minutes $((done - start))) min on cores $cores (cold compiler cache, $units whole-unit tests at a time)"
 exit $status
