@@ -14,9 +14,6 @@
 
 namespace {
 
-// Making the base map takes a second or two of processor time and gives the same bytes every
-// time, while the tests seed hundreds of roots: it is made once beside this program
-// (korvel-hostctl.basemap, made again when the program is newer) and copied into each root.
 bool s_writeFile(const std::string& path, const GenTavChart::Bytes& image)
 {
   FILE* f = fopen(path.c_str(), "wb");
@@ -25,6 +22,9 @@ bool s_writeFile(const std::string& path, const GenTavChart::Bytes& image)
   return written;
 }
 
+// Making the base map takes a second or two of processor time and gives the same bytes every
+// time, while the tests seed hundreds of roots: it is made once beside this program
+// (korvel-hostctl.basemap, made again when the program is newer) and copied into each root.
 // Written under a name of its own and renamed, so that seeds at the same time never read half.
 // A chart made here is handed back in image too, for a seed whose copy cannot be kept.
 std::string s_madeBaseMap(GenTavChart::Bytes& image)
