@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <netinet/in.h>
@@ -13,6 +14,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -61,6 +63,7 @@ enum : U32 {
   VERSION_MARKER_BYTES = 8,
   CORVIO_VERSION_OFFSET = 132,
   NAME_COMPARE_BYTES = 30,
+  SERVE_TICK_MS = 200,  // the serving's waits take mail at least this often
 };
 
 static const char s_cDownloadDir[] = "/usr/korvel/download/";
@@ -675,7 +678,7 @@ static bool s_bServeWait(int fd, short events)
   for (;;) {
     if (s_bServeAbandoned) return false;
     struct pollfd p = {fd, events, 0};
-    const int n = poll(&p, 1, 200);
+    const int n = poll(&p, 1, SERVE_TICK_MS);
     if (n > 0) return (p.revents & events) != 0 || (p.revents & POLLHUP) != 0;
     if (n < 0 && errno != EINTR) return false;
     s_vMailWhileServing();
@@ -683,13 +686,38 @@ static bool s_bServeWait(int fd, short events)
   }
 }
 
+// A connection's sends and receives block for at most one tick (time-outs set on its socket),
+// so that a packet or an answer takes one system call, not a poll and the call. After a tick
+// that moved nothing the mail is taken and the serving wait checked, as the polling wait does.
+static bool s_bTickWaits(int fd)
+{
+  const timeval tick = {0, SERVE_TICK_MS * 1000};
+  return setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tick, sizeof tick) == 0 &&
+         setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tick, sizeof tick) == 0;
+}
+
+static U64 s_qwServeEnd(void) { return L_CLOCK_qwGetTimeInMillis() + s_u32ServeWaitMs.load(); }
+
+// After a send or receive that moved nothing (k <= 0): TRUE when only its tick ran out (or a
+// signal came) and the wait that ends at endMs goes on.
+static bool s_bTickAgain(ssize_t k, U64 endMs)
+{
+  if (k == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return false;
+  s_vMailWhileServing();
+  return L_CLOCK_qwGetTimeInMillis() < endMs;
+}
+
+// Each part sent starts the serving wait anew, as each wait for the socket did.
 static bool s_bSendAll(int fd, const U8* p, size_t n)
 {
-  while (n > 0) {
-    if (!s_bServeWait(fd, POLLOUT)) return false;
+  for (U64 end = s_qwServeEnd(); n > 0;) {
+    if (s_bServeAbandoned) return false;
     const ssize_t k = send(fd, p, n, MSG_NOSIGNAL);
-    if (k <= 0) return false;
-    p += k, n -= (size_t)k;
+    if (k > 0) {
+      p += k, n -= (size_t)k, end = s_qwServeEnd();
+    } else if (!s_bTickAgain(k, end)) {
+      return false;
+    }
   }
   return true;
 }
@@ -698,9 +726,26 @@ static bool s_bReceive4(int fd, U8 answer[4])
 {
   memset(answer, 0, 4);
   size_t got = 0;
-  while (got < 4) {
-    if (!s_bServeWait(fd, POLLIN)) return false;
+  for (U64 end = s_qwServeEnd(); got < 4;) {
+    if (s_bServeAbandoned) return false;
     const ssize_t k = recv(fd, answer + got, 4 - got, 0);
+    if (k > 0) {
+      got += (size_t)k, end = s_qwServeEnd();
+    } else if (!s_bTickAgain(k, end)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// nBytes of the file from offset into pu8Out, straight from the descriptor (no seek, no stream
+// buffer between); FALSE when the file ends before them or cannot be read.
+static bool s_bReadAt(FILE* pFile, U32 offset, U8* pu8Out, size_t nBytes)
+{
+  const int fd = fileno(pFile);
+  for (size_t got = 0; got < nBytes;) {
+    const ssize_t k = pread(fd, pu8Out + got, nBytes - got, (off_t)offset + (off_t)got);
+    if (k < 0 && errno == EINTR) continue;
     if (k <= 0) return false;
     got += (size_t)k;
   }
@@ -744,7 +789,7 @@ static bool s_bServeOne(int fd, ETH_UPDATE_INFO& r)
   std::vector<U8> buffer(packet);
   for (U32 offset = 0; offset < r.fileSize;) {
     const size_t want = r.fileSize - offset < packet ? r.fileSize - offset : packet;
-    if (fseek(r.pFile, (long)offset, SEEK_SET) != 0 || fread(buffer.data(), 1, want, r.pFile) != want) return false;
+    if (!s_bReadAt(r.pFile, offset, buffer.data(), want)) return false;  // a resend reads the packet anew
     if (!s_bSendAll(fd, buffer.data(), want) || !s_bReceive4(fd, answer)) return false;
     if (memcmp(answer, "ACK ", 4) == 0) offset += (U32)want;  // anything else: the same packet again
   }
@@ -786,10 +831,10 @@ static void s_vHandleConnection(void)
   if (listener >= 0) {
     s_vSleepMs(s_u32SettleMs.load());
     while (!done && s_bServeWait(listener, POLLIN)) {
-      const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
       if (fd < 0) continue;
       log_me("T_ETH_UPDATER_vHandleConnection--accepted");
-      done = s_bServeOne(fd, r);
+      done = s_bTickWaits(fd) && s_bServeOne(fd, r);
       if (!done) log_me("T_ETH_UPDATER_vHandleConnection--no accept");
       close(fd);
     }
