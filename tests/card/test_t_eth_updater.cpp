@@ -1,7 +1,8 @@
 // The accessory update server: update files identified by their first 512 bytes, client URLs,
 // the gateway's transfer on a loopback listener with a fake gateway (packet sizes, a packet
-// sent again, the query for an older file, a delivery given up), the autopilot's exchange on a
-// socket pair with a fake autopilot, and the Bluetooth anchor road through fake Bluetooth calls.
+// sent again, a file cut short, the query for an older file, a delivery given up), the
+// autopilot's exchange on a socket pair with a fake autopilot, and the Bluetooth anchor road
+// through fake Bluetooth calls.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -171,6 +172,7 @@ struct GatewayVisit {
   bool dropped = false;
   bool served = false;  // answered "RSTA"
   std::string stalled;  // what it waited for in vain, kPeerWaitSec ("" none)
+  std::function<void(size_t)> onPacket;  // called with the count of packets taken, before the answer
 };
 
 // The gateway's socket while a visit uses it, for the test to wake a visit that waits too long.
@@ -241,6 +243,7 @@ void Visit(GatewayVisit& v)
         return;
       }
       v.packets.push_back(p.size());
+      if (v.onPacket) v.onPacket(v.packets.size());
       const bool refuse = index++ == v.refuse;
       if (!refuse) v.file.insert(v.file.end(), p.begin(), p.end());
       send(fd, refuse ? "NAK " : "ACK ", 4, MSG_NOSIGNAL);
@@ -464,6 +467,27 @@ TEST_F(EthUpdater, PacketSizesOutsideTheRangeDropTheConnectionAndARefusedPacketG
     EXPECT_TRUE(visits[1].file == file);
     EXPECT_EQ(T_ETH_UPDATER_eState(), FINISHED_UPDATING);
   }
+}
+
+// The card's file is cut short while it is served: the packet it no longer holds is not sent
+// (nor stale bytes in its place), the connection is dropped, and with no other gateway coming
+// the delivery is given up as failed.
+TEST_F(EthUpdater, AFileCutShortWhileServedDropsTheConnectionBeforeThePacketItLacks)
+{
+  WriteBytes("/mnt/mmc0/GATEWAY.BIN", UpdateFile(2500, 110, 300, 1200));
+  ASSERT_EQ(T_ETH_UPDATER_s32CheckForUpdateFiles(0), 1);
+  T_ETH_UPDATER_vSetWaitsForTest(300, 1);
+  std::vector<GatewayVisit> visits(1);
+  visits[0].onPacket = [](size_t taken) {
+    if (taken == 1) {
+      EXPECT_EQ(truncate(Real("/mnt/mmc0/GATEWAY.BIN").c_str(), 1500), 0);
+    }
+  };
+  GatewayFound(1100, &visits);
+  EXPECT_TRUE(visits[0].dropped);
+  EXPECT_EQ(visits[0].packets, (std::vector<size_t>{1024}));
+  EXPECT_EQ(T_ETH_UPDATER_eState(), ERROR_UPDATING);
+  EXPECT_EQ(Shown(), "Software Download Failed");
 }
 
 // No gateway comes for the file: the serving is given up in bounded time, the delivery fails
