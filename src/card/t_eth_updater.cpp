@@ -63,7 +63,7 @@ enum : U32 {
   VERSION_MARKER_BYTES = 8,
   CORVIO_VERSION_OFFSET = 132,
   NAME_COMPARE_BYTES = 30,
-  SERVE_TICK_MS = 200,  // the serving's waits take mail at least this often
+  SERVE_TICK_MS = 200,  // a wait of the serving takes its mail after each idle tick this long
 };
 
 static const char s_cDownloadDir[] = "/usr/korvel/download/";
