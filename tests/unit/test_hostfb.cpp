@@ -2,9 +2,11 @@
 // and the pan file, from the unit running as a process and from korvel-hostctl screenshot.
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <fcntl.h>
 #include <libgen.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -117,6 +119,33 @@ int run(const std::vector<std::string>& args, const std::string& root, const std
   waitpid(pid, nullptr, 0);
   return -1;
 }
+
+// The unit stopped (SIGSTOP) for as long as the object lives, from the moment all its threads
+// have stopped: the page it shows then holds for any number of reads. A view of the sonar scrolls
+// several times a second, sooner than two runs of the tool take on a loaded machine.
+class HeldStill {
+ public:
+  explicit HeldStill(pid_t pid) : pid_(pid)
+  {
+    if (pid_ <= 0 || kill(pid_, SIGSTOP) != 0) {
+      pid_ = -1;
+      return;
+    }
+    // WNOWAIT: an exit meanwhile is left for the unit's own wait.
+    siginfo_t info = {};
+    while (waitid(P_PID, (id_t)pid_, &info, WSTOPPED | WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
+  }
+  ~HeldStill()
+  {
+    if (pid_ > 0) kill(pid_, SIGCONT);
+  }
+  HeldStill(const HeldStill&) = delete;
+  HeldStill& operator=(const HeldStill&) = delete;
+
+ private:
+  pid_t pid_;
+};
 
 }  // namespace
 
@@ -294,11 +323,12 @@ TEST(HostScreen, TheTestsScreenshotsAreTheToolsPixelForPixel)
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
   unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true);
   std::vector<std::vector<unsigned char>> seen;
-  // Tool, in-process, tool again: a page that held across the three (a clock may turn meanwhile).
+  // Tool, in-process, tool again, the unit held still meanwhile: the same page read three times.
   const auto bothWays = [&](const std::string& what) {
     unit_run::UnitScreen before, mine, after;
     const std::string tool = unit.root + "/tool.png", own = "own.png", shoot = "screenshot '" + tool + "' >/dev/null";
     const bool same = unit_run::Within(60, [&] {
+      const HeldStill still(unit.pid);
       return unit_run::Hostctl(unit.root, shoot) == 0 && unit_run::ReadPng(tool, &before) &&
              unit_run::TakeScreenshot(unit, own, &mine) && unit_run::Hostctl(unit.root, shoot) == 0 &&
              unit_run::ReadPng(tool, &after) && before.rgb == after.rgb && mine.rgb == after.rgb &&
