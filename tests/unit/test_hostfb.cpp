@@ -14,6 +14,7 @@
 #include <zlib.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -146,6 +147,14 @@ class HeldStill {
  private:
   pid_t pid_;
 };
+
+// The menu over the start view: its box's first row, highlighted (framed in gold), at the top
+// of the screen and the box's grey below it.
+bool MenuShown(const unit_run::UnitScreen& s)
+{
+  static const unsigned char gold[3] = {255, 186, 33}, row[3] = {90, 89, 90};
+  return s.width == 800 && s.height == 480 && s.Same(400, 2, gold) && s.Same(400, 100, row);
+}
 
 }  // namespace
 
@@ -323,10 +332,13 @@ TEST(HostScreen, TheTestsScreenshotsAreTheToolsPixelForPixel)
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
   unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true);
   std::vector<std::vector<unsigned char>> seen;
-  // Tool, in-process, tool again, the unit held still meanwhile: the same page read three times.
-  const auto bothWays = [&](const std::string& what) {
+  // Once the screen shows what the step drew (the status that tells a step done may come before
+  // its page): tool, in-process, tool again, the unit held still meanwhile, the same page read
+  // three times.
+  const auto bothWays = [&](const std::string& what, const std::function<bool(const unit_run::UnitScreen&)>& shows) {
     unit_run::UnitScreen before, mine, after;
     const std::string tool = unit.root + "/tool.png", own = "own.png", shoot = "screenshot '" + tool + "' >/dev/null";
+    EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, own, &mine, 60, shows)) << what << " not drawn";
     const bool same = unit_run::Within(60, [&] {
       const HeldStill still(unit.pid);
       return unit_run::Hostctl(unit.root, shoot) == 0 && unit_run::ReadPng(tool, &before) &&
@@ -339,19 +351,21 @@ TEST(HostScreen, TheTestsScreenshotsAreTheToolsPixelForPixel)
     EXPECT_EQ(mine.height, 480);
     seen.push_back(mine.rgb);
   };
+  // A screen other than the one before: the step's page has been drawn.
+  const auto anew = [&](const unit_run::UnitScreen& s) { return seen.empty() || s.rgb != seen.back(); };
   ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
-  bothWays("the splash");
+  bothWays("the splash", anew);
   ASSERT_EQ(unit.ChooseStartOption({}), "") << unit.Log();
-  bothWays("the start-up options");
+  bothWays("the start-up options", anew);
   ASSERT_EQ(unit.Key("east"), 0);  // "Normal"
   ASSERT_TRUE(unit.WaitForStatus("state", "3")) << unit.Log();
   ASSERT_NE(unit.SettledView(), "");
-  bothWays("the start view");
+  bothWays("the start view", anew);
   ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] {
     const std::string menu = unit.Status("CMNU")["CMNU"];
     return menu != "" && menu != "0" && menu != "-";
   }));
-  bothWays("a menu");
+  bothWays("a menu", MenuShown);
   for (size_t i = 1; i < seen.size(); i++) EXPECT_FALSE(seen[i] == seen[i - 1]) << "screen " << i << " as the one before";
 
   EXPECT_EQ(unit.Stop(), 2);
