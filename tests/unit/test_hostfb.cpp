@@ -338,7 +338,8 @@ TEST(HostScreen, TheTestsScreenshotsAreTheToolsPixelForPixel)
   const auto bothWays = [&](const std::string& what, const std::function<bool(const unit_run::UnitScreen&)>& shows) {
     unit_run::UnitScreen before, mine, after;
     const std::string tool = unit.root + "/tool.png", own = "own.png", shoot = "screenshot '" + tool + "' >/dev/null";
-    EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, own, &mine, 60, shows)) << what << " not drawn";
+    EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, own, &mine, 60, shows))
+        << what << " not drawn; kept in " << unit_run::KeepForReader(unit, "hostscreen", {own});
     const bool same = unit_run::Within(60, [&] {
       const HeldStill still(unit.pid);
       return unit_run::Hostctl(unit.root, shoot) == 0 && unit_run::ReadPng(tool, &before) &&
@@ -346,7 +347,8 @@ TEST(HostScreen, TheTestsScreenshotsAreTheToolsPixelForPixel)
              unit_run::ReadPng(tool, &after) && before.rgb == after.rgb && mine.rgb == after.rgb &&
              unit_run::ReadAll(tool) == unit_run::ReadAll(unit.root + "/" + own);
     });
-    EXPECT_TRUE(same) << what << ": " << unit_run::Differences(mine, after, [](int, int) { return true; });
+    EXPECT_TRUE(same) << what << ": " << unit_run::Differences(mine, after, [](int, int) { return true; })
+                      << "; kept in " << unit_run::KeepForReader(unit, "hostscreen", {"tool.png", own});
     EXPECT_EQ(mine.width, 800);
     EXPECT_EQ(mine.height, 480);
     seen.push_back(mine.rgb);
