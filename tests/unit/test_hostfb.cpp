@@ -2,9 +2,11 @@
 // and the pan file, from the unit running as a process and from korvel-hostctl screenshot.
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <fcntl.h>
 #include <libgen.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +14,7 @@
 #include <zlib.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,6 +119,41 @@ int run(const std::vector<std::string>& args, const std::string& root, const std
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   return -1;
+}
+
+// The unit stopped (SIGSTOP) for as long as the object lives, from the moment all its threads
+// have stopped: the page it shows then holds for any number of reads. A view of the sonar scrolls
+// several times a second, sooner than two runs of the tool take on a loaded machine.
+class HeldStill {
+ public:
+  explicit HeldStill(pid_t pid) : pid_(pid)
+  {
+    if (pid_ <= 0 || kill(pid_, SIGSTOP) != 0) {
+      pid_ = -1;
+      return;
+    }
+    // WNOWAIT: an exit meanwhile is left for the unit's own wait.
+    siginfo_t info = {};
+    while (waitid(P_PID, (id_t)pid_, &info, WSTOPPED | WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
+  }
+  ~HeldStill()
+  {
+    if (pid_ > 0) kill(pid_, SIGCONT);
+  }
+  HeldStill(const HeldStill&) = delete;
+  HeldStill& operator=(const HeldStill&) = delete;
+
+ private:
+  pid_t pid_;
+};
+
+// The menu over the start view: its box's first row, highlighted (framed in gold), at the top
+// of the screen and the box's grey below it.
+bool MenuShown(const unit_run::UnitScreen& s)
+{
+  static const unsigned char gold[3] = {255, 186, 33}, row[3] = {90, 89, 90};
+  return s.width == 800 && s.height == 480 && s.Same(400, 2, gold) && s.Same(400, 100, row);
 }
 
 }  // namespace
@@ -294,34 +332,42 @@ TEST(HostScreen, TheTestsScreenshotsAreTheToolsPixelForPixel)
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
   unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true);
   std::vector<std::vector<unsigned char>> seen;
-  // Tool, in-process, tool again: a page that held across the three (a clock may turn meanwhile).
-  const auto bothWays = [&](const std::string& what) {
+  // Once the screen shows what the step drew (the status that tells a step done may come before
+  // its page): tool, in-process, tool again, the unit held still meanwhile, the same page read
+  // three times.
+  const auto bothWays = [&](const std::string& what, const std::function<bool(const unit_run::UnitScreen&)>& shows) {
     unit_run::UnitScreen before, mine, after;
     const std::string tool = unit.root + "/tool.png", own = "own.png", shoot = "screenshot '" + tool + "' >/dev/null";
+    EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, own, &mine, 60, shows))
+        << what << " not drawn; kept in " << unit_run::KeepForReader(unit, "hostscreen", {own});
     const bool same = unit_run::Within(60, [&] {
+      const HeldStill still(unit.pid);
       return unit_run::Hostctl(unit.root, shoot) == 0 && unit_run::ReadPng(tool, &before) &&
              unit_run::TakeScreenshot(unit, own, &mine) && unit_run::Hostctl(unit.root, shoot) == 0 &&
              unit_run::ReadPng(tool, &after) && before.rgb == after.rgb && mine.rgb == after.rgb &&
              unit_run::ReadAll(tool) == unit_run::ReadAll(unit.root + "/" + own);
     });
-    EXPECT_TRUE(same) << what << ": " << unit_run::Differences(mine, after, [](int, int) { return true; });
+    EXPECT_TRUE(same) << what << ": " << unit_run::Differences(mine, after, [](int, int) { return true; })
+                      << "; kept in " << unit_run::KeepForReader(unit, "hostscreen", {"tool.png", own});
     EXPECT_EQ(mine.width, 800);
     EXPECT_EQ(mine.height, 480);
     seen.push_back(mine.rgb);
   };
+  // A screen other than the one before: the step's page has been drawn.
+  const auto anew = [&](const unit_run::UnitScreen& s) { return seen.empty() || s.rgb != seen.back(); };
   ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
-  bothWays("the splash");
+  bothWays("the splash", anew);
   ASSERT_EQ(unit.ChooseStartOption({}), "") << unit.Log();
-  bothWays("the start-up options");
+  bothWays("the start-up options", anew);
   ASSERT_EQ(unit.Key("east"), 0);  // "Normal"
   ASSERT_TRUE(unit.WaitForStatus("state", "3")) << unit.Log();
   ASSERT_NE(unit.SettledView(), "");
-  bothWays("the start view");
+  bothWays("the start view", anew);
   ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] {
     const std::string menu = unit.Status("CMNU")["CMNU"];
     return menu != "" && menu != "0" && menu != "-";
   }));
-  bothWays("a menu");
+  bothWays("a menu", MenuShown);
   for (size_t i = 1; i < seen.size(); i++) EXPECT_FALSE(seen[i] == seen[i - 1]) << "screen " << i << " as the one before";
 
   EXPECT_EQ(unit.Stop(), 2);
