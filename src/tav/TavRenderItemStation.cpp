@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "TavFile.h"
 #include "TavPaintThread.h"
@@ -73,11 +74,17 @@ struct Stroke {
   const QPen& pen;
   std::optional<QRectF> rect;
   QPainterPath outline;
-  Stroke(const QPainterPath& p, const QPen& q) : path(p), pen(q) { outline = outlineOf(p, q); }
+  QPainterPath outer;  // the outline's outer contour
+  Stroke(const QPainterPath& p, const QPen& q) : path(p), pen(q)
+  {
+    outline = outlineOf(p, q);
+    outer = outerOf(outline);
+  }
   Stroke(const QRectF& r, const QPen& q) : pen(q), rect(r)
   {
     path.addRect(r);
     outline = outlineOf(path, q);
+    outer = outerOf(outline);
   }
   static QPainterPath outlineOf(const QPainterPath& p, const QPen& q)
   {
@@ -88,21 +95,58 @@ struct Stroke {
     stroker.setMiterLimit(q.miterLimit());
     return stroker.createStroke(p);
   }
+  // The subpath of the widest bounds: for a closed shape's stroke the contour around it all.
+  static QPainterPath outerOf(const QPainterPath& outline)
+  {
+    std::vector<QPainterPath> contours;
+    for (int i = 0; i < outline.elementCount(); ++i) {
+      const QPainterPath::Element e = outline.elementAt(i);
+      if (e.isMoveTo()) {
+        contours.emplace_back();
+        contours.back().setFillRule(Qt::WindingFill);
+        contours.back().moveTo(e);
+      } else if (e.isLineTo()) {
+        contours.back().lineTo(e);
+      } else if (e.isCurveTo() && i + 2 < outline.elementCount()) {
+        contours.back().cubicTo(e, outline.elementAt(i + 1), outline.elementAt(i + 2));
+        i += 2;
+      }
+    }
+    const auto area = [](const QPainterPath& c) { return c.boundingRect().width() * c.boundingRect().height(); };
+    const auto widest = std::max_element(contours.begin(), contours.end(),
+                                         [&](const QPainterPath& a, const QPainterPath& b) { return area(a) < area(b); });
+    return widest == contours.end() ? QPainterPath() : *widest;
+  }
 };
 
-// Whether Qt's raster engine strokes `pen` on `painter` by making the stroke's outline and
-// filling it (an antialiased pen wider than a pixel under a transform without shear): then the
-// outline made once gives the same pixels.
-bool fillsStrokeOutline(const QPainter& painter, const QPen& pen)
+// The pen's least width on the page where Qt's raster engine strokes it by making the stroke's
+// outline and filling it (an antialiased pen wider than a pixel under a transform without
+// shear), where the outline made once gives the same pixels; 0 elsewhere.
+double outlinedWidth(const QPainter& painter, const QPen& pen)
 {
   const QPaintEngine* engine = painter.paintEngine();
   if (engine == nullptr || engine->type() != QPaintEngine::Raster || !painter.testRenderHint(QPainter::Antialiasing) ||
       pen.isCosmetic() || painter.device() == nullptr || painter.device()->devicePixelRatio() != 1.0)
-    return false;
+    return 0.0;
   const QTransform t = painter.combinedTransform();
   const double thinnest =
       std::sqrt(std::min(t.m11() * t.m11() + t.m12() * t.m12(), t.m21() * t.m21() + t.m22() * t.m22()));
-  return t.type() <= QTransform::TxRotate && pen.widthF() * thinnest > 1.01;
+  const double width = pen.widthF() * thinnest;
+  return t.type() <= QTransform::TxRotate && width > 1.01 ? width : 0.0;
+}
+
+bool fillsStrokeOutline(const QPainter& painter, const QPen& pen) { return outlinedWidth(painter, pen) > 0.0; }
+
+// Whether a shape's white fill and its white stroke give the pixels of the stroke outline's outer
+// contour filled once: on an RGB16 page, unclipped, opaque, where the pen is about 3 pixels wide
+// or more. Every pixel the shape's own edge touches then lies wholly in the stroke, and white
+// blended over white stays white. (Below 2.5 pixels they differ.)
+bool fillsOuterContour(const QPainter& painter, const QPen& pen)
+{
+  const QPaintDevice* device = painter.device();
+  return outlinedWidth(painter, pen) >= 2.9 && !painter.hasClipping() && painter.opacity() == 1.0 &&
+         painter.compositionMode() == QPainter::CompositionMode_SourceOver && device->devType() == QInternal::Image &&
+         static_cast<const QImage*>(device)->format() == QImage::Format_RGB16 && pen.color() == Qt::white;
 }
 
 // Strokes as `strokePath` of the path, or `drawRect` of the rectangle with the pen and no brush,
@@ -286,7 +330,9 @@ void renderTide(QPainter& painter, QColor color, float offset, bool small, bool 
   const QRectF box = small ? TIDE_SMALL_BOX : TIDE_LARGE_BOX;
   const Stroke& backing = small ? TIDE_SMALL_BACKING_EDGE : TIDE_LARGE_BACKING_EDGE;
   painter.setBrush(Qt::white);
-  if (fillsStrokeOutline(painter, WHITE_ROUND_OUTLINE_PEN)) {
+  if (fillsOuterContour(painter, WHITE_ROUND_OUTLINE_PEN)) {
+    painter.fillPath(backing.outer, Qt::white);
+  } else if (fillsStrokeOutline(painter, WHITE_ROUND_OUTLINE_PEN)) {
     // as the raster engine draws a rectangle with a pen and a brush: the brush's fill, then the
     // pen's stroke
     painter.setPen(Qt::NoPen);
@@ -322,8 +368,13 @@ void renderCurrent(QPainter& painter, float scaleFactor, QColor color, float off
   painter.scale(scaleFactor, scaleFactor);
   painter.rotate(rotation);
   const QPainterPath& path = small ? CURRENT_SMALL : CURRENT_LARGE;
-  drawStroke(painter, small ? CURRENT_SMALL_WHITE_EDGE : CURRENT_LARGE_WHITE_EDGE);
-  painter.fillPath(path, Qt::white);
+  const Stroke& white = small ? CURRENT_SMALL_WHITE_EDGE : CURRENT_LARGE_WHITE_EDGE;
+  if (fillsOuterContour(painter, white.pen)) {
+    painter.fillPath(white.outer, Qt::white);
+  } else {
+    drawStroke(painter, white);
+    painter.fillPath(path, Qt::white);
+  }
   {
     TavPainterStateSaver clip(painter);
     painter.setClipRect(levelClip(path.boundingRect(), offset), Qt::IntersectClip);
