@@ -2,11 +2,16 @@
 // falling red, standing yellow) or an arrow turned to the current and filled by its speed
 // (easing blue, building red, weak yellow), with the height or speed written in a large
 // figure; the default diamond with T or C when no time is known or the view is zoomed out.
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "TavFile.h"
 #include "TavPaintThread.h"
@@ -61,6 +66,117 @@ const QPainterPath CURRENT_LARGE = closedPath({{25, 4.4}, {43.5, 22.9}, {37.5, 2
 const QPen WHITE_SQUARE_OUTLINE_PEN(QBrush(Qt::white), 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
 const QPen BLACK_SQUARE_OUTLINE_PEN(QBrush(Qt::black), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
 const QPen WHITE_ROUND_OUTLINE_PEN(QBrush(Qt::white), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+
+// A closed polygon or a rectangle stroked with one of the pens above, and the outline Qt's
+// raster engine makes of that stroke and fills: made once, as the shape and the pen never change.
+struct Stroke {
+  QPainterPath path;
+  const QPen& pen;
+  std::optional<QRectF> rect;
+  QPainterPath outline;
+  QPainterPath outer;  // the outline's outer contour
+  Stroke(const QPainterPath& p, const QPen& q) : path(p), pen(q)
+  {
+    outline = outlineOf(p, q);
+    outer = outerOf(outline);
+  }
+  Stroke(const QRectF& r, const QPen& q) : pen(q), rect(r)
+  {
+    path.addRect(r);
+    outline = outlineOf(path, q);
+    outer = outerOf(outline);
+  }
+  static QPainterPath outlineOf(const QPainterPath& p, const QPen& q)
+  {
+    QPainterPathStroker stroker;
+    stroker.setWidth(q.widthF());
+    stroker.setCapStyle(q.capStyle());
+    stroker.setJoinStyle(q.joinStyle());
+    stroker.setMiterLimit(q.miterLimit());
+    return stroker.createStroke(p);
+  }
+  // The subpath of the widest bounds: for a closed shape's stroke the contour around it all.
+  static QPainterPath outerOf(const QPainterPath& outline)
+  {
+    std::vector<QPainterPath> contours;
+    for (int i = 0; i < outline.elementCount(); ++i) {
+      const QPainterPath::Element e = outline.elementAt(i);
+      if (e.isMoveTo()) {
+        contours.emplace_back();
+        contours.back().setFillRule(Qt::WindingFill);
+        contours.back().moveTo(e);
+      } else if (e.isLineTo()) {
+        contours.back().lineTo(e);
+      } else if (e.isCurveTo() && i + 2 < outline.elementCount()) {
+        contours.back().cubicTo(e, outline.elementAt(i + 1), outline.elementAt(i + 2));
+        i += 2;
+      }
+    }
+    const auto area = [](const QPainterPath& c) { return c.boundingRect().width() * c.boundingRect().height(); };
+    const auto widest = std::max_element(contours.begin(), contours.end(),
+                                         [&](const QPainterPath& a, const QPainterPath& b) { return area(a) < area(b); });
+    return widest == contours.end() ? QPainterPath() : *widest;
+  }
+};
+
+// The pen's least width on the page where Qt's raster engine strokes it by making the stroke's
+// outline and filling it (an antialiased pen wider than a pixel under a transform without
+// shear), where the outline made once gives the same pixels; 0 elsewhere.
+double outlinedWidth(const QPainter& painter, const QPen& pen)
+{
+  const QPaintEngine* engine = painter.paintEngine();
+  if (engine == nullptr || engine->type() != QPaintEngine::Raster || !painter.testRenderHint(QPainter::Antialiasing) ||
+      pen.isCosmetic() || painter.device() == nullptr || painter.device()->devicePixelRatio() != 1.0)
+    return 0.0;
+  const QTransform t = painter.combinedTransform();
+  const double thinnest =
+      std::sqrt(std::min(t.m11() * t.m11() + t.m12() * t.m12(), t.m21() * t.m21() + t.m22() * t.m22()));
+  const double width = pen.widthF() * thinnest;
+  return t.type() <= QTransform::TxRotate && width > 1.01 ? width : 0.0;
+}
+
+bool fillsStrokeOutline(const QPainter& painter, const QPen& pen) { return outlinedWidth(painter, pen) > 0.0; }
+
+// Whether a shape's white fill and its white stroke give the pixels of the stroke outline's outer
+// contour filled once: on an RGB16 page, unclipped, opaque, where the pen is about 3 pixels wide
+// or more. Every pixel the shape's own edge touches then lies wholly in the stroke, and white
+// blended over white stays white. (Below 2.5 pixels they differ.)
+bool fillsOuterContour(const QPainter& painter, const QPen& pen)
+{
+  const QPaintDevice* device = painter.device();
+  return outlinedWidth(painter, pen) >= 2.9 && !painter.hasClipping() && painter.opacity() == 1.0 &&
+         painter.compositionMode() == QPainter::CompositionMode_SourceOver && device->devType() == QInternal::Image &&
+         static_cast<const QImage*>(device)->format() == QImage::Format_RGB16 && pen.color() == Qt::white;
+}
+
+// Strokes as `strokePath` of the path, or `drawRect` of the rectangle with the pen and no brush,
+// would: the same pixels. Leaves the painter's pen and brush as they were.
+void drawStroke(QPainter& painter, const Stroke& stroke)
+{
+  if (fillsStrokeOutline(painter, stroke.pen)) {
+    painter.fillPath(stroke.outline, stroke.pen.brush());
+  } else if (stroke.rect) {
+    const TavPainterPenBrushSaver saved(painter);
+    painter.setPen(stroke.pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(*stroke.rect);
+  } else {
+    painter.strokePath(stroke.path, stroke.pen);
+  }
+}
+
+const Stroke TIDE_SMALL_BACKING_EDGE(TIDE_SMALL_BOX.adjusted(-0.5, -0.5, 0.5, 0.5), WHITE_ROUND_OUTLINE_PEN);
+const Stroke TIDE_LARGE_BACKING_EDGE(TIDE_LARGE_BOX.adjusted(-0.5, -0.5, 0.5, 0.5), WHITE_ROUND_OUTLINE_PEN);
+const Stroke TIDE_SMALL_FRAME_EDGE(TIDE_SMALL_BOX, BLACK_SQUARE_OUTLINE_PEN);
+const Stroke TIDE_LARGE_FRAME_EDGE(TIDE_LARGE_BOX, BLACK_SQUARE_OUTLINE_PEN);
+const Stroke TIDE_SMALL_UP_EDGE(TIDE_SMALL_UP, WHITE_ROUND_OUTLINE_PEN);
+const Stroke TIDE_SMALL_DOWN_EDGE(TIDE_SMALL_DOWN, WHITE_ROUND_OUTLINE_PEN);
+const Stroke TIDE_LARGE_UP_EDGE(TIDE_LARGE_UP, WHITE_ROUND_OUTLINE_PEN);
+const Stroke TIDE_LARGE_DOWN_EDGE(TIDE_LARGE_DOWN, WHITE_ROUND_OUTLINE_PEN);
+const Stroke CURRENT_SMALL_WHITE_EDGE(CURRENT_SMALL, WHITE_SQUARE_OUTLINE_PEN);
+const Stroke CURRENT_LARGE_WHITE_EDGE(CURRENT_LARGE, WHITE_SQUARE_OUTLINE_PEN);
+const Stroke CURRENT_SMALL_BLACK_EDGE(CURRENT_SMALL, BLACK_SQUARE_OUTLINE_PEN);
+const Stroke CURRENT_LARGE_BLACK_EDGE(CURRENT_LARGE, BLACK_SQUARE_OUTLINE_PEN);
 
 // A diamond 28.4 units across (white edge, black ring, white face) with a black letter.
 QByteArray defaultSymbol(const char* id, const char* letter)
@@ -212,9 +328,20 @@ void renderTide(QPainter& painter, QColor color, float offset, bool small, bool 
 {
   RenderHintsScope hints(painter);
   const QRectF box = small ? TIDE_SMALL_BOX : TIDE_LARGE_BOX;
-  painter.setPen(WHITE_ROUND_OUTLINE_PEN);
+  const Stroke& backing = small ? TIDE_SMALL_BACKING_EDGE : TIDE_LARGE_BACKING_EDGE;
   painter.setBrush(Qt::white);
-  painter.drawRect(box.adjusted(-0.5, -0.5, 0.5, 0.5));
+  if (fillsOuterContour(painter, WHITE_ROUND_OUTLINE_PEN)) {
+    painter.fillPath(backing.outer, Qt::white);
+  } else if (fillsStrokeOutline(painter, WHITE_ROUND_OUTLINE_PEN)) {
+    // as the raster engine draws a rectangle with a pen and a brush: the brush's fill, then the
+    // pen's stroke
+    painter.setPen(Qt::NoPen);
+    painter.drawRect(*backing.rect);
+    drawStroke(painter, backing);
+  } else {
+    painter.setPen(WHITE_ROUND_OUTLINE_PEN);
+    painter.drawRect(*backing.rect);
+  }
   {
     TavPainterStateSaver clip(painter);
     painter.setClipRect(levelClip(box, offset), Qt::IntersectClip);
@@ -222,13 +349,13 @@ void renderTide(QPainter& painter, QColor color, float offset, bool small, bool 
   }
   painter.setBrush(Qt::NoBrush);
   painter.setPen(BLACK_SQUARE_OUTLINE_PEN);
-  painter.drawRect(box);
-  const QPainterPath* arrow = nullptr;
-  if (falling) arrow = small ? &TIDE_SMALL_DOWN : &TIDE_LARGE_DOWN;
-  else if (rising) arrow = small ? &TIDE_SMALL_UP : &TIDE_LARGE_UP;
+  drawStroke(painter, small ? TIDE_SMALL_FRAME_EDGE : TIDE_LARGE_FRAME_EDGE);
+  const Stroke* arrow = nullptr;
+  if (falling) arrow = small ? &TIDE_SMALL_DOWN_EDGE : &TIDE_LARGE_DOWN_EDGE;
+  else if (rising) arrow = small ? &TIDE_SMALL_UP_EDGE : &TIDE_LARGE_UP_EDGE;
   if (arrow != nullptr) {
-    painter.strokePath(*arrow, WHITE_ROUND_OUTLINE_PEN);
-    painter.fillPath(*arrow, Qt::black);
+    drawStroke(painter, *arrow);
+    painter.fillPath(arrow->path, Qt::black);
   } else if (small) {
     painter.fillRect(TIDE_SMALL_STANDING, Qt::black);
   }
@@ -241,14 +368,19 @@ void renderCurrent(QPainter& painter, float scaleFactor, QColor color, float off
   painter.scale(scaleFactor, scaleFactor);
   painter.rotate(rotation);
   const QPainterPath& path = small ? CURRENT_SMALL : CURRENT_LARGE;
-  painter.strokePath(path, WHITE_SQUARE_OUTLINE_PEN);
-  painter.fillPath(path, Qt::white);
+  const Stroke& white = small ? CURRENT_SMALL_WHITE_EDGE : CURRENT_LARGE_WHITE_EDGE;
+  if (fillsOuterContour(painter, white.pen)) {
+    painter.fillPath(white.outer, Qt::white);
+  } else {
+    drawStroke(painter, white);
+    painter.fillPath(path, Qt::white);
+  }
   {
     TavPainterStateSaver clip(painter);
     painter.setClipRect(levelClip(path.boundingRect(), offset), Qt::IntersectClip);
     painter.fillPath(path, color);
   }
-  painter.strokePath(path, BLACK_SQUARE_OUTLINE_PEN);
+  drawStroke(painter, small ? CURRENT_SMALL_BLACK_EDGE : CURRENT_LARGE_BLACK_EDGE);
 }
 
 // ---- figures -------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -142,6 +143,136 @@ TEST_F(StationTest, AStationTheFileDoesNotHaveDrawsNothing)
   EXPECT_EQ(current.RenderCurrent(painter, assets, 1, 0, false, TavSpeedUnits_Knots, TavDateTime(Y2001)), -1.0f);
   painter.end();
   EXPECT_TRUE(device.engine.paths.empty() && device.engine.images.empty());
+}
+
+namespace {
+
+// The shapes as plain Qt calls draw them: the box's backing, water, frame and arrow; the current's
+// white edge, white body, water and black edge.
+QPainterPath Polygon(std::initializer_list<QPointF> points, QPointF shift)
+{
+  QPainterPath path;
+  path.moveTo(*points.begin());
+  for (auto p = points.begin() + 1; p != points.end(); ++p) path.lineTo(*p);
+  path.closeSubpath();
+  path.translate(shift);
+  return path;
+}
+
+// The lowest level fraction of the box, up to half a unit above its bottom; all of it from 1 up.
+QRectF LevelOf(const QRectF& box, double level)
+{
+  if (level >= 1) return box;
+  const double h = box.height() - 0.5;
+  return QRectF(box.x(), box.y() + h - level * h, box.width(), level * h);
+}
+
+void PlainTide(QPainter& painter, QColor color, float level, bool small, bool falling, bool rising)
+{
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  const QRectF box = small ? QRectF(-6, -7.95, 12, 15.9) : QRectF(-12.85, -12.85, 25.7, 25.7);
+  const QPen round(QBrush(Qt::white), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  painter.setPen(round);
+  painter.setBrush(Qt::white);
+  painter.drawRect(box.adjusted(-0.5, -0.5, 0.5, 0.5));
+  painter.save();
+  painter.setClipRect(LevelOf(box, level), Qt::IntersectClip);
+  painter.fillRect(box, color);
+  painter.restore();
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(QBrush(Qt::black), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  painter.drawRect(box);
+  if (!falling && !rising) {
+    if (small) painter.fillRect(QRectF(-3, -1.2, 6, 2.4), Qt::black);
+    return;
+  }
+  const QPainterPath arrow = small ? (falling ? Polygon({{9, 39.8}, {2.5, 31.5}, {15.5, 31.5}}, {-9, -21})
+                                              : Polygon({{9, 2.2}, {15.5, 10.5}, {2.5, 10.5}}, {-9, -21}))
+                                   : (falling ? Polygon({{16, 49.4}, {2.7, 41}, {29.4, 41}}, {-16, -26})
+                                              : Polygon({{16, 2.6}, {29.4, 10.9}, {2.7, 10.9}}, {-16, -26}));
+  painter.strokePath(arrow, round);
+  painter.fillPath(arrow, Qt::black);
+}
+
+void PlainCurrent(QPainter& painter, float scale, QColor color, float level, float rotation)
+{
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.scale(scale, scale);
+  painter.rotate(rotation);
+  const QPainterPath path = Polygon({{25, 4.4}, {43.5, 22.9}, {37.5, 28.9}, {32, 23.4}, {32, 46.2}, {18, 46.2},
+                                     {18, 23.4}, {12.5, 28.9}, {6.6, 22.9}},
+                                    {-25, -25});
+  painter.strokePath(path, QPen(QBrush(Qt::white), 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  painter.fillPath(path, Qt::white);
+  painter.save();
+  painter.setClipRect(LevelOf(path.boundingRect(), level), Qt::IntersectClip);
+  painter.fillPath(path, color);
+  painter.restore();
+  painter.strokePath(path, QPen(QBrush(Qt::black), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+}
+
+QImage Speckled()
+{
+  QImage image(96, 96, QImage::Format_RGB16);
+  quint32 seed = 12345;
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<quint16*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) row[x] = quint16((seed = seed * 1103515245u + 12345u) >> 16);
+  }
+  return image;
+}
+
+}  // namespace
+
+// The shapes are drawn with outlines made once where Qt would make the same outline at each
+// stroke: at every scale (a pen a pixel thin or less Qt draws another way), turn and place
+// the pixels stay those of the plain calls.
+TEST(StationShapes, ThePixelsOfThePlainQtCallsAtAnyScaleTurnAndPlace)
+{
+  const struct {
+    float scale;
+    float rotation;
+    QPointF at;
+  } cases[] = {{1.0f, 0, {48, 48}},        {1.0f, 17.5f, {48.3, 47.6}}, {0.8f, 200, {48.5, 48.5}},
+               {1.5f, 200, {48, 48}},      {1.5f, 338.54f, {47.2, 48.9}}, {1.01f, 90, {48.25, 48.75}},
+               {2.3f, 45, {48.1, 47.9}},   {0.5f, 300, {48.6, 48.2}}, {1.45f, 0, {48.4, 48.1}},
+               {1.5f, 0, {48.5, 47.5}},    {0.7f, 140, {48.2, 48.7}}};
+  int i = 0;
+  for (const auto& c : cases) {
+    const bool small = i % 2 == 1;
+    const QColor color = i % 3 == 0 ? QColor(0, 0, 255) : i % 3 == 1 ? QColor(255, 0, 0) : QColor(255, 255, 0);
+    const float level = 0.1f + 0.13f * float(i);
+    QImage ours = Speckled(), plain = Speckled();
+    {
+      QPainter painter(&ours);
+      painter.translate(c.at);
+      painter.rotate(c.rotation);
+      painter.scale(c.scale, c.scale);
+      TavLib::renderTide(painter, color, level, small, i % 3 == 1, i % 3 == 0);
+    }
+    {
+      QPainter painter(&plain);
+      painter.translate(c.at);
+      painter.rotate(c.rotation);
+      painter.scale(c.scale, c.scale);
+      PlainTide(painter, color, level, small, i % 3 == 1, i % 3 == 0);
+    }
+    EXPECT_TRUE(ours == plain) << "tide at scale " << c.scale << ", turned " << c.rotation;
+    ours = Speckled();
+    plain = Speckled();
+    {
+      QPainter painter(&ours);
+      painter.translate(c.at);
+      TavLib::renderCurrent(painter, c.scale, color, level, c.rotation, false);
+    }
+    {
+      QPainter painter(&plain);
+      painter.translate(c.at);
+      PlainCurrent(painter, c.scale, color, level, c.rotation);
+    }
+    EXPECT_TRUE(ours == plain) << "current at scale " << c.scale << ", turned " << c.rotation;
+    ++i;
+  }
 }
 
 namespace {
