@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <fstream>
 #include <map>
@@ -219,6 +220,24 @@ inline bool WaitForFileText(const std::string& path, const std::string& text, in
   return Within(seconds, [&] { return ReadAll(path).find(text) != std::string::npos; });
 }
 
+// The simulation files of ornax-gen-sonarsim, the same for every unit, put into `root`: a copy of
+// those the build made once (unit-sim-root, the top CMakeLists.txt), since a unit may write its
+// root; made by the generator when the build has none.
+inline void CopySimulationFiles(const std::string& root)
+{
+  const std::string made = BuildDir() + "/unit-sim-root", dir = "/usr/korvel/SONARSIM";
+  if (access((made + ".made").c_str(), F_OK) == 0) {
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    fs::create_directories(root + "/usr/korvel", failed);
+    if (!failed) fs::copy(made + dir, root + dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing, failed);
+    if (failed) fprintf(stderr, "cannot copy the simulation files to %s: %s\n", root.c_str(), failed.message().c_str());
+    return;
+  }
+  const std::string gen = "KORVEL_HOST_ROOT='" + root + "' '" + BuildDir() + "/ornax-gen-sonarsim' >/dev/null";
+  if (system(gen.c_str()) != 0) fprintf(stderr, "ornax-gen-sonarsim failed for %s\n", root.c_str());
+}
+
 // The unit running on a fresh host root of its own (made in the temporary directory), its output
 // in ROOT.log. Killed if still running when the object goes, and both removed.
 struct UnitProcess {
@@ -236,10 +255,7 @@ struct UnitProcess {
     root = test_support::MakeTempDir("ornax-unit");
     out = root + ".log";
     if (seeded) Hostctl("seed " + seedItems + " >/dev/null");
-    if (simulation) {
-      const std::string gen = "KORVEL_HOST_ROOT='" + root + "' '" + BuildDir() + "/ornax-gen-sonarsim' >/dev/null";
-      if (system(gen.c_str()) != 0) fprintf(stderr, "ornax-gen-sonarsim failed for %s\n", root.c_str());
-    }
+    if (simulation) CopySimulationFiles(root);
     if (beforeStart) beforeStart(root);
     pid = StartUnit(root, out, std::move(args));
   }
