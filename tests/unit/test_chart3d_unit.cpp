@@ -69,22 +69,7 @@ void ExpectScreen(const unit_run::UnitProcess& unit, const std::string& name, co
 // A card tree of its own with the generated terrain under VAVUDIZIZ/CHARTS/ and its level-2
 // photos in TopDown/: a copy of the one the build made (tests/unit/CMakeLists.txt); "" when it
 // is missing or cannot be copied.
-std::string TerrainCard()
-{
-  const std::string made = unit_run::BuildDir() + "/unit-terrain-card";
-  if (!std::filesystem::is_regular_file(made + ".made")) {
-    ADD_FAILURE() << "the build made no terrain card (" << made << ")";
-    return "";
-  }
-  const std::string card = test_support::MakeTempDir("terrain-card");
-  std::error_code failed;
-  std::filesystem::copy(made, card, std::filesystem::copy_options::recursive, failed);
-  if (failed) {
-    ADD_FAILURE() << "cannot copy " << made << " to " << card << ": " << failed.message();
-    return "";
-  }
-  return card;
-}
+std::string TerrainCard() { return unit_run::CopyOfMade("unit-terrain-card", "terrain-card"); }
 
 // West of the island (the lake's origin is at 1200000 E, 6700000 N chart metres).
 const char* kSeed = "SINE=1 SNLT=6701100 SNLN=1202300";
