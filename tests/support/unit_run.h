@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <fstream>
 #include <map>
@@ -219,6 +220,58 @@ inline bool WaitForFileText(const std::string& path, const std::string& text, in
   return Within(seconds, [&] { return ReadAll(path).find(text) != std::string::npos; });
 }
 
+// The simulation files of ornax-gen-sonarsim, the same for every unit, put into `root`: a copy of
+// those the build made once (unit-sim-root, the top CMakeLists.txt), since a unit may write its
+// root; made by the generator when the build has none.
+inline void CopySimulationFiles(const std::string& root)
+{
+  const std::string made = BuildDir() + "/unit-sim-root", dir = "/usr/korvel/SONARSIM";
+  if (access((made + ".made").c_str(), F_OK) == 0) {
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    fs::create_directories(root + "/usr/korvel", failed);
+    if (!failed) fs::copy(made + dir, root + dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing, failed);
+    if (failed) fprintf(stderr, "cannot copy the simulation files to %s: %s\n", root.c_str(), failed.message().c_str());
+    return;
+  }
+  const std::string gen = "KORVEL_HOST_ROOT='" + root + "' '" + BuildDir() + "/ornax-gen-sonarsim' >/dev/null";
+  if (system(gen.c_str()) != 0) fprintf(stderr, "ornax-gen-sonarsim failed for %s\n", root.c_str());
+}
+
+// A copy of a tree the build made once for the whole-unit tests (BuildDir()/<name>, whole once
+// <name>.made is there) in a temporary directory of its own: a unit may write a card or a root
+// it is given. "" when the build made none or it cannot be copied (said on stderr).
+inline std::string CopyOfMade(const std::string& name, const std::string& stem)
+{
+  const std::string made = BuildDir() + "/" + name;
+  if (access((made + ".made").c_str(), F_OK) != 0) {
+    fprintf(stderr, "the build made no %s\n", made.c_str());
+    return "";
+  }
+  const std::string copy = test_support::MakeTempDir(stem);
+  std::error_code failed;
+  if (!copy.empty()) std::filesystem::copy(made, copy, std::filesystem::copy_options::recursive, failed);
+  if (copy.empty() || failed) {
+    fprintf(stderr, "cannot copy %s to %s: %s\n", made.c_str(), copy.c_str(), failed.message().c_str());
+    return "";
+  }
+  return copy;
+}
+
+// A card tree with a lake-map card of ornax-gen-lakecard as its TvaleMap directory, in a temporary
+// directory of its own: the plain card (`broken` "") or one broken as `broken` says (its --broken).
+// A copy of the one the build made when it made that kind (unit-lake-card-<kind>, the cards that
+// several cases insert: tests/unit/CMakeLists.txt), else written by the generator; "" when that
+// fails.
+inline std::string LakeCard(const std::string& broken, const std::string& stem)
+{
+  const std::string name = "unit-lake-card-" + (broken.empty() ? std::string("plain") : broken);
+  if (access((BuildDir() + "/" + name + ".made").c_str(), F_OK) == 0) return CopyOfMade(name, stem);
+  const std::string card = test_support::MakeTempDir(stem);
+  const std::string gen = "'" + BuildDir() + "/ornax-gen-lakecard' '" + card + "/TvaleMap/'" + (broken.empty() ? "" : " --broken " + broken);
+  return !card.empty() && system((gen + " >/dev/null").c_str()) == 0 ? card : "";
+}
+
 // The unit running on a fresh host root of its own (made in the temporary directory), its output
 // in ROOT.log. Killed if still running when the object goes, and both removed.
 struct UnitProcess {
@@ -236,10 +289,7 @@ struct UnitProcess {
     root = test_support::MakeTempDir("ornax-unit");
     out = root + ".log";
     if (seeded) Hostctl("seed " + seedItems + " >/dev/null");
-    if (simulation) {
-      const std::string gen = "KORVEL_HOST_ROOT='" + root + "' '" + BuildDir() + "/ornax-gen-sonarsim' >/dev/null";
-      if (system(gen.c_str()) != 0) fprintf(stderr, "ornax-gen-sonarsim failed for %s\n", root.c_str());
-    }
+    if (simulation) CopySimulationFiles(root);
     if (beforeStart) beforeStart(root);
     pid = StartUnit(root, out, std::move(args));
   }

@@ -1,7 +1,8 @@
 // The running unit's bird's-eye view over a 3-D chart card: a terrain card of ornax-gen-terrain
-// (512-texel textures) with aerial photos of ornax-gen-tpg put into slot 0 with korvel-hostctl, the
-// boat seeded in the simulator over the lake west of its island (the simulator heads it east), the
-// bird's-eye view chosen by keys at the factory zoom 18. Once 'IBP3' says the 3-D picture shows and
+// (512-texel textures) with aerial photos of ornax-gen-tpg, made once by the build and copied for
+// each case, put into slot 0 with korvel-hostctl, the boat seeded in the simulator over the lake
+// west of its island (the simulator heads it east), the bird's-eye view chosen by keys at the
+// factory zoom 18. Once 'IBP3' says the 3-D picture shows and
 // the frame has filled in, the screen matches a reviewed picture (tests/golden/chart3d): with
 // photos, and with 'SP3O' off without them.
 // Taking the card out gives the 2-D view again ('IBP3' 0). The blinking "Simulation" bar and the
@@ -65,23 +66,10 @@ void ExpectScreen(const unit_run::UnitProcess& unit, const std::string& name, co
                     << "); last in " << unit.root << "/" << name << ".png";
 }
 
-// A card tree with the generated terrain under VAVUDIZIZ/CHARTS/ and its level-2 photos in
-// TopDown/; "" when a generator fails.
-std::string TerrainCard()
-{
-  const std::string card = test_support::MakeTempDir("terrain-card");
-  const std::string charts = card + "/VAVUDIZIZ/CHARTS";
-  std::string cmd = "'" + unit_run::BuildDir() + "/ornax-gen-terrain' '" + charts + "' LAKE --texture-side 512 >/dev/null";
-  if (system(cmd.c_str()) != 0) return "";
-  std::filesystem::create_directories(charts + "/TopDown");
-  for (int qx = 0; qx < 4; qx++)
-    for (int qy = 0; qy < 2; qy++) {
-      const std::string photo = charts + "/TopDown/LAKEQ" + std::to_string(qx) + "_" + std::to_string(qy) + ".tpg";
-      cmd = "'" + unit_run::BuildDir() + "/ornax-gen-tpg' '" + photo + "' 512 512 256 >/dev/null";
-      if (system(cmd.c_str()) != 0) return "";
-    }
-  return card;
-}
+// A card tree of its own with the generated terrain under VAVUDIZIZ/CHARTS/ and its level-2
+// photos in TopDown/: a copy of the one the build made (tests/unit/CMakeLists.txt); "" when it
+// is missing or cannot be copied.
+std::string TerrainCard() { return unit_run::CopyOfMade("unit-terrain-card", "terrain-card"); }
 
 // West of the island (the lake's origin is at 1200000 E, 6700000 N chart metres).
 const char* kSeed = "SINE=1 SNLT=6701100 SNLN=1202300";

@@ -263,9 +263,8 @@ TEST(ChartCardsUnit, CorruptChartCardsFallBackAndNothingOffTheRootIsRead)
   const std::pair<const char*, bool> lakeCards[] = {
       {"lzo-truncated", true}, {"numgrids19", false}, {"perindex65", true}, {"length-past-file", true}, {"negative-loc", true}};
   for (const auto& [kind, opens] : lakeCards) {
-    const std::string lake = TempDir("broken-lake-card");
-    const std::string gen = "'" + unit_run::BuildDir() + "/ornax-gen-lakecard' '" + lake + "/TvaleMap' --broken " + kind + " >/dev/null";
-    ASSERT_EQ(system(gen.c_str()), 0) << kind;
+    const std::string lake = unit_run::LakeCard(kind, "broken-lake-card");
+    ASSERT_NE(lake, "") << kind;
     const size_t before = Count(unit.Log(), "update CSL0 4, CSL1 -1");
     ASSERT_TRUE(Insert(unit, lake)) << kind << "\n" << unit.Log();
     EXPECT_TRUE(unit_run::Within(60, [&] { return Count(unit.Log(), "update CSL0 4, CSL1 -1") > before; })) << kind;

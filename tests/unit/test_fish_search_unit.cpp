@@ -37,11 +37,11 @@ std::string Seed()
 
 std::string Rows(const std::string& row) { return "<condition name=\"none\"><str name=\"r\">" + row + "</str></condition>"; }
 
-// A lake-map card with the hot-spot lake beside it; "" when the lake-map generator fails.
+// A lake-map card with the hot-spot lake beside it; "" when the lake-map card cannot be made.
 std::string HotSpotCard()
 {
-  const std::string card = test_support::MakeTempDir("hotspot-card");
-  if (system(("'" + unit_run::BuildDir() + "/ornax-gen-lakecard' '" + card + "/TvaleMap/' >/dev/null").c_str()) != 0) return "";
+  const std::string card = unit_run::LakeCard("", "hotspot-card");
+  if (card.empty()) return "";
   lake_package::Lake lake;
   lake.name = "Ornax Test Lake", lake.dir = "ornaxtest";
   lake.originEasting = 499900, lake.originNorthing = 4999950, lake.zone = 15;

@@ -39,14 +39,6 @@ std::string SeedPosition(double lat, double lon)
   return "SNLT=" + std::to_string(mm.y) + " SNLN=" + std::to_string(mm.x);
 }
 
-// A card tree with the generated card as its TvaleMap directory; "" when the generator fails.
-std::string LakeCard(const std::vector<std::string>& options)
-{
-  const std::string card = test_support::MakeTempDir("lake-card");
-  std::string cmd = "'" + unit_run::BuildDir() + "/ornax-gen-lakecard' '" + card + "/TvaleMap/'";
-  for (const std::string& o : options) cmd += " " + o;
-  return system((cmd + " >/dev/null").c_str()) == 0 ? card : "";
-}
 
 bool Insert(const unit_run::UnitProcess& unit, const std::string& dir)
 {
@@ -88,19 +80,19 @@ TEST(LakeChartUnit, HostileCardsLeaveTheUnitRunning)
     GTEST_SKIP() << "unit or tools not built";
   struct Card {
     const char* what;
-    std::vector<std::string> options;
+    const char* broken;  // ornax-gen-lakecard's --broken kind, "" for the plain card
     bool bWithoutSetup;
     bool bOpens;  // the card itself opens: what is broken is read while rendering
   };
   const Card cards[] = {
-      {"truncated tiles", {"--broken", "lzo-truncated"}, false, true},
-      {"NumGrids 19", {"--broken", "numgrids19"}, false, false},
-      {"lengths past the file", {"--broken", "length-past-file"}, false, true},
-      {"a glyph file shorter than its size", {"--broken", "glyph-short"}, false, true},
-      {"no setup.bin", {}, true, false},
-      {"an index pointing at itself", {"--broken", "index-self"}, false, true},
+      {"truncated tiles", "lzo-truncated", false, true},
+      {"NumGrids 19", "numgrids19", false, false},
+      {"lengths past the file", "length-past-file", false, true},
+      {"a glyph file shorter than its size", "glyph-short", false, true},
+      {"no setup.bin", "", true, false},
+      {"an index pointing at itself", "index-self", false, true},
   };
-  const std::string good = LakeCard({});
+  const std::string good = unit_run::LakeCard("", "lake-card");
   ASSERT_NE(good, "");
   unit_run::UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "SINE=1 " + SeedPosition(kLakeLat, kLakeLon), true);
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
@@ -109,7 +101,7 @@ TEST(LakeChartUnit, HostileCardsLeaveTheUnitRunning)
   ASSERT_NO_FATAL_FAILURE(OpensAndCloses(unit, good));
   for (const Card& c : cards) {
     SCOPED_TRACE(c.what);
-    const std::string card = LakeCard(c.options);
+    const std::string card = unit_run::LakeCard(c.broken, "lake-card");
     ASSERT_NE(card, "");
     if (c.bWithoutSetup) fs::remove(card + "/TvaleMap/setup.bin");
     ASSERT_TRUE(Insert(unit, card)) << unit.Log();
@@ -208,7 +200,7 @@ class LakeCardSharedUnit : public unit_run::SharedUnitSuite<LakeCardSharedUnit> 
 TEST_F(LakeCardSharedUnit, TheInsertedLakeCardIsDrawnAndRemovingItRestoresTheBaseMap)
 {
   if (!ToolsBuilt()) GTEST_SKIP() << "unit or tools not built";
-  const std::string card = LakeCard({});
+  const std::string card = unit_run::LakeCard("", "lake-card");
   ASSERT_NE(card, "");
   unit_run::UnitProcess* shared = ForCase();
   ASSERT_NE(shared, nullptr);
@@ -247,8 +239,8 @@ bool SameIn(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b, const 
 TEST_F(LakeCardSharedUnit, TheBaseLayerPickerListsTheLakeCardsLayer)
 {
   if (!ToolsBuilt()) GTEST_SKIP() << "unit or tools not built";
-  const std::string card = test_support::MakeTempDir("lake-select-card");
-  ASSERT_EQ(0, system(("'" + unit_run::BuildDir() + "/ornax-gen-lakecard' '" + card + "/TvaleMap/' >/dev/null").c_str()));
+  const std::string card = unit_run::LakeCard("", "lake-select-card");
+  ASSERT_NE(card, "");
   unit_run::UnitProcess* shared = ForCase();
   ASSERT_NE(shared, nullptr);
   unit_run::UnitProcess& unit = *shared;
