@@ -17,6 +17,7 @@
 
 #include "bridge_unit.h"
 #include "net_bridge.h"
+#include "radar_standin_run.h"
 #include "shared_unit.h"
 #include "source_path.h"
 #include "temp_dir.h"
@@ -275,7 +276,9 @@ TEST_F(RadarViewUnit, TransmittingAtThreeMilesAgainstTheStandIn)
   ASSERT_TRUE(unit_run::Within(150, [&] { return unit.Item("CRSE") == "3"; })) << unit.Item("CRSE") << unit.Log();
   ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Item("SRMC") == "10"; }));
   const auto view = [&] { return unit_run::Status(unit.root)["view"]; };
-  ASSERT_TRUE(TapUntil(unit.root, "view", [&] { return view() == "160"; })) << view();
+  // each tap's view awaited before the next: a tap sent while the last one's view is still to
+  // come steps past the one wanted on a loaded machine
+  ASSERT_TRUE(radar_standin_run::StepToView(unit, "160")) << view() << "\n" << unit.Log();
   ASSERT_TRUE(TapUntil(unit.root, "menu", [&] { return unit.Item("CMNU") == "2"; })) << unit.Item("CMNU");
   const auto rows = [&] { return unit_run::Status(unit.root, "menu")["menu"]; };
   EXPECT_EQ(rows(), ">Start Transmission|Start Timed Transmission|STC|Gain|FTC|Range|Create EBL/VRM1");
