@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "child_exec.h"
 #include "empty_database.h"
 #include "h_database.h"
 #include "h_memory.h"
@@ -609,6 +610,8 @@ class PortCapture {
   PortCapture(const net_bridge::Bridge& b, const std::string& dir) : bridge_(b), file_(dir + "/v0.pcap")
   {
     const std::string log = dir + "/tshark.log", hub = "/proc/" + std::to_string(b.Hub()) + "/ns/net";
+    const ChildExec exec({"nsenter", "--net=" + hub, "tshark", "-n", "-i", "v0", "-f",
+                          "ether dst 01:00:5e:00:00:01 or ether proto 0x88b5", "-w", file_, "-q"});
     pid_ = fork();
     if (pid_ == 0) {
       sigset_t none;
@@ -618,9 +621,7 @@ class PortCapture {
       const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(fd, 1);
       dup2(fd, 2);
-      execlp("nsenter", "nsenter", ("--net=" + hub).c_str(), "tshark", "-n", "-i", "v0", "-f",
-             "ether dst 01:00:5e:00:00:01 or ether proto 0x88b5", "-w", file_.c_str(), "-q", (char*)nullptr);
-      _exit(99);
+      exec.Exec();
     }
   }
   ~PortCapture() { Stop(); }

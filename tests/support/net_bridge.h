@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "child_exec.h"
 #include "temp_dir.h"
 
 namespace net_bridge {
@@ -159,6 +160,7 @@ class Capture {
     hub_ = "/proc/" + std::to_string(member < 0 ? b.Hub() : b.Holder(member)) + "/ns/net";
     const char* const device = member < 0 ? "br0" : "eth0";
     device_ = device;
+    const ChildExec exec({"nsenter", "--net=" + hub_, "tshark", "-n", "-i", device, "-w", file_, "-q"});
     pid_ = fork();
     if (pid_ == 0) {
       // The unit's libraries block SIGINT and SIGTERM for their signal thread; tshark is ended
@@ -170,9 +172,7 @@ class Capture {
       const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(fd, 1);
       dup2(fd, 2);
-      execlp("nsenter", "nsenter", ("--net=" + hub_).c_str(), "tshark", "-n", "-i", device, "-w", file_.c_str(), "-q",
-             (char*)nullptr);
-      _exit(99);
+      exec.Exec();
     }
     // It records from the moment it says so.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "child_exec.h"
 #include "hp_keys.h"
 #include "hp_status.h"
 #include "temp_dir.h"
@@ -60,21 +61,15 @@ inline pid_t StartUnit(const std::string& root, const std::string& log, std::vec
   if (HaveUnshare()) argv = {"/usr/bin/unshare", "--net", "--"};
   argv.push_back(BuildDir() + "/ornax");
   argv.insert(argv.end(), args.begin(), args.end());
+  // headless: the screen goes to ROOT/screen/last.png
+  const ChildExec exec(std::move(argv), {{"KORVEL_HOST_ROOT", root}}, {"KORVEL_CWD", "DISPLAY", "WAYLAND_DISPLAY"});
   pid_t pid = fork();
   if (pid == 0) {
     int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fd, 1);
     dup2(fd, 2);
     close(0);  // as under CI: no standard input
-    setenv("KORVEL_HOST_ROOT", root.c_str(), 1);
-    unsetenv("KORVEL_CWD");
-    unsetenv("DISPLAY");  // headless: the screen goes to ROOT/screen/last.png
-    unsetenv("WAYLAND_DISPLAY");
-    std::vector<char*> cargv;
-    for (std::string& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    execv(cargv[0], cargv.data());
-    _exit(99);
+    exec.Exec();
   }
   return pid;
 }
@@ -95,17 +90,13 @@ inline int WaitExit(pid_t pid, int seconds)
 // Runs korvel-hostctl on root with its error output discarded: its exit status.
 inline int Hostctl(const std::string& root, std::vector<std::string> args)
 {
-  std::string tool = BuildDir() + "/korvel-hostctl";
+  args.insert(args.begin(), BuildDir() + "/korvel-hostctl");
+  const ChildExec exec(std::move(args), {{"KORVEL_HOST_ROOT", root}});
   pid_t pid = fork();
   if (pid == 0) {
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 2);
-    setenv("KORVEL_HOST_ROOT", root.c_str(), 1);
-    std::vector<char*> argv{tool.data()};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(tool.c_str(), argv.data());
-    _exit(99);
+    exec.Exec();
   }
   int status = 0;
   waitpid(pid, &status, 0);

@@ -36,14 +36,9 @@ struct Script {
   pid_t pid = -1;
   explicit Script(const std::vector<std::string>& argv)
   {
+    const ChildExec exec(argv);
     pid = fork();
-    if (pid == 0) {
-      std::vector<char*> args;
-      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      execv(args[0], args.data());
-      _exit(127);
-    }
+    if (pid == 0) exec.Exec(127);
   }
   ~Script()
   {

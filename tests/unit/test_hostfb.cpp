@@ -95,21 +95,15 @@ bool haveUnshare()
 // Runs a program of the build with the host root; its exit status, or -1 after the limit.
 int run(const std::vector<std::string>& args, const std::string& root, const std::string& log, int seconds)
 {
+  // headless: the page goes to ROOT/screen/last.png
+  const ChildExec exec(args, {{"KORVEL_HOST_ROOT", root}}, {"KORVEL_CWD", "DISPLAY", "WAYLAND_DISPLAY"});
   pid_t pid = fork();
   if (pid == 0) {
     int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fd, 1);
     dup2(fd, 2);
     close(0);
-    setenv("KORVEL_HOST_ROOT", root.c_str(), 1);
-    unsetenv("KORVEL_CWD");
-    unsetenv("DISPLAY");  // headless: the page goes to ROOT/screen/last.png
-    unsetenv("WAYLAND_DISPLAY");
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back((char*)a.c_str());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(99);
+    exec.Exec();
   }
   for (int i = 0; i < seconds * 100; i++) {
     int status;

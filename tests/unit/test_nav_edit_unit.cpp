@@ -113,16 +113,13 @@ std::string RunProgram(const std::vector<std::string>& argv)
 {
   int fd[2];
   if (pipe(fd) != 0) return "";
+  const ChildExec exec(argv);
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(fd[1], 1);
     close(fd[0]);
     close(fd[1]);
-    std::vector<char*> a;
-    for (const std::string& s : argv) a.push_back(const_cast<char*>(s.c_str()));
-    a.push_back(nullptr);
-    execv(a[0], a.data());
-    _exit(127);
+    exec.Exec(127);
   }
   close(fd[1]);
   std::string out;

@@ -89,14 +89,14 @@ struct PcUnit {
   {
     const std::string log = dir + "/xfer.log", status = dir + "/xfer.status";
     unlink(status.c_str());
+    const ChildExec exec({"socat", "FD:3", "SYSTEM:" + program + "; echo $? >xfer.status"});
     const pid_t pid = fork();
     if (pid == 0) {
       dup2(line.master, 3);
       const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (err >= 0) dup2(err, 2);
       if (chdir(dir.c_str()) != 0) _exit(126);
-      execlp("socat", "socat", "FD:3", ("SYSTEM:" + program + "; echo $? >xfer.status").c_str(), (char*)nullptr);
-      _exit(127);
+      exec.Exec(127);
     }
     if (unit_run::WaitExit(pid, seconds) < 0) return -1;
     const std::string text = unit_run::ReadAll(status);

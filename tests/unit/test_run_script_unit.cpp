@@ -33,22 +33,15 @@ struct RunScript {
     if (unit_run::HaveUnshare()) argv = {"/usr/bin/unshare", "--net", "--"};
     argv.insert(argv.end(), {"/bin/bash", kScript});
     argv.insert(argv.end(), args.begin(), args.end());
+    const ChildExec exec(std::move(argv), {{"KORVEL_HOST_ROOT", root}, {"ORNAX_BUILD", unit_run::BuildDir()}},
+                         {"KORVEL_CWD", "DISPLAY", "WAYLAND_DISPLAY"});
     pid = fork();
     if (pid == 0) {
       setpgid(0, 0);
       int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(fd, 1);
       dup2(fd, 2);
-      setenv("KORVEL_HOST_ROOT", root.c_str(), 1);
-      setenv("ORNAX_BUILD", unit_run::BuildDir().c_str(), 1);
-      unsetenv("KORVEL_CWD");
-      unsetenv("DISPLAY");
-      unsetenv("WAYLAND_DISPLAY");
-      std::vector<char*> cargv;
-      for (std::string& a : argv) cargv.push_back(a.data());
-      cargv.push_back(nullptr);
-      execv(cargv[0], cargv.data());
-      _exit(99);
+      exec.Exec();
     }
   }
   ~RunScript()
