@@ -49,9 +49,8 @@ inline std::string ReadAll(const std::string& path)
 // Network traffic of the unit stays inside a namespace of its own where the system allows it.
 inline bool HaveUnshare()
 {
-  static int ok = -1;
-  if (ok < 0) ok = system("unshare --net true >/dev/null 2>&1") == 0;
-  return ok == 1;
+  static const bool ok = system("unshare --net true >/dev/null 2>&1") == 0;  // once, also with threads
+  return ok;
 }
 
 // Starts build/ornax with root as its host root and its output in log; the pid is the unit's.

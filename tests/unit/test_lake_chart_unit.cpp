@@ -39,7 +39,6 @@ std::string SeedPosition(double lat, double lon)
   return "SNLT=" + std::to_string(mm.y) + " SNLN=" + std::to_string(mm.x);
 }
 
-
 bool Insert(const unit_run::UnitProcess& unit, const std::string& dir)
 {
   return unit.Hostctl("card insert 0 '" + dir + "'") == 0 && unit.WaitForStatus("CSD0", "1");
