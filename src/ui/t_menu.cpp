@@ -771,25 +771,32 @@ static BOOLEAN s_bFirstWaitFor(const MSG_ADD_MENU_ITEM* msg)
   return TRUE;
 }
 
+// The copy of a waiting item that the placement pass hands back to s_vRegisterMenuItem: when it
+// waits again it has no twin among the waiting (a registration replaces its twin), so only the
+// first free slot is looked for.
+static const MSG_ADD_MENU_ITEM* s_pReturning;
+
 static void s_vKeepWaiting(const MSG_ADD_MENU_ITEM* msg)
 {
+  const BOOLEAN bReturning = msg == s_pReturning;
   S32 free = -1;
   for (S32 i = 0; i < NUM_WAITING_ITEMS; i++) {
     WAITING_ITEM* w = &s_waiting[i];
     if (!w->bUsed) {
       if (free < 0) free = i;
+      if (bReturning) break;
       continue;
     }
     // A later registration of the same item replaces the one that waits, as it would in its menu.
-    if (w->msg.descriptor.pMenuName == msg->descriptor.pMenuName && s_bSamePlace(&w->msg, msg)) {
+    if (!bReturning && w->msg.descriptor.pMenuName == msg->descriptor.pMenuName && s_bSamePlace(&w->msg, msg)) {
       w->msg = *msg;
       return;
     }
   }
   char menu[120];
-  s_vDescribeMenu(msg, menu, sizeof menu);
   if (free < 0) {
     s_u32Dropped++;
+    s_vDescribeMenu(msg, menu, sizeof menu);
     log_me("[%d]%s: dropped: '%s' for %s: too many items wait for their menus", __LINE__, __func__,
            s_pcText(msg->descriptor.pMenuName), menu);
     return;
@@ -797,9 +804,11 @@ static void s_vKeepWaiting(const MSG_ADD_MENU_ITEM* msg)
   s_waiting[free].bUsed = TRUE;
   s_waiting[free].msg = *msg;
   s_nWaiting++;
-  if (s_bFirstWaitFor(msg))
+  if (s_bFirstWaitFor(msg)) {
+    s_vDescribeMenu(msg, menu, sizeof menu);
     log_me("[%d]%s: '%s' waits for %s, not registered yet", __LINE__, __func__, s_pcText(msg->descriptor.pMenuName),
            menu);
+  }
 }
 
 // Waiting items that an unregistration names are forgotten with it.
@@ -842,7 +851,9 @@ static void s_vPlaceWaiting(void)
       MSG_ADD_MENU_ITEM msg = w.msg;
       w.bUsed = FALSE;
       s_nWaiting--;
+      s_pReturning = &msg;
       s_vRegisterMenuItem(&msg);
+      s_pReturning = nullptr;
       if (s_nWaiting < before) bPlaced = TRUE;
     }
   }

@@ -51,5 +51,7 @@ TEST(AddressEditorUnit, AStaticAddressSavedByKeysIsWrittenForEth0)
   ASSERT_NE(up, std::string::npos) << journal;
   EXPECT_LT(down, up) << journal;
   EXPECT_EQ(unit.Stop(), 2);
-  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  const std::string log = unit.Log();
+  const size_t error = log.find("runtime error");
+  EXPECT_EQ(error, std::string::npos) << log.substr(error == std::string::npos || error < 2000 ? 0 : error - 2000, 6000);
 }
