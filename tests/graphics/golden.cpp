@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hp_png.h"
+#include "source_path.h"
 
 // Narrowing the writer's widened 8-bit channels gives back the exact 565 value.
 static COLOR s_FromRgb(const png_byte* in) {
@@ -21,7 +22,9 @@ static bool s_bWrite(const BITMAP* p, const std::string& path) {
                              (size_t)p->__u32PixelWidthOfBuffer * sizeof(COLOR));
 }
 
-::testing::AssertionResult GOLDEN_MatchesFile(const BITMAP* p, const std::string& path) {
+::testing::AssertionResult GOLDEN_MatchesIn(const BITMAP* p, const char* sourceFromBin, const char* dir,
+                                            const char* name) {
+  const std::string path = source_path::Below(sourceFromBin, dir) + "/" + name + ".png";
   const char* update = getenv("ORNAX_UPDATE_GOLDEN");
   if (update != nullptr && update[0] == '1') {
     if (!s_bWrite(p, path)) return ::testing::AssertionFailure() << "cannot write " << path;
