@@ -1,6 +1,7 @@
 // Decoding area-definitions blocks and building area brushes.
 #include "TavAreaDefinition.h"
 
+#include <QBrush>
 #include <QBuffer>
 
 #include "TavDefinitionBlockHeaderBase.h"

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>

@@ -5,11 +5,12 @@
 #pragma once
 
 #include <QImage>
-#include <QPainter>
 #include <QRect>
 
 #include <memory>
 #include <vector>
+
+class QPainter;
 
 namespace TavLib {
 

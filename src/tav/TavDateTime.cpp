@@ -1,6 +1,8 @@
 // Instants as Qt date-times in UTC.
 #include "TavDateTime.h"
 
+#include <QDateTime>
+
 
 namespace TavLib {
 

@@ -4,8 +4,9 @@
 
 #include "TavTypes.h"
 
-#include <QDateTime>
 #include <QString>
+
+class QDateTime;
 
 namespace TavLib {
 

@@ -1,6 +1,8 @@
 // Equality of depth-shading lists, by depth and by brush.
 #include "TavDepthRange.h"
 
+#include <QBrush>
+
 namespace TavLib {
 
 static bool s_sameBrush(const QBrushPtr& a, const QBrushPtr& b)

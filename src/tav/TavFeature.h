@@ -8,8 +8,6 @@
 
 #include <QByteArray>
 #include <QMutex>
-#include <QTransform>
-#include <QDataStream>
 #include <QSharedPointer>
 #include <QString>
 #include <QWeakPointer>
@@ -30,6 +28,9 @@
 #include "TavException.h"
 #include "TavS52Symbology.h"
 #include "TavViewOptions.h"
+
+class QDataStream;
+class QTransform;
 
 namespace TavLib {
 

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QDebug>
+#include <QFile>
 #include <QMutexLocker>
 #include <QVarLengthArray>
 

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QHash>
-#include <QFile>
 #include <QList>
 #include <QMutex>
 

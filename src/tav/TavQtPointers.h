@@ -1,11 +1,12 @@
 // Shared handles of Qt drawing assets, the form in which the engine passes and caches them.
 #pragma once
 
-#include <QBrush>
-#include <QFontMetrics>
-#include <QImage>
-#include <QPen>
 #include <QSharedPointer>
+
+class QBrush;
+class QFontMetrics;
+class QImage;
+class QPen;
 
 namespace TavLib {
 

@@ -3,7 +3,6 @@
 // it gathered. Painter coordinates: the target tile is the unit square.
 #pragma once
 
-#include <QPainter>
 #include <QSharedPointer>
 #include <QTransform>
 #include <QWeakPointer>
@@ -15,6 +14,8 @@
 #include "TavTileId.h"
 #include "TavTypes.h"
 #include "TavVectorObject.h"
+
+class QPainter;
 
 namespace TavLib {
 

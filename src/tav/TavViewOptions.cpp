@@ -1,6 +1,8 @@
 // View options: depth bands, the depth brush, feature filtering and the change classes.
 #include "TavViewOptions.h"
 
+#include <QBrush>
+
 #include "TavException.h"
 
 #include <iterator>

@@ -10,8 +10,6 @@
 #include "hp_png.h"
 #include "source_path.h"
 
-static std::string s_Path(const char* name) { return source_path::Source(ORNAX_GOLDEN_DIR) + "/" + name + ".png"; }
-
 // Narrowing the writer's widened 8-bit channels gives back the exact 565 value.
 static COLOR s_FromRgb(const png_byte* in) {
   return (COLOR)((in[0] >> 3) << 11 | (in[1] >> 2) << 5 | (in[2] >> 3));
@@ -24,8 +22,9 @@ static bool s_bWrite(const BITMAP* p, const std::string& path) {
                              (size_t)p->__u32PixelWidthOfBuffer * sizeof(COLOR));
 }
 
-::testing::AssertionResult GOLDEN_Matches(const BITMAP* p, const char* name) {
-  const std::string path = s_Path(name);
+::testing::AssertionResult GOLDEN_MatchesIn(const BITMAP* p, const char* sourceFromBin, const char* dir,
+                                            const char* name) {
+  const std::string path = source_path::Below(sourceFromBin, dir) + "/" + name + ".png";
   const char* update = getenv("ORNAX_UPDATE_GOLDEN");
   if (update != nullptr && update[0] == '1') {
     if (!s_bWrite(p, path)) return ::testing::AssertionFailure() << "cannot write " << path;

@@ -24,9 +24,12 @@ inline std::string Below(const char* fromBin, const std::string& rel)
   return std::filesystem::path(ProgramDir() + "/" + fromBin + "/" + rel).lexically_normal().string();
 }
 
+// The program's own ways, where its build defines them (every test program's does).
+#ifdef ORNAX_SOURCE_FROM_BIN
 // rel: a path in the source tree, e.g. "tests/golden/tav".
 inline std::string Source(const std::string& rel) { return Below(ORNAX_SOURCE_FROM_BIN, rel); }
 // name: a program of the build's top folder, e.g. "korvel-hostctl".
 inline std::string Built(const std::string& name) { return Below(ORNAX_BUILD_FROM_BIN, name); }
+#endif
 
 }  // namespace source_path
