@@ -10,6 +10,10 @@
 
 namespace TavLib {
 
+namespace TavGeometryPaths {
+class PenKeeper;
+}
+
 class TavContext {
  public:
   // TavException "presentation cannot be null", "viewoptions cannot be null" or "settings
@@ -21,12 +25,17 @@ class TavContext {
   const TavSettingsPtr& settings() const { return m_settings; }
   int level() const { return m_level; }
   void setLevel(int level) { m_level = level; }
+  // The keeper a line's strokes leave their pen to, while its caller has one (none: each line
+  // puts the painter's pen back itself).
+  TavGeometryPaths::PenKeeper* linePens() const { return m_linePens; }
+  void setLinePens(TavGeometryPaths::PenKeeper* keeper) { m_linePens = keeper; }
 
  private:
   TavPresentationPtr m_presentation;
   TavViewOptionsPtr m_viewOptions;
   TavSettingsPtr m_settings;
   int m_level;
+  TavGeometryPaths::PenKeeper* m_linePens = nullptr;
 };
 
 using TavContextPtr = QSharedPointer<TavContext>;

@@ -628,6 +628,23 @@ bool TavFeature::Render(QPainter& painter, double scaleFactor, const TavRenderAs
   }
 }
 
+// The cases of Render's switch that draw.
+bool TavFeature::mayDrawItself() const
+{
+  switch (featureType()) {
+    case TavFeatureTypes_DepthContour:
+    case TavFeatureTypes_TarnvaleContour:
+    case TavFeatureTypes_ENC_DEPCNT:
+    case TavFeatureTypes_ExternalBoundary:
+    case TavFeatureTypes_InternalBoundary:
+    case TavFeatureTypes_TarnvaleLand:
+    case TavFeatureTypes_ENC_DEPARE:
+      return true;
+    default:
+      return hasEnc();
+  }
+}
+
 bool TavFeature::renderEnc(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
                            const TavFeaturePtr& me, const TavGeometryPtr& geometry,
                            const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context)

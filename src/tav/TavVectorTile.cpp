@@ -21,6 +21,7 @@
 #include "TavFeature.h"
 #include "TavFeatureCategories.h"
 #include "TavFile.h"
+#include "TavGeometryPaths.h"
 #include "TavIconTable.h"
 #include "TavLineDefinition.h"
 #include "TavLineGeometry.h"
@@ -950,6 +951,19 @@ void TavVectorTile::RenderObjectRange(QPainter& painter, size_t begin, size_t en
       file.isNull() ? 0xFFFFFFFFu
                     : file->GetFeatureCategoryMaskByCategories(
                           TavQuilbaFeatureCategories(m_renderAssets->viewOptions()->getDisplayCategories()));
+  // Consecutive lines leave their pen on the painter; it is put back before anything else draws.
+  TavGeometryPaths::PenKeeper linePens(painter);
+  const auto drawGeometry = [&](const TavVectorObject& o, TavGeometryType type, int pass) {
+    if (type != TavGeometryType_Line) {
+      linePens.restore();
+      return o.geometry()->Render(painter, scaleFactor, m_renderAssets, o.feature(), m_tileRenderAssets, context, pass);
+    }
+    context->setLinePens(&linePens);
+    const bool complete =
+        o.geometry()->Render(painter, scaleFactor, m_renderAssets, o.feature(), m_tileRenderAssets, context, pass);
+    context->setLinePens(nullptr);
+    return complete;
+  };
   QSet<int> skipped;
   int lastLineDefinitionIndex = -1;
   bool groupSet = false;
@@ -966,8 +980,7 @@ void TavVectorTile::RenderObjectRange(QPainter& painter, size_t begin, size_t en
       if (!levelPasses(o) || skipped.contains(o.featureId()) || o.geometry().isNull()) continue;
       const TavGeometryType type = o.geometry()->Type();
       if (type != TavGeometryType_Line && type != TavGeometryType_Area) continue;
-      if (!o.geometry()->Render(painter, scaleFactor, m_renderAssets, o.feature(), m_tileRenderAssets, context, pass))
-        complete = false;
+      if (!drawGeometry(o, type, pass)) complete = false;
     }
     return complete;
   };
@@ -981,6 +994,7 @@ void TavVectorTile::RenderObjectRange(QPainter& painter, size_t begin, size_t en
       skipped.insert(object.featureId());
       continue;
     }
+    if (feature->mayDrawItself()) linePens.restore();
     const bool drewItself = feature->Render(painter, scaleFactor, m_renderAssets, object.geometry(),
                                             m_tileRenderAssets, context);
     if (drewItself) continue;
@@ -993,8 +1007,7 @@ void TavVectorTile::RenderObjectRange(QPainter& painter, size_t begin, size_t en
       groupSet = true;
     }
     const TavGeometryType type = object.geometry().isNull() ? TavGeometryType_None : object.geometry()->Type();
-    if ((type == TavGeometryType_Line || type == TavGeometryType_Area) &&
-        !object.geometry()->Render(painter, scaleFactor, m_renderAssets, feature, m_tileRenderAssets, context, 0))
+    if ((type == TavGeometryType_Line || type == TavGeometryType_Area) && !drawGeometry(object, type, 0))
       allRendered = false;
   }
   if (!allRendered && groupSet)
