@@ -400,10 +400,12 @@ void TavVectorTile::decodePoints_U16(const byte* buffer, std::vector<QPointF>& p
   const size_t count = vertexCount(m_header);
   points.resize(count);
   const InsignificantFill<UInt16> fill(m_header.m_insignificantBits, 16);
+  // one product in place of a product and a quotient: the same float for every 16-bit value
+  constexpr double scale = 256.0 / 65535.0;
   for (size_t i = 0; i < count; ++i) {
     UInt16 x = LE::U16(buffer + 4 * i), y = LE::U16(buffer + 4 * i + 2);
     fill(x, y);
-    points[i] = QPointF(float(double(x) * 256.0 / 65535.0), float(double(y) * 256.0 / 65535.0));
+    points[i] = QPointF(float(double(x) * scale), float(double(y) * scale));
   }
 }
 
