@@ -10,9 +10,7 @@
 
 namespace TavLib {
 
-namespace TavGeometryPaths {
-class PenKeeper;
-}
+class TavPainterPenKeeper;
 
 class TavContext {
  public:
@@ -27,15 +25,15 @@ class TavContext {
   void setLevel(int level) { m_level = level; }
   // The keeper a line's strokes leave their pen to, while its caller has one (none: each line
   // puts the painter's pen back itself).
-  TavGeometryPaths::PenKeeper* linePens() const { return m_linePens; }
-  void setLinePens(TavGeometryPaths::PenKeeper* keeper) { m_linePens = keeper; }
+  TavPainterPenKeeper* linePens() const { return m_linePens; }
+  void setLinePens(TavPainterPenKeeper* keeper) { m_linePens = keeper; }
 
  private:
   TavPresentationPtr m_presentation;
   TavViewOptionsPtr m_viewOptions;
   TavSettingsPtr m_settings;
   int m_level;
-  TavGeometryPaths::PenKeeper* m_linePens = nullptr;
+  TavPainterPenKeeper* m_linePens = nullptr;
 };
 
 using TavContextPtr = QSharedPointer<TavContext>;

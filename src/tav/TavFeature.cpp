@@ -2,6 +2,7 @@
 #include "TavFeature.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QVarLengthArray>
 
@@ -628,21 +629,14 @@ bool TavFeature::Render(QPainter& painter, double scaleFactor, const TavRenderAs
   }
 }
 
-// The cases of Render's switch that draw.
+// Render draws the types its switch names; any other only through its ENC symbology.
 bool TavFeature::mayDrawItself() const
 {
-  switch (featureType()) {
-    case TavFeatureTypes_DepthContour:
-    case TavFeatureTypes_TarnvaleContour:
-    case TavFeatureTypes_ENC_DEPCNT:
-    case TavFeatureTypes_ExternalBoundary:
-    case TavFeatureTypes_InternalBoundary:
-    case TavFeatureTypes_TarnvaleLand:
-    case TavFeatureTypes_ENC_DEPARE:
-      return true;
-    default:
-      return hasEnc();
-  }
+  static constexpr int drawnTypes[] = {TavFeatureTypes_DepthContour,    TavFeatureTypes_TarnvaleContour,
+                                       TavFeatureTypes_ENC_DEPCNT,      TavFeatureTypes_ExternalBoundary,
+                                       TavFeatureTypes_InternalBoundary, TavFeatureTypes_TarnvaleLand,
+                                       TavFeatureTypes_ENC_DEPARE};
+  return hasEnc() || std::find(std::begin(drawnTypes), std::end(drawnTypes), featureType()) != std::end(drawnTypes);
 }
 
 bool TavFeature::renderEnc(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,

@@ -68,25 +68,12 @@ QPen chainPen(const QPen& pen, const TavChain& chain)
   return s_chainPen(pen, chain, period);
 }
 
-void PenKeeper::use(const QPen& pen)
-{
-  if (!m_saved) m_saved = m_painter.pen();
-  m_painter.setPen(pen);
-}
-
-void PenKeeper::restore()
-{
-  if (!m_saved) return;
-  m_painter.setPen(*m_saved);
-  m_saved.reset();
-}
-
 // Each chain as an open polyline in its own pen; the painter's pen is put back afterwards (by
 // the keeper, when there is one). A solid pen is the same for every chain and is set once; a
 // dashed one starts at each chain's offset, its pattern's period found once.
-void strokeChains(QPainter& painter, const TavChainList& chains, const QPen& pen, PenKeeper* keeper)
+void strokeChains(QPainter& painter, const TavChainList& chains, const QPen& pen, TavPainterPenKeeper* keeper)
 {
-  std::optional<PenKeeper> own;
+  std::optional<TavPainterPenKeeper> own;
   if (keeper == nullptr) keeper = &own.emplace(painter);
   const bool solid = pen.style() == Qt::SolidLine;
   if (solid) keeper->use(pen);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TavChain.h"
+#include "TavPainterStateSaver.h"
 #include "TavRenderAssets.h"
 
 class QPainter;
@@ -31,26 +32,10 @@ QPolygonF paintable(const QPolygonF& polygon);
 // moved on by one pattern period); a solid pen is copied unchanged.
 QPen chainPen(const QPen& pen, const TavChain& chain);
 
-// Lets a run of strokes leave their pen on the painter and puts the painter's pen of before the
-// run back once, at restore() or at its end: a pen set anew costs the painter its set-up at the
-// next stroke, so a run of strokes in one pen pays it once instead of twice a stroke.
-class PenKeeper {
- public:
-  explicit PenKeeper(QPainter& painter) : m_painter(painter) {}
-  PenKeeper(const PenKeeper&) = delete;
-  PenKeeper& operator=(const PenKeeper&) = delete;
-  ~PenKeeper() { restore(); }
-  void use(const QPen& pen);
-  void restore();
-
- private:
-  QPainter& m_painter;
-  std::optional<QPen> m_saved;
-};
-
 // Strokes every unmasked chain, open, with its own copy of the pen. The painter's pen and brush
 // are left as they were, or, with a keeper, the pen is left to it.
-void strokeChains(QPainter& painter, const TavChainList& chains, const QPen& pen, PenKeeper* keeper = nullptr);
+void strokeChains(QPainter& painter, const TavChainList& chains, const QPen& pen,
+                  TavPainterPenKeeper* keeper = nullptr);
 
 }  // namespace TavGeometryPaths
 

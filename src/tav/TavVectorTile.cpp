@@ -954,7 +954,7 @@ void TavVectorTile::RenderObjectRange(QPainter& painter, size_t begin, size_t en
                     : file->GetFeatureCategoryMaskByCategories(
                           TavQuilbaFeatureCategories(m_renderAssets->viewOptions()->getDisplayCategories()));
   // Consecutive lines leave their pen on the painter; it is put back before anything else draws.
-  TavGeometryPaths::PenKeeper linePens(painter);
+  TavPainterPenKeeper linePens(painter);
   const auto drawGeometry = [&](const TavVectorObject& o, TavGeometryType type, int pass) {
     if (type != TavGeometryType_Line) {
       linePens.restore();
