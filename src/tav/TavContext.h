@@ -10,6 +10,8 @@
 
 namespace TavLib {
 
+class TavPainterPenKeeper;
+
 class TavContext {
  public:
   // TavException "presentation cannot be null", "viewoptions cannot be null" or "settings
@@ -21,12 +23,17 @@ class TavContext {
   const TavSettingsPtr& settings() const { return m_settings; }
   int level() const { return m_level; }
   void setLevel(int level) { m_level = level; }
+  // The keeper a line's strokes leave their pen to, while its caller has one (none: each line
+  // puts the painter's pen back itself).
+  TavPainterPenKeeper* linePens() const { return m_linePens; }
+  void setLinePens(TavPainterPenKeeper* keeper) { m_linePens = keeper; }
 
  private:
   TavPresentationPtr m_presentation;
   TavViewOptionsPtr m_viewOptions;
   TavSettingsPtr m_settings;
   int m_level;
+  TavPainterPenKeeper* m_linePens = nullptr;
 };
 
 using TavContextPtr = QSharedPointer<TavContext>;

@@ -2,6 +2,7 @@
 #include "TavFeature.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QVarLengthArray>
 
@@ -626,6 +627,16 @@ bool TavFeature::Render(QPainter& painter, double scaleFactor, const TavRenderAs
     default:
       return renderEnc(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
   }
+}
+
+// Render draws the types its switch names; any other only through its ENC symbology.
+bool TavFeature::mayDrawItself() const
+{
+  static constexpr int drawnTypes[] = {TavFeatureTypes_DepthContour,    TavFeatureTypes_TarnvaleContour,
+                                       TavFeatureTypes_ENC_DEPCNT,      TavFeatureTypes_ExternalBoundary,
+                                       TavFeatureTypes_InternalBoundary, TavFeatureTypes_TarnvaleLand,
+                                       TavFeatureTypes_ENC_DEPARE};
+  return hasEnc() || std::find(std::begin(drawnTypes), std::end(drawnTypes), featureType()) != std::end(drawnTypes);
 }
 
 bool TavFeature::renderEnc(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,

@@ -173,6 +173,9 @@ class TavFeature {
   bool isVisible(const TavContextPtr& context, const TavGeometryPtr& geometry) const;
   bool PreRender(Int32 id, const TavRenderAssetsPtr& renderAssets, const TavGeometryPtr& geometry,
                  const TavBaseVectorTilePtr& vectorTile, const QTransform& transform, double encScaleFactor);
+  // False when Render draws nothing whatever it is given: a feature of no drawing type of its
+  // own and without ENC symbology.
+  bool mayDrawItself() const;
   bool Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
               const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
               const TavContextPtr& context);

@@ -68,23 +68,23 @@ QPen chainPen(const QPen& pen, const TavChain& chain)
   return s_chainPen(pen, chain, period);
 }
 
-// Each chain as an open polyline in its own pen; the painter's pen is put back afterwards. A
-// solid pen is the same for every chain and is set once; a dashed one starts at each chain's
-// offset, its pattern's period found once.
-void strokeChains(QPainter& painter, const TavChainList& chains, const QPen& pen)
+// Each chain as an open polyline in its own pen; the painter's pen is put back afterwards (by
+// the keeper, when there is one). A solid pen is the same for every chain and is set once; a
+// dashed one starts at each chain's offset, its pattern's period found once.
+void strokeChains(QPainter& painter, const TavChainList& chains, const QPen& pen, TavPainterPenKeeper* keeper)
 {
-  const QPen previous = painter.pen();
+  std::optional<TavPainterPenKeeper> own;
+  if (keeper == nullptr) keeper = &own.emplace(painter);
   const bool solid = pen.style() == Qt::SolidLine;
-  if (solid) painter.setPen(pen);
+  if (solid) keeper->use(pen);
   qreal period = -1.0;
   for (const TavChain& chain : chains) {
     if (chain.masked()) continue;
     const QPolygonF points(paintable(chain.m_points));
     if (points.isEmpty()) continue;
-    if (!solid) painter.setPen(s_chainPen(pen, chain, period));
+    if (!solid) keeper->use(s_chainPen(pen, chain, period));
     painter.drawPolyline(points);
   }
-  painter.setPen(previous);
 }
 
 }  // namespace TavGeometryPaths

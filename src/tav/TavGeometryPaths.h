@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TavChain.h"
+#include "TavPainterStateSaver.h"
 #include "TavRenderAssets.h"
 
 class QPainter;
@@ -32,8 +33,9 @@ QPolygonF paintable(const QPolygonF& polygon);
 QPen chainPen(const QPen& pen, const TavChain& chain);
 
 // Strokes every unmasked chain, open, with its own copy of the pen. The painter's pen and brush
-// are left as they were.
-void strokeChains(QPainter& painter, const TavChainList& chains, const QPen& pen);
+// are left as they were, or, with a keeper, the pen is left to it.
+void strokeChains(QPainter& painter, const TavChainList& chains, const QPen& pen,
+                  TavPainterPenKeeper* keeper = nullptr);
 
 }  // namespace TavGeometryPaths
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "TavContext.h"
 #include "TavFeature.h"
 #include "TavGeometryPaths.h"
 #include "TavLineDefinition.h"
@@ -118,7 +119,7 @@ void TavLineGeometry::AddContourLinePossibility(int chainIndex, int pointIndex, 
 }
 
 bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
-                             const TavFeaturePtr& feature, const TavTileRenderAssetsPtr&, const TavContextPtr&,
+                             const TavFeaturePtr& feature, const TavTileRenderAssetsPtr&, const TavContextPtr& context,
                              int pass)
 {
   if (renderAssets.isNull() || feature.isNull()) return true;
@@ -148,7 +149,7 @@ bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, const TavRen
   if (pen.isNull()) return true;
   QPen drawn = *pen;
   if (contour || type == TavFeatureTypes_DepthContour) s_colourContour(drawn, *feature, *renderAssets);
-  TavGeometryPaths::strokeChains(painter, m_chains, drawn);
+  TavGeometryPaths::strokeChains(painter, m_chains, drawn, context.isNull() ? nullptr : context->linePens());
   return pass == 1;
 }
 

@@ -3,6 +3,8 @@
 
 #include <QPainter>
 
+#include <optional>
+
 namespace TavLib {
 
 class TavPainterStateSaver {
@@ -106,6 +108,32 @@ class TavPainterPlaceSaver {
   const QBrush m_brush;
   const QFont m_font;
   const QPainter::RenderHints m_hints;
+};
+
+// Lets a run of strokes leave their pen on the painter and puts the painter's pen of before the
+// run back once, at restore() or at its end: a pen set anew costs the painter its set-up at the
+// next stroke, so a run of strokes in one pen pays it once instead of twice a stroke.
+class TavPainterPenKeeper {
+ public:
+  explicit TavPainterPenKeeper(QPainter& painter) : m_painter(painter) {}
+  ~TavPainterPenKeeper() { restore(); }
+  TavPainterPenKeeper(const TavPainterPenKeeper&) = delete;
+  TavPainterPenKeeper& operator=(const TavPainterPenKeeper&) = delete;
+  void use(const QPen& pen)
+  {
+    if (!m_saved) m_saved = m_painter.pen();
+    m_painter.setPen(pen);
+  }
+  void restore()
+  {
+    if (!m_saved) return;
+    m_painter.setPen(*m_saved);
+    m_saved.reset();
+  }
+
+ private:
+  QPainter& m_painter;
+  std::optional<QPen> m_saved;
 };
 
 }  // namespace TavLib

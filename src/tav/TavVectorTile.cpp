@@ -25,6 +25,7 @@
 #include "TavLineDefinition.h"
 #include "TavLineGeometry.h"
 #include "TavLittleEndian.h"
+#include "TavPainterStateSaver.h"
 #include "TavPointDefinition.h"
 #include "TavPresentation.h"
 #include "TavRenderItemFactory.h"
@@ -399,10 +400,12 @@ void TavVectorTile::decodePoints_U16(const byte* buffer, std::vector<QPointF>& p
   const size_t count = vertexCount(m_header);
   points.resize(count);
   const InsignificantFill<UInt16> fill(m_header.m_insignificantBits, 16);
+  // one product in place of a product and a quotient: the same float for every 16-bit value
+  constexpr double scale = 256.0 / 65535.0;
   for (size_t i = 0; i < count; ++i) {
     UInt16 x = LE::U16(buffer + 4 * i), y = LE::U16(buffer + 4 * i + 2);
     fill(x, y);
-    points[i] = QPointF(float(double(x) * 256.0 / 65535.0), float(double(y) * 256.0 / 65535.0));
+    points[i] = QPointF(float(double(x) * scale), float(double(y) * scale));
   }
 }
 
@@ -950,6 +953,19 @@ void TavVectorTile::RenderObjectRange(QPainter& painter, size_t begin, size_t en
       file.isNull() ? 0xFFFFFFFFu
                     : file->GetFeatureCategoryMaskByCategories(
                           TavQuilbaFeatureCategories(m_renderAssets->viewOptions()->getDisplayCategories()));
+  // Consecutive lines leave their pen on the painter; it is put back before anything else draws.
+  TavPainterPenKeeper linePens(painter);
+  const auto drawGeometry = [&](const TavVectorObject& o, TavGeometryType type, int pass) {
+    if (type != TavGeometryType_Line) {
+      linePens.restore();
+      return o.geometry()->Render(painter, scaleFactor, m_renderAssets, o.feature(), m_tileRenderAssets, context, pass);
+    }
+    context->setLinePens(&linePens);
+    const bool complete =
+        o.geometry()->Render(painter, scaleFactor, m_renderAssets, o.feature(), m_tileRenderAssets, context, pass);
+    context->setLinePens(nullptr);
+    return complete;
+  };
   QSet<int> skipped;
   int lastLineDefinitionIndex = -1;
   bool groupSet = false;
@@ -966,8 +982,7 @@ void TavVectorTile::RenderObjectRange(QPainter& painter, size_t begin, size_t en
       if (!levelPasses(o) || skipped.contains(o.featureId()) || o.geometry().isNull()) continue;
       const TavGeometryType type = o.geometry()->Type();
       if (type != TavGeometryType_Line && type != TavGeometryType_Area) continue;
-      if (!o.geometry()->Render(painter, scaleFactor, m_renderAssets, o.feature(), m_tileRenderAssets, context, pass))
-        complete = false;
+      if (!drawGeometry(o, type, pass)) complete = false;
     }
     return complete;
   };
@@ -981,6 +996,7 @@ void TavVectorTile::RenderObjectRange(QPainter& painter, size_t begin, size_t en
       skipped.insert(object.featureId());
       continue;
     }
+    if (feature->mayDrawItself()) linePens.restore();
     const bool drewItself = feature->Render(painter, scaleFactor, m_renderAssets, object.geometry(),
                                             m_tileRenderAssets, context);
     if (drewItself) continue;
@@ -993,8 +1009,7 @@ void TavVectorTile::RenderObjectRange(QPainter& painter, size_t begin, size_t en
       groupSet = true;
     }
     const TavGeometryType type = object.geometry().isNull() ? TavGeometryType_None : object.geometry()->Type();
-    if ((type == TavGeometryType_Line || type == TavGeometryType_Area) &&
-        !object.geometry()->Render(painter, scaleFactor, m_renderAssets, feature, m_tileRenderAssets, context, 0))
+    if ((type == TavGeometryType_Line || type == TavGeometryType_Area) && !drawGeometry(object, type, 0))
       allRendered = false;
   }
   if (!allRendered && groupSet)
