@@ -580,6 +580,24 @@ TEST_F(TMenu, ItemsRegisteredBeforeTheirMenuWaitForIt)
   EXPECT_EQ(T_MENU_u32DroppedRegistrations(), droppedBefore);
 }
 
+// Every mail hands the waiting items back to wait; a registration of an item that waits replaces
+// it there, however often it comes, and takes no second slot of the 200.
+TEST_F(TMenu, AnItemRegisteredAgainWhileItWaitsKeepsOneSlot)
+{
+  Start();
+  static TEXT tab = T27("Again"), item = T27("again and again"), other = T27("waits beside it");
+  const U32 droppedBefore = T_MENU_u32DroppedRegistrations();
+  U_MENU_bRegisterMainActionMenu(other, tab, MENU_PRIORITY_2, nullptr, FALSE, M_BASIC);
+  for (int i = 0; i < 250; i++) U_MENU_bRegisterMainActionMenu(item, tab, MENU_PRIORITY_1, nullptr, FALSE, M_BASIC);
+  Sync();
+  EXPECT_EQ(T_MENU_u32DroppedRegistrations(), droppedBefore);
+  U_MENU_bRegisterTab(tab, SUMMIT_TAB_PRIORITY, nullptr, M_BASIC);
+  Sync();
+  OpenMainOnTab(tab);
+  EXPECT_EQ(Rows(), (std::vector<DB_TEXT_TABLE>{item, other}));
+  CloseAll();
+}
+
 TEST_F(TMenu, SubMenuTableHoldsOneHundredAndDropsTheRest)
 {
   Start();
