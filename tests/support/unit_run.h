@@ -53,6 +53,16 @@ inline bool HaveUnshare()
   return ok;
 }
 
+// A child that runs argv on the host root `root` (and with `extra` in its environment), headless
+// (no display: the screen goes to ROOT/screen/last.png) and in no working directory of the
+// caller's (KORVEL_CWD).
+inline ChildExec HeadlessChild(std::vector<std::string> argv, const std::string& root,
+                               std::map<std::string, std::string> extra = {})
+{
+  extra["KORVEL_HOST_ROOT"] = root;
+  return ChildExec(std::move(argv), extra, {"KORVEL_CWD", "DISPLAY", "WAYLAND_DISPLAY"});
+}
+
 // Starts build/ornax with root as its host root and its output in log; the pid is the unit's.
 inline pid_t StartUnit(const std::string& root, const std::string& log, std::vector<std::string> args)
 {
@@ -60,8 +70,7 @@ inline pid_t StartUnit(const std::string& root, const std::string& log, std::vec
   if (HaveUnshare()) argv = {"/usr/bin/unshare", "--net", "--"};
   argv.push_back(BuildDir() + "/ornax");
   argv.insert(argv.end(), args.begin(), args.end());
-  // headless: the screen goes to ROOT/screen/last.png
-  const ChildExec exec(std::move(argv), {{"KORVEL_HOST_ROOT", root}}, {"KORVEL_CWD", "DISPLAY", "WAYLAND_DISPLAY"});
+  const ChildExec exec = HeadlessChild(std::move(argv), root);
   pid_t pid = fork();
   if (pid == 0) {
     int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -84,19 +84,10 @@ std::string buildDir()
   return dir + "/../..";
 }
 
-// The unit's network traffic stays in a namespace of its own where the system allows it.
-bool haveUnshare()
-{
-  static int ok = -1;
-  if (ok < 0) ok = system("unshare --net true >/dev/null 2>&1") == 0;
-  return ok == 1;
-}
-
 // Runs a program of the build with the host root; its exit status, or -1 after the limit.
 int run(const std::vector<std::string>& args, const std::string& root, const std::string& log, int seconds)
 {
-  // headless: the page goes to ROOT/screen/last.png
-  const ChildExec exec(args, {{"KORVEL_HOST_ROOT", root}}, {"KORVEL_CWD", "DISPLAY", "WAYLAND_DISPLAY"});
+  const ChildExec exec = unit_run::HeadlessChild(args, root);
   pid_t pid = fork();
   if (pid == 0) {
     int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -280,7 +271,7 @@ TEST(HostScreen, TheRunningUnitShowsItsPageToOutsideTools)
   std::string root = test_support::MakeTempDir("ornax-screen");
   const std::string build = buildDir();
   std::vector<std::string> args = {build + "/ornax", "quit_sec", "3", "nodisclaimer"};
-  if (haveUnshare()) args.insert(args.begin(), {"/usr/bin/unshare", "--net", "--"});
+  if (unit_run::HaveUnshare()) args.insert(args.begin(), {"/usr/bin/unshare", "--net", "--"});
   int status = run(args, root, root + ".log", 30);
   EXPECT_EQ(status, 4) << "quit time";
   struct stat st;

@@ -33,8 +33,7 @@ struct RunScript {
     if (unit_run::HaveUnshare()) argv = {"/usr/bin/unshare", "--net", "--"};
     argv.insert(argv.end(), {"/bin/bash", kScript});
     argv.insert(argv.end(), args.begin(), args.end());
-    const ChildExec exec(std::move(argv), {{"KORVEL_HOST_ROOT", root}, {"ORNAX_BUILD", unit_run::BuildDir()}},
-                         {"KORVEL_CWD", "DISPLAY", "WAYLAND_DISPLAY"});
+    const ChildExec exec = unit_run::HeadlessChild(std::move(argv), root, {{"ORNAX_BUILD", unit_run::BuildDir()}});
     pid = fork();
     if (pid == 0) {
       setpgid(0, 0);
