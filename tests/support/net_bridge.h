@@ -16,10 +16,15 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -32,14 +37,17 @@ namespace net_bridge {
 
 inline std::string Ip(int member) { return "127.82.0." + std::to_string(member + 1); }
 
-inline std::string Run(const std::string& command)
+// The command's output; *ok, when given, tells whether it ran and ended with status 0.
+inline std::string Run(const std::string& command, bool* ok = nullptr)
 {
   std::string out;
+  if (ok) *ok = false;
   if (FILE* p = popen(command.c_str(), "r")) {
     char buf[4096];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
+    const int status = pclose(p);
+    if (ok) *ok = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
   return out;
 }
@@ -175,10 +183,15 @@ class Capture {
       exec.Exec();
     }
     // It records from the moment it says so.
+    const auto says = [&log] {
+      std::ifstream in(log);
+      std::stringstream text;
+      text << in.rdbuf();
+      return text.str().find("Capturing on") != std::string::npos;
+    };
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < end && Run("cat '" + log + "'").find("Capturing on") == std::string::npos)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    started_ = Run("cat '" + log + "'").find("Capturing on") != std::string::npos;
+    while (std::chrono::steady_clock::now() < end && !says()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    started_ = says();
   }
   ~Capture()
   {
@@ -206,13 +219,23 @@ class Capture {
     pid_ = -1;
   }
   // tshark's reading of the file: the fields (tshark -T fields -e ...) of the frames the display
-  // filter takes, one line a frame, fields separated by '|'.
+  // filter takes, one line a frame, fields separated by '|'. The recording only grows at its end,
+  // so a file of the size it had at the last reading of the same question gives the same answer:
+  // a wait that asks again before anything more crossed the bridge starts no tshark.
   std::vector<std::string> Frames(const std::string& filter, const std::vector<std::string>& fields) const
   {
     std::string cmd = "tshark -n -r '" + file_ + "' -Y '" + filter + "' -T fields -E separator='|' -E occurrence=a";
     for (const std::string& f : fields) cmd += " -e " + f;
+    struct stat st;
+    const bool sized = stat(file_.c_str(), &st) == 0;
+    if (sized) {
+      std::lock_guard<std::mutex> hold(readLock_);
+      const auto known = read_.find(cmd);
+      if (known != read_.end() && known->second.first == st.st_size) return known->second.second;
+    }
     std::vector<std::string> lines;
-    std::string out = Run(cmd + " 2>/dev/null"), line;
+    bool ok = false;
+    std::string out = Run(cmd + " 2>/dev/null", &ok), line;
     for (char c : out) {
       if (c != '\n') {
         line += c;
@@ -220,6 +243,12 @@ class Capture {
       }
       lines.push_back(line);
       line.clear();
+    }
+    // Kept only when tshark read the whole file and it did not grow meanwhile.
+    struct stat after;
+    if (ok && sized && stat(file_.c_str(), &after) == 0 && after.st_size == st.st_size) {
+      std::lock_guard<std::mutex> hold(readLock_);
+      read_[cmd] = {st.st_size, lines};
     }
     return lines;
   }
@@ -229,6 +258,9 @@ class Capture {
   std::string dir_, file_, hub_, device_ = "br0";
   pid_t pid_ = -1;
   bool started_ = false;
+  // The answers read so far, by tshark command: the file's size then and the lines.
+  mutable std::map<std::string, std::pair<off_t, std::vector<std::string>>> read_;
+  mutable std::mutex readLock_;
 };
 
 // TRUE where this program may make network namespaces and tshark is at hand.
