@@ -38,10 +38,17 @@ void PublishMailbox()
 GENERIC_MESSAGE* NextMenuMail() { return (GENERIC_MESSAGE*)L_MBOX_ReceiveWaitTicks(M_MENU, 200); }
 
 // The menu task's mailbox key a case published goes with the case, and the mail it left unread:
-// a case without it expects nothing to be sent.
+// a case without it expects nothing to be sent. Each case starts so too, whatever the program's
+// other suites left in the mailbox before it.
 class UMenu : public ::testing::Test {
  protected:
-  void TearDown() override
+  void SetUp() override
+  {
+    StartMenuModule();
+    Forget();
+  }
+  void TearDown() override { Forget(); }
+  static void Forget()
   {
     H_DATABASE_vDeleteEntry(FCC("TMNU"));
     while (RTXCMSG* mail = L_MBOX_Receive(M_MENU)) H_MEMORY_vDumpMail(mail);
