@@ -21,10 +21,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -183,12 +181,7 @@ class Capture {
       exec.Exec();
     }
     // It records from the moment it says so.
-    const auto says = [&log] {
-      std::ifstream in(log);
-      std::stringstream text;
-      text << in.rdbuf();
-      return text.str().find("Capturing on") != std::string::npos;
-    };
+    const auto says = [&log] { return test_support::ReadAll(log).find("Capturing on") != std::string::npos; };
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < end && !says()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     started_ = says();

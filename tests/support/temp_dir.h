@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -96,5 +98,14 @@ class TempDir {
   std::string path_;
   std::vector<std::string> siblings_;
 };
+
+// The whole of a file, or "" when it cannot be read.
+inline std::string ReadAll(const std::string& path)
+{
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
 
 }  // namespace test_support

@@ -38,13 +38,7 @@ inline std::string BuildDir()
 
 inline bool Built(const char* program) { return access((BuildDir() + "/" + program).c_str(), X_OK) == 0; }
 
-inline std::string ReadAll(const std::string& path)
-{
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using test_support::ReadAll;
 
 // Network traffic of the unit stays inside a namespace of its own where the system allows it.
 inline bool HaveUnshare()
