@@ -94,10 +94,22 @@ Bytes tileImage(int g, int cell)
   }
   const int col = cell % r.cols, row = cell / r.cols;
   const double x0 = r.minX + col * r.width, y0 = r.minY + row * r.height;
+  // PixelAt's neighbours lie a pixel away, at the neighbouring pixels' centres (the same values:
+  // the pixel size is a power of two and the places exact), so the bands of the tile's pixels and
+  // of the ring around it are found once each instead of five times.
+  const int w = n + 2;
+  std::vector<int> bands((size_t)w * w);
+  for (int y = -1; y <= n; ++y)
+    for (int x = -1; x <= n; ++x)
+      bands[(size_t)(y + 1) * w + (x + 1)] = Band(Depth(x0 + (x + 0.5) * r.mpp, y0 + (y + 0.5) * r.mpp));
   unsigned char* px = img.data() + 1078;
   for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x)
-      px[(size_t)y * n + x] = (unsigned char)PixelAt(g, x0 + (x + 0.5) * r.mpp, y0 + (y + 0.5) * r.mpp);
+    for (int x = 0; x < n; ++x) {
+      const int* at = &bands[(size_t)(y + 1) * w + (x + 1)];
+      const int b = *at;
+      const bool edge = b >= 0 && (at[1] < b || at[-1] < b || at[w] < b || at[-w] < b);
+      px[(size_t)y * n + x] = (unsigned char)(b < 0 ? 0 : edge ? 9 + b : 1 + b);
+    }
   return img;
 }
 
