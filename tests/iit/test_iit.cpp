@@ -282,8 +282,7 @@ TEST_F(FrontEnd, APhotoTextureAsTheThreeDViewReadsIt)
   const std::string jpg = HP_Path("/tmp/fe/tile.jpg"), ppm = HP_Path("/tmp/fe/tile.ppm");
   auto djpeg = [&](const char* scale, size_t bytes) {
     EXPECT_EQ(0, system(("djpeg -dct fast " + std::string(scale) + " -outfile '" + ppm + "' '" + jpg + "' >/dev/null 2>&1").c_str()));
-    std::ifstream f(ppm, std::ios::binary);
-    const FeBytes all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const std::string all = test_support::ReadAll(ppm);  // read whole: a decode is 0.75 MB
     return all.size() >= bytes ? FeBytes(all.end() - (long)bytes, all.end()) : FeBytes(bytes);
   };
   int worstEighth = 0, worstBox = 0, overBox = 0;

@@ -21,12 +21,13 @@ struct Canvas {
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
   COLOR at(PIXEL x, PIXEL y) const { return *G_BMP_pLogical(bmp, x, y); }
-  // Logical positions whose pixel differs from bg.
+  // Logical positions whose pixel differs from bg. Walked in the set's own order (x, then y),
+  // so that each position goes in at the end without a search of the tree.
   std::set<std::pair<int, int>> changed(COLOR bg = 0) const {
     std::set<std::pair<int, int>> s;
-    for (PIXEL y = 0; y < bmp->pixels_high; y++)
-      for (PIXEL x = 0; x < bmp->pixels_wide; x++)
-        if (at(x, y) != bg) s.insert({x, y});
+    for (PIXEL x = 0; x < bmp->pixels_wide; x++)
+      for (PIXEL y = 0; y < bmp->pixels_high; y++)
+        if (at(x, y) != bg) s.emplace_hint(s.end(), x, y);
     return s;
   }
   int count(COLOR c) const {
