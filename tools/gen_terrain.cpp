@@ -348,6 +348,7 @@ class Packer {
   bool normals_;
   bool spread_;
   std::vector<Bytes>& blocks_;
+  mutable std::vector<std::pair<int, size_t>> full_;  // by node: the parent's bound and the bytes
 
   int NewBlock()
   {
@@ -355,8 +356,18 @@ class Packer {
     return (int)blocks_.size() - 1;
   }
 
-  // The parts of a record before its references.
-  Bytes Head(int i, int parentErr, int layout) const
+  // The parts of a record before its references: at most nine bytes, made on the stack, as the
+  // packing asks for them many times over to measure subtrees.
+  struct HeadBytes {
+    uint8_t b[9];
+    size_t n = 0;
+    void Put(uint32_t v, int bytes)
+    {
+      for (int k = 0; k < bytes; k++) b[n++] = (uint8_t)(v >> (8 * k));
+    }
+    size_t size() const { return n; }
+  };
+  HeadBytes Head(int i, int parentErr, int layout) const
   {
     const GNode& g = n_[i];
     const bool coarse = !g.water && g.delta % 4 == 0 && g.err % 4 == 0 && g.level % 3 == 0 && g.delta != 0;
@@ -366,34 +377,39 @@ class Packer {
     if (coarse) flags |= 0x80;
     const bool shortDelta = delta >= -128 && delta <= 127;
     if (shortDelta) flags |= 0x10;
-    Bytes b;
-    b.push_back(0);
+    HeadBytes b;
+    b.Put(0, 1);
     if (g.water) {
       flags |= 0x60;
-      Put16(b, (uint32_t)(int32_t)lround(kWaterLevel * 16));
+      b.Put((uint32_t)(int32_t)lround(kWaterLevel * 16), 2);
     }
-    if (shortDelta) {
-      Put8(b, (uint32_t)delta);
-    } else {
-      Put16(b, (uint32_t)delta);
-    }
+    b.Put((uint32_t)delta, shortDelta ? 1 : 2);
     if (!g.water && parentErr >= 0 && g.err == parentErr) {
       flags |= 0x40;  // the parent's bound
     } else if (!g.water && err <= 255) {
       flags |= 0x20;
-      Put8(b, (uint32_t)err);
+      b.Put((uint32_t)err, 1);
     } else {
-      Put16(b, (uint32_t)err);
+      b.Put((uint32_t)err, 2);
     }
-    if (normals_) Put16(b, g.normal);
-    b[0] = flags;
+    if (normals_) b.Put(g.normal, 2);
+    b.b[0] = flags;
     return b;
   }
 
   size_t RefBytes(int layout) const { return layout == 3 ? 2 : layout == 15 ? 6 : (layout >= 5 ? 3 : 0); }
 
-  // The bytes of a subtree kept whole in one block.
+  // The bytes of a subtree kept whole in one block; each node's figure is kept once found (a
+  // node is always measured with its parent's bound), since every level above asks for it again.
   size_t Full(int i, int parentErr) const
+  {
+    if (full_.empty()) full_.assign(n_.size(), {-2, 0});
+    if (full_[i].first == parentErr) return full_[i].second;
+    const size_t s = Measure(i, parentErr);
+    full_[i] = {parentErr, s};
+    return s;
+  }
+  size_t Measure(int i, int parentErr) const
   {
     const GNode& g = n_[i];
     const int kids = (g.child[0] >= 0) + (g.child[1] >= 0);
@@ -413,8 +429,8 @@ class Packer {
     const int c0 = g.child[0], c1 = g.child[1];
     auto head = [&](int layout) { return Head(i, parentErr, layout).size() + RefBytes(layout); };
     auto emit = [&](int layout, std::initializer_list<uint32_t> refs) {
-      Bytes h = Head(i, parentErr, layout);
-      blocks_[b].insert(blocks_[b].end(), h.begin(), h.end());
+      const HeadBytes h = Head(i, parentErr, layout);
+      blocks_[b].insert(blocks_[b].end(), h.b, h.b + h.n);
       for (uint32_t r : refs) Put24(blocks_[b], r);
     };
     if (c0 < 0 && c1 < 0) {
@@ -430,8 +446,8 @@ class Packer {
         Pack(c, nb, g.err);
       }
     } else if (head(3) + Full(c0, g.err) + Full(c1, g.err) <= room) {
-      Bytes h = Head(i, parentErr, 3);
-      blocks_[b].insert(blocks_[b].end(), h.begin(), h.end());
+      const HeadBytes h = Head(i, parentErr, 3);
+      blocks_[b].insert(blocks_[b].end(), h.b, h.b + h.n);
       const size_t at = blocks_[b].size();
       Put16(blocks_[b], 0);
       const size_t start = blocks_[b].size();
