@@ -9,6 +9,7 @@
 
 #include "bt_fixture.h"
 #include "canvas.h"
+#include "g_art.h"
 #include "g_color.h"
 #include "g_truetype.h"
 #include "golden.h"

@@ -9,6 +9,7 @@
 
 #include "card_tree.h"
 #include "gp_navig.h"
+#include "h_database.h"
 #include "u_chart_generic.h"
 #include "u_chart_generic_catalogue.h"
 #include "u_chart_generic_lakelist.h"

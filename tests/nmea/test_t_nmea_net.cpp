@@ -7,6 +7,7 @@
 #include "nmea_fixture.h"
 #include "t_nmea_net.h"
 #include "t_slp_client.h"
+#include "u_gmsg.h"
 
 using namespace nmea_test;
 
