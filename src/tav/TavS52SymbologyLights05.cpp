@@ -225,9 +225,10 @@ QString TavS52SymbologyLights05::getLightSectorText(const TavFeaturePtr& feature
   const QByteArray catlit = text(TavEncAttributeAcronym_CATLIT), siggrp = text(TavEncAttributeAcronym_SIGGRP),
                    status = text(TavEncAttributeAcronym_STATUS);
   const int litchr = feature->encInt(TavEncAttributeAcronym_LITCHR).value_or(0);
-  std::vector<byte> colours;
-  feature->withEncAttribute(TavEncAttributeAcronym_COLOUR,
-                            [&colours](TavAttributeBase& colour) { colour.toBytes(colours); });
+  // the light's colours, in a list the thread keeps from light to light
+  thread_local std::vector<byte> colours;
+  colours.clear();
+  feature->withEncAttribute(TavEncAttributeAcronym_COLOUR, [](TavAttributeBase& colour) { colour.toBytes(colours); });
   const float sigper = real(TavEncAttributeAcronym_SIGPER), height = real(TavEncAttributeAcronym_HEIGHT),
               valnmr = real(TavEncAttributeAcronym_VALNMR);
   // A chart's lights share a few descriptions: each composed once per thread, keyed by what the
