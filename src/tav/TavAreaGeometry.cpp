@@ -4,6 +4,8 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "TavAreaDefinition.h"
 #include "TavFeature.h"
@@ -31,6 +33,18 @@ struct DepthFill {
   bool seam = false;
   bool skip = false;
 };
+
+// The seam pen of a fill colour. The depth bands repeat a few colours, so a thread makes each
+// once instead of a pen and its brush for every area.
+const QPen& s_seamPen(const QColor& color)
+{
+  constexpr size_t MostKept = 16;
+  thread_local std::vector<std::pair<QColor, QPen>> pens;
+  for (const auto& [kept, pen] : pens)
+    if (kept == color) return pen;
+  if (pens.size() >= MostKept) pens.clear();
+  return pens.emplace_back(color, QPen(QBrush(color), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin)).second;
+}
 
 DepthFill s_depthFill(const TavFeature& feature, const TavRenderAssets& assets, const TavViewOptions& view)
 {
@@ -133,8 +147,7 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavRen
     if (!fill.brush.isNull()) {
       TavPainterPenBrushSaver saver(painter);
       painter.setBrush(*fill.brush);
-      painter.setPen(fill.seam ? QPen(QBrush(fill.brush->color()), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin)
-                               : QPen(Qt::NoPen));
+      painter.setPen(fill.seam ? s_seamPen(fill.brush->color()) : QPen(Qt::NoPen));
       painter.drawPath(areaPath());
     }
   }

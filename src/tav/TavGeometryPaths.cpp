@@ -107,7 +107,11 @@ std::optional<QPen> EncPen(const TavEncRenderAssets& enc, Int32 lineDefinition, 
 QPenPtr EncLineImagePen(const TavEncRenderAssets& enc, double scaleFactor)
 {
   if (enc.hasPen()) return enc.GetPen();
-  return QPenPtr::create(QBrush(QColor(189, 62, 175)), scaleFactor, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin);
+  // Every chain of a scale takes the same pen, and nothing changes it: one per thread and scale.
+  thread_local QPenPtr fallback;
+  if (fallback.isNull() || fallback->widthF() != scaleFactor)
+    fallback = QPenPtr::create(QBrush(QColor(189, 62, 175)), scaleFactor, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin);
+  return fallback;
 }
 
 }  // namespace TavLib

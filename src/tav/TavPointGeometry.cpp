@@ -10,7 +10,7 @@ namespace TavLib {
 void TavPointGeometry::createRenderPositions() const
 {
   m_renderPositions = TavRenderPositionVectorPtr::create();
-  m_renderPositions->reserve(m_points.size());
+  m_renderPositions->reserve(size_t(m_points.size()));
   for (const QPointF& p : m_points)
     m_renderPositions->push_back({TavTilePointF{p.x() * 0.00390625, p.y() * 0.00390625}, 0.0f});
 }

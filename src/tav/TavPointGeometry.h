@@ -3,16 +3,18 @@
 #pragma once
 
 #include <QPointF>
-
-#include <vector>
+#include <QVarLengthArray>
 
 #include "TavGeometryInterface.h"
 
 namespace TavLib {
 
+// A geometry's points: nearly always one, kept inside the geometry without a block of its own.
+using TavPointList = QVarLengthArray<QPointF, 1>;
+
 class TavPointGeometry : public TavGeometryInterface {
  public:
-  TavPointGeometry(TavGeometryType type, std::vector<QPointF> points) : m_type(type), m_points(std::move(points)) {}
+  TavPointGeometry(TavGeometryType type, TavPointList points) : m_type(type), m_points(std::move(points)) {}
 
   TavGeometryType Type() const override { return TavGeometryType(m_type & TavGeometryType_Type); }
   bool isPoint() const override { return true; }
@@ -32,10 +34,10 @@ class TavPointGeometry : public TavGeometryInterface {
               const TavFeaturePtr& feature, const TavTileRenderAssetsPtr& tileRenderAssets,
               const TavContextPtr& context) override;
 
-  const std::vector<QPointF>& points() const { return m_points; }
+  const TavPointList& points() const { return m_points; }
 
   TavGeometryType m_type;
-  std::vector<QPointF> m_points;
+  TavPointList m_points;
 
  private:
   void createRenderPositions() const;

@@ -36,7 +36,7 @@ bool TavQuery::PointQueryFilter::FindObjectDistance(TileIdPtr tileId, const QPoi
   const auto* points = dynamic_cast<const TavPointGeometry*>(geometry.data());
   if (points == nullptr) return false;
   bool found = false;
-  for (size_t i = 0; i < points->points().size(); ++i) {
+  for (qsizetype i = 0; i < points->points().size(); ++i) {
     const QPointF root = tileId->ToRoot(points->points()[i]);
     const double d = TavQuery::distanceSqr(origin, root);
     if (!(distanceSqr > d)) continue;

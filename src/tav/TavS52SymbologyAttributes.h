@@ -1,5 +1,5 @@
 // Small readers the S-52 procedures share: the view options of the render assets, and
-// attribute values with a fallback for an absent attribute.
+// whether an attribute, possibly absent, holds one of some codes.
 #pragma once
 
 #include "TavAttributeBase.h"
@@ -16,21 +16,19 @@ inline TavViewOptionsPtr S52View(const TavRenderAssetsPtr& renderAssets)
   return renderAssets.isNull() ? TavViewOptionsPtr() : renderAssets->viewOptions();
 }
 
-// The attribute's integer value; absent for a missing attribute.
-inline int S52Int(const TavAttributePtr& attribute, int absent = 0)
-{
-  return attribute.isNull() ? absent : attribute->toInt();
-}
-
 // True when the list attribute holds any of the codes; an attribute stored as one integer
 // holds that code.
-inline bool S52HasAny(const TavAttributePtr& attribute, std::initializer_list<int> codes)
+inline bool S52HasAny(TavAttributeBase& attribute, std::initializer_list<int> codes)
 {
-  if (attribute.isNull()) return false;
-  const bool single = attribute->valueType() == TavAttributeFlag_Integer && !attribute->isList();
+  const bool single = attribute.valueType() == TavAttributeFlag_Integer && !attribute.isList();
   for (int code : codes)
-    if (attribute->contains(byte(code)) || (single && attribute->toInt() == code)) return true;
+    if (attribute.contains(byte(code)) || (single && attribute.toInt() == code)) return true;
   return false;
+}
+// The same; null stands for an attribute the feature lacks, which holds none.
+inline bool S52HasAny(TavAttributeBase* attribute, std::initializer_list<int> codes)
+{
+  return attribute != nullptr && S52HasAny(*attribute, codes);
 }
 
 }  // namespace TavLib

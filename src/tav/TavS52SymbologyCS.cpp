@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <functional>
+#include <vector>
 
 #include "TavBaseVectorTile.h"
 #include "TavException.h"
@@ -28,6 +29,22 @@
 namespace TavLib {
 
 namespace {
+
+// A symbol picture's placement, centred on the item's place. It never changes once made, so the
+// items of one picture share it: a thread keeps the last few made (and so their pictures).
+RenderImageInfoPtr CentredPlacement(const TavQImagePtr& image)
+{
+  constexpr size_t MostKept = 8;
+  thread_local std::vector<RenderImageInfoPtr> kept;
+  const UInt16 width = UInt16(image->width()), height = UInt16(image->height());
+  for (const RenderImageInfoPtr& info : kept)
+    if (info->m_image == image && info->width() == width && info->height() == height) return info;
+  const RenderImageInfoPtr info = RenderImageInfoPtr::create(width, height, Int16(-(image->width() / 2)),
+                                                             Int16(-(image->height() / 2)), image, 0.0f);
+  if (kept.size() >= MostKept) kept.erase(kept.begin());
+  kept.push_back(info);
+  return info;
+}
 
 QPenPtr PlaceholderPen()
 {
@@ -228,9 +245,7 @@ void TavS52SymbologyCS::addImage(Int32 featureId, const TavFeaturePtr& feature, 
     const TavTileId id = vectorTile->TileId();
     if ((id.GetX(true) + id.GetY()) % 2 == 0) return;
   }
-  const RenderImageInfoPtr info = RenderImageInfoPtr::create(UInt16(m_image->width()), UInt16(m_image->height()),
-                                                             Int16(-(m_image->width() / 2)),
-                                                             Int16(-(m_image->height() / 2)), m_image, 0.0f);
+  const RenderImageInfoPtr info = CentredPlacement(m_image);
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info,
                      S52RenderOrder(feature));
   placeAt(item, own, orientationFlag);
@@ -246,9 +261,7 @@ void TavS52SymbologyCS::addHazard(Int32 featureId, TavDepth depth, const TavFeat
   if (m_image.isNull() || geometry.isNull() || vectorTile.isNull()) return;
   const TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
   if (own.isNull() || own->empty()) return;
-  const RenderImageInfoPtr info = RenderImageInfoPtr::create(UInt16(m_image->width()), UInt16(m_image->height()),
-                                                             Int16(-(m_image->width() / 2)),
-                                                             Int16(-(m_image->height() / 2)), m_image, 0.0f);
+  const RenderImageInfoPtr info = CentredPlacement(m_image);
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info, 0);
   placeAt(item, own, orientationFlag);
   const TavViewOptionsPtr view = renderAssets.isNull() ? TavViewOptionsPtr() : renderAssets->viewOptions();

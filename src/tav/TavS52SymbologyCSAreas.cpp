@@ -18,9 +18,17 @@ constexpr std::initializer_list<int> Information = {9, 10, 11, 12, 15, 18, 19, 2
 constexpr std::initializer_list<int> CatreaA = {1, 8, 9, 12, 14, 18, 19, 21, 24, 25, 26};
 constexpr std::initializer_list<int> CatreaB = {4, 5, 6, 7, 10, 20, 22, 23};
 
+// `use` given the feature's attribute decoded on the stack, or null when the feature has none:
+// the procedures read a feature's codes without a heap object each.
+template <class Use>
+void WithEnc(const TavFeature& feature, TavEncAttributeAcronym acronym, Use&& use)
+{
+  if (!feature.withEncAttribute(acronym, [&](TavAttributeBase& a) { use(&a); })) use(nullptr);
+}
+
 // The symbol of a group: its 61 form for the stronger restrictions, its 71 form for the
 // information list, else by CATREA.
-QString GroupSymbol(const TavAttributePtr& restrn, const TavAttributePtr& catrea, std::initializer_list<int> stronger,
+QString GroupSymbol(TavAttributeBase* restrn, TavAttributeBase* catrea, std::initializer_list<int> stronger,
                     const char* base)
 {
   const QString name(base);
@@ -31,15 +39,10 @@ QString GroupSymbol(const TavAttributePtr& restrn, const TavAttributePtr& catrea
   return name + "51";
 }
 
-}  // namespace
-
-void TavS52SymbologyCS::processResare04(Int32, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
-                                        const TavGeometryPtr&, const TavBaseVectorTilePtr&)
+// RESARE04's symbol and line by RESTRN and CATREA (null: the feature has none).
+void Resare04Symbols(TavAttributeBase* restrn, TavAttributeBase* catrea, QString& symbol, QString& line)
 {
-  const TavAttributePtr restrn = feature->encAttribute(TavEncAttributeAcronym_RESTRN);
-  const TavAttributePtr catrea = feature->encAttribute(TavEncAttributeAcronym_CATREA);
-  QString symbol = QStringLiteral("RSRDEF51"), line;
-  if (!restrn.isNull()) {
+  if (restrn != nullptr) {
     if (S52HasAny(restrn, Entry)) {
       line = QStringLiteral("ENTRES51");
       symbol = GroupSymbol(restrn, catrea, {1, 2, 3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, "ENTRES");
@@ -63,16 +66,11 @@ void TavS52SymbologyCS::processResare04(Int32, const TavRenderAssetsPtr& renderA
       symbol = S52HasAny(catrea, CatreaB) ? QStringLiteral("CTYARE71") : QStringLiteral("CTYARE51");
     else if (S52HasAny(catrea, CatreaB)) symbol = QStringLiteral("INFARE51");
   }
-  const float scale = S52SymbolScale(renderAssets);
-  if (!line.isEmpty()) m_lineImage = linePicture(renderAssets, line);
-  if (!symbol.isEmpty()) m_image = renderSymbolSvg(symbol, renderAssets, scale);
 }
 
-QString TavS52SymbologyCS::processRescsp02(Int32, const TavRenderAssetsPtr&, const TavFeaturePtr& feature,
-                                           const TavGeometryPtr&, const TavBaseVectorTilePtr&)
+// RESCSP02's symbol by RESTRN.
+QString Rescsp02Symbol(TavAttributeBase& restrn)
 {
-  const TavAttributePtr restrn = feature->encAttribute(TavEncAttributeAcronym_RESTRN);
-  if (restrn.isNull()) return {};
   const auto pick = [&](std::initializer_list<int> stronger, const char* base) {
     const QString name(base);
     if (S52HasAny(restrn, stronger)) return name + "61";
@@ -86,18 +84,43 @@ QString TavS52SymbologyCS::processRescsp02(Int32, const TavRenderAssetsPtr&, con
   return S52HasAny(restrn, Information) ? QStringLiteral("INFARE51") : QStringLiteral("RSRDEF51");
 }
 
+}  // namespace
+
+void TavS52SymbologyCS::processResare04(Int32, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
+                                        const TavGeometryPtr&, const TavBaseVectorTilePtr&)
+{
+  QString symbol = QStringLiteral("RSRDEF51"), line;
+  WithEnc(*feature, TavEncAttributeAcronym_RESTRN, [&](TavAttributeBase* restrn) {
+    WithEnc(*feature, TavEncAttributeAcronym_CATREA, [&](TavAttributeBase* catrea) {
+      Resare04Symbols(restrn, catrea, symbol, line);
+    });
+  });
+  const float scale = S52SymbolScale(renderAssets);
+  if (!line.isEmpty()) m_lineImage = linePicture(renderAssets, line);
+  if (!symbol.isEmpty()) m_image = renderSymbolSvg(symbol, renderAssets, scale);
+}
+
+QString TavS52SymbologyCS::processRescsp02(Int32, const TavRenderAssetsPtr&, const TavFeaturePtr& feature,
+                                           const TavGeometryPtr&, const TavBaseVectorTilePtr&)
+{
+  QString symbol;
+  feature->withEncAttribute(TavEncAttributeAcronym_RESTRN,
+                            [&](TavAttributeBase& restrn) { symbol = Rescsp02Symbol(restrn); });
+  return symbol;
+}
+
 void TavS52SymbologyCS::processSlcons03(Int32, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
                                         const TavGeometryPtr& geometry, const TavBaseVectorTilePtr&)
 {
   if (geometry.isNull() || (!geometry->isLine() && !geometry->isArea())) return;
   sbyte width = 2;
   // CONDTN 1 and 2 and WATLEV 2 to 4 keep the start style.
-  const TavAttributePtr condtn = feature->encAttribute(TavEncAttributeAcronym_CONDTN);
-  const TavAttributePtr catslc = feature->encAttribute(TavEncAttributeAcronym_CATSLC);
-  if (condtn.isNull() && !catslc.isNull()) {
-    const int kind = catslc->toInt();
-    if (kind == CatSlcValue_Wharf || kind == CatSlcValue_SolidFaceWharf || kind == CatSlcValue_OpenFaceWharf) width = 4;
-  }
+  if (!feature->hasEncAttribute(TavEncAttributeAcronym_CONDTN))
+    feature->withEncAttribute(TavEncAttributeAcronym_CATSLC, [&](TavAttributeBase& catslc) {
+      const int kind = catslc.toInt();
+      if (kind == CatSlcValue_Wharf || kind == CatSlcValue_SolidFaceWharf || kind == CatSlcValue_OpenFaceWharf)
+        width = 4;
+    });
   TavS52SymbologyLS line(renderAssets, LineStyle_Solid, width, QStringLiteral("CSTLN"));
   m_pen = PenOf(line, renderAssets);
 }
@@ -116,9 +139,12 @@ void TavS52SymbologyCS::processTopmar01(Int32, const TavRenderAssetsPtr& renderA
                                         const TavGeometryPtr&, const TavBaseVectorTilePtr&)
 {
   if (!m_image.isNull()) return;
-  const TavAttributePtr topshp = feature->encAttribute(TavEncAttributeAcronym_TOPSHP);
-  if (topshp.isNull()) return;
-  const bool floating = S52Int(feature->encAttribute(TavEncAttributeAcronym_tfloat)) == 1;
+  int shape = 0;
+  if (!feature->withEncAttribute(TavEncAttributeAcronym_TOPSHP, [&](TavAttributeBase& topshp) { shape = topshp.toInt(); }))
+    return;
+  int floatingCode = 0;
+  feature->withEncAttribute(TavEncAttributeAcronym_tfloat, [&](TavAttributeBase& a) { floatingCode = a.toInt(); });
+  const bool floating = floatingCode == 1;
   // By TOPSHP 1 .. 33: the floating and the fixed symbol.
   static const char* const symbols[33][2] = {
       {"TOPMAR02", "TOPMAR22"}, {"TOPMAR04", "TOPMAR24"}, {"TOPMAR10", "TOPMAR30"}, {"TOPMAR12", "TOPMAR32"},
@@ -130,7 +156,6 @@ void TavS52SymbologyCS::processTopmar01(Int32, const TavRenderAssetsPtr& renderA
       {"TOPMAR04", "TOPMAR24"}, {"TOPMAR10", "TOPMAR30"}, {"TOPMAR17", "TOPMAR86"}, {"TOPMAR18", "TOPMAR89"},
       {"TOPMAR02", "TOPMAR22"}, {"TOPMAR17", "TOPMAR86"}, {"TOPMAR14", "TOPMAR14"}, {"TOPMAR10", "TOPMAR30"},
       {"TMARDEF2", "TMARDEF1"}};
-  const int shape = topshp->toInt();
   const char* symbol = shape >= 1 && shape <= 33 ? symbols[shape - 1][floating ? 0 : 1] : (floating ? "TMARDEF2" : "TMARDEF1");
   m_image = renderSymbolSvg(symbol, renderAssets, S52SymbolScale(renderAssets));
 }

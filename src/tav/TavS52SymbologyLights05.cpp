@@ -11,6 +11,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "LITDSN01.h"
@@ -31,18 +32,40 @@ std::atomic<int> s_painted{0};
 
 bool Set(const TavFeature& feature, TavEncAttributeAcronym acronym) { return feature.encInt(acronym).value_or(0) != 0; }
 
-bool Includes(const TavAttributePtr& colour, int code) { return !colour.isNull() && colour->includes(byte(code)); }
+// The codes of a light's COLOUR the procedure asks, read once; none without the attribute.
+struct LightColours {
+  LightColours() = default;
+  explicit LightColours(TavAttributeBase& colour)
+      : white(colour.includes(byte(ColourValue_White))),
+        red(colour.includes(byte(ColourValue_Red))),
+        green(colour.includes(byte(ColourValue_Green))),
+        orange(colour.includes(byte(ColourValue_Orange))),
+        yellow(colour.includes(byte(ColourValue_Yellow)))
+  {
+  }
+  bool white = false, red = false, green = false, orange = false, yellow = false;
+};
 
-QColor ArcColour(const TavAttributePtr& colour)
+QColor ArcColour(const LightColours& colour)
 {
-  const bool white = Includes(colour, ColourValue_White), red = Includes(colour, ColourValue_Red),
-             green = Includes(colour, ColourValue_Green);
-  if (red) return QColor(255, 0, 0);
-  if (green) return QColor(0, 255, 0);
-  if (Includes(colour, ColourValue_Orange)) return QColor(255, 127, 0);
-  if (Includes(colour, ColourValue_Yellow)) return QColor(255, 255, 0);
-  if (white) return QColor(255, 255, 255);
+  if (colour.red) return QColor(255, 0, 0);
+  if (colour.green) return QColor(0, 255, 0);
+  if (colour.orange) return QColor(255, 127, 0);
+  if (colour.yellow) return QColor(255, 255, 0);
+  if (colour.white) return QColor(255, 255, 255);
   return QColor(198, 77, 187);
+}
+
+QString LightSymbol(const LightColours& colour)
+{
+  if (colour.white && colour.red) return QStringLiteral("LIGHTS_WHITE_RED");
+  if (colour.red) return QStringLiteral("LIGHTS_RED");
+  if (colour.white && colour.green) return QStringLiteral("LIGHTS_WHITE_GREEN");
+  if (colour.green) return QStringLiteral("LIGHTS_GREEN");
+  if (colour.orange) return QStringLiteral("LIGHTS_ORANGE");
+  if (colour.yellow) return QStringLiteral("LIGHTS_YELLOW");
+  if (colour.white) return QStringLiteral("LIGHTS_WHITE");
+  return QStringLiteral("LIGHTS_GENERAL");
 }
 
 // The orientation text of a directional light, written so that it parses as meant.
@@ -89,16 +112,7 @@ size_t qHash(const SectorKey& k, size_t seed) { return qHashMulti(seed, k.sectr1
 
 QString TavS52SymbologyCS::getLightSymbol(TavAttributePtr colour) const
 {
-  const bool white = Includes(colour, ColourValue_White), red = Includes(colour, ColourValue_Red),
-             green = Includes(colour, ColourValue_Green);
-  if (white && red) return QStringLiteral("LIGHTS_WHITE_RED");
-  if (red) return QStringLiteral("LIGHTS_RED");
-  if (white && green) return QStringLiteral("LIGHTS_WHITE_GREEN");
-  if (green) return QStringLiteral("LIGHTS_GREEN");
-  if (Includes(colour, ColourValue_Orange)) return QStringLiteral("LIGHTS_ORANGE");
-  if (Includes(colour, ColourValue_Yellow)) return QStringLiteral("LIGHTS_YELLOW");
-  if (white) return QStringLiteral("LIGHTS_WHITE");
-  return QStringLiteral("LIGHTS_GENERAL");
+  return LightSymbol(colour.isNull() ? LightColours() : LightColours(*colour));
 }
 
 bool TavS52SymbologyCS::hasNoSectorLights(const TavFeaturePtr& feature) const
@@ -115,7 +129,15 @@ void TavS52SymbologyCS::processLights05(Int32 featureId, const TavRenderAssetsPt
   const bool descriptions = !view.isNull() && view->lightSectorTextEnabled();
   const bool sectors = view.isNull() || view->lightSectorsVisible();
   const std::optional<int> catlit = feature->encInt(TavEncAttributeAcronym_CATLIT);
-  const TavAttributePtr colour = feature->encAttribute(TavEncAttributeAcronym_COLOUR);
+  // COLOUR read on the stack when first asked, as the paths below need it or not
+  std::optional<LightColours> colours;
+  const auto colour = [&]() -> const LightColours& {
+    if (!colours) {
+      colours.emplace();
+      feature->withEncAttribute(TavEncAttributeAcronym_COLOUR, [&](TavAttributeBase& c) { colours.emplace(c); });
+    }
+    return *colours;
+  };
   const int category = catlit.value_or(0);
   if (catlit && (category == CatlitValue_Flood || category == CatlitValue_Spot)) {
     m_image = renderSymbolSvg("LIGHTS82", renderAssets, scale);
@@ -132,7 +154,7 @@ void TavS52SymbologyCS::processLights05(Int32 featureId, const TavRenderAssetsPt
     int s2 = *sectr2;
     orientationFlag = TavPointFlags_ORIENTATION_NORTH_UP;
     if (s1 == s2) {
-      m_image = renderSymbolSvg(getLightSymbol(colour), renderAssets, scale);
+      m_image = renderSymbolSvg(LightSymbol(colour()), renderAssets, scale);
       m_rotation = 135.0;
       m_renderLightSectorText = descriptions;
       return;
@@ -150,15 +172,15 @@ void TavS52SymbologyCS::processLights05(Int32 featureId, const TavRenderAssetsPt
       return;
     }
     if (sectors) {
-      m_image = TavS52SymbologyLights05::drawLightSector(s1, s2, radius, leg, ArcColour(colour), true);
+      m_image = TavS52SymbologyLights05::drawLightSector(s1, s2, radius, leg, ArcColour(colour()), true);
       m_lightsector = true;
       m_renderLightSectorText = descriptions;
     }
     return;
   }
   const bool flareAt45deg =
-      hasNoSectorLights(feature) && (Includes(colour, ColourValue_White) || Includes(colour, ColourValue_Orange));
-  m_image = renderSymbolSvg(getLightSymbol(colour), renderAssets, scale);
+      hasNoSectorLights(feature) && (colour().white || colour().orange);
+  m_image = renderSymbolSvg(LightSymbol(colour()), renderAssets, scale);
   if (catlit && (category == CatlitValue_Directional || category == CatlitValue_Moire)) {
     if (const std::optional<double> orient = feature->encDouble(TavEncAttributeAcronym_ORIENT)) {
       m_rotation = *orient;
@@ -203,9 +225,10 @@ QString TavS52SymbologyLights05::getLightSectorText(const TavFeaturePtr& feature
   const QByteArray catlit = text(TavEncAttributeAcronym_CATLIT), siggrp = text(TavEncAttributeAcronym_SIGGRP),
                    status = text(TavEncAttributeAcronym_STATUS);
   const int litchr = feature->encInt(TavEncAttributeAcronym_LITCHR).value_or(0);
-  std::vector<byte> colours;
-  feature->withEncAttribute(TavEncAttributeAcronym_COLOUR,
-                            [&colours](TavAttributeBase& colour) { colour.toBytes(colours); });
+  // the light's colours, in a list the thread keeps from light to light
+  thread_local std::vector<byte> colours;
+  colours.clear();
+  feature->withEncAttribute(TavEncAttributeAcronym_COLOUR, [](TavAttributeBase& colour) { colour.toBytes(colours); });
   const float sigper = real(TavEncAttributeAcronym_SIGPER), height = real(TavEncAttributeAcronym_HEIGHT),
               valnmr = real(TavEncAttributeAcronym_VALNMR);
   // A chart's lights share a few descriptions: each composed once per thread, keyed by what the

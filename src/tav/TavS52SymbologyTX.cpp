@@ -1,6 +1,7 @@
 // TX: parsing, the text of a feature and its render item.
 #include "TavS52SymbologyTX.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -192,7 +193,6 @@ void TavS52SymbologyTX::CreateRenderItem(Int32 featureId, const QString& format,
   if (text.isEmpty()) return;
   const int own = geometry.isNull() ? 0 : geometry->GetRenderPositionCount(false);
   TavRenderPositionVector positions;
-  positions.reserve(size_t(own) + 1);
   const TavTileId tileId = vectorTile->TileId();
   if (feature->EncObjl() == TavEncObjl_BRIDGE && own == 0) {
     const TavAttributePtr x = feature->encAttribute(TavEncAttributeAcronym_t_xpos);
@@ -217,15 +217,31 @@ void TavS52SymbologyTX::CreateRenderItem(Int32 featureId, const QString& format,
   TavRenderItem item(featureId, feature->zOrder(), TavFeatureTypes_ENC, vectorTile->file().toStrongRef(), info,
                      byte(m_textGrouping));
   const bool chartUp = TavS52SymbologyAssets::forceChartUp(feature);
-  if (own > 0)
-    for (TavRenderPosition p : *geometry->GetRenderPositions()) {
+  const bool orient = feature->hasEncAttribute(TavEncAttributeAcronym_ORIENT);
+  constexpr double half = 1.5707963267948966;
+  // An angle the two rules below leave as it is.
+  const auto kept = [&](float angle) {
+    if (chartUp) return angle == 0.0f && !std::signbit(angle);
+    return !orient || (angle >= -half && angle <= half);
+  };
+  if (own > 0) {
+    const TavRenderPositionVectorPtr places = geometry->GetRenderPositions();
+    // Nothing added and no angle turned: the geometry's places themselves, shared and not copied.
+    if (positions.empty() && !places->empty() &&
+        std::all_of(places->begin(), places->end(), [&](const TavRenderPosition& p) { return kept(p.angle); })) {
+      item.ShareRenderPositions(places);
+      vectorTile->AddEncRenderItem(std::move(item), feature);
+      return;
+    }
+    positions.reserve(positions.size() + places->size());
+    for (TavRenderPosition p : *places) {
       if (chartUp) p.angle = 0.0f;
       positions.push_back(p);
     }
+  }
   if (positions.empty()) return;
-  if (feature->hasEncAttribute(TavEncAttributeAcronym_ORIENT))
+  if (orient)
     for (TavRenderPosition& p : positions) {
-      constexpr double half = 1.5707963267948966;
       if (p.angle < -half) p.angle = float(p.angle + half);
       else if (p.angle > half) p.angle = float(p.angle - half);
     }

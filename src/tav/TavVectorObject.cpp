@@ -70,7 +70,7 @@ TavVectorObject::TavVectorObject(TavFeaturePtr feature, VectorObjectStruct objec
     case TavGeometryType_VirtualPoint: {
       requireRange(first, count, Int64(points.size()));
       m_geometry = QSharedPointer<TavPointGeometry>::create(
-          type, std::vector<QPointF>(points.begin() + first, points.begin() + first + count));
+          type, TavPointList(points.begin() + first, points.begin() + first + count));
       return;
     }
     case TavGeometryType_Sounding:

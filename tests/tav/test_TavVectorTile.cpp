@@ -38,7 +38,8 @@ namespace {
 
 std::vector<QPointF> PointsOf(const TavVectorObject& object)
 {
-  return dynamic_cast<const TavPointGeometry&>(*object.geometry()).points();
+  const TavPointList& points = dynamic_cast<const TavPointGeometry&>(*object.geometry()).points();
+  return std::vector<QPointF>(points.begin(), points.end());
 }
 
 uint32_t Bits(double v)
