@@ -469,6 +469,7 @@ S32 T_MENU_s32RegisterSubMenu(const DB_TEXT_TABLE* pNames, const ICON* const* pI
       s->pHelperIcon = pIcon;
       s->menuRegistered = TRUE;
       if (slot > g_menu.subMenuIndex) g_menu.subMenuIndex = slot;
+      g_menu.u32MenusMade++;
       return slot;
     }
   }
@@ -518,6 +519,7 @@ static S32 s_s32TabMenuSlot(const MENU_ITEM* pItem)
       if (t->activeTab == t->numTabs && tab->pTabActive && *tab->pTabActive) t->activeTab = i;
     }
     if (slot > g_menu.tabMenuIndex) g_menu.tabMenuIndex = slot;
+    g_menu.u32MenusMade++;
     return slot;
   }
   return -1;
@@ -836,6 +838,10 @@ static void s_vForgetWaiting(const MSG_REMOVE_MENU* msg)
 
 static void s_vRegisterMenuItem(const MSG_ADD_MENU_ITEM* msg);
 
+// The count of menus made when the last placement pass began: a waiting item was tried against
+// the menus of then, and can be placed only once another has come.
+static U32 s_u32MenusAtPass;
+
 // Places every waiting item whose menu has come; an item placed may bring the sub-menus others
 // wait for, so the list is walked until no more can be placed.
 static void s_vPlaceWaiting(void)
@@ -873,6 +879,7 @@ static void s_vRegisterTab(const MSG_ADD_MENU_TAB* msg)
   t->pTabIcon = msg->pTabIcon;
   t->activeLevel = msg->menuUserLevel;
   if (slot > g_menu.lastTabIndex) g_menu.lastTabIndex = slot;
+  g_menu.u32MenusMade++;
   T_MENU_vUpdateActiveMenuList();
 }
 
@@ -894,6 +901,7 @@ static S32 s_s32NewHotMenu(LAYER_ID view, SPLIT_WINDOW_TYPE type)
     *h = HOT_MENU{};
     h->view = view;
     h->type = type;
+    g_menu.u32MenusMade++;
     for (MENU_ITEM* p = g_menu.savedHotMenuItems.list.pFirstItem; p; p = p->pNextMenu)
       T_MENU_bInsertItem(&h->list, T_MENU_pCopyItem(p));
     return slot;
@@ -918,6 +926,7 @@ static void s_vRegisterInfoMenu(const MSG_ADD_INFO_MENU* msg)
   for (S32 i = 0; i < NUM_INFO_MENUS; i++) {
     INFO_MENU_TYPE* m = &g_menu.infoMenus[i];
     if (m->pInfoMenuName && m->pInfoMenuName != msg->pInfoMenuName) continue;
+    if (!m->pInfoMenuName) g_menu.u32MenusMade++;
     m->pInfoMenuName = msg->pInfoMenuName;
     if (i > g_menu.infoMenuIndex) g_menu.infoMenuIndex = i;
     return;
@@ -1352,9 +1361,14 @@ static void s_vDispatch(GENERIC_MESSAGE* mail)
     case CMD_ID_RUN_SYSTEM: s_vHandleRunSystem(); break;
     default: log_me("[%d]%s: ignored command %d", __LINE__, __func__, (int)mail->Cmd); break;
   }
-  // Any mail may have brought a waiting item's menu: a registration, or a tab that a change of
-  // the user mode lets the items find again.
-  if (s_nWaiting > 0) s_vPlaceWaiting();
+  // Any mail may have brought a waiting item's menu: a registration, an item that brings its
+  // sub-menus or tabbed menu, or a tab that a change of the user mode shows. Until one comes the
+  // items that wait stay as they are, whatever mail passes (a unit whose items wait for a
+  // subsystem it does not have handles tens of thousands).
+  if (s_nWaiting > 0 && g_menu.u32MenusMade != s_u32MenusAtPass) {
+    s_u32MenusAtPass = g_menu.u32MenusMade;
+    s_vPlaceWaiting();
+  }
 }
 
 static void s_vInit(void)
@@ -1369,6 +1383,7 @@ static void s_vInit(void)
   g_menu.activeMenu = NO_MENU;
   for (WAITING_ITEM& w : s_waiting) w.bUsed = FALSE;
   s_nWaiting = s_nSaid = 0;
+  s_u32MenusAtPass = g_menu.u32MenusMade;
   L_MUTEX_Unlock(RES_MENU);
   s_languageChange.store(LANGUAGE_CHANGE_NONE);
   T_VIEW_vBetweenCompositions([](void*) { U_WSTRING_vUpdateCurrentLanguage(); }, nullptr);

@@ -135,6 +135,7 @@ static void s_vRecomputeTabs(U32 u32Mode)
   }
   if (g_menu.activeTab < 0 || g_menu.activeTab >= NUM_TAB_PRIORITIES || !g_menu.mainMenuTabs[g_menu.activeTab].bTabActive)
     g_menu.activeTab = SETUP_TAB_PRIORITY;
+  if (g_menu.lastTabIndex != last) g_menu.u32MenusMade++;
   g_menu.lastTabIndex = last;
 }
 

@@ -150,6 +150,9 @@ typedef struct {
   S32 infoMenuIndex;
   FLOATING_MENU_TYPE floatingMenus[NUM_FLOATING_MENUS];
   SINGLE_CENTERED_MENU_TYPE singleCenteredMenu;
+  // Counts every change that can let an item waiting for its menu find it: a tab, sub-menu,
+  // tabbed menu, info menu or Swiftel menu made, or the last tab shown moved on.
+  U32 u32MenusMade;
 
   // what is open
   ACTIVE_MENU activeMenu;

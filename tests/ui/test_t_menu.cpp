@@ -580,8 +580,90 @@ TEST_F(TMenu, ItemsRegisteredBeforeTheirMenuWaitForIt)
   EXPECT_EQ(T_MENU_u32DroppedRegistrations(), droppedBefore);
 }
 
-// Every mail hands the waiting items back to wait; a registration of an item that waits replaces
-// it there, however often it comes, and takes no second slot of the 200.
+// Each way a menu comes places what waits for it: an info menu or a sub-menu registered by mail,
+// a tabbed menu's tab made by its item, a sub-menu made by an item that itself waited for its
+// tab, and a tab the basic mode hides that the advanced mode shows.
+TEST_F(TMenu, AWaitingItemIsPlacedByEachWayItsMenuComes)
+{
+  Start();
+  static TEXT info = T27("Info Later"), inInfo = T27("in the info menu"), sub = T27("Sub Later"),
+              inSub = T27("in the mailed sub-menu"), tab = T27("Ways"),
+              rigs = T27("Rigs Later"), rigTab = T27("Rig Tab"), inRig = T27("in the rig tab"),
+              chainTab = T27("Chain"), toChain = T27("to Chain Sub"), chainSub = T27("Chain Sub"),
+              inChain = T27("in the chain sub-menu"), hidden = T27("Expert"), inHidden = T27("expert item");
+  static const DB_TEXT_TABLE chainSubs[] = {chainSub}, rigTabs[] = {rigTab};
+  static BOOLEAN rigShown[1] = {TRUE};
+  const U32 droppedBefore = T_MENU_u32DroppedRegistrations();
+  U_MENU_bRegisterInfoActionMenu(inInfo, info, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC);
+  U_MENU_bRegisterSubMenuActionMenu(inSub, sub, nullptr, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC);
+  U_MENU_bRegisterTabMenuActionMenu(inRig, rigs, rigTab, nullptr, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC);
+  U_MENU_bRegisterSubMenuActionMenu(inChain, chainSub, nullptr, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC);
+  U_MENU_bRegisterMainSubMenu(toChain, chainTab, MENU_PRIORITY_0, chainSubs, chainSubs, nullptr, 1, M_BASIC);
+  Sync();
+  Press(KEY_BIT_VIEW);  // mail that brings no menu
+  PassHoldOff();
+  // The info menu by mail.
+  U_MENU_bRegisterInfoMenu(info);
+  static const DB_TEXT_TABLE shown[] = {inInfo};
+  U_MENU_ActivateInfoMenu(info, shown, 1, FALSE, nullptr);
+  Sync();
+  ASSERT_EQ(T_MENU_eActiveMenu(), INFO_MENU);
+  EXPECT_EQ(Rows(), std::vector<DB_TEXT_TABLE>{inInfo});
+  CloseAll();
+  // The sub-menu by mail, with no item that opens it yet: a jump into it lists its item.
+  U_MENU_bRegisterSubMenu(sub, MENU_PRIORITY_0, nullptr, M_BASIC);
+  Sync();
+  T_MENU_vSetJumpReady(TRUE);
+  T_MENU_vJumpIntoSubMenu(sub, FALSE);
+  EXPECT_EQ(T_MENU_aGetActiveMenuTitle(), (DB_TEXT_TABLE)sub);
+  EXPECT_EQ(Rows(), std::vector<DB_TEXT_TABLE>{inSub});
+  CloseAll();
+  // The tabbed menu's tab by the tabbed menu's item, in a tab that came before it.
+  U_MENU_bRegisterTab(tab, SUMMIT_TAB_PRIORITY, nullptr, M_BASIC);
+  Sync();
+  U_MENU_bRegisterMainTabMenu(rigs, tab, MENU_PRIORITY_1, rigTabs, 1, nullptr, nullptr, nullptr, rigShown, M_BASIC);
+  Sync();
+  OpenMainOnTab(tab);
+  EXPECT_EQ(Rows(), std::vector<DB_TEXT_TABLE>{rigs});
+  Tap(CURSOR_SOUTH);
+  PassHoldOff();
+  Tap(CURSOR_EAST);
+  EXPECT_EQ(T_MENU_eActiveMenu(), MAIN_TAB_MENU);
+  EXPECT_EQ(Rows(), std::vector<DB_TEXT_TABLE>{inRig});
+  CloseAll();
+  // The chain: the tab places the waiting item that opens the sub-menu, which places the item
+  // that waits in it.
+  U_MENU_bRegisterTab(chainTab, CHART_TAB_PRIORITY, nullptr, M_BASIC);
+  Sync();
+  OpenMainOnTab(chainTab);
+  EXPECT_EQ(Rows(), std::vector<DB_TEXT_TABLE>{toChain});
+  Tap(CURSOR_SOUTH);
+  PassHoldOff();
+  Tap(CURSOR_EAST);
+  EXPECT_EQ(T_MENU_aGetActiveMenuTitle(), (DB_TEXT_TABLE)chainSub);
+  EXPECT_EQ(Rows(), std::vector<DB_TEXT_TABLE>{inChain});
+  CloseAll();
+  // An advanced tab past every basic one, registered while the main menu is open in the basic
+  // mode: its item waits until the advanced mode shows the tab.
+  OpenMainOnTab(tab);
+  U_MENU_bRegisterTab(hidden, FOURTEENTH_TAB_PRIORITY, nullptr, M_ADVANCED);
+  Sync();
+  U_MENU_bRegisterMainActionMenu(inHidden, hidden, MENU_PRIORITY_0, nullptr, FALSE, M_ADVANCED);
+  Sync();
+  Tap(CURSOR_EAST);
+  DB_TEXT_TABLE titles[4];
+  EXPECT_EQ(T_MENU_u32GetTabTitles(hidden, titles, 4), 0u);
+  H_DATABASE_bUpdateValueU32(FCC("CUSR"), M_ADVANCED, P_NORMAL);
+  Sync();
+  ASSERT_EQ(T_MENU_u32GetTabTitles(hidden, titles, 4), 1u);
+  EXPECT_EQ(titles[0], (DB_TEXT_TABLE)inHidden);
+  H_DATABASE_bUpdateValueU32(FCC("CUSR"), M_BASIC, P_NORMAL);
+  CloseAll();
+  EXPECT_EQ(T_MENU_u32DroppedRegistrations(), droppedBefore);
+}
+
+// A registration of an item that waits replaces it there, however often it comes, and takes no
+// second slot of the 200.
 TEST_F(TMenu, AnItemRegisteredAgainWhileItWaitsKeepsOneSlot)
 {
   Start();
