@@ -218,16 +218,29 @@ class Capture {
   // tshark's reading of the file: the fields (tshark -T fields -e ...) of the frames the display
   // filter takes, one line a frame, fields separated by '|'. The recording only grows at its end,
   // so a file of the size it had at the last reading of the same question gives the same answer:
-  // a wait that asks again before anything more crossed the bridge starts no tshark.
+  // a wait that asks again before anything more crossed the bridge starts no tshark. A wait that
+  // asks again of a grown file gets its next reading a second after its last one began, not at
+  // once: a start of tshark takes some 0.4 s of processor time, which the units waited for need.
   std::vector<std::string> Frames(const std::string& filter, const std::vector<std::string>& fields) const
   {
     const std::string cmd = Command(filter, fields);
     struct stat st;
-    const bool sized = stat(file_.c_str(), &st) == 0;
-    if (sized) {
+    bool sized = stat(file_.c_str(), &st) == 0;
+    std::chrono::steady_clock::time_point next;
+    {
       std::lock_guard<std::mutex> hold(readLock_);
       const auto known = read_.find(cmd);
-      if (known != read_.end() && known->second.first == st.st_size) return known->second.second;
+      if (sized && known != read_.end() && known->second.first == st.st_size) return known->second.second;
+      const auto last = began_.find(cmd);
+      if (last != began_.end()) next = last->second + std::chrono::seconds(1);
+    }
+    if (std::chrono::steady_clock::now() < next) {
+      std::this_thread::sleep_until(next);
+      sized = stat(file_.c_str(), &st) == 0;  // (the file as it is now: it only grew)
+    }
+    {
+      std::lock_guard<std::mutex> hold(readLock_);
+      began_[cmd] = std::chrono::steady_clock::now();
     }
     bool ok = false;
     const std::vector<std::string> lines = Lines(Run(cmd + " 2>/dev/null", &ok));
@@ -387,6 +400,8 @@ class Capture {
   bool started_ = false;
   // The answers read so far, by tshark command: the file's size then and the lines.
   mutable std::map<std::string, std::pair<off_t, std::vector<std::string>>> read_;
+  // When the last reading of each question began.
+  mutable std::map<std::string, std::chrono::steady_clock::time_point> began_;
   mutable std::mutex readLock_;
   mutable std::atomic<unsigned> together_{0};  // (the readings together so far: their files' names)
 };
