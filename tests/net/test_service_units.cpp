@@ -145,6 +145,20 @@ int FindAcrossTheBridge()
   SERVICE_vCloseServiceHandle(h);
   net_test::Stop(a);
   capture.Stop();
+  capture.ReadTogether({{"udp.port == 427"},
+                        {"srvloc"},
+                        {"_ws.malformed || _ws.expert.severity >= 0x00600000"},
+                        {"srvloc.function in {1,6,9}", {"srvloc.xid"}},
+                        {"srvloc.function in {2,7,10,11}", {"srvloc.xid"}},
+                        {"srvloc.function == 1 && srvloc.srvreq.srvtypelist contains \"client\"",
+                         {"srvloc.srvreq.predicate"}},
+                        {"srvloc.function == 1 && srvloc.srvreq.srvtypelist contains \"radarMaster\" && "
+                         "srvloc.srvreq.predicatelen == 0 && ip.dst == 239.255.255.253"},
+                        {"srvloc.function == 1 && srvloc.srvreq.predicate contains \"(address=" + A_IP +
+                         ")\" && ip.dst == " + A_IP},
+                        {"srvloc.function == 1 && srvloc.srvreq.predicate contains \"(address=" + A_IP +
+                         ")\" && ip.dst == 239.255.255.253"},
+                        {"srvloc.function == 1 && srvloc.srvreq.prlist contains \"" + A_IP + "\""}});
 
   // Every datagram of the protocol decodes as it, without a malformed or warning mark.
   const size_t all = capture.Count("udp.port == 427");
@@ -335,6 +349,10 @@ int OutsideDatagramsAreRefusedOrAnsweredOnce()
   net_test::Stop(liarPid);
   net_test::Stop(a);
   capture.Stop();
+  const std::string toB = "ip.src == " + A_IP + " && ip.dst == " + B_IP + " && udp.dstport == 40427 && !icmp";
+  capture.ReadTogether({{"ip.src == " + X_IP + " && ip.dst == " + B_IP + " && udp.srcport == 427"},
+                        {toB, {"udp.length"}},
+                        {toB + " && srvloc.flags_v2.overflow == 1"}});
   // X did tell its lies to B's request.
   CHECK(capture.Count("ip.src == " + X_IP + " && ip.dst == " + B_IP + " && udp.srcport == 427") >= 5);
 

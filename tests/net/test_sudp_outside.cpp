@@ -141,6 +141,9 @@ int SegmentsCrossTheBridge()
 
   capture.Stop();
   test_support::RemoveTree(dir);
+  capture.ReadTogether({{"ip.src == " + A_IP + " && udp.dstport == " + std::to_string(SINK) + " && !icmp",
+                         {"udp.length", "data.data"}},
+                        {"ip.src == " + A_IP + " && udp.dstport == " + std::to_string(NOTHING) + " && !icmp"}});
 
   // What A sent, as the capture shows it: three datagrams of 1,040 bytes, parts 0, 1, 2 of
   // three, length 2,500, the last with 452 bytes of the message and zero padding.

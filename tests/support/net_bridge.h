@@ -10,6 +10,7 @@
 // own traffic only. Capture records what crosses the bridge with tshark.
 #pragma once
 
+#include <ctype.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
@@ -20,7 +21,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -214,21 +218,82 @@ class Capture {
   // tshark's reading of the file: the fields (tshark -T fields -e ...) of the frames the display
   // filter takes, one line a frame, fields separated by '|'. The recording only grows at its end,
   // so a file of the size it had at the last reading of the same question gives the same answer:
-  // a wait that asks again before anything more crossed the bridge starts no tshark.
+  // a wait that asks again before anything more crossed the bridge starts no tshark. A wait that
+  // asks again of a grown file gets its next reading a second after its last one began, not at
+  // once: a start of tshark takes some 0.4 s of processor time, which the units waited for need.
   std::vector<std::string> Frames(const std::string& filter, const std::vector<std::string>& fields) const
+  {
+    const std::string cmd = Command(filter, fields);
+    struct stat st;
+    bool sized = stat(file_.c_str(), &st) == 0;
+    std::chrono::steady_clock::time_point next;
+    {
+      std::lock_guard<std::mutex> hold(readLock_);
+      const auto known = read_.find(cmd);
+      if (sized && known != read_.end() && known->second.first == st.st_size) return known->second.second;
+      const auto last = began_.find(cmd);
+      if (last != began_.end()) next = last->second + std::chrono::seconds(1);
+    }
+    if (std::chrono::steady_clock::now() < next) {
+      std::this_thread::sleep_until(next);
+      sized = stat(file_.c_str(), &st) == 0;  // (the file as it is now: it only grew)
+    }
+    {
+      std::lock_guard<std::mutex> hold(readLock_);
+      began_[cmd] = std::chrono::steady_clock::now();
+    }
+    bool ok = false;
+    const std::vector<std::string> lines = Lines(Run(cmd + " 2>/dev/null", &ok));
+    // Kept only when tshark read the whole file and it did not grow meanwhile.
+    if (ok && sized && Unchanged(st.st_size)) {
+      std::lock_guard<std::mutex> hold(readLock_);
+      read_[cmd] = {st.st_size, lines};
+    }
+    return lines;
+  }
+  size_t Count(const std::string& filter) const { return Frames(filter, {"frame.number"}).size(); }
+  // A question of the recording: the frames the display filter takes and the fields wanted of
+  // each (a count wants only their number).
+  struct Question {
+    std::string filter;
+    std::vector<std::string> fields = {"frame.number"};
+  };
+  // Answers the questions a test is about to ask of the file as it is now (a stopped recording)
+  // with one tshark start: the Frames and Count calls that follow while the file keeps its size
+  // give them without a start of their own, the same lines as a reading of each would give.
+  // tshark decides every answer: a tap of each question's filter (a Lua listener) names the
+  // frames it takes, and the fields are tshark's own -T fields output of those frames. Where that
+  // reading fails or cannot be taken apart, nothing is kept and each question gets its own reading.
+  void ReadTogether(const std::vector<Question>& questions) const
+  {
+    struct stat st;
+    if (stat(file_.c_str(), &st) != 0) return;
+    std::vector<Question> open;
+    {
+      std::lock_guard<std::mutex> hold(readLock_);
+      for (const Question& q : questions) {
+        const auto known = read_.find(Command(q.filter, q.fields));
+        if (known == read_.end() || known->second.first != st.st_size) open.push_back(q);
+      }
+    }
+    if (open.size() < 2) return;  // (one question alone is one reading, when it is asked)
+    std::vector<std::vector<std::string>> answers;
+    if (!ReadAtOnce(open, &answers) || !Unchanged(st.st_size)) return;
+    std::lock_guard<std::mutex> hold(readLock_);
+    for (size_t i = 0; i < open.size(); ++i) read_[Command(open[i].filter, open[i].fields)] = {st.st_size, answers[i]};
+  }
+
+ private:
+  std::string Command(const std::string& filter, const std::vector<std::string>& fields) const
   {
     std::string cmd = "tshark -n -r '" + file_ + "' -Y '" + filter + "' -T fields -E separator='|' -E occurrence=a";
     for (const std::string& f : fields) cmd += " -e " + f;
-    struct stat st;
-    const bool sized = stat(file_.c_str(), &st) == 0;
-    if (sized) {
-      std::lock_guard<std::mutex> hold(readLock_);
-      const auto known = read_.find(cmd);
-      if (known != read_.end() && known->second.first == st.st_size) return known->second.second;
-    }
+    return cmd;
+  }
+  static std::vector<std::string> Lines(const std::string& out)
+  {
     std::vector<std::string> lines;
-    bool ok = false;
-    std::string out = Run(cmd + " 2>/dev/null", &ok), line;
+    std::string line;
     for (char c : out) {
       if (c != '\n') {
         line += c;
@@ -237,23 +302,108 @@ class Capture {
       lines.push_back(line);
       line.clear();
     }
-    // Kept only when tshark read the whole file and it did not grow meanwhile.
-    struct stat after;
-    if (ok && sized && stat(file_.c_str(), &after) == 0 && after.st_size == st.st_size) {
-      std::lock_guard<std::mutex> hold(readLock_);
-      read_[cmd] = {st.st_size, lines};
-    }
     return lines;
   }
-  size_t Count(const std::string& filter) const { return Frames(filter, {"frame.number"}).size(); }
+  static std::vector<std::string> Split(const std::string& line, char bar)
+  {
+    std::vector<std::string> parts(1);
+    for (char c : line) {
+      if (c == bar)
+        parts.emplace_back();
+      else
+        parts.back() += c;
+    }
+    return parts;
+  }
+  bool Unchanged(off_t size) const
+  {
+    struct stat after;
+    return stat(file_.c_str(), &after) == 0 && after.st_size == size;
+  }
+  // A string as a Lua literal: every byte but letters, digits and blanks as a decimal escape.
+  static std::string LuaString(const std::string& s)
+  {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+      if (isalnum(c) || c == ' ')
+        out += (char)c;
+      else {
+        char esc[8];
+        snprintf(esc, sizeof esc, "\\%03u", (unsigned)c);
+        out += esc;
+      }
+    }
+    return out + "\"";
+  }
+  // One reading for all the questions: tshark prints the frames any of them takes with the
+  // fields of all of them after the frame's number (each field once: tshark prints a field named
+  // twice in its last place only), and its listener of each question's filter writes
+  // "<question> <frame>" for each frame that filter takes, then "end" once the file is read. The
+  // answer of a question is its frames' lines cut to its own fields.
+  bool ReadAtOnce(const std::vector<Question>& questions, std::vector<std::vector<std::string>>* answers) const
+  {
+    const std::string name = dir_ + "/together" + std::to_string(++together_);
+    const std::string script = name + ".lua", taken = name + ".txt";
+    std::string lua = "local out = assert(io.open(" + LuaString(taken) + ", \"w\"))\n", any, fields;
+    std::map<std::string, size_t> column = {{"frame.number", 0}};
+    for (size_t i = 0; i < questions.size(); ++i) {
+      const Question& q = questions[i];
+      if (q.filter.find('\'') != std::string::npos || q.fields.empty()) return false;
+      lua += "local tap" + std::to_string(i) + " = Listener.new(nil, " + LuaString(q.filter) + ")\n" + "function tap" +
+             std::to_string(i) + ".packet(pinfo) out:write(\"" + std::to_string(i) + " \", pinfo.number, \"\\n\") end\n";
+      any += (i ? " || (" : "(") + q.filter + ")";
+      for (auto f = q.fields.begin(); f != q.fields.end(); ++f) {
+        if (std::find(q.fields.begin(), f, *f) != f) return false;  // (a field named twice: printed once)
+        if (column.emplace(*f, column.size()).second) fields += " -e " + *f;
+      }
+    }
+    lua += "local last = Listener.new()\nfunction last.draw() out:write(\"end\\n\") out:close() end\n";
+    if (!(std::ofstream(script, std::ios::binary) << lua)) return false;
+    remove(taken.c_str());
+    bool ok = false;
+    const std::vector<std::string> printed =
+        Lines(Run("tshark -n -r '" + file_ + "' -X lua_script:" + script + " -Y '" + any +
+                      "' -T fields -E separator='|' -E occurrence=a -e frame.number" + fields + " 2>/dev/null",
+                  &ok));
+    const std::vector<std::string> marks = Lines(test_support::ReadAll(taken));
+    remove(script.c_str());
+    remove(taken.c_str());
+    if (!ok || marks.empty() || marks.back() != "end") return false;
+    // Each printed frame by its number, in its columns: a field's value holding the separator
+    // would shift the columns, and such a reading is not used.
+    std::map<std::string, std::vector<std::string>> byFrame;
+    for (const std::string& line : printed) {
+      std::vector<std::string> parts = Split(line, '|');
+      if (parts.size() != column.size() || byFrame.count(parts[0])) return false;
+      byFrame[parts[0]] = std::move(parts);
+    }
+    answers->assign(questions.size(), {});
+    std::map<std::string, bool> used;
+    for (size_t m = 0; m + 1 < marks.size(); ++m) {
+      const size_t blank = marks[m].find(' ');
+      if (blank == std::string::npos) return false;
+      const size_t i = strtoul(marks[m].c_str(), nullptr, 10);
+      const auto frame = byFrame.find(marks[m].substr(blank + 1));
+      if (i >= questions.size() || frame == byFrame.end()) return false;
+      const std::vector<std::string>& wanted = questions[i].fields;
+      std::string line = frame->second[column[wanted[0]]];
+      for (size_t c = 1; c < wanted.size(); ++c) line += "|" + frame->second[column[wanted[c]]];
+      (*answers)[i].push_back(line);
+      used[frame->first] = true;
+    }
+    // The display filter of them all took the frames the questions' filters took, no other.
+    return used.size() == byFrame.size();
+  }
 
- private:
   std::string dir_, file_, hub_, device_ = "br0";
   pid_t pid_ = -1;
   bool started_ = false;
   // The answers read so far, by tshark command: the file's size then and the lines.
   mutable std::map<std::string, std::pair<off_t, std::vector<std::string>>> read_;
+  // When the last reading of each question began.
+  mutable std::map<std::string, std::chrono::steady_clock::time_point> began_;
   mutable std::mutex readLock_;
+  mutable std::atomic<unsigned> together_{0};  // (the readings together so far: their files' names)
 };
 
 // TRUE where this program may make network namespaces and tshark is at hand.

@@ -57,6 +57,10 @@ TEST(AccShareUnit, APairedUnitServesTheDownriggersOverTheirPortsOnly)
   const bool shared = unit_run::Within(240, [&] { return wire.Count("tcp.srcport == 51010 && tcp.len > 0") > 0; });
   hub.Stop();
   wire.Stop();
+  hub.ReadTogether({{"srvloc && frame contains \"quandelMaster\""}, {"_ws.malformed"}});
+  wire.ReadTogether({{"tcp.dstport == 51010 && tcp.len > 0"},
+                     {"(tcp.srcport == 51010 || tcp.dstport == 51011) && tcp.len > 0"},
+                     {"tcp.port == 51008 || tcp.port == 51009"}});
   EXPECT_TRUE(shared) << "A:\n" << Sharing(a) << "B:\n" << Sharing(b);
   EXPECT_GT(hub.Count("srvloc && frame contains \"quandelMaster\""), 0u) << "the master's service on the bridge";
   EXPECT_EQ(hub.Count("_ws.malformed"), 0u);
@@ -98,6 +102,10 @@ TEST(AccShareUnit, TheUnitLinkedToTheAnchorServesItsStatesOverTheAnchorPortsOnly
   const bool shared = unit_run::Within(180, [&] { return b.Item("CBTL") == "3" && b.Item("YBTT") == "1"; });
   hub.Stop();
   wire.Stop();
+  hub.ReadTogether({{"srvloc && frame contains \"varekMaster\""}, {"_ws.malformed"}});
+  wire.ReadTogether({{"tcp.dstport == 51008 && tcp.len > 0"},
+                     {"(tcp.srcport == 51008 || tcp.dstport == 51009) && tcp.len > 0"},
+                     {"tcp.port == 51010 || tcp.port == 51011"}});
   EXPECT_TRUE(shared) << "B: CBTL " << b.Item("CBTL") << " YBTT " << b.Item("YBTT") << "\nA:\n" << Sharing(a) << "B:\n"
                       << Sharing(b);
   EXPECT_EQ(b.Item("IBTT"), "0") << "B holds no link of its own";

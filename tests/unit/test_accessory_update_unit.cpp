@@ -157,6 +157,8 @@ TEST(AccessoryUpdateUnit, AGatewayOnTheNetworkTakesANewerFileFromACard)
   EXPECT_EQ(After(text, "file"), std::vector<std::string>{Hex(file)});
   EXPECT_TRUE(said("withdrawn")) << text;
   // tshark reads the unit's answer carrying the advertisement, and no malformed service frame
+  capture.ReadTogether({{"srvloc.function == 2 && ip.src == " + net.Address(0) + " && srvloc.url.url == \"" + url + "\""},
+                        {"srvloc && _ws.expert.severity >= warning"}});
   EXPECT_GE(capture.Count("srvloc.function == 2 && ip.src == " + net.Address(0) + " && srvloc.url.url == \"" + url + "\""),
             1u);
   EXPECT_EQ(capture.Count("srvloc && _ws.expert.severity >= warning"), 0u);

@@ -267,6 +267,10 @@ TEST(CorvioLinkUnit, AMotorFindsTheServiceRegistersAuthenticatesTakesACommandAnd
     EXPECT_TRUE(motor.Says("auth ok", 30)) << motor.Log();
   }
   capture.Stop();
+  capture.ReadTogether(
+      {{"srvloc.function == 2 && srvloc.url.lifetime == 65535 && srvloc.url.url == \"" + std::string(kUrl) + "\""},
+       {"srvloc.function == 7 && srvloc.attrrply.attrlist == \"(SupportsVespril=true),(SupportedFeatures=00000007)\""},
+       {"_ws.malformed"}});
   EXPECT_GT(capture.Count("srvloc.function == 2 && srvloc.url.lifetime == 65535 && srvloc.url.url == \"" + std::string(kUrl) + "\""), 0u);
   EXPECT_GT(capture.Count("srvloc.function == 7 && srvloc.attrrply.attrlist == \"(SupportsVespril=true),(SupportedFeatures=00000007)\""), 0u);
   EXPECT_EQ(capture.Count("_ws.malformed"), 0u);

@@ -46,6 +46,11 @@ TEST(DiscoveryWireUnit, TsharkDecodesEverySearchAndReplyOfTwoUnitsWithoutAMalfor
   capture.Stop();
   for (pid_t p : pids)
     if (p > 0) kill(p, SIGKILL);
+  capture.ReadTogether({{"srvloc.function == 1"},
+                        {"srvloc.function == 2"},
+                        {"_ws.malformed"},
+                        {"srvloc && _ws.expert.severity >= warning"},
+                        {"udp.port == 427 && !srvloc"}});
   EXPECT_TRUE(listed[0] && listed[1]) << unit_run::Status(roots[0], "sources0")["sources0"] << " / "
                                       << unit_run::Status(roots[1], "sources0")["sources0"];
   const size_t searches = capture.Count("srvloc.function == 1"), replies = capture.Count("srvloc.function == 2");
@@ -105,6 +110,7 @@ TEST(DiscoveryWireUnit, AUnitWithSICESendsNoDiscoveryTraffic)
   EXPECT_TRUE(unit_run::Within(150, [&] { return capture.Count("srvloc.function == 1 && ip.src == 127.82.0.2") >= 2; }));
   EXPECT_TRUE(unit_run::Status(quiet.root)["running"] == "yes") << quiet.Log();
   capture.Stop();
+  capture.ReadTogether({{"udp.port == 427 && ip.src == 127.82.0.1"}, {"udp.port == 427 && ip.src == 127.82.0.2"}});
   EXPECT_EQ(capture.Count("udp.port == 427 && ip.src == 127.82.0.1"), 0u);
   EXPECT_GT(capture.Count("udp.port == 427 && ip.src == 127.82.0.2"), 0u);
 }

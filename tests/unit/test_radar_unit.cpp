@@ -335,6 +335,10 @@ TEST(RadarUnit, TheMasterFindsTheRadarSetsItUpAndTurnsSettingsIntoItsBytes)
   // On the wire: the commands are broadcasts from the unit to the radar's port, the empty one
   // among them, and nothing of the radar's reached the unit's own broadcasts.
   capture.Stop();
+  capture.ReadTogether({{"ip.src == 127.82.0.1 && ip.dst == 255.255.255.255 && udp.dstport == 10001",
+                         {"udp.length", "data.data"}},
+                        {"ip.src == 127.82.0.1 && ip.dst == 255.255.255.255 && udp.dstport == 10001 && udp.length == 8"},
+                        {"ip.dst == 255.255.255.255 && !(ip.src == 127.82.0.1)"}});
   const std::vector<std::string> broadcasts =
       capture.Frames("ip.src == 127.82.0.1 && ip.dst == 255.255.255.255 && udp.dstport == 10001", {"udp.length", "data.data"});
   ASSERT_GE(broadcasts.size(), found + setUp.size());
