@@ -85,10 +85,15 @@ DepthFill s_depthFill(const TavFeature& feature, const TavRenderAssets& assets, 
 
 }  // namespace
 
-QPainterPath TavAreaGeometry::areaPath() const
+const QPainterPath& TavAreaGeometry::areaPath() const
 {
-  QPainterPath path;
-  for (const TavRing& ring : m_rings) path.addPolygon(TavGeometryPaths::paintable(ring.toQPolygonF()));
+  thread_local QPainterPath path;
+  thread_local QPolygonF polygon;
+  path.clear();
+  for (const TavRing& ring : m_rings) {
+    ring.toQPolygonF(polygon);
+    path.addPolygon(TavGeometryPaths::paintable(polygon));
+  }
   return path;
 }
 
@@ -180,7 +185,7 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEnc
       const TavDepth d = feature->tavShallowDepth() + view->offset();
       brush = enc.GetDepthBrush(d, d);
     }
-    const QPainterPath path = areaPath();
+    const QPainterPath& path = areaPath();
     const auto fill = [&](const QBrushPtr& b, const QRect& cell, bool hasCell) {
       TavPainterFillSaver saver(painter);
       painter.setBrush(*b);

@@ -52,8 +52,10 @@ class TavAreaGeometry : public TavGeometryInterface {
   // A forced count recomputes an empty list forced: a small area then gets its centroid.
   int GetRenderPositionCount(bool force) const override;
 
-  // Every ring's polygon in one odd-even path, so inner rings cut holes.
-  QPainterPath areaPath() const;
+  // Every ring's polygon in one odd-even path, so inner rings cut holes. The path is the
+  // calling thread's own, made anew at its next call on that thread: an area is drawn at each
+  // of its instructions, and a path and its points' list kept per thread need no new blocks.
+  const QPainterPath& areaPath() const;
   // The settings' default depth colours, from the minimum at the minimum depth to the maximum
   // at the maximum depth.
   static QColor depthToColor(TavDepth depth, const TavRenderAssetsPtr& renderAssets);

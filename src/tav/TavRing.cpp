@@ -5,9 +5,16 @@ namespace TavLib {
 
 QPolygonF TavRing::toQPolygonF() const
 {
+  QPolygonF polygon;
+  toQPolygonF(polygon);
+  return polygon;
+}
+
+void TavRing::toQPolygonF(QPolygonF& polygon) const
+{
   qsizetype size = 1;
   for (const TavChain& chain : m_chains) size += std::max<qsizetype>(0, chain.m_points.size() - 1);
-  QPolygonF polygon;
+  polygon.clear();
   polygon.reserve(size);
   bool first = true;
   for (const TavChain& chain : m_chains) {
@@ -16,7 +23,6 @@ QPolygonF TavRing::toQPolygonF() const
     first = false;
     for (qsizetype i = 1; i < chain.m_points.size(); ++i) polygon.append(chain.m_points[i]);
   }
-  return polygon;
 }
 
 }  // namespace TavLib

@@ -25,6 +25,8 @@ class TavRing {
   // The first point of the first chain, then every chain's points but its first (consecutive
   // chains share their end points); masked chains included.
   QPolygonF toQPolygonF() const;
+  // The same points into `polygon`, emptied first: a caller that keeps one list reuses its storage.
+  void toQPolygonF(QPolygonF& polygon) const;
 
   TavChainList m_chains;
 };
