@@ -108,7 +108,8 @@ bool TavEncAttribute::includes(byte b)
 bool TavEncAttribute::contains(byte b)
 {
   if (isList()) return listIncludes(b);
-  value();
+  // the codes are decoded once, with the value: no copy of the value asked per code
+  if (m_valuePending) value();
   return m_decodedValues.contains(b);
 }
 
