@@ -2,6 +2,7 @@
 #include "TavS52TextFormat.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <string>
 
@@ -68,6 +69,8 @@ struct Parsed {
   std::string before, after;
   Conversion c;
   std::string spec;  // the conversion as printf takes it for the value's kind
+  // the texts of the numbers given so far, by kind and value (a chart's features repeat a few)
+  QHash<quint64, std::optional<QString>> integers, reals;
 };
 
 Parsed Parse(const QString& format)
@@ -131,20 +134,41 @@ std::optional<QString> TavS52TextFormat::Format(const QString& format, Kind kind
   // A chart uses a few formats for thousands of features: each is read once per thread.
   constexpr qsizetype MostFormats = 256;
   thread_local QHash<QString, Parsed> parsed;
-  auto found = parsed.constFind(format);
-  if (found == parsed.constEnd()) {
+  auto found = parsed.find(format);
+  if (found == parsed.end()) {
     if (parsed.size() >= MostFormats) parsed.clear();
     found = parsed.insert(format, Parse(format));
   }
-  const Parsed& p = *found;
+  Parsed& p = *found;
   if (!p.valid) return std::nullopt;
-  const std::optional<std::string> text = Apply(p, kind, value);
-  if (!text) return std::nullopt;
-  const std::string out = p.before + *text + p.after;
-  // most texts are ASCII, which every local encoding decodes alike; the decoder is the costlier
-  if (std::all_of(out.begin(), out.end(), [](char c) { return uchar(c) < 0x80; }))
-    return QString::fromLatin1(out.data(), qsizetype(out.size()));
-  return QString::fromLocal8Bit(out.data(), qsizetype(out.size()));
+  // a number's text depends on its value as Apply reads it only: kept per format and value
+  QHash<quint64, std::optional<QString>>* kept = nullptr;
+  quint64 key = 0;
+  if (kind == Kind::Integer) {
+    kept = &p.integers;
+    key = quint64(value.toLongLong());
+  } else if (kind == Kind::Real) {
+    kept = &p.reals;
+    key = std::bit_cast<quint64>(value.toDouble());
+  }
+  if (kept != nullptr)
+    if (const auto known = kept->constFind(key); known != kept->constEnd()) return *known;
+  const auto make = [&]() -> std::optional<QString> {
+    const std::optional<std::string> text = Apply(p, kind, value);
+    if (!text) return std::nullopt;
+    const std::string out = p.before + *text + p.after;
+    // most texts are ASCII, which every local encoding decodes alike; the decoder is the costlier
+    if (std::all_of(out.begin(), out.end(), [](char c) { return uchar(c) < 0x80; }))
+      return QString::fromLatin1(out.data(), qsizetype(out.size()));
+    return QString::fromLocal8Bit(out.data(), qsizetype(out.size()));
+  };
+  std::optional<QString> made = make();
+  if (kept != nullptr) {
+    constexpr qsizetype MostNumbers = 256;
+    if (kept->size() >= MostNumbers) kept->clear();
+    kept->insert(key, made);
+  }
+  return made;
 }
 
 }  // namespace TavLib
