@@ -68,7 +68,12 @@ TavPixelPoint RenderTextInfo::anchorOf(QRect textRect, int ascent, int height) c
 
 TavPixelPoint RenderTextInfo::GetTextAnchor(QRect textRect, const QFontMetricsPtr& fontMetrics) const
 {
-  return anchorOf(textRect, fontMetrics->ascent(), fontMetrics->height());
+  return GetTextAnchor(textRect, *fontMetrics);
+}
+
+TavPixelPoint RenderTextInfo::GetTextAnchor(QRect textRect, const QFontMetrics& fontMetrics) const
+{
+  return anchorOf(textRect, fontMetrics.ascent(), fontMetrics.height());
 }
 
 TavPixelPoint RenderTextInfo::GetTextAnchor(const QFontMetricsPtr& fontMetrics) const

@@ -106,6 +106,7 @@ class RenderTextInfo {
   // x by the justification (0, width / 2 or width) minus the horizontal offset; y the vertical
   // offset plus (ascent + 1) / 2 minus the height. TavException "invalid text justification".
   TavPixelPoint GetTextAnchor(QRect textRect, const QFontMetricsPtr& fontMetrics) const;
+  TavPixelPoint GetTextAnchor(QRect textRect, const QFontMetrics& fontMetrics) const;
   TavPixelPoint GetTextAnchor(const QFontMetricsPtr& fontMetrics) const;
   TavPixelPoint GetTextAnchor() const;
   // GetTextRectangle() and GetTextAnchor() together, the text measured once.

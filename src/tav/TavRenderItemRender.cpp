@@ -393,9 +393,12 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
     EncTextMeasure& kept = m_encTextMeasure;
     if (!kept.Measured(m_renderTextInfo, d.font, dpi)) {
       const QFont& f = *d.font;
+      // on the stack, and gone before the font's size is put back: the measure keeps only the
+      // rectangle and the anchor
+      const QFontMetrics fontMetrics(f, painter.device());
       const QRect rectangle = TavS52SymbologyAssets::instance()->TextRectangle(
-          *metrics(), f, Qt::AlignLeft | Qt::AlignBottom, *d.text);
-      const TavPixelPoint anchor = m_renderTextInfo->GetTextAnchor(rectangle, metrics());
+          fontMetrics, f, Qt::AlignLeft | Qt::AlignBottom, *d.text);
+      const TavPixelPoint anchor = m_renderTextInfo->GetTextAnchor(rectangle, fontMetrics);
       kept = EncTextMeasure(m_renderTextInfo, d.font, dpi, rectangle, anchor);
     }
     m_textRectangle = kept.rectangle;
