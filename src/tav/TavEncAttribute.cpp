@@ -56,7 +56,9 @@ QVariant TavEncAttribute::value()
   m_dictionaryIndex = -1;
   m_valuePending = false;
   m_dictionary.reset();
-  for (const QString& part : m_value.toString().split(',')) {
+  // the parts read in place: no list of texts made for them
+  const QString text = m_value.toString();
+  for (const QStringView part : QStringView(text).tokenize(u',')) {
     bool ok = false;
     const int code = part.toInt(&ok, 10);
     if (ok) m_decodedValues.insert(code);
