@@ -95,7 +95,8 @@ int TavDepth::fractional(TavDepthUnits units, int precision) const
 QString TavDepth::ToStringWhole(TavDepthUnits units) const
 {
   if (IsInvalid()) return QString();
-  return QString("%1").arg(whole(units));
+  // as "%1" takes the number, without the format's own text
+  return QString::number(whole(units));
 }
 
 QString TavDepth::ToStringFractional(TavDepthUnits units, int precision) const
@@ -103,7 +104,7 @@ QString TavDepth::ToStringFractional(TavDepthUnits units, int precision) const
   if (IsInvalid()) return QString();
   int fraction = fractional(units, precision);
   if (fraction == 0) return QString();
-  return QString("%1").arg(fraction);
+  return QString::number(fraction);
 }
 
 }  // namespace TavLib
