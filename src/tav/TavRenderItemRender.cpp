@@ -170,15 +170,21 @@ void TavRenderItem::RenderDepthCells(QPainter& painter, TavDepth depth, TavDepth
   if (!cell || image.isNull()) return;
   const QString whole = depth.ToStringWhole(depthUnit);
   const QString fractional = drawFractional ? depth.ToStringFractional(depthUnit, 1) : QString();
+  // each digit asked as a text of its own, in one text kept for them all
+  QString digit(1, QChar());
+  const auto cellOf = [&](QChar c, bool small) {
+    digit[0] = c;
+    return cell(digit, small);
+  };
   int width = 0;
-  for (const QChar c : whole) width += cell(QString(c), false).CharacterWidth;
-  for (const QChar c : fractional) width += cell(QString(c), true).CharacterWidth;
+  for (const QChar c : whole) width += cellOf(c, false).CharacterWidth;
+  for (const QChar c : fractional) width += cellOf(c, true).CharacterWidth;
   int x = -(width / 2);
   const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
   const auto draw = [&](const QString& text, bool small, int dy) {
     for (const QChar c : text) {
-      const TavSoundingsTextureInfo info = cell(QString(c), small);
+      const TavSoundingsTextureInfo info = cellOf(c, small);
       const QPointF at(x, dy - info.Height / 2);
       const QRect glyph(info.OriginX, info.OriginY, info.Width, info.Height);
       if (cells != nullptr) *cells |= QRectF(at, QSizeF(info.Width, info.Height));
