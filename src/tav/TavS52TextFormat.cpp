@@ -164,7 +164,7 @@ std::optional<QString> TavS52TextFormat::Format(const QString& format, Kind kind
   };
   std::optional<QString> made = make();
   if (kept != nullptr) {
-    constexpr qsizetype MostNumbers = 256;
+    constexpr qsizetype MostNumbers = 64;
     if (kept->size() >= MostNumbers) kept->clear();
     kept->insert(key, made);
   }
