@@ -23,6 +23,8 @@ namespace TavLib {
 void TavFeatureCache::insert(int index, TavFeaturePtr feature)
 {
   if (m_capacity <= 0) return;
+  // the index's room for a full cache at once (its buckets only): no rehash as it fills
+  if (m_slotOf.capacity() == 0) m_slotOf.reserve(m_capacity);
   int slot;
   if (int(m_slots.size()) - 1 < m_capacity) {
     slot = int(m_slots.size());
