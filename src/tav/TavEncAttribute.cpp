@@ -56,6 +56,15 @@ QVariant TavEncAttribute::value()
   m_dictionaryIndex = -1;
   m_valuePending = false;
   m_dictionary.reset();
+  m_codesPending = true;
+  return m_value;
+}
+
+const QSet<int>& TavEncAttribute::decodedCodes()
+{
+  if (m_valuePending) value();
+  if (!m_codesPending) return m_decodedValues;
+  m_codesPending = false;
   // the parts read in place: no list of texts made for them
   const QString text = m_value.toString();
   for (const QStringView part : QStringView(text).tokenize(u',')) {
@@ -63,7 +72,7 @@ QVariant TavEncAttribute::value()
     const int code = part.toInt(&ok, 10);
     if (ok) m_decodedValues.insert(code);
   }
-  return m_value;
+  return m_decodedValues;
 }
 
 // A list's entries are asked directly: its value is a variant list built anew at each call.
@@ -103,23 +112,22 @@ bool TavEncAttribute::includes(byte b)
 {
   if (isList()) return listIncludes(b);
   const QVariant v = value();
-  if (m_nameIndex != TavEncAttributeAcronym_COLOUR && !m_decodedValues.isEmpty()) return m_decodedValues.contains(b);
+  const QSet<int>& codes = decodedCodes();
+  if (m_nameIndex != TavEncAttributeAcronym_COLOUR && !codes.isEmpty()) return codes.contains(b);
   return m_nameIndex == TavEncAttributeAcronym_COLOUR && byte(v.toInt()) == b;
 }
 
 bool TavEncAttribute::contains(byte b)
 {
   if (isList()) return listIncludes(b);
-  // the codes are decoded once, with the value: no copy of the value asked per code
-  if (m_valuePending) value();
-  return m_decodedValues.contains(b);
+  // the codes are decoded once: no copy of the value asked per code
+  return decodedCodes().contains(b);
 }
 
 QSet<int> TavEncAttribute::toIntQSet()
 {
   if (isList()) return QSet<int>(m_listEntries, m_listEntries + m_listCount);
-  value();
-  return m_decodedValues;
+  return decodedCodes();
 }
 
 TavDepth TavEncAttribute::toTavDepth()

@@ -34,6 +34,9 @@ class TavEncAttribute : public TavAttributeBase {
 
  private:
   QList<int> codes();  // the codes of the value, for the enumeration texts
+  // The integers of the value's comma-separated parts, decoded at the first call that asks
+  // them: most attributes are asked their value only.
+  const QSet<int>& decodedCodes();
 
   QString m_name;
   QVariant m_value;
@@ -44,6 +47,7 @@ class TavEncAttribute : public TavAttributeBase {
   TavDictionaryPtr m_encDictionary;
   int m_dictionaryIndex = -1;
   bool m_valuePending = false;
+  bool m_codesPending = false;
 };
 
 }  // namespace TavLib
