@@ -194,6 +194,31 @@ QByteArray SourceText(const QString& dir, const QString& file, const Picture& p,
   return text.toUtf8();
 }
 
+// The drawn picture without its premultiplication: each channel c of alpha a becomes the whole
+// number nearest c * 255 / a, a half rounded down. QImage's own conversion starts from the
+// processor's estimate of 1 / a, whose last bits differ between makers of processors, so a
+// channel that fell halfway (c odd under a = 170, say) came out one apart on different build
+// machines; the pictures must be the same wherever they are built.
+QImage Unpremultiplied(const QImage& drawn)
+{
+  QImage out(drawn.width(), drawn.height(), QImage::Format_ARGB32);
+  for (int y = 0; y < drawn.height(); y++) {
+    const QRgb* from = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+    QRgb* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < drawn.width(); x++) {
+      const QRgb c = from[x];
+      const unsigned a = qAlpha(c);
+      if (a == 0 || a == 255) {
+        to[x] = a == 0 ? 0 : c;
+        continue;
+      }
+      const auto channel = [a](unsigned v) { return std::min(255u, (v * 255 + (a - 1) / 2) / a); };
+      to[x] = qRgba(int(channel(qRed(c))), int(channel(qGreen(c))), int(channel(qBlue(c))), int(a));
+    }
+  }
+  return out;
+}
+
 QImage Draw(const QString& dir, const Picture& p, const List& list)
 {
   QImage img(p.width, p.height, QImage::Format_ARGB32_Premultiplied);
@@ -210,7 +235,7 @@ QImage Draw(const QString& dir, const Picture& p, const List& list)
     r.render(&painter, QRectF(0, 0, p.width, p.height));
   }
   painter.end();
-  img = img.convertToFormat(QImage::Format_ARGB32);
+  img = Unpremultiplied(img);
   bool any = false;
   for (int y = 0; y < p.height && !any; y++)
     for (int x = 0; x < p.width && !any; x++) any = qAlpha(img.pixel(x, y)) != 0;
