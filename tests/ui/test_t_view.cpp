@@ -638,7 +638,7 @@ TEST_F(View, APageFilledByALayerIsNotDrawnUnderIt)
 
   // the page's last fill that does not hide everything brings the view back on that page
   g_coverFill = BOX_ONLY;
-  s = shownAfterRequest();
+  s = frame();  // a page begun before the change may still hide everything
   EXPECT_EQ(s.at(10, 400), WHITE);
   EXPECT_EQ(s.at(105, 105), GREEN);
   EXPECT_EQ(s.at(505, 105), BLUE);
@@ -646,7 +646,7 @@ TEST_F(View, APageFilledByALayerIsNotDrawnUnderIt)
   frame();
   U_VIEW_bUnRegisterLayer(NAV_GROUP_MAIN_LAYER);
   ASSERT_TRUE(Eventually([] { return !T_VIEW_bIsLayerActive(NAV_GROUP_MAIN_LAYER); }));
-  s = shownAfterRequest();
+  s = frame();
   EXPECT_EQ(s.at(10, 400), WHITE) << "the view under a layer that went";
   EXPECT_EQ(s.at(105, 105), GREEN);
 }
