@@ -106,7 +106,13 @@ class QuandelLinkTest : public ::testing::Test {
     WriteFile(Bt("pairable"), std::string(kController) + "\n");
     WriteFile(Bt("sdp/") + kController, kServiceLine);
   }
-  static void ScanResult(const std::string& lines) { WriteFile(Root() + "/usr/korvel/sbin/bt_dev_found", lines); }
+  // Whole or not at all: the scan thread may read the result while it is written.
+  static void ScanResult(const std::string& lines)
+  {
+    const std::string path = Root() + "/usr/korvel/sbin/bt_dev_found";
+    WriteFile(path + ".new", lines);
+    ASSERT_EQ(rename((path + ".new").c_str(), path.c_str()), 0) << path;
+  }
 };
 
 TEST(QuandelScanLine, OnlyControllerNamesAfterTheAddressCount)
@@ -140,9 +146,13 @@ TEST_F(QuandelLinkTest, ControllerAppearingInTheThirdRoundIsFoundThenTheScanEnds
   ASSERT_TRUE(Eventually([&] { return JournalCount(std::string("forget_bt_device.sh ") + kStranger) == strangerForgets + 2; }));
   EXPECT_EQ(Events().size(), 0u);
   ScanResult(early + "NEW Device " + kController + " Quandel TS\n");
+  const int scansAtOffer = JournalCount("scanOn.sh");
 
   ASSERT_TRUE(WaitForEvent(QuandelEventScanFound));
-  EXPECT_EQ(JournalCount("scanOn.sh"), scansBefore + 3);
+  // Not before the third round, and by the first reading of the result after the offer: in the
+  // round under way then or in the next (a loaded machine may see the second forget late).
+  EXPECT_GE(JournalCount("scanOn.sh"), scansBefore + 3);
+  EXPECT_LE(JournalCount("scanOn.sh"), scansAtOffer + 1);
   std::vector<Event> ev = Events();
   ASSERT_EQ(ev.size(), 1u);
   ASSERT_TRUE(ev[0].hasAddress);
