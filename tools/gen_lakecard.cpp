@@ -69,6 +69,10 @@ std::vector<int> presentCells(int g, int subFile)
   return cells;
 }
 
+// A pixel's index from its depth band and whether a neighbour lies in a shallower band: land 0,
+// the deeper side of an edge 9 + band (the contour at 5 band), else 1 + band.
+int PixelOfBand(int band, bool shallowerBeside) { return band < 0 ? 0 : shallowerBeside ? 9 + band : 1 + band; }
+
 Bytes tileImage(int g, int cell)
 {
   const Grid r = grid(g);
@@ -107,8 +111,7 @@ Bytes tileImage(int g, int cell)
     for (int x = 0; x < n; ++x) {
       const int* at = &bands[(size_t)(y + 1) * w + (x + 1)];
       const int b = *at;
-      const bool edge = b >= 0 && (at[1] < b || at[-1] < b || at[w] < b || at[-w] < b);
-      px[(size_t)y * n + x] = (unsigned char)(b < 0 ? 0 : edge ? 9 + b : 1 + b);
+      px[(size_t)y * n + x] = (unsigned char)PixelOfBand(b, at[1] < b || at[-1] < b || at[w] < b || at[-w] < b);
     }
   return img;
 }
@@ -604,11 +607,11 @@ int PixelAt(int g, double e, double n)
 {
   const double m = MetresPerPixel(g);
   const int b = Band(Depth(e, n));
-  if (b < 0) return 0;
+  if (b < 0) return PixelOfBand(b, false);
   const double around[4][2] = {{m, 0}, {-m, 0}, {0, m}, {0, -m}};
   for (const auto& a : around)
-    if (Band(Depth(e + a[0], n + a[1])) < b) return 9 + b;  // the deeper side of an edge: contour at 5 b
-  return 1 + b;
+    if (Band(Depth(e + a[0], n + a[1])) < b) return PixelOfBand(b, true);
+  return PixelOfBand(b, false);
 }
 
 Bytes RunLengthCode(const Bytes& in)
