@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -71,12 +72,20 @@ TEST(DisplayUnit, HoldingPowerShowsTheCountdownOverTheScreen)
   ASSERT_TRUE(unit_run::Built("ornax")) << "build the ornax target first";
   Unit unit({"quit_sec", "240", "nodisclaimer"});
   ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
-  // The screen before: the middle stays as it is from one look to the next.
+  // The burn-in box comes with the transducer check: a screen read before it would be the start
+  // screen, which the box then covers for good.
+  ASSERT_TRUE(unit.WaitTransducerChecked()) << unit.Log();
+  // The screen before: the middle stays as it is for a second of looks, so a box still being
+  // drawn is not taken for the settled screen.
   std::vector<unsigned short> before;
+  auto since = std::chrono::steady_clock::now();
   ASSERT_TRUE(unit_run::Within(60, [&] {
-    std::vector<unsigned short> last = before;
-    before = unit.Page();
-    return !last.empty() && ChangedInMiddle(last, before) == 0;
+    std::vector<unsigned short> page = unit.Page();
+    if (before.empty() || ChangedInMiddle(before, page) != 0) {
+      before = page;
+      since = std::chrono::steady_clock::now();
+    }
+    return std::chrono::steady_clock::now() - since >= std::chrono::seconds(1);
   })) << "the screen does not settle";
 
   // The countdown shows from one second on and the unit powers off at three: the key is let go
