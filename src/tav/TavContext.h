@@ -28,12 +28,25 @@ class TavContext {
   TavPainterPenKeeper* linePens() const { return m_linePens; }
   void setLinePens(TavPainterPenKeeper* keeper) { m_linePens = keeper; }
 
+  // The casing and foreground pens of the line definition last asked for, of one render
+  // assets and scale: the lines of a definition, drawn in a row and in both passes, ask the
+  // assets once. The context belongs to one drawing thread.
+  struct LineDefinitionPens {
+    const void* assets = nullptr;
+    Int32 index = -1;
+    double scaleFactor = 0.0;
+    QPenPtr background;
+    QPenPtr foreground;
+  };
+  LineDefinitionPens& lineDefinitionPens() { return m_lineDefinitionPens; }
+
  private:
   TavPresentationPtr m_presentation;
   TavViewOptionsPtr m_viewOptions;
   TavSettingsPtr m_settings;
   int m_level;
   TavPainterPenKeeper* m_linePens = nullptr;
+  LineDefinitionPens m_lineDefinitionPens;
 };
 
 using TavContextPtr = QSharedPointer<TavContext>;

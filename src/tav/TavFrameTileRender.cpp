@@ -122,6 +122,9 @@ TavTilePtr TavFrame::RenderTileToDevice(QPaintDevice* device, TavViewOptionsPtr 
                                         TavTileRenderInfoPtr renderInfo, bool useLayers, QTransform transform)
 {
   QPainter painter(device);
+  // Clipped to the device itself, which takes no pixel away: Qt's cosmetic stroker then hands
+  // its spans straight to the fill, instead of each batch being clipped to the device again.
+  painter.setClipRect(QRect(0, 0, device->width(), device->height()));
   painter.setTransform(transform);
   const TavTilePtr tile = useLayers ? RenderCompositeTile(painter, viewOptions, tileId, renderInfo, true)
                                     : RenderTile(painter, viewOptions, tileId, renderInfo);

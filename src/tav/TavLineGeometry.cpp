@@ -48,6 +48,21 @@ void s_colourContour(QPen& pen, const TavFeature& feature, const TavRenderAssets
   if (!brush.isNull()) pen.setColor(brush->color());
 }
 
+// The line definition's casing and foreground pens at the scale, as the context keeps them: asked
+// of the assets when it holds another definition's.
+const TavContext::LineDefinitionPens& s_linePens(TavRenderAssets& assets, Int32 index, double scaleFactor,
+                                                 TavContext& context)
+{
+  TavContext::LineDefinitionPens& pens = context.lineDefinitionPens();
+  if (pens.assets == &assets && pens.index == index && pens.scaleFactor == scaleFactor) return pens;
+  pens.assets = &assets;
+  pens.index = index;
+  pens.scaleFactor = scaleFactor;
+  pens.background = assets.GetBackgroundPen(index, float(scaleFactor));
+  pens.foreground = assets.GetPen(index, scaleFactor);
+  return pens;
+}
+
 }  // namespace
 
 TavRenderPosition SegmentRenderPosition(QPointF a, QPointF b)
@@ -131,25 +146,44 @@ bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, const TavRen
   if (feature->hasHDDepthSource() && type == TavFeatureTypes_InternalBoundary &&
       !(!view.isNull() && view->useFishingBoundaries() && view->hdDepthSourcesVisible()))
     return true;
-  QPenPtr pen;
+  QPenPtr made;
+  const QPen* pen = nullptr;
   if (feature->hasEncDepthContours()) {
-    pen = QPenPtr::create(QColor(Qt::white), 0.0);
+    made = QPenPtr::create(QColor(Qt::white), 0.0);
+    pen = made.data();
   } else if (type == TavFeatureTypes_ENC_DEPCNT) {
-    pen = TavS52SymbologyAssets::instance()->DefaultContourPen(renderAssets);
+    made = TavS52SymbologyAssets::instance()->DefaultContourPen(renderAssets);
+    pen = made.data();
   } else {
     const Int32 index = feature->lineDefinitionIndex();
     if (index < 0) return true;
-    if (pass == 0) {
-      pen = renderAssets->GetBackgroundPen(index, float(scaleFactor));
-      if (pen.isNull()) return renderAssets->GetPen(index, scaleFactor).isNull();
-    } else if (pass == 1) {
-      pen = renderAssets->GetPen(index, scaleFactor);
+    if (context.isNull()) {
+      if (pass == 0) {
+        made = renderAssets->GetBackgroundPen(index, float(scaleFactor));
+        if (made.isNull()) return renderAssets->GetPen(index, scaleFactor).isNull();
+      } else if (pass == 1) {
+        made = renderAssets->GetPen(index, scaleFactor);
+      }
+      pen = made.data();
+    } else {
+      const TavContext::LineDefinitionPens& pens = s_linePens(*renderAssets, index, scaleFactor, *context);
+      if (pass == 0) {
+        if (pens.background.isNull()) return pens.foreground.isNull();
+        pen = pens.background.data();
+      } else if (pass == 1) {
+        pen = pens.foreground.data();
+      }
     }
   }
-  if (pen.isNull()) return true;
-  QPen drawn = *pen;
-  if (contour || type == TavFeatureTypes_DepthContour) s_colourContour(drawn, *feature, *renderAssets);
-  TavGeometryPaths::strokeChains(painter, m_chains, drawn, context.isNull() ? nullptr : context->linePens());
+  if (pen == nullptr) return true;
+  TavPainterPenKeeper* const keeper = context.isNull() ? nullptr : context->linePens();
+  if (contour || type == TavFeatureTypes_DepthContour) {
+    QPen drawn = *pen;
+    s_colourContour(drawn, *feature, *renderAssets);
+    TavGeometryPaths::strokeChains(painter, m_chains, drawn, keeper);
+  } else {
+    TavGeometryPaths::strokeChains(painter, m_chains, *pen, keeper);
+  }
   return pass == 1;
 }
 
