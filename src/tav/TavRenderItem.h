@@ -18,6 +18,7 @@
 #include <QWeakPointer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "TavDateTime.h"
@@ -523,7 +524,8 @@ class TavRenderItem : public RenderItemBase {
   // with what it held, the device's resolution): a later frame with the same takes them without
   // measuring again. The font is told by its object and its family, size, weight and slant, not
   // by a copy: a copy would share its data, and each scaling of the shared font in place would
-  // then copy all of that.
+  // then copy all of that. Kept apart from the item, made at its first measuring: most items
+  // carry no ENC text, and the lists move and sort whole items.
   struct EncTextMeasure {
     RenderTextInfoPtr info;  // held, so that no other placement or font can come to stand at
     QFontPtr font;           // their addresses
@@ -556,7 +558,7 @@ class TavRenderItem : public RenderItemBase {
              italic == f->italic() && text == i->m_text && family == f->family();
     }
   };
-  EncTextMeasure m_encTextMeasure;
+  std::unique_ptr<EncTextMeasure> m_encTextMeasure;
   byte m_textGrouping = 127;
   byte m_renderOrder = 0;
   bool m_hasContourLabel = false;

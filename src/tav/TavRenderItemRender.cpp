@@ -396,8 +396,7 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
   if (m_hasEncText && !d.font.isNull()) {
     const QPaintDevice* device = painter.device();
     const int dpi = device == nullptr ? 0 : device->logicalDpiY();
-    EncTextMeasure& kept = m_encTextMeasure;
-    if (!kept.Measured(m_renderTextInfo, d.font, dpi)) {
+    if (m_encTextMeasure == nullptr || !m_encTextMeasure->Measured(m_renderTextInfo, d.font, dpi)) {
       const QFont& f = *d.font;
       // on the stack, and gone before the font's size is put back: the measure keeps only the
       // rectangle and the anchor
@@ -405,8 +404,12 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
       const QRect rectangle = TavS52SymbologyAssets::instance()->TextRectangle(
           fontMetrics, f, Qt::AlignLeft | Qt::AlignBottom, *d.text);
       const TavPixelPoint anchor = m_renderTextInfo->GetTextAnchor(rectangle, fontMetrics);
-      kept = EncTextMeasure(m_renderTextInfo, d.font, dpi, rectangle, anchor);
+      if (m_encTextMeasure == nullptr)
+        m_encTextMeasure = std::make_unique<EncTextMeasure>(m_renderTextInfo, d.font, dpi, rectangle, anchor);
+      else
+        *m_encTextMeasure = EncTextMeasure(m_renderTextInfo, d.font, dpi, rectangle, anchor);
     }
+    const EncTextMeasure& kept = *m_encTextMeasure;
     m_textRectangle = kept.rectangle;
     m_textPixelOffset = kept.anchor;
     m_textLocationSet = true;
