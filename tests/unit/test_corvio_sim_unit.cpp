@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "unit_run.h"
+#include "unit_screen.h"
 
 namespace {
 
@@ -21,9 +23,12 @@ int MotorRow(const unit_run::UnitProcess& unit)
 }
 
 // The panel opened (the power key opens it at once with 'SQCD'), Down to the motor's row and Right
-// on it, until 'IPMS' leaves `from`; the panel is closed after each try.
-bool ChooseMotorRow(const unit_run::UnitProcess& unit, const std::string& from)
+// on it, until 'IPMS' leaves `from`; the panel is closed after each try. Where no try is taken,
+// what the unit showed at each (panel<try>.png, taken before the panel is closed) and the items
+// the panel's rows follow are kept for the reader, whose directory `kept` names.
+bool ChooseMotorRow(const unit_run::UnitProcess& unit, const std::string& from, std::string* kept)
 {
+  std::vector<std::string> shots;
   for (int attempt = 0; attempt < 3; attempt++) {
     const int row = MotorRow(unit);
     if (unit.Key("power") != 0) return false;
@@ -31,9 +36,13 @@ bool ChooseMotorRow(const unit_run::UnitProcess& unit, const std::string& from)
       if (unit.Key("south") != 0) return false;
     if (unit.Key("east") != 0) return false;
     const bool moved = unit_run::Within(20, [&] { return unit.Status("IPMS")["IPMS"] != from; });
+    unit_run::UnitScreen shown;
+    const std::string shot = "panel" + std::to_string(attempt) + ".png";
+    if (!moved && unit_run::TakeScreenshot(unit, shot, &shown)) shots.push_back(shot);
     for (int i = 0; i < 2; i++) unit.Key("exit");
     if (moved) return true;
   }
+  *kept = unit_run::KeepForReader(unit, "corvio-sim-panel", shots, "IPNE IPPL IPMS IPMT IP30 IPCA SOFC IPUF SVMS CMNU");
   return false;
 }
 
@@ -60,12 +69,13 @@ TEST(CorvioSimUnit, TheSimulatedMotorIsFoundAndStowsAndDeploysFromThePowerKeyPan
   EXPECT_GE(std::chrono::steady_clock::now() - shown, std::chrono::seconds(2)) << "the note went at once";
   ASSERT_TRUE(unit_run::SimulatedMotorNoteGone(unit.root));
 
-  ASSERT_TRUE(ChooseMotorRow(unit, "3")) << "Stow Vespril" << unit.Log();
+  std::string kept;
+  ASSERT_TRUE(ChooseMotorRow(unit, "3", &kept)) << "Stow Vespril; kept in " << kept << "\n" << unit.Log();
   EXPECT_EQ(unit.Status("IPMS")["IPMS"], "4") << "stowing";
   ASSERT_TRUE(unit.WaitForStatus("IPMS", "1")) << "stowed";
   EXPECT_EQ(unit.Status("IPPL")["IPPL"], "1") << "the propeller locked out";
 
-  ASSERT_TRUE(ChooseMotorRow(unit, "1")) << "Deploy Vespril" << unit.Log();
+  ASSERT_TRUE(ChooseMotorRow(unit, "1", &kept)) << "Deploy Vespril; kept in " << kept << "\n" << unit.Log();
   EXPECT_EQ(unit.Status("IPMS")["IPMS"], "2") << "deploying";
   ASSERT_TRUE(unit.WaitForStatus("IPMS", "3")) << "deployed";
   EXPECT_EQ(unit.Status("IPPL")["IPPL"], "0") << "the lockout ended";
