@@ -14,12 +14,18 @@
 
 namespace {
 
-// The power-key panel's row of the motor's "Stow" or "Deploy" entry: after the combined propeller
-// row (the propeller allowed and not locked out) and the trim row (a deployed motor).
+// The power-key panel's row of the motor's "Stow" or "Deploy" entry, after the rows the panel puts
+// before it: with the propeller allowed and not locked out, the combined propeller row (a newer
+// motor, 'IP30') and the propeller's own row, with its speed row on an older motor outside cruise
+// control; then the trim row of a deployed Vespril on a newer motor.
 int MotorRow(const unit_run::UnitProcess& unit)
 {
-  auto st = unit.Status("IPNE IPPL IPMS");
-  return (st["IPNE"] == "1" && st["IPPL"] == "0" ? 1 : 0) + (st["IPMS"] == "3" ? 1 : 0);
+  auto st = unit.Status("IPNE IPPL IPMS IP30 IPCA");
+  const bool prop = st["IPNE"] == "1" && st["IPPL"] == "0", newer = st["IP30"] == "1";
+  int row = 0;
+  if (prop) row += (newer ? 1 : 0) + 1 + (!newer && st["IPCA"] != "1" ? 1 : 0);
+  if (st["IPMS"] == "3" && newer) row += 1;
+  return row;
 }
 
 // The panel opened (the power key opens it at once with 'SQCD'), Down to the motor's row and Right
