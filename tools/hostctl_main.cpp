@@ -32,7 +32,9 @@ static void s_printUsage(FILE* out)
           "             (the word waypoints: the stored waypoints of all tables; n2k:ID: the NMEA 2000\n"
           "             value of data id ID; menu: the rows of the open menu; keystaken: the presses and\n"
           "             releases the unit's keys have taken, which key waits on; boxes: the queued\n"
-          "             message boxes' texts)\n");
+          "             message boxes' texts; sources0..sources8: a network-source tab's entries;\n"
+          "             alarm: the alarm shown, -1 for none; pending:KEY: the messages waiting in the\n"
+          "             mailbox a task published under settings key KEY; ais: the AIS table's vessels)\n");
 }
 
 static int s_usage(void)

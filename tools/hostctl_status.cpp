@@ -1,9 +1,8 @@
 // status [ITEM ...]: the state of the unit running on the host root, asked through its status
 // FIFO: "running" with its system state, current view, the settings items asked for and the
-// count of stored waypoints when "waypoints" is asked for, the NMEA 2000 store's value of a data
-// id for "n2k:ID", the rows of the open menu for "menu", the presses and releases its keys have
-// taken for "keystaken", the statements of the queued message boxes for "boxes", or
-// "stopped" (exit status 1) when no started unit answers there.
+// answers to the other words of HP_bStatusItem (waypoints, menu, boxes, keys taken, the alarm
+// shown, a mailbox's waiting messages, AIS vessels, ...), or "stopped" (exit status 1) when no
+// started unit answers there.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,7 +19,7 @@ static const int ANSWER_WAIT_MS = 20000;  // the unit may be slow on a loaded ma
 
 static int s_usage(void)
 {
-  fprintf(stderr, "usage: korvel-hostctl status [ITEM ...]   (ITEM a four-character settings key, waypoints, n2k:ID, menu, keystaken, boxes or sources0..sources8)\n");
+  fprintf(stderr, "usage: korvel-hostctl status [ITEM ...]   (ITEM %s)\n", HP_STATUS_ITEMS);
   return 2;
 }
 
@@ -41,10 +40,7 @@ int HOSTCTL_iStatus(int argc, char** argv)
   HP_vInit();
   std::string request;
   for (int i = 0; i < argc; i++) {
-    const bool sources = strlen(argv[i]) == 8 && strncmp(argv[i], "sources", 7) == 0 && argv[i][7] >= '0' && argv[i][7] <= '8';
-    if (strlen(argv[i]) != 4 && strcmp(argv[i], "waypoints") != 0 && strncmp(argv[i], "n2k:", 4) != 0 &&
-        strcmp(argv[i], "menu") != 0 && strcmp(argv[i], "keystaken") != 0 && strcmp(argv[i], "boxes") != 0 &&
-        !sources) return s_usage();
+    if (!HP_bStatusItem(argv[i])) return s_usage();
     request += (request.empty() ? "" : " ") + std::string(argv[i]);
   }
   std::string answer;

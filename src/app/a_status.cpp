@@ -19,6 +19,7 @@
 #include "h_database.h"
 #include "h_keyboard.h"
 #include "hp_path.h"
+#include "hp_status.h"
 #include "l_mbox.h"
 #include "l_mutex.h"
 #include "t_alarm.h"
@@ -32,13 +33,7 @@
 static const char* const FIFO = "/tmp/korvel-status";
 static const char* const TYPES = "/tmp/korvel-setting-types";
 
-static bool s_isKey(const std::string& w)
-{
-  if (w.size() != 4) return false;
-  for (char c : w)
-    if (!isalnum((unsigned char)c)) return false;
-  return true;
-}
+static bool s_isKey(const std::string& w) { return HP_bStatusKey(w); }
 
 // How an item's value is kept, by its data type: never through the database's own mapping,
 // which resets the unit for the types it has no format for (plain unsigned, positions).

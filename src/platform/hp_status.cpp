@@ -1,5 +1,6 @@
 #include "hp_status.h"
 
+#include <ctype.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +9,28 @@
 
 #include <fstream>
 #include <sstream>
+
+const char* const HP_STATUS_ITEMS =
+    "a four-character settings key, waypoints, sources0..sources8, n2k:ID, menu, boxes, keystaken, alarm, pending:KEY or ais";
+
+bool HP_bStatusKey(const std::string& word)
+{
+  if (word.size() != 4) return false;
+  for (char c : word)
+    if (!isalnum((unsigned char)c)) return false;
+  return true;
+}
+
+bool HP_bStatusItem(const std::string& word)
+{
+  static const char* const WORDS[] = {"waypoints", "menu", "boxes", "keystaken", "alarm", "ais"};
+  for (const char* w : WORDS)
+    if (word == w) return true;
+  if (word.size() == 8 && word.compare(0, 7, "sources") == 0) return word[7] >= '0' && word[7] <= '8';
+  if (word.compare(0, 4, "n2k:") == 0) return word.size() > 4;
+  if (word.compare(0, 8, "pending:") == 0) return HP_bStatusKey(word.substr(8));
+  return HP_bStatusKey(word);
+}
 
 // A whole answer file renamed into place at path.
 static bool s_readAnswerFile(const std::string& path, std::string& answer)

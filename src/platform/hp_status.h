@@ -12,6 +12,13 @@ enum HP_STATUS_ASK {
   HP_STATUS_NO_ANSWER,  // the request went in, no answer came within waitMs
 };
 
+// The words a unit's status answers, for an asker to check a request before sending it: a
+// settings key (four letters or digits), "waypoints", "sources0".."sources8", "n2k:ID", "menu",
+// "boxes", "keystaken", "alarm", "pending:KEY" and "ais".
+bool HP_bStatusKey(const std::string& word);
+bool HP_bStatusItem(const std::string& word);
+extern const char* const HP_STATUS_ITEMS;  // the list above, for an asker's usage text
+
 // fifo: the FIFO's real path; id: a number unique among the askers of this FIFO; items: the
 // request's words after the id ("" or "SSDA CSD0").
 HP_STATUS_ASK HP_eAskStatus(const std::string& fifo, const std::string& id, const std::string& items, int waitMs,

@@ -24,6 +24,12 @@ TEST(HostctlStatus, ReportsAStartedUnitAndStoppedBeforeAndAfterIt)
   EXPECT_EQ(st["ZZZZ"], "-") << "an item the settings do not hold";
   EXPECT_EQ(st["waypoints"], "0") << "a fresh store";
   EXPECT_EQ(unit.Hostctl("status SSDAX >/dev/null 2>&1"), 2) << "an item is four characters";
+  // every word the unit answers is taken by the tool and answered
+  auto words = unit_run::Status(unit.root, "alarm ais menu boxes sources0 pending:ZZZZ n2k:1", true);
+  for (const char* w : {"alarm", "ais", "menu", "boxes", "sources0", "pending:ZZZZ", "n2k:1"})
+    EXPECT_TRUE(words.count(w)) << w << " is answered through korvel-hostctl";
+  EXPECT_EQ(words["alarm"], "-1") << "no alarm shown";
+  EXPECT_EQ(words["pending:ZZZZ"], "-") << "no mailbox published under that key";
   // korvel-hostctl key returns once the unit has taken the press and the release
   const int taken = atoi(unit_run::Status(unit.root, "keystaken", true)["keystaken"].c_str());
   ASSERT_EQ(unit.Hostctl("key zoomin tap >/dev/null"), 0);
