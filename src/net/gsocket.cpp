@@ -254,33 +254,11 @@ BOOLEAN GSOCKET_bClose(GSOCKET* pSocket)
   return TRUE;
 }
 
-// This thread's requests between Begin and End share one socket (made at the first of them).
-static thread_local int s_requestsHeld = 0;
-static thread_local int s_heldSocket = -1;
-
-void GSOCKET_vBeginInterfaceRequests(void) { ++s_requestsHeld; }
-
-void GSOCKET_vEndInterfaceRequests(void)
-{
-  if (s_requestsHeld == 0 || --s_requestsHeld > 0) return;
-  if (s_heldSocket >= 0) close(s_heldSocket);
-  s_heldSocket = -1;
-}
-
-// One interface request on a scratch socket (the held one between Begin and End): FALSE when
-// it fails.
+// One interface request on the platform's query socket: FALSE when it fails.
 static BOOLEAN s_interfaceRequest(unsigned long request, const char* pcInterface, struct ifreq* pReq)
 {
   if (!HP_UDP_bNetworkAllowed() || !pcInterface) return FALSE;
-  const bool held = s_requestsHeld > 0;
-  const int fd = held && s_heldSocket >= 0 ? s_heldSocket : socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return FALSE;
-  if (held) s_heldSocket = fd;
-  memset(pReq, 0, sizeof *pReq);
-  strncpy(pReq->ifr_name, pcInterface, IFNAMSIZ - 1);
-  const bool ok = ioctl(fd, request, pReq) == 0;
-  if (!held) close(fd);
-  return ok;
+  return HP_UDP_bInterfaceRequest(request, pcInterface, pReq) ? TRUE : FALSE;
 }
 
 BOOLEAN GSOCKET_bGetLocalAddress(U32* pu32Address, const char* pcInterface)

@@ -46,11 +46,6 @@ int GSOCKET_nReceiveFrom(GSOCKET* pSocket, void* pvBuffer, int nMaximum);
 int GSOCKET_nDataAvailable(GSOCKET* pSocket, void* pvBuffer, int nMaximum);
 int GSOCKET_nDataAvailableUdp(GSOCKET* pSocket, void* pvBuffer, int nMaximum);
 BOOLEAN GSOCKET_bClose(GSOCKET* pSocket);
-// The interface requests of one check on a single socket: between Begin and End (nested pairs
-// count) this thread's requests share one, closed at the last End. None is kept beyond a check:
-// a socket answers for the network namespace it was made in, and a thread may change namespace.
-void GSOCKET_vBeginInterfaceRequests(void);
-void GSOCKET_vEndInterfaceRequests(void);
 // The IPv4 address of a named interface ("eth0", "eth0:avahi"); FALSE when it has none.
 BOOLEAN GSOCKET_bGetLocalAddress(U32* pu32Address, const char* pcInterface);
 // The interface flags (IFF_UP, IFF_RUNNING, ...) of a named interface; FALSE when unknown.

@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -327,9 +328,17 @@ static int s_bound(U32 address, U32 own)
   return fd;
 }
 
+// The index of "eth0", 0 without one (through the platform's query socket: the address check
+// polls it).
+static unsigned s_eth0Index()
+{
+  struct ifreq req;
+  return HP_UDP_bInterfaceRequest(SIOCGIFINDEX, "eth0", &req) ? (unsigned)req.ifr_ifindex : 0;
+}
+
 static bool s_open(AgentSocket* a, U32 own)
 {
-  const unsigned index = if_nametoindex("eth0");
+  const unsigned index = s_eth0Index();
   if (own == 0 || index == 0 || !HP_UDP_bAddressAllowed(own)) return false;
   // Any address takes the group's datagrams too; where this process may not listen on every
   // interface, its own address and the group are bound apart.
@@ -425,7 +434,7 @@ static void s_serve()
     if (now - checked >= ADDRESS_CHECK_MS) {
       checked = now;
       const U32 own = OwnAddress();
-      if (own != a.own || if_nametoindex("eth0") != a.index) {
+      if (own != a.own || s_eth0Index() != a.index) {
         s_close(&a);
         s_open(&a, own);
       }

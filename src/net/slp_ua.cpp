@@ -137,12 +137,17 @@ static bool s_readBody(const U8* p, const Header& h, U16* code, Taken* t)
 
 class Asker {
  public:
-  ~Asker()
+  ~Asker() { Close(); }
+  void Close()
   {
     if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    own_ = 0;
   }
+  bool OpenOn(U32 own) const { return fd_ >= 0 && own == own_; }
   bool Open(U32 own)
   {
+    Close();
     if (own == 0 || !HP_UDP_bAddressAllowed(own)) return false;
     fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd_ < 0) return false;
@@ -156,7 +161,12 @@ class Asker {
     memset(&sa, 0, sizeof sa);
     sa.sin_family = AF_INET;
     sa.sin_addr.s_addr = own;
-    return bind(fd_, (struct sockaddr*)&sa, sizeof sa) == 0;
+    if (bind(fd_, (struct sockaddr*)&sa, sizeof sa) != 0) {
+      Close();
+      return false;
+    }
+    own_ = own;
+    return true;
   }
   bool Send(const U8* p, U32 n, U32 to)
   {
@@ -183,6 +193,7 @@ class Asker {
 
  private:
   int fd_ = -1;
+  U32 own_ = 0;
 };
 
 struct Exchange {
@@ -270,10 +281,14 @@ static SLPError s_multicast(const Handle& h, const Exchange& e, Asker& a, U16 xi
   return SLP_OK;
 }
 
+// The calling thread's asking socket is kept between its requests, which the tasks make every
+// few seconds (a reply is taken by its request's transaction id, so a late one to an earlier
+// request is dropped), and made again when the unit's address changes.
 static SLPError s_ask(const Handle& h, const Exchange& e, Taken* t)
 {
-  Asker a;
-  if (!a.Open(OwnAddress())) return SLP_NETWORK_INIT_FAILED;
+  thread_local Asker a;
+  const U32 own = OwnAddress();
+  if (!a.OpenOn(own) && !a.Open(own)) return SLP_NETWORK_INIT_FAILED;
   const U16 xid = s_nextXid();
   return e.to ? s_unicast(h, e, a, xid, t) : s_multicast(h, e, a, xid, t);
 }

@@ -133,13 +133,10 @@ static BOOLEAN s_ready(void)
   return TRUE;
 }
 
-// Polled ten times a second by several tasks while the unit has no address: the check's two to
-// four interface requests go through one socket.
+// Polled ten times a second by several tasks: the check's interface requests open no socket.
 BOOLEAN T_ETHERNET_bIsAddressReady(void)
 {
-  GSOCKET_vBeginInterfaceRequests();
   const BOOLEAN ready = s_ready();
-  GSOCKET_vEndInterfaceRequests();
   H_DATABASE_bUpdateValueBoolean(FCC("IERD"), ready, P_NORMAL);
   return ready;
 }

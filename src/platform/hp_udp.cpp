@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <mutex>
+
 static uint32_t s_fromInAddr(struct in_addr a) { return (uint32_t)a.s_addr; }  // network order = first octet lowest
 
 static struct in_addr s_toInAddr(uint32_t ip)
@@ -32,18 +34,45 @@ uint32_t HP_UDP_u32ParseAddress(const char* pcText)
   return s_fromInAddr(a);
 }
 
+// The namespace the calling thread is in now (its inode), 0 where that cannot be told.
+static ino_t s_threadNamespace(void)
+{
+  struct stat st;
+  return stat("/proc/thread-self/ns/net", &st) == 0 ? st.st_ino : 0;
+}
+
+bool HP_UDP_bInterfaceRequest(unsigned long request, const char* pcInterface, struct ifreq* pReq)
+{
+  static std::mutex lock;
+  static int32_t fd = -1;
+  static ino_t madeIn = 0;
+  memset(pReq, 0, sizeof *pReq);
+  if (!pcInterface || strlen(pcInterface) >= IFNAMSIZ) {
+    errno = EINVAL;
+    return false;
+  }
+  strncpy(pReq->ifr_name, pcInterface, IFNAMSIZ - 1);
+  std::lock_guard<std::mutex> held(lock);
+  // a socket answers for the namespace it was made in, not the caller's
+  const ino_t now = s_threadNamespace();
+  if (fd >= 0 && (now != madeIn || now == 0)) {
+    close(fd);
+    fd = -1;
+  }
+  if (fd < 0) {
+    fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    madeIn = now;
+    if (fd < 0) return false;
+  }
+  return ioctl(fd, request, pReq) == 0;
+}
+
 // The address of the interface "eth0", 0 when it has none.
 static uint32_t s_eth0Address(void)
 {
-  int32_t fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return 0;
   struct ifreq req;
-  memset(&req, 0, sizeof req);
-  strncpy(req.ifr_name, "eth0", IFNAMSIZ - 1);
-  uint32_t ip = 0;
-  if (ioctl(fd, SIOCGIFADDR, &req) == 0) ip = s_fromInAddr(((struct sockaddr_in*)&req.ifr_addr)->sin_addr);
-  close(fd);
-  return ip;
+  if (!HP_UDP_bInterfaceRequest(SIOCGIFADDR, "eth0", &req)) return 0;
+  return s_fromInAddr(((struct sockaddr_in*)&req.ifr_addr)->sin_addr);
 }
 
 #ifdef KORVEL_HOST

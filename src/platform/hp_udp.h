@@ -26,6 +26,12 @@ bool HP_UDP_bAddressAllowed(uint32_t u32Ip);
 bool HP_UDP_bBroadcastAllowed(int32_t s32Socket);
 // The unit's own address, 0 when it has none (or the network is not allowed).
 uint32_t HP_UDP_u32OwnAddress(void);
+// One interface request (an SIOCGIF... ioctl) for the interface named pcInterface into *pReq,
+// whose name it sets: false when it fails. The requests share one socket kept for the process
+// and made again only when the calling thread is in another network namespace than the one it
+// was made in, so the tasks' polls of the address open no socket. Any thread.
+struct ifreq;
+bool HP_UDP_bInterfaceRequest(unsigned long request, const char* pcInterface, struct ifreq* pReq);
 // "a.b.c.d" to an address; 0 for text that is not one.
 uint32_t HP_UDP_u32ParseAddress(const char* pcText);
 
