@@ -157,7 +157,8 @@ int ReadinessFollowsCarrierAndAddresses()
   if (!T_ETHERNET_bIsAddressReady() || !T_ETHERNET_vGetIPAddress(text) || strcmp(text, "127.77.0.9") != 0) return 8;
   if (system("ip addr del 127.77.0.9/24 dev eth0") != 0) return 9;
   if (T_ETHERNET_bIsAddressReady() || T_ETHERNET_vGetIPAddress(text)) return 10;
-  // A check keeps no socket open: one kept would still answer for this namespace after a move.
+  // A check opens no descriptor of its own, and after a move answers for the new namespace, not
+  // the one its kept socket was made in.
   if (system("ip addr add 127.77.0.1/24 dev eth0") != 0) return 11;
   const int open = net_test::OpenDescriptors();
   if (!T_ETHERNET_bIsAddressReady() || net_test::OpenDescriptors() != open) return 12;
