@@ -377,7 +377,10 @@ static BOOLEAN s_localAddress(U32* pu32Address)
          *pu32Address != 0;
 }
 
-static void s_reportRegistration(SLPHandle, SLPError errCode, void* pvCookie) { *(SLPError*)pvCookie = errCode; }
+static void T_CORVIO_vSLPRegisterCallback(SLPHandle, SLPError errCode, void* pvCookie)
+{
+  *(SLPError*)pvCookie = errCode;
+}
 
 // The service under the address; TRUE when the registration call itself succeeded.
 static BOOLEAN s_announce(U32 u32Address)
@@ -397,7 +400,7 @@ static BOOLEAN s_announce(U32 u32Address)
     snprintf(attributes, sizeof attributes, "(SupportsVespril=true),(SupportedFeatures=%08x)",
              (unsigned)CORVIO_SUPPORTED_FEATURES);
     SLPError reported = SLP_OK;
-    ok = SLPReg(h, url, 0xFFFF, "", attributes, SLP_TRUE, s_reportRegistration, &reported) == SLP_OK;
+    ok = SLPReg(h, url, 0xFFFF, "", attributes, SLP_TRUE, T_CORVIO_vSLPRegisterCallback, &reported) == SLP_OK;
     SLPClose(h);
   }
   H_MEMORY_vFree(url);
