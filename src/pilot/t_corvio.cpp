@@ -445,7 +445,9 @@ void T_CORVIO_vTick(void)
     else
       s_realMotorStep();
   }
-  if (!s_link.bSimulatedCorvio) s_registerService();
+  // Without the authentication key no network motor is linked: nothing is announced and the
+  // autopilot port stays closed, so no host can pose as the motor and take the clear messages.
+  if (!s_link.bSimulatedCorvio && U_KXCRYPT_bHaveAuthKey()) s_registerService();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -145,12 +145,14 @@ void WriteKey(const std::string& root)
   ASSERT_EQ(0, chmod(path.c_str(), 0400));
 }
 
-// The unit seeded with the key file, started in member 0 of the bridge; its pid goes to the guard.
-std::string StartUnit(const net_bridge::Bridge& net, UnitGuard& guard, const std::string& seedItems = "")
+// The unit seeded with the key file (unless withKey is false), started in member 0 of the bridge;
+// its pid goes to the guard.
+std::string StartUnit(const net_bridge::Bridge& net, UnitGuard& guard, const std::string& seedItems = "",
+                      bool withKey = true)
 {
   const std::string root = guard.root = test_support::MakeTempDir("ornax-corvio");
   if (unit_run::Hostctl(root, "seed " + seedItems + " >/dev/null") != 0) return "";
-  WriteKey(root);
+  if (withKey) WriteKey(root);
   if (::testing::Test::HasFatalFailure()) return "";
   // (the paths are the test's own, without blanks or quotes)
   const std::string out = net.In(0, "env -u KORVEL_CWD -u DISPLAY -u WAYLAND_DISPLAY KORVEL_HOST_ROOT=" + root +
@@ -274,6 +276,36 @@ TEST(CorvioLinkUnit, AMotorFindsTheServiceRegistersAuthenticatesTakesACommandAnd
   EXPECT_GT(capture.Count("srvloc.function == 2 && srvloc.url.lifetime == 65535 && srvloc.url.url == \"" + std::string(kUrl) + "\""), 0u);
   EXPECT_GT(capture.Count("srvloc.function == 7 && srvloc.attrrply.attrlist == \"(SupportsVespril=true),(SupportedFeatures=00000007)\""), 0u);
   EXPECT_EQ(capture.Count("_ws.malformed"), 0u);
+}
+
+// A unit without the key file links no network motor: it announces no autopilot service, and a
+// host that connects to the autopilot port without asking finds it closed. The unit says why once.
+TEST(CorvioLinkUnit, WithoutTheKeyFileNoNetworkMotorIsLinked)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
+  if (system("/usr/bin/python3 -c 'import cryptography' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3-cryptography";
+  net_bridge::Bridge net(2);
+  ASSERT_TRUE(net.Up());
+  test_support::TempDir dir("corvio-nokey");
+  UnitGuard guard;
+  const std::string root = StartUnit(net, guard, "", false);
+  ASSERT_FALSE(root.empty());
+  ASSERT_TRUE(unit_run::Within(180, [&] { return unit_run::Status(root)["running"] == "yes"; }))
+      << unit_run::ReadAll(root + ".log").substr(0, 3000);
+  // A unit with the key announces the service within seconds of answering its status.
+  Motor motor(net, dir.path(), "0x02010000", "--find-seconds 40 --direct");
+  ASSERT_GT(motor.pid(), 0);
+  ASSERT_TRUE(motor.Says("done", 120)) << motor.Log();
+  const std::string log = motor.Log();
+  EXPECT_NE(log.find("no service"), std::string::npos) << log;
+  EXPECT_FALSE(After(log, "refused").empty()) << log;
+  EXPECT_TRUE(Messages(log).empty()) << log;
+  EXPECT_EQ("0", unit_run::Status(root, "IPUF")["IPUF"]);
+  const std::string unitLog = unit_run::ReadAll(root + ".log");
+  const size_t said = unitLog.find("no network motor is linked");
+  EXPECT_NE(said, std::string::npos) << unitLog.substr(0, 3000);
+  EXPECT_EQ(unitLog.find("no network motor is linked", said + 1), std::string::npos) << "said once";
 }
 
 // The motor's status changes read back with korvel-hostctl status: the heading autopilot on, the
