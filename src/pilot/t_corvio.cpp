@@ -248,6 +248,7 @@ static void s_becomeLost(void)
 void T_CORVIO_vHandleUnitFound(BOOLEAN bFound)
 {
   bFound = bFound ? TRUE : FALSE;
+  s_link.bRegistering = FALSE;
   if (bFound == s_link.bUnitFound) {
     s_link.bStartUp = FALSE;
     return;
@@ -371,6 +372,17 @@ static void s_realMotorStep(void)
   if (s_link.bCorvioCompassData && ++s_link.u32HeadingTimeout >= CORVIO_HEADING_TICKS) s_compassGone();
 }
 
+// A motor that registered and then fell silent before it was found gives the link up after as many
+// silent ticks as a found one, so that another may register.
+static void s_registeringStep(void)
+{
+  if (++s_link.u32TimeoutCounter < CORVIO_SILENT_TICKS) return;
+  s_link.bRegistering = FALSE;
+  s_link.bStartUp = FALSE;
+  log_me("[%d]%s: the motor's registration lapsed unanswered", __LINE__, "T_CORVIO_vMain");
+  s_disconnect();
+}
+
 static BOOLEAN s_localAddress(U32* pu32Address)
 {
   return (GSOCKET_bGetLocalAddress(pu32Address, "eth0") || GSOCKET_bGetLocalAddress(pu32Address, "eth0:avahi")) &&
@@ -444,6 +456,8 @@ void T_CORVIO_vTick(void)
       s_simulatedMotorStep();
     else
       s_realMotorStep();
+  } else if (s_link.bRegistering) {
+    s_registeringStep();
   }
   // Without the authentication key no network motor is linked: nothing is announced and the
   // autopilot port stays closed, so no host can pose as the motor and take the clear messages.
@@ -454,14 +468,14 @@ void T_CORVIO_vTick(void)
 // Mail
 
 // Only the registered motor speaks to the unit: a registration from elsewhere while a motor is
-// found, and every other message from any other host, is dropped.
+// found or registering, and every other message from any other host, is dropped.
 static bool s_fromStranger(const GMSG_INFO* pInfo)
 {
   const GMSG_ADDRESS from = T_CORVIO_sSenderOf(pInfo);
   const bool registration = pInfo->pMsgHeader->u32MsgId == GMSG_ID_CORVIO_REGISTER;
   const bool same = s_link.bHaveCorvioAddress && from.MsgAddressType == GMSG_ADDRESS_TYPE_SOCKET &&
                     from.uAddr.Socket.u32Address == s_link.sCorvioAddress.uAddr.Socket.u32Address;
-  if (same || (registration && !s_link.bUnitFound)) return false;
+  if (same || (registration && !s_link.bUnitFound && !s_link.bRegistering)) return false;
   if (s_link.u32DroppedStrangers++ % DROP_LOG_EVERY == 0) {
     const U8* o = (const U8*)&from.uAddr.Socket.u32Address;
     log_me("[%d]%s: message 0x%06X from %u.%u.%u.%u, not the registered motor: dropped (%u so far)", __LINE__,
