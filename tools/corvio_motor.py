@@ -23,7 +23,10 @@ goes to the log file as one line, which the test reads:
   done                      the end
 
 Arguments: UNIT_IP OWN_IP KEYHEX VERSION LOG [--wait-init FILE] [--silent-after SECONDS] [--script FILE]
-           [--motor-type N] [--features N]
+           [--motor-type N] [--features N] [--find-seconds SECONDS] [--direct]
+--find-seconds: how long it looks for the service (150 unless given); "no service" when none is found.
+--direct: when no service is found, it connects to the autopilot port all the same, as a host
+that does not ask would ("refused" when the unit takes no connection there).
 --wait-init: the answer to motor initialisation waits until FILE exists.
 --motor-type: the motor type its initialisation answer names (2 unless given; 3 a Vespril).
 --features: the supported-feature bits its initialisation answer adds (4 the on-screen remote).
@@ -432,6 +435,8 @@ def main():
     motor_type = 2
     features = None
     versions = None
+    find_seconds = 150
+    direct = False
     rest = sys.argv[6:]
     while rest:
         if rest[0] == "--wait-init":
@@ -444,6 +449,12 @@ def main():
             motor_type = int(rest[1], 0)
         elif rest[0] == "--features":
             features = int(rest[1], 0)
+        elif rest[0] == "--find-seconds":
+            find_seconds = float(rest[1])
+        elif rest[0] == "--direct":
+            direct = True
+            rest = rest[1:]
+            continue
         elif rest[0] == "--sw-version":
             versions = {}
             for pair in rest[1].split(","):
@@ -451,10 +462,16 @@ def main():
                 versions[f] = int(v, 0)
         rest = rest[2:]
     log = Log(log_path)
-    if not find_service(unit, log):
+    if not find_service(unit, log, find_seconds):
         log.line("no service")
+        if not direct:
+            return 1
+    try:
+        link = Link(unit, own, log)
+    except OSError as e:
+        log.line("refused %s" % e)
+        log.line("done")
         return 1
-    link = Link(unit, own, log)
     software = None
     if versions is not None:
         software = Software(unit, link, log, versions)

@@ -248,6 +248,7 @@ static void s_becomeLost(void)
 void T_CORVIO_vHandleUnitFound(BOOLEAN bFound)
 {
   bFound = bFound ? TRUE : FALSE;
+  s_link.bRegistering = FALSE;
   if (bFound == s_link.bUnitFound) {
     s_link.bStartUp = FALSE;
     return;
@@ -371,13 +372,27 @@ static void s_realMotorStep(void)
   if (s_link.bCorvioCompassData && ++s_link.u32HeadingTimeout >= CORVIO_HEADING_TICKS) s_compassGone();
 }
 
+// A motor that registered and then fell silent before it was found gives the link up after as many
+// silent ticks as a found one, so that another may register.
+static void s_registeringStep(void)
+{
+  if (++s_link.u32TimeoutCounter < CORVIO_SILENT_TICKS) return;
+  s_link.bRegistering = FALSE;
+  s_link.bStartUp = FALSE;
+  log_me("[%d]%s: the motor's registration lapsed unanswered", __LINE__, "T_CORVIO_vMain");
+  s_disconnect();
+}
+
 static BOOLEAN s_localAddress(U32* pu32Address)
 {
   return (GSOCKET_bGetLocalAddress(pu32Address, "eth0") || GSOCKET_bGetLocalAddress(pu32Address, "eth0:avahi")) &&
          *pu32Address != 0;
 }
 
-static void s_reportRegistration(SLPHandle, SLPError errCode, void* pvCookie) { *(SLPError*)pvCookie = errCode; }
+static void T_CORVIO_vSLPRegisterCallback(SLPHandle, SLPError errCode, void* pvCookie)
+{
+  *(SLPError*)pvCookie = errCode;
+}
 
 // The service under the address; TRUE when the registration call itself succeeded.
 static BOOLEAN s_announce(U32 u32Address)
@@ -397,7 +412,7 @@ static BOOLEAN s_announce(U32 u32Address)
     snprintf(attributes, sizeof attributes, "(SupportsVespril=true),(SupportedFeatures=%08x)",
              (unsigned)CORVIO_SUPPORTED_FEATURES);
     SLPError reported = SLP_OK;
-    ok = SLPReg(h, url, 0xFFFF, "", attributes, SLP_TRUE, s_reportRegistration, &reported) == SLP_OK;
+    ok = SLPReg(h, url, 0xFFFF, "", attributes, SLP_TRUE, T_CORVIO_vSLPRegisterCallback, &reported) == SLP_OK;
     SLPClose(h);
   }
   H_MEMORY_vFree(url);
@@ -441,22 +456,26 @@ void T_CORVIO_vTick(void)
       s_simulatedMotorStep();
     else
       s_realMotorStep();
+  } else if (s_link.bRegistering) {
+    s_registeringStep();
   }
-  if (!s_link.bSimulatedCorvio) s_registerService();
+  // Without the authentication key no network motor is linked: nothing is announced and the
+  // autopilot port stays closed, so no host can pose as the motor and take the clear messages.
+  if (!s_link.bSimulatedCorvio && U_KXCRYPT_bHaveAuthKey()) s_registerService();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Mail
 
 // Only the registered motor speaks to the unit: a registration from elsewhere while a motor is
-// found, and every other message from any other host, is dropped.
+// found or registering, and every other message from any other host, is dropped.
 static bool s_fromStranger(const GMSG_INFO* pInfo)
 {
   const GMSG_ADDRESS from = T_CORVIO_sSenderOf(pInfo);
   const bool registration = pInfo->pMsgHeader->u32MsgId == GMSG_ID_CORVIO_REGISTER;
   const bool same = s_link.bHaveCorvioAddress && from.MsgAddressType == GMSG_ADDRESS_TYPE_SOCKET &&
                     from.uAddr.Socket.u32Address == s_link.sCorvioAddress.uAddr.Socket.u32Address;
-  if (same || (registration && !s_link.bUnitFound)) return false;
+  if (same || (registration && !s_link.bUnitFound && !s_link.bRegistering)) return false;
   if (s_link.u32DroppedStrangers++ % DROP_LOG_EVERY == 0) {
     const U8* o = (const U8*)&from.uAddr.Socket.u32Address;
     log_me("[%d]%s: message 0x%06X from %u.%u.%u.%u, not the registered motor: dropped (%u so far)", __LINE__,

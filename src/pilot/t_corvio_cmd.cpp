@@ -12,6 +12,7 @@
 #include "t_corvio_nbr.h"
 #include "t_corvio_record.h"
 #include "t_corvio_state.h"
+#include "t_corvio_waypt.h"
 #include "t_messagebox.h"
 #include "t_nav_alarm.h"
 #include "t_nav_progress.h"

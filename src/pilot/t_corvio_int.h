@@ -40,6 +40,7 @@ typedef struct {
   U32 u32TrimPos, u32TrimBeforeStow, u32AllUpTrimPos, u32LockoutTrimPos;
   U32 u32SimStateTicks;
   U32 u32DroppedStrangers;  // messages refused from other hosts (the log line is thinned)
+  BOOLEAN bRegistering;      // a motor registered and is not yet found: no other may register
 } CORVIO_LINK;
 
 CORVIO_LINK* T_CORVIO_pLink(void);

@@ -112,7 +112,11 @@ static U32 s_currentStatusWord(void)
   return T_CORVIO_u32StatusWord(d, depth, t, temp);
 }
 
-static bool s_following(void) { return T_CORVIO_pLink()->bUnitFound || T_CORVIO_pLink()->bStartUp; }
+static bool s_following(void)
+{
+  const CORVIO_LINK* l = T_CORVIO_pLink();
+  return l->bUnitFound || l->bStartUp || l->bRegistering;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Registration and motor initialisation
@@ -141,6 +145,8 @@ BOOLEAN T_CORVIO_bGmsgCorvioRegister(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
     T_CORVIO_vSendGmsgRequest(GMSG_ID_CORVIO_SWUPDATE, &DT_CORVIO_SWUPD, &q);
   }
   l->bStartUp = TRUE;
+  l->bRegistering = TRUE;
+  l->u32TimeoutCounter = 0;
   if ((r->u32version >> 16) > 0x201) {
     U32 zero = 0;
     T_CORVIO_vSendGmsgRequest(GMSG_ID_CRVO_MOTOR_INIT, &DT_UNSIGNED32, &zero);

@@ -1,8 +1,6 @@
-// The link task's calls into the autopilot's later parts (status and state, command front end,
+// The link task's calls into the autopilot's other modules (status and state, command front end,
 // simulated navigation and motor, motor controls, configuration sync, data exchange, menus and
-// the remote panel). Weak least forms in t_corvio_nbr.cpp note each call in the call log and
-// answer as little as they can: handlers take the message and do nothing, the navigation check
-// recomputes 'IPNE' from the found, enabled and lockout state.
+// the remote panel), and the message handlers its message map names.
 #pragma once
 
 #include "corviotypes.h"
@@ -28,8 +26,6 @@ void T_CORVIO_vSaveRecording(void);
 void T_CORVIO_vDiscardRecording(void);
 // Fills the body (its point list allocated, the caller frees it); TRUE when every point converted.
 BOOLEAN T_CORVIO_bTrailixToGmsg(GMSG_CRVO_U_TRAILIX* pBody, const TRAILIX* pTrailix, BOOLEAN bConvertFromMM);
-// ---- Waypoint exchange ----
-void T_CORVIO_vSendDeleteWaypoint(const WAYPOINT* pWaypoint);
 // ---- Navigation modes ----
 void T_CORVIO_vGotoWaypointIndex(U32 u32Index, U32 u32Flags);
 void T_CORVIO_vGotoTrailixIndex(U32 u32Index, U32 u32Flags);
@@ -56,7 +52,7 @@ void T_CORVIO_vSendMessageBoxResponseFail2Clear(void);
 void T_CORVIO_vCancelNavigationBySteering(void);
 void T_CORVIO_vSetSteerContinue(BOOLEAN bOn, U32 eSteerCmd);
 void T_CORVIO_vSetTrimContinue(BOOLEAN bOn);
-// Whether the motor can trim further up or down (the least forms: it can).
+// Whether the motor can trim further up or down.
 BOOLEAN T_CORVIO_bTrimUp(void);
 BOOLEAN T_CORVIO_bTrimDown(void);
 BOOLEAN T_CORVIO_bSteerContinueHeld(U32* peSteerCmd);

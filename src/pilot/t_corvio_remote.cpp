@@ -253,17 +253,21 @@ static void s_registerSwiftel(const REMOTE_KIND& k, BOOLEAN bRegister)
     s_displayCorvio();
 }
 
+// The remote's on/off entry in every view's Swiftel menus, added or removed.
+static void T_CORVIO_REMOTE_vRegisterSwiftelMenus(BOOLEAN bRegister) { s_registerSwiftel(s_autopilot, bRegister); }
+static void T_CORVIO_REMOTE_vRegisterPellorSwiftelMenus(BOOLEAN bRegister) { s_registerSwiftel(s_pellor, bRegister); }
+
 static void s_offerPellor(void)
 {
-  s_registerSwiftel(s_autopilot, FALSE);
+  T_CORVIO_REMOTE_vRegisterSwiftelMenus(FALSE);
   s_hide(s_autopilot);
-  s_registerSwiftel(s_pellor, TRUE);
+  T_CORVIO_REMOTE_vRegisterPellorSwiftelMenus(TRUE);
 }
 static void s_offerCorvio(void)
 {
-  s_registerSwiftel(s_pellor, FALSE);
+  T_CORVIO_REMOTE_vRegisterPellorSwiftelMenus(FALSE);
   s_hide(s_pellor);
-  s_registerSwiftel(s_autopilot, TRUE);
+  T_CORVIO_REMOTE_vRegisterSwiftelMenus(TRUE);
 }
 static void s_choose(BOOLEAN bPellor)
 {
@@ -341,9 +345,9 @@ void T_CORVIO_REMOTE_vHandleStartup(void)
   const BOOLEAN corvio = !s_state.u32PellorConnected || (s_state.bPropMenuActive && s_state.u32VirtualSelect == 0);
   s_state.bSelectPellor = !corvio;
   if (corvio)
-    s_registerSwiftel(s_autopilot, TRUE);
+    T_CORVIO_REMOTE_vRegisterSwiftelMenus(TRUE);
   else
-    s_registerSwiftel(s_pellor, TRUE);
+    T_CORVIO_REMOTE_vRegisterPellorSwiftelMenus(TRUE);
   U32 v = 0;
   s_state.eVarekStateLeft = T_CORVIO_REMOTE_bReadU32(FCC("CBTL"), &v) ? (S32)v : -1;
   s_state.eVarekStateRight = T_CORVIO_REMOTE_bReadU32(FCC("CBTR"), &v) ? (S32)v : -1;
@@ -366,7 +370,7 @@ static void s_common(void)
   if (all && !s_state.bSelectPellor)
     s_offerCorvio();
   else
-    s_registerSwiftel(s_autopilot, FALSE);
+    T_CORVIO_REMOTE_vRegisterSwiftelMenus(FALSE);
   if (s_state.bPropMenuActive && s_state.bPropMenuEnabled && !s_state.bSelectPellor)
     s_displayCorvio();
   else
@@ -434,7 +438,7 @@ static void s_newData(FOURCHARID key, DB_DATA_TYPE d)
       if (on && s_state.bPropMenuActive && s_state.bPropMenuEnabled && !s_state.bSelectPellor) {
         s_offerCorvio();
       } else {
-        s_registerSwiftel(s_autopilot, FALSE);
+        T_CORVIO_REMOTE_vRegisterSwiftelMenus(FALSE);
         s_hide(s_autopilot);
       }
       return;

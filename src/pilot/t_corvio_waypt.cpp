@@ -11,6 +11,7 @@
 #include "h_memory.h"
 #include "l_mutex.h"
 #include "l_utils.h"
+#include "t_corvio.h"
 #include "t_corvio_config.h"
 #include "t_corvio_int.h"
 #include "t_corvio_nbr.h"
@@ -421,6 +422,15 @@ BOOLEAN T_CORVIO_bGmsgDeleteWaypoint(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
   pBody->u32commFlags = KX_STATUS_SUCCESS;
   T_CORVIO_vReply(pMsgInfo, GMSG_ID_CORVIO_DELETE_WAYPT_ACK, &DT_CRVO_U_WAYPOINT, pBody);
   return TRUE;
+}
+
+// A waypoint deleted on the unit: the motor deletes its copy too. Its position must convert, or
+// the motor could not match the body to its waypoint: then nothing is sent.
+void T_CORVIO_vSendDeleteWaypoint(const WAYPOINT* pWaypoint)
+{
+  GMSG_CRVO_U_WAYPOINT body = {};
+  if (T_CORVIO_bWaypointToGmsg(&body, pWaypoint))
+    T_CORVIO_vSendGmsgRequest(GMSG_ID_CRVO_U_DELETE_WAYPOINT, &DT_CRVO_U_WAYPOINT, &body);
 }
 
 BOOLEAN T_CORVIO_bGmsgNameChange(MBOX, GMSG_INFO* pMsgInfo, void*, void*)

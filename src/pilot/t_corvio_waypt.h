@@ -83,6 +83,9 @@ BOOLEAN T_CORVIO_bGmsgToWaypoint(WAYPOINT* pWaypoint, const GMSG_CRVO_U_WAYPOINT
 void T_CORVIO_vNameToLink(U16 auName[12], const char* psName);
 void T_CORVIO_vNameFromLink(char asName[12], const U16 auName[12]);
 
+// Tells the motor to delete its copy of the waypoint (the record as it was stored).
+void T_CORVIO_vSendDeleteWaypoint(const WAYPOINT* pWaypoint);
+
 // Stores a waypoint the motor sent: bNewWaypt takes the depth from 'IDEP', else from the body.
 // An existing waypoint at the same position is taken instead. TRUE on success.
 BOOLEAN T_CORVIO_bSaveGmsgWaypoint(GMSG_CRVO_U_WAYPOINT* pBody, BOOLEAN bNewWaypt);

@@ -36,7 +36,7 @@ static bool s_readKey(U8 au8Key[32])
   const std::string path = HP_Path(KXCRYPT_AUTH_KEY_FILE);
   const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
-    log_me("KXCRYPT: no authentication key (%s): the autopilot link runs in clear\n", KXCRYPT_AUTH_KEY_FILE);
+    log_me("KXCRYPT: no authentication key (%s): no network motor is linked\n", KXCRYPT_AUTH_KEY_FILE);
     return false;
   }
   struct stat st;
@@ -44,7 +44,8 @@ static bool s_readKey(U8 au8Key[32])
   ssize_t n = -1;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0 ||
       (st.st_uid != 0 && st.st_uid != geteuid())) {
-    log_me("KXCRYPT: %s refused: it must be a plain file only the unit's user may read\n", KXCRYPT_AUTH_KEY_FILE);
+    log_me("KXCRYPT: %s refused (it must be a plain file only the unit's user may read): no network motor is linked\n",
+           KXCRYPT_AUTH_KEY_FILE);
   } else {
     n = read(fd, text, sizeof text - 1);
   }
@@ -62,7 +63,7 @@ static bool s_readKey(U8 au8Key[32])
   memset(text, 0, sizeof text);
   if (!good) {
     memset(au8Key, 0, 32);
-    log_me("KXCRYPT: %s refused: it must hold 64 hexadecimal digits\n", KXCRYPT_AUTH_KEY_FILE);
+    log_me("KXCRYPT: %s refused (it must hold 64 hexadecimal digits): no network motor is linked\n", KXCRYPT_AUTH_KEY_FILE);
     return false;
   }
   return true;

@@ -22,8 +22,8 @@ typedef struct {
 // only the unit's user may read (on the board root-owned, mode 0400).
 #define KXCRYPT_AUTH_KEY_FILE "/etc/korvel/corvio.key"
 
-// Reads the authentication key from its file and builds its schedules; without a usable file the
-// link runs in clear (one log line). Called once at the start of the autopilot task.
+// Reads the authentication key from its file and builds its schedules; without a usable file no
+// network motor is linked (one log line). Called once at the start of the autopilot task.
 void U_KXCRYPT_vInit(void);
 // TRUE once U_KXCRYPT_vInit found an authentication key.
 BOOLEAN U_KXCRYPT_bHaveAuthKey(void);

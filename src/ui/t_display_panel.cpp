@@ -15,11 +15,11 @@
 #include "g_box.h"
 #include "g_truetype.h"
 #include "h_backlight.h"
+#include "h_database.h"
 #include "l_sema.h"
 #include "l_timer.h"
 #include "l_utils.h"
 #include "t_display.h"
-#include "t_display_nbr.h"
 #include "t_display_varek_seam.h"
 #include "t_menu.h"
 #include "t_menu_bt_seam.h"
@@ -28,6 +28,7 @@
 #include "t_screen_seam.h"
 #include "t_view_split.h"
 #include "u_convert.h"
+#include "u_corvio.h"
 #include "u_dialog.h"
 
 T_MESSAGEBOX_TEXT27(s_txtOff, "Off");

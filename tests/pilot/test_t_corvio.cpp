@@ -331,6 +331,31 @@ TEST_F(CorvioLink, OnlyTheRegisteredMotorIsHeardWhileItIsFound)
   EXPECT_FALSE(Deliver(GMSG_ID_CORVIO_STATUS_REPORT, StatusBody(), kMotor));
 }
 
+// A newer motor is not found until it answers its initialisation; meanwhile no other host takes
+// its place. Kept by its status reports, the registration lapses after 20 silent ticks.
+TEST_F(CorvioLink, ARegistrationUnderWayIsNotTakenOverAndLapsesWhenTheMotorFallsSilent)
+{
+  ASSERT_TRUE(Deliver(GMSG_ID_CORVIO_REGISTER, RegisterBody(0x02020000)));
+  ASSERT_FALSE(T_CORVIO_bIsUnitFound());
+  KXCRYPT_AUTH a = {};
+  Deliver(GMSG_ID_CORVIO_AUTH, Bytes((U8*)&a, (U8*)&a + 48));  // (no key here: not answered)
+  Reset();
+  EXPECT_FALSE(Deliver(GMSG_ID_CORVIO_REGISTER, RegisterBody(0x02010000), kStranger)) << "no take-over";
+  EXPECT_EQ(0x7F520009u, U32Item("IPIP"));
+  Ticks(19);
+  ASSERT_TRUE(Deliver(GMSG_ID_CORVIO_STATUS_REPORT, StatusBody()));
+  ASSERT_EQ(1u, g_sent.size());
+  EXPECT_NE(0u, g_sent[0].words.at(0)) << "answered as attached: the registration holds";
+  Ticks(19);
+  EXPECT_EQ(0, g_disconnects);
+  EXPECT_FALSE(Deliver(GMSG_ID_CORVIO_REGISTER, RegisterBody(0x02010000), kStranger));
+  Ticks(1);
+  EXPECT_EQ(1, g_disconnects) << "the 20th silent tick gives the registration up";
+  EXPECT_TRUE(Deliver(GMSG_ID_CORVIO_REGISTER, RegisterBody(0x02010000), kStranger));
+  EXPECT_TRUE(T_CORVIO_bIsUnitFound());
+  EXPECT_EQ(0x7F520007u, U32Item("IPIP"));
+}
+
 TEST_F(CorvioLink, NoCommandGoesOutBeforeTheFirstAuthenticationAndNoneIsTakenIn)
 {
   FindMotor();

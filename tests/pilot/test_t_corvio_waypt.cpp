@@ -8,6 +8,7 @@
 #include "t_corvio_waypt.h"
 #include "t_nav_group_data.h"
 #include "t_nav_twr.h"
+#include "u_corvio_records.h"
 
 namespace corvio_test {
 namespace {
@@ -362,6 +363,55 @@ TEST_F(CorvioWaypoints, DeleteTakesOnlyAnIdenticalWaypoint)
   ASSERT_TRUE(Deliver(GMSG_ID_CRVO_U_DELETE_WAYPOINT, exact));
   EXPECT_EQ(0u, T_NAV_pGetWaypoint(c_)->u8Status);
   EXPECT_EQ(1u, T_NAV_pGetWaypoint(b_)->u8Status);
+}
+
+// A waypoint deleted on the unit (the chart cursor's "Delete") goes to the motor as the body the
+// motor's own delete matches: sent back to the unit it takes exactly that waypoint. None goes
+// while navigation by the motor is off, nor for a position that does not convert.
+TEST_F(CorvioWaypoints, ADeleteOnTheUnitReachesTheMotorAsTheWaypointsBody)
+{
+  const auto runMail = [] {
+    while (RTXCMSG* m = L_MBOX_Receive(M_CORVIO)) {
+      T_CORVIO_vHandleMail((GENERIC_MESSAGE*)m);
+      H_MEMORY_vDumpMail(m);
+    }
+  };
+  FillABCD();
+  runMail();
+  ASSERT_TRUE(T_CORVIO_pLink()->bNavAllowed);
+  g_wire.clear();
+  const WAYPOINT c = *T_NAV_pGetWaypoint(c_);
+  U_CORVIO_vDeleteWaypoint(&c);
+  runMail();
+  ASSERT_EQ(1u, g_wire.size());
+  EXPECT_EQ((GMSG_ID_TYPE)GMSG_ID_CRVO_U_DELETE_WAYPOINT, g_wire[0].id);
+  const Bytes sent = g_wire[0].bytes;
+  ASSERT_EQ(64u, sent.size());
+  EXPECT_EQ(1u, Get32(sent, 0)) << "version";
+  EXPECT_EQ("C", Name16(sent, 8));
+  EXPECT_EQ(100u, Get32(sent, 32)) << "date and time";
+  EXPECT_EQ(1234u, Get16(sent, 36)) << "depth";
+  EXPECT_EQ(3u, sent[38]) << "icon";
+  EXPECT_EQ(NAV_STATUS_WAYPOINT, sent[39]) << "status";
+  POSITION at{};
+  ASSERT_TRUE(gp_Accepted(nv_MeterToDegr(&c.pt, &at)));
+  EXPECT_EQ((U32)LinkX(at), Get32(sent, 40));
+  EXPECT_EQ((U32)LinkY(at), Get32(sent, 44));
+  ASSERT_TRUE(Deliver(GMSG_ID_CRVO_U_DELETE_WAYPOINT, sent));
+  EXPECT_EQ(NAV_STATUS_FREE, T_NAV_pGetWaypoint(c_)->u8Status) << "the motor's delete finds it";
+  EXPECT_EQ(NAV_STATUS_WAYPOINT, T_NAV_pGetWaypoint(b_)->u8Status & 0x3F);
+
+  g_wire.clear();
+  WAYPOINT off = *T_NAV_pGetWaypoint(b_);
+  off.pt.y = 0x7FFFFFFF;  // beyond the chart's last latitude
+  U_CORVIO_vDeleteWaypoint(&off);
+  runMail();
+  EXPECT_TRUE(g_wire.empty()) << "a position that does not convert";
+  NewData("SINE", 0);  // "Corvio Navigation" off
+  g_wire.clear();
+  U_CORVIO_vDeleteWaypoint(T_NAV_pGetWaypoint(b_));
+  runMail();
+  EXPECT_TRUE(g_wire.empty()) << "navigation by the motor off";
 }
 
 // The store's collection leaves the waypoints it drops to a present autopilot; one that takes no

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -192,17 +193,26 @@ class KxcryptAuth : public ::testing::Test {
     U_KXCRYPT_vClearDataKey();
   }
   void TearDown() override { U_KXCRYPT_vClearDataKey(); }
-  void WriteKey(const std::string& text, mode_t mode)
+  // The key file with the text and mode; owned by `owner` when not 0 (the tests run as root), or
+  // a link to such a file beside it.
+  void WriteKey(const std::string& text, mode_t mode, uid_t owner = 0, bool link = false)
   {
     const std::string dir = std::string(HP_Root()) + "/etc/korvel";
     HP_MakeDirsUnder(HP_Root(), dir);
-    const std::string path = HP_Path(KXCRYPT_AUTH_KEY_FILE);
+    const std::string path = HP_Path(KXCRYPT_AUTH_KEY_FILE), target = link ? dir + "/other.key" : path;
     unlink(path.c_str());
-    FILE* f = fopen(path.c_str(), "w");
+    unlink(target.c_str());
+    FILE* f = fopen(target.c_str(), "w");
     ASSERT_NE(f, nullptr);
     fputs(text.c_str(), f);
     fclose(f);
-    chmod(path.c_str(), mode);
+    ASSERT_EQ(0, chmod(target.c_str(), mode));
+    if (owner != 0) {
+      ASSERT_EQ(0, chown(target.c_str(), owner, owner)) << "the key file given to another user";
+    }
+    if (link) {
+      ASSERT_EQ(0, symlink(target.c_str(), path.c_str()));
+    }
   }
   std::string KeyHex() const
   {
@@ -242,20 +252,26 @@ TEST_F(KxcryptAuth, TheAnswerHoldsTheRandomPlusOneTheKeyAndTheChallengeUnderTheK
   EXPECT_EQ(Bytes(r.begin() + 4, r.end()), Bytes(plain.begin() + 4, plain.begin() + 16));
 }
 
-TEST_F(KxcryptAuth, AKeyFileOthersMayReadOrThatIsNotSixtyFourDigitsIsRefused)
+TEST_F(KxcryptAuth, AKeyFileAnotherUserMayReadOrThatIsNotSixtyFourDigitsIsRefused)
 {
   const struct {
     const char* what;
     std::string text;
     mode_t mode;
+    uid_t owner;
+    bool link;
     bool taken;
-  } cases[] = {{"good", KeyHex(), 0600, true},
-               {"readable by others", KeyHex(), 0644, false},
-               {"short", KeyHex().substr(2), 0600, false},
-               {"not hex", "zz" + KeyHex().substr(2), 0600, false},
-               {"trailing text", KeyHex() + " x", 0600, false}};
+  } cases[] = {{"good", KeyHex(), 0600, 0, false, true},
+               {"readable by others", KeyHex(), 0644, 0, false, false},
+               {"readable by its group", KeyHex(), 0640, 0, false, false},
+               {"a link to a good key file", KeyHex(), 0600, 0, true, false},
+               {"owned by another user", KeyHex(), 0600, 4321, false, false},
+               {"short", KeyHex().substr(2), 0600, 0, false, false},
+               {"not hex", "zz" + KeyHex().substr(2), 0600, 0, false, false},
+               {"trailing text", KeyHex() + " x", 0600, 0, false, false}};
   for (const auto& c : cases) {
-    WriteKey(c.text, c.mode);
+    WriteKey(c.text, c.mode, c.owner, c.link);
+    if (HasFatalFailure()) return;
     U_KXCRYPT_vInit();
     EXPECT_EQ(c.taken, (bool)U_KXCRYPT_bHaveAuthKey()) << c.what;
   }

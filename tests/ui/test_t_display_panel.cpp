@@ -11,7 +11,6 @@
 #include "g_color.h"
 #include "h_backlight.h"
 #include "h_memory.h"
-#include "t_display_nbr.h"
 #include "t_display_panel.h"
 #include "u_convert.h"
 #include "u_corvio.h"
@@ -111,7 +110,7 @@ void SelectRow(POWER_KEY_MENU_ITEMS row)
 
 class Panel : public ::testing::Test {
  protected:
-  // The panel's clock, journal, cursor and motor are the suite's: a display task a later suite of the
+  // The panel's clock, cursor and motor are the suite's: a display task a later suite of the
   // same process starts runs its panel on the real clock over the settings as they were.
   static void TearDownTestSuite()
   {
@@ -121,7 +120,6 @@ class Panel : public ::testing::Test {
                           FCC("IPJG")})
       Mirror(id, 0);
     T_DISPLAY_PANEL_vSetClockForTest(nullptr);
-    T_DISPLAY_NBR_vSetJournal(nullptr);
     DrainKeyMails();  // the panel's key registrations, mailed to the keyboard stand-in
     for (FOURCHARID id : {FCC("SOFC"), FCC("IPUF"), FCC("SVMS"), FCC("IBTT"), FCC("YBTT"), FCC("STAS"), FCC("STAT"),
                           FCC("SICE"), FCC("YST4"), FCC("YMSS"), FCC("YBMT"), FCC("ENPM"), FCC("SSEN"), FCC("IPRP"),
@@ -134,13 +132,11 @@ class Panel : public ::testing::Test {
       StartServices();
       U_CONVERT_vInitialiseConversionUtility();
       T_DISPLAY_PANEL_vSetClockForTest(Now);
-      T_DISPLAY_NBR_vSetJournal(Note);
       T_DISPLAY_PANEL_vRunSystem();
       return true;
     }();
     (void)once;
     T_DISPLAY_PANEL_vSetClockForTest(Now);  // again after the suite gave the real one back
-    T_DISPLAY_NBR_vSetJournal(Note);
     Key(KEY_BIT_CURSOR, KEY_UP);  // a cursor an earlier case left held is released: the next press is taken
     for (FOURCHARID id : {FCC("SOFC"), FCC("IPUF"), FCC("SVMS"), FCC("IBTT"), FCC("YBTT"), FCC("STAS"), FCC("STAT"),
                           FCC("SICE"), FCC("YST4"), FCC("YMSS"), FCC("YBMT"), FCC("ENPM"), FCC("SSEN"), FCC("IPRP")})

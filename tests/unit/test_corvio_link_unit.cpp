@@ -11,15 +11,20 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bridge_unit.h"
 #include "net_bridge.h"
+#include "nmea_text.h"
 #include "source_path.h"
 #include "temp_dir.h"
 #include "unit_run.h"
+#include "uart_fixture.h"
 #include "unit_screen.h"
 
 namespace {
@@ -145,12 +150,15 @@ void WriteKey(const std::string& root)
   ASSERT_EQ(0, chmod(path.c_str(), 0400));
 }
 
-// The unit seeded with the key file, started in member 0 of the bridge; its pid goes to the guard.
-std::string StartUnit(const net_bridge::Bridge& net, UnitGuard& guard, const std::string& seedItems = "")
+// The unit seeded with the key file (unless withKey is false) and given what prepare puts in its
+// root, started in member 0 of the bridge; its pid goes to the guard.
+std::string StartUnit(const net_bridge::Bridge& net, UnitGuard& guard, const std::string& seedItems = "",
+                      bool withKey = true, const std::function<void(const std::string&)>& prepare = {})
 {
   const std::string root = guard.root = test_support::MakeTempDir("ornax-corvio");
   if (unit_run::Hostctl(root, "seed " + seedItems + " >/dev/null") != 0) return "";
-  WriteKey(root);
+  if (withKey) WriteKey(root);
+  if (prepare) prepare(root);
   if (::testing::Test::HasFatalFailure()) return "";
   // (the paths are the test's own, without blanks or quotes)
   const std::string out = net.In(0, "env -u KORVEL_CWD -u DISPLAY -u WAYLAND_DISPLAY KORVEL_HOST_ROOT=" + root +
@@ -187,6 +195,15 @@ bool Received(const Motor& motor, const std::string& id, int token, const std::s
   for (const std::string& m : Messages(motor.Log()))
     if (m == id + " " + std::to_string(token) + " " + body) return true;
   return false;
+}
+
+// Why a case cannot run here ("" when it can): the unit, namespaces and the motor's cipher.
+std::string Unready()
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) return "unit not built";
+  if (!net_bridge::Available()) return "no network namespaces or tshark here";
+  if (system("/usr/bin/python3 -c 'import cryptography' >/dev/null 2>&1") != 0) return "no python3-cryptography";
+  return "";
 }
 
 }  // namespace
@@ -274,6 +291,34 @@ TEST(CorvioLinkUnit, AMotorFindsTheServiceRegistersAuthenticatesTakesACommandAnd
   EXPECT_GT(capture.Count("srvloc.function == 2 && srvloc.url.lifetime == 65535 && srvloc.url.url == \"" + std::string(kUrl) + "\""), 0u);
   EXPECT_GT(capture.Count("srvloc.function == 7 && srvloc.attrrply.attrlist == \"(SupportsVespril=true),(SupportedFeatures=00000007)\""), 0u);
   EXPECT_EQ(capture.Count("_ws.malformed"), 0u);
+}
+
+// A unit without the key file links no network motor: it announces no autopilot service, and a
+// host that connects to the autopilot port without asking finds it closed. The unit says why once.
+TEST(CorvioLinkUnit, WithoutTheKeyFileNoNetworkMotorIsLinked)
+{
+  if (const std::string why = Unready(); !why.empty()) GTEST_SKIP() << why;
+  net_bridge::Bridge net(2);
+  ASSERT_TRUE(net.Up());
+  test_support::TempDir dir("corvio-nokey");
+  UnitGuard guard;
+  const std::string root = StartUnit(net, guard, "", false);
+  ASSERT_FALSE(root.empty());
+  ASSERT_TRUE(unit_run::Within(180, [&] { return unit_run::Status(root)["running"] == "yes"; }))
+      << unit_run::ReadAll(root + ".log").substr(0, 3000);
+  // A unit with the key announces the service within seconds of answering its status.
+  Motor motor(net, dir.path(), "0x02010000", "--find-seconds 40 --direct");
+  ASSERT_GT(motor.pid(), 0);
+  ASSERT_TRUE(motor.Says("done", 120)) << motor.Log();
+  const std::string log = motor.Log();
+  EXPECT_NE(log.find("no service"), std::string::npos) << log;
+  EXPECT_FALSE(After(log, "refused").empty()) << log;
+  EXPECT_TRUE(Messages(log).empty()) << log;
+  EXPECT_EQ("0", unit_run::Status(root, "IPUF")["IPUF"]);
+  const std::string unitLog = unit_run::ReadAll(root + ".log");
+  const size_t said = unitLog.find("no network motor is linked");
+  EXPECT_NE(said, std::string::npos) << unitLog.substr(0, 3000);
+  EXPECT_EQ(unitLog.find("no network motor is linked", said + 1), std::string::npos) << "said once";
 }
 
 // The motor's status changes read back with korvel-hostctl status: the heading autopilot on, the
@@ -691,6 +736,109 @@ TEST(CorvioLinkUnit, TheMotorStoresQueriesAndReadsTheUnitsWaypoints)
   EXPECT_EQ(Le32Hex(1) + std::string(68, '0') + "ff" + std::string(50, '0'), none) << "all zero but the icon 255";
   ask("stop");
   EXPECT_TRUE(motor.Says("silent", 30)) << motor.Log();
+}
+
+// A waypoint marked at the boat (a GPS receiver on the unit's port) and deleted on the unit as a
+// person does, with "Delete" of the chart view's "Waypoint" menu and its confirmation: the motor
+// receives the delete with the waypoint's body, at the boat's position to about a metre.
+TEST(CorvioLinkUnit, AWaypointDeletedOnTheUnitIsDeletedOnTheMotor)
+{
+  if (const std::string why = Unready(); !why.empty()) GTEST_SKIP() << why;
+  net_bridge::Bridge net(2);
+  ASSERT_TRUE(net.Up());
+  test_support::TempDir dir("corvio-delete");
+  // A GPS receiver on the unit's first port: the chart view and the "Mark" menu come with it.
+  uart_test::Pty gps;
+  UnitGuard guard;
+  const std::string root = StartUnit(net, guard, "", true, [&](const std::string& r) {
+    mkdir((r + "/dev").c_str(), 0755);
+    gps.Open(r, "/dev/ttyO5");
+  });
+  ASSERT_FALSE(root.empty());
+  ASSERT_GE(gps.master, 0);
+  std::atomic<bool> fixes{true};
+  std::thread receiver([&] {
+    for (int i = 0; fixes; i++) {
+      char time[16];
+      snprintf(time, sizeof time, "1230%02d.00", i % 60);
+      gps.Write(nmea_text::Nmea(std::string("GPRMC,") + time + ",A,0930.1000,N,01342.5678,W,0.000,0.00,151226,,,A") +
+                nmea_text::Nmea(std::string("GPGGA,") + time + ",0930.1000,N,01342.5678,W,1,08,0.92,12.3,M,20.1,M,,"));
+      usleep(500000);
+    }
+  });
+  struct Join {
+    std::atomic<bool>& on;
+    std::thread& t;
+    ~Join()
+    {
+      on = false;
+      t.join();
+    }
+  } join{fixes, receiver};
+  auto item = [&](const std::string& k) { return unit_run::Status(root, k, true)[k]; };
+  const auto rows = [&] { return item("menu"); };
+  // A key pressed again while the unit shows no sign of it (a note over the page takes the first).
+  auto press = [&](const std::string& key, const std::function<bool()>& taken) {
+    for (int i = 0; i < 4; i++) {
+      if (unit_run::Hostctl(root, "key " + key + " tap >/dev/null") != 0) return false;
+      if (unit_run::Within(15, taken)) return true;
+    }
+    return false;
+  };
+  auto stepTo = [&](const std::string& row) {
+    for (int i = 0; i < 12 && unit_run::HighlightedRow(rows()) != row; i++) {
+      const std::string at = rows();
+      if (!press("south", [&] { return rows() != at; })) return false;
+    }
+    return unit_run::HighlightedRow(rows()) == row;
+  };
+  Motor motor(net, dir.path(), "0x02010000", "--silent-after 300");
+  ASSERT_GT(motor.pid(), 0);
+  ASSERT_TRUE(motor.Says("command", 180)) << motor.Log() << unit_run::ReadAll(root + ".log").substr(0, 3000);
+  ASSERT_TRUE(unit_run::Within(30, [&] { return item("IPNE") == "1"; })) << item("IPNE");
+  const long x = -(long)((13 + 42.5678 / 60) * 6000000), y = (long)((9 + 30.1 / 60) * 6000000);
+  ASSERT_TRUE(unit_run::Within(60, [&] { return item("ILAT") != "-"; })) << item("ILAT");
+
+  // VIEW to the chart view
+  for (int i = 0; i < 30 && unit_run::Status(root)["view"] != "43"; i++) {
+    const std::string before = unit_run::Status(root)["view"];
+    ASSERT_EQ(unit_run::Hostctl(root, "key view tap >/dev/null"), 0);
+    unit_run::Within(10, [&] { return unit_run::Status(root)["view"] != before; });
+  }
+  ASSERT_EQ("43", unit_run::Status(root)["view"]);
+
+  // MARK, "Waypoint": stored at the boat, the last waypoint
+  const std::string last = item("CLWC");
+  ASSERT_TRUE(press("mark", [&] { return ("|" + rows() + "|").find("Waypoint|") != std::string::npos; })) << rows();
+  ASSERT_TRUE(stepTo("Waypoint")) << rows();
+  ASSERT_TRUE(press("east", [&] { return item("CLWC") != last; })) << rows() << " " << item("CLWC");
+  const std::string stored = item("waypoints");
+  for (int i = 0; i < 4 && item("CMNU") != "0"; i++) press("exit", [&] { return item("CMNU") == "0"; });
+
+  // MENU, "Waypoint", Right: its list beside the menu, "Edit" framed; Down, Right on "Delete":
+  // the confirmation, Yes
+  ASSERT_TRUE(press("menu", [&] { return item("CMNU") == "2" && ("|" + rows() + "|").find("Waypoint|") != std::string::npos; }))
+      << item("CMNU") << " " << rows();
+  ASSERT_TRUE(stepTo("Waypoint")) << rows();
+  unit_run::UnitScreen screen;
+  const auto shot = [&](const char* name, bool (*shown)(const unit_run::UnitScreen&)) {
+    return unit_run::TakeScreenshot(root, name, &screen) && shown(screen);
+  };
+  const auto editFramed = [](const unit_run::UnitScreen& sc) {
+    static const unsigned char gold[3] = {255, 186, 33};
+    return sc.width == 800 && sc.Same(591, 128, gold) && sc.Same(796, 128, gold);
+  };
+  ASSERT_TRUE(press("east", [&] { return shot("flyout.png", editFramed); })) << "see " << root << "/flyout.png";
+  ASSERT_TRUE(press("south", [&] { return !shot("delete.png", editFramed); })) << "see " << root << "/delete.png";
+  ASSERT_TRUE(press("east", [&] { return shot("ask.png", unit_run::ConfirmationShown); })) << "see " << root << "/ask.png";
+  ASSERT_TRUE(press("east", [&] { return !shot("asked.png", unit_run::ConfirmationShown); })) << "see " << root << "/asked.png";
+  std::string body;
+  ASSERT_TRUE(unit_run::Within(30, [&] { return !(body = Answer(motor, "1C0052", 0)).empty(); })) << motor.Log();
+  ASSERT_EQ(128u, body.size()) << body;
+  EXPECT_EQ(Le32Hex(1), body.substr(0, 8)) << "version";
+  EXPECT_LE(labs((long)(int)Word(body, 40) - x), 60) << body;
+  EXPECT_LE(labs((long)(int)Word(body, 44) - y), 60) << body;
+  EXPECT_TRUE(unit_run::Within(30, [&] { return item("waypoints") != stored; })) << stored;
 }
 
 namespace {
