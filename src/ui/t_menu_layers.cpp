@@ -64,7 +64,17 @@ void T_MENU_vIcon(BITMAP* b, const ICON* i, S32 x, S32 y)
 S32 T_MENU_s32IconWidth(const ICON* i) { return i ? (S32)G_ICON_u32GetWidth(i) : 0; }
 S32 T_MENU_s32IconHeight(const ICON* i) { return i ? (S32)G_ICON_u32GetHeight(i) : 0; }
 
-void T_MENU_vDrawMaskBackground(BITMAP*) {}
+void T_MENU_vDrawMaskBackground(BITMAP* b)
+{
+  // the full-screen pages of their own: the mask dims the page behind the menu
+  switch (U_VIEW_eCurrentView()) {
+    case DIAGNOSTIC_SELF_TEST:
+    case DIAGNOSTIC_GPS_CARTOGRAPHY:
+    case DIAGNOSTIC_ACCESSORY_CATALOG:
+    case CAPTURE_REVIEW_VIEW_PRIORITY: T_MENU_vIcon(b, &QZ_Ornax_9_Mask, 0, 0); break;
+    default: break;
+  }
+}
 
 void T_MENU_vDrawMoreDownTab(BITMAP* b, S32 x, S32 y, U32 W, BOOLEAN bUp, BOOLEAN bDown)
 {
