@@ -579,10 +579,22 @@ static void s_handleReply(const U8* p, U32 n)
   }
 }
 
+// A radar that answers again after a loss with image packets transmits (the stop ordered at
+// the loss never reached it): the transmit item follows it here and on the clients, so that the
+// menus offer to stop a live picture. The radar is not ordered anything.
+static void s_followTransmittingRadar(void)
+{
+  if (s_bTransmissionOn) return;
+  s_bTransmissionOn = TRUE;
+  H_DATABASE_bUpdateValueU32Except(FCC("CRXM"), TRUE, P_NORMAL, M_RADAR_SERVER);  // no order of the server's own
+  s_sendBool(FCC("CRXM"), s_bTransmissionOn);
+}
+
 static void s_handleImage(const U8* p, U32 n, const RADAR_IMAGE_HEADER& h)
 {
   s_u32RadarLastResponse = s_nowMs();
   s_bRadarResponded = true;
+  if (s_eRadarState == RADAR_STATE_NOT_PRESENT) s_followTransmittingRadar();
   if (s_eRadarState < RADAR_STATE_AUTO_TUNING_START) T_RADAR_SERVER_vSetRadarState(RADAR_STATE_ACTIVE);
   if (s_eRadarState == RADAR_STATE_AUTO_TUNE) s_bAutoTuneRuns = false;
   T_RADAR_SERVER_vSendRadarMessageMulticast(p, n);

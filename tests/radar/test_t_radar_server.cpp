@@ -455,6 +455,62 @@ TEST(RadarServerTask, LinkAndTuneSupervisionFollowTheMonotonicClock)
   });
 }
 
+// The radar lost while transmitting (it answers no heartbeat then, and the stop ordered at the
+// loss does not reach it) answers again with image packets: present and transmitting, here and
+// on the clients, without an order of the server's; a stop after that is the owner's and holds.
+TEST(RadarServerTask, ARadarBackWhileTransmittingShowsTransmitting)
+{
+  InServerTask([] {
+    radar_test::Capture cap;
+    FoundRadar(cap);
+    static GMSG_HEADER header;
+    GMSG_vMakeSocketAddress(&header.SrcAddress, 0x0500A8C0, 40000);
+    radarRequestDataType q = {1, 0xABCD};
+    GMSG_INFO info = {};
+    info.pMsgHeader = &header;
+    info.pStructMsg = &q;
+    T_RADAR_SERVER_bHandleNewRegisterRequest(M_RADAR_SERVER_TCP, &info, nullptr, nullptr);
+    auto crxmToClients = [] {
+      std::vector<U32> v;
+      for (const ClientMessage& c : g_clients)
+        if (c.m.FourCharId == FCC("CRXM")) v.push_back(c.m.dbValue.u32Val);
+      g_clients.clear();
+      return v;
+    };
+    crxmToClients();
+
+    H_DATABASE_bUpdateValueBoolean(FCC("CRXM"), TRUE, P_NORMAL);
+    Pump();
+    Datagram({'#', 't', 0x11});
+    Datagram(Image(0));
+    EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_ACTIVE);
+    EXPECT_EQ(crxmToClients(), std::vector<U32>{1});
+    g_nowMs += 30001;  // no packet: lost
+    T_RADAR_SERVER_vOnTimer(SEMA_TIMER_RADAR_HEARTBEAT);
+    Pump();
+    EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_NOT_PRESENT);
+    EXPECT_EQ(FetchU32(FCC("CRXM")), 0u);
+    EXPECT_EQ(crxmToClients(), std::vector<U32>{0});
+    cap.Take();
+
+    Datagram(Image(4));  // back, still transmitting
+    Pump();
+    EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_ACTIVE);
+    EXPECT_EQ(FetchU32(FCC("CRXM")), 1u) << "the menus offer to stop the live picture";
+    EXPECT_EQ(crxmToClients(), std::vector<U32>{1});
+    EXPECT_EQ(cap.Take(), Sent{}) << "nothing ordered: the radar already transmits";
+
+    // the owner stops it: the packets still under way do not turn the item back
+    H_DATABASE_bUpdateValueBoolean(FCC("CRXM"), FALSE, P_NORMAL);
+    Pump();
+    EXPECT_EQ(cap.Take(), Sent{"26 74 00 0D"});
+    Datagram(Image(8));
+    Pump();
+    EXPECT_EQ(FetchU32(FCC("CRXM")), 0u);
+    EXPECT_EQ(crxmToClients(), std::vector<U32>{0});
+  });
+}
+
 namespace {
 
 // A recording of one record at range index 3.
