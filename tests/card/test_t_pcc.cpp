@@ -181,6 +181,7 @@ TEST_F(PcConnect, LineCommandsAndTheirReplies)
       {"#sSLNG0x00000003,SUNT0x00000001\r", "#ACK\n\r#ACK\n\r"},
       {"#sSLNG\r", "#SLNG0x00000003\r\n"},
       {"#sTPCC0x00000005CCST0x00000001\r", "#NAK\n\r#NAK\n\r"},
+      {"#sSSRD0x00000001\r", "#NAK\n\r"},
       {"#sSUNTzz000002\r", "#NAK\n\r"},
       {"#G\r", "#NAK\n\r"},
       {"#A\r", "#NAK\n\r"},
@@ -190,6 +191,7 @@ TEST_F(PcConnect, LineCommandsAndTheirReplies)
   EXPECT_EQ(1u, ItemOf("SUNT"));
   EXPECT_EQ((U32)M_PCCOM, ItemOf("TPCC")) << "a task's mailbox is not written from outside";
   EXPECT_EQ((U32)STATE_PC_CONNECT, ItemOf("CCST"));
+  EXPECT_EQ(0xDEADu, ItemOf("SSRD")) << "no restore of the factory defaults asked from outside";
   EXPECT_EQ("", Take(1, 200)) << "nothing more";
 
   // Every 'S' item in one line, in the store's order.

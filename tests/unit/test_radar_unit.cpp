@@ -457,6 +457,38 @@ TEST(RadarUnit, AClientUnitJoinsTheMastersPictureGroupAndMirrorsItsRadar)
   capture.Stop();
 }
 
+// The radar falls silent while it transmits (it hears nothing then: the stop ordered at the loss
+// does not reach it) and answers again with its picture: the master and its client show it
+// present and transmitting, so that their menus offer to stop it.
+TEST(RadarUnit, ARadarBackWhileTransmittingShowsTransmittingOnTheMasterAndItsClient)
+{
+  if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces or tshark here";
+  net_bridge::Bridge net(4);  // the master, a client unit, the radar stand-in, the test's peer
+  ASSERT_TRUE(net.Up());
+  StandIn radar(net, 2);
+  ASSERT_GT(radar.pid, 0);
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, std::string("ip addr add ") + kAlias)));
+  net_bridge::Unit master(net, 0, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  net_bridge::Unit client(net, 1, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  ASSERT_GT(master.pid, 0);
+  ASSERT_GT(client.pid, 0);
+  ASSERT_TRUE(unit_run::Within(150, [&] { return master.Item("CRSE") == "3" && client.Item("CRSE") == "3"; }))
+      << master.Item("CRSE") << " " << client.Item("CRSE");
+  Peer peer(net, 3, net_bridge::Ip(0));
+  ASSERT_TRUE(peer.Ready());
+  peer.Send(983106, SettingChange("CRXM", 1));
+  ASSERT_TRUE(unit_run::Within(30, [&] { return master.Item("CRSE") == "9" && client.Item("CRXM") == "1"; }))
+      << master.Item("CRSE") << " " << client.Item("CRXM");
+
+  radar.Tell("silent");
+  ASSERT_TRUE(unit_run::Within(90, [&] { return master.Item("CRSE") == "0" && master.Item("CRXM") == "0"; }))
+      << master.Item("CRSE") << " " << master.Item("CRXM");
+  radar.Tell("answer");  // still transmitting
+  EXPECT_TRUE(unit_run::Within(60, [&] {
+    return master.Item("CRSE") == "9" && master.Item("CRXM") == "1" && client.Item("CRXM") == "1";
+  })) << master.Item("CRSE") << " " << master.Item("CRXM") << " " << client.Item("CRXM");
+}
+
 // Echoes on the screen in each quarter of the radar's disc (centre 400, 240; the heading line,
 // the rings and the scale left out): the NE coast, the SE rain cell and the targets west.
 bool EchoesInEveryQuarter(const unit_run::UnitScreen& s)

@@ -596,3 +596,17 @@ void HP_vInit(void)
 {
   pthread_once(&s_initOnce, s_init);
 }
+
+void HP_vKeepToolkitFoldersUnderRoot(void)
+{
+  const std::string xdg = std::string(HP_Root()) + "/tmp/xdg";
+  const std::string runtime = xdg + "/runtime";
+  s_mkdirs(runtime);
+  chmod(runtime.c_str(), 0700);  // the toolkit takes no runtime folder that others may read
+  const char* wayland = getenv("WAYLAND_DISPLAY");
+  if (!wayland || !*wayland) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (xdg + "/config").c_str(), 1);
+  setenv("XDG_CONFIG_DIRS", (xdg + "/etc").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (xdg + "/cache").c_str(), 1);
+  setenv("XDG_DATA_HOME", (xdg + "/data").c_str(), 1);
+}
