@@ -379,8 +379,8 @@ struct UnitProcess {
     if (pid <= 0) return false;
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z' && text[close + 2] != 'X';
+    const size_t nameEnd = text.rfind(')');  // the state follows the program's name
+    return nameEnd != std::string::npos && nameEnd + 2 < text.size() && text[nameEnd + 2] != 'Z' && text[nameEnd + 2] != 'X';
   }
   // An open menu takes no Left or Right for half a second after it opened or its highlight moved
   // (the menu's own hold-off against a diagonal press), so a side key sent sooner is dropped and

@@ -77,20 +77,21 @@ std::string ShellUnder(pid_t pid)
       if (p <= 0) continue;
       std::ifstream stat("/proc/" + std::to_string(p) + "/stat");
       std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-      const size_t close = text.rfind(')');
-      const size_t open = text.find('(');
-      if (close == std::string::npos || open == std::string::npos) continue;
+      const size_t nameEnd = text.rfind(')');
+      const size_t nameStart = text.find('(');
+      if (nameEnd == std::string::npos || nameStart == std::string::npos) continue;
       char state = 0;
       int ppid = 0;
-      if (sscanf(text.c_str() + close + 1, " %c %d", &state, &ppid) != 2) continue;
+      if (sscanf(text.c_str() + nameEnd + 1, " %c %d", &state, &ppid) != 2) continue;
       parent[p] = (pid_t)ppid;
-      name[p] = text.substr(open + 1, close - open - 1);
+      name[p] = text.substr(nameStart + 1, nameEnd - nameStart - 1);
     }
     closedir(proc);
   }
   static const std::set<std::string> shells = {"sh", "dash", "bash", "busybox", "zsh", "ksh", "ash"};
   for (const auto& [p, n] : name) {
-    for (pid_t up = parent[p]; up > 1; up = parent.count(up) ? parent[up] : 0) {
+    pid_t up = parent[p];
+    for (int depth = 0; up > 1 && depth < 64; up = parent.count(up) ? parent[up] : 0, depth++) {
       if (up != pid) continue;
       if (shells.count(n)) return n;
       break;
