@@ -22,8 +22,8 @@ class InlineEthernet : public Station {};
 
 TEST_F(InlineEthernet, ThePeerOfTheUnitNetworkIsPinged)
 {
-  if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
   net_bridge::Bridge net(2, "10.0.0.");
+  if (net.Hub() < 0) GTEST_SKIP() << "no network namespaces here";
   ASSERT_TRUE(net.Up()) << "a step of the bridge's set-up failed";
   // tshark on the peer's eth0 for 20 seconds, each frame written as it comes: the system's ping
   // from the unit's side, until one shows, tells that it captures
