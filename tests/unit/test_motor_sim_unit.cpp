@@ -1,18 +1,24 @@
 // The simulated trolling motor moving the boat on a running unit in simulation, as an owner uses
 // it: automatic propeller on ('SIAP'), a go-to to a point some 260 m east picked with the cursor
 // (the boat's distance to it falls at the motor's speed, 7.0 of 10 tenths of 1.34112 m/s, and it
-// arrives with the navigation ended), and a route of three waypoints from a card's export, run from
-// GOTO's "Nav Data", followed leg by leg to its end.
+// arrives with the navigation ended); a route of three waypoints from a card's export, run from
+// GOTO's "Nav Data", followed leg by leg to its end; and a contour of a lake card from
+// ornax-gen-lakecard, offered by GOTO at the cursor and followed "to Start": the boat goes out to
+// it and along it within a few metres of the line (the follow menu over the traced contour
+// compared with a reviewed picture; ORNAX_UPDATE_GOLDEN=1 keeps a new one).
 #include <gtest/gtest.h>
 #include <math.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "chart_metres.h"
 #include "nav_card.h"
+#include "source_path.h"
 #include "temp_dir.h"
 #include "unit_run.h"
 #include "unit_screen.h"
@@ -23,6 +29,8 @@ using unit_run::UnitProcess;
 using Clock = std::chrono::steady_clock;
 
 const double kMotorSpeed = 7.0 * 0.1 * 1.34112;  // m/s
+
+std::string Golden(const std::string& name) { return source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/" + name + ".png"; }
 
 double Number(const UnitProcess& unit, const std::string& item)
 {
@@ -199,6 +207,110 @@ TEST(MotorSimUnit, ARouteFromNavDataIsFollowedLegByLegToItsEnd)
   }
   ASSERT_TRUE(unit.WaitForStatus("IPNO", "0", 30));
   EXPECT_TRUE(unit.WaitForStatus("IPRP", "0", 30));
+  test_support::RemoveTree(card);
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+}
+
+// ---- Follow the contour over a lake card ----
+
+// The lake of ornax-gen-lakecard: depth 40 (1 - r^2) card units, r the distance from its centre
+// in semi-axes of 300 m east and 200 m north (UTM zone 15, the centre on the zone's meridian).
+const double kLakeLat = 45.1534771834, kLakeLon = -93.0;
+// Metres a degree of latitude and of longitude there, in the zone's scale.
+const double kNorthPerDegree = 111134.74 * 0.9996, kEastPerDegree = 78636.11 * 0.9996;
+
+struct LakePoint {
+  double east, north;
+};
+LakePoint OnTheLake(const UnitProcess& unit)
+{
+  auto st = unit.Status("ILAT ILON");
+  double lat = 0, lon = 0;
+  MMToDegrees(POINT{atoi(st["ILON"].c_str()), atoi(st["ILAT"].c_str())}, &lat, &lon);
+  return {(lon - kLakeLon) * kEastPerDegree, (lat - kLakeLat) * kNorthPerDegree};
+}
+// The boat's distance from the contour of `depth` (an ellipse of the same centre), along the ray
+// from the centre: near enough the normal distance for a few metres off the line.
+double OffTheContour(LakePoint p, double depth)
+{
+  const double scale = sqrt(1 - depth / 40.0), dx = p.east / 300.0, dy = p.north / 200.0, r = hypot(dx, dy);
+  if (r == 0) return 300 * scale;
+  return fabs(r - scale) / r * hypot(p.east, p.north);
+}
+
+// The chart pane's picture around the follow menu: the sonar pane beside it moves.
+const std::vector<unit_run::ScreenBox> kSonarPane = {{0, 0, 194, 479}, {195, 201, 321, 479}};
+
+TEST(MotorSimUnit, TheMotorFollowsALakeCardsContourChosenFromGoTo)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim") || !unit_run::Built("ornax-gen-lakecard"))
+    GTEST_SKIP() << "unit or tools not built";
+  const std::string card = unit_run::LakeCard("", "lake-card");
+  ASSERT_NE(card, "");
+  POINT centre{};
+  DegreesToMM(kLakeLat, kLakeLon, &centre);
+  UnitProcess unit({"quit_sec", "900", "nodisclaimer"}, true,
+                   "SINE=1 SIAP=1 SACT=100 SNLT=" + std::to_string(centre.y) + " SNLN=" + std::to_string(centre.x), true);
+  ASSERT_EQ(StartWithTheMotor(unit), "") << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("IPCS", "1")) << "the lake card's chart" << unit.Log();
+  for (int i = 0; i < 3; i++) ASSERT_EQ(unit.Key("zoomin"), 0);  // the 250 m scale
+
+  // the cursor west from the boat, a few taps at a time, until GOTO offers the contour there
+  const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
+  bool offered = false;
+  for (int tries = 0; tries < 25 && !offered; tries++) {
+    for (int i = 0; i < (tries == 0 ? 45 : 4); i++) ASSERT_EQ(unit.Key("west"), 0);
+    ASSERT_TRUE(unit_run::PressUntil(unit, "goto", [&] { return rows().find("Nav Data|") != std::string::npos; })) << rows();
+    offered = rows().find("|Follow the Contour|") != std::string::npos;
+    if (!offered) {
+      ASSERT_TRUE(unit_run::ExitMenus(unit)) << rows();
+    }
+  }
+  ASSERT_TRUE(offered) << "no \"Follow the Contour\" within " << Number(unit, "ICBD") << " m of the boat" << unit.Log();
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Follow the Contour")) << rows();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return rows().find("Navigate to Start") != std::string::npos; })) << rows();
+  // the traced contour's two ways drawn from the cursor (one of them cyan), under the follow menu
+  const auto traced = [](const unit_run::UnitScreen& sc) {
+    int cyan = 0;
+    for (int y = 201; y < sc.height; y++)
+      for (int x = 330; x < sc.width; x++) {
+        const unsigned char* c = sc.at(x, y);
+        cyan += c[0] < 90 && c[1] > 170 && c[2] > 170;
+      }
+    return cyan > 40;
+  };
+  EXPECT_EQ(unit_run::MatchGolden(unit, Golden("unit_follow_contour"), "contour.png", unit_run::ScreenBox{0, 0, 1 << 20, 1 << 20},
+                                  kSonarPane, 60, traced),
+            "");
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Navigate to Start")) << rows();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("IPNO", "1", "IPNO"); })) << rows() << unit.Log();
+  auto st = unit.Status("IPMD IPRP");
+  EXPECT_EQ(st["IPMD"], "9") << "the contour mode";
+  EXPECT_EQ(st["IPRP"], "1");
+
+  // the boat goes out to the contour nearest the cursor (35, the first band edge from the lake's
+  // deepest 40) and then along it: each position a few metres from the line at most
+  const double depth = 35;
+  LakePoint p{};
+  ASSERT_TRUE(unit_run::Within(240, [&] { return OffTheContour(p = OnTheLake(unit), depth) < 2.0; }))
+      << "the boat never reached the contour: at " << p.east << " E, " << p.north << " N" << unit.Log();
+  const LakePoint reached = p;
+  double worst = 0, way = 0;
+  LakePoint last = reached;
+  const auto until = Clock::now() + std::chrono::seconds(150);
+  while (way < 60 && Clock::now() < until) {
+    usleep(500000);
+    p = OnTheLake(unit);
+    worst = std::max(worst, OffTheContour(p, depth));
+    way += hypot(p.east - last.east, p.north - last.north);
+    last = p;
+  }
+  EXPECT_GE(way, 60) << "the boat stopped on the contour";
+  EXPECT_LT(worst, 4.0) << "off the contour by " << worst << " m";
+  EXPECT_TRUE(unit.StatusIs("IPNO", "1", "IPNO"));
   test_support::RemoveTree(card);
   EXPECT_EQ(unit.Stop(), 2);
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
