@@ -198,11 +198,12 @@ inline bool NavNoteGone(const std::string& root, int seconds = 120, int shows = 
 // "Corvio Connected" for 5 s, and the alarm task holds every key but POWER while a note shows:
 // keys meant for the views wait until it has gone (the alarm's pop-up gone, its release of the
 // keys taken by the keyboard task). Once the state has left the start-up (1); at once in other
-// states and in ice-fishing mode, which start no motor. False when the note does not go.
+// states and in ice-fishing mode, which start no motor. False when the note does not go or the
+// state never leaves the start-up.
 inline bool SimulatedMotorNoteGone(const std::string& root, int seconds = 120)
 {
   const auto state = [&] { return Status(root)["state"]; };
-  if (!Within(60, [&] { return !state().empty() && state() != "1"; })) return true;  // the caller's own checks tell
+  if (!Within(60, [&] { return !state().empty() && state() != "1"; })) return false;  // never left the start-up
   const std::string s = state();
   if ((s != "4" && s != "6") || Status(root, "SICE")["SICE"] == "1") return true;
   if (!Within(60, [&] { return Status(root, "IPUF")["IPUF"] == "1"; })) return false;
