@@ -77,10 +77,9 @@ void T_BTNC_vSetupCETestMenu(void);
 void T_BTNC_vNameToItems(const char* pcName, U32 au32Items[8]);
 void T_BTNC_vItemsToName(const U32 au32Items[8], char acName[BTNC_NAME_BYTES + 1]);
 
-// ---- what the neighbouring parts of the task offer (least forms in t_btnc_nbr.cpp)
+// ---- what the neighbouring parts of the task offer
 void T_BTNC_vDisplayVarekStatusBanner(BOOLEAN bShow);
 void T_BTNC_vHandleVarekSema(SEMA nSema);
-void T_BTNC_vHandleAccessoryNewData(FOURCHARID key, U32 value);
 void T_BTNC_vHandleQuandelMail(GENERIC_MESSAGE* pMail);
 void T_BTNC_vHandleQuandelTimer(void);
 void T_BTNC_vSetupVarekMenus(BOOLEAN bSetup);
