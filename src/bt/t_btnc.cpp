@@ -463,8 +463,8 @@ void T_BTNC_vHandleMail(GENERIC_MESSAGE* pMail)
       break;
     }
     case CMD_ID_RESET_POS: s_reset(); break;
-    case CMD_ID_KEY_CHANGE:
-      if (!T_BTNC_bHandleVarekDialogKey((const MSG_KEY_CHANGE*)pMail)) T_BTNC_bHandlePellorDialogKey((const MSG_KEY_CHANGE*)pMail);
+    case CMD_ID_KEY_CHANGE:  // to the open device list, the downriggers' first
+      if (!T_BTNC_bHandlePellorDialogKey((const MSG_KEY_CHANGE*)pMail)) T_BTNC_bHandleVarekDialogKey((const MSG_KEY_CHANGE*)pMail);
       break;
     case CMD_ID_RUN_SYSTEM: s_runSystem(); break;
     default:

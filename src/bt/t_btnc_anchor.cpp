@@ -963,6 +963,12 @@ void T_BTNC_vRemoveVarekDeviceMenus(void)
   s_ctrl.eVarekDialogState = VAREK_DIALOG_HIDDEN;
 }
 
+BOOLEAN T_BTNC_bVarekDeviceListOpen(void)
+{
+  DialogLock hold;
+  return s_ctrl.eVarekMenuState != VAREK_MENU_NONE ? TRUE : FALSE;
+}
+
 BOOLEAN T_BTNC_bHandleVarekDialogKey(const MSG_KEY_CHANGE* pMsg)
 {
   DialogLock hold;

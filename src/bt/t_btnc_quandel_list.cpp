@@ -6,8 +6,10 @@
 #include "l_mutex.h"
 #include "l_sema.h"
 #include "l_utils.h"
+#include "t_btnc_anchor.h"
 #include "t_btnc_int.h"
 #include "t_btnc_quandel_int.h"
+#include "t_menu_seam.h"
 #include "t_messagebox.h"
 #include "u_acc_seam.h"
 #include "u_keyboard.h"
@@ -195,5 +197,22 @@ void s_fillCalls(U_ACC_BLUETOOTH_CALLS* pCalls)
   pCalls->pfnQuandelForgetDevice = T_BTNC_vQuandelForgetDevice;
   pCalls->pfnRemoveQuandelDeviceMenus = T_BTNC_vRemoveQuandelDeviceMenus;
 }
-[[maybe_unused]] const bool s_bInstalled = (U_ACC_SEAM_vFillBluetoothCalls(s_fillCalls), true);
+// Both accessories' lists close with the menus (those open: the menus close often).
+void s_removeDeviceMenus(void)
+{
+  if (T_BTNC_bVarekDeviceListOpen()) T_BTNC_vRemoveVarekDeviceMenus();
+  bool open;
+  {
+    DialogLock hold;
+    open = s_PellorDeviceSetupCtrl.ePellorMenuState != PELLOR_MENU_NONE;
+  }
+  if (open) T_BTNC_vRemoveQuandelDeviceMenus();
+}
+bool s_install(void)
+{
+  U_ACC_SEAM_vFillBluetoothCalls(s_fillCalls);
+  T_MENU_SEAM_vSetRemoveAccessoryDeviceMenus(s_removeDeviceMenus);
+  return true;
+}
+[[maybe_unused]] const bool s_bInstalled = s_install();
 }  // namespace

@@ -18,6 +18,7 @@
 #include "t_btnc_int.h"
 #include "t_btnc_quandel_int.h"
 #include "t_menu_bt_seam.h"
+#include "t_menu_seam.h"
 #include "t_messagebox.h"
 #include "u_acc_seam.h"
 #include "u_bluetooth_json.h"
@@ -985,6 +986,7 @@ class BtQuandelDatabox : public BtQuandel {
   void SetUp() override
   {
     BtQuandel::SetUp();
+    T_BTNC_vRemoveVarekDeviceMenus();
     ASSERT_TRUE(G_TRUETYPE_bInit());
     T_BTNC_vResetQuandelDataboxForTest();
     T_BTNC_vSetQuandelDataboxClockForTest([] { return g_nowMs; });
@@ -1107,6 +1109,7 @@ class BtQuandelDeviceList : public BtQuandel {
   void SetUp() override
   {
     BtQuandel::SetUp();
+    T_BTNC_vRemoveVarekDeviceMenus();
     ASSERT_TRUE(G_TRUETYPE_bInit());
     // the fake link with the dialog's calls into its owner, as the Bluetooth layer fills them
     link_ = kFakeLink;
@@ -1189,7 +1192,11 @@ TEST_F(BtQuandelDeviceList, OpensOnlyWhenCommandsGoAndOnceAndEveryKeyWayOutClose
   m.key = KEY_BIT_EXIT, m.state = KEY_DOWN;
   EXPECT_FALSE(T_BTNC_bHandlePellorDialogKey(&m));
 
-  // opened again, a lost authorisation's menu rebuild closes it
+  // opened again, the menus closing close it, and so does a lost authorisation's menu rebuild
+  T_BTNC_vPellorDeviceList();
+  ASSERT_EQ(Ctrl().ePellorMenuState, PELLOR_DEVICE_SELECT);
+  T_MENU_SEAM_vRemoveAccessoryDeviceMenus();
+  EXPECT_EQ(Ctrl().ePellorMenuState, PELLOR_MENU_NONE);
   T_BTNC_vPellorDeviceList();
   U_QUANDEL_CONTROL_PROFILE_vDisconnectNetworkClient();
   Pump();
