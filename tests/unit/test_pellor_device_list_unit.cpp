@@ -6,9 +6,7 @@
 // its forget carried by the first to the controller. The list is read off the screen, the forget
 // off the controller's log.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,24 +27,6 @@
 namespace pellor_device_list_unit {
 
 const char kController[] = "12:34:56:78:9A:BC";
-
-// The fake controller's process, ended with the test whatever its outcome.
-struct Script {
-  pid_t pid = -1;
-  explicit Script(const std::vector<std::string>& argv)
-  {
-    const ChildExec exec(argv);
-    pid = fork();
-    if (pid == 0) exec.Exec(127);
-  }
-  ~Script()
-  {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
 
 // The list's rows as drawn: inside the highlight's frame, row k (0 at the top) spans screen lines
 // 83 + 54k to 128 + 54k. A row holds a device when its name and icon column (x 85..500) is not all
@@ -234,7 +214,7 @@ TEST(PellorDeviceListUnit, TheListShowsTheControllersDevicesForgetsOneAfterItsQu
   std::unique_ptr<unit_run::UnitProcess> unit(
       new unit_run::UnitProcess({"quit_sec", "600", "nodisclaimer"}, true, kSeed, false, PrepareRoot));
   const std::string log = unit->root + "/controller.log";
-  const Script controller(ControllerArgs(unit->root, log));
+  const ChildProcess controller(ControllerArgs(unit->root, log));
   ASSERT_GT(controller.pid, 0);
   ASSERT_TRUE(unit->WaitForStatus("TBTM", "77", 120)) << unit->Log();
   ASSERT_TRUE(unit_run::Within(120, [&] { return unit->Status("OBCL")["OBCL"] == "1"; }))
@@ -252,12 +232,12 @@ TEST(PellorDeviceListUnit, OnAClientUnitTheListComesFromTheMasterAndItsForgetRea
   if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces here";
   net_bridge::Bridge net(2);
   ASSERT_TRUE(net.Up());
-  std::unique_ptr<Script> controller;
+  std::unique_ptr<ChildProcess> controller;
   std::string log;
   net_bridge::Unit a(net, 0, kSeed, "", false, [&](const std::string& root) {
     PrepareRoot(root);
     log = root + "/controller.log";
-    controller = std::make_unique<Script>(ControllerArgs(root, log));
+    controller = std::make_unique<ChildProcess>(ControllerArgs(root, log));
   });
   net_bridge::Unit b(net, 1, "", "");
   ASSERT_TRUE(controller && controller->pid > 0);
