@@ -7,6 +7,7 @@
 
 #include "dd_bluetooth_int.h"
 #include "l_mbox.h"
+#include "l_mutex.h"
 #include "t_btnc.h"
 #include "u_quandel_types.h"
 
@@ -76,6 +77,15 @@ void T_BTNC_vSetupCETestMenu(void);
 // byte ends the name).
 void T_BTNC_vNameToItems(const char* pcName, U32 au32Items[8]);
 void T_BTNC_vItemsToName(const U32 au32Items[8], char acName[BTNC_NAME_BYTES + 1]);
+
+// The device-list dialogs' lock, held for the scope (it nests): the dialogs' state and lists,
+// which their key handlers, the task and the view task's drawing share.
+struct DialogLock {
+  DialogLock() { L_MUTEX_LockWait(RES_VAREK_DIALOG); }
+  ~DialogLock() { L_MUTEX_Unlock(RES_VAREK_DIALOG); }
+  DialogLock(const DialogLock&) = delete;
+  DialogLock& operator=(const DialogLock&) = delete;
+};
 
 // ---- what the neighbouring parts of the task offer
 void T_BTNC_vDisplayVarekStatusBanner(BOOLEAN bShow);

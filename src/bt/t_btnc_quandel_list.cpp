@@ -24,13 +24,6 @@ enum : U32 { DIALOG_KEYS = 0x1FF6F, CURSOR_KEY = 0x10 };
 // (the lock nests, so the calls below may take it again).
 PELLOR_SETUP_MENU_CTRL s_PellorDeviceSetupCtrl;
 
-struct DialogLock {
-  DialogLock() { L_MUTEX_LockWait(RES_VAREK_DIALOG); }
-  ~DialogLock() { L_MUTEX_Unlock(RES_VAREK_DIALOG); }
-  DialogLock(const DialogLock&) = delete;
-  DialogLock& operator=(const DialogLock&) = delete;
-};
-
 void s_click(bool ok) { L_SEMA_Signal(ok ? SEMA_KEYCLICK_GOOD : SEMA_KEYCLICK_BAD); }
 
 // The rows the list shows for a table: one per device id 0..10, a later entry of an id taking
