@@ -1,11 +1,9 @@
 // The Bluetooth task's downrigger device-list dialog: opened from "Pellor Device List", its keys
 // and layer, the forget question of a row and its answers, and the close. The dialog module
 // draws it and handles its keys; this side owns the state record and the device table copy.
-#include "g_art.h"
 #include "l_mbox.h"
 #include "l_mutex.h"
 #include "l_sema.h"
-#include "l_utils.h"
 #include "t_btnc_anchor.h"
 #include "t_btnc_int.h"
 #include "t_btnc_quandel_int.h"
