@@ -66,7 +66,7 @@ ListOnScreen ReadList(const unit_run::UnitScreen& s)
 
 
 // The controller's address as the pairing keeps it: 'SBO2' the low four bytes, 'SBO1' the top two.
-const std::string kSeed = "SBO1=" + std::to_string(0x1234u) + " SBO2=" + std::to_string(0x56789ABCu);
+const std::string kPairedControllerSeed = "SBO1=" + std::to_string(0x1234u) + " SBO2=" + std::to_string(0x56789ABCu);
 
 // The paired controller's service record and the unit's provisioned accessory key pair (textbook
 // numbers, readable by the unit only).
@@ -212,7 +212,7 @@ TEST(PellorDeviceListUnit, TheListShowsTheControllersDevicesForgetsOneAfterItsQu
 {
   if (!unit_run::Built("ornax")) GTEST_SKIP() << "unit not built";
   std::unique_ptr<unit_run::UnitProcess> unit(
-      new unit_run::UnitProcess({"quit_sec", "600", "nodisclaimer"}, true, kSeed, false, PrepareRoot));
+      new unit_run::UnitProcess({"quit_sec", "600", "nodisclaimer"}, true, kPairedControllerSeed, false, PrepareRoot));
   const std::string log = unit->root + "/controller.log";
   const ChildProcess controller(ControllerArgs(unit->root, log));
   ASSERT_GT(controller.pid, 0);
@@ -234,7 +234,7 @@ TEST(PellorDeviceListUnit, OnAClientUnitTheListComesFromTheMasterAndItsForgetRea
   ASSERT_TRUE(net.Up());
   std::unique_ptr<ChildProcess> controller;
   std::string log;
-  net_bridge::Unit a(net, 0, kSeed, "", false, [&](const std::string& root) {
+  net_bridge::Unit a(net, 0, kPairedControllerSeed, "", false, [&](const std::string& root) {
     PrepareRoot(root);
     log = root + "/controller.log";
     controller = std::make_unique<ChildProcess>(ControllerArgs(root, log));
