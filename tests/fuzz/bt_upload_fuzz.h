@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -35,15 +36,21 @@ inline void SetUp(const char* name)
   fuzz_support::MakeRoot(name);
   T_MMC_vInstallStorageCalls(&kCards);
   // the chart code's part: once a finished product had the cards looked at, it says it is done
-  std::thread([] {
-    for (;;) {
+  // (until the exit, before the database's statics go)
+  static std::atomic<bool> s_stop{false};
+  static std::thread s_charts([] {
+    while (!s_stop) {
       U32 v = 0;
       BOOLEAN valid = FALSE;
       if (!H_DATABASE_bFetchU32(FCC("CLMR"), &v, &valid, nullptr) || !valid || v == 0)
         H_DATABASE_bUpdateValueBoolean(FCC("CLMR"), TRUE, 2);
       usleep(2000);
     }
-  }).detach();
+  });
+  atexit([] {
+    s_stop = true;
+    s_charts.join();
+  });
 }
 
 // What one input's upload may have left, removed so that the next input starts alike (an upload
