@@ -59,6 +59,8 @@ static const char s_cHandOverNew[] = "/tmp/up_fname.txt.new";
 static const char s_cYellow[] = "\033[33m", s_cRed[] = "\033[31m", s_cReset[] = "\033[0m";
 
 static const ARRAY_OF_STRING_PTRS s_txtInvalid = U_WSTRING_TEXT27("Update File is Invalid");
+static const ARRAY_OF_STRING_PTRS s_txtNoRoom =
+    U_WSTRING_TEXT27("Not enough room in the unit to check the update file");
 static const ARRAY_OF_STRING_PTRS s_txtNoUpdate =
     U_WSTRING_TEXT27("Current software version #.###, MMC/SD card version #.###. No update required.");
 static const ARRAY_OF_STRING_PTRS s_txtLong1 = U_WSTRING_TEXT27(
@@ -436,6 +438,7 @@ static bool s_bVerifiedCopy(int fd, const std::string& board)
   const UPDATE_CHECK e = U_UPDATE_eCopyAndVerify(fd, s_cCopy, trailer);
   if (e == UPDATE_NO_ROOM) {
     log_me("[%d]%s: no room for a copy of %s: skipped", __LINE__, __func__, board.c_str());
+    s_vNote(s_txtNoRoom);  // a file that cannot be checked is never offered, but the user hears why
     return false;
   }
   if (e != UPDATE_VERIFIED) {

@@ -400,8 +400,9 @@ TEST_F(UpdateOffer, AGenuineSignatureBeginningWithZeroIsAccepted)
   EXPECT_TRUE(Notes().empty());
 }
 
-// No room for the copy (the file size limit stands in for a full store): skipped, no note.
-TEST_F(UpdateOffer, NoRoomForTheCopySkipsTheFile)
+// No room for the copy (the file size limit stands in for a full store): skipped with a note
+// that says why.
+TEST_F(UpdateOffer, NoRoomForTheCopySkipsTheFileWithANote)
 {
   OnCard("BIG.BIN", Update(2400, 200000));
   struct rlimit old;
@@ -415,8 +416,9 @@ TEST_F(UpdateOffer, NoRoomForTheCopySkipsTheFile)
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, previous);
   ASSERT_TRUE(ended);
-  EXPECT_TRUE(Notes().empty());
+  EXPECT_EQ(Notes(), std::vector<std::string>{"Not enough room in the unit to check the update file"});
   EXPECT_FALSE(T_MMC_bUpdateQueried());
+  EXPECT_EQ(g_handOver.status, -1);
   EXPECT_FALSE(fs::exists(card_test::Real("/tmp/korvel_update/update.bin")));
 }
 
