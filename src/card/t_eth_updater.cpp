@@ -1016,6 +1016,32 @@ static bool s_bSendMsg(int fd, U8 id, U8 file, U16 version, U32 length)
   return true;
 }
 
+// Inside the task's autopilot exchange: its mail is taken while it waits on the autopilot (a
+// shutdown or a card change gives the exchange up, as it does a serving).
+static bool s_bExchanging;
+
+// Waits up to u32WaitMs for the socket, in ticks between which the exchange's mail is taken;
+// the poll's result, or -1 when the exchange was given up.
+static int s_nPollExchange(struct pollfd* p, U32 u32WaitMs)
+{
+  const U64 end = L_CLOCK_qwGetTimeInMillis() + u32WaitMs;
+  for (;;) {
+    const U64 now = L_CLOCK_qwGetTimeInMillis();
+    const U32 left = now >= end ? 0 : (U32)(end - now);
+    const int n = poll(p, 1, s_bExchanging && left > (U32)SERVE_TICK_MS ? (int)SERVE_TICK_MS : (int)left);
+    if (n != 0 || !s_bExchanging) return n;
+    s_vMailWhileServing();
+    if (s_bServeAbandoned) return -1;
+    if (left <= (U32)SERVE_TICK_MS) return 0;
+  }
+}
+
+// Only the ids of the wire: a byte outside them is a broken peer.
+static CORVIO_UPDMSG_ID s_eWireId(U8 u8Id)
+{
+  return u8Id >= UPDMSG_ACK && u8Id <= UPDMSG_END_OF_FILE ? (CORVIO_UPDMSG_ID)u8Id : UPDMSG_INVALID;
+}
+
 CORVIO_UPDMSG_ID T_ETH_UPDATER_eCorvioGetMsg(int nSocket, CORVIO_UPDMSG* pMsg, U32 u32WaitMs)
 {
   for (;;) {
@@ -1023,7 +1049,7 @@ CORVIO_UPDMSG_ID T_ETH_UPDATER_eCorvioGetMsg(int nSocket, CORVIO_UPDMSG* pMsg, U
     size_t got = 0;
     while (got < sizeof b) {
       struct pollfd p = {nSocket, POLLIN | POLLPRI, 0};
-      const int n = poll(&p, 1, (int)u32WaitMs);
+      const int n = s_nPollExchange(&p, u32WaitMs);
       if (n == 0) return UPDMSG_TIMEOUT;
       if (n < 0) return UPDMSG_INVALID;
       if ((p.revents & POLLPRI) != 0) return UPDMSG_DONE;
@@ -1032,7 +1058,10 @@ CORVIO_UPDMSG_ID T_ETH_UPDATER_eCorvioGetMsg(int nSocket, CORVIO_UPDMSG* pMsg, U
       got += (size_t)k;
     }
     T_ETH_UPDATER_vUnpackMsg(b, pMsg);
-    if (pMsg->u8MsgId != UPDMSG_WAIT) return (CORVIO_UPDMSG_ID)pMsg->u8MsgId;
+    if (pMsg->u8MsgId != UPDMSG_WAIT) return s_eWireId(pMsg->u8MsgId);
+    // a peer that answers "wait" for ever still lets the task take its mail
+    if (s_bExchanging) s_vMailWhileServing();
+    if (s_bExchanging && s_bServeAbandoned) return UPDMSG_INVALID;
   }
 }
 
@@ -1116,7 +1145,22 @@ static void s_vCorvioDelivery(int fd, S32 row)
   s_vRedraw();
 }
 
+static void s_vCorvioConversation(int nSocket);
+
 void T_ETH_UPDATER_vCorvioExchange(int nSocket)
+{
+  {
+    std::lock_guard<std::recursive_mutex> g(s_lock);
+    s_bServing = s_bExchanging = true, s_bServeAbandoned = false;
+  }
+  s_vCorvioConversation(nSocket);
+  std::lock_guard<std::recursive_mutex> g(s_lock);
+  s_bServing = s_bExchanging = false;
+  if (s_bServeAbandoned) T_ETH_UPDATER_vResetRows();
+  s_bServeAbandoned = false;
+}
+
+static void s_vCorvioConversation(int nSocket)
 {
   CORVIO_UPDMSG m = {};
   s_eCorvioState = 0;
@@ -1513,7 +1557,8 @@ void T_ETH_UPDATER_vShownText(char* pcOut, size_t nOut)
 void T_ETH_UPDATER_vResetForTest(void)
 {
   std::lock_guard<std::recursive_mutex> g(s_lock);
-  s_bServing = s_bServeAbandoned = false;
+  s_bServing = s_bServeAbandoned = s_bExchanging = false;
+  s_bShutdown.store(false);
   T_ETH_UPDATER_vResetRows();
   for (ETH_UPDATE_INFO& r : s_UpdateInfo) r.clientVersion = 0, r.bClientReady = false;
   s_s8RegisteredIndex.store(0);

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "h_memory.h"
 #include "l_mbox.h"
 #include "t_eth_updater.h"
+#include "test_wait.h"
 #include "u_corvio.h"
 #include "u_varek_control_profile.h"
 #include "u_wstring.h"
@@ -757,6 +759,44 @@ TEST_F(EthUpdater, TheQueryInASixteenBitLanguageHoldsTheWholeNameAndBothVersions
             "from MMC/SD card?");
 }
 
+// An autopilot that answers "wait" for ever: the exchange still takes the task's mail, and a
+// shutdown ends it.
+TEST_F(EthUpdater, AnAutopilotThatWaitsForEverStillLetsAShutdownEndTheExchange)
+{
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+  Pilot p(sv[1]);
+  std::atomic<bool> stop{false}, ended{false}, connected{false};
+  std::thread pilot([&] {
+    p.Send(UPDMSG_CONNECT, 0, 0, 0);
+    if (!p.Receive()) return;
+    connected.store(true);
+    while (!stop.load()) {
+      p.Send(UPDMSG_WAIT, 0, 0, 0);
+      usleep(20000);
+    }
+  });
+  std::thread unit([&] {
+    T_ETH_UPDATER_vCorvioExchange(sv[0]);
+    ended.store(true);
+  });
+  ASSERT_TRUE(test_support::Eventually([&] { return connected.load(); }));
+  usleep(300000);  // a few waits have come
+  EXPECT_FALSE(ended.load());
+  GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof *m);
+  m->Cmd = CMD_ID_SHUTDOWN;
+  L_MBOX_Send(M_ETHUPDATE, (RTXCMSG*)m, NORMAL_PRIORITY, 0);
+  EXPECT_TRUE(test_support::Eventually([&] { return ended.load(); })) << "the shutdown was not taken";
+  stop.store(true);
+  shutdown(sv[1], SHUT_RDWR);  // ends an exchange that did not end by itself
+  unit.join();
+  pilot.join();
+  close(sv[0]);
+  close(sv[1]);
+  while (RTXCMSG* left = L_MBOX_Receive(M_ETHUPDATE)) H_MEMORY_vDumpMail(left);
+  T_ETH_UPDATER_vResetForTest();
+}
+
 // Messages of any bytes: the reader returns what came, a timeout for silence and INVALID for a
 // closed connection, never more than 12 bytes read for one message.
 TEST(EthUpdateMessages, TheReaderEndsOnSilenceAndOnAClosedConnection)
@@ -767,8 +807,15 @@ TEST(EthUpdateMessages, TheReaderEndsOnSilenceAndOnAClosedConnection)
   EXPECT_EQ(T_ETH_UPDATER_eCorvioGetMsg(sv[0], &m, 50), UPDMSG_TIMEOUT);
   const U8 two[24] = {'x', 'x', 'x', 'x', 'Z', 1, 2, 3, 4, 5, 6, 7, 'K', 'X', 's', 'w', 'G', 'C', 0, 0, 0, 0, 0, 0};
   send(sv[1], two, sizeof two, 0);
-  EXPECT_EQ(T_ETH_UPDATER_eCorvioGetMsg(sv[0], &m, 50), (CORVIO_UPDMSG_ID)'Z');
+  EXPECT_EQ(T_ETH_UPDATER_eCorvioGetMsg(sv[0], &m, 50), UPDMSG_INVALID) << "no id of the wire";
+  EXPECT_EQ(m.u8MsgId, 'Z');
   EXPECT_EQ(T_ETH_UPDATER_eCorvioGetMsg(sv[0], &m, 50), UPDMSG_WANT_SW);
+  // the id byte of the fuzzer's input (222), and the ids that never travel
+  for (U8 id : {(U8)0xDE, (U8)UPDMSG_TIMEOUT, (U8)UPDMSG_INVALID, (U8)0}) {
+    const U8 one[12] = {'K', 'X', 's', 'w', id, 'C', 0, 0, 0, 0, 0, 0};
+    send(sv[1], one, sizeof one, 0);
+    EXPECT_EQ(T_ETH_UPDATER_eCorvioGetMsg(sv[0], &m, 50), UPDMSG_INVALID) << (int)id;
+  }
   send(sv[1], two, 5, 0);
   close(sv[1]);
   EXPECT_EQ(T_ETH_UPDATER_eCorvioGetMsg(sv[0], &m, 50), UPDMSG_INVALID);
