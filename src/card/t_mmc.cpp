@@ -118,6 +118,7 @@ void T_MMC_vStart(void)
   s_setBoolean(FCC("CSNE"), FALSE);
   H_DATABASE_bRegisterForDataWithConditions(FCC("DLUA"), M_MMC, TRUE, FALSE, FALSE);
   T_MMC_vClearUpdateQueried();
+  T_MMC_vClearUnfinishedUpdate();
 }
 
 void T_MMC_vMain(void)

@@ -503,6 +503,16 @@ void T_MMC_vUpdateFlash(int nDevice)
   closedir(d);
 }
 
+void T_MMC_vClearUnfinishedUpdate(void)
+{
+  // a cut during the copy or at a question: the copy was never handed over, or the installer
+  // has run since
+  for (const char* board : {s_cCopy, s_cHandOverNew}) {
+    const std::string real = HP_Path(board);
+    if (HP_bMayWrite(real.c_str()) && unlink(real.c_str()) == 0) log_me("[%d]%s: removed %s", __LINE__, __func__, board);
+  }
+}
+
 BOOLEAN T_MMC_bUpdateQueried(void) { return s_bUpdateQueried.load() ? TRUE : FALSE; }
 void T_MMC_vClearUpdateQueried(void) { s_bUpdateQueried.store(false); }
 void T_MMC_vSetUpdateExitForTest(T_MMC_UPDATE_EXIT_FN pfnExit) { s_pfnExitForTest.store(pfnExit); }

@@ -326,6 +326,22 @@ TEST_F(CardTask, ABluetoothFileIsKeptWhenItsCopyOrTheMountFails)
   fs::remove_all(downloads);
 }
 
+// A cut during an update's copy or at its question leaves the unit's copy: the next start
+// removes it (and a half-written hand-over file), and nothing else of the update's directory.
+TEST_F(CardTask, TheStartClearsWhatAnUnfinishedUpdateLeft)
+{
+  const std::string dir = std::string(HP_Root()) + "/tmp/korvel_update";
+  fs::create_directories(dir);
+  std::ofstream(dir + "/update.bin") << std::string(5000, 'u');
+  std::ofstream(std::string(HP_Root()) + "/tmp/up_fname.txt.new") << "/tmp/korvel_update/upd";
+  std::ofstream(std::string(HP_Root()) + "/tmp/up_fname.txt") << "/tmp/korvel_update/update.bin";
+  T_MMC_vStart();
+  EXPECT_FALSE(fs::exists(dir + "/update.bin"));
+  EXPECT_FALSE(fs::exists(std::string(HP_Root()) + "/tmp/up_fname.txt.new"));
+  EXPECT_TRUE(fs::is_directory(dir));
+  fs::remove(std::string(HP_Root()) + "/tmp/up_fname.txt");
+}
+
 // A downloaded update file offers the update from the download area and the mark goes.
 TEST_F(CardTask, ADownloadedUpdateClearsItsMark)
 {
