@@ -56,6 +56,7 @@ static const char s_cCopyDir[] = "/tmp/korvel_update";
 static const char s_cCopy[] = "/tmp/korvel_update/update.bin";
 static const char s_cHandOver[] = "/tmp/up_fname.txt";
 static const char s_cHandOverNew[] = "/tmp/up_fname.txt.new";
+static const char s_cInstalled[] = "/usr/korvel/installed_update.txt";
 static const char s_cYellow[] = "\033[33m", s_cRed[] = "\033[31m", s_cReset[] = "\033[0m";
 
 static const ARRAY_OF_STRING_PTRS s_txtInvalid = U_WSTRING_TEXT27("Update File is Invalid");
@@ -198,6 +199,17 @@ U32 T_MMC_u32CurrentVersionNumber(void)
   char narrow[sizeof(VERSION_INFO::version)];
   U_WSTRING_vUnicode2Ascii(narrow, VERSION_pversion_infoGetCurrentVersion()->version, sizeof narrow, FALSE);
   return (U32)((atof(narrow) + 0.000001) * 1000.0);
+}
+
+U32 T_MMC_u32InstalledVersionNumber(void)
+{
+  const int fd = open(HP_Path(s_cInstalled).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  char text[16] = {};
+  const ssize_t n = fd < 0 ? -1 : read(fd, text, sizeof text - 1);
+  if (fd >= 0) close(fd);
+  if (n <= 0 || text[0] < '0' || text[0] > '9') return T_MMC_u32CurrentVersionNumber();
+  const unsigned long long v = strtoull(text, nullptr, 10);
+  return v == 0 || v > 0xFFFFFFFFull ? T_MMC_u32CurrentVersionNumber() : (U32)v;
 }
 
 // ---- question keys
@@ -468,7 +480,7 @@ static void s_vExamine(int nDevice, const std::string& board)
     return;
   }
   log_me("%sRead in file %s%s", s_cYellow, board.c_str(), s_cReset);
-  const U32 current = T_MMC_u32CurrentVersionNumber();
+  const U32 current = T_MMC_u32InstalledVersionNumber();
   if (!s_bMeantForUs(trailer, &version)) {
     close(fd);
     return;
