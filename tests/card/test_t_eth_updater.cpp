@@ -19,7 +19,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,6 +31,7 @@
 #include "h_database.h"
 #include "h_memory.h"
 #include "l_mbox.h"
+#include "source_path.h"
 #include "t_eth_updater.h"
 #include "test_wait.h"
 #include "u_corvio.h"
@@ -820,6 +823,30 @@ TEST(EthUpdateMessages, TheReaderEndsOnSilenceAndOnAClosedConnection)
   close(sv[1]);
   EXPECT_EQ(T_ETH_UPDATER_eCorvioGetMsg(sv[0], &m, 50), UPDMSG_INVALID);
   close(sv[0]);
+}
+
+// The fuzzer's input that read a byte of 222 as a message id: fifteen messages of ids 0 and
+// 222, none of the wire, each read as a broken peer.
+TEST(EthUpdateMessages, TheFuzzersWireIdsOf0And222ReadAsABrokenPeer)
+{
+  std::ifstream f(source_path::Source("tests/fuzz/seeds/eth_updater_wire_id_222"), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 188u);
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+  send(sv[1], bytes.data(), bytes.size(), 0);
+  shutdown(sv[1], SHUT_WR);
+  std::vector<int> raw;
+  for (size_t i = 0; i < bytes.size() / CORVIO_UPDMSG_BYTES; i++) {
+    CORVIO_UPDMSG m = {};
+    EXPECT_EQ(T_ETH_UPDATER_eCorvioGetMsg(sv[0], &m, 50), UPDMSG_INVALID) << i;
+    raw.push_back(m.u8MsgId);
+  }
+  std::vector<int> want(15, 0xDE);
+  want[0] = want[1] = want[2] = want[13] = want[14] = 0;
+  EXPECT_EQ(raw, want);
+  close(sv[0]);
+  close(sv[1]);
 }
 
 // ---- the Bluetooth anchors
