@@ -661,13 +661,37 @@ static void s_vUnregisterService(const ETH_UPDATE_INFO& r)
 
 // ---- serving on port 50001
 
+static bool s_bExchanging;              // in the autopilot exchange (counted as a serving too)
+static std::vector<RTXCMSG*> s_deferred;  // its mail that waits until the exchange has ended
+
+// Mail that gives an autopilot exchange up; the rest waits for the task's loop, as it did while
+// the exchange held the task.
+static bool s_bEndsExchange(const GENERIC_MESSAGE* g)
+{
+  if (g->Cmd == CMD_ID_SHUTDOWN || g->Cmd == CMD_ID_RESET_POS) return true;
+  const MESSAGE_NEW_DATA* m = (const MESSAGE_NEW_DATA*)g;
+  return g->Cmd == CMD_ID_NEW_DATA && (m->FourCharId == FCC("CSD0") || m->FourCharId == FCC("CSD1"));
+}
+
 // Mail that comes while a file is served: a shutdown or a card change gives the serving up.
 static void s_vMailWhileServing(void)
 {
   while (RTXCMSG* mail = L_MBOX_Receive(M_ETHUPDATE)) {
+    if (s_bExchanging && !s_bEndsExchange((const GENERIC_MESSAGE*)mail)) {
+      s_deferred.push_back(mail);
+      continue;
+    }
     T_ETH_UPDATER_vHandleMail(mail);
     H_MEMORY_vDumpMail(mail);
   }
+}
+
+// The exchange's waiting mail goes back to the mailbox, in the order it came.
+static void s_vResendDeferred(void)
+{
+  for (RTXCMSG* mail : s_deferred)
+    if (L_MBOX_Send(M_ETHUPDATE, mail, mail->MsgPriority, mail->sema) != 0) H_MEMORY_vDumpMail(mail);
+  s_deferred.clear();
 }
 
 // Waits for fd to become ready (events), at most the serving wait, taking mail meanwhile;
@@ -1016,9 +1040,8 @@ static bool s_bSendMsg(int fd, U8 id, U8 file, U16 version, U32 length)
   return true;
 }
 
-// Inside the task's autopilot exchange: its mail is taken while it waits on the autopilot (a
+// Inside the task's autopilot exchange its mail is taken while it waits on the autopilot (a
 // shutdown or a card change gives the exchange up, as it does a serving).
-static bool s_bExchanging;
 
 // Waits up to u32WaitMs for the socket, in ticks between which the exchange's mail is taken;
 // the poll's result, or -1 when the exchange was given up.
@@ -1145,21 +1168,6 @@ static void s_vCorvioDelivery(int fd, S32 row)
   s_vRedraw();
 }
 
-static void s_vCorvioConversation(int nSocket);
-
-void T_ETH_UPDATER_vCorvioExchange(int nSocket)
-{
-  {
-    std::lock_guard<std::recursive_mutex> g(s_lock);
-    s_bServing = s_bExchanging = true, s_bServeAbandoned = false;
-  }
-  s_vCorvioConversation(nSocket);
-  std::lock_guard<std::recursive_mutex> g(s_lock);
-  s_bServing = s_bExchanging = false;
-  if (s_bServeAbandoned) T_ETH_UPDATER_vResetRows();
-  s_bServeAbandoned = false;
-}
-
 static void s_vCorvioConversation(int nSocket)
 {
   CORVIO_UPDMSG m = {};
@@ -1185,6 +1193,21 @@ static void s_vCorvioConversation(int nSocket)
   const S32 row = s_s8RegisteredIndex.load();
   if (s_eUpdateState.load() == UPDATING && s_bCorvioRow(row) && s_UpdateInfo[row].bClientReady)
     s_vCorvioDelivery(nSocket, row);
+}
+
+// The exchange counts as a serving: mail that would close the rows waits until it ends.
+void T_ETH_UPDATER_vCorvioExchange(int nSocket)
+{
+  {
+    std::lock_guard<std::recursive_mutex> g(s_lock);
+    s_bServing = s_bExchanging = true, s_bServeAbandoned = false;
+  }
+  s_vCorvioConversation(nSocket);
+  std::lock_guard<std::recursive_mutex> g(s_lock);
+  s_bServing = s_bExchanging = false;
+  if (s_bServeAbandoned) T_ETH_UPDATER_vResetRows();
+  s_bServeAbandoned = false;
+  s_vResendDeferred();
 }
 
 static void s_vCorvioService(void)

@@ -784,6 +784,11 @@ TEST_F(EthUpdater, AnAutopilotThatWaitsForEverStillLetsAShutdownEndTheExchange)
     ended.store(true);
   });
   ASSERT_TRUE(test_support::Eventually([&] { return connected.load(); }));
+  // a key meanwhile is no mail of the exchange: it waits for the task's loop, not lost
+  MSG_KEY_CHANGE* key = (MSG_KEY_CHANGE*)H_MEMORY_pvCalloc(1, sizeof *key);
+  key->header.Cmd = CMD_ID_KEY_CHANGE;
+  key->key = KEY_BIT_EXIT;
+  L_MBOX_Send(M_ETHUPDATE, (RTXCMSG*)key, NORMAL_PRIORITY, 0);
   usleep(300000);  // a few waits have come
   EXPECT_FALSE(ended.load());
   GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof *m);
@@ -796,7 +801,12 @@ TEST_F(EthUpdater, AnAutopilotThatWaitsForEverStillLetsAShutdownEndTheExchange)
   pilot.join();
   close(sv[0]);
   close(sv[1]);
-  while (RTXCMSG* left = L_MBOX_Receive(M_ETHUPDATE)) H_MEMORY_vDumpMail(left);
+  std::vector<int> left;
+  while (RTXCMSG* mail = L_MBOX_Receive(M_ETHUPDATE)) {
+    left.push_back((int)((GENERIC_MESSAGE*)mail)->Cmd);
+    H_MEMORY_vDumpMail(mail);
+  }
+  EXPECT_EQ(left, std::vector<int>{(int)CMD_ID_KEY_CHANGE});
   T_ETH_UPDATER_vResetForTest();
 }
 
