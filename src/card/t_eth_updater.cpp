@@ -1027,19 +1027,6 @@ void T_ETH_UPDATER_vLookForClients(void)
 
 // ---- the autopilot road
 
-static bool s_bSendMsg(int fd, U8 id, U8 file, U16 version, U32 length)
-{
-  const CORVIO_UPDMSG m = {0, id, file, version, length};
-  U8 b[CORVIO_UPDMSG_BYTES];
-  T_ETH_UPDATER_vPackMsg(&m, b);
-  for (size_t sent = 0; sent < sizeof b;) {
-    const ssize_t k = send(fd, b + sent, sizeof b - sent, MSG_NOSIGNAL);
-    if (k <= 0) return false;
-    sent += (size_t)k;
-  }
-  return true;
-}
-
 // Inside the task's autopilot exchange its mail is taken while it waits on the autopilot (a
 // shutdown or a card change gives the exchange up, as it does a serving).
 
@@ -1057,6 +1044,32 @@ static int s_nPollExchange(struct pollfd* p, U32 u32WaitMs)
     if (s_bServeAbandoned) return -1;
     if (left <= (U32)SERVE_TICK_MS) return 0;
   }
+}
+
+// Every byte to the autopilot, each part within the autopilot's wait: a peer that takes
+// nothing ends the exchange instead of holding the task in a send.
+static bool s_bSendToPilot(int fd, const U8* p, size_t n)
+{
+  while (n > 0) {
+    const ssize_t k = send(fd, p, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (k > 0) {
+      p += k, n -= (size_t)k;
+      continue;
+    }
+    if (k < 0 && errno == EINTR) continue;
+    if (k == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+    struct pollfd q = {fd, POLLOUT, 0};
+    if (s_nPollExchange(&q, CORVIO_WAIT_MS) <= 0 || (q.revents & POLLOUT) == 0) return false;
+  }
+  return true;
+}
+
+static bool s_bSendMsg(int fd, U8 id, U8 file, U16 version, U32 length)
+{
+  const CORVIO_UPDMSG m = {0, id, file, version, length};
+  U8 b[CORVIO_UPDMSG_BYTES];
+  T_ETH_UPDATER_vPackMsg(&m, b);
+  return s_bSendToPilot(fd, b, sizeof b);
 }
 
 // Only the ids of the wire: a byte outside them is a broken peer.
@@ -1106,11 +1119,7 @@ static bool s_bDeliverToCorvio(int fd, ETH_UPDATE_INFO& r, CORVIO_UPDMSG* pLast)
       ok = false;
       break;
     }
-    for (size_t k = 0; k < want;) {
-      const ssize_t n = send(fd, block + k, want - k, MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      k += (size_t)n;
-    }
+    if (!s_bSendToPilot(fd, block, want)) return false;
     sent += (U32)want;
     if (++unacked == 4) {
       if (T_ETH_UPDATER_eCorvioGetMsg(fd, pLast, wait) != UPDMSG_ACK) return false;

@@ -810,6 +810,37 @@ TEST_F(EthUpdater, AnAutopilotThatWaitsForEverStillLetsAShutdownEndTheExchange)
   T_ETH_UPDATER_vResetForTest();
 }
 
+// An autopilot that sends refused requests and never reads the answers: once its connection
+// takes no more, the exchange ends within the autopilot's wait instead of blocking in a send.
+TEST_F(EthUpdater, AnAutopilotThatReadsNothingEndsTheExchange)
+{
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+  const int small = 4096;
+  setsockopt(sv[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  Bytes requests = {'K', 'X', 's', 'w', UPDMSG_CONNECT, 0, 0, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 4000; i++) requests.insert(requests.end(), {'K', 'X', 's', 'w', UPDMSG_WANT_SW, 'X', 0, 0, 0, 0, 0, 0});
+  std::atomic<bool> ended{false};
+  std::thread pilot([&] {
+    for (size_t sent = 0; sent < requests.size();) {
+      const ssize_t k = send(sv[1], requests.data() + sent, requests.size() - sent, MSG_NOSIGNAL);
+      if (k <= 0) return;
+      sent += (size_t)k;
+    }
+  });
+  std::thread unit([&] {
+    T_ETH_UPDATER_vCorvioExchange(sv[0]);
+    ended.store(true);
+  });
+  EXPECT_TRUE(test_support::Eventually([&] { return ended.load(); }, 30000)) << "blocked in a send";
+  shutdown(sv[1], SHUT_RDWR);  // ends an exchange that did not end by itself
+  shutdown(sv[0], SHUT_RDWR);
+  unit.join();
+  pilot.join();
+  close(sv[0]);
+  close(sv[1]);
+}
+
 // Messages of any bytes: the reader returns what came, a timeout for silence and INVALID for a
 // closed connection, never more than 12 bytes read for one message.
 TEST(EthUpdateMessages, TheReaderEndsOnSilenceAndOnAClosedConnection)
