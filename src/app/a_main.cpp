@@ -180,10 +180,14 @@ int A_MAIN_iMain(int argc, char** argv)
 {
 #ifdef KORVEL_HOST
   if (s_printHelp(argc, argv)) return 0;
-  HP_vKeepToolkitFoldersUnderRoot();  // before any thread and before the toolkit starts
 #endif
   signal(SIGPIPE, SIG_IGN);
   A_MAIN_vParseOptions(argc, argv);
+#ifdef KORVEL_HOST
+  // After the options, so that a refused command line makes no folder; before any thread and
+  // before the toolkit starts.
+  HP_vKeepToolkitFoldersUnderRoot();
+#endif
   log_me("%s start", model_string);
   // Two units on one set of settings files would overwrite each other's settings.
   if (!H_NVRAM_bLockDataDir()) bail_out("data directory %s is in use by another unit", L_UTILS_cpGetPathnamePtr());
