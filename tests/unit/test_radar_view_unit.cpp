@@ -144,8 +144,9 @@ TEST_F(RadarViewUnit, SimulationCaptionAndTheChirpRadarsHotMenu)
 // the played radar draws its scene at the recording's 1.5 nm on the full radar view (the centre at
 // 400, 240) and on the chart and radar view (the pane's centre at 560, 240), 240 pixels to the
 // range: the coast's land to the north-east, the rain cell to the south-east and a target to the
-// north-west, where the view without the recording is black.
-TEST(RadarSimulationUnit, TheSimulationsRecordingDrawsItsSceneOnBothRadarViews)
+// north-west, where the view without the recording is black. Its settings are the "Radar" sub-menu
+// under the main menu's "Accessories".
+TEST(RadarSimulationUnit, TheRecordingDrawsItsSceneOnBothViewsAndTheSettingsAreUnderAccessories)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   unit_run::UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "SVCO=0", true);
@@ -169,6 +170,19 @@ TEST(RadarSimulationUnit, TheSimulationsRecordingDrawsItsSceneOnBothRadarViews)
              echo(s, cx, target);
     })) << "view " << view << unit_run::KeepForReader(unit, "radar_simulation_unit", {name});
   }
+  // The played radar's settings: the "Radar" sub-menu of the main menu's "Accessories" tab, with
+  // the chirp radar's items (sector blanking is the pulse radar's alone).
+  const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
+  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return unit.Status("CMNU")["CMNU"] == "3"; })) << unit.Log();
+  for (int tab = 0; tab < 8 && rows().find("|Radar|") == std::string::npos; ++tab) {
+    const std::string at = rows();
+    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return rows() != at; })) << at;
+  }
+  ASSERT_NE(rows().find("|Stow Vespril|"), std::string::npos) << "the Accessories tab: " << rows();
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Radar", 16)) << rows();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return rows().find("Timed Transmit") != std::string::npos; })) << rows();
+  EXPECT_EQ(rows(), "|>Timed Transmit|Transmit Cycles|Standby Time|Interference Rejection|Adjust Heading Line|");
+  EXPECT_TRUE(unit_run::ExitMenus(unit)) << rows();
   EXPECT_EQ(unit.Stop(), 2);
 }
 
