@@ -6,6 +6,9 @@
 // open-water pair every fourth 2-D record is followed by the imaging of the same water: the
 // down-looking beam (a brush pile on the bottom), the two side beams (a rough seabed with rocks
 // and their shadows, sand ripples and a log) and the two side beams of a 360-degree sweep.
+// Beside them, in the data directory itself, the played chirp radar's recording
+// "ChirpRadarRecording": scans of the radar stand-in's scene (tools/radar_scene.h: a coast to the
+// north-east, three targets, a rain cell) at the 1.5 nm range, one spoke a record.
 // Usage: ornax-gen-sonarsim [--if-missing]
 #include <math.h>
 #include <stdio.h>
@@ -17,6 +20,7 @@
 
 #include "h_ping.h"
 #include "hp_path.h"
+#include "radar_recording.h"
 #include "s_tvg.h"
 
 namespace {
@@ -227,6 +231,23 @@ bool WritePair(const std::string& dir, const char* base, bool ice)
   return true;
 }
 
+// The played chirp radar's recording (radar_recording.h).
+bool WriteRadarRecording(const std::string& path)
+{
+  const std::string file = radar_recording::Chirp();
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) {
+    fprintf(stderr, "ornax-gen-sonarsim: cannot write %s\n", path.c_str());
+    return false;
+  }
+  const bool ok = fwrite(file.data(), 1, file.size(), f) == file.size();
+  if (fclose(f) != 0 || !ok) {
+    fprintf(stderr, "ornax-gen-sonarsim: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
 bool Exists(const std::string& path)
 {
   struct stat st;
@@ -240,7 +261,8 @@ static int Usage(FILE* out, int status)
   fprintf(out,
           "usage: ornax-gen-sonarsim [--if-missing]\n"
           "Writes the simulation files into SONARSIM of the host root's data directory (KORVEL_HOST_ROOT,\n"
-          "KORVEL_CWD); --if-missing leaves them when all four are there.\n");
+          "KORVEL_CWD) and the played radar's recording ChirpRadarRecording into that directory;\n"
+          "--if-missing leaves them when all five are there.\n");
   return status;
 }
 
@@ -253,13 +275,14 @@ int main(int argc, char** argv)
     return Usage(stderr, 2);
   }
   const std::string dir = HP_Path("/usr/korvel/SONARSIM");
+  const std::string radar = std::string(HP_DataDir()) + "/ChirpRadarRecording";
   if (ifMissing && Exists(dir + "/HDSI.SON") && Exists(dir + "/HDSI.IDX") && Exists(dir + "/2D_ICE.SON") &&
-      Exists(dir + "/2D_ICE.IDX")) {
+      Exists(dir + "/2D_ICE.IDX") && Exists(radar)) {
     printf("ornax-gen-sonarsim: the simulation files in %s are there already\n", dir.c_str());
     return 0;
   }
   mkdir(dir.c_str(), 0755);
-  if (!WritePair(dir, "HDSI", false) || !WritePair(dir, "2D_ICE", true)) return 1;
+  if (!WritePair(dir, "HDSI", false) || !WritePair(dir, "2D_ICE", true) || !WriteRadarRecording(radar)) return 1;
   printf("ornax-gen-sonarsim: simulation files written to %s\n", dir.c_str());
   return 0;
 }

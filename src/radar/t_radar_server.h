@@ -59,7 +59,7 @@ void T_RADAR_SERVER_vSetClockForTest(U32 (*pfnNowMs)(void));
 // Prepares the server as a master in the given system state without the network (no mailbox
 // registration), as the run-system command does on a master.
 void T_RADAR_SERVER_vRunAsMasterForTest(U32 u32SystemState);
-// The directory of "RadarRecording" (the working directory when not set).
+// The directory of "RadarRecording" (the data directory when not set).
 void T_RADAR_SERVER_vSetRecordingDirectory(const char* pcDirectory);
 
 // The radar view task's calls (t_radar_menu, t_radar_message).

@@ -50,7 +50,7 @@ void T_RADAR_SERVER_CHIRP_vSetJoinOnlyForTest(BOOLEAN bJoinOnly);
 void T_RADAR_SERVER_CHIRP_vRunForTest(U32 u32SystemState);
 // TRUE while the playback timer is started (it is only while a recording is open).
 BOOLEAN T_RADAR_SERVER_CHIRP_bPlaybackTimerForTest(void);
-// The directory of "ChirpRadarRecording" (the working directory when not set).
+// The directory of "ChirpRadarRecording" (the data directory when not set).
 void T_RADAR_SERVER_CHIRP_vSetRecordingDirectory(const char* pcDirectory);
 // The spoke group and port in use (first octet in the lowest byte), and whether mailbox 79 is
 // registered on it.

@@ -6,6 +6,7 @@
 #include "h_database.h"
 #include "h_memory.h"
 #include "h_tick.h"
+#include "hp_path.h"
 #include "l_sema.h"
 #include "t_startup.h"
 #include "u_view.h"
@@ -66,7 +67,9 @@ void U_RADAR_TASK_vCloseRecording(FILE** ppFile)
 void U_RADAR_TASK_vOpenRecording(FILE** ppFile, const std::string& directory, const char* name, const char* mode)
 {
   U_RADAR_TASK_vCloseRecording(ppFile);
-  const std::string path = directory.empty() ? std::string(name) : directory + "/" + name;
+  // A recording without a directory of its own is in the data directory, the unit's working
+  // directory on the board.
+  const std::string path = (directory.empty() ? std::string(HP_DataDir()) : directory) + "/" + name;
   *ppFile = fopen(path.c_str(), mode);
 }
 

@@ -27,7 +27,7 @@ void U_RADAR_TASK_vDrain(MBOX mbox, void (*pfnHandle)(MBOX, GENERIC_MESSAGE*));
 // at every update, the others when they change.
 void U_RADAR_TASK_vFollow(const FOURCHARID* pKeys, size_t n, MBOX mbox);
 
-// The recording `name` of directory (the working directory when empty) opened in mode after
+// The recording `name` of directory (the data directory when empty) opened in mode after
 // *ppFile is closed; *ppFile is none when it cannot be opened.
 void U_RADAR_TASK_vOpenRecording(FILE** ppFile, const std::string& directory, const char* name, const char* mode);
 void U_RADAR_TASK_vCloseRecording(FILE** ppFile);

@@ -17,9 +17,11 @@
 #include "empty_database.h"
 #include "h_database.h"
 #include "h_memory.h"
+#include "hp_path.h"
 #include "lsvc_fixture.h"
 #include "net_bridge.h"
 #include "radar_capture.h"
+#include "radar_recording.h"
 #include "t_radar_server_chirp.h"
 #include "t_startup.h"
 #include "temp_dir.h"
@@ -533,9 +535,10 @@ TEST(ChirpServerTask, SpokesGoToTheRadarDataTask)
   });
 }
 
-TEST(ChirpServerTask, SimulationPlaysTheRecordingAndIgnoresTheRadar)
+// A recording of two records ("CRDR", length, the mail's 32-bit layout) with junk between them,
+// as "ChirpRadarRecording" of `dir`.
+void WriteTwoRecords(const std::string& dir)
 {
-  test_support::TempDir dir("chirp");
   // Two records ("CRDR", length, the mail's 32-bit layout) and junk between them.
   std::vector<U8> file;
   for (U32 bearing : {5u, 6u}) {
@@ -553,10 +556,16 @@ TEST(ChirpServerTask, SimulationPlaysTheRecordingAndIgnoresTheRadar)
     file.insert(file.end(), r.begin(), r.end());
     if (bearing == 5) file.insert(file.end(), {'J', 'U', 'N', 'K', 0, 0, 0, 0});
   }
-  FILE* f = fopen((dir.path() + "/ChirpRadarRecording").c_str(), "wb");
+  FILE* f = fopen((dir + "/ChirpRadarRecording").c_str(), "wb");
   ASSERT_TRUE(f);
   fwrite(file.data(), 1, file.size(), f);
   fclose(f);
+}
+
+TEST(ChirpServerTask, SimulationPlaysTheRecordingAndIgnoresTheRadar)
+{
+  test_support::TempDir dir("chirp");
+  WriteTwoRecords(dir.path());
   T_RADAR_SERVER_CHIRP_vSetRecordingDirectory(dir.path().c_str());
   InChirpTask(STATE_SIMULATION, [] {
     Pump();
@@ -582,6 +591,63 @@ TEST(ChirpServerTask, SimulationPlaysTheRecordingAndIgnoresTheRadar)
     Pump();
     EXPECT_EQ(TakeSent(), Sent{});
   });
+}
+
+// The simulation's recording as ornax-gen-sonarsim writes it, in the data directory (no directory
+// set: wherever the unit runs): it plays as 'SRMC' 83 at 1.5 nm, its first scan spoke by spoke the
+// scene's, from astern clockwise; after the last record it starts again.
+TEST(ChirpServerTask, TheGeneratedRecordingPlaysFromTheDataDirectoryAndLoops)
+{
+  test_support::TempDir root("chirp-root");
+  const std::string before = HP_Root();
+  HP_SetRoot(root.path().c_str());
+  const std::string bytes = radar_recording::Chirp();
+  FILE* f = fopen((std::string(HP_DataDir()) + "/ChirpRadarRecording").c_str(), "wb");
+  ASSERT_TRUE(f);
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+  T_RADAR_SERVER_CHIRP_vSetRecordingDirectory(nullptr);
+  InChirpTask(STATE_SIMULATION, [] {
+    Pump();
+    EXPECT_EQ(FetchU32(FCC("SRMC")), 83u);
+    EXPECT_TRUE(T_RADAR_SERVER_CHIRP_bPlaybackTimerForTest());
+    namespace rec = radar_recording;
+    const unsigned kSpokes = rec::kSpokes, kScans = rec::kScans, kSamples = rec::kSamples;
+    std::vector<U8> want(kSamples);
+    size_t echoes = 0;
+    const auto play = [] {
+      T_RADAR_SERVER_CHIRP_vOnTimer(SEMA_TIMER_RADAR_CHIRP_PLAYBK);
+      Pump();
+      return TakeSpokes();
+    };
+    for (unsigned i = 0; i < kSpokes * kScans + 1; ++i) {
+      // the tick at the end rewinds
+      if (i == kSpokes * kScans) {
+        ASSERT_EQ(play().size(), 0u) << "the end";
+      }
+      const std::vector<MSG_RADAR_DATA_CHIRP> spokes = play();
+      ASSERT_EQ(spokes.size(), 1u) << "record " << i;
+      const MSG_RADAR_DATA_CHIRP& m = spokes[0];
+      const unsigned spoke = i % kSpokes, scan = (i / kSpokes) % kScans;
+      ASSERT_EQ(m.u32SweepPosition, spoke) << "record " << i;
+      if (i >= kSpokes && i < kSpokes * kScans) continue;  // the first scan and the first record again
+      EXPECT_EQ(m.u32SweepsPerRevolution, kSpokes);
+      EXPECT_EQ(m.u32DataLen, kSamples);
+      EXPECT_EQ(m.u32SamplesPerSweep, kSamples);
+      EXPECT_EQ(m.u32SamplesForRange, rec::kSamplesForRange);
+      EXPECT_EQ(m.u8BitsPerSample, 8);
+      EXPECT_EQ(m.u8CompressionFormat, 0);
+      radar_scene::ChirpSpoke(spoke, kSpokes, kSamples, rec::kSamplesForRange, rec::kRangeMetres, rec::Time(scan, spoke),
+                              want.data());
+      ASSERT_EQ(std::vector<U8>(m.u8Data, m.u8Data + kSamples), want) << "record " << i;
+      echoes += (size_t)std::count_if(want.begin(), want.end(), [](U8 v) { return v != 0; });
+    }
+    EXPECT_EQ(FetchFloat(FCC("CRRG")), 1.5f);
+    EXPECT_EQ(FetchU32(FCC("SRRI")), rec::kRangeIndex);
+    EXPECT_GT(echoes, 1000u) << "the scene's coast, rain and targets";
+  });
+  T_RADAR_SERVER_CHIRP_vSetRecordingDirectory(nullptr);
+  HP_SetRoot(before.c_str());
 }
 
 TEST(ChirpServerTask, SimulationWithoutARecordingTransmitsWithNoPlaybackTimer)

@@ -215,9 +215,9 @@ inline bool WaitForFileText(const std::string& path, const std::string& text, in
   return Within(seconds, [&] { return ReadAll(path).find(text) != std::string::npos; });
 }
 
-// The simulation files of ornax-gen-sonarsim, the same for every unit, put into `root`: a copy of
-// those the build made once (unit-sim-root, the top CMakeLists.txt), since a unit may write its
-// root; made by the generator when the build has none.
+// The simulation files of ornax-gen-sonarsim (SONARSIM and the played radar's recording), the same
+// for every unit, put into `root`: a copy of those the build made once (unit-sim-root, the top
+// CMakeLists.txt), since a unit may write its root; made by the generator when the build has none.
 inline void CopySimulationFiles(const std::string& root)
 {
   const std::string made = BuildDir() + "/unit-sim-root", dir = "/usr/korvel/SONARSIM";
@@ -226,6 +226,8 @@ inline void CopySimulationFiles(const std::string& root)
     std::error_code failed;
     fs::create_directories(root + "/usr/korvel", failed);
     if (!failed) fs::copy(made + dir, root + dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing, failed);
+    const std::string radar = "/usr/korvel/ChirpRadarRecording";  // the played radar's, beside them
+    if (!failed) fs::copy(made + radar, root + radar, fs::copy_options::overwrite_existing, failed);
     if (failed) fprintf(stderr, "cannot copy the simulation files to %s: %s\n", root.c_str(), failed.message().c_str());
     return;
   }

@@ -1,7 +1,8 @@
-// The radar views of a unit without a radar, in simulation: both are offered from the run-system
-// command on, the full radar view shows its background (the heading line up from the boat at the
-// centre and the range rings) without echoes, and it carries the "Simulation" caption and the
-// played chirp radar's hot menu, whose "Range" selector steps the radar's range; the range
+// The radar views of a unit without a radar, in simulation: the simulation's radar recording
+// (ornax-gen-sonarsim) draws its scene on both; without the recording both are offered from the
+// run-system command on, the full radar view shows its background (the heading line up from the
+// boat at the centre and the range rings) without echoes, and it carries the "Simulation" caption
+// and the played chirp radar's hot menu, whose "Range" selector steps the radar's range; the range
 // markers through the unit's keys; and a unit wired to the pulse radar stand-in in network
 // namespaces, started transmitting from its hot menu.
 #include <gtest/gtest.h>
@@ -10,9 +11,11 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge_unit.h"
@@ -44,7 +47,14 @@ class RadarViewUnit : public unit_run::SharedUnitSuite<RadarViewUnit> {
   static unit_run::SharedUnit& Shared()
   {
     static unit_run::SharedUnit shared(
-        [] { return std::make_unique<unit_run::UnitProcess>(std::vector<std::string>{"quit_sec", "600", "nodisclaimer"}, true, "SVCO=0", true); },
+        [] {
+          // without the simulation's radar recording: the played radar plays nothing, and its
+          // range is the user's
+          return std::make_unique<unit_run::UnitProcess>(std::vector<std::string>{"quit_sec", "600", "nodisclaimer"}, true,
+                                                         "SVCO=0", true, [](const std::string& root) {
+                                                           unlink((root + "/usr/korvel/ChirpRadarRecording").c_str());
+                                                         });
+        },
         [](unit_run::UnitProcess& unit) -> std::string {
           if (const std::string failed = unit.ChooseStartOption({"south", "east"}); !failed.empty()) return failed;
           if (!unit.WaitForStatus("state", "4")) return "no simulation";
@@ -128,6 +138,52 @@ TEST_F(RadarViewUnit, SimulationCaptionAndTheChirpRadarsHotMenu)
   ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return unit.StatusIs("CRRG", "0.0625", "CRRG"); }))
       << unit.Status("CRRG")["CRRG"];
   ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Status("menu")["menu"];
+}
+
+// The simulation's own radar recording, as ornax-gen-sonarsim wrote it beside the sonar's files:
+// the played radar draws its scene at the recording's 1.5 nm on the full radar view (the centre at
+// 400, 240) and on the chart and radar view (the pane's centre at 560, 240), 240 pixels to the
+// range: the coast's land to the north-east, the rain cell to the south-east and a target to the
+// north-west, where the view without the recording is black. Its settings are the "Radar" sub-menu
+// under the main menu's "Accessories".
+TEST(RadarSimulationUnit, TheRecordingDrawsItsSceneOnBothViewsAndTheSettingsAreUnderAccessories)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "SVCO=0", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("SRMC", "83")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("CRRG", "1.5")) << unit.Status("CRRG")["CRRG"];
+  // Screen points off the centre: the land (1,620 m east, 1,390 m north), the rain cell's middle
+  // (900 m east, 900 m south) and the standing target (700 m west, 600 m north): a whole scan.
+  const int land[2] = {140, -120}, rain[2] = {78, 78}, target[2] = {-60, -52};
+  const auto echo = [](const Screen& s, int cx, const int* p) {
+    const unsigned char* c = s.at(cx + p[0], 240 + p[1]);
+    return c[0] > 40 || c[1] > 40 || c[2] > 40;
+  };
+  for (const auto& [view, cx] : std::vector<std::pair<std::string, int>>{{"160", 400}, {"60", 560}}) {
+    ASSERT_TRUE(unit.StepToView(view)) << unit.Status()["view"];
+    Screen s;
+    const std::string name = "radar_" + view + ".png";
+    EXPECT_TRUE(unit_run::Within(60, [&] {
+      return unit_run::TakeScreenshot(unit, name, &s) && s.width == 800 && echo(s, cx, land) && echo(s, cx, rain) &&
+             echo(s, cx, target);
+    })) << "view " << view << unit_run::KeepForReader(unit, "radar_simulation_unit", {name});
+  }
+  // The played radar's settings: the "Radar" sub-menu of the main menu's "Accessories" tab, with
+  // the chirp radar's items (sector blanking is the pulse radar's alone).
+  const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
+  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return unit.Status("CMNU")["CMNU"] == "3"; })) << unit.Log();
+  for (int tab = 0; tab < 8 && rows().find("|Radar|") == std::string::npos; ++tab) {
+    const std::string at = rows();
+    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return rows() != at; })) << at;
+  }
+  ASSERT_NE(rows().find("|Stow Vespril|"), std::string::npos) << "the Accessories tab: " << rows();
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Radar", 16)) << rows();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return rows().find("Timed Transmit") != std::string::npos; })) << rows();
+  EXPECT_EQ(rows(), "|>Timed Transmit|Transmit Cycles|Standby Time|Interference Rejection|Adjust Heading Line|");
+  EXPECT_TRUE(unit_run::ExitMenus(unit)) << rows();
+  EXPECT_EQ(unit.Stop(), 2);
 }
 
 namespace {
