@@ -78,6 +78,8 @@ const U_CHART_TARNVALE_LIBRARY s_library = {
     [](double s) { return s; },
     [](const char*, char*, int) { return 0; },
     [] { return 1; },
+    [](int) {},
+    [](int) {},
 };
 std::string s_path = "/mnt/mmc0/lake";
 const U_CHART_CATALOGUE s_catalogue = {

@@ -73,7 +73,7 @@ std::vector<int> presentCells(int g, int subFile)
 // the deeper side of an edge 9 + band (the contour at 5 band), else 1 + band.
 int PixelOfBand(int band, bool shallowerBeside) { return band < 0 ? 0 : shallowerBeside ? 9 + band : 1 + band; }
 
-Bytes tileImage(int g, int cell)
+Bytes tileImage(int g, int cell, const std::array<int, 3>& land)
 {
   const Grid r = grid(g);
   const int n = TileSize(g);
@@ -89,7 +89,8 @@ Bytes tileImage(int g, int cell)
   img[26] = 1;
   img[28] = 8;
   unsigned char* pal = img.data() + 54;
-  pal[0] = 150, pal[1] = 200, pal[2] = 220;  // land: a plain colour
+  // land: a plain colour (the palette's entries are blue, green, red)
+  pal[0] = (unsigned char)land[2], pal[1] = (unsigned char)land[1], pal[2] = (unsigned char)land[0];
   for (int k = 0; k < 17; ++k) {
     const int code = kMinSym + k + 32768;
     pal[4 * (k + 1)] = 255;
@@ -131,7 +132,7 @@ Bytes tileFile(int g, const std::vector<int>& cells, const Options& o, int broke
     while (end < cells.size() && end < i + 3 && cells[end] == cells[end - 1] + 1) ++end;
     entries.push_back({cells[i], (long)f.size()});
     for (size_t j = i; j < end; ++j) {
-      Bytes rle = RunLengthCode(tileImage(g, cells[j]));
+      Bytes rle = RunLengthCode(tileImage(g, cells[j], o.land));
       if (o.broken == "rle-overrun" && cells[j] == brokenCell) {
         rle.push_back((unsigned char)(signed char)-100);
         rle.push_back(7);

@@ -8,6 +8,7 @@
 // or quarter metres on the metric variant.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct Options {
   bool gridZeroTiles = false;  // grid 0 gets its tile files too
   bool narrowSymbols = false;  // "symlst.bin" instead of "symls2.bin"
   bool dense = false;          // 200 more symbols and 500 chart texts over the object grid
+  std::array<int, 3> land = {220, 200, 150};  // red, green, blue of the land in every tile
   // "", or one of: lzo-truncated, rle-overrun, perindex65, numgrids19, negative-loc,
   // length-past-file, index-self, empty-parm; glyph-outside (glyph 'A' of every size beyond
   // its pixel block), glyph-short (every glyph file shorter than its L), cell-run-past-end (the

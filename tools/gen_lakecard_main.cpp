@@ -1,6 +1,6 @@
 // ornax-gen-lakecard: writes a lake-map test card directory (see gen_lakecard.h).
 //   ornax-gen-lakecard OUT_DIR [--setup-length N] [--south] [--metric] [--grid-zero-tiles]
-//                      [--narrow-symbols] [--dense] [--broken KIND] [--parm KEY=VALUE]...
+//                      [--narrow-symbols] [--dense] [--land R,G,B] [--broken KIND] [--parm KEY=VALUE]...
 //   ornax-gen-lakecard CARD_ROOT --coastrim [--south] [--zone N]
 // OUT_DIR gets the card's files (name it ".../TvaleMap/" for a card on a mount).
 #include <stdio.h>
@@ -15,7 +15,7 @@
 
 static const char USAGE[] =
     "usage: ornax-gen-lakecard OUT_DIR [--setup-length N] [--south] [--metric] [--grid-zero-tiles] [--narrow-symbols]\n"
-    "         [--dense] [--broken KIND] [--parm KEY=VALUE]...\n"
+    "         [--dense] [--land R,G,B] [--broken KIND] [--parm KEY=VALUE]...\n"
     "       ornax-gen-lakecard CARD_ROOT --coastrim [--south] [--zone N]\n"
     "Writes a lake-map test card into OUT_DIR (name it .../TvaleMap/ for a card), or the zero-line layer\n"
     "of a card under CARD_ROOT. KIND: lzo-truncated rle-overrun perindex65 numgrids19 negative-loc\n"
@@ -48,6 +48,7 @@ int main(int argc, char** argv)
     else if (a == "--grid-zero-tiles") o.gridZeroTiles = true;
     else if (a == "--narrow-symbols") o.narrowSymbols = true;
     else if (a == "--dense") o.dense = true;
+    else if (a == "--land" && i + 1 < argc && sscanf(argv[i + 1], "%d,%d,%d", &o.land[0], &o.land[1], &o.land[2]) == 3) i++;
     else if (a == "--broken" && i + 1 < argc) o.broken = argv[++i];
     else if (a == "--parm" && i + 1 < argc) o.parms.push_back(argv[++i]);
     else return tool_args::Unknown("ornax-gen-lakecard", argv[i], USAGE);

@@ -14,6 +14,7 @@
 #include "h_memory.h"
 #include "h_nvram.h"
 #include "h_platform.h"
+#include "hp_path.h"
 #include "l_mbox.h"
 #include "l_mem.h"
 #include "l_mutex.h"
@@ -179,6 +180,7 @@ int A_MAIN_iMain(int argc, char** argv)
 {
 #ifdef KORVEL_HOST
   if (s_printHelp(argc, argv)) return 0;
+  HP_vKeepToolkitFoldersUnderRoot();  // before any thread and before the toolkit starts
 #endif
   signal(SIGPIPE, SIG_IGN);
   A_MAIN_vParseOptions(argc, argv);

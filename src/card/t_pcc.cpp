@@ -295,7 +295,10 @@ static bool s_bHex8(const char* pc, U32* pu32)
 
 // Groups "KEY0xVVVVVVVV", optionally separated by one ",". Only the user's settings ('S' keys)
 // may be written: a task's mailbox or the system state written from outside would misroute
-// mail or fake a state.
+// mail or fake a state, and 'SSRD' (the request to restore the factory defaults at the next
+// start) would wipe the owner's settings.
+static bool s_bPcMayWrite(const char* pcKey) { return pcKey[0] == 'S' && s_key(pcKey) != FCC("SSRD"); }
+
 static BOOLEAN T_PCC_bWriteSettings(char* pcArgument)
 {
   const size_t n = strlen(pcArgument);
@@ -308,7 +311,7 @@ static BOOLEAN T_PCC_bWriteSettings(char* pcArgument)
     }
     const char* g = pcArgument + at;
     U32 v = 0;
-    if (g[0] == 'S' && s_bHex8(g + 6, &v)) {
+    if (s_bPcMayWrite(g) && s_bHex8(g + 6, &v)) {
       H_DATABASE_bUpdateValueU32(s_key(g), v, P_NORMAL);
       stored = true;
       s_vAck();

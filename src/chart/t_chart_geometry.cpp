@@ -1,5 +1,6 @@
 // Chart view geometry: orientation, speed ranges and auto zoom, auto range, the vessel offset,
-// the GPS state of the chart views, and the autopilot's contour-following paths.
+// the GPS state of the chart views, the autopilot's contour-following paths, and the layer
+// selection's satellite option and reset.
 #include "t_chart_geometry.h"
 
 #include <math.h>
@@ -338,6 +339,44 @@ BOOLEAN T_CHART_bSetTransparencyRegister(BOOLEAN bRegister, BOOLEAN bRight)
 }
 
 BOOLEAN T_CHART_bTransparencyRegistered(BOOLEAN bRight) { return bRight ? s_bTransparencyRegisteredR : s_bTransparencyRegistered; }
+
+// ---- the layer selection
+
+enum { SATELLITE_GROUP = 2, SATELLITE_PLAIN = 0, SATELLITE_DEPTH_COLOURS = 1, SATELLITE_NO_DEPTH_COLOURS = 2 };
+
+void T_CHART_vSetSatelliteLayer(U32 u32Base, S32 s32Overlay, BOOLEAN bRight)
+{
+  if (!U_CHART_GENERIC_pGetLayerID(u32Base)) return;
+  const char* pcOverlay = s32Overlay >= 0 ? U_CHART_GENERIC_pGetLayerID((U32)s32Overlay) : nullptr;
+  U32 u32Option = SATELLITE_PLAIN;
+  if (U_CHART_GENERIC_u32GetGroupDisplayIDFromIndex(u32Base) == SATELLITE_GROUP && pcOverlay && strcmp(pcOverlay, "2D") == 0) {
+    S32 s32Colours = 0;
+    const bool bNone = T_CHART_bFetchS32(bRight ? "SCRC" : "SCOC", &s32Colours) && s32Colours == -1;
+    u32Option = bNone ? SATELLITE_NO_DEPTH_COLOURS : SATELLITE_DEPTH_COLOURS;
+  }
+  (bRight ? g_CHART.u32SatelliteMapOptionR : g_CHART.u32SatelliteMapOption) = u32Option;
+}
+
+void T_CHART_vResetLayerIndices(void)
+{
+  g_CHART.u32BaseLayerIndex = 0;
+  g_CHART.s32OverlayLayerIndex = -1;
+  g_CHART.u8DepthoraUserDataAlpha.store(255);
+  T_CHART_vWriteU32("CALT", 0);
+  T_CHART_vWriteU32("CLMB", 0);
+  T_CHART_vWriteS32("CLMO", -1);
+  T_CHART_vWriteS32("CLGB", 0);
+  T_CHART_vWriteS32("CLGO", -1);
+  log_me("[%d]%s: update CLMB to %d, CLMO to %d", __LINE__, __func__, 0, -1);
+  g_CHART.u32BaseLayerIndexR = g_CHART.u32BaseLayerIndex;
+  g_CHART.s32OverlayLayerIndexR = g_CHART.s32OverlayLayerIndex;
+  g_CHART.u8DepthoraUserDataAlphaR.store(g_CHART.u8DepthoraUserDataAlpha.load());
+  g_CHART.pBaseCacheID = g_CHART.pOverlayCacheID = nullptr;
+  g_CHART.pBaseCacheIDR = g_CHART.pOverlayCacheIDR = nullptr;
+  T_CHART_vWriteS32("CLRO", -1);
+  T_CHART_vWriteS32("CLGR", -1);
+  T_CHART_vWriteU32("CART", 0);
+}
 
 void T_CHART_GEOMETRY_vResetForTest(void)
 {

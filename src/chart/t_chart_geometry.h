@@ -1,6 +1,7 @@
 // Chart view geometry and motion shared by the chart task's render and the view task's chart
 // views: the chart orientation, auto zoom by speed range, auto range to a waypoint, the vessel
-// offset, the GPS state shown on the chart, and the contour-following paths of the autopilot.
+// offset, the GPS state shown on the chart, the contour-following paths of the autopilot and
+// the layer selection's satellite option and reset.
 // Every call reads the settings itself; none blocks. The state here belongs to the view task
 // (orientation, GPS state, offsets) and the chart task (speed history); each is touched by one
 // task only.
@@ -38,6 +39,12 @@ void T_CHART_vSetCorvioPath(char* DQCorvioPath);
 // Whether the overlay transparency menu item is registered for the main or the right pane.
 BOOLEAN T_CHART_bSetTransparencyRegister(BOOLEAN bRegister, BOOLEAN bRight);
 BOOLEAN T_CHART_bTransparencyRegistered(BOOLEAN bRight);
+// The layer type a pane's overlay is drawn with: 1 (2 without depth colours) for a 2-D map over a
+// layer of the satellite group, else 0. Chart task.
+void T_CHART_vSetSatelliteLayer(U32 u32Base, S32 s32Overlay, BOOLEAN bRight);
+// The layer selection of both panes, in memory and in its settings items, back to the first base
+// layer, no overlay and an opaque overlay alpha; the panes' cache ids cleared. Chart task.
+void T_CHART_vResetLayerIndices(void);
 // A position moved by an offset back into the world: x wraps, y is clamped.
 POINT T_CHART_ptWrapMM(S64 x, S64 y);
 // Tests: the state of this module back to its start.

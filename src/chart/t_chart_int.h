@@ -31,6 +31,8 @@ typedef struct {
   const char* pBaseCacheIDR = nullptr;
   const char* pOverlayCacheIDR = nullptr;
   std::atomic<U8> u8DepthoraUserDataAlpha{255}, u8DepthoraUserDataAlphaR{255};
+  // the lake-map library's layer type for each pane's overlay (0 plain, 1 and 2 satellite)
+  U32 u32SatelliteMapOption = 0, u32SatelliteMapOptionR = 0;
   U32 eOverlayStyle = 0;
   U32 eDataBoxOption = 0;
   BOOLEAN QuarrowOverlayOnOff = TRUE;

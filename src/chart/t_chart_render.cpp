@@ -27,6 +27,7 @@
 #include "t_chart_vendor.h"
 #include "u_chart_cache.h"
 #include "u_chart_generic_brenmar.h"
+#include "u_chart_generic_int.h"
 #include "u_convert.h"
 #include "u_nav.h"
 #include "u_view.h"
@@ -518,6 +519,7 @@ typedef struct {
   const char* pBaseId;
   const char* pOverlayId;
   U8 u8OverlayAlpha;
+  U32 u32Satellite;  // the lake-map layer type of the overlay part
   char acPath[9];  // the picture's path string, 8 characters used
   U8 u8Alpha;
 } PANE_JOB;
@@ -565,8 +567,10 @@ static void s_layers(PANE_JOB* j)
   j->pBaseId = bRight ? g_CHART.pBaseCacheIDR : g_CHART.pBaseCacheID;
   j->pOverlayId = bRight ? g_CHART.pOverlayCacheIDR : g_CHART.pOverlayCacheID;
   j->u8OverlayAlpha = bRight ? g_CHART.u8DepthoraUserDataAlphaR.load() : g_CHART.u8DepthoraUserDataAlpha.load();
+  j->u32Satellite = bRight ? g_CHART.u32SatelliteMapOptionR : g_CHART.u32SatelliteMapOption;
   memset(j->acPath, 0, sizeof j->acPath);
   if (j->s32Overlay >= 0) {
+    U_CHART_GENERIC_pTarnvale()->ClSetLayerType((int)j->u32Satellite);
     snprintf(j->acPath, sizeof j->acPath, "%.4s%.3sO", j->pBaseId ? j->pBaseId : "", j->pOverlayId ? j->pOverlayId : "");
     j->u8Alpha = j->u8OverlayAlpha;
   } else {
@@ -607,6 +611,7 @@ static bool s_prepare(PANE_JOB* j, S32 nScale, CHART_TYPE eType)
   j->nvi.nWindowWidth = CHART_IMAGE_WIDTH;
   j->nvi.nWindowHeight = CHART_IMAGE_HEIGHT;
   s_emptyPoolOnViewChange();
+  U_CHART_GENERIC_pTarnvale()->SetOverlayInProgressTK(0);
   s_layers(j);
   return true;
 }
@@ -770,6 +775,9 @@ static bool s_preparePart(PANE_JOB* j, bool bOverlay)
   memset(j->acPath, 0, sizeof j->acPath);
   if (id) strncpy(j->acPath, id, 8);
   j->u8Alpha = bOverlay ? j->u8OverlayAlpha : 0;
+  // the overlay part is drawn on the transparent key where the base is to show through
+  U_CHART_GENERIC_pTarnvale()->SetOverlayInProgressTK(bOverlay ? 1 : 0);
+  if (bOverlay) U_CHART_GENERIC_pTarnvale()->ClSetLayerType((int)j->u32Satellite);
   const BOOLEAN bOpen = U_CHART_GENERIC_vChartCardOpen_TarnvaleDualMMCPath(idx, CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT);
   g_CHART.bDetailedRenderingInProgress.store(false);
   return bOpen;

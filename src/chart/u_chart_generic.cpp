@@ -49,6 +49,7 @@ static const U_CHART_BRENMAR_ENGINE s_linkedBrenmar = {
 static const U_CHART_TARNVALE_LIBRARY s_linkedTarnvale = {
     ClCreateInstance, ClDestroyInstance, ClSetHeap,      ClReleaseHeap,   ClGetChartPalette,
     ClCreatePath,     ClRenderChart,     ClAdjustToClosestScale, ClChartCardName, IsDepthoraMetric,
+    ClSetLayerType,   SetOverlayInProgressTK,
 };
 static const U_CHART_CATALOGUE s_linkedCatalogue = {
     U_CHART_GENERIC_bIsPlotvaultLoaded, U_CHART_GENERIC_u32NumOfRecords, U_CHART_GENERIC_pcLayerDirectory,

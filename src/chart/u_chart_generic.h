@@ -112,6 +112,8 @@ typedef struct {
   double (*ClAdjustToClosestScale)(double);
   int (*ClChartCardName)(const char*, char*, int);
   CL_BOOL (*IsDepthoraMetric)(void);
+  void (*ClSetLayerType)(int);
+  void (*SetOverlayInProgressTK)(int);
 } U_CHART_TARNVALE_LIBRARY;
 
 // The chart-select catalogue's layer records as the front end reads them: count, and per

@@ -424,6 +424,17 @@ static bool s_action(JSON_checker jc, int action)
   }
 }
 
+// One more digit of the number: false, the accumulator unchanged, when sign times the
+// accumulator would leave the signed 64-bit range (it would wrap to the other sign).
+static bool s_addDigit(JSON_checker jc, int c)
+{
+  const U64 limit = jc->negative ? (U64)1 << 63 : ((U64)1 << 63) - 1;
+  const U64 digit = (U64)(c - '0');
+  if (jc->accumulator > (limit - digit) / 10) return false;
+  jc->accumulator = jc->accumulator * 10 + digit;
+  return true;
+}
+
 // What the new state records of the character that led to it.
 static bool s_record(JSON_checker jc, int next, int c)
 {
@@ -440,16 +451,14 @@ static bool s_record(JSON_checker jc, int next, int c)
     case ZE: jc->integerSeen = true; return true;
     case IN:
       jc->integerSeen = true;
-      jc->accumulator = jc->accumulator * 10 + (U64)(c - '0');
-      return true;
+      return s_addDigit(jc, c);  // a whole part past 64 bits rejects the text
     case FR:
       jc->decimalSeen = true;
       jc->integerSeen = false;
       jc->divisor = 1.0;
       return true;
     case FS:
-      jc->divisor *= 10.0;
-      jc->accumulator = jc->accumulator * 10 + (U64)(c - '0');
+      if (s_addDigit(jc, c)) jc->divisor *= 10.0;  // digits past 64 bits are below a double's precision
       return true;
     case T1: case T2: case T3: jc->trueSeen = true; return true;
     case F1: case F2: case F3: case F4: jc->falseSeen = true; return true;

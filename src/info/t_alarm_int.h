@@ -23,6 +23,3 @@ void T_ALARM_TIMER_vFactoryReset(void);
 void T_ALARM_vRegisterMenu(void);
 void T_ALARM_vResetN2kSettings(void);
 
-// Neighbours, in the least form the alarm and tone tasks need until their modules exist.
-// The menu's dimmed background behind the timer dialog (no menu drawing yet: nothing).
-void T_ALARM_NBR_vDrawMaskBackground(BITMAP* pBitmap);

@@ -19,6 +19,7 @@
 #include "t_alarm.h"
 #include "t_alarm_int.h"
 #include "t_info.h"
+#include "t_menu.h"
 #include "u_dialog.h"
 #include "u_menu.h"
 #include "u_menu_priority.h"
@@ -434,7 +435,7 @@ void T_ALARM_vDrawTimer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
   int nLang = nCurrentLanguage();
   S32 xo = (S32)T_INFO_u32XOrigin();
   S32 x0 = xo + (390 - xo) / 2;
-  T_ALARM_NBR_vDrawMaskBackground(pBitmap);
+  T_MENU_vDrawMaskBackground(pBitmap);
   POINT pt = {(PIXEL)x0, 170};
   G_BOX_vDraw(pBitmap, gCOLOR_pcolColorTable[COLOR_FRAME], &pt, 410, 310);
   pt = {(PIXEL)(x0 + 1), 171};

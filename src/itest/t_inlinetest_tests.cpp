@@ -255,10 +255,10 @@ static void s_sonarTuning(const S32* v, char* reply)
     snprintf(reply, COMMAND_BUFFER, "%u", (unsigned)peak);
     return;
   }
-  const S32 centre = v[5] * 416 / SAMPLE_PERIOD_US;
+  const S64 centre = (S64)v[5] * 416 / SAMPLE_PERIOD_US;  // the station's depth may pass 32 bits
   std::string out;
   char one[32];
-  for (S32 i = centre - 9; i <= centre + 9; i++) {
+  for (S64 i = centre - 9; i <= centre + 9; i++) {
     if (i < 0 || i >= SONAR_SAMPLES) continue;
     if (i == centre) snprintf(one, sizeof one, ">> %d << ", s_au8RawSonarData[i]);
     else snprintf(one, sizeof one, "%d, ", s_au8RawSonarData[i]);

@@ -1,6 +1,4 @@
-// The chart task's and the 3-D chart view's calls the navigation overlay makes, before those
-// subsystems exist: weak least forms in t_nav_chart_nbr.cpp whose answers a test can set. The
-// chart task replaces them.
+// The chart task's and the 3-D chart view's calls the navigation overlay makes.
 #pragma once
 
 #include "l_types.h"

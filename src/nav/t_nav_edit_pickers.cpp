@@ -547,7 +547,7 @@ void T_NAV_EDIT_vDrawScrollFooter(BITMAP* b, const NAV_PICKER_FRAME* f, S32 rows
   T_NAV_vDrawScrollTab(b, POINT{f->x + 11, rowsBottom}, (U32)(f->W - 23), bUp, bDown);
 }
 
-static void s_render(BITMAP* b)
+static void T_NAV_vSelectWaypointRender(BITMAP* b)
 {
   NAV_WPT_SEL& s = s_WptSel;
   const U32 lang = s.nLang % NUMBER_OF_LANGUAGES;
@@ -606,5 +606,5 @@ static void s_render(BITMAP* b)
   L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
-static const NAV_EDIT_DIALOG s_dialog = {s_render, s_handleKeys};
+static const NAV_EDIT_DIALOG s_dialog = {T_NAV_vSelectWaypointRender, s_handleKeys};
 [[maybe_unused]] static const bool s_bInstalled = (T_NAV_EDIT_vInstallDialog(NAV_EDIT_SELECT_WAYPOINT, &s_dialog), true);

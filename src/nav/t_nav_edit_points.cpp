@@ -368,7 +368,7 @@ static void s_flyout(BITMAP* b, const NAV_PICKER_FRAME* f, S32 rowTop)
   L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
-static void s_render(BITMAP* b)
+static void T_NAV_vSelectTWRPointRender(BITMAP* b)
 {
   auto& s = s_TwrPointSel;
   const U32 lang = s.nLang % NUMBER_OF_LANGUAGES;
@@ -421,7 +421,7 @@ static void s_render(BITMAP* b)
   if (T_NAV_EDIT_eGetState() == NAV_EDIT_SELECT_TWR_POINT_ACTION) s_flyout(b, &f, highlightedTop);
 }
 
-static const NAV_EDIT_DIALOG s_dialog = {s_render, s_handleKeys};
+static const NAV_EDIT_DIALOG s_dialog = {T_NAV_vSelectTWRPointRender, s_handleKeys};
 [[maybe_unused]] static const bool s_bInstalledPicker =
     (T_NAV_EDIT_vInstallDialog(NAV_EDIT_SELECT_TWR_POINT, &s_dialog), true);
 [[maybe_unused]] static const bool s_bInstalledFlyout =

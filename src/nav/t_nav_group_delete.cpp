@@ -90,7 +90,7 @@ static bool s_waypointInNavigatedRoute(U16 w)
 }
 
 // ---- One link ----
-static void s_deleteWaypoint(void)
+static void T_NAV_GROUP_vDeleteWaypoint(void)
 {
   NAV_GROUP_STATE& g = G();
   const U16 w = T_NAV_GROUP_u16Highlighted();
@@ -120,17 +120,17 @@ static void s_deleteNavigable(NG_KIND eKind, bool (*inUse)(U16), const char* con
   T_NAV_vActivateUpdateHideStatus();
   T_NAV_GROUP_vSendNavDataBeingDeletedToCorvio();
 }
-static void s_deleteRoute(void)
+static void T_NAV_GROUP_vDeleteRoute(void)
 {
   s_deleteNavigable(NG_ROUTE, [](U16 w) { return T_NAV_bIsRouteActive(w & 0x07FF) != FALSE; }, s_txtRouteInUse);
 }
-static void s_deleteTrailix(void)
+static void T_NAV_GROUP_vDeleteTrailix(void)
 {
   s_deleteNavigable(NG_TRAILIX, [](U16 w) { return T_NAV_CORVIO_bIsTrailixUnderNavigation(w & 0x3F) != FALSE; },
                     s_txtTrailixInUse);
 }
 
-static void s_deleteTrack(void)
+static void T_NAV_GROUP_vDeleteTrack(void)
 {
   const U16 w = T_NAV_GROUP_u16Highlighted();
   if (T_NAV_GROUP_eKind(w) != NG_TRACK) return;
@@ -139,7 +139,7 @@ static void s_deleteTrack(void)
   T_NAV_vActivateUpdateHideStatus();
 }
 
-static void s_deleteGroup(void)
+static void T_NAV_GROUP_vDeleteGroup(void)
 {
   const U16 w = T_NAV_GROUP_u16Highlighted();
   const GROUP_HEADER* h = T_NAV_GROUP_pHeader(w);
@@ -172,12 +172,12 @@ void T_NAV_GROUP_vDeleteWaypointEX(U32)
     T_NAV_vSetNavUIError(s_txtWaypointInUse);
     return T_NAV_GROUP_vBad();
   }
-  s_ask(s_txtDeleteWaypoint, s_deleteWaypoint);
+  s_ask(s_txtDeleteWaypoint, T_NAV_GROUP_vDeleteWaypoint);
 }
-void T_NAV_GROUP_vDeleteRouteEX(U32) { s_ask(s_txtDeleteRoute, s_deleteRoute); }
-void T_NAV_GROUP_vDeleteTrackEX(U32) { s_ask(s_txtDeleteTrack, s_deleteTrack); }
-void T_NAV_GROUP_vDeleteTrailixEX(U32) { s_ask(s_txtDeleteTrailix, s_deleteTrailix); }
-void T_NAV_GROUP_vDeleteGroupEX(U32) { s_ask(s_txtDeleteGroup, s_deleteGroup); }
+void T_NAV_GROUP_vDeleteRouteEX(U32) { s_ask(s_txtDeleteRoute, T_NAV_GROUP_vDeleteRoute); }
+void T_NAV_GROUP_vDeleteTrackEX(U32) { s_ask(s_txtDeleteTrack, T_NAV_GROUP_vDeleteTrack); }
+void T_NAV_GROUP_vDeleteTrailixEX(U32) { s_ask(s_txtDeleteTrailix, T_NAV_GROUP_vDeleteTrailix); }
+void T_NAV_GROUP_vDeleteGroupEX(U32) { s_ask(s_txtDeleteGroup, T_NAV_GROUP_vDeleteGroup); }
 
 // ---- Every instance ----
 namespace {
@@ -264,12 +264,12 @@ static void s_deleteAllInstances(NG_KIND eKind)
   T_NAV_GROUP_vReenterCurrent(NAV_LINK_NONE);
   T_NAV_GROUP_vSendNavDataBeingDeletedToCorvio();
 }
-static void s_deleteAllWaypoint(void)
+static void T_NAV_GROUP_vDeleteAllInstancesWaypointMsgConfirm(void)
 {
   if (T_NAV_GROUP_bIsLocalWaypointLink(T_NAV_GROUP_u16Highlighted())) s_deleteAllInstances(NG_WAYPOINT);
 }
-static void s_deleteAllRoute(void) { s_deleteAllInstances(NG_ROUTE); }
-static void s_deleteAllTrailix(void) { s_deleteAllInstances(NG_TRAILIX); }
+static void T_NAV_GROUP_vDeleteAllInstancesRouteMsgConfirm(void) { s_deleteAllInstances(NG_ROUTE); }
+static void T_NAV_GROUP_vDeleteAllInstancesTrailixMsgConfirm(void) { s_deleteAllInstances(NG_TRAILIX); }
 
 void T_NAV_GROUP_vDeleteAllInstancesWaypoint(U32)
 {
@@ -279,19 +279,19 @@ void T_NAV_GROUP_vDeleteAllInstancesWaypoint(U32)
     T_NAV_vSetNavUIError(s_txtWaypointInUse);
     return T_NAV_GROUP_vBad();
   }
-  s_ask(s_txtDeleteAllWaypoint, s_deleteAllWaypoint);
+  s_ask(s_txtDeleteAllWaypoint, T_NAV_GROUP_vDeleteAllInstancesWaypointMsgConfirm);
   T_NAV_GROUP_vGood();
 }
 void T_NAV_GROUP_vDeleteAllInstancesRoute(U32)
 {
   if (T_NAV_GROUP_eKind(T_NAV_GROUP_u16Highlighted()) != NG_ROUTE) return;
-  s_ask(s_txtDeleteAllRoute, s_deleteAllRoute);
+  s_ask(s_txtDeleteAllRoute, T_NAV_GROUP_vDeleteAllInstancesRouteMsgConfirm);
   T_NAV_GROUP_vGood();
 }
 void T_NAV_GROUP_vDeleteAllInstancesTrailix(U32)
 {
   if (T_NAV_GROUP_eKind(T_NAV_GROUP_u16Highlighted()) != NG_TRAILIX) return;
-  s_ask(s_txtDeleteAllTrailix, s_deleteAllTrailix);
+  s_ask(s_txtDeleteAllTrailix, T_NAV_GROUP_vDeleteAllInstancesTrailixMsgConfirm);
   T_NAV_GROUP_vGood();
 }
 // The menu's handler collects afterwards.

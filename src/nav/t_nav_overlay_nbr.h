@@ -1,8 +1,6 @@
-// The calls the chart overlay makes into neighbours not built yet: the waypoint, route and
-// track store's drawing queries, the autopilot, and the overlay items of other parts of the
-// task (the route as navigated). Weak least forms in
-// t_nav_overlay_nbr.cpp, with answers a test
-// can set; each goes when its owner builds the real one.
+// The calls the chart overlay makes into its neighbours: the waypoint, route and track store's
+// drawing queries, the autopilot, and the overlay items of other parts of the task (the route
+// as navigated).
 #pragma once
 
 #include "g_fonts.h"
@@ -28,15 +26,4 @@ typedef enum {
 #include "u_corvio.h"  // T_CORVIO_vGetTrailixEndPt
 
 // ---- Other overlay items of the task ----
-
-// The route as navigated: the positions of the current route's points (the boat's where a leg
-// was restarted), the entry of the target, whether it was started in its middle, and the stored
-// route being travelled (none when the current route is not a stored one).
-typedef struct {
-  const POINT* pPoints;
-  S32 nUsed;
-  S32 nTarget;
-  BOOLEAN bStartedInMiddle;
-  const ROUTE* pStoredRoute;
-} NAV_ROUTE_DRAWING;
-void T_NAV_vGetRouteDrawing(NAV_ROUTE_DRAWING* pDrawing);
+#include "t_nav_route.h"  // the route as navigated

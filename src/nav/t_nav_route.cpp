@@ -62,6 +62,18 @@ void T_NAV_ROUTE_vAppendPoint(POINT pt)
   if (g_NAV_Route.nRoutePointUsed < NAV_ROUTE_POINTS) g_NAV_Route.aptRoutePoint[g_NAV_Route.nRoutePointUsed++] = pt;
 }
 
+void T_NAV_vGetRouteDrawing(NAV_ROUTE_DRAWING* pDrawing)
+{
+  static POINT s_aDrawn[NAV_ROUTE_POINTS];  // the view task's copy
+  NavLock lock;
+  const NAV_ROUTE_STATE& st = g_NAV_Route;
+  const S32 nMax = (S32)NAV_ROUTE_POINTS;
+  const S32 used = st.nRoutePointUsed < 0 ? 0 : st.nRoutePointUsed > nMax ? nMax : st.nRoutePointUsed;
+  memcpy(s_aDrawn, st.aptRoutePoint, (size_t)used * sizeof(POINT));
+  *pDrawing = NAV_ROUTE_DRAWING{s_aDrawn, used, st.nRoutePointTarget, (BOOLEAN)(st.s32MiddleWPIndex >= 0),
+                                st.pCurrentRoute};
+}
+
 void T_NAV_ROUTE_vRestartAutoZoom(void)
 {
   if (g_NAV_pAutoZoomTimer) L_TIMER_Start(g_NAV_pAutoZoomTimer, 5000, 0, SEMA_NAVI_AUTOZOOM_RESTORE);

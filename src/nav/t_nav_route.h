@@ -26,6 +26,20 @@ typedef struct {
 } NAV_ROUTE_STATE;
 extern NAV_ROUTE_STATE g_NAV_Route;
 
+// The route as navigated, for the overlays: the positions of the current route's points (the
+// boat's where a leg was restarted), the entry of the target, whether the route was started in
+// its middle, and the stored route being travelled (none when the current route is not a stored
+// one).
+typedef struct {
+  const POINT* pPoints;
+  S32 nUsed;
+  S32 nTarget;
+  BOOLEAN bStartedInMiddle;
+  const ROUTE* pStoredRoute;
+} NAV_ROUTE_DRAWING;
+// A copy taken under RES_NAV_DATA; the points stay valid until the next call. View task.
+void T_NAV_vGetRouteDrawing(NAV_ROUTE_DRAWING* pDrawing);
+
 // Back to no navigation: the idle values of the state above.
 void T_NAV_ROUTE_vResetState(void);
 // Appends a position to the drawn route while it has room.

@@ -52,3 +52,10 @@ int HP_RunProgram(const char* const argv[], bool wait, int* stdoutFd);
 
 // Host initialisation (once, on first use of any seam call): fds 0-2 open, default tree.
 void HP_vInit(void);
+// Host: the toolkit's runtime, configuration, cache and data folders (XDG_RUNTIME_DIR,
+// XDG_CONFIG_HOME, XDG_CONFIG_DIRS, XDG_CACHE_HOME, XDG_DATA_HOME) set under ROOT/tmp/xdg, the
+// runtime one made (mode 0700), so that the toolkit reads no configuration of the PC's user or
+// system and makes nothing outside the root. The session's runtime folder stays when a
+// Wayland display is named (a window there needs it). Call before any thread starts, before
+// the toolkit's application object is made. Nothing on the board.
+void HP_vKeepToolkitFoldersUnderRoot(void);

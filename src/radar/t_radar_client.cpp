@@ -25,6 +25,7 @@
 #include "t_sudp_in.h"
 #include "u_gmsg.h"
 #include "u_radar_server.h"
+#include "u_radar_task.h"
 #include "u_shutdown.h"
 #include "u_view.h"
 
@@ -83,11 +84,7 @@ void T_RADAR_CLIENT_vSetClockForTest(U32 (*pfnNowMs)(void)) { s_pfnNowForTest.st
 BOOLEAN T_RADAR_CLIENT_bJoined(void) { return bRegistered; }
 BOOLEAN T_RADAR_CLIENT_bSynchronised(void) { return s_bRadarSync; }
 
-static U32 s_nowMs(void)
-{
-  if (U32 (*f)(void) = s_pfnNowForTest.load()) return f();
-  return H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
-}
+static U32 s_nowMs(void) { return U_RADAR_TASK_u32NowMs(s_pfnNowForTest.load()); }
 
 static void s_fatal(const char* pcText)
 {
@@ -314,16 +311,6 @@ void T_RADAR_CLIENT_vSetupNetworkInterface(void)
 }
 
 // ---- Multicast datagrams ----
-static void s_mailSectorBlank(U32 u32Start, U32 u32End)
-{
-  MSG_SECTOR_BLANK_DATA* m = (MSG_SECTOR_BLANK_DATA*)H_MEMORY_pvMalloc(sizeof *m);
-  memset(m, 0, sizeof *m);
-  m->header.Cmd = CMD_ID_SECTOR_BLANK_DATA;
-  m->u32SectorBlankStart = u32Start;
-  m->u32SectorBlankEnd = u32End;
-  if (L_MBOX_Send(M_RADAR_DATA, &m->header.msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(m);
-}
-
 static void s_handleData(const U8* p, U32 n)
 {
   s_u32RadarTransmissionReceived = s_nowMs();
@@ -367,7 +354,7 @@ void T_RADAR_CLIENT_vHandleDatagram(const U8* p, U32 n)
         const U32 start = ((U32)p[2] << 8 | p[3]) + offset - 2048, end = ((U32)p[4] << 8 | p[5]) + offset - 2048;
         log_me("wdx T_RADAR_CLIENT_vParseSectorBlank start %d  end %d offset %d", (int)(start & 1023), (int)(end & 1023),
                (int)s_u32HeadingLineAdjustment);
-        s_mailSectorBlank(start & 1023, end & 1023);
+        U_RADAR_TASK_vMailSectorBlank(start & 1023, end & 1023);
       }
       break;
     case '&': break;
@@ -520,7 +507,7 @@ BOOLEAN T_RADAR_CLIENT_bHandleSettingChange(MBOX, GMSG_INFO* pMsgInfo, void*, vo
   if (key == FCC("SRSE")) s_bSectorTransmissionEndSet = TRUE;
   if ((key == FCC("SRSB") || key == FCC("SRSE")) && s_bSectorTransmissionStartSet && s_bSectorTransmissionEndSet) {
     s_bSectorTransmissionStartSet = s_bSectorTransmissionEndSet = FALSE;
-    s_mailSectorBlank(s_u32SectorTransmissionOffStart, s_u32SectorTransmissionOffEnd);
+    U_RADAR_TASK_vMailSectorBlank(s_u32SectorTransmissionOffStart, s_u32SectorTransmissionOffEnd);
   }
   return TRUE;
 }
@@ -599,22 +586,13 @@ void T_RADAR_CLIENT_vSetDefaults(BOOLEAN bSetFactoryDefaults)
 
   s_fetchU32(FCC("SRRI"), &s_u32RangeIdx);
   s_fetchU32(FCC("SRMC"), &s_u32ModelCode);
-  for (U32 i = 0; i < RADAR_PULSE_RANGES; ++i) {
-    s_fetchU32(s_tableKey('G', i), &s_GainTable.Data[i]);
-    s_fetchU32(s_tableKey('S', i), &s_STCTable.Data[i]);
-  }
-  s_fetchU32(FCC("SRTR"), &s_u32TimedTransmissionOn);
-  s_fetchU32(FCC("SRTP"), &s_u32TimedTransmissionPause);
-  s_fetchU32(FCC("SRTD"), &s_u32TriggerDelay);
-  s_fetchU32(FCC("SRMB"), &s_u32MainBangSuppression);
-  s_fetchU32(FCC("SRHA"), &s_u32HeadingLineAdjustment);
-  s_fetchU32(FCC("SRCT"), &s_u32CoarseTune);
-  s_fetchU32(FCC("SRFT"), &s_u32FineTune);
-  s_fetchU32(FCC("SRSB"), &s_u32SectorTransmissionOffStart);
-  s_fetchU32(FCC("SRSE"), &s_u32SectorTransmissionOffEnd);
-  H_DATABASE_bFetchFloat(FCC("SRPP"), &s_fParkDegree, nullptr, nullptr);
-  s_fetchU32(FCC("SRIR"), &s_u32IR);
-  s_fetchU32(FCC("SRFC"), &s_u32FTC);
+  static const RADAR_PULSE_STORED stored = {
+      .pGain = &s_GainTable, .pSTC = &s_STCTable, .pTimedOn = &s_u32TimedTransmissionOn,
+      .pTimedPause = &s_u32TimedTransmissionPause, .pTriggerDelay = &s_u32TriggerDelay,
+      .pMainBang = &s_u32MainBangSuppression, .pHeadingLine = &s_u32HeadingLineAdjustment, .pCoarseTune = &s_u32CoarseTune,
+      .pFineTune = &s_u32FineTune, .pSectorStart = &s_u32SectorTransmissionOffStart,
+      .pSectorEnd = &s_u32SectorTransmissionOffEnd, .pParkDegree = &s_fParkDegree, .pIR = &s_u32IR, .pFTC = &s_u32FTC};
+  U_RADAR_TASK_vFetchPulseStored(&stored);
   // An index from storage or another family is kept within the tables it indexes.
   s_u32RangeIdx = U_RADAR_u32ClampRangeIdx(s_u32RangeIdx);
   s_fRangeInNM = U_RADAR_fConvertIdxToRange((U8)s_u32ModelCode, s_u32RangeIdx);
@@ -708,19 +686,13 @@ void T_RADAR_CLIENT_vStart(void)
   }
   T_RADAR_CLIENT_vSetDefaults(FALSE);
   s_bRunSystemFlag = FALSE;
-  for (FOURCHARID k : s_followed) {
-    const BOOLEAN everyUpdate = k == FCC("SRSB") || k == FCC("SRSE") || k == FCC("SRMC") ? TRUE : FALSE;
-    H_DATABASE_bRegisterForDataWithConditions(k, M_RADAR_CLIENT, TRUE, FALSE, everyUpdate);
-  }
+  U_RADAR_TASK_vFollow(s_followed, sizeof s_followed / sizeof *s_followed, M_RADAR_CLIENT);
   bTaskRunning = TRUE;
 }
 
 static void s_drain(void)
 {
-  while (RTXCMSG* mail = L_MBOX_Receive(M_RADAR_CLIENT)) {
-    T_RADAR_CLIENT_vHandleMail((GENERIC_MESSAGE*)mail);
-    H_MEMORY_vDumpMail(mail);
-  }
+  U_RADAR_TASK_vDrain(M_RADAR_CLIENT, [](MBOX, GENERIC_MESSAGE* pMail) { T_RADAR_CLIENT_vHandleMail(pMail); });
 }
 
 void T_RADAR_CLIENT_vMain(void)

@@ -23,6 +23,7 @@
 #include "u_gmsg.h"
 #include "u_networkdest.h"
 #include "u_radar_server.h"
+#include "u_radar_task.h"
 #include "u_shutdown.h"
 #include "u_view.h"
 
@@ -111,11 +112,7 @@ void T_RADAR_SERVER_vSetMulticastForTest(T_RADAR_SERVER_MULTICAST_FP f) { s_pfnM
 void T_RADAR_SERVER_vSetClockForTest(U32 (*f)(void)) { s_pfnNowForTest.store(f); }
 void T_RADAR_SERVER_vSetRecordingDirectory(const char* pcDirectory) { s_recordingDirectory = pcDirectory ? pcDirectory : ""; }
 
-static U32 s_nowMs(void)
-{
-  if (U32 (*f)(void) = s_pfnNowForTest.load()) return f();
-  return H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
-}
+static U32 s_nowMs(void) { return U_RADAR_TASK_u32NowMs(s_pfnNowForTest.load()); }
 
 static void s_fatal(const char* pcText)
 {
@@ -123,10 +120,7 @@ static void s_fatal(const char* pcText)
   U_RESET_vReset(FALSE, FALSE);
 }
 
-static BOOLEAN s_isSimulation(void)
-{
-  return s_u32SystemState == STATE_SIMULATION || s_u32SystemState == STATE_POINT_OF_SALE ? TRUE : FALSE;
-}
+static BOOLEAN s_isSimulation(void) { return U_RADAR_TASK_bIsSimulation(s_u32SystemState); }
 
 static void s_putU32(FOURCHARID key, U32 v) { H_DATABASE_bUpdateValueU32(key, v, P_NORMAL); }
 static FOURCHARID s_tableKey(char c, U32 idx) { return FOURCC('S', c, (char)('0' + idx / 10), (char)('0' + idx % 10)); }
@@ -158,15 +152,7 @@ void T_RADAR_SERVER_vStartTimer(U32 u32DelayTime, U32 u32RunTime, int nSema)
   }
 }
 
-void T_RADAR_SERVER_vCancelTimer(int nSema)
-{
-  TIMER_INFO** pp = s_timerOf(nSema);
-  if (!pp || !*pp) return;
-  L_TIMER_Stop(*pp);
-  L_TIMER_Release(*pp);
-  *pp = nullptr;
-  L_SEMA_SetPending((SEMA)nSema);  // an expiry already signalled is not acted on
-}
+void T_RADAR_SERVER_vCancelTimer(int nSema) { U_RADAR_TASK_vReleaseTimer(s_timerOf(nSema), nSema); }
 
 // The timed-transmission timer, once after u32Ms; allocated on first use, restarted later.
 static void s_startTimedTimer(U32 u32Ms)
@@ -437,16 +423,6 @@ void T_RADAR_SERVER_vSetGainSTCDefaults(U32 u32SavedModel, U32 u32Model)
   s_putU32(FCC("CRSC"), s_STCTable.Data[s_u32RangeIdx]);
 }
 
-static void s_mailSectorBlank(U32 u32Start, U32 u32End)
-{
-  MSG_SECTOR_BLANK_DATA* m = (MSG_SECTOR_BLANK_DATA*)H_MEMORY_pvMalloc(sizeof *m);
-  memset(m, 0, sizeof *m);
-  m->header.Cmd = CMD_ID_SECTOR_BLANK_DATA;
-  m->u32SectorBlankStart = u32Start;
-  m->u32SectorBlankEnd = u32End;
-  if (L_MBOX_Send(M_RADAR_DATA, &m->header.msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(m);
-}
-
 static void s_mailSweeps(U32 u32Step, U32 u32Position, U32 u32DataLen, U32 u32PerRevolution, U32 u32PerPacket,
                          const U8* pu8Data)
 {
@@ -570,7 +546,7 @@ static void s_handleReply(const U8* p, U32 n)
     case 0x9C:
       if (n >= 6) {
         const U32 a = (U32)p[2] << 8 | p[3], b = (U32)p[4] << 8 | p[5];
-        s_mailSectorBlank(U_RADAR_SERVER_u32SectorFromRadar(a, s_u32HeadingLineAdjustment),
+        U_RADAR_TASK_vMailSectorBlank(U_RADAR_SERVER_u32SectorFromRadar(a, s_u32HeadingLineAdjustment),
                           U_RADAR_SERVER_u32SectorFromRadar(b, s_u32HeadingLineAdjustment));
         T_RADAR_SERVER_vSendRadarMessageMulticast(p, n);
       }
@@ -579,10 +555,22 @@ static void s_handleReply(const U8* p, U32 n)
   }
 }
 
+// A radar that answers again after a loss with image packets transmits (the stop ordered at
+// the loss never reached it): the transmit item follows it here and on the clients, so that the
+// menus offer to stop a live picture. The radar is not ordered anything.
+static void s_followTransmittingRadar(void)
+{
+  if (s_bTransmissionOn) return;
+  s_bTransmissionOn = TRUE;
+  H_DATABASE_bUpdateValueU32Except(FCC("CRXM"), TRUE, P_NORMAL, M_RADAR_SERVER);  // no order of the server's own
+  s_sendBool(FCC("CRXM"), s_bTransmissionOn);
+}
+
 static void s_handleImage(const U8* p, U32 n, const RADAR_IMAGE_HEADER& h)
 {
   s_u32RadarLastResponse = s_nowMs();
   s_bRadarResponded = true;
+  if (s_eRadarState == RADAR_STATE_NOT_PRESENT) s_followTransmittingRadar();
   if (s_eRadarState < RADAR_STATE_AUTO_TUNING_START) T_RADAR_SERVER_vSetRadarState(RADAR_STATE_ACTIVE);
   if (s_eRadarState == RADAR_STATE_AUTO_TUNE) s_bAutoTuneRuns = false;
   T_RADAR_SERVER_vSendRadarMessageMulticast(p, n);
@@ -619,27 +607,13 @@ BOOLEAN T_RADAR_SERVER_bHandleDataRecieve(MBOX, GMSG_INFO* pMsgInfo, void*, void
 }
 
 // ---- Playback ----
-static void s_closePlayback(void)
-{
-  if (s_pRadarPlaybackFile) fclose(s_pRadarPlaybackFile);
-  s_pRadarPlaybackFile = nullptr;
-}
-
-static void s_openPlayback(void)
-{
-  s_closePlayback();
-  const std::string path =
-      s_recordingDirectory.empty() ? std::string("RadarRecording") : s_recordingDirectory + "/RadarRecording";
-  s_pRadarPlaybackFile = fopen(path.c_str(), "rb");
-}
+static void s_closePlayback(void) { U_RADAR_TASK_vCloseRecording(&s_pRadarPlaybackFile); }
+static void s_openPlayback(void) { U_RADAR_TASK_vOpenRecording(&s_pRadarPlaybackFile, s_recordingDirectory, "RadarRecording", "rb"); }
 
 // A short read: at the end rewind, else the playback ends.
 static void s_shortRead(void)
 {
-  if (feof(s_pRadarPlaybackFile)) {
-    rewind(s_pRadarPlaybackFile);
-    return;
-  }
+  if (U_RADAR_TASK_bRewoundAtEnd(s_pRadarPlaybackFile)) return;
   T_RADAR_vToggleStopTransmission();
   s_closePlayback();
 }
@@ -681,6 +655,13 @@ static void s_fetchU32(FOURCHARID key, U32* p) { H_DATABASE_bFetchU32(key, p, nu
 
 static U32 s_parkPosition(F32 fDegrees) { return (U32)(fDegrees * 2.8444445f); }
 
+static const RADAR_PULSE_STORED s_stored = {
+    .pGain = &s_GainTable, .pSTC = &s_STCTable, .pTimedOn = &s_u32TimedTransmissionOn,
+    .pTimedPause = &s_u32TimedTransmissionPause, .pTriggerDelay = &s_u32TriggerDelay,
+    .pMainBang = &s_u32MainBangSuppression, .pHeadingLine = &s_u32HeadingLineAdjustment, .pCoarseTune = &s_u32CoarseTune,
+    .pFineTune = &s_u32FineTune, .pSectorStart = &s_u32SectorTransmissionOffStart,
+    .pSectorEnd = &s_u32SectorTransmissionOffEnd, .pParkDegree = &s_fParkDegree, .pIR = &s_u32IR, .pFTC = &s_u32FTC};
+
 void T_RADAR_SERVER_vResetLocalItems(void)
 {
   s_fetchU32(FCC("SRRI"), &s_u32RangeIdx);
@@ -689,22 +670,7 @@ void T_RADAR_SERVER_vResetLocalItems(void)
   // A stored index beyond the model's ranges is brought back within them, as the range path does.
   s_u32RangeIdx = U_RADAR_u32ClampRangeIdx(s_u32RangeIdx);
   if (s_u32RangeIdx > s_u32MaxOperationRange) s_u32RangeIdx = s_u32MaxOperationRange;
-  for (U32 i = 0; i < RADAR_PULSE_RANGES; ++i) {
-    s_fetchU32(s_tableKey('G', i), &s_GainTable.Data[i]);
-    s_fetchU32(s_tableKey('S', i), &s_STCTable.Data[i]);
-  }
-  s_fetchU32(FCC("SRTR"), &s_u32TimedTransmissionOn);
-  s_fetchU32(FCC("SRTP"), &s_u32TimedTransmissionPause);
-  s_fetchU32(FCC("SRTD"), &s_u32TriggerDelay);
-  s_fetchU32(FCC("SRMB"), &s_u32MainBangSuppression);
-  s_fetchU32(FCC("SRHA"), &s_u32HeadingLineAdjustment);
-  s_fetchU32(FCC("SRCT"), &s_u32CoarseTune);
-  s_fetchU32(FCC("SRFT"), &s_u32FineTune);
-  s_fetchU32(FCC("SRSB"), &s_u32SectorTransmissionOffStart);
-  s_fetchU32(FCC("SRSE"), &s_u32SectorTransmissionOffEnd);
-  H_DATABASE_bFetchFloat(FCC("SRPP"), &s_fParkDegree, nullptr, nullptr);
-  s_fetchU32(FCC("SRIR"), &s_u32IR);
-  s_fetchU32(FCC("SRFC"), &s_u32FTC);
+  U_RADAR_TASK_vFetchPulseStored(&s_stored);
   s_fRangeInNM = U_RADAR_fConvertIdxToRange((U8)s_u32ModelCode, s_u32RangeIdx);
   H_DATABASE_bUpdateValueFloat(FCC("CRRG"), s_fRangeInNM, P_NORMAL);
   s_u32Gain = s_GainTable.Data[s_u32RangeIdx];
@@ -769,6 +735,20 @@ static void s_tuneValue(bool bCoarse, U32 v)
   U_RADAR_SERVER_vOnManualTuneEnd();
 }
 
+// The gain ('G') or sea clutter ('S') of the current range: the radar told, the clients sent it
+// and the range's entry of its table, which is stored.
+static void s_setRangeValue(FOURCHARID key, char table, U32 v)
+{
+  const bool gain = table == 'G';
+  (gain ? s_u32Gain : s_u32STC) = v;
+  if (gain) U_RADAR_SERVER_vOnSetGain(v);
+  else U_RADAR_SERVER_vOnSetSTC(v);
+  s_sendU32(key, v);
+  (gain ? s_GainTable : s_STCTable).Data[s_u32RangeIdx] = v;
+  s_putU32(s_tableKey(table, s_u32RangeIdx), v);
+  s_sendU32(s_tableKey(table, s_u32RangeIdx), v);
+}
+
 static void s_handleNewData(const MESSAGE_NEW_DATA* d)
 {
   const U32 v = d->dbValue.u32Val;
@@ -820,22 +800,8 @@ static void s_handleNewData(const MESSAGE_NEW_DATA* d)
     case FCC("SRTP"): s_u32TimedTransmissionPause = v; s_sendU32(key, v); break;
     case FCC("SRTD"): s_u32TriggerDelay = v; U_RADAR_SERVER_vOnTriggerDelay(v); s_sendU32(key, v); break;
     case FCC("SRMB"): s_u32MainBangSuppression = v; U_RADAR_SERVER_vOnMainBangSuppression(v); s_sendU32(key, v); break;
-    case FCC("CRGN"):
-      s_u32Gain = v;
-      U_RADAR_SERVER_vOnSetGain(v);
-      s_sendU32(key, v);
-      s_GainTable.Data[s_u32RangeIdx] = v;
-      s_putU32(s_tableKey('G', s_u32RangeIdx), v);
-      s_sendU32(s_tableKey('G', s_u32RangeIdx), v);
-      break;
-    case FCC("CRSC"):
-      s_u32STC = v;
-      U_RADAR_SERVER_vOnSetSTC(v);
-      s_sendU32(key, v);
-      s_STCTable.Data[s_u32RangeIdx] = v;
-      s_putU32(s_tableKey('S', s_u32RangeIdx), v);
-      s_sendU32(s_tableKey('S', s_u32RangeIdx), v);
-      break;
+    case FCC("CRGN"): s_setRangeValue(key, 'G', v); break;
+    case FCC("CRSC"): s_setRangeValue(key, 'S', v); break;
     case FCC("SRFC"): s_u32FTC = v; U_RADAR_SERVER_vOnSetFTC(v); s_sendU32(key, v); break;
     case FCC("SRIR"): s_u32IR = v; U_RADAR_SERVER_vOnSetIR(v); s_sendU32(key, v); break;
     case FCC("SRHA"):
@@ -855,7 +821,7 @@ static void s_handleNewData(const MESSAGE_NEW_DATA* d)
       if (s_bSectorTransmissionStartSet && s_bSectorTransmissionEndSet) {
         s_onSectorChange();
         s_bSectorTransmissionStartSet = s_bSectorTransmissionEndSet = FALSE;
-        s_mailSectorBlank(s_u32SectorTransmissionOffStart, s_u32SectorTransmissionOffEnd);
+        U_RADAR_TASK_vMailSectorBlank(s_u32SectorTransmissionOffStart, s_u32SectorTransmissionOffEnd);
       }
       s_sendU32(key, v);
       break;
@@ -1109,21 +1075,12 @@ void T_RADAR_SERVER_vStart(void)
   }
   T_RADAR_SERVER_vSetDefaults(FALSE);
   s_bRunSystemFlag = FALSE;
-  for (FOURCHARID k : s_registered) {
-    const BOOLEAN everyUpdate = k == FCC("SRSB") || k == FCC("SRSE") || k == FCC("SRMC") ? TRUE : FALSE;
-    H_DATABASE_bRegisterForDataWithConditions(k, M_RADAR_SERVER, TRUE, FALSE, everyUpdate);
-  }
+  U_RADAR_TASK_vFollow(s_registered, sizeof s_registered / sizeof *s_registered, M_RADAR_SERVER);
   L_SEMA_Signal(SEMA_INFOBOX_UPDATE);
   s_bTaskRunning = TRUE;
 }
 
-static void s_drain(MBOX m)
-{
-  while (RTXCMSG* mail = L_MBOX_Receive(m)) {
-    T_RADAR_SERVER_vHandleMail(m, (GENERIC_MESSAGE*)mail);
-    H_MEMORY_vDumpMail(mail);
-  }
-}
+static void s_drain(MBOX m) { U_RADAR_TASK_vDrain(m, T_RADAR_SERVER_vHandleMail); }
 
 void T_RADAR_SERVER_vMain(void)
 {

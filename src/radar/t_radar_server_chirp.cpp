@@ -22,6 +22,7 @@
 #include "t_radar_server.h"
 #include "t_startup.h"
 #include "u_gmsg.h"
+#include "u_radar_task.h"
 #include "u_shutdown.h"
 
 enum : U32 {
@@ -103,11 +104,7 @@ void T_RADAR_SERVER_CHIRP_vDataGroup(U32* pu32Group, U16* pu16Port, BOOLEAN* pbR
 QARVEL_MODE T_RADAR_SERVER_CHIRP_eRadarMode(void) { return s_eRadarState; }
 BOOLEAN T_RADAR_SERVER_CHIRP_bPlaybackTimerForTest(void) { return s_pPlaybackTimer != nullptr ? TRUE : FALSE; }
 
-static U32 s_nowMs(void)
-{
-  if (U32 (*f)(void) = s_pfnNowForTest.load()) return f();
-  return H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
-}
+static U32 s_nowMs(void) { return U_RADAR_TASK_u32NowMs(s_pfnNowForTest.load()); }
 
 static void s_heard(void)
 {
@@ -121,10 +118,7 @@ static void s_fatal(const char* pcText)
   U_RESET_vReset(FALSE, FALSE);
 }
 
-static BOOLEAN s_isSimulation(void)
-{
-  return s_u32SystemState == STATE_SIMULATION || s_u32SystemState == STATE_POINT_OF_SALE ? TRUE : FALSE;
-}
+static BOOLEAN s_isSimulation(void) { return U_RADAR_TASK_bIsSimulation(s_u32SystemState); }
 
 static void s_putU32(FOURCHARID key, U32 v) { H_DATABASE_bUpdateValueU32(key, v, P_NORMAL); }
 static void s_putBool(FOURCHARID key, BOOLEAN v) { H_DATABASE_bUpdateValueBoolean(key, v, P_NORMAL); }
@@ -160,10 +154,7 @@ void T_RADAR_SERVER_CHIRP_vCancelTimer(int nSema)
   TIMER_INFO** pp = s_timerOf(nSema);
   if (!pp || !*pp) return;
   log_me("wdx [%d] %s sema=%d\n", __LINE__, "T_RADAR_SERVER_CHIRP_vCancelTimer", nSema);
-  L_TIMER_Stop(*pp);
-  L_TIMER_Release(*pp);
-  *pp = nullptr;
-  L_SEMA_SetPending((SEMA)nSema);  // an expiry already signalled is not acted on
+  U_RADAR_TASK_vReleaseTimer(pp, nSema);
 }
 
 static void s_cancelAllTimers(void)
@@ -295,18 +286,10 @@ static void s_networkSetUp(void)
 }
 
 // ---- Playback ----
-static void s_closePlayback(void)
-{
-  if (s_pRadarPlaybackFile) fclose(s_pRadarPlaybackFile);
-  s_pRadarPlaybackFile = nullptr;
-}
-
+static void s_closePlayback(void) { U_RADAR_TASK_vCloseRecording(&s_pRadarPlaybackFile); }
 static void s_openPlayback(void)
 {
-  s_closePlayback();
-  const std::string path = s_recordingDirectory.empty() ? std::string("ChirpRadarRecording")
-                                                        : s_recordingDirectory + "/ChirpRadarRecording";
-  s_pRadarPlaybackFile = fopen(path.c_str(), "r");
+  U_RADAR_TASK_vOpenRecording(&s_pRadarPlaybackFile, s_recordingDirectory, "ChirpRadarRecording", "r");
 }
 
 static void s_mailSpoke(const MSG_RADAR_DATA_CHIRP& in, const U8* pu8Data)
@@ -328,10 +311,7 @@ static void s_mailSpoke(const MSG_RADAR_DATA_CHIRP& in, const U8* pu8Data)
 // A short read: at the end the recording starts again, else the playback ends.
 static void s_shortRead(void)
 {
-  if (feof(s_pRadarPlaybackFile)) {
-    rewind(s_pRadarPlaybackFile);
-    return;
-  }
+  if (U_RADAR_TASK_bRewoundAtEnd(s_pRadarPlaybackFile)) return;
   T_RADAR_vStopChirpTransmit();
   s_closePlayback();
 }
@@ -873,19 +853,12 @@ void T_RADAR_SERVER_CHIRP_vStart(void)
     s_fatal("Somebody else registered the RadarServer Task Maibox");
   T_RADAR_SERVER_CHIRP_vSetDefaults(FALSE);
   s_bRunSystemFlag = FALSE;
-  for (FOURCHARID k : s_registered)
-    H_DATABASE_bRegisterForDataWithConditions(k, M_CHIRP_RADAR_SERVER, TRUE, FALSE, k == FCC("SRMC") ? TRUE : FALSE);
+  U_RADAR_TASK_vFollow(s_registered, sizeof s_registered / sizeof *s_registered, M_CHIRP_RADAR_SERVER);
   L_SEMA_Signal(SEMA_INFOBOX_UPDATE);
   s_bTaskRunning = TRUE;
 }
 
-static void s_drain(MBOX m)
-{
-  while (RTXCMSG* mail = L_MBOX_Receive(m)) {
-    T_RADAR_SERVER_CHIRP_vHandleMail(m, (GENERIC_MESSAGE*)mail);
-    H_MEMORY_vDumpMail(mail);
-  }
-}
+static void s_drain(MBOX m) { U_RADAR_TASK_vDrain(m, T_RADAR_SERVER_CHIRP_vHandleMail); }
 
 void T_RADAR_SERVER_CHIRP_vMain(void)
 {

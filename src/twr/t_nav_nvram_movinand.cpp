@@ -90,7 +90,10 @@ static U32 s_get32(const U8* p) { return s_get16(p) | s_get16(p + 2) << 16; }
 // old or the new object (the rename reaches the disk with the next flush). A bulk holds its
 // small images and writes its tracks' new files unsynced; its end writes the held ones, syncs
 // the file system once, renames them all and syncs the directories it changed, so that many
-// objects share one sync and each is still the old or the new one. An object whose file
+// objects share one sync. Before its first rename it writes the switch's journal (what it will
+// rename, swap and delete), removed once all is in place: a start that finds it carries the
+// switch through, so that a power cut leaves the whole old store or the whole new one. An
+// object whose file
 // already holds its bytes is not written. A bulk's deletes wait for its end as well, and a bulk
 // that cannot make all its new files (a full medium) puts none in place and deletes nothing:
 // the store on the medium is then the one before the bulk, whole.
@@ -435,6 +438,104 @@ static void s_abandon(std::vector<BulkDir>& dirs)
   s_bulkDirs = 0;
 }
 
+// ---- The switch's journal ----
+// A text file beside the store's directories, one step a line: "S wpts" (the complete
+// "wpts.new" takes the directory's place), "R wpts/17" ("wpts/17.new" renamed over
+// "wpts/17"), "D routes/3" (removed); the last line "end". Written whole (new file, sync,
+// rename) after the sync of the new files, so that a journal found at start is complete and
+// every new file it names is on the medium.
+static const char JOURNAL_HEAD[] = "nav-switch 1";
+static std::string s_journalPath(void) { return std::string(L_UTILS_cpGetPathnamePtr()) + "/nav_switch.journal"; }
+static std::string s_relative(const std::string& path) { return path.substr(strlen(L_UTILS_cpGetPathnamePtr()) + 1); }
+
+static bool s_writeJournal(const std::vector<BulkDir>& dirs)
+{
+  std::string text = std::string(JOURNAL_HEAD) + "\n";
+  for (const BulkDir& d : dirs) {
+    if (d.swapFd >= 0) text += "S " + s_relative(d.path) + "\n";
+    else
+      for (const std::string& name : d.ready) text += "R " + s_relative(d.path) + "/" + name + "\n";
+  }
+  for (const std::string& path : s_deletes) text += "D " + s_relative(path) + "\n";
+  text += "end\n";
+  return H_SAFEFILE_bReplace(s_journalPath().c_str(), (const U8*)text.data(), text.size(), TRUE);
+}
+
+static void s_dropJournal(void)
+{
+  H_SAFEFILE_vUnlink(s_journalPath().c_str());
+  H_SAFEFILE_vSyncDir(L_UTILS_cpGetPathnamePtr());
+}
+
+// A journal line's store path ("wpts" or "wpts/17"): a directory of the bulk's and an
+// object's name in it, nothing else (no other file is ever touched by a damaged journal).
+static bool s_journalPathIsStore(const std::string& rel, bool bDir)
+{
+  const size_t slash = rel.find('/');
+  const std::string dir = rel.substr(0, slash);
+  if (s_dirIndex(dir.c_str()) >= N_SWAPPED) return false;
+  return bDir ? slash == std::string::npos : slash != std::string::npos && s_indexOf(rel.c_str() + slash + 1) >= 0;
+}
+
+// The object files of a swap directory renamed into the directory.
+static void s_moveEach(const std::string& fresh, const std::string& dir)
+{
+  const int toFd = s_openDir(dir);
+  DIR* d = toFd >= 0 ? opendir(fresh.c_str()) : nullptr;
+  while (const dirent* e = d ? readdir(d) : nullptr)
+    if (s_indexOf(e->d_name) >= 0 && s_isRegular(dirfd(d), e)) s_renameBetween(dirfd(d), e->d_name, toFd, e->d_name);
+  if (d) closedir(d);
+  if (toFd >= 0) close(toFd);
+}
+
+// One step of a journal, done again at start: each is harmless when already done.
+static void s_redoStep(char op, const std::string& rel, U32* pDirs)
+{
+  const std::string path = std::string(L_UTILS_cpGetPathnamePtr()) + "/" + rel;
+  struct stat st;
+  if (op == 'S') {
+    const std::string fresh = s_swapNew(path), old = s_swapOld(path);
+    if (lstat(fresh.c_str(), &st) != 0) return;  // swapped already
+    const bool aside = lstat(path.c_str(), &st) != 0 || H_SAFEFILE_bRename(path.c_str(), old.c_str());
+    if (aside && H_SAFEFILE_bRename(fresh.c_str(), path.c_str())) return;
+    if (aside) H_SAFEFILE_bRename(old.c_str(), path.c_str());
+    s_moveEach(fresh, path);  // the swap could not be made: its files go one by one, as the bulk did
+    return;
+  }
+  *pDirs |= 1u << s_dirIndex(rel.substr(0, rel.find('/')).c_str());
+  if (op == 'R' && lstat(s_newFile(path).c_str(), &st) == 0) H_SAFEFILE_bRename(s_newFile(path).c_str(), path.c_str());
+  if (op == 'D') H_SAFEFILE_vUnlink(path.c_str());
+}
+
+// A switch the power cut short carried through; a journal without its end line is ignored
+// (then the switch had not begun: the new files go as unfinished ones).
+static void s_finishSwitch(void)
+{
+  FILE* f = fopen(s_journalPath().c_str(), "r");
+  if (!f) return;
+  std::vector<std::pair<char, std::string>> steps;
+  char line[64];
+  bool head = false, end = false;
+  while (!end && fgets(line, sizeof line, f)) {
+    line[strcspn(line, "\n")] = '\0';
+    if (!head) head = !strcmp(line, JOURNAL_HEAD);
+    else if (!strcmp(line, "end")) end = true;
+    else if ((line[0] == 'S' || line[0] == 'R' || line[0] == 'D') && line[1] == ' ' &&
+             s_journalPathIsStore(line + 2, line[0] == 'S'))
+      steps.emplace_back(line[0], line + 2);
+  }
+  fclose(f);
+  U32 dirs = 0;
+  if (head && end) {
+    log_me("[%d]%s: a switch of %u steps the power cut short is carried through", __LINE__, __func__, (unsigned)steps.size());
+    for (const auto& [op, rel] : steps) s_redoStep(op, rel, &dirs);
+    H_SAFEFILE_vSyncDir(L_UTILS_cpGetPathnamePtr());
+    for (size_t i = 0; i < N_SWAPPED; i++)
+      if (dirs & 1u << i) H_SAFEFILE_vSyncDir(s_dir(DIRS[i]).c_str());
+  }
+  s_dropJournal();
+}
+
 static void s_endBulk(void)
 {
   std::vector<BulkDir> dirs;  // the held paths are sorted, so each directory's names follow each other
@@ -457,6 +558,11 @@ static void s_endBulk(void)
   s_bLastBulkStored = whole ? TRUE : FALSE;
   if (!whole) return s_abandon(dirs);
   if (any) s_syncFileSystem();
+  const bool journal = any || !s_deletes.empty();
+  if (journal && !s_writeJournal(dirs)) {
+    s_bLastBulkStored = FALSE;
+    return s_abandon(dirs);
+  }
   std::vector<std::string> swapped, placed;
   bool all = true;
   for (BulkDir& d : dirs)
@@ -479,6 +585,7 @@ static void s_endBulk(void)
   for (size_t i = 0; i < sizeof DIRS / sizeof DIRS[0]; i++)
     if (s_bulkDirs & 1u << i) H_SAFEFILE_vSyncDir(s_dir(DIRS[i]).c_str());  // the renames and removals
   s_bulkDirs = 0;
+  if (journal) s_dropJournal();  // a rename that failed is not tried again over a later save
 }
 
 // The file a track load reads: during a bulk a track saved in it is read from its new file.
@@ -617,6 +724,7 @@ void T_NAV_NVRAM_vInit(void)
 {
   const std::string base = L_UTILS_cpGetPathnamePtr();
   if (HP_bMayWrite(base.c_str())) mkdir(base.c_str(), H_SAFEFILE_DIR_MODE);
+  s_finishSwitch();
   for (const char* pDir : DIRS) {
     const std::string dir = s_dir(pDir);
     if (s_dirIndex(pDir) < N_SWAPPED) s_finishSwap(dir);
@@ -636,6 +744,7 @@ void T_NAV_NVRAM_vErase(void)
   s_bBulkFailed = FALSE;
   s_written.clear();
   s_forgetBulkDirs();
+  H_SAFEFILE_vUnlink(s_journalPath().c_str());  // no start carries an erased store's switch through
   for (const char* pDir : DIRS) {
     s_removeDir(s_swapNew(s_dir(pDir)));  // first: a start must not take a new directory for the erased one
     s_removeDir(s_swapOld(s_dir(pDir)));

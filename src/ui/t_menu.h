@@ -71,5 +71,9 @@ BOOLEAN T_MENU_bHighlightShown(void);
 U32 T_MENU_u32GetActiveTitles(DB_TEXT_TABLE* pTitles, U32 u32Max);
 // The titles of a main-menu tab's items in their order (the tab named by the menu task's own table).
 U32 T_MENU_u32GetTabTitles(DB_TEXT_TABLE pTab, DB_TEXT_TABLE* pTitles, U32 u32Max);
+// First under a menu or a dialog drawn over a view: the full-screen mask picture in the self-test,
+// GPS and cartography, accessory catalogue and capture review views; nothing in the others.
+// View task.
+void T_MENU_vDrawMaskBackground(BITMAP* pBitmap);
 // How many registrations the menu task dropped since the process started.
 U32 T_MENU_u32DroppedRegistrations(void);

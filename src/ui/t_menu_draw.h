@@ -40,8 +40,6 @@ void T_MENU_vLine(BITMAP* b, U32 color, S32 x0, S32 y0, S32 x1, S32 y1);
 void T_MENU_vIcon(BITMAP* b, const ICON* i, S32 x, S32 y);
 S32 T_MENU_s32IconWidth(const ICON* i);
 S32 T_MENU_s32IconHeight(const ICON* i);
-// The full-screen picture under menus of the self-test and review views (none is built yet).
-void T_MENU_vDrawMaskBackground(BITMAP* b);
 // The up, down or both arrow centred in the 24-pixel footer strip at (x, y), W wide.
 void T_MENU_vDrawMoreDownTab(BITMAP* b, S32 x, S32 y, U32 W, BOOLEAN bUp, BOOLEAN bDown);
 

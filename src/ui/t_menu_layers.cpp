@@ -64,7 +64,17 @@ void T_MENU_vIcon(BITMAP* b, const ICON* i, S32 x, S32 y)
 S32 T_MENU_s32IconWidth(const ICON* i) { return i ? (S32)G_ICON_u32GetWidth(i) : 0; }
 S32 T_MENU_s32IconHeight(const ICON* i) { return i ? (S32)G_ICON_u32GetHeight(i) : 0; }
 
-void T_MENU_vDrawMaskBackground(BITMAP*) {}
+void T_MENU_vDrawMaskBackground(BITMAP* b)
+{
+  // the full-screen pages of their own: the mask dims the page behind the menu
+  switch (U_VIEW_eCurrentView()) {
+    case DIAGNOSTIC_SELF_TEST:
+    case DIAGNOSTIC_GPS_CARTOGRAPHY:
+    case DIAGNOSTIC_ACCESSORY_CATALOG:
+    case CAPTURE_REVIEW_VIEW_PRIORITY: T_MENU_vIcon(b, &QZ_Ornax_9_Mask, 0, 0); break;
+    default: break;
+  }
+}
 
 void T_MENU_vDrawMoreDownTab(BITMAP* b, S32 x, S32 y, U32 W, BOOLEAN bUp, BOOLEAN bDown)
 {
@@ -275,7 +285,7 @@ static void s_activeTab(BITMAP* b, const MENU_TAB* t, S32 xa, S32 A)
 static BOOLEAN s_bTabShown(S32 i) { return i <= g_menu.lastTabIndex && g_menu.mainMenuTabs[i].bTabActive; }
 
 // The tab bar; returns the menu width and sets the menu's left edge.
-static S32 s_drawTabs(BITMAP* b, S32* pLeft)
+static S32 T_MENU_vDrawMainMenuTabs(BITMAP* b, S32* pLeft)
 {
   S32 shown = 0;
   for (S32 i = 0; i < NUM_TAB_PRIORITIES; i++) shown += s_bTabShown(i) ? 1 : 0;
@@ -299,7 +309,7 @@ static S32 s_drawTabs(BITMAP* b, S32* pLeft)
   return W;
 }
 
-static void s_drawMainItems(BITMAP* b, S32 left, S32 W)
+static void T_MENU_vDrawMainMenuItems(BITMAP* b, S32 left, S32 W)
 {
   const S32 n = g_menu.numActiveMenuItems;
   const S32 top = g_menu.topMenuItem, bottom = n > 0 ? g_menu.bottomMenuItem : -1;
@@ -344,8 +354,8 @@ void T_MENU_vDrawMainMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
   MenuLock lock;
   if (s_bOwnLayerOpen() || g_menu.activeMenu != MAIN_MENU) return;
   S32 left = 0;
-  const S32 W = s_drawTabs(pBitmap, &left);
-  s_drawMainItems(pBitmap, left, W);
+  const S32 W = T_MENU_vDrawMainMenuTabs(pBitmap, &left);
+  T_MENU_vDrawMainMenuItems(pBitmap, left, W);
   if (g_menu.bMenuItemActive && g_menu.numActiveMenuItems > 0) T_MENU_vDrawMenuActiveItem(pBitmap, nullptr);
   const MENU_ITEM* h = T_MENU_pHighlighted();
   if (h && h->priority >= MENU_BLUETOOTH_MOBILE && h->priority <= MENU_BLUETOOTH_FORGET_DEVICE_END)
@@ -555,7 +565,7 @@ static void s_drawReadoutSlotPicture(BITMAP* b, const MENU_ITEM* h, S32 x, S32 W
   T_MENU_vIcon(b, h->pMenuIcon, px, 442 - T_MENU_s32IconHeight(h->pMenuIcon));
 }
 
-static void s_drawSubMenuItems(BITMAP* b)
+static void T_MENU_vDrawSubMenuItems(BITMAP* b)
 {
   const ACTIVE_MENU m = g_menu.activeMenu;
   const S32 n = g_menu.numActiveMenuItems, first = s_firstShown(), last = g_menu.bottomMenuItem;
@@ -618,7 +628,7 @@ void T_MENU_vDrawSubMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWin
   T_MENU_vDrawMaskBackground(pBitmap);
   MenuLock lock;
   if (!s_bSubMenuKind(g_menu.activeMenu) || g_menu.numActiveMenuItems < 1) return;
-  s_drawSubMenuItems(pBitmap);
+  T_MENU_vDrawSubMenuItems(pBitmap);
   T_MENU_vDrawMenuActiveItem(pBitmap, pWindow);
 }
 
@@ -669,7 +679,7 @@ static void s_drawPhoneBox(BITMAP* b, S32 o, S32 t)
   T_MENU_vText(b, T_MENU_SEAM_bBluetoothConnected() ? 35 : 236, o + 10, t + 77, s_reg(), text);
 }
 
-static void s_drawHotMenuItems(BITMAP* b)
+static void T_MENU_vDrawHotMenuItems(BITMAP* b)
 {
   const S32 n = g_menu.numActiveMenuItems;
   s_swiftelWindow(n);
@@ -701,7 +711,7 @@ static void s_drawHotMenuItems(BITMAP* b)
   if (bPhone) s_drawPhoneBox(b, x + 1, e + 1);
 }
 
-static void s_drawSwiftelTabs(BITMAP* b)
+static void T_MENU_vDrawSwiftelMenuTabs(BITMAP* b)
 {
   MENU_ITEM* p = T_MENU_pHighlighted();
   if (!p) return;
@@ -741,11 +751,11 @@ void T_MENU_vDrawHotMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWin
     return;
   }
   if (g_menu.bShowMenuList) {
-    s_drawHotMenuItems(pBitmap);
+    T_MENU_vDrawHotMenuItems(pBitmap);
     T_MENU_vDrawMenuActiveItem(pBitmap, pWindow);
   } else {
     if (g_u32MinMenuWidth == 0) T_MENU_u32FindMinMenuWidths(g_menu.numActiveMenuItems);
-    s_drawSwiftelTabs(pBitmap);
+    T_MENU_vDrawSwiftelMenuTabs(pBitmap);
     T_MENU_vDrawMenuActiveItem(pBitmap, pWindow);
   }
 }

@@ -113,6 +113,8 @@ inline const U_CHART_TARNVALE_LIBRARY g_fakeTarnvale = {
       return 1;
     },
     [] { return g_metric ? 1 : 0; },
+    [](int type) { Note("ClSetLayerType", std::to_string(type)); },
+    [](int overlay) { Note("SetOverlayInProgressTK", std::to_string(overlay)); },
 };
 
 // ---- catalogue: layers with a directory and a cache id each

@@ -272,7 +272,8 @@ TEST_F(ChartItems, ReRenderAllAndRequestsDuringADetailedPass)
   struct {
     const char* key;
     S32 value;
-  } changes[] = {{"CSL0", 4}, {"CSL1", 4}, {"CLMB", 3}, {"CLMO", 2}, {"CLRO", -1}, {"SCLG", 1}};
+  // each a change of its item: the reloads have reset the layer items
+  } changes[] = {{"CSL0", 4}, {"CSL1", 4}, {"CLMB", 3}, {"CLMO", 2}, {"CLRO", 1}, {"SCLG", 1}};
   for (const auto& c : changes) {
     g_CHART.bAbortDetailedRender.store(false);
     SetS32(c.key, c.value);

@@ -211,14 +211,20 @@ class ChartOverlayRender : public ChartRender {
   }
 };
 
+// The overlay part is drawn as an overlay of the pane's layer type, the base as a plain picture.
 TEST_F(ChartOverlayRender, OneCallRendersTheOverlayThenTheBaseThenBlends)
 {
+  g_CHART.u32SatelliteMapOption = 2;
   ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  g_CHART.u32SatelliteMapOption = 0;
   std::vector<std::string> order;
   for (const auto& c : g_calls)
-    if (c.rfind("ClCreatePath", 0) == 0 || c.rfind("ClRenderChart", 0) == 0) order.push_back(c);
-  EXPECT_EQ((std::vector<std::string>{"ClCreatePath(/mnt/mmc0/sat)", "ClRenderChart(1024x768)",
-                                      "ClCreatePath(/mnt/mmc0/base)", "ClRenderChart(1024x768)"}),
+    if (c.rfind("ClCreatePath", 0) == 0 || c.rfind("ClRenderChart", 0) == 0 || c.rfind("SetOverlayInProgressTK", 0) == 0 ||
+        c.rfind("ClSetLayerType", 0) == 0)
+      order.push_back(c);
+  EXPECT_EQ((std::vector<std::string>{"SetOverlayInProgressTK(0)", "ClSetLayerType(2)", "SetOverlayInProgressTK(1)",
+                                      "ClSetLayerType(2)", "ClCreatePath(/mnt/mmc0/sat)", "ClRenderChart(1024x768)",
+                                      "SetOverlayInProgressTK(0)", "ClCreatePath(/mnt/mmc0/base)", "ClRenderChart(1024x768)"}),
             order);
   std::vector<std::string> paths;
   for (CHART_IMAGE* p : Pictures(12)) paths.push_back(std::string(p->PathID, strnlen(p->PathID, 8)));

@@ -111,6 +111,26 @@ TEST(JsonReader, CasesOfTheReader)
   EXPECT_EQ(JSON_util_get_int64(JSON_util_get_child(big.root, 0)), 4294967297LL);
 }
 
+// A number past the signed 64-bit range would wrap to the other sign: the text is refused;
+// fraction digits past that precision are dropped.
+TEST(JsonReader, IntegersPast64BitsAreRefusedNeverWrapped)
+{
+  const struct {
+    const char* text;
+    const char* canon;
+  } cases[] = {
+      {"[9223372036854775807]", "[i9223372036854775807]"},
+      {"[-9223372036854775808]", "[i-9223372036854775808]"},
+      {"[9223372036854775808]", "REJECT"},
+      {"[-9223372036854775809]", "REJECT"},
+      {"[18446744073709551617]", "REJECT"},  // wrapped to 1 before
+      {"[27670116110564327424]", "REJECT"},  // 1.5 * 2^64: wrapped to -9223372036854775808 before
+      {"{\"n\":99999999999999999999,\"m\":1}", "REJECT"},
+      {"[0.12345678901234567890123]", "[r0.12345678901234568]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(JsonRead(c.text), c.canon) << c.text;
+}
+
 TEST(JsonReader, EveryShapeGivesItsTrueTree)
 {
   const struct {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lsvc_fixture.h"
@@ -25,6 +26,7 @@
 #include "t_startup.h"
 #include "u_dialog.h"
 #include "u_keyboard.h"
+#include "u_view.h"
 #include "test_wait.h"
 #include "temp_dir.h"
 
@@ -636,6 +638,20 @@ TEST_F(AlarmTimer, DialogLimitsExitQuestionAndZeroDuration)
 }  // namespace
 
 namespace {
+
+// Over the self-test page the box stands on the menu's mask: the page round it is dimmed; over
+// the sonar page it is left as it is.
+TEST_F(AlarmTimer, TheSetupBoxStandsOnTheMaskOfTheSelfTestPage)
+{
+  SetDuration(0, 1, 0);
+  for (const auto& [view, masked] : {std::pair{DIAGNOSTIC_SELF_TEST, true}, std::pair{SONAR_VIEW_PRIORITY, false}}) {
+    H_DATABASE_bUpdateEverythingS32(FCC("CVEW"), (S32)view, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    Canvas page(800, 480, 0xFFFF);
+    T_ALARM_vDrawTimer(page.bmp, nullptr);
+    EXPECT_EQ(masked, page.at(5, 5) != 0xFFFF) << view;
+    EXPECT_EQ(masked, page.at(795, 475) != 0xFFFF) << view;
+  }
+}
 
 TEST_F(AlarmTimer, HoldingTheCursorSpeedsUpOnRedraws)
 {

@@ -180,6 +180,24 @@ TEST_F(Station, SonarTestOfTheUnpingableBeamFailsWithoutAReset)
   EXPECT_EQ(g_lines, (std::vector<std::string>{"Sonar Test Fail,0,0,0"}));
 }
 
+// The tuning test's samples around a depth: the nine each side of its sample, the centre
+// marked, none outside the record; a depth whose sample passes 32 bits (the station's bytes) or
+// is negative shows none.
+TEST_F(Station, SonarTuningShowsTheSamplesAroundItsDepth)
+{
+  const struct {
+    const char* line;
+    const char* reply;
+  } cases[] = {
+      {"?#t21,0,200,0,0,830000000,100", ""},
+      {"#t21,0,200,0,0,-830000000,100", ""},
+      {"#t21,0,200,0,0,2147483647,100", ""},
+      {"#t21,0,200,0,0,0,100", ">> 0 << 0, 0, 0, 0, 0, 0, 0, 0, 0, "},
+      {"#t21,0,200,0,0,5,100", "0, 0, 0, 0, 0, 0, 0, 0, 0, >> 0 << 0, 0, 0, 0, 0, 0, 0, 0, 0, "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Reply(c.line), c.reply) << c.line;
+}
+
 // The sonar evaluation: the peak from sample 50 on (the first of equal ones), its depth at 26 us a
 // sample over 416, the noise mean, each against the beam's limits; a pass or the beam time-out
 // decides, and one tick after the decision the result line goes out.

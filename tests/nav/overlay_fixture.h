@@ -16,7 +16,9 @@
 #include "g_truetype.h"
 #include "golden.h"
 #include "nav_fixture.h"
-#include "t_nav_answers.h"
+#include "t_nav_chart_nbr.h"
+#include "t_nav_overlay_nbr.h"
+#include "t_nav_route.h"
 #include "t_nav_gps_detect.h"
 #include "t_nav_lines.h"
 #include "t_nav_nvram_movinand.h"
@@ -115,6 +117,18 @@ inline ROUTE* StoredRoute(U32 slot, std::initializer_list<U16> points, const cha
   return r;
 }
 
+// The route as navigated, as a start of navigation leaves it: the current route's waypoints in
+// order, the target at entry `target`.
+inline void Navigating(S32 target)
+{
+  T_NAV_ROUTE_vResetState();
+  for (U32 i = 0; i < g_NAV_CurrentRoute.nCount && i < NAV_ROUTE_POINTS; i++) {
+    const WAYPOINT* w = T_NAV_pGetWaypoint(g_NAV_CurrentRoute.anWaypoint[i]);
+    T_NAV_ROUTE_vAppendPoint(w ? w->pt : POINT{});
+  }
+  g_NAV_Route.nRoutePointTarget = target;
+}
+
 class Overlay : public ::testing::Test {
  protected:
   static void SetUpTestSuite()
@@ -133,8 +147,8 @@ class Overlay : public ::testing::Test {
     COLOR_vResetTable();
     T_NAV_NVRAM_vErase();  // an empty store: nothing in flash from an earlier case
     T_NAV_vInitTracksWaypointsRoutes();
-    T_NAV_vResetAnswers();
     g_NAV_CurrentRoute = ROUTE{};
+    T_NAV_ROUTE_vResetState();
     U_NAV_vClearTrack(&g_NAV_CurrentTrack.tHeader);
     g_NAV_u16MOBWaypoint.store(NAV_NO_MOB);
     g_NAV_bInIceMode.store(false);

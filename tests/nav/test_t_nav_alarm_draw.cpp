@@ -20,6 +20,7 @@ class NavAlarmLimits : public Overlay {
     to = Waypoint(probe.At(200, 0));
     g_NAV_CurrentRoute = ROUTE{};
     for (U16 w : {from, mid, to}) g_NAV_CurrentRoute.anWaypoint[g_NAV_CurrentRoute.nCount++] = w;
+    Navigating(1);
     SetU32("INIP", 1);
     SetFloat("TRLX", 90);
     SetFloat("SNAO", 40);

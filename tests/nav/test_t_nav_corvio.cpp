@@ -1,7 +1,8 @@
 // The autopilot's command mail to the navigation task: the followed and recorded Trailix with
 // its temporary start waypoint, the heading menu, the contour notifications, the lake-map card.
 #include "corvio_fixture.h"
-#include "t_nav_answers.h"
+#include "t_nav_chart_nbr.h"
+#include "t_nav_overlay_nbr.h"
 #include "t_nav_goto.h"
 #include "u_nav_corvio.h"
 

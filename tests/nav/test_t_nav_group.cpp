@@ -13,7 +13,8 @@
 #include "cursor_fixture.h"
 #include "g_truetype.h"
 #include "golden.h"
-#include "t_nav_answers.h"
+#include "t_nav_chart_nbr.h"
+#include "t_nav_overlay_nbr.h"
 #include "t_nav_group.h"
 #include "t_nav_group_data.h"
 #include "t_nav_twr_group.h"
@@ -30,7 +31,6 @@ class NavGroup : public CursorTest {
   {
     CursorTest::SetUp();
     T_NAV_GROUP_vResetForTest();
-    T_NAV_vResetAnswers();
     root = (U16)T_NAV_GROUP_DATA_nGetRootGroup();
     T_NAV_GROUP_DATA_bSetDefaultGroup(root);
     SetS32("INCN", 12);
@@ -38,7 +38,6 @@ class NavGroup : public CursorTest {
   void TearDown() override
   {
     T_NAV_GROUP_vResetForTest();
-    T_NAV_vResetAnswers();
     Ui();
     CursorTest::TearDown();
   }

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "cursor_fixture.h"
-#include "t_nav_answers.h"
+#include "t_nav_chart_nbr.h"
+#include "t_nav_overlay_nbr.h"
 #include "t_nav_calls.h"
 #include "t_nav_data.h"
 #include "t_nav_group.h"
@@ -47,7 +48,6 @@ class NavGroupBulk : public CursorTest {
   {
     CursorTest::SetUp();
     T_NAV_GROUP_vResetForTest();
-    T_NAV_vResetAnswers();
     T_NAV_GROUP_vSetConfirmForTest(CatchBulkBox);
     T_NAV_NOTICE_vSetForTest(nullptr, BulkBusyWait);
     g_bulkBoxes.clear();
@@ -66,7 +66,6 @@ class NavGroupBulk : public CursorTest {
     L_MUTEX_Unlock(RES_NAV_DATA);
     H_DATABASE_vDeleteEntry(FCC("INIP"));
     T_NAV_GROUP_vResetForTest();
-    T_NAV_vResetAnswers();
     Ui();
     CursorTest::TearDown();
   }

@@ -13,7 +13,8 @@
 #include "g_truetype.h"
 #include "golden.h"
 #include "t_messagebox.h"
-#include "t_nav_answers.h"
+#include "t_nav_chart_nbr.h"
+#include "t_nav_overlay_nbr.h"
 #include "t_nav_group.h"
 #include "t_nav_group_data.h"
 #include "t_nav_group_int.h"
@@ -34,7 +35,6 @@ class GroupSearch : public CursorTest {
   {
     CursorTest::SetUp();
     T_NAV_GROUP_vResetForTest();
-    T_NAV_vResetAnswers();
     root = (U16)T_NAV_GROUP_DATA_nGetRootGroup();
     T_NAV_GROUP_DATA_bSetDefaultGroup(root);
     SetS32("INCN", 12);
@@ -45,7 +45,6 @@ class GroupSearch : public CursorTest {
   {
     T_MESSAGEBOX_vRemoveAllMatching("Confirm deletion");
     T_NAV_GROUP_vResetForTest();
-    T_NAV_vResetAnswers();
     Ui();
     CursorTest::TearDown();
   }

@@ -159,6 +159,7 @@ class HighwayRoute : public HighwayView {
     const U16 c = Waypoint(pane.At(300, 1500), "Reef"), d = Waypoint(pane.At(100, 3000), "Harbour");
     g_NAV_CurrentRoute = ROUTE{};
     for (U16 w : {a, b, c, d}) g_NAV_CurrentRoute.anWaypoint[g_NAV_CurrentRoute.nCount++] = w;
+    Navigating(2);
     SetU32("INIP", 2);
     SetFloat("SNAO", 60);
     SetFloat("SNAA", 80);

@@ -4,7 +4,8 @@
 #include <set>
 
 #include "menu_fixture.h"
-#include "t_nav_answers.h"
+#include "t_nav_chart_nbr.h"
+#include "t_nav_overlay_nbr.h"
 #include "t_nav_cursor.h"
 #include "t_nav_group_data.h"
 #include "t_nav_goto.h"
@@ -237,7 +238,6 @@ TEST_F(HotMenus, CursorToGoesWithTheLastPointAndComesBackWithTheFirst)
   T_NAV_bDeleteTrailix(trailix, FALSE);
   T_NAV_vUpdateCursorToWaypointMenuRegistration();
   EXPECT_EQ(Removed(Take(), "Cursor To"), NAV_CHART_VIEWS_COUNT);
-  T_NAV_vResetAnswers();
 }
 
 TEST_F(HotMenus, CursorToWithoutWaypointsSaysSo)

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "overlay_fixture.h"
-#include "t_nav_answers.h"
+#include "t_nav_chart_nbr.h"
+#include "t_nav_overlay_nbr.h"
 #include "t_nav_chart_nbr.h"
 #include "t_nav_vessel.h"
 #include "t_nav_wpt_draw.h"
@@ -124,7 +125,9 @@ TEST_F(NavChartOverlay, FarPointsAndCorruptCountsDrawNothingWrong)
     Waypoint(POINT{-20000000, 20000000});
     ROUTE* r = StoredRoute(0, {a, b}, "far");
     g_NAV_CurrentRoute = *r;
+    Navigating(1);
     g_NAV_CurrentRoute.nCount = 0x3FFFFFFF;
+    g_NAV_Route.nRoutePointUsed = g_NAV_Route.nRoutePointTarget = 0x3FFFFFFF;
     r->nCount = 0x3FFFFFFF;
     SetU32("INIP", 1);
     TRAILIX* t = T_NAV_pGetTrailix(1);
@@ -220,11 +223,8 @@ TEST_F(NavOverlayPicture, CurrentRouteWithPassedActiveComingAndSkippedLegs)
   ROUTE* stored = StoredRoute(0, {w0, w1, w2, w3, w4}, "Trip");
   g_NAV_CurrentRoute = ROUTE{};
   for (U16 w : {w0, w1, w3, w4}) g_NAV_CurrentRoute.anWaypoint[g_NAV_CurrentRoute.nCount++] = w;
-  const POINT pts[] = {T_NAV_pGetWaypoint(w0)->pt, T_NAV_pGetWaypoint(w1)->pt, T_NAV_pGetWaypoint(w3)->pt,
-                       T_NAV_pGetWaypoint(w4)->pt};
-  const NAV_ROUTE_DRAWING d = {pts, 4, 2, FALSE, stored};
-  T_NAV_pAnswers()->bRouteDrawingSet = TRUE;
-  T_NAV_pAnswers()->routeDrawing = d;
+  Navigating(2);
+  g_NAV_Route.pCurrentRoute = stored;
   SetS32("CCRT", 0);
   SetU32("INIP", 2);
   pane.v.ptBoatMM = pane.At(-60, 0);
@@ -296,6 +296,7 @@ TEST_F(NavOverlayPicture, DriftAndArrivalCirclesAndTheCorridor)
   const U16 a = Waypoint(pane.At(-150, 0), "From", 2), b = Waypoint(pane.At(200, 100), "To", 2);
   g_NAV_CurrentRoute = ROUTE{};
   g_NAV_CurrentRoute.anWaypoint[0] = a, g_NAV_CurrentRoute.anWaypoint[1] = b, g_NAV_CurrentRoute.nCount = 2;
+  Navigating(1);
   SetU32("INIP", 1);
   SetFloat("SNAO", 30);
   SetFloat("SNAA", 25);

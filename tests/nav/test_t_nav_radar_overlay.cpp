@@ -89,6 +89,7 @@ TEST_F(RadarOverlay, TheSweepViewDrawsWaypointsOnly)
   const U16 a = Waypoint(probe.At(-300, 0), "", 2), b = Waypoint(probe.At(300, 0), "", 2);
   g_NAV_CurrentRoute = ROUTE{};
   g_NAV_CurrentRoute.anWaypoint[0] = a, g_NAV_CurrentRoute.anWaypoint[1] = b, g_NAV_CurrentRoute.nCount = 2;
+  Navigating(1);
   SetU32("INIP", 1);
   SetU32("ITWP", a);
   SetFloat("SNAA", 50);

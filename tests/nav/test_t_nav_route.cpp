@@ -140,6 +140,42 @@ TEST_F(NavRoute, StoredRoutesLoadAsTheMenusAsk)
   SetUp();
 }
 
+// The route as the overlays draw it: a route joined at its middle point keeps its joining leg
+// from where the boat started; a skipped point and a cross-track reset restart the line at the
+// boat, not at a waypoint.
+TEST_F(NavRoute, TheDrawnRouteFollowsItsJoinAndItsRestartedLegs)
+{
+  const U16 a = AddNamed(North(100), "A"), b = AddNamed(North(200), "B"), c = AddNamed(North(300), "C"),
+            d = AddNamed(North(400), "D");
+  StoreRoute(7, "LAKE", {a, b, c, d});
+  SetU32("ICWP", c);
+  SetU32("IRT2", 7);
+  T_NAV_vTravelCursoredRouteFromPoint(2, FALSE);
+  NAV_ROUTE_DRAWING dr = {};
+  T_NAV_vGetRouteDrawing(&dr);
+  ASSERT_EQ(5, dr.nUsed);
+  EXPECT_TRUE(dr.bStartedInMiddle) << "the joining leg from the start to C";
+  EXPECT_EQ(3, dr.nTarget);
+  EXPECT_EQ(kBoat.y, dr.pPoints[0].y);
+  EXPECT_EQ(T_NAV_pGetWaypoint(c)->pt.y, dr.pPoints[3].y);
+  EXPECT_EQ(T_NAV_pGetRoute(7), dr.pStoredRoute);
+
+  SetPosition(North(250));
+  T_NAV_vSkipCurrentRouteWaypoint();  // C skipped: the leg to D runs from the boat
+  T_NAV_vGetRouteDrawing(&dr);
+  ASSERT_EQ(4, dr.nTarget);
+  EXPECT_EQ(North(250).y, dr.pPoints[3].y) << "the line restarts where the boat was";
+  EXPECT_EQ(T_NAV_pGetWaypoint(d)->pt.y, dr.pPoints[4].y);
+
+  SetPosition(North(300));
+  T_NAV_vResetXTE();  // the boat's position inserted before the target
+  T_NAV_vGetRouteDrawing(&dr);
+  ASSERT_EQ(6, dr.nUsed);
+  ASSERT_EQ(5, dr.nTarget);
+  EXPECT_EQ(North(300).y, dr.pPoints[4].y);
+  EXPECT_EQ(T_NAV_pGetWaypoint(d)->pt.y, dr.pPoints[5].y);
+}
+
 TEST_F(NavRoute, ReversingWhileHeadingForTheFirstPointEndsTheNavigation)
 {
   const U16 a = AddNamed(North(100), "A"), b = AddNamed(North(200), "B");

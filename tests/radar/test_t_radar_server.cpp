@@ -143,6 +143,20 @@ void InServerTask(std::function<void()> body)
   ASSERT_TRUE(lsvc_test::WaitFinished(RADARSERVERTASK));
 }
 
+// A client's register (flag 1) or unregister request from ip:port, as the server's network
+// mailbox hands it over.
+void ClientRequest(U32 ip, U32 port, U32 flag, U32 identity)
+{
+  static GMSG_HEADER header;
+  memset(&header, 0, sizeof header);
+  GMSG_vMakeSocketAddress(&header.SrcAddress, ip, port);
+  radarRequestDataType q = {flag, identity};
+  GMSG_INFO info = {};
+  info.pMsgHeader = &header;
+  info.pStructMsg = &q;
+  T_RADAR_SERVER_bHandleNewRegisterRequest(M_RADAR_SERVER_TCP, &info, nullptr, nullptr);
+}
+
 // A master in normal run whose radar answered the status query.
 void FoundRadar(radar_test::Capture& cap)
 {
@@ -263,22 +277,12 @@ TEST(RadarServerTask, ClientsAreSynchronisedReplacedAndBounded)
     H_DATABASE_bUpdateValueFloat(FCC("CRRG"), 1.5f, P_NORMAL);
     Pump();
 
-    auto request = [](U32 ip, U32 port, U32 flag, U32 identity) {
-      static GMSG_HEADER header;
-      memset(&header, 0, sizeof header);
-      GMSG_vMakeSocketAddress(&header.SrcAddress, ip, port);
-      radarRequestDataType q = {flag, identity};
-      GMSG_INFO info = {};
-      info.pMsgHeader = &header;
-      info.pStructMsg = &q;
-      T_RADAR_SERVER_bHandleNewRegisterRequest(M_RADAR_SERVER_TCP, &info, nullptr, nullptr);
-    };
     // An image packet before any client: not sent to the group.
     Datagram(Image(0));
     EXPECT_TRUE(g_multicast.empty());
 
     g_clients.clear();
-    request(0x0500A8C0, 40000, 1, 0xABCD);
+    ClientRequest(0x0500A8C0, 40000, 1, 0xABCD);
     ASSERT_EQ(g_clients.size(), 54u);
     const char* order[] = {"CRSE", "SRMC", "CRXM", "CRXT", "SRIR", "SRHA", "SRPP", "CRSC"};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(g_clients[i].m.FourCharId, FOURCC(order[i][0], order[i][1], order[i][2], order[i][3])) << i;
@@ -296,7 +300,7 @@ TEST(RadarServerTask, ClientsAreSynchronisedReplacedAndBounded)
     }
     EXPECT_EQ(T_RADAR_SERVER_u32ClientCount(), 1u);
     // The same identity from another address replaces it.
-    request(0x0600A8C0, 40001, 1, 0xABCD);
+    ClientRequest(0x0600A8C0, 40001, 1, 0xABCD);
     EXPECT_EQ(T_RADAR_SERVER_u32ClientCount(), 1u);
     g_clients.clear();
     H_DATABASE_bUpdateValueU32(FCC("SRIR"), 3, P_NORMAL);
@@ -338,16 +342,16 @@ TEST(RadarServerTask, ClientsAreSynchronisedReplacedAndBounded)
     EXPECT_EQ(g_multicast[0], img);
 
     // A full list refuses the 21st client and keeps its record from leaking.
-    for (U32 i = 0; i < 19; ++i) request(0x0700A8C0 + (i << 24), 40000, 1, 100 + i);
+    for (U32 i = 0; i < 19; ++i) ClientRequest(0x0700A8C0 + (i << 24), 40000, 1, 100 + i);
     EXPECT_EQ(T_RADAR_SERVER_u32ClientCount(), 20u);
     g_clients.clear();
-    request(0x0501A8C0, 40000, 1, 999);
+    ClientRequest(0x0501A8C0, 40000, 1, 999);
     EXPECT_EQ(T_RADAR_SERVER_u32ClientCount(), 20u);
     EXPECT_TRUE(g_clients.empty());
     // Unregistering by address.
-    request(0x0600A8C0, 40001, 0, 0);
+    ClientRequest(0x0600A8C0, 40001, 0, 0);
     EXPECT_EQ(T_RADAR_SERVER_u32ClientCount(), 19u);
-    for (U32 i = 0; i < 19; ++i) request(0x0700A8C0 + (i << 24), 40000, 0, 0);
+    for (U32 i = 0; i < 19; ++i) ClientRequest(0x0700A8C0 + (i << 24), 40000, 0, 0);
     EXPECT_EQ(T_RADAR_SERVER_u32ClientCount(), 0u);
     g_multicast.clear();
     Datagram(Image(8));
@@ -452,6 +456,56 @@ TEST(RadarServerTask, LinkAndTuneSupervisionFollowTheMonotonicClock)
     EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_MANUAL_TUNE);
     Datagram({'#', 't', 0x00});
     EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_MANUAL_TUNE);
+  });
+}
+
+// The radar lost while transmitting (it answers no heartbeat then, and the stop ordered at the
+// loss does not reach it) answers again with image packets: present and transmitting, here and
+// on the clients, without an order of the server's; a stop after that is the owner's and holds.
+TEST(RadarServerTask, ARadarBackWhileTransmittingShowsTransmitting)
+{
+  InServerTask([] {
+    radar_test::Capture cap;
+    FoundRadar(cap);
+    ClientRequest(0x0500A8C0, 40000, 1, 0xABCD);
+    auto crxmToClients = [] {
+      std::vector<U32> v;
+      for (const ClientMessage& c : g_clients)
+        if (c.m.FourCharId == FCC("CRXM")) v.push_back(c.m.dbValue.u32Val);
+      g_clients.clear();
+      return v;
+    };
+    crxmToClients();
+
+    H_DATABASE_bUpdateValueBoolean(FCC("CRXM"), TRUE, P_NORMAL);
+    Pump();
+    Datagram({'#', 't', 0x11});
+    Datagram(Image(0));
+    EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_ACTIVE);
+    EXPECT_EQ(crxmToClients(), std::vector<U32>{1});
+    g_nowMs += 30001;  // no packet: lost
+    T_RADAR_SERVER_vOnTimer(SEMA_TIMER_RADAR_HEARTBEAT);
+    Pump();
+    EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_NOT_PRESENT);
+    EXPECT_EQ(FetchU32(FCC("CRXM")), 0u);
+    EXPECT_EQ(crxmToClients(), std::vector<U32>{0});
+    cap.Take();
+
+    Datagram(Image(4));  // back, still transmitting
+    Pump();
+    EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_ACTIVE);
+    EXPECT_EQ(FetchU32(FCC("CRXM")), 1u) << "the menus offer to stop the live picture";
+    EXPECT_EQ(crxmToClients(), std::vector<U32>{1});
+    EXPECT_EQ(cap.Take(), Sent{}) << "nothing ordered: the radar already transmits";
+
+    // the owner stops it: the packets still under way do not turn the item back
+    H_DATABASE_bUpdateValueBoolean(FCC("CRXM"), FALSE, P_NORMAL);
+    Pump();
+    EXPECT_EQ(cap.Take(), Sent{"26 74 00 0D"});
+    Datagram(Image(8));
+    Pump();
+    EXPECT_EQ(FetchU32(FCC("CRXM")), 0u);
+    EXPECT_EQ(crxmToClients(), std::vector<U32>{0});
   });
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "h_memory.h"
+#include "h_safefile.h"
 #include "canvas.h"
 #include "g_color.h"
 #include "g_truetype.h"
@@ -756,6 +757,60 @@ TEST_F(RecordStream, NoGroupFormClearsHideAndHighIcons)
   ASSERT_EQ(36u, all.size()) << "only waypoints";
   EXPECT_EQ(1u, all[8]) << "hide bit cleared";
   EXPECT_EQ(0u, all[9]) << "icon 0";
+}
+
+// A PC's stream of 1,500 waypoints (the bytes a serial transfer brought, padding and all) into
+// a unit holding two: a power cut anywhere in the replacement, its renames above all, leaves the
+// old store or the new one whole at the next start, never a mix. A file the stream does not
+// replace (one of a kind the scan leaves alone) keeps the waypoints' directory from being
+// swapped whole, so its files are renamed one by one.
+TEST_F(RecordStream, APowerCutLeavesTheOldStoreOrTheNewOneWhole)
+{
+  const Bytes stream = ReadBytes(source_path::Source("tests/fixtures/twr/navdata-1500-waypoints.bin"));
+  ASSERT_EQ(59392u, stream.size());
+  auto setup = [] {
+    FreshUnit();
+    for (const auto& [slot, name] : {std::pair{5u, "ALPHA"}, std::pair{6u, "BRAVO"}}) {
+      const WAYPOINT w = Record(NAV_STATUS_WAYPOINT, FALSE, name);
+      ASSERT_TRUE(T_NAV_TWR_bSaveWaypoint(slot, &w, FALSE));
+    }
+    WriteBytes(DataDir() + "/wpts/2990", Bytes{0x10, 0x42, 0x02, 0x00, 0x03, 0x03, 0xAE, 0x0B});  // a route's header
+  };
+  auto restarted = [] {
+    T_NAV_NVRAM_vInit();
+    std::vector<TRACK_HEADER> tracks(NAV_MAX_TRACKS);
+    std::vector<WAYPOINT> waypoints(NAV_WAYPOINTS_PER_TABLE);
+    std::vector<ROUTE> routes(NAV_MAX_ROUTES);
+    S32 maxUsed = 0;
+    T_NAV_NVRAM_vScan(tracks.data(), waypoints.data(), &maxUsed, routes.data());  // drops unfinished new files
+    return Flash();
+  };
+  setup();
+  const auto before = Flash();
+  ASSERT_TRUE(before.count("wpts/5") && before.count("wpts/6"));
+  H_SAFEFILE_lCutPowerAfterForTest(1L << 40);
+  StreamIn(stream, 0);
+  const long total = (1L << 40) - H_SAFEFILE_lCutPowerAfterForTest(-1);
+  const auto after = restarted();
+  ASSERT_GE(after.size(), 1500u);
+  ASSERT_FALSE(after.count("wpts/5") && after.count("wpts/6") && after.at("wpts/5") == before.at("wpts/5"));
+  // evenly, and closely through the renames and deletes at the end (one operation each)
+  std::set<long> cuts;
+  for (long n = 0; n <= total; n += total / 10 + 1) cuts.insert(n);
+  for (long n = total - 4000; n <= total; n += 200) cuts.insert(n);
+  for (long n = total - 10; n <= total; n++) cuts.insert(n);
+  int sawOld = 0, sawNew = 0;
+  for (long n : cuts) {
+    setup();
+    H_SAFEFILE_lCutPowerAfterForTest(n);
+    StreamIn(stream, 0);
+    H_SAFEFILE_lCutPowerAfterForTest(-1);
+    const auto seen = restarted();
+    ASSERT_TRUE(seen == before || seen == after) << "power cut after " << n << " of " << total << ": " << seen.size() << " files";
+    (seen == after ? sawNew : sawOld)++;
+  }
+  EXPECT_GT(sawOld, 0);
+  EXPECT_GT(sawNew, 0);
 }
 
 TEST(NavDataText, SplitString)

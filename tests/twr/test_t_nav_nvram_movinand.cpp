@@ -488,6 +488,63 @@ TEST_F(NavFiles, PowerCutLeavesTheOldOrTheNewObject)
       });
 }
 
+// A bulk is the old store or the new one whole at the restart after a power cut at any of its
+// steps: its renames in a directory that keeps a file it does not save, its swap of a fresh
+// directory and its deletes go together or not at all.
+TEST_F(NavFiles, ABulkIsTheOldStoreOrTheNewOneWholeAtEveryCut)
+{
+  const WAYPOINT stay = Record(NAV_STATUS_WAYPOINT, FALSE, "Stay"), oldW = Record(NAV_STATUS_WAYPOINT, FALSE, "Old");
+  const WAYPOINT newW = Record(NAV_STATUS_WAYPOINT, TRUE, "New");
+  const ROUTE oldR = Route(2, "Old"), newR = Route(40, "New");
+  const std::string blocker = DataDir() + "/routes.old";
+  bool blocked = false;
+  auto setup = [&] {
+    std::filesystem::remove(blocker);  // else the start would take it for a set-aside directory
+    EmptyFlash();
+    if (blocked) Plant(blocker, {1});
+    T_NAV_NVRAM_vSaveWaypoint(&stay, 3, FALSE);  // wpts is not swapped: its files are renamed
+    for (U32 s : {8u, 9u, 12u}) T_NAV_NVRAM_vSaveWaypoint(&oldW, s, FALSE);
+    T_NAV_NVRAM_vSaveRoute(&oldR, 2, FALSE);
+  };
+  auto bulk = [&] {
+    T_NAV_NVRAM_vSetBulkSave(TRUE);
+    for (U32 s : {8u, 9u, 10u, 11u}) T_NAV_NVRAM_vSaveWaypoint(&newW, s, FALSE);
+    T_NAV_NVRAM_vDeleteWaypoint(12, FALSE);
+    T_NAV_NVRAM_vSaveRoute(&newR, 1, FALSE);  // routes is swapped
+    T_NAV_NVRAM_vDeleteRoute(2, FALSE);
+    T_NAV_NVRAM_vSetBulkSave(FALSE);
+  };
+  auto same = [](const Tables& a, const Tables& b) {
+    auto eq = [](const auto& x, const auto& y) { return !memcmp(x.data(), y.data(), x.size() * sizeof x[0]); };
+    return eq(a.waypoints, b.waypoints) && eq(a.routes, b.routes) && eq(a.tracks, b.tracks);
+  };
+  for (bool b : {false, true}) {
+    blocked = b;
+    SCOPED_TRACE(blocked ? "the swap's rename fails: its files are moved one by one" : "renames and a swap");
+    setup();
+    const Tables before = Restart();
+    H_SAFEFILE_lCutPowerAfterForTest(1L << 40);
+    bulk();
+    const long total = (1L << 40) - H_SAFEFILE_lCutPowerAfterForTest(-1);
+    const Tables after = Restart();
+    ASSERT_FALSE(same(before, after));
+    int sawOld = 0, sawNew = 0;
+    for (long n = 0; n <= total; n++) {
+      setup();
+      H_SAFEFILE_lCutPowerAfterForTest(n);
+      bulk();
+      H_SAFEFILE_lCutPowerAfterForTest(-1);
+      const Tables seen = Restart();
+      ASSERT_TRUE(same(seen, before) || same(seen, after)) << "power cut after " << n << " of " << total;
+      (same(seen, after) ? sawNew : sawOld)++;
+      ASSERT_TRUE(same(Restart(), seen)) << "a second start after the cut after " << n;
+    }
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew, 0);
+    std::filesystem::remove(blocker);
+  }
+}
+
 // A bulk whose directories hold only files it saves swaps each in whole (a new directory, its
 // files made under their own names): a power cut anywhere leaves each directory all old or
 // all new at the restart, and a file saved unchanged is never lost. Ended for a reload, its

@@ -12,7 +12,10 @@
 #include "lsvc_fixture.h"
 #include "g_art.h"
 #include "g_color.h"
+#include "g_line.h"
+#include "golden.h"
 #include "h_database.h"
+#include "t_menu.h"
 #include "t_menu_draw.h"
 #include "t_menu_seam.h"
 #include "u_convert.h"
@@ -229,6 +232,54 @@ TEST_F(MenuItem, TheHighlightedReadoutSlotsPictureStandsRightOfTheMenuOnlyOnTheN
       EXPECT_EQ(0, inside) << what;
     }
   }
+  g_menu.activeMenu = NO_MENU;
+}
+
+// The four full-screen pages of their own get the mask over the whole page before a menu or a
+// dialog: one dimmed colour everywhere, the page's lines still seen; every other view is left as
+// it is.
+TEST_F(MenuItem, TheMaskDimsTheWholePageOfTheFourFullScreenViewsOnly)
+{
+  struct Case {
+    U32 view;
+    bool masked;
+  } cases[] = {{DIAGNOSTIC_SELF_TEST, true},         {DIAGNOSTIC_GPS_CARTOGRAPHY, true}, {DIAGNOSTIC_ACCESSORY_CATALOG, true},
+               {CAPTURE_REVIEW_VIEW_PRIORITY, true}, {SONAR_VIEW_PRIORITY, false},       {CHART_VIEW_PRIORITY, false}};
+  const COLOR kWhite = 0xFFFF;
+  for (const Case& c : cases) {
+    H_DATABASE_bUpdateEverythingS32(FCC("CVEW"), (S32)c.view, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    Canvas page(800, 480, kWhite);
+    T_MENU_vDrawMaskBackground(page.bmp);
+    const COLOR dimmed = page.at(0, 0);
+    if (!c.masked) {
+      EXPECT_EQ(800 * 480, page.count(kWhite)) << c.view;
+      continue;
+    }
+    EXPECT_EQ(800 * 480, page.count(dimmed)) << c.view << ": the whole page, corner to corner";
+    const unsigned g = (dimmed >> 5) & 63;
+    EXPECT_GT(g, 8u) << c.view << ": dimmed, not blacked out";
+    EXPECT_LT(g, 48u) << c.view;
+  }
+}
+
+// A sub menu over the self-test page: the mask first, then the menu on top of it.
+TEST_F(MenuItem, ASubMenuOverTheSelfTestPageStandsOnTheMask)
+{
+  static TEXT settings = T27("Self Test");
+  TEXT* titles[] = {&kA, &kB, &kC};
+  for (int i = 0; i < 3; i++) items[i].pMenuTitle = *titles[i], items[i].control = M_ACTION;
+  List(3);
+  g_menu.activeMenu = MAIN_SUB_MENU;
+  g_menu.menuLevel = 1;
+  g_menu.activeSubMenu[0] = 0;
+  g_menu.subMenus[0].pSubMenuName = settings;
+  g_menu.topSubMenuItem = 0, g_menu.bottomMenuItem = 2;
+  H_DATABASE_bUpdateEverythingS32(FCC("CVEW"), (S32)DIAGNOSTIC_SELF_TEST, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  Canvas page(800, 480, 0xFFFF);
+  for (PIXEL y = 12; y < 480; y += 24) G_LINE_vDrawRows(page.bmp, 0x001F, 0, 799, y, y);  // the page's own lines
+  T_MENU_vDrawSubMenuLayer(page.bmp, nullptr);
+  EXPECT_NE(0xFFFF, page.at(799, 1)) << "the page right of the menu is dimmed";
+  EXPECT_TRUE(GOLDEN_Matches(page.bmp, "sub_menu_self_test"));
   g_menu.activeMenu = NO_MENU;
 }
 

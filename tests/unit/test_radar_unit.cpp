@@ -457,6 +457,38 @@ TEST(RadarUnit, AClientUnitJoinsTheMastersPictureGroupAndMirrorsItsRadar)
   capture.Stop();
 }
 
+// The radar falls silent while it transmits (it hears nothing then: the stop ordered at the loss
+// does not reach it) and answers again with its picture: the master and its client show it
+// present and transmitting, so that their menus offer to stop it.
+TEST(RadarUnit, ARadarBackWhileTransmittingShowsTransmittingOnTheMasterAndItsClient)
+{
+  if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces or tshark here";
+  net_bridge::Bridge net(4);  // the master, a client unit, the radar stand-in, the test's peer
+  ASSERT_TRUE(net.Up());
+  StandIn radar(net, 2);
+  ASSERT_GT(radar.pid, 0);
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, std::string("ip addr add ") + kAlias)));
+  net_bridge::Unit master(net, 0, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  net_bridge::Unit client(net, 1, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  ASSERT_GT(master.pid, 0);
+  ASSERT_GT(client.pid, 0);
+  ASSERT_TRUE(unit_run::Within(150, [&] { return master.Item("CRSE") == "3" && client.Item("CRSE") == "3"; }))
+      << master.Item("CRSE") << " " << client.Item("CRSE");
+  Peer peer(net, 3, net_bridge::Ip(0));
+  ASSERT_TRUE(peer.Ready());
+  peer.Send(983106, SettingChange("CRXM", 1));
+  ASSERT_TRUE(unit_run::Within(30, [&] { return master.Item("CRSE") == "9" && client.Item("CRXM") == "1"; }))
+      << master.Item("CRSE") << " " << client.Item("CRXM");
+
+  radar.Tell("silent");
+  ASSERT_TRUE(unit_run::Within(90, [&] { return master.Item("CRSE") == "0" && master.Item("CRXM") == "0"; }))
+      << master.Item("CRSE") << " " << master.Item("CRXM");
+  radar.Tell("answer");  // still transmitting
+  EXPECT_TRUE(unit_run::Within(60, [&] {
+    return master.Item("CRSE") == "9" && master.Item("CRXM") == "1" && client.Item("CRXM") == "1";
+  })) << master.Item("CRSE") << " " << master.Item("CRXM") << " " << client.Item("CRXM");
+}
+
 // Echoes on the screen in each quarter of the radar's disc (centre 400, 240; the heading line,
 // the rings and the scale left out): the NE coast, the SE rain cell and the targets west.
 bool EchoesInEveryQuarter(const unit_run::UnitScreen& s)
@@ -552,15 +584,17 @@ TEST(RadarUnit, AClientsRadarViewEqualsTheMastersAndItRejoinsWhenNoPictureComes)
   capture.Stop();
 }
 
-// A key of a bridge unit tapped until taken(), at most 20 times.
-bool TapUntil(const net_bridge::Unit& unit, const std::string& key, const std::function<bool()>& taken)
+// A key of a bridge unit tapped once, and its sign awaited. An open menu takes no side key for
+// half a second after it opened or its highlight moved (its hold-off against a diagonal press):
+// a side key is sent no sooner than 0.65 s after the last such move this file's taps saw.
+std::chrono::steady_clock::time_point g_lastMenuMove{};
+bool TapSeen(const net_bridge::Unit& unit, const std::string& key, const std::function<bool()>& sign)
 {
-  for (int i = 0; i < 20; ++i) {
-    if (taken()) return true;
-    if (unit_run::Hostctl(unit.root, "key " + key + " tap >/dev/null") != 0) return false;
-    unit_run::Within(5, taken);
-  }
-  return taken();
+  if (key == "east" || key == "west") unit_run::UnitProcess::SleepUntil(g_lastMenuMove + std::chrono::milliseconds(650));
+  if (unit_run::Hostctl(unit.root, "key " + key + " tap >/dev/null") != 0) return false;
+  const bool seen = unit_run::Within(20, sign);
+  if (unit_run::UnitProcess::MovesMenu(key)) g_lastMenuMove = std::chrono::steady_clock::now();
+  return seen;
 }
 
 // The row the open menu highlights ("" when none).
@@ -592,10 +626,10 @@ TEST(RadarUnit, TheGainSetOnAClientsMenuReachesTheMasterAndTheRadar)
   ASSERT_TRUE(unit_run::Within(150, [&] { return master.Item("CRSE") == "3" && client.Item("CRSE") == "3" && client.Item("SRMC") == "10"; }))
       << master.Item("CRSE") << " " << client.Item("CRSE") << " " << client.Item("SRMC");
   ASSERT_TRUE(StepToView(client, "160"));
-  ASSERT_TRUE(TapUntil(client, "menu", [&] { return client.Item("CMNU") == "2"; })) << client.Item("CMNU");
+  ASSERT_TRUE(TapSeen(client, "menu", [&] { return client.Item("CMNU") == "2"; })) << client.Item("CMNU");
   for (int i = 0; i < 12 && Highlighted(client) != "Gain"; ++i) {
     const std::string at = unit_run::Status(client.root, "menu")["menu"];
-    ASSERT_TRUE(TapUntil(client, "south", [&] { return unit_run::Status(client.root, "menu")["menu"] != at; })) << at;
+    ASSERT_TRUE(TapSeen(client, "south", [&] { return unit_run::Status(client.root, "menu")["menu"] != at; })) << at;
   }
   ASSERT_EQ(Highlighted(client), "Gain") << unit_run::Status(client.root, "menu")["menu"];
   const std::string gain = client.Item("CRGN");
@@ -608,8 +642,7 @@ TEST(RadarUnit, TheGainSetOnAClientsMenuReachesTheMasterAndTheRadar)
   const std::string fromClient = "ip.src == 127.82.0.2 && tcp.dstport == 50112 && tcp.len > 0";
   const std::string toClient = "ip.src == 127.82.0.1 && ip.dst == 127.82.0.2 && tcp.len > 0";
   const size_t sentBefore = capture.Count(fromClient), heardBefore = radar.Received().size();
-  // (an EAST right after the last SOUTH is held off by the menu: tapped again until taken)
-  ASSERT_TRUE(TapUntil(client, "east", [&] { return client.Item("CRGN") != gain; })) << client.Item("CRGN");
+  ASSERT_TRUE(TapSeen(client, "east", [&] { return client.Item("CRGN") != gain; })) << client.Item("CRGN");
   EXPECT_TRUE(unit_run::Within(30, [&] { return Find(radar.Received(), {bytes}, heardBefore) != std::string::npos; }))
       << bytes << ": " << testing::PrintToString(After(radar.Received(), heardBefore));
   const std::string w = std::to_string(want);

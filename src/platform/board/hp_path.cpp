@@ -28,6 +28,7 @@ bool HP_bMayRead(const char* realPath) { return realPath && *realPath; }
 void HP_Journal(const char*, const char*) {}
 int HP_System(const char* cmdline) { return system(cmdline); }
 void HP_vInit(void) {}
+void HP_vKeepToolkitFoldersUnderRoot(void) {}
 
 int HP_RunProgram(const char* const argv[], bool wait, int* stdoutFd)
 {

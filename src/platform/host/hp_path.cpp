@@ -515,11 +515,11 @@ int HP_RunProgram(const char* const argv[], bool wait, int* stdoutFd)
     HP_Journal("journal", line.c_str());
     return wait ? s_journalOnlyStatus(argv) : 0;
   }
-  // the takeover mount of a card: the mount seam, no child (the mount program's status is not read)
+  // the takeover mount of a card: the mount seam, no child; a failed mount ends as the mount
+  // program does (status 32)
   if (strcmp(argv[0], "/bin/mount") == 0 && argv[1] && argv[2] && !argv[3]) {
     HP_Journal("run", line.c_str());
-    HP_Mount(argv[1], argv[2], nullptr, 0, nullptr);
-    return 0;
+    return HP_Mount(argv[1], argv[2], nullptr, 0, nullptr) == 0 ? 0 : 32 << 8;
   }
   std::vector<std::string> mapped;
   if (!s_isAllowedTool(argv[0]) || !s_mapArguments(argv, mapped)) {
@@ -595,4 +595,18 @@ static void s_init(void)
 void HP_vInit(void)
 {
   pthread_once(&s_initOnce, s_init);
+}
+
+void HP_vKeepToolkitFoldersUnderRoot(void)
+{
+  const std::string xdg = std::string(HP_Root()) + "/tmp/xdg";
+  const std::string runtime = xdg + "/runtime";
+  s_mkdirs(runtime);
+  chmod(runtime.c_str(), 0700);  // the toolkit takes no runtime folder that others may read
+  const char* wayland = getenv("WAYLAND_DISPLAY");
+  if (!wayland || !*wayland) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (xdg + "/config").c_str(), 1);
+  setenv("XDG_CONFIG_DIRS", (xdg + "/etc").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (xdg + "/cache").c_str(), 1);
+  setenv("XDG_DATA_HOME", (xdg + "/data").c_str(), 1);
 }
