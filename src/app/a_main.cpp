@@ -180,10 +180,12 @@ int A_MAIN_iMain(int argc, char** argv)
 {
 #ifdef KORVEL_HOST
   if (s_printHelp(argc, argv)) return 0;
-  HP_vKeepToolkitFoldersUnderRoot();  // before any thread and before the toolkit starts
 #endif
   signal(SIGPIPE, SIG_IGN);
-  A_MAIN_vParseOptions(argc, argv);
+  A_MAIN_vParseOptions(argc, argv);  // a refused argument ends the start before anything is made
+#ifdef KORVEL_HOST
+  HP_vKeepToolkitFoldersUnderRoot();  // before any thread and before the toolkit starts
+#endif
   log_me("%s start", model_string);
   // Two units on one set of settings files would overwrite each other's settings.
   if (!H_NVRAM_bLockDataDir()) bail_out("data directory %s is in use by another unit", L_UTILS_cpGetPathnamePtr());
