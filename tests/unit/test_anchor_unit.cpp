@@ -198,17 +198,17 @@ TEST(AnchorUnit, TheSpeedAlarmSoundsItsFirstAndReminderTonesWhileTheAnchorIsDown
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
 }
 
-// The anchor player of the README (tools/bt_anchor.py) as an owner plays it: its SDP answer made
-// and the pairing it prints seeded before the start, the anchor linked at the start reports
-// itself at home; "Skarvo Down" in the anchor's menu sends it down and "Skarvo Up" brings it home,
-// the unit's state of the anchor following the player's reports.
+// The anchor player of the README (tools/bt_anchor.py) as an owner plays it in simulation: its SDP
+// answer made and the pairing it prints seeded before the start, the anchor linked at the start
+// reports itself at home; "Skarvo Down" in the anchor's menu sends it down and "Skarvo Up" brings
+// it home, the unit's state of the anchor following the player's reports.
 TEST(AnchorUnit, ThePlayersAnchorGoesDownAndUpFromTheMenu)
 {
-  if (!unit_run::Built("ornax")) GTEST_SKIP() << "unit not built";
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   const std::string player = source_path::Source("tools/bt_anchor.py");
   std::unique_ptr<ChildProcess> anchor;
   std::string log, printed;
-  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, "SBT1=4386 SBT2=860116326", false,
+  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, "SBT1=4386 SBT2=860116326", true,
                              [&](const std::string& root) {
                                if (FILE* p = popen(("python3 '" + player + "' '" + root + "' prepare").c_str(), "r")) {
                                  char line[256];
@@ -223,6 +223,7 @@ TEST(AnchorUnit, ThePlayersAnchorGoesDownAndUpFromTheMenu)
                                });
                              });
   EXPECT_NE(printed.find("korvel-hostctl seed SBT1=4386 SBT2=860116326\n"), std::string::npos) << printed;
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator", as scripts/run.sh
   ASSERT_TRUE(unit.WaitForStatus("IBTT", "1", 180)) << unit_run::ReadAll(log) << unit.Log();
   const auto state = [&] { return unit.Status("CBTL")["CBTL"]; };
   ASSERT_TRUE(OpenAnchorMenu(unit)) << unit.Status("menu")["menu"];

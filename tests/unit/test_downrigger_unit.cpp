@@ -81,17 +81,17 @@ TEST(DownriggerUnit, APairedControllerIsLinkedAuthorisedItsAlarmShownAndALostLin
   EXPECT_EQ(unit->Stop(), 2) << unit->Log();
 }
 
-// The controller player of the README (tools/bt_downrigger.py) as an owner plays it: prepared and
-// its printed pairing seeded before the start, it is linked and authorised with the key pair it
-// wrote, and "alarm" typed into it raises downrigger 1's motor alarm on the unit.
+// The controller player of the README (tools/bt_downrigger.py) as an owner plays it in simulation:
+// prepared and its printed pairing seeded before the start, it is linked and authorised with the
+// key pair it wrote, and "alarm" typed into it raises downrigger 1's motor alarm on the unit.
 TEST(DownriggerUnit, ThePlayersControllerIsLinkedAndTheAlarmTypedIntoItShows)
 {
-  if (!unit_run::Built("ornax")) GTEST_SKIP() << "unit not built";
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   const std::string player = source_path::Source("tools/bt_downrigger.py");
   std::unique_ptr<FILE, int (*)(FILE*)> controller(nullptr, pclose);  // its standard input; closed, it ends
   std::string printed;
   std::unique_ptr<unit_run::UnitProcess> unit(new unit_run::UnitProcess(
-      {"quit_sec", "400", "nodisclaimer"}, true, "SBO1=4660 SBO2=1450744508", false, [&](const std::string& root) {
+      {"quit_sec", "400", "nodisclaimer"}, true, "SBO1=4660 SBO2=1450744508", true, [&](const std::string& root) {
         if (FILE* p = popen(("python3 '" + player + "' '" + root + "' prepare").c_str(), "r")) {
           char line[256];
           while (fgets(line, sizeof line, p)) printed += line;
@@ -103,6 +103,7 @@ TEST(DownriggerUnit, ThePlayersControllerIsLinkedAndTheAlarmTypedIntoItShows)
       }));
   ASSERT_NE(controller, nullptr);
   EXPECT_NE(printed.find("korvel-hostctl seed SBO1=4660 SBO2=1450744508\n"), std::string::npos) << printed;
+  ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();  // "Simulator", as scripts/run.sh
   const Controller c{*unit};
   ASSERT_TRUE(unit_run::Within(120, [&] { return c.Item("OBCL") == "1"; })) << c.Log() << unit->Log();
   ASSERT_TRUE(unit_run::Within(60, [&] { return c.Log().find("downriggers 1 and 2 reported") != std::string::npos; }))
