@@ -12,9 +12,10 @@ Every command the unit sends is printed with "unit:" before it.
 """
 import json
 import os
-import socket
 import sys
 import time
+
+import bt_standins
 
 ADDR = "11:22:33:44:55:66"
 CHANNEL = 3
@@ -27,46 +28,17 @@ MOTION = {"deployVarek": ("varekStateDeploying", "varekStateDeployed"),
 
 
 def prepare(root):
-    for d in ("sdp", "rfcomm"):
-        os.makedirs(os.path.join(root, "dev", "bt", d), exist_ok=True)
-    with open(os.path.join(root, "dev", "bt", "sdp", ADDR), "w") as f:
-        f.write("%s %d\nname Skarvo\n" % (SINGLE_ANCHOR, CHANNEL))
+    bt_standins.answer_search(root, ADDR, ["%s %d" % (SINGLE_ANCHOR, CHANNEL), "name Skarvo"])
     print("bt_anchor: the anchor %s answers the unit's SDP search" % ADDR)
     print("its pairing, on a root before the unit starts: korvel-hostctl seed %s" % SEED)
 
 
-def messages(link):
-    """The unit's JSON objects one by one, until the link closes."""
-    buf, depth = b"", 0
-    while True:
-        chunk = link.recv(4096)
-        if not chunk:
-            return
-        for b in chunk:
-            c = bytes([b])
-            if c == b"{":
-                buf = b"" if depth == 0 else buf
-                depth += 1
-            if depth > 0:
-                buf += c
-            if c == b"}" and depth > 0:
-                depth -= 1
-                if depth == 0:
-                    yield json.loads(buf.decode())
-
-
 def send(link, obj):
-    link.sendall(json.dumps(obj, separators=(",", ":")).encode() + b"\n")
+    bt_standins.send(link, obj, b"\n")
 
 
 def serve(root):
-    os.chdir(os.path.join(root, "dev", "bt", "rfcomm"))  # a socket's path is short
-    name = "%s.%d" % (ADDR, CHANNEL)
-    if os.path.exists(name):
-        os.unlink(name)
-    server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    server.bind(name)
-    server.listen(1)
+    server = bt_standins.listen(root, ADDR, CHANNEL)
     print("bt_anchor: waiting for the unit's link")
     link, _ = server.accept()
     print("bt_anchor: linked")
@@ -79,7 +51,7 @@ def serve(root):
         send(link, {"apiver": 2, "id": subscription, "type": "varekMsgNotify", "method": "notifyVarekState",
                     "notify": state})
 
-    for m in messages(link):
+    for m in bt_standins.messages(link):
         method = m.get("method")
         print("unit: %s" % json.dumps(m, separators=(",", ":")))
         if method == "notifyVarekState":
@@ -107,6 +79,7 @@ def serve(root):
 def main():
     if len(sys.argv) != 3 or sys.argv[2] not in ("prepare", "serve"):
         sys.exit(__doc__)
+    sys.stdout.reconfigure(line_buffering=True)
     root = sys.argv[1]
     if not os.path.isdir(root):
         sys.exit("bt_anchor: no directory %s" % root)

@@ -17,10 +17,11 @@ Every request the unit sends is printed with "unit:" before it.
 """
 import json
 import os
-import socket
 import sys
 import threading
 import time
+
+import bt_standins
 
 ADDR = "12:34:56:78:9A:BC"
 CHANNEL = 3
@@ -36,10 +37,7 @@ LABELS = [{"deviceId": "downrigger1", "fcid": "SBL1", "value": ord("1")},
 
 
 def prepare(root):
-    for d in ("sdp", "rfcomm"):
-        os.makedirs(os.path.join(root, "dev", "bt", d), exist_ok=True)
-    with open(os.path.join(root, "dev", "bt", "sdp", ADDR), "w") as f:
-        f.write("%s %d\nname Quandel\n" % (SERVICE, CHANNEL))
+    bt_standins.answer_search(root, ADDR, ["%s %d" % (SERVICE, CHANNEL), "name Quandel"])
     keys = os.path.join(root, "usr", "korvel", "accessory_keys")
     if not os.path.exists(keys):
         os.makedirs(os.path.dirname(keys), exist_ok=True)
@@ -51,29 +49,6 @@ def prepare(root):
     print("its pairing, on a root before the unit starts: korvel-hostctl seed %s" % SEED)
 
 
-def messages(link):
-    """The unit's JSON objects one by one, until the link closes."""
-    buf, depth = b"", 0
-    while True:
-        try:
-            chunk = link.recv(4096)
-        except OSError:
-            return
-        if not chunk:
-            return
-        for b in chunk:
-            c = bytes([b])
-            if c == b"{":
-                buf = b"" if depth == 0 else buf
-                depth += 1
-            if depth > 0:
-                buf += c
-            if c == b"}" and depth > 0:
-                depth -= 1
-                if depth == 0:
-                    yield json.loads(buf.decode())
-
-
 class Controller:
     def __init__(self):
         self.link, self.subscriptions, self.lock = None, {}, threading.Lock()
@@ -82,18 +57,17 @@ class Controller:
         with self.lock:
             if self.link is None or method not in self.subscriptions:
                 return False
-            self.link.sendall(json.dumps({"apiver": 3, "id": self.subscriptions[method], "type": "notify",
-                                          "method": method, "params": params}, separators=(",", ":")).encode())
+            bt_standins.send(self.link, {"apiver": 3, "id": self.subscriptions[method], "type": "notify",
+                                         "method": method, "params": params})
             return True
 
     def serve(self, link):
-        link.sendall(json.dumps({"apiver": 3, "id": 5, "type": "command", "method": "authChallenge",
-                                 "params": {"version": 9, "authKey": 0, "deviceId": "controlHead",
-                                            "authData": 2790}}, separators=(",", ":")).encode())
+        bt_standins.send(link, {"apiver": 3, "id": 5, "type": "command", "method": "authChallenge",
+                                "params": {"version": 9, "authKey": 0, "deviceId": "controlHead", "authData": 2790}})
         with self.lock:
             self.link, self.subscriptions = link, {}
         reported = False
-        for m in messages(link):
+        for m in bt_standins.messages(link):
             print("unit: %s" % json.dumps(m, separators=(",", ":")), flush=True)
             if m.get("type") == "command" and m.get("method") in ("notifyDeviceInfo", "notifyDbItems"):
                 with self.lock:
@@ -111,13 +85,7 @@ class Controller:
 
 
 def serve(root):
-    os.chdir(os.path.join(root, "dev", "bt", "rfcomm"))  # a socket's path is short
-    name = "%s.%d" % (ADDR, CHANNEL)
-    if os.path.exists(name):
-        os.unlink(name)
-    server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    server.bind(name)
-    server.listen(1)
+    server = bt_standins.listen(root, ADDR, CHANNEL)
     controller = Controller()
 
     def links():

@@ -16,10 +16,11 @@ own Bluetooth is never touched). Its address is AA:BB:CC:DD:EE:FF, its name "Pix
 Every line the unit sends on the link is printed with "unit:" before it.
 """
 import os
-import socket
 import sys
 import threading
 import time
+
+import bt_standins
 
 ADDR = "AA:BB:CC:DD:EE:FF"
 NAME = "Pixel"
@@ -55,10 +56,7 @@ def write_fifo(path, text):
 
 
 def prepare(root):
-    os.makedirs(bt(root, "sdp"), exist_ok=True)
-    os.makedirs(bt(root, "rfcomm"), exist_ok=True)
-    with open(bt(root, "sdp", ADDR), "w") as f:
-        f.write("name %s\n111E %d\n1132 %d\n" % (NAME, HANDS_FREE, MESSAGES))
+    bt_standins.answer_search(root, ADDR, ["name " + NAME, "111E %d" % HANDS_FREE, "1132 %d" % MESSAGES])
     print("bt_phone: %s (%s) answers the unit's SDP search in %s" % (NAME, ADDR, bt(root, "sdp")))
 
 
@@ -103,14 +101,7 @@ def text_message(root, sender, body, count):
 
 def serve(root):
     prepare(root)
-    # bound by its name in the directory: a deep root's path would not fit a socket address
-    os.chdir(bt(root, "rfcomm"))
-    name = "%s.%d" % (ADDR, HANDS_FREE)
-    if os.path.exists(name):
-        os.unlink(name)
-    listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    listener.bind(name)
-    listener.listen(1)
+    listener = bt_standins.listen(root, ADDR, HANDS_FREE)
     print("bt_phone: waiting for the unit to link the phone")
     conn, _ = listener.accept()
     link = Link(conn)
@@ -154,12 +145,13 @@ def serve(root):
         else:
             print("bt_phone: call NUMBER, end, text FROM BODY or quit")
     conn.close()
-    os.unlink(name)
+    os.unlink("%s.%d" % (ADDR, HANDS_FREE))
 
 
 def main():
     if len(sys.argv) != 3 or sys.argv[2] not in ("prepare", "pair", "serve"):
         sys.exit(__doc__)
+    sys.stdout.reconfigure(line_buffering=True)
     root, what = os.path.abspath(sys.argv[1]), sys.argv[2]
     {"prepare": prepare, "pair": pair, "serve": serve}[what](root)
 
