@@ -41,8 +41,9 @@ if [ ! -e "$data/nvr_statbit.dat" ]; then
   "$bin"/korvel-hostctl seed
 fi
 # The base map of the simulator's waters in the internal chart store, for a root seeded before
-# seed wrote it.
-if [ ! -e "$data/Brenmar/unified-basemap-r1.tav" ]; then
+# seed wrote it; ORNAX_NO_BASE_MAP=1 leaves a root without it (the chart cards are then the
+# charts, and a 3-D card's bird's-eye view is offered).
+if [ "${ORNAX_NO_BASE_MAP:-}" != 1 ] && [ ! -e "$data/Brenmar/unified-basemap-r1.tav" ]; then
   "$bin"/ornax-gen-tavchart --base-map "$data/Brenmar" >/dev/null
 fi
 # The simulator and the store demonstration play these files; made once per host root.

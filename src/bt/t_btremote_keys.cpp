@@ -797,7 +797,7 @@ void T_BTREMOTE_vRenderMessageBox(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
   if (s_named(box->pTitle, tChartDeclutter)) {
     snprintf(box->cStatement, sizeof box->cStatement, "%s", tOn[lang]);
   } else {
-    char value[64] = "";
+    char value[MENU_VALUE_STRING_SIZE] = "";  // the menu copies a whole value string
     const U32 sel = T_MENU_u32GetSelection(box->pTitle, value);
     if (value[0] != 0) s_copy(box->cStatement, sizeof box->cStatement, value);
     if (s_named(box->pTitle, tSonarColors) && sel >= 1 && sel <= 19)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -194,5 +195,45 @@ TEST(AnchorUnit, TheSpeedAlarmSoundsItsFirstAndReminderTonesWhileTheAnchorIsDown
                        << unit_run::ReadAll(unit.root + "/dev/buzzer0");
   EXPECT_NEAR((double)(at[1] - at[0]), 450.0, 120.0) << "the first tone: two 400-ms bursts 50 ms apart";
   EXPECT_GT(at[2] - at[1], 1000) << "the reminder after its gap";
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+}
+
+// The anchor player of the README (tools/bt_anchor.py) as an owner plays it in simulation: its SDP
+// answer made and the pairing it prints seeded before the start, the anchor linked at the start
+// reports itself at home; "Skarvo Down" in the anchor's menu sends it down and "Skarvo Up" brings
+// it home, the unit's state of the anchor following the player's reports.
+TEST(AnchorUnit, ThePlayersAnchorGoesDownAndUpFromTheMenu)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  const std::string player = source_path::Source("tools/bt_anchor.py");
+  std::unique_ptr<ChildProcess> anchor;
+  std::string log, printed;
+  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, "SBT1=4386 SBT2=860116326", true,
+                             [&](const std::string& root) {
+                               if (FILE* p = popen(("python3 '" + player + "' '" + root + "' prepare").c_str(), "r")) {
+                                 char line[256];
+                                 while (fgets(line, sizeof line, p)) printed += line;
+                                 pclose(p);
+                               }
+                               log = root + "/anchor.log";
+                               anchor = std::make_unique<ChildProcess>(std::vector<std::string>{
+                                   "/bin/sh", "-c", "exec python3 '" + player + "' '" + root + "' serve >'" + log + "' 2>&1"});
+                               unit_run::Within(20, [&] {
+                                 return access((root + "/dev/bt/rfcomm/" + kAnchor + ".3").c_str(), F_OK) == 0;
+                               });
+                             });
+  EXPECT_NE(printed.find("korvel-hostctl seed SBT1=4386 SBT2=860116326\n"), std::string::npos) << printed;
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator", as scripts/run.sh
+  ASSERT_TRUE(unit.WaitForStatus("IBTT", "1", 180)) << unit_run::ReadAll(log) << unit.Log();
+  const auto state = [&] { return unit.Status("CBTL")["CBTL"]; };
+  ASSERT_TRUE(OpenAnchorMenu(unit)) << unit.Status("menu")["menu"];
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Skarvo Down")) << unit.Status("menu")["menu"];
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return state() != "0"; })) << unit_run::ReadAll(log);
+  EXPECT_TRUE(unit_run::Within(30, [&] { return state() == "3"; })) << "deployed: " << state();
+  ASSERT_TRUE(unit_run::ExitMenus(unit));
+  ASSERT_TRUE(OpenAnchorMenu(unit)) << unit.Status("menu")["menu"];
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Skarvo Up")) << unit.Status("menu")["menu"];
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return state() != "3"; })) << unit_run::ReadAll(log);
+  EXPECT_TRUE(unit_run::Within(30, [&] { return state() == "0"; })) << "at home: " << state();
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
 }

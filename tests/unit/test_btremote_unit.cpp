@@ -13,7 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "source_path.h"
 #include "unit_run.h"
+#include "unit_screen.h"
 
 // The walk along the main menu's tabs of the network menu's test (test_network_menu_unit.cpp).
 namespace network_menu_unit {
@@ -56,6 +58,32 @@ TEST(BtRemoteUnit, MarkHeldMakesTheManOverboardWaypoint)
   // the daemon is told "quit" when the unit stops
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
   EXPECT_NE(unit_run::ReadAll(unit.root + "/dev/bt/remote.log").find("quit"), std::string::npos);
+}
+
+// The player of the README (tools/bt_remote.py) as an owner runs it: the remote connected, its
+// MENU button in the chart + chart view shows the button's confirmation box over the view,
+// titled with its menu item and showing the item's value, and the unit runs on.
+TEST(BtRemoteUnit, ThePlayersMenuButtonShowsTheItemsValueInItsBox)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, "", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("49")) << unit.Log();
+  const auto player = [&](const std::string& words) {
+    return system(("python3 '" + source_path::Source("tools/bt_remote.py") + "' '" + unit.root + "' " + words).c_str());
+  };
+  ASSERT_EQ(player("connect"), 0) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("IBTR", "0", 30)) << unit.Log();
+  ASSERT_EQ(player("press menu"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CMNU", "12", 30)) << unit.Log();
+  EXPECT_EQ(unit.Status("menu")["menu"], ">Vessel Offset");
+  // drawn a few times while it shows
+  unit_run::UnitScreen shot;
+  EXPECT_TRUE(unit_run::TakeScreenshot(unit, "box.png", &shot));
+  EXPECT_TRUE(unit_run::TakeScreenshot(unit, "box.png", &shot));
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos) << unit.Log();
 }
 
 // Normal operation brings the assignment menus under "Wireless Remote" on the menu task's own

@@ -80,3 +80,40 @@ TEST(DownriggerUnit, APairedControllerIsLinkedAuthorisedItsAlarmShownAndALostLin
   EXPECT_TRUE(unit_run::Within(30, [&] { return c.Log().find("closed 2") != std::string::npos; }));
   EXPECT_EQ(unit->Stop(), 2) << unit->Log();
 }
+
+// The controller player of the README (tools/bt_downrigger.py) as an owner plays it in simulation:
+// prepared and its printed pairing seeded before the start, it is linked and authorised with the
+// key pair it wrote, and "alarm" typed into it raises downrigger 1's motor alarm on the unit.
+TEST(DownriggerUnit, ThePlayersControllerIsLinkedAndTheAlarmTypedIntoItShows)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  const std::string player = source_path::Source("tools/bt_downrigger.py");
+  std::unique_ptr<FILE, int (*)(FILE*)> controller(nullptr, pclose);  // its standard input; closed, it ends
+  std::string printed;
+  std::unique_ptr<unit_run::UnitProcess> unit(new unit_run::UnitProcess(
+      {"quit_sec", "400", "nodisclaimer"}, true, "SBO1=4660 SBO2=1450744508", true, [&](const std::string& root) {
+        if (FILE* p = popen(("python3 '" + player + "' '" + root + "' prepare").c_str(), "r")) {
+          char line[256];
+          while (fgets(line, sizeof line, p)) printed += line;
+          pclose(p);
+        }
+        const std::string serve = "exec python3 '" + player + "' '" + root + "' serve >'" + root + "/tmp/controller.log' 2>&1";
+        controller.reset(popen(serve.c_str(), "we"));  // the unit, started next, holds no copy of its input
+        unit_run::Within(20, [&] { return access((root + "/dev/bt/rfcomm/" + kController + ".3").c_str(), F_OK) == 0; });
+      }));
+  ASSERT_NE(controller, nullptr);
+  EXPECT_NE(printed.find("korvel-hostctl seed SBO1=4660 SBO2=1450744508\n"), std::string::npos) << printed;
+  ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();  // "Simulator", as scripts/run.sh
+  const Controller c{*unit};
+  ASSERT_TRUE(unit_run::Within(120, [&] { return c.Item("OBCL") == "1"; })) << c.Log() << unit->Log();
+  ASSERT_TRUE(unit_run::Within(60, [&] { return c.Log().find("downriggers 1 and 2 reported") != std::string::npos; }))
+      << c.Log();
+  EXPECT_FALSE(c.Boxed(" Quandel 1: Motor")) << c.Item("boxes");
+  ASSERT_GT(fputs("alarm\n", controller.get()), 0);
+  ASSERT_EQ(fflush(controller.get()), 0);
+  EXPECT_TRUE(unit_run::Within(60, [&] { return c.Boxed(" Quandel 1: Motor"); })) << c.Item("boxes") << "\n" << c.Log();
+  EXPECT_EQ(c.Item("OAL1"), "1");
+  fputs("quit\n", controller.get());
+  controller.reset();
+  EXPECT_EQ(unit->Stop(), 2) << unit->Log();
+}

@@ -368,3 +368,33 @@ TEST(PhoneUnit, ATextMessageLongAfterTheLinkIsShown)
   EXPECT_TRUE(unit_run::Within(20, [&] { return phone.Boxed("Alice  : Still there?"); })) << phone.Item("boxes");
   EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
 }
+
+// The phone player of the README (tools/bt_phone.py) as an owner plays it in simulation: its
+// search answer made and the stored pairing of the first case seeded, the unit links it at the
+// start, and a call typed into it rings on the unit with the caller's number.
+TEST(PhoneUnit, ThePlayersPhoneIsLinkedAtStartAndACallTypedIntoItRings)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  const std::string player = source_path::Source("tools/bt_phone.py");
+  std::unique_ptr<FILE, int (*)(FILE*)> phone(nullptr, pclose);  // its standard input; closed, it ends
+  std::string log;
+  std::unique_ptr<unit_run::UnitProcess> unit(new unit_run::UnitProcess(
+      {"quit_sec", "600", "nodisclaimer"}, true, "SBM1=43707 SBM2=3437096703 SBN0=1349089381 SBN1=1811939328", true,
+      [&](const std::string& root) {
+        log = root + "/tmp/phone.log";
+        ASSERT_EQ(system(("python3 '" + player + "' '" + root + "' prepare >/dev/null").c_str()), 0);
+        phone.reset(popen(("exec python3 '" + player + "' '" + root + "' serve >'" + log + "' 2>&1").c_str(), "we"));
+        unit_run::Within(20, [&] { return access((root + "/dev/bt/rfcomm/" + kPhone + ".3").c_str(), F_OK) == 0; });
+      }));
+  ASSERT_NE(phone, nullptr);
+  ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();
+  const Phone p{*unit};
+  ASSERT_TRUE(unit_run::Within(120, [&] { return unit_run::ReadAll(log).find("bt_phone: linked") != std::string::npos; }))
+      << unit_run::ReadAll(log) << unit->Log();
+  ASSERT_GT(fputs("call 15551234567\n", phone.get()), 0);
+  ASSERT_EQ(fflush(phone.get()), 0);
+  EXPECT_TRUE(unit_run::Within(30, [&] { return p.Item("boxes") == "(555) 123-4567"; })) << p.Item("boxes");
+  fputs("quit\n", phone.get());
+  phone.reset();
+  EXPECT_EQ(unit->Stop(), 2) << unit->Log();
+}

@@ -64,7 +64,7 @@ TEST(ToolsUnit, EveryProgramHelpsAndRefusesAnUnknownOptionWritingNothing)
   const char* programs[] = {"korvel-hostctl",        "korvel-hostctl seed",  "korvel-hostctl card",  "ornax",
                             "ornax-gen-sonarsim",    "ornax-gen-gptables",   "ornax-gen-tavchart",   "ornax-gen-vendorchart",
                             "ornax-gen-art",         "ornax-gen-lakecard",   "ornax-gen-terrain",    "ornax-gen-tpg",
-                            "ornax-gen-tavchart --base-map"};
+                            "ornax-gen-tavchart --base-map", "ornax-gen-hotspot"};
   for (const char* words : programs) {
     const std::string program = std::string(words).substr(0, std::string(words).find(' '));
     if (!unit_run::Built(program.c_str())) {
