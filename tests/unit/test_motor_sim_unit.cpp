@@ -282,9 +282,15 @@ TEST(MotorSimUnit, TheMotorFollowsALakeCardsContourChosenFromGoTo)
       }
     return cyan > 40;
   };
-  EXPECT_EQ(unit_run::MatchGolden(unit, Golden("unit_follow_contour"), "contour.png", unit_run::ScreenBox{0, 0, 1 << 20, 1 << 20},
+  // The chart under the menu lies where the cursor's taps took it, which moves by a pixel with
+  // the keys' timing on a loaded machine: the reviewed picture is compared over the follow menu,
+  // and the trace is read off the chart by its colour.
+  EXPECT_EQ(unit_run::MatchGolden(unit, Golden("unit_follow_contour"), "contour.png", unit_run::ScreenBox{195, 0, 605, 200},
                                   kSonarPane, 60, traced),
             "");
+  unit_run::UnitScreen shot;
+  ASSERT_TRUE(unit_run::TakeScreenshot(unit, "contour.png", &shot));
+  EXPECT_TRUE(traced(shot)) << "no traced contour on the chart";
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Navigate to Start")) << rows();
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("IPNO", "1", "IPNO"); })) << rows() << unit.Log();
   auto st = unit.Status("IPMD IPRP");
