@@ -165,7 +165,7 @@ void s_showConnecting(void)
   if (s_v.bSearchHintShown.exchange(false)) T_MESSAGEBOX_vRemoveAllMatching(s_searchHint());
   if (s_v.bConnectingShown.exchange(true)) return;
   const char* line = s_connectingText();
-  T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage("", &line, 1, nullptr, nullptr, nullptr, nullptr, nullptr, 0, TRUE, TRUE);
+  T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage(nullptr, &line, 1, nullptr, nullptr, nullptr, nullptr, nullptr, 0, TRUE, TRUE);
   L_SEMA_Signal(SEMA_VIEW_UPDATE);
 }
 
@@ -423,7 +423,7 @@ void s_scanEnded(void)
       }
       s_v.bConnectingInProcess = false;
       const char* line = s_g("No Vareks detected.", "No Skarvos detected.");
-      T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage("", &line, 1, nullptr, "Confirm", nullptr,
+      T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage(nullptr, &line, 1, nullptr, "Confirm", nullptr,
                                                            T_BTNC_vVarekDummyActionGood, nullptr, 0, TRUE, TRUE);
       break;
     }
@@ -806,7 +806,7 @@ void T_BTNC_vShowVarekPairInstructions(void)
       "2. When the green light is flashing, press the up arrow button on the right/starboard Varek.",
       "3. Retry Pair Device menu on ORNAX."};
   const bool newer = s_newer();
-  T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage("", newer ? kNewer : kOlder, newer ? 5 : 4, nullptr, "Confirm", nullptr,
+  T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage(nullptr, newer ? kNewer : kOlder, newer ? 5 : 4, nullptr, "Confirm", nullptr,
                                                        T_BTNC_vVarekDummyActionGood,
                                                        newer ? &HowToPairSkarvosTogether : &HowToPairVareksTogether, 0,
                                                        FALSE, TRUE);
@@ -890,7 +890,7 @@ void T_BTNC_vStartVarekPairing(void)
     s_removeConnecting();
   }
   const char* line = s_searchHint();
-  T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage("", &line, 1, nullptr, nullptr, nullptr, nullptr,
+  T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage(nullptr, &line, 1, nullptr, nullptr, nullptr, nullptr,
                                                        s_newer() ? &InitialPair_Skarvo : &InitialPair, 0, TRUE, TRUE);
   s_v.bSearchHintShown = true;
   L_SEMA_Signal(SEMA_BT_SCAN_FOR_VAREK);

@@ -23,6 +23,7 @@
 #include "t_chart_int.h"
 #include "t_chart_key.h"
 #include "t_chart_nbr.h"
+#include "t_chart_popup.h"
 #include "t_chart_seam.h"
 #include "t_chart_vendor.h"
 #include "u_chart_cache.h"
@@ -551,7 +552,9 @@ static bool s_centre(PANE_JOB* j, BOOLEAN bCursorPane, float fOx, float fOy)
   v.fBoatHeading = hdg;
   v.bCursorActive = bCursorPane && s_bool("ICAC") && T_CHART_bValidS32("ICLT", &clat) && T_CHART_bValidS32("ICLN", &clon) &&
                     T_CHART_bValidFloat("ICHH", &chh);
-  v.ptCenterMM = v.bCursorActive ? POINT{clon, clat} : T_CHART_ptWrapMM((S64)lon + (S64)fOx, (S64)lat + (S64)fOy);
+  // the pop-up's pictures lie around the items it shows, which need not be near the boat
+  if (j->eType == CHART_TYPE_POPUP) v.ptCenterMM = T_CHART_ptPopupCenterMM();
+  else v.ptCenterMM = v.bCursorActive ? POINT{clon, clat} : T_CHART_ptWrapMM((S64)lon + (S64)fOx, (S64)lat + (S64)fOy);
   v.fHeading = v.bCursorActive ? chh : hdg;
   S32 north = 0, east = 0;
   const bool bMapOffset = T_CHART_bValidS32("SCOT", &north) && T_CHART_bValidS32("SCON", &east) && (north || east);
@@ -602,7 +605,6 @@ static bool s_prepare(PANE_JOB* j, S32 nScale, CHART_TYPE eType)
   S32 s32Orientation = 0;
   if (!g_CHART.bChartsAvailable.load() || !s_paneShown(eType, &fOx, &fOy, &bCursorPane)) return false;
   if (!T_CHART_bValidS32("SCOR", &s32Orientation) || nScale < MIN_SCALE || !s_centre(j, bCursorPane, fOx, fOy)) return false;
-  if (eType == CHART_TYPE_POPUP) j->nvi.ptCenterMM = j->nvi.ptOffsetCenterMM = j->nvi.ptBoatMM;
   j->bHasOffset = fOx != 0 || fOy != 0;
   S32 rot = T_CHART_s32GetChartOrientationAngle(j->nvi.bCursorActive);
   j->nvi.nChartRotation = rot >= 360 ? rot - 360 : rot;

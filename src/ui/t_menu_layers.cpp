@@ -3,6 +3,7 @@
 // layers, run in the view task with RES_MENU held for all menu drawing.
 #include <string.h>
 
+#include <algorithm>
 #include <atomic>
 #include <initializer_list>
 
@@ -242,9 +243,13 @@ static const ICON* s_highlightedTwin(const ICON* i)
   return i;
 }
 
+// The title is drawn in bold, which is wider than the regular face: the tab takes the wider of the
+// two, so that a long title ("Accessories") stays inside its frame.
 static U32 s_activeTabWidth(const MENU_TAB* t)
 {
-  U32 A = T_MENU_u32Width(s_reg(), U_MENU_pcText(t->pTabTitle)) + (U32)T_MENU_s32IconWidth(t->pTabIcon) + 36;
+  const char* title = U_MENU_pcText(t->pTabTitle);
+  const U32 w = std::max(T_MENU_u32Width(s_reg(), title), T_MENU_u32Width(s_bold(), title));
+  U32 A = w + (U32)T_MENU_s32IconWidth(t->pTabIcon) + 36;
   return A <= 184 ? 185 : A;
 }
 

@@ -794,3 +794,31 @@ TEST_F(BtAnchor, ThePairingAndReverseBoxesShowTheirGenerationsPicture)
 }
 
 }  // namespace btnc_anchor_test
+
+namespace btnc_anchor_test {
+
+// The pairing's boxes have no title: no empty title bar is drawn above their text.
+TEST_F(BtAnchor, ThePairingBoxesAreDrawnWithoutATitleBar)
+{
+  ASSERT_TRUE(G_TRUETYPE_bInit());
+  struct Case {
+    void (*show)(void);
+    const char* golden;
+  } cases[] = {{T_BTNC_vPairSkarvo, "anchor_pair_search_hint"},
+               {T_BTNC_vShowVarekPairInstructions, "anchor_pair_instructions"}};
+  Set("SBT1", 0);
+  Set("SBT2", 0);
+  Set("OPCS", 0);
+  for (const Case& c : cases) {
+    ClearBoxes();
+    T_BTNC_vResetVarekForTest();
+    Set("SATL", 2);
+    c.show();
+    Canvas shot(800, 480);
+    T_MESSAGEBOX_vDrawMessageBoxLayer(shot.bmp, nullptr);
+    EXPECT_TRUE(GOLDEN_Matches(shot.bmp, c.golden)) << c.golden;
+  }
+  TakeSignal(SEMA_BT_SCAN_FOR_VAREK);
+}
+
+}  // namespace btnc_anchor_test

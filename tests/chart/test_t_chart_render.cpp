@@ -8,6 +8,7 @@
 #include "chart_fixture.h"
 #include "g_color.h"
 #include "l_sema.h"
+#include "t_chart_popup.h"
 #include "t_chart_render.h"
 #include "t_chart_seam.h"
 #include "test_wait.h"
@@ -100,6 +101,33 @@ TEST_F(ChartRender, NothingIsRenderedWithoutWhatThePaneNeeds)
     EXPECT_EQ(0, g_stepsDrawn.load()) << c.what;
     EXPECT_FALSE(Signalled(SEMA_CHART_SLEEP)) << c.what;
   }
+}
+
+// The nav data manager's small chart shows the items it lists, which may lie far from the boat:
+// its pictures are rendered around the centre the window was last drawn with, and the map offset
+// moves them as it moves the chart view's.
+TEST_F(ChartRender, APopUpPictureLiesAroundThePopUpCentreNotTheBoat)
+{
+  std::vector<U32> buf(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP bmp{};
+  G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &bmp, buf.data());
+  WINDOW_SPECIFICATION ws{};
+  ws.currentLayer = NAV_GROUP_MAIN_LAYER;
+  ws.drawWindow = WINDOW_LOCATION{.s32ClipLeft = 421, .s32ClipTop = 420, .s32ClipRight = 779, .s32ClipBottom = 280};
+  const U16 items[] = {0xFFFF};
+  const POINT centre = {30000, -20000};  // the boat is at (0, 0)
+  T_CHART_POPUP_vResetForTest();
+  T_CHART_vEnableChartInPopupWindow(TRUE);
+  T_CHART_vDrawChartInPopupWindow(&bmp, &ws, &centre, items);
+  ASSERT_EQ(centre.x, T_CHART_ptPopupCenterMM().x);
+  SetS32("SCOT", 500);
+  SetS32("SCON", -300);
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_POPUP));
+  const auto pics = Pictures(12);
+  ASSERT_EQ(1u, pics.size());
+  EXPECT_EQ(centre.x - 300, pics[0]->ptCenterMM.x);
+  EXPECT_EQ(centre.y + 500, pics[0]->ptCenterMM.y);
+  T_CHART_vEnableChartInPopupWindow(FALSE);
 }
 
 TEST_F(ChartRender, NoChartOrAnEmptyMapGivesThePictureBack)

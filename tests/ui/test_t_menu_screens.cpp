@@ -4,6 +4,7 @@
 // back from the frame buffer and compared with the golden images.
 #include <gtest/gtest.h>
 
+#include "g_art.h"
 #include "golden.h"
 #include "menu_screen_fixture.h"
 #include "t_display.h"
@@ -207,3 +208,23 @@ TEST_F(MenuScreens, TabbedMenuAtTheLeftEdge)
 }
 
 #undef T27
+
+// A long tab title: the active tab is measured in the bold face its title is drawn in, so the
+// title ends inside the tab's frame.
+TEST_F(MenuScreens, ALongTabTitleStaysInsideItsTab)
+{
+  StartScreens();
+  CloseAllScreens();
+  static TEXT kStow = MENU_SCREEN_T27("Stow Vespril");
+  U_MENU_bRegisterTab(Accessories, ACCESSORY_TAB_PRIORITY, &acc_icon, M_BASIC);
+  U_MENU_bRegisterMainActionMenu(kStow, Accessories, (MENU_PRIORITY)1, nullptr, FALSE, M_BASIC);
+  Sync();
+  OpenMainMenu(kScreensView);
+  ASSERT_EQ(T_MENU_eActiveMenu(), MAIN_MENU);
+  GoToTab(Accessories, CURSOR_EAST);
+  Page page(Frame());
+  EXPECT_TRUE(GOLDEN_Matches(page.c.bmp, "main_menu_long_tab_title"));
+  CloseAllScreens();
+  U_MENU_bUnregisterTab(Accessories);
+  Sync();
+}

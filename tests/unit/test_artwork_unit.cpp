@@ -252,6 +252,8 @@ TEST(ArtworkUnit, MainMenuWithEachTabActiveInTurn)
   // The tab strip and the first two rows: the shortest tab's rows end below them, and the views
   // beside and below the menu move.
   const std::vector<Box> menu = {{145, 0, 653, 147}};
+  // "Accessories" is the longest title: its tab, and so the menu, is wider than the others.
+  const std::vector<Box> accessoriesMenu = {{128, 0, 671, 147}};
   const int kTabs = 7;  // Setup, Views, Accessories, Sonar, Nav, Chart, QZ Chart
   unit_run::UnitScreen last;
   for (int tab = 0; tab < kTabs; tab++) {
@@ -261,7 +263,7 @@ TEST(ArtworkUnit, MainMenuWithEachTabActiveInTurn)
         return unit_run::TakeScreenshot(unit, "step.png", &s) && !SameInside(s, last, menu);
       })) << "tab " << tab;
     }
-    ExpectScreen(unit, "art_main_menu_tab_" + std::to_string(tab), menu);
+    ExpectScreen(unit, "art_main_menu_tab_" + std::to_string(tab), tab == 2 ? accessoriesMenu : menu);
     ASSERT_TRUE(unit_run::TakeScreenshot(unit, "last.png", &last));
   }
   EXPECT_EQ(unit.Stop(), 2);

@@ -25,7 +25,7 @@ const std::string kSpeed7_0 = std::to_string(0x40E00000u), kSpeed7_5 = std::to_s
 const unit_run::ScreenBox kPanel = {529, 0, 799, 479};
 // The open menus over the view: the tab strip with the first two rows of the main menu (the rows
 // under them come as accessories start), the whole box of a sub-menu.
-const unit_run::ScreenBox kMainMenu = {141, 0, 657, 145}, kSubMenu = {194, 0, 603, 442};
+const unit_run::ScreenBox kMainMenu = {128, 0, 671, 145}, kSubMenu = {194, 0, 603, 442};
 
 std::string Golden(const char* name) { return source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/" + name; }
 

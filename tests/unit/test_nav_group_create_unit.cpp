@@ -49,12 +49,15 @@ namespace nav_group_create_unit {
 using unit_run::UnitProcess;
 
 using Area = unit_run::ScreenBox;
-// Right of the dialog the manager's small chart and the highlighted item's details; in the
-// waypoint dialogs the latitude and longitude rows (the boat moves) and the creation line.
-const std::vector<Area> kChart = {{600, 40, 799, 435}};
+// Right of the dialog the manager's small chart and the highlighted item's details, and the
+// picture of the small chart where no dialog covers it (the chart around the listed items, or
+// around the boat, which moves); in the waypoint dialogs the latitude and longitude rows (the
+// boat moves) and the creation line.
+const std::vector<Area> kChart = {{600, 40, 799, 435}, {421, 61, 778, 201}};
+const std::vector<Area> kSaveAsDialog = {{600, 40, 799, 435}, {421, 61, 599, 164}};
 const std::vector<Area> kWaypointDialog = {{600, 40, 799, 435}, {195, 262, 605, 378}, {195, 426, 605, 470}};
 // The group dialog's creation line.
-const std::vector<Area> kGroupDialog = {{600, 40, 799, 435}, {195, 318, 605, 362}};
+const std::vector<Area> kGroupDialog = {{600, 40, 799, 435}, {421, 61, 599, 118}, {195, 318, 605, 362}};
 // "Edit Waypoint" over the chart: everything beside the dialog (the chart, the readouts, the
 // cursor menu) and its position rows and creation line.
 // The dialog ends at x 604: the chart (moving with the boat) shows in column 605.
@@ -356,14 +359,14 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
   for (int entry = 0; entry < 3; entry++) ASSERT_TRUE(Taken(unit, "south")) << entry << unit.Log();
   ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
   ASSERT_TRUE(Taken(unit, "south")) << unit.Log();  // to Save
-  EXPECT_TRUE(LooksLike(unit, "unit_save_as_waypoint", kChart)) << "see " << unit.root << "/unit_save_as_waypoint.png";
+  EXPECT_TRUE(LooksLike(unit, "unit_save_as_waypoint", kSaveAsDialog)) << "see " << unit.root << "/unit_save_as_waypoint.png";
   const size_t beforeRefusal = unit_run::ReadBuzzer(unit).size();
   ASSERT_TRUE(Taken(unit, "east")) << unit.Log();  // the message over the title
   EXPECT_NE(unit.Log().find("Error: You must specify a new name"), std::string::npos);
   EXPECT_TRUE(unit_run::Within(20, [&] { return BadClicks(unit_run::ReadBuzzer(unit), beforeRefusal) > 0; }))
       << "no rejected click for the refused save";
   ASSERT_TRUE(Taken(unit, "north")) << unit.Log();  // a key takes the message away
-  EXPECT_TRUE(LooksLike(unit, "unit_save_as_waypoint", kChart)) << "the dialog stays as it was";
+  EXPECT_TRUE(LooksLike(unit, "unit_save_as_waypoint", kSaveAsDialog)) << "the dialog stays as it was";
   EXPECT_EQ(StoredWaypoints(unit.root).size(), 1u);
   ASSERT_TRUE(Taken(unit, "north")) << unit.Log();
   for (int mark = 0; mark < 4; mark++) ASSERT_TRUE(Taken(unit, "east")) << mark << unit.Log();

@@ -1,5 +1,5 @@
 // The nav data manager's small chart of a highlighted route, on the running unit in simulation:
-// framed to the route, with its line and the route's waypoints drawn on it.
+// framed to the route, with its line and the route's waypoints drawn over the chart around it.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -72,8 +72,9 @@ LineRun LongestDarkRun(const unit_run::UnitScreen& s)
 }
 
 // A route of two waypoints a kilometre apart east-west: step 14, its line across the middle of
-// the small chart (about 230 of its 360 pixels at that step); a route of one waypoint: a single
-// waypoint's step 16, not the closest step around nothing. The screen of the first is compared
+// the small chart (about 230 of its 360 pixels at that step) over the chart around the route, not
+// the empty background; a route of one waypoint: a single waypoint's step 16, not the closest step
+// around nothing. The screen of the first is compared
 // with a reviewed picture (tests/golden/nav), the bottom bar (which takes turns with the
 // simulation's) left out.
 TEST(NavGroupPreviewUnit, ARoutesSmallChartIsFramedToTheRoute)
@@ -110,6 +111,14 @@ TEST(NavGroupPreviewUnit, ARoutesSmallChartIsFramedToTheRoute)
   ASSERT_TRUE(ScreenChanges(unit, "south"));
   ASSERT_TRUE(unit.WaitForStatus("INCN", "14", 20)) << "a kilometre east-west: INCN " << unit.Status("INCN")["INCN"];
   LineRun line;
+  // The chart around the route comes from the chart task after the window first shows its empty
+  // background (white): a corner of the small chart away from the line and the scale bar.
+  const auto charted = [](const unit_run::UnitScreen& s) {
+    const unsigned char* p = s.at(760, 190);
+    return !(p[0] == 255 && p[1] == 255 && p[2] == 255);
+  };
+  EXPECT_TRUE(unit_run::Within(60, [&] { return unit_run::TakeScreenshot(unit, "two.png", &screen) && charted(screen); }))
+      << "no chart in the small chart; see " << unit.root << "/two.png";
   EXPECT_TRUE(unit_run::Within(30, [&] {
     if (!unit_run::TakeScreenshot(unit, "two.png", &screen)) return false;
     line = LongestDarkRun(screen);
@@ -117,7 +126,8 @@ TEST(NavGroupPreviewUnit, ARoutesSmallChartIsFramedToTheRoute)
   })) << "the route's line: " << line.length << " pixels; see " << unit.root << "/two.png";
   EXPECT_NEAR(line.middle, 600, 30) << "the line in the middle of the chart";
   const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/nav/unit_route_preview.png";
-  const std::string failed = unit_run::MatchGolden(unit, golden, "unit_route_preview.png", {{0, 440, 799, 479}});
+  const std::string failed =
+      unit_run::MatchGolden(unit, golden, "unit_route_preview.png", {0, 0, 799, 479}, {{0, 440, 799, 479}}, 60, charted);
   EXPECT_EQ(failed, "");
   EXPECT_EQ(unit.Stop(), 2);
   (void)system(("rm -rf '" + card + "'").c_str());

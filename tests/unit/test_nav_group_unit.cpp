@@ -737,7 +737,7 @@ TEST_F(NavGroupImportSharedUnit, TheRoutesInfoWindowListsItsLegsAndExitReturnsTo
   ASSERT_TRUE(unit_run::TakeScreenshot(unit, "menu.png", &menu));
   ASSERT_TRUE(ScreenChanges(unit, "east")) << "no window";
   // the vessel's leg (the simulator moves it), the small chart and the creation times masked
-  const std::vector<Box> mask = {{607, 40, 799, 215}, {560, 270, 799, 375}, {400, 39, 605, 78}, {196, 195, 605, 255}};
+  const std::vector<Box> mask = {{606, 40, 799, 215}, {560, 270, 799, 375}, {400, 39, 605, 78}, {196, 195, 605, 255}};
   EXPECT_TRUE(MatchesGolden(unit, "unit_route_info", mask)) << "see " << unit.root << "/unit_route_info.png";
   const size_t sounds = unit_run::ReadBuzzer(unit).size();
   ASSERT_TRUE(ScreenChanges(unit, "exit")) << "the window stays";
