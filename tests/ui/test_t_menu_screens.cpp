@@ -38,7 +38,7 @@ TEXT kRenumber = T27("Renumber Pellors"), kMaster = T27("Stern Master"), kPort =
 const DB_TEXT_TABLE kRenumberNames[] = {kRenumber}, kPresetsNames[] = {kPresets};
 const DB_TEXT_TABLE kMasterNames[] = {kMaster}, kPortNames[] = {kPort}, kStarboardNames[] = {kStarboard};
 // One icon per downrigger, shared by the label sub-menus; the renumbering below swaps the labels
-// of the first and third, so a row drawn from its registration icon or before the renumbering
+// of the first and third, so a row drawn from its registration icon or without the renumbering
 // shows the wrong digit.
 const ICON* g_labelIcons[] = {&Pellor_Active_Icon_1, &Pellor_Active_Icon_2, &Pellor_Active_Icon_3,
                               &Pellor_Active_Icon_4};
