@@ -595,8 +595,9 @@ U32 T_BTNC_u32PellorConnectedNum(void)
   return n;
 }
 
-// The power-key panel reaches the downriggers through its seam.
-static const MENU_BT_DOWNRIGGER_CALLS s_panelCalls = {T_BTNC_u32PellorConnectedNum, T_BTNC_vMenuQuandelAutoUp};
+// The power-key panel and the menus reach the downriggers through their seam.
+static const MENU_BT_DOWNRIGGER_CALLS s_panelCalls = {T_BTNC_u32PellorConnectedNum, T_BTNC_vMenuQuandelAutoUp,
+                                                      T_BTNC_vRenumberIcons};
 [[maybe_unused]] static const bool s_bPanelInstalled = (T_MENU_SEAM_vSetBluetoothDownriggers(&s_panelCalls), true);
 
 std::string T_BTNC_sQuandelAlarmLineForTest(FOURCHARID alarmKey, int nLine)

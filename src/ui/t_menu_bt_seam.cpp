@@ -78,3 +78,9 @@ void T_MENU_SEAM_vPellorAutoUp(void)
   const MENU_BT_DOWNRIGGER_CALLS* p = s_pDownriggers.load();
   if (p && p->pfnAutoUp) p->pfnAutoUp();
 }
+
+void T_MENU_SEAM_vPellorRenumberIcons(void)
+{
+  const MENU_BT_DOWNRIGGER_CALLS* p = s_pDownriggers.load();
+  if (p && p->pfnRenumberIcons) p->pfnRenumberIcons();
+}

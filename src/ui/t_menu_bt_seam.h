@@ -39,12 +39,15 @@ const ICON* T_MENU_SEAM_pBtNewMsgIcon(void);
 U32 T_MENU_SEAM_u32BtTextMessage(const char** ppSender, const char** ppText, U8* pu8Attachment);
 U32 T_MENU_SEAM_u32BtNextMessage(void);
 
-// The downriggers as the power-key panel sees them (installed by the Bluetooth task; until then
-// none is connected and auto up does nothing).
+// The downriggers as the power-key panel and the menus see them (installed by the Bluetooth
+// task; until then none is connected, auto up does nothing and the label icons stay as they are).
 typedef struct {
   U32 (*pfnConnectedNum)(void);  // downriggers connected, 0..4
   void (*pfnAutoUp)(void);       // auto up of the target downrigger, with its confirmation
+  // the label sub-menus' icons brought in line with the downriggers' labels
+  void (*pfnRenumberIcons)(void);
 } MENU_BT_DOWNRIGGER_CALLS;
 void T_MENU_SEAM_vSetBluetoothDownriggers(const MENU_BT_DOWNRIGGER_CALLS* pCalls);
 U32 T_MENU_SEAM_u32PellorConnectedNum(void);
 void T_MENU_SEAM_vPellorAutoUp(void);
+void T_MENU_SEAM_vPellorRenumberIcons(void);

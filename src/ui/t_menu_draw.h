@@ -45,5 +45,15 @@ void T_MENU_vDrawMoreDownTab(BITMAP* b, S32 x, S32 y, U32 W, BOOLEAN bUp, BOOLEA
 
 void T_MENU_vDrawMenuActiveItem(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
 
+// The downrigger menus whose rows lead with an icon: the label sub-menus with identify, the
+// auto-ups, and the depth presets with the recall.
+enum { MENU_LEADING_NONE, MENU_LEADING_LABELS, MENU_LEADING_AUTO_UP, MENU_LEADING_DEPTH_RECALL };
+U32 T_MENU_u32LeadingIconGroup(MENU_PRIORITY p);
+// The group of the open sub menu, decided by its highlighted row.
+U32 T_MENU_u32SubMenuHasLeadingIcons(void);
+// Draws the leading icon of row p (base y) of the group in front of its title at tx and returns
+// where the title then starts; tx itself for a row without one.
+S32 T_MENU_s32DrawLeadingIcon(BITMAP* b, const MENU_ITEM* p, U32 u32Group, S32 tx, S32 y);
+
 // Texts of the menu drawing.
 extern const char* const No_Menus_Available[27];

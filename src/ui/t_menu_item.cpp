@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "l_mutex.h"
+#include "t_menu_bt_seam.h"
 #include "t_menu_draw.h"
 #include "t_messagebox_text.h"
 #include "u_dialog.h"
@@ -147,6 +148,9 @@ void T_MENU_vDrawMenuActiveItem(BITMAP* b, WINDOW_SPECIFICATION_POINTER)
   }
   if (p->control == M_ACTION_EXT && p->parameters.actionExt.bDispIconAlways && p->parameters.actionExt.pMenuActiveIcon)
     tx += T_MENU_s32IconWidth(p->parameters.actionExt.pMenuActiveIcon) + 10;
+  const U32 lead = T_MENU_u32LeadingIconGroup(p->priority);
+  if (lead == MENU_LEADING_LABELS) T_MENU_SEAM_vPellorRenumberIcons();
+  tx = T_MENU_s32DrawLeadingIcon(b, p, lead, tx, y);
   T_MENU_vText(b, 35, tx, y + 32, s_reg(), title);
   if (p->control == M_ANGLE_ADJUST)
     T_MENU_vIcon(b, &Radar_hdg_right_icon, tx + (S32)T_MENU_u32Width(s_reg(), title) + 4, y + 32);

@@ -120,7 +120,43 @@ static const ICON* s_choiceIcon(const MENU_ITEM* p)
 
 static BOOLEAN s_bEmpty(const char* s) { return !s[0] && !(U_WSTRING_bIsUnicodeLanguage() && s[1]); }
 
-static void s_rowTitle(BITMAP* b, const MENU_ITEM* p, S32 x, S32 y, S32 W, ROW_STYLE style)
+// ---- downrigger rows that lead with an icon
+
+U32 T_MENU_u32LeadingIconGroup(MENU_PRIORITY p)
+{
+  if (p >= MENU_QUANDEL_LABEL_MASTER && p <= MENU_QUANDEL_IDENTIFY) return MENU_LEADING_LABELS;
+  if (p >= MENU_QUANDEL_AUTO_UP_ONE && p <= MENU_QUANDEL_AUTO_UP_ALL) return MENU_LEADING_AUTO_UP;
+  if (p >= MENU_QUANDEL_DEPTH_RECALL && p <= MENU_QUANDEL_PRESET_5) return MENU_LEADING_DEPTH_RECALL;
+  return MENU_LEADING_NONE;
+}
+
+U32 T_MENU_u32SubMenuHasLeadingIcons(void)
+{
+  const MENU_ITEM* h = T_MENU_pHighlighted();
+  return h ? T_MENU_u32LeadingIconGroup(h->priority) : (U32)MENU_LEADING_NONE;
+}
+
+S32 T_MENU_s32DrawLeadingIcon(BITMAP* b, const MENU_ITEM* p, U32 u32Group, S32 tx, S32 y)
+{
+  if (u32Group == MENU_LEADING_NONE) return tx;
+  const ICON* i = p->pMenuIcon;
+  S32 ix = u32Group == MENU_LEADING_DEPTH_RECALL ? tx - 10 : tx, iy = y + ROW_H - T_MENU_s32IconHeight(i);
+  // The label sub-menus share one icon list, one entry per label, renumbered with the labels.
+  const bool bLabel = u32Group == MENU_LEADING_LABELS && p->priority >= MENU_QUANDEL_LABEL_MASTER &&
+                      p->priority <= MENU_QUANDEL_LABEL_4;
+  if (bLabel) {
+    const M_SUB_MENU_PARAMETERS* s = &p->parameters.submenu;
+    i = (p->control == M_SUB_MENU || p->control == M_SUB_MENU_HOT) && s->pSubMenuIcons
+            ? s->pSubMenuIcons[p->priority - MENU_QUANDEL_LABEL_MASTER]
+            : nullptr;
+    ix = tx, iy = y + 22;
+  }
+  if (!i) return tx;
+  T_MENU_vIcon(b, i, ix, iy);
+  return tx + T_MENU_s32IconWidth(i) + 12 - (u32Group == MENU_LEADING_DEPTH_RECALL ? 17 : 0);
+}
+
+static void s_rowTitle(BITMAP* b, const MENU_ITEM* p, S32 x, S32 y, S32 W, ROW_STYLE style, U32 lead)
 {
   char name[MENU_VALUE_STRING_SIZE];
   const ICON* pList = nullptr;
@@ -146,6 +182,7 @@ static void s_rowTitle(BITMAP* b, const MENU_ITEM* p, S32 x, S32 y, S32 W, ROW_S
   if (style == ROWS_SUB && p->priority >= MENU_DATA_SOURCES_LIST_START && p->priority <= MENU_DATA_SOURCES_LIST_END &&
       p->control == M_SELECTION_BOX && !T_GAUGE_SEAM_bIsSourceAvailable(p->parameters.selector.FourCharId))
     color = 34;
+  tx = T_MENU_s32DrawLeadingIcon(b, p, lead, tx, y);
   T_MENU_vText(b, color, tx, y + 32, s_reg(), title);
 }
 
@@ -187,11 +224,13 @@ static void s_rowValue(BITMAP* b, const MENU_ITEM* p, S32 x, S32 y, S32 W, ROW_S
 static void s_drawRows(BITMAP* b, S32 x, S32 yTop, S32 W, S32 first, S32 last, BOOLEAN bLastSeparator,
                        ROW_STYLE style)
 {
+  const U32 lead = style == ROWS_SUB ? T_MENU_u32SubMenuHasLeadingIcons() : (U32)MENU_LEADING_NONE;
+  if (lead == MENU_LEADING_LABELS) T_MENU_SEAM_vPellorRenumberIcons();
   for (S32 i = first; i <= last && i < g_menu.numActiveMenuItems; i++) {
     const MENU_ITEM* p = g_menu.activeMenuList[i];
     if (!p) continue;
     const S32 y = yTop - (i - first) * ROW_H;
-    s_rowTitle(b, p, x, y, W, style);
+    s_rowTitle(b, p, x, y, W, style, lead);
     s_rowValue(b, p, x, y, W, style);
     const BOOLEAN bSeparator = i < last || bLastSeparator;
     if (bSeparator) {

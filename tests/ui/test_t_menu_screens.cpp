@@ -8,6 +8,7 @@
 #include "golden.h"
 #include "menu_screen_fixture.h"
 #include "t_display.h"
+#include "t_menu_bt_seam.h"
 #include "t_menu_draw.h"
 
 using namespace display_test;
@@ -28,6 +29,25 @@ TEXT kRigs = T27("Downrigger Setup"), kRigDepth = T27("Depth"), kRigSpeed = T27(
 const DB_TEXT_TABLE kRigTabs[] = {kRigDepth, kRigSpeed};
 const DB_TEXT_TABLE kUnitChoices[] = {kFeet, kMetres};
 BOOLEAN g_rigTabsShown[] = {TRUE, TRUE};
+
+// The downriggers' label sub-menus and depth presets, as the Bluetooth task registers them.
+TEXT kRenumber = T27("Renumber Pellors"), kMaster = T27("Stern Master"), kPort = T27("Port"),
+     kStarboard = T27("Starboard"), kIdentify = T27("Identify Pellors"), kPresets = T27("Goto Depth Presets"),
+     kRecall = T27("55 ft"), kPreset1 = T27("10 ft"), kPreset2 = T27("20 ft"), kPreset3 = T27("30 ft"),
+     kPreset4 = T27("40 ft"), kPreset5 = T27("50 ft");
+const DB_TEXT_TABLE kRenumberNames[] = {kRenumber}, kPresetsNames[] = {kPresets};
+const DB_TEXT_TABLE kMasterNames[] = {kMaster}, kPortNames[] = {kPort}, kStarboardNames[] = {kStarboard};
+// One icon per downrigger, shared by the label sub-menus; the renumbering below swaps the labels
+// of the first and third, so a row drawn from its registration icon or without the renumbering
+// shows the wrong digit.
+const ICON* g_labelIcons[] = {&Pellor_Active_Icon_1, &Pellor_Active_Icon_2, &Pellor_Active_Icon_3,
+                              &Pellor_Active_Icon_4};
+void SwapFirstAndThirdLabels()
+{
+  g_labelIcons[0] = &Pellor_Active_Icon_3;
+  g_labelIcons[2] = &Pellor_Active_Icon_1;
+}
+const MENU_BT_DOWNRIGGER_CALLS kRenumbering = {nullptr, nullptr, SwapFirstAndThirdLabels};
 
 const LAYER_ID kScreensView = SONAR_VIEW_PRIORITY;
 const MENU_LIMITS kTen[] = {{U_NONE, 1.0f, 20.0f, 1.0f}};
@@ -72,6 +92,27 @@ void StartScreens()
                                         kUnitChoices, kValues, M_BASIC);
     U_MENU_bRegisterTabMenuActionMenu(kZero, kRigs, kRigDepth, nullptr, (MENU_PRIORITY)2, nullptr, FALSE, M_BASIC);
     SetU(FCC("SRGU"), 1);
+    U_MENU_bRegisterMainSubMenu(kRenumber, kNavTab, (MENU_PRIORITY)2, kRenumberNames, kRenumberNames, nullptr, 1,
+                                M_BASIC);
+    U_MENU_bRegisterSubMenu(kRenumber, (MENU_PRIORITY)2, nullptr, M_BASIC);
+    const DB_TEXT_TABLE* labelNames[] = {kMasterNames, kPortNames, kStarboardNames};
+    for (int d = 0; d < 3; d++)
+      U_MENU_bRegisterSubMenuSubMenu(labelNames[d][0], kRenumber, g_labelIcons[d],
+                                     (MENU_PRIORITY)(MENU_QUANDEL_LABEL_MASTER + d), labelNames[d], labelNames[d],
+                                     g_labelIcons, 1, M_BASIC);
+    U_MENU_bRegisterSubMenuActionMenu(kIdentify, kRenumber, nullptr, MENU_QUANDEL_IDENTIFY, nullptr, FALSE, M_BASIC);
+    U_MENU_bRegisterMainSubMenu(kPresets, kNavTab, (MENU_PRIORITY)3, kPresetsNames, kPresetsNames, nullptr, 1,
+                                M_BASIC);
+    U_MENU_bRegisterSubMenu(kPresets, (MENU_PRIORITY)3, nullptr, M_BASIC);
+    U_MENU_bRegisterSubMenuActionMenu(kRecall, kPresets, &Pellor_Depth_Preset_Previous_Icon, MENU_QUANDEL_DEPTH_RECALL,
+                                      nullptr, FALSE, M_BASIC);
+    const DB_TEXT_TABLE presets[] = {kPreset1, kPreset2, kPreset3, kPreset4, kPreset5};
+    const ICON* const presetIcons[] = {&Pellor_Depth_Preset_Icon_1, &Pellor_Depth_Preset_Icon_2,
+                                       &Pellor_Depth_Preset_Icon_3, &Pellor_Depth_Preset_Icon_4,
+                                       &Pellor_Depth_Preset_Icon_5};
+    for (int i = 0; i < 5; i++)
+      U_MENU_bRegisterSubMenuActionMenu(presets[i], kPresets, presetIcons[i],
+                                        (MENU_PRIORITY)(MENU_QUANDEL_PRESET_1 + i), nullptr, FALSE, M_BASIC);
     U_MENU_bRegisterSwiftelMenu(kScreensView, SPLIT_FULL_WINDOW);
     U_MENU_bRegisterHotSliderMenu(kSensitivity, nullptr, (MENU_PRIORITY)1, FCC("SSNS"), kTen, nullptr, nullptr,
                                   nullptr, M_BASIC, kScreensView, SPLIT_FULL_WINDOW);
@@ -205,6 +246,45 @@ TEST_F(MenuScreens, TabbedMenuAtTheLeftEdge)
   Tap(CURSOR_SOUTH);
   Page page(Frame());
   EXPECT_TRUE(GOLDEN_Matches(page.c.bmp, "tabbed_menu"));
+}
+
+// Opens the main sub-menu sub of the navigation tab and highlights its second row.
+void OpenNavSubMenu(DB_TEXT_TABLE sub)
+{
+  OpenMainMenu(kScreensView);
+  GoToTab(kNavTab, CURSOR_EAST);
+  Tap(CURSOR_SOUTH);
+  for (int i = 0; i < 4 && T_MENU_pGetHighlightedTitle() != sub; i++) Tap(CURSOR_SOUTH);
+  ASSERT_EQ(T_MENU_pGetHighlightedTitle(), sub);
+  Tap(CURSOR_EAST);
+  ASSERT_EQ(T_MENU_eActiveMenu(), MAIN_SUB_MENU);
+  Tap(CURSOR_SOUTH);
+}
+
+// The label sub-menus, the highlighted one too, lead with the icon of their label as renumbered
+// when drawn; identify, without an icon, keeps its title where it was.
+TEST_F(MenuScreens, DownriggerLabelSubMenusLeadWithTheirRenumberedLabels)
+{
+  StartScreens();
+  CloseAllScreens();
+  T_MENU_SEAM_vSetBluetoothDownriggers(&kRenumbering);
+  OpenNavSubMenu(kRenumber);
+  ASSERT_EQ(T_MENU_pGetHighlightedTitle(), kPort);
+  Page page(Frame());
+  T_MENU_SEAM_vSetBluetoothDownriggers(nullptr);
+  EXPECT_TRUE(GOLDEN_Matches(page.c.bmp, "sub_menu_downrigger_labels"));
+}
+
+// The depth presets and the recall lead with their icons, 10 pixels further left and the titles
+// closer to them than the label rows'.
+TEST_F(MenuScreens, DownriggerDepthPresetsLeadWithTheirIcons)
+{
+  StartScreens();
+  CloseAllScreens();
+  OpenNavSubMenu(kPresets);
+  ASSERT_EQ(T_MENU_pGetHighlightedTitle(), kPreset1);
+  Page page(Frame());
+  EXPECT_TRUE(GOLDEN_Matches(page.c.bmp, "sub_menu_downrigger_presets"));
 }
 
 #undef T27

@@ -3,8 +3,9 @@
 // "Pellor Device List" from the menu's "Bluetooth Pellor" > "Settings", shows one row per device
 // (the unit itself the last), forgets downrigger 2 after its question is answered and goes back
 // to its menu item on EXIT; and so does a second unit on the unit network, a client of the first,
-// its forget carried by the first to the controller. The list is read off the screen, the forget
-// off the controller's log.
+// its forget carried by the first to the controller. On the first unit "Renumber Pellors", the
+// item below, first shows each downrigger's label sub-menu led by its label icon. The list and
+// the icons are read off the screen, the forget off the controller's log.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,13 +80,14 @@ void PrepareRoot(const std::string& root)
   chmod(keys.c_str(), 0600);
 }
 
-// The fake controller on the root's RFCOMM stand-in, one link: downrigger 2 beside the master
-// (labelled "1"), no alarm, so that no box holds the keys.
+// The fake controller on the root's RFCOMM stand-in, one link: downrigger 2 (labelled "2") beside
+// the master (labelled "1"), no alarm, so that no box holds the keys.
 std::vector<std::string> ControllerArgs(const std::string& root, const std::string& log)
 {
   const std::string table =
       R"({"devices":[{"deviceId":"downrigger2","address":"12:34:56:78:9A:BE","name":"Port","serial":"R2",)"
-      R"("version":1200,"connected":true}],"items":[{"deviceId":"downrigger1","fcid":"SBL1","value":49}]})";
+      R"("version":1200,"connected":true}],"items":[{"deviceId":"downrigger1","fcid":"SBL1","value":49},)"
+      R"({"deviceId":"downrigger1","fcid":"SBL2","value":50}]})";
   return {"/usr/bin/python3", source_path::Source(ORNAX_FIXTURES_DIR) + "/fake_downrigger_controller.py",
           root + "/dev/bt/rfcomm", std::string(kController) + ".3", "1", log, table};
 }
@@ -141,11 +143,61 @@ struct Keypad {
   }
 };
 
+// Whether sub-menu row k (0 at the top) of the menu whose left edge is at x = left leads with a
+// downrigger's label icon: the icon's green ring in the row's first 60 pixels.
+bool LeadsWithLabel(const unit_run::UnitScreen& s, int left, int k)
+{
+  for (int y = 41 + 54 * k; y <= 89 + 54 * k && y < s.height; y++)
+    for (int x = std::max(left + 5, 0); x <= left + 60 && x < s.width; x++) {
+      const unsigned char* p = s.at(x, y);
+      if (p[1] > 150 && p[0] < 100 && p[2] < 130) return true;
+    }
+  return false;
+}
+
+// The open sub-menu's left edge: the start of its title bar, the longest run of one colour
+// along screen line 6.
+int SubMenuLeft(const unit_run::UnitScreen& s)
+{
+  int best = 0, bestStart = 0;
+  for (int x = 0, start = 0; x < s.width; x++) {
+    if (x > 0 && !s.Same(x, 6, s.at(x - 1, 6))) start = x;
+    if (x - start + 1 > best) best = x - start + 1, bestStart = start;
+  }
+  return bestStart - 3;
+}
+
+// "Renumber Pellors", the item below the list's: each downrigger's label sub-menu leads with its
+// label icon, "Identify Pellors" with none.
+void WalkTheRenumbering(const Keypad& k)
+{
+  ASSERT_TRUE(k.StepToRow("south", "Renumber Pellors")) << k.Item("menu");
+  ASSERT_TRUE(k.PressUntil("east", [&] { return k.HasRow("Identify Pellors"); })) << k.Item("menu");
+  const std::vector<std::string> rows = k.Rows();
+  ASSERT_GE(rows.size(), 2u) << k.Item("menu") << ": a label sub-menu and identify";
+  unit_run::UnitScreen s;
+  std::string seen;
+  EXPECT_TRUE(unit_run::Within(20, [&] {
+    if (!unit_run::TakeScreenshot(k.root, "renumber.png", &s) || s.width != 800) return false;
+    const int left = SubMenuLeft(s);
+    seen.clear();
+    bool all = true;
+    for (size_t r = 0; r < rows.size() && r < 7; r++) {
+      const bool lead = LeadsWithLabel(s, left, (int)r);
+      seen += rows[r] + (lead ? " leads with its label; " : " leads with nothing; ");
+      all = all && lead == (rows[r] != "Identify Pellors");
+    }
+    return all;
+  })) << seen << "see " << k.root << "/renumber.png";
+  ASSERT_TRUE(k.PressUntil("exit", [&] { return k.HasRow("Renumber Pellors"); })) << k.Item("menu");
+}
+
 // MENU, the tabs along to the one holding "Bluetooth Pellor", into it, its tabs along to
-// "Settings", down to "Pellor Device List"; opened, the rows are checked on the screen, the
-// second row forgotten through its flyout and question (the controller's log shows the forget
-// of its address) and EXIT goes back to the item.
-void WalkTheList(const Keypad& k, const std::string& log)
+// "Settings", down to "Pellor Device List" (with bRenumbering, down into "Renumber Pellors" and
+// back first); opened, the rows are checked on the screen, the second row forgotten through its
+// flyout and question (the controller's log shows the forget of its address) and EXIT goes back
+// to the item.
+void WalkTheList(const Keypad& k, const std::string& log, bool bRenumbering)
 {
   const auto menuState = [&] { return k.Item("CMNU"); };
   ASSERT_TRUE(k.PressUntil("menu", [&] { return menuState() != "0" && menuState() != "-"; }));
@@ -164,6 +216,10 @@ void WalkTheList(const Keypad& k, const std::string& log)
   }
   ASSERT_TRUE(k.HasRow("Pellor Device List")) << k.Item("menu");
   ASSERT_TRUE(k.StepToRow("south", "Pellor Device List")) << k.Item("menu");
+  if (bRenumbering) {
+    WalkTheRenumbering(k);
+    ASSERT_TRUE(k.StepToRow("north", "Pellor Device List")) << k.Item("menu");
+  }
 
   // opened: downriggers 1 and 2 and the unit itself, the first highlighted; each key once, as
   // one taken late would act again in the list (the flyout, the next row)
@@ -219,7 +275,7 @@ TEST(PellorDeviceListUnit, TheListShowsTheControllersDevicesForgetsOneAfterItsQu
   ASSERT_TRUE(unit->WaitForStatus("TBTM", "77", 120)) << unit->Log();
   ASSERT_TRUE(unit_run::Within(120, [&] { return unit->Status("OBCL")["OBCL"] == "1"; }))
       << unit_run::ReadAll(log) << unit->Log();
-  WalkTheList(Keypad{unit->root}, log);
+  WalkTheList(Keypad{unit->root}, log, true);
   std::ofstream(unit->root + "/dev/bt/rfcomm/close.1").flush();
   EXPECT_EQ(unit->Stop(), 2) << unit->Log();
 }
@@ -243,6 +299,6 @@ TEST(PellorDeviceListUnit, OnAClientUnitTheListComesFromTheMasterAndItsForgetRea
   ASSERT_TRUE(controller && controller->pid > 0);
   ASSERT_TRUE(unit_run::Within(180, [&] { return a.Item("OBCL") == "1"; })) << unit_run::ReadAll(log) << a.Log();
   ASSERT_TRUE(unit_run::Within(240, [&] { return b.Item("OBCR") == "1"; })) << "B: OBCR " << b.Item("OBCR");
-  WalkTheList(Keypad{b.root}, log);
+  WalkTheList(Keypad{b.root}, log, false);
   EXPECT_EQ(a.Item("OBCL"), "1") << "A keeps its link";
 }
