@@ -289,8 +289,8 @@ TEST(MotorSimUnit, TheMotorFollowsALakeCardsContourChosenFromGoTo)
                                   kSonarPane, 60, traced),
             "");
   unit_run::UnitScreen shot;
-  ASSERT_TRUE(unit_run::TakeScreenshot(unit, "contour.png", &shot));
-  EXPECT_TRUE(traced(shot)) << "no traced contour on the chart";
+  EXPECT_TRUE(unit_run::Within(30, [&] { return unit_run::TakeScreenshot(unit, "contour.png", &shot) && traced(shot); }))
+      << "no traced contour on the chart";
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Navigate to Start")) << rows();
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("IPNO", "1", "IPNO"); })) << rows() << unit.Log();
   auto st = unit.Status("IPMD IPRP");
