@@ -60,7 +60,7 @@ QVariant TavEncAttribute::value()
   return m_value;
 }
 
-const QSet<int>& TavEncAttribute::decodedCodes()
+const TavEncAttribute::Codes& TavEncAttribute::decodedCodes()
 {
   if (m_valuePending) value();
   if (!m_codesPending) return m_decodedValues;
@@ -70,7 +70,7 @@ const QSet<int>& TavEncAttribute::decodedCodes()
   for (const QStringView part : QStringView(text).tokenize(u',')) {
     bool ok = false;
     const int code = part.toInt(&ok, 10);
-    if (ok) m_decodedValues.insert(code);
+    if (ok && !m_decodedValues.contains(code)) m_decodedValues.append(code);
   }
   return m_decodedValues;
 }
@@ -112,8 +112,8 @@ bool TavEncAttribute::includes(byte b)
 {
   if (isList()) return listIncludes(b);
   const QVariant v = value();
-  const QSet<int>& codes = decodedCodes();
-  if (m_nameIndex != TavEncAttributeAcronym_COLOUR && !codes.isEmpty()) return codes.contains(b);
+  const Codes& codes = decodedCodes();
+  if (m_nameIndex != TavEncAttributeAcronym_COLOUR && !codes.isEmpty()) return codes.contains(int(b));
   return m_nameIndex == TavEncAttributeAcronym_COLOUR && byte(v.toInt()) == b;
 }
 
@@ -121,13 +121,14 @@ bool TavEncAttribute::contains(byte b)
 {
   if (isList()) return listIncludes(b);
   // the codes are decoded once: no copy of the value asked per code
-  return decodedCodes().contains(b);
+  return decodedCodes().contains(int(b));
 }
 
 QSet<int> TavEncAttribute::toIntQSet()
 {
   if (isList()) return QSet<int>(m_listEntries, m_listEntries + m_listCount);
-  return decodedCodes();
+  const Codes& codes = decodedCodes();
+  return QSet<int>(codes.cbegin(), codes.cend());
 }
 
 TavDepth TavEncAttribute::toTavDepth()

@@ -4,6 +4,8 @@
 // CATREA and RESTRN texts are sets of codes (isQSet).
 #pragma once
 
+#include <QVarLengthArray>
+
 #include "TavAttributeBase.h"
 
 namespace TavLib {
@@ -34,14 +36,16 @@ class TavEncAttribute : public TavAttributeBase {
 
  private:
   QList<int> codes();  // the codes of the value, for the enumeration texts
-  // The integers of the value's comma-separated parts, decoded at the first call that asks
-  // them: most attributes are asked their value only.
-  const QSet<int>& decodedCodes();
+  // The integers of the value's comma-separated parts, each once, decoded at the first call
+  // that asks them: most attributes are asked their value only. A value holds a few codes: kept
+  // inside the attribute and searched in turn, not in a hash table of blocks of its own.
+  using Codes = QVarLengthArray<int, 4>;
+  const Codes& decodedCodes();
 
   QString m_name;
   QVariant m_value;
   UInt32 m_nameIndex;
-  QSet<int> m_decodedValues;
+  Codes m_decodedValues;
   Int32 m_index = -1;
   TavDictionaryPtr m_dictionary;
   TavDictionaryPtr m_encDictionary;

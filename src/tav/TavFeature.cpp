@@ -61,7 +61,23 @@ TavFeature::TavFeature(Key, TavFeatureDefinitionPtr definition, const byte* valu
   takeAttributes();
 }
 
-TavFeature::~TavFeature() = default;
+TavFeature::~TavFeature() { dropProcedure(); }
+
+template <typename Procedure>
+TavS52Symbology* TavFeature::makeProcedure()
+{
+  static_assert(sizeof(Procedure) <= ProcedureRoom && alignof(Procedure) <= alignof(std::max_align_t));
+  dropProcedure();
+  m_s52Symbology = new (m_procedureRoom) Procedure();
+  return m_s52Symbology;
+}
+
+void TavFeature::dropProcedure()
+{
+  if (m_s52Symbology == nullptr) return;
+  m_s52Symbology->~TavS52Symbology();
+  m_s52Symbology = nullptr;
+}
 
 TavFeaturePtr TavFeature::Shared(TavFeatureDefinitionPtr definition, const byte* values, TavDictionaryPtr dictionary,
                                  TavDictionaryPtr encDictionary)
@@ -516,34 +532,34 @@ bool TavFeature::categoriesHidden(const TavRenderAssetsPtr& renderAssets, const 
   return (categories() & mask) == 0 && !view->forcedHazards();
 }
 
-TavS52SymbologyPtr TavFeature::conditionalProcedure(const TavGeometryPtr& geometry) const
+TavS52Symbology* TavFeature::makeConditionalProcedure(const TavGeometryPtr& geometry)
 {
   const TavEncObjl objl = EncObjl();
   switch (geometry.isNull() ? TavGeometryType_None : geometry->Type()) {
     case TavGeometryType_Line:
-      if (objl == TavEncObjl_LNDARE || objl == TavEncObjl_COALNE) return QSharedPointer<TavS52SymbologyQualin01>::create();
-      if (objl == TavEncObjl_SLCONS) return QSharedPointer<TavS52SymbologySlcons03>::create();
+      if (objl == TavEncObjl_LNDARE || objl == TavEncObjl_COALNE) return makeProcedure<TavS52SymbologyQualin01>();
+      if (objl == TavEncObjl_SLCONS) return makeProcedure<TavS52SymbologySlcons03>();
       break;
     case TavGeometryType_Area:
       if (objl == TavEncObjl_RESARE && getEncSymbology().size() == 1)
-        return QSharedPointer<TavS52SymbologyResarea03>::create();
-      if (objl == TavEncObjl_DEPARE || objl == TavEncObjl_DRGARE) return QSharedPointer<TavS52SymbologyDepare02>::create();
-      if (objl == TavEncObjl_OBSTRN || objl == TavEncObjl_UWTROC) return QSharedPointer<TavS52SymbologyObstrn06>::create();
-      if (objl == TavEncObjl_WRECKS) return QSharedPointer<TavS52SymbologyWrecks04>::create();
-      if (objl == TavEncObjl_SLCONS) return QSharedPointer<TavS52SymbologySlcons03>::create();
+        return makeProcedure<TavS52SymbologyResarea03>();
+      if (objl == TavEncObjl_DEPARE || objl == TavEncObjl_DRGARE) return makeProcedure<TavS52SymbologyDepare02>();
+      if (objl == TavEncObjl_OBSTRN || objl == TavEncObjl_UWTROC) return makeProcedure<TavS52SymbologyObstrn06>();
+      if (objl == TavEncObjl_WRECKS) return makeProcedure<TavS52SymbologyWrecks04>();
+      if (objl == TavEncObjl_SLCONS) return makeProcedure<TavS52SymbologySlcons03>();
       break;
     case TavGeometryType_Point:
-      if (objl == TavEncObjl_TOPMAR) return QSharedPointer<TavS52SymbologyTopmar01>::create();
-      if (objl == TavEncObjl_LIGHTS) return QSharedPointer<TavS52SymbologyLights05>::create();
+      if (objl == TavEncObjl_TOPMAR) return makeProcedure<TavS52SymbologyTopmar01>();
+      if (objl == TavEncObjl_LIGHTS) return makeProcedure<TavS52SymbologyLights05>();
       if ((objl == TavEncObjl_OBSTRN || objl == TavEncObjl_UWTROC) && !getEncSymbology().empty() &&
           getEncSymbology().front().Command == TavS52SymbologyCommand_CS)
-        return QSharedPointer<TavS52SymbologyObstrn06>::create();
-      if (objl == TavEncObjl_WRECKS) return QSharedPointer<TavS52SymbologyWrecks04>::create();
+        return makeProcedure<TavS52SymbologyObstrn06>();
+      if (objl == TavEncObjl_WRECKS) return makeProcedure<TavS52SymbologyWrecks04>();
       break;
     default:
       break;
   }
-  return {};
+  return nullptr;
 }
 
 bool TavFeature::PreRender(Int32 id, const TavRenderAssetsPtr& renderAssets, const TavGeometryPtr& geometry,
@@ -554,7 +570,7 @@ bool TavFeature::PreRender(Int32 id, const TavRenderAssetsPtr& renderAssets, con
   if (categoriesHidden(renderAssets, vectorTile)) return true;
   const TavFeaturePtr me = self();
   if (featureType() == TavFeatureTypes_ENC_DEPARE) {
-    m_s52Symbology = QSharedPointer<TavS52SymbologyDepare02>::create();
+    makeProcedure<TavS52SymbologyDepare02>();
     try {
       m_s52Symbology->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
     } catch (const TavException& e) {
@@ -564,8 +580,7 @@ bool TavFeature::PreRender(Int32 id, const TavRenderAssetsPtr& renderAssets, con
   }
   if (isInternalBoundary() || isExternalBoundary()) return true;
   if (!hasEnc()) return false;
-  if (const TavS52SymbologyPtr procedure = conditionalProcedure(geometry); !procedure.isNull()) {
-    m_s52Symbology = procedure;
+  if (makeConditionalProcedure(geometry) != nullptr) {
     try {
       m_s52Symbology->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
     } catch (const TavException& e) {
@@ -619,7 +634,7 @@ bool TavFeature::Render(QPainter& painter, double scaleFactor, const TavRenderAs
     case TavFeatureTypes_TarnvaleLand:
       return DrawGeometry(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context, 0);
     case TavFeatureTypes_ENC_DEPARE:
-      if (!m_s52Symbology.isNull()) {
+      if (m_s52Symbology != nullptr) {
         renderProcedure(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
         return true;
       }
@@ -646,7 +661,7 @@ bool TavFeature::renderEnc(QPainter& painter, double scaleFactor, const TavRende
   if (!hasEnc() || !renderAssets->settings()->renderENC()) return false;
   if (!isEncType())
     return renderInstructions(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
-  const bool procedure = !m_s52Symbology.isNull();
+  const bool procedure = m_s52Symbology != nullptr;
   const auto drawProcedure = [&] {
     renderProcedure(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
     return true;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWeakPointer>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -122,8 +123,8 @@ class TavFeature {
     return visitEnc(acronym, [](void* kept, TavAttributeBase& a) { (*static_cast<Kept*>(kept))(a); }, &use);
   }
   TavFeaturePtr self() const { return m_self.toStrongRef(); }
-  TavS52SymbologyPtr s52Symbology() const { return m_s52Symbology; }
-  void setS52Symbology(TavS52SymbologyPtr symbology) { m_s52Symbology = std::move(symbology); }
+  // The conditional procedure the last PreRender made, kept inside the feature; null before.
+  TavS52Symbology* s52Symbology() const { return m_s52Symbology; }
 
   // S-57 identity: the definition's SourceId for the ENC feature types.
   TavEncObjl EncObjl() const { return m_encObjl; }
@@ -214,7 +215,12 @@ class TavFeature {
   bool generalRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry) const;
   bool hdHidden(const TavSettingsPtr& settings, const TavViewOptionsPtr& viewOptions) const;
   bool categoriesHidden(const TavRenderAssetsPtr& renderAssets, const TavBaseVectorTilePtr& vectorTile) const;
-  TavS52SymbologyPtr conditionalProcedure(const TavGeometryPtr& geometry) const;
+  // Makes the conditional procedure of the feature's class for the geometry in the feature's
+  // procedure room, in place of the one before; null (the one before kept) when the class has none.
+  TavS52Symbology* makeConditionalProcedure(const TavGeometryPtr& geometry);
+  template <typename Procedure>
+  TavS52Symbology* makeProcedure();
+  void dropProcedure();
   // The feature's own procedure drawn; a failure is logged once and draws nothing.
   // `me` is the feature's own shared pointer, taken once per pass.
   void renderProcedure(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
@@ -249,7 +255,11 @@ class TavFeature {
   Int32 m_tavShallowDepthAttribute = -1;
   Int32 m_tavDeepDepthAttribute = -1;
   QWeakPointer<TavFeature> m_self;
-  TavS52SymbologyPtr m_s52Symbology;
+  // A cold frame makes a procedure for thousands of features: each lives in the feature's own
+  // room (the largest procedure fits), not in a block of its own.
+  static constexpr size_t ProcedureRoom = 192;
+  alignas(alignof(std::max_align_t)) std::byte m_procedureRoom[ProcedureRoom];
+  TavS52Symbology* m_s52Symbology = nullptr;
   TavDepthSource m_DepthSource = TavDepthSource_None;
   const TavEncObjl m_encObjl;  // asked many times a frame: taken once from the definition
   struct Depths {

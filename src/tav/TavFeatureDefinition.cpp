@@ -73,6 +73,15 @@ void TavFeatureDefinition::read(const byte* bytes, qint64 size, qint64& at)
   }
 }
 
+qint64 TavFeatureDefinition::RecordEnd(const byte* bytes, qint64 size, qint64 at)
+{
+  TavFeatureDefinitionHeaderStruct header;
+  if (!header.Read(bytes, size, at)) return -1;
+  if (header.AttributesSize % TavAttributeStruct::StoredSize != 0) return -1;
+  const qint64 end = at + header.AttributesSize + qint64(header.S52SymbologyCount) * TavS52SymbologyStruct::StoredSize;
+  return end <= size ? end : -1;
+}
+
 // The attribute and S-52 records follow one another: they are decoded from the bytes in place,
 // a short record failing as the first record it cuts would (the bytes then used up either way).
 void TavFeatureDefinition::readRecords(const byte* bytes, qint64 size, qint64& at)

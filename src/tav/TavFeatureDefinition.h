@@ -35,6 +35,9 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   // `at` and moves `at` past it, or, on an error, where the buffer form leaves its buffer.
   TavFeatureDefinition(const byte* bytes, qint64 size, qint64& at, TavDictionaryPtr dictionary);
   ~TavFeatureDefinition() override;
+  // Where the record at `at` ends (its header, attribute and S-52 records), read from its header
+  // alone; -1 when the header is unreadable or the records reach past `size`.
+  static qint64 RecordEnd(const byte* bytes, qint64 size, qint64 at);
   TavFeatureDefinition(const TavFeatureDefinition&) = delete;
   TavFeatureDefinition& operator=(const TavFeatureDefinition&) = delete;
 

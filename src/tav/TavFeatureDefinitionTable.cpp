@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QDebug>
+#include <QHash>
 #include <QFile>
 #include <QMutexLocker>
 #include <QVarLengthArray>
@@ -19,6 +20,37 @@
 #include "VectorTileHeaderStruct.h"
 
 namespace TavLib {
+
+namespace {
+
+// Appends the definitions of a block's records. A chart repeats one record for many features
+// (every feature of a class drawn alike): a record whose bytes match one before in the block
+// shares that one's definition instead of being decoded into a new one. A damaged record's
+// exception passes on.
+template <typename Definition>
+void DecodeDefinitions(const QByteArray& data, const TavDictionaryPtr& dictionary, QList<TavFeatureDefinitionPtr>& into)
+{
+  const byte* bytes = reinterpret_cast<const byte*>(data.constData());
+  QHash<QByteArrayView, TavFeatureDefinitionPtr> decoded;
+  for (qint64 at = 0; at < data.size();) {
+    const qint64 end = TavFeatureDefinition::RecordEnd(bytes, data.size(), at);
+    if (end <= at) {  // unreadable: the decode says why
+      into.append(QSharedPointer<Definition>::create(bytes, data.size(), at, dictionary));
+      continue;
+    }
+    const QByteArrayView record(data.constData() + at, end - at);
+    if (const auto found = decoded.constFind(record); found != decoded.constEnd()) {
+      into.append(*found);
+      at = end;
+      continue;
+    }
+    TavFeatureDefinitionPtr made = QSharedPointer<Definition>::create(bytes, data.size(), at, dictionary);
+    decoded.insert(record, made);
+    into.append(std::move(made));
+  }
+}
+
+}  // namespace
 
 void TavFeatureCache::insert(int index, TavFeaturePtr feature)
 {
@@ -100,11 +132,8 @@ bool TavFeatureDefinitionTable::ProcessBlock(QSharedPointer<TavLib::TavBlock> bl
 bool TavFeatureDefinitionTable::decodeFeatureDefinitions(const TavBlockPtr& block)
 {
   if (block.isNull() || block->blockId() != TavBlockId_FeatureDefinitions) return true;
-  const QByteArray data = block->data();
-  const byte* bytes = reinterpret_cast<const byte*>(data.constData());
   try {
-    for (qint64 at = 0; at < data.size();)
-      m_featureDefinitions.append(TavFeatureDefinitionPtr::create(bytes, data.size(), at, m_dictionary));
+    DecodeDefinitions<TavFeatureDefinition>(block->data(), m_dictionary, m_featureDefinitions);
   } catch (const TavException& e) {
     qCWarning(TavLib::tavLog) << "tav: feature definitions block damaged after" << m_featureDefinitions.size()
                << "definitions:" << e.what();
@@ -116,11 +145,8 @@ bool TavFeatureDefinitionTable::decodeFeatureDefinitions(const TavBlockPtr& bloc
 bool TavFeatureDefinitionTable::decodeEncFeatureDefinitions(const TavBlockPtr& block)
 {
   if (block.isNull() || block->blockId() != TavBlockId_EncFeatureDefinitions) return true;
-  const QByteArray data = block->data();
-  const byte* bytes = reinterpret_cast<const byte*>(data.constData());
   try {
-    for (qint64 at = 0; at < data.size();)
-      m_featureDefinitions.append(QSharedPointer<TavEncFeatureDefinition>::create(bytes, data.size(), at, m_encDictionary));
+    DecodeDefinitions<TavEncFeatureDefinition>(block->data(), m_encDictionary, m_featureDefinitions);
   } catch (const TavException& e) {
     qCWarning(TavLib::tavLog) << "tav: ENC feature definitions block damaged after" << m_featureDefinitions.size()
                << "definitions:" << e.what();

@@ -273,7 +273,8 @@ QRect TavRenderItem::GetTextCollisionRectangle(const TavPresentationPtr& present
                    : TavTextUtils::GetTextAnchor(text, bare, metrics, presentation->GetTextDefinition(m_textStyleIndex));
   const int outlinePixel = outline.isNull() ? 0 : 1;
   const QRect r = bare.adjusted(-outlinePixel, -outlinePixel, outlinePixel, outlinePixel);
-  const TavRenderPosition& first = m_positions->at(0);
+  if (m_positions->empty()) throw std::out_of_range("the item has no position");
+  const TavRenderPosition& first = m_positions->front();
   const QPointF p = tileToFrame.map(QPointF(float(first.location.x), float(first.location.y)));
   const int left = int(std::floor(p.x() - anchor.x + (r.left() - padding)));
   const int top = int(std::floor(p.y() - anchor.y + (r.top() - padding)));

@@ -4,6 +4,7 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QTransform>
+#include <QVarLengthArray>
 
 #include <vector>
 
@@ -37,7 +38,9 @@ struct TavRenderPosition {
   float angle = 0.0f;  // radians, 0 horizontal
 };
 
-using TavRenderPositionVector = std::vector<TavRenderPosition>;
+// Most geometries are points drawn at one place: that place is kept inside the list, not in a
+// block of its own (a cold chart frame makes thousands).
+using TavRenderPositionVector = QVarLengthArray<TavRenderPosition, 1>;
 using TavRenderPositionVectorPtr = QSharedPointer<TavRenderPositionVector>;
 using TavRenderPositionVectors = std::vector<TavRenderPositionVectorPtr>;
 using TavRenderPositionVectorsPtr = QSharedPointer<TavRenderPositionVectors>;

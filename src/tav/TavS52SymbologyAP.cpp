@@ -61,10 +61,16 @@ void TavS52SymbologyAP::PreRender(Int32, const TavRenderAssetsPtr& renderAssets,
 QBrushPtr TavS52SymbologyAP::RenderBrush(const QPainter& painter) const
 {
   if (m_brush.isNull()) return QBrushPtr::create(QColor(121, 229, 159));
-  const QBrushPtr brush = QBrushPtr::create(m_brush->textureImage());
   const qreal m11 = painter.transform().m11();
-  if (m11 != 0.0) brush->setTransform(QTransform::fromScale(1.0 / m11, 1.0 / m11));
-  return brush;
+  const QMutexLocker lock(&m_renderBrushMutex);
+  if (m_renderBrush.isNull() || m_renderBrushFrom != m_brush || m_renderBrushScale != m11) {
+    const QBrushPtr brush = QBrushPtr::create(m_brush->textureImage());
+    if (m11 != 0.0) brush->setTransform(QTransform::fromScale(1.0 / m11, 1.0 / m11));
+    m_renderBrush = brush;
+    m_renderBrushFrom = m_brush;
+    m_renderBrushScale = m11;
+  }
+  return m_renderBrush;
 }
 
 void TavS52SymbologyAP::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,

@@ -2,6 +2,7 @@
 // rendered on the first pre-render and kept; a pattern that gives no picture fills #79E59F.
 #pragma once
 
+#include <QMutex>
 #include <QRect>
 
 #include "TavS52SymbologyArea.h"
@@ -40,6 +41,14 @@ class TavS52SymbologyAP : public TavS52SymbologyArea {
   QString m_instruction;
   QRect m_viewBox;
   QString m_name;
+
+ private:
+  // The brush Render last made, with the painter's scale and the pattern brush it was made
+  // for: the areas of a frame fill with one (nothing changes a render brush once made).
+  mutable QMutex m_renderBrushMutex;  // an instruction of the store is shared by the threads
+  mutable QBrushPtr m_renderBrush;
+  mutable QBrushPtr m_renderBrushFrom;
+  mutable qreal m_renderBrushScale = 0.0;
 };
 
 }  // namespace TavLib

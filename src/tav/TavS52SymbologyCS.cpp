@@ -80,29 +80,35 @@ void Turn(TavRenderPositionVector& positions, double rotation)
   for (TavRenderPosition& p : positions) p.angle = float(-(rotation * 0.005555555555555556 * 3.141592653589793));
 }
 
+// What a procedure's picture is drawn from.
+enum class PictureKind : char { Pattern, Line };
+
 struct PictureKey {
   quintptr dictionary;
+  PictureKind kind;
   QString name;
   quint32 scale;  // the float's bits: each scale its own picture
   bool operator==(const PictureKey& o) const
   {
-    return dictionary == o.dictionary && scale == o.scale && name == o.name;
+    return dictionary == o.dictionary && kind == o.kind && scale == o.scale && name == o.name;
   }
 };
 
-size_t qHash(const PictureKey& k, size_t seed) { return qHashMulti(seed, k.dictionary, k.name, k.scale); }
+size_t qHash(const PictureKey& k, size_t seed) { return qHashMulti(seed, k.dictionary, char(k.kind), k.name, k.scale); }
 
 // Pictures of the procedures by presentation, kind, name and scale; emptied when the symbology
 // assets are cleared (a theme or cache change of a presentation). Shared by the threads that
 // pre-render tiles; a picture is drawn outside the lock, and the first one kept is every
 // caller's.
-TavQImagePtr KeptPicture(const TavRenderAssetsPtr& renderAssets, const QString& name, float scale,
-                         const std::function<TavQImagePtr()>& render)
+// `render` is called as it stands, not wrapped in a std::function (which would allocate for its captures).
+template <typename Render>
+TavQImagePtr KeptPicture(const TavRenderAssetsPtr& renderAssets, PictureKind kind, const QString& name, float scale,
+                         const Render& render)
 {
   static QMutex mutex;
   static QHash<PictureKey, TavQImagePtr> pictures;
   static int clears = -1;
-  const PictureKey key{quintptr(renderAssets->presentation()->m_dictionary.data()), name,
+  const PictureKey key{quintptr(renderAssets->presentation()->m_dictionary.data()), kind, name,
                        std::bit_cast<quint32>(scale)};
   {
     const QMutexLocker lock(&mutex);
@@ -127,7 +133,7 @@ QBrushPtr TavS52SymbologyCS::patternBrush(const TavRenderAssetsPtr& renderAssets
 {
   TavS52SymbologyAP ap(renderAssets, pattern);
   const float scale = float(scaleFactor) * S52SymbolScale(renderAssets);
-  const TavQImagePtr image = KeptPicture(renderAssets, "AP:" + pattern, scale, [&] {
+  const TavQImagePtr image = KeptPicture(renderAssets, PictureKind::Pattern, pattern, scale, [&] {
     const QBrushPtr brush = ap.GetBrush(scaleFactor, renderAssets, TavFeaturePtr(), true);
     return brush.isNull() ? TavQImagePtr() : TavQImagePtr::create(brush->textureImage());
   });
@@ -137,7 +143,7 @@ QBrushPtr TavS52SymbologyCS::patternBrush(const TavRenderAssetsPtr& renderAssets
 TavQImagePtr TavS52SymbologyCS::linePicture(const TavRenderAssetsPtr& renderAssets, const QString& line)
 {
   TavS52SymbologyLC lc(renderAssets, line);
-  return KeptPicture(renderAssets, "LC:" + line, S52SymbolScale(renderAssets), [&] {
+  return KeptPicture(renderAssets, PictureKind::Line, line, S52SymbolScale(renderAssets), [&] {
     lc.PreRender(0, renderAssets, TavFeaturePtr(), TavGeometryPtr(), TavBaseVectorTilePtr(), 1.0);
     return lc.m_image;
   });

@@ -28,16 +28,19 @@ void WithEnc(const TavFeature& feature, TavEncAttributeAcronym acronym, Use&& us
 
 // The symbol of a group: its 61 form for the stronger restrictions, its 71 form for the
 // information list, else by CATREA.
+// `names` holds the group's 51, 61 and 71 forms: copies share their text.
 QString GroupSymbol(TavAttributeBase* restrn, TavAttributeBase* catrea, std::initializer_list<int> stronger,
-                    const char* base)
+                    const QString (&names)[3])
 {
-  const QString name(base);
-  if (S52HasAny(restrn, stronger)) return name + "61";
-  if (S52HasAny(restrn, Information)) return name + "71";
-  if (S52HasAny(catrea, CatreaA)) return name + "61";
-  if (S52HasAny(catrea, CatreaB)) return name + "71";
-  return name + "51";
+  if (S52HasAny(restrn, stronger)) return names[1];
+  if (S52HasAny(restrn, Information)) return names[2];
+  if (S52HasAny(catrea, CatreaA)) return names[1];
+  if (S52HasAny(catrea, CatreaB)) return names[2];
+  return names[0];
 }
+const QString EntresNames[3] = {QStringLiteral("ENTRES51"), QStringLiteral("ENTRES61"), QStringLiteral("ENTRES71")};
+const QString AchresNames[3] = {QStringLiteral("ACHRES51"), QStringLiteral("ACHRES61"), QStringLiteral("ACHRES71")};
+const QString FshresNames[3] = {QStringLiteral("FSHRES51"), QStringLiteral("FSHRES61"), QStringLiteral("FSHRES71")};
 
 // RESARE04's symbol and line by RESTRN and CATREA (null: the feature has none).
 void Resare04Symbols(TavAttributeBase* restrn, TavAttributeBase* catrea, QString& symbol, QString& line)
@@ -45,13 +48,13 @@ void Resare04Symbols(TavAttributeBase* restrn, TavAttributeBase* catrea, QString
   if (restrn != nullptr) {
     if (S52HasAny(restrn, Entry)) {
       line = QStringLiteral("ENTRES51");
-      symbol = GroupSymbol(restrn, catrea, {1, 2, 3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, "ENTRES");
+      symbol = GroupSymbol(restrn, catrea, {1, 2, 3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, EntresNames);
     } else if (S52HasAny(restrn, Anchoring)) {
       line = QStringLiteral("ACHRES51");
-      symbol = GroupSymbol(restrn, catrea, {3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, "ACHRES");
+      symbol = GroupSymbol(restrn, catrea, {3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, AchresNames);
     } else if (S52HasAny(restrn, Fishing)) {
       line = QStringLiteral("FSHRES51");
-      symbol = GroupSymbol(restrn, catrea, {13, 16, 17, 23, 24, 25, 26, 27}, "FSHRES");
+      symbol = GroupSymbol(restrn, catrea, {13, 16, 17, 23, 24, 25, 26, 27}, FshresNames);
     } else if (S52HasAny(restrn, OtherRestriction)) {
       line = QStringLiteral("CTYARE51");
       symbol = S52HasAny(restrn, Information) || S52HasAny(catrea, CatreaB) ? QStringLiteral("CTYARE71")
@@ -71,14 +74,13 @@ void Resare04Symbols(TavAttributeBase* restrn, TavAttributeBase* catrea, QString
 // RESCSP02's symbol by RESTRN.
 QString Rescsp02Symbol(TavAttributeBase& restrn)
 {
-  const auto pick = [&](std::initializer_list<int> stronger, const char* base) {
-    const QString name(base);
-    if (S52HasAny(restrn, stronger)) return name + "61";
-    return name + (S52HasAny(restrn, Information) ? "71" : "51");
+  const auto pick = [&](std::initializer_list<int> stronger, const QString (&names)[3]) {
+    if (S52HasAny(restrn, stronger)) return names[1];
+    return S52HasAny(restrn, Information) ? names[2] : names[0];
   };
-  if (S52HasAny(restrn, Entry)) return pick({1, 2, 3, 4}, "ENTRES");
-  if (S52HasAny(restrn, Anchoring)) return pick({3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, "ACHRES");
-  if (S52HasAny(restrn, Fishing)) return pick({13, 16, 17, 23, 25, 26, 27}, "FSHRES");
+  if (S52HasAny(restrn, Entry)) return pick({1, 2, 3, 4}, EntresNames);
+  if (S52HasAny(restrn, Anchoring)) return pick({3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, AchresNames);
+  if (S52HasAny(restrn, Fishing)) return pick({13, 16, 17, 23, 25, 26, 27}, FshresNames);
   if (S52HasAny(restrn, OtherRestriction))
     return S52HasAny(restrn, Information) ? QStringLiteral("CTYARE71") : QStringLiteral("CTYARE51");
   return S52HasAny(restrn, Information) ? QStringLiteral("INFARE51") : QStringLiteral("RSRDEF51");

@@ -1,5 +1,6 @@
 // Depth areas, depth values and isolated dangers: DEPARE02, DEPVAL02 and UDWHAZ04.
 #include <memory>
+#include <optional>
 
 #include "TavFeature.h"
 #include "TavS52SymbologyAC.h"
@@ -19,7 +20,7 @@ void TavS52SymbologyCS::processDepare02(Int32 featureId, const TavRenderAssetsPt
   if (objl != TavEncObjl_DEPARE && objl != TavEncObjl_DRGARE && feature->featureType() != TavFeatureTypes_ENC_DEPARE)
     return;
   const TavViewOptionsPtr view = S52View(renderAssets);
-  std::unique_ptr<TavS52SymbologyArea> area;
+  std::optional<TavS52SymbologyAC> area;  // on the stack: only its brush is kept
   if (objl == TavEncObjl_DRGARE) {
     TavS52SymbologyLS line(renderAssets, LineStyle_Dashed, 1, QStringLiteral("CHGRF"));
     m_pen = PenOf(line, renderAssets);
@@ -32,7 +33,7 @@ void TavS52SymbologyCS::processDepare02(Int32 featureId, const TavRenderAssetsPt
       if (d1 < 0) {
         m_dryingArea = true;
         if (d1 + view->offset() < 0)
-          area = std::make_unique<TavS52SymbologyAC>(renderAssets, QStringLiteral("LANDA"), 0);
+          area.emplace(renderAssets, QStringLiteral("LANDA"), 0);
       } else if (d2 - view->shallowWaterDepth() <= 0) {
         m_brush = TavS52SymbologyAssets::instance()->WaterLevelOffsetAreaBrush(renderAssets);
       }

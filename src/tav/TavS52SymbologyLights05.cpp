@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstring>
@@ -214,16 +215,28 @@ void TavS52SymbologyLights05::PreRender(Int32 featureId, const TavRenderAssetsPt
 
 QString TavS52SymbologyLights05::getLightSectorText(const TavFeaturePtr& feature) const
 {
+  // A text attribute in the local 8-bit encoding, ended by a NUL (empty when absent); an ASCII
+  // text (what the charts hold) copied onto the stack, not into a new array.
+  using Text = QVarLengthArray<char, 64>;
   const auto text = [&](TavEncAttributeAcronym code) {
-    const std::optional<QString> a = feature->encString(code);
-    return a ? a->toLocal8Bit() : QByteArray();
+    Text into;
+    if (const std::optional<QString> a = feature->encString(code)) {
+      if (std::all_of(a->cbegin(), a->cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+        for (const QChar c : *a) into.append(char(c.unicode()));
+      } else {
+        const QByteArray local = a->toLocal8Bit();
+        into.append(local.constData(), local.size());
+      }
+    }
+    into.append('\0');
+    return into;
   };
   const auto real = [&](TavEncAttributeAcronym code) {
     const float v = feature->encFloat(code).value_or(0.0f);
     return std::isnan(v) ? 0.0f : v;
   };
-  const QByteArray catlit = text(TavEncAttributeAcronym_CATLIT), siggrp = text(TavEncAttributeAcronym_SIGGRP),
-                   status = text(TavEncAttributeAcronym_STATUS);
+  const Text catlit = text(TavEncAttributeAcronym_CATLIT), siggrp = text(TavEncAttributeAcronym_SIGGRP),
+             status = text(TavEncAttributeAcronym_STATUS);
   const int litchr = feature->encInt(TavEncAttributeAcronym_LITCHR).value_or(0);
   // the light's colours, in a list the thread keeps from light to light
   thread_local std::vector<byte> colours;
@@ -237,7 +250,7 @@ QString TavS52SymbologyLights05::getLightSectorText(const TavFeaturePtr& feature
   const auto add = [&key](const void* bytes, size_t size) {
     key.append(static_cast<const char*>(bytes), qsizetype(size));
   };
-  for (const QByteArray* t : {&catlit, &siggrp, &status}) add(t->constData(), std::strlen(t->constData()) + 1);
+  for (const Text* t : {&catlit, &siggrp, &status}) add(t->constData(), std::strlen(t->constData()) + 1);
   for (const quint32 v : {quint32(colours.size()), std::bit_cast<quint32>(litchr), std::bit_cast<quint32>(sigper),
                           std::bit_cast<quint32>(height), std::bit_cast<quint32>(valnmr)})
     add(&v, sizeof v);

@@ -185,6 +185,30 @@ void TavS52SymbologyTX::PreRender(Int32 featureId, const TavRenderAssetsPtr& ren
   CreateRenderItem(featureId, QString(), renderAssets, feature, geometry, vectorTile);
 }
 
+RenderTextInfoPtr TavS52SymbologyTX::placement(const QString& text, int horizontal, int vertical)
+{
+  // what the placement's constructor makes of the parameters; its other members keep their
+  // defaults, and nothing changes a placement once made
+  const auto same = [&](const RenderTextInfo& i) {
+    return i.m_text == text && i.m_textJustification == TavTextJustificationType(horizontal) &&
+           i.m_textVerticalJustification == TavTextVerticalJustificationType(vertical) &&
+           i.m_horizontalOffset == sbyte(m_xoffset) && i.m_verticalOffset == sbyte(-m_yoffset) &&
+           i.m_dovraFontSize == Int16(m_characterSpecification.m_size) &&
+           i.m_fontSpacing == sbyte(m_characterSpacing) && i.m_font == m_font && i.m_fontPen == m_foregroundPen &&
+           i.m_outlinePen == m_outlinePen;
+  };
+  constexpr qsizetype MostPlacements = 256;
+  const QMutexLocker lock(&m_placementsMutex);
+  if (const auto found = m_placements.constFind(text); found != m_placements.constEnd() && same(**found))
+    return *found;
+  RenderTextInfoPtr info =
+      RenderTextInfoPtr::create(text, byte(horizontal), byte(vertical), m_characterSpecification.m_size,
+                                m_characterSpacing, m_xoffset, m_yoffset, m_font, m_foregroundPen, m_outlinePen);
+  if (m_placements.size() >= MostPlacements) m_placements.clear();
+  m_placements.insert(text, info);
+  return info;
+}
+
 void TavS52SymbologyTX::CreateRenderItem(Int32 featureId, const QString& format, const TavRenderAssetsPtr& renderAssets,
                                          const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                          const TavBaseVectorTilePtr& vectorTile)
@@ -211,9 +235,7 @@ void TavS52SymbologyTX::CreateRenderItem(Int32 featureId, const QString& format,
   TavTextVerticalJustificationType vertical = TavTextVerticalJustificationType_Top;  // 0, 3 and above
   if (m_verticalJustification == 1) vertical = TavTextVerticalJustificationType_Bottom;
   if (m_verticalJustification == 2) vertical = TavTextVerticalJustificationType_Centered;
-  const RenderTextInfoPtr info =
-      RenderTextInfoPtr::create(text, horizontal, vertical, m_characterSpecification.m_size, m_characterSpacing,
-                                m_xoffset, m_yoffset, m_font, m_foregroundPen, m_outlinePen);
+  const RenderTextInfoPtr info = placement(text, horizontal, vertical);
   TavRenderItem item(featureId, feature->zOrder(), TavFeatureTypes_ENC, vectorTile->file().toStrongRef(), info,
                      byte(m_textGrouping));
   const bool chartUp = TavS52SymbologyAssets::forceChartUp(feature);

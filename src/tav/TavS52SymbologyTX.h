@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
+#include <QMutex>
 #include <QString>
 
 #include "TavEncAttributeAcronym.h"
@@ -11,6 +13,8 @@
 #include "TavS52SymbologyStruct.h"
 
 namespace TavLib {
+
+class RenderTextInfo;
 
 // The S-52 CHARS parameter; only the size takes part in drawing.
 struct TextCharacterSpecification {
@@ -74,7 +78,14 @@ class TavS52SymbologyTX : public TavS52Symbology {
                         const TavBaseVectorTilePtr& vectorTile);
 
  private:
+  // The text placement for the text, shared with the features before that showed the same text
+  // with the same parameters (a chart repeats its depths and names); made anew, and kept,
+  // when none is kept or the font, a pen or a parameter changed.
+  QSharedPointer<RenderTextInfo> placement(const QString& text, int horizontal, int vertical);
+
   bool m_literal = false;
+  QMutex m_placementsMutex;  // an instruction of the store is shared by the threads that pre-render
+  QHash<QString, QSharedPointer<RenderTextInfo>> m_placements;
 };
 
 }  // namespace TavLib

@@ -60,7 +60,7 @@ inline QString RectSvg(int w, int h, const char* colour)
 // Records the ENC drawing it is asked for.
 class S52Geometry : public TavLib::TavGeometryInterface {
  public:
-  S52Geometry(TavLib::TavGeometryType type, std::vector<TavLib::TavRenderPosition> positions)
+  S52Geometry(TavLib::TavGeometryType type, TavLib::TavRenderPositionVector positions)
       : m_type(type), m_positions(TavLib::TavRenderPositionVectorPtr::create(std::move(positions)))
   {
   }
@@ -184,7 +184,7 @@ struct S52Scene {
   }
   static QSharedPointer<S52Geometry> Geometry(TavLib::TavGeometryType type, float angle = 0.3f)
   {
-    return QSharedPointer<S52Geometry>::create(type, std::vector<TavLib::TavRenderPosition>{{{0.5, 0.5}, angle}});
+    return QSharedPointer<S52Geometry>::create(type, TavLib::TavRenderPositionVector{{{0.5, 0.5}, angle}});
   }
   static QSharedPointer<S52Tile> Tile(int x = 3, int y = 4, int level = 5)
   {

@@ -142,6 +142,27 @@ TEST_F(EncDrawingTest, PatternCellsRunOnAcrossTiles)
   EXPECT_EQ(checked, 8000);
 }
 
+TEST_F(EncDrawingTest, AreasOfOneScaleShareThePatternsRenderBrush)
+{
+  scene.Picture(3, "CHECK", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"7\" height=\"5\" viewBox=\"0 0 7 5\">"
+                            "<rect width=\"3\" height=\"2\" fill=\"#ff0000\"/></svg>");
+  TavS52SymbologyAP pattern("AP(CHECK)", scene.assets);
+  pattern.PreRender(1, scene.assets, feature, {}, S52Scene::Tile(), 1.0);
+  QImage page(64, 64, QImage::Format_RGB32);
+  QPainter painter(&page);
+  painter.scale(2.0, 2.0);
+  const QBrushPtr first = pattern.RenderBrush(painter);
+  EXPECT_EQ(pattern.RenderBrush(painter), first);
+  EXPECT_EQ(first->transform(), QTransform::fromScale(0.5, 0.5));
+  painter.scale(2.0, 2.0);
+  const QBrushPtr finer = pattern.RenderBrush(painter);
+  EXPECT_NE(finer, first);
+  EXPECT_EQ(finer->transform(), QTransform::fromScale(0.25, 0.25));
+  pattern.ClearPrerenderedAssets();
+  pattern.PreRender(1, scene.assets, feature, {}, S52Scene::Tile(), 1.0);
+  EXPECT_NE(pattern.RenderBrush(painter), finer) << "made anew from the new pattern brush";
+}
+
 QImage Page()
 {
   S52Scene scene;

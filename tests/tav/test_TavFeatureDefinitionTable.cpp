@@ -110,6 +110,23 @@ TEST_F(FeatureTableTest, ADamagedDefinitionEndsItsBlockKeepingTheOnesBefore)
   EXPECT_EQ(table->definitionCount(), 2);
 }
 
+TEST_F(FeatureTableTest, RepeatedDefinitionRecordsShareOneDefinition)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
+  GenTavChart::FeatureDefinition same = GenTavChart::SampleFeatureDefinitions(false)[2];
+  same.s52 = {{8, 3}, {1, 4}};
+  GenTavChart::FeatureDefinition lastDiffers = same;
+  lastDiffers.s52.back().instructionIndex = 5;  // the record's very last bytes
+  SetPayload(chart, 515, GenTavChart::FeatureDefinitionsPayload({same, same, lastDiffers, same}));
+  const auto table = Over(chart);
+  ASSERT_EQ(table->definitionCount(), 4);
+  EXPECT_EQ(table->definitionAt(1), table->definitionAt(0));
+  EXPECT_EQ(table->definitionAt(3), table->definitionAt(0));
+  ASSERT_NE(table->definitionAt(2), table->definitionAt(0));
+  EXPECT_EQ(table->definitionAt(0)->S52InstructionIndex(1), 4u);
+  EXPECT_EQ(table->definitionAt(2)->S52InstructionIndex(1), 5u);
+}
+
 TEST_F(FeatureTableTest, RecordNamesItsDefinitionByTheLow24Bits)
 {
   GenTavChart::Chart chart = GenTavChart::FeatureChart(false);

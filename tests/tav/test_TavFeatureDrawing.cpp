@@ -194,11 +194,11 @@ TEST_F(DrawingTest, PreRenderMakesProceduresOrUsesTheStore)
   const TavFeaturePtr one =
       TavTest::Feature(Of(TavFeatureTypes_ENC_AREA, {}, TavEncObjl_RESARE, {{2, 11}}));
   EXPECT_TRUE(one->PreRender(1, m_assets, geometry(TavGeometryType_Area), {}, QTransform(), 1.0));
-  EXPECT_NE(dynamic_cast<TavS52SymbologyResarea03*>(one->s52Symbology().data()), nullptr);
+  EXPECT_NE(dynamic_cast<TavS52SymbologyResarea03*>(one->s52Symbology()), nullptr);
   const TavFeaturePtr two =
       TavTest::Feature(Of(TavFeatureTypes_ENC_AREA, {}, TavEncObjl_RESARE, {{1, 12}, {3, 13}}));
   EXPECT_TRUE(two->PreRender(2, m_assets, geometry(TavGeometryType_Area), {}, QTransform(), 1.0));
-  EXPECT_TRUE(two->s52Symbology().isNull());
+  EXPECT_TRUE(two->s52Symbology() == nullptr);
   EXPECT_EQ(TavS52SymbologyStore::instance()->Count(), 2);
   // A malformed instruction is passed over; the feature's next one is still prepared.
   const TavFeaturePtr broken = TavTest::Feature(Of(TavFeatureTypes_ENC_LINE, {}, TavEncObjl_BOYLAT, {{3, 15}, {3, 16}}));
@@ -211,7 +211,7 @@ TEST_F(DrawingTest, PreRenderMakesProceduresOrUsesTheStore)
   const TavFeaturePtr obstruction =
       TavTest::Feature(Of(TavFeatureTypes_ENC_Point, {}, TavEncObjl_OBSTRN, {ls}));
   obstruction->PreRender(3, m_assets, geometry(TavGeometryType_Point), {}, QTransform(), 1.0);
-  EXPECT_TRUE(obstruction->s52Symbology().isNull()) << "no CS first: the store's instructions";
+  EXPECT_TRUE(obstruction->s52Symbology() == nullptr) << "no CS first: the store's instructions";
   TavS52SymbologyStruct instruction;
   instruction.Command = 3;
   instruction.InstructionIndex = 14;
@@ -220,7 +220,7 @@ TEST_F(DrawingTest, PreRenderMakesProceduresOrUsesTheStore)
       << "pre-rendered: its pen is built";
   const TavFeaturePtr depare = TavTest::Feature(Of(TavFeatureTypes_ENC_DEPARE, {}, TavEncObjl_DEPARE));
   depare->PreRender(4, m_assets, geometry(TavGeometryType_Area), {}, QTransform(), 1.0);
-  EXPECT_NE(dynamic_cast<TavS52SymbologyDepare02*>(depare->s52Symbology().data()), nullptr);
+  EXPECT_NE(dynamic_cast<TavS52SymbologyDepare02*>(depare->s52Symbology()), nullptr);
   EXPECT_FALSE(TavTest::Feature(Of(TavFeatureTypes_General))
                    ->PreRender(5, m_assets, geometry(TavGeometryType_Point), {}, QTransform(), 1.0));
 }

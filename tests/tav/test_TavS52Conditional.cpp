@@ -144,7 +144,7 @@ TEST_F(S52ConditionalTest, FeaturesChooseTheirProcedureByTypeClassAndGeometry)
   for (const Case& c : cases) {
     const TavFeaturePtr feature = scene.Feature(c.objl, {}, c.type, c.s52);
     feature->PreRender(1, scene.assets, S52Scene::Geometry(c.geometry), S52Scene::Tile(), QTransform(), 1.0);
-    TavS52Symbology* made = feature->s52Symbology().data();
+    TavS52Symbology* made = feature->s52Symbology();
     const Kind kind = made == nullptr                                        ? None
                       : dynamic_cast<TavS52SymbologyDepare02*>(made) != nullptr ? Depare
                       : dynamic_cast<TavS52SymbologyQualin01*>(made) != nullptr ? Qualin

@@ -111,6 +111,34 @@ TEST_F(S52TextTest, TxPlacesTheAttributeOrTheLiteralText)
             "own");
 }
 
+TEST_F(S52TextTest, FeaturesShowingOneTextShareItsPlacementUntilTheFontOrAParameterChanges)
+{
+  TavS52SymbologyTX tx("TX(OBJNAM,1,2,3,'15110',2,0,CHGRD,26)", scene.assets);
+  const auto named = [&](const char* name) {
+    const std::vector<TavRenderItem> items =
+        Items(tx, scene.Feature(TavEncObjl_BUAARE, {scene.Text(TavEncAttributeAcronym_OBJNAM, name)}));
+    return items.empty() ? RenderTextInfoPtr() : items[0].GetTextInfo();
+  };
+  const RenderTextInfoPtr first = named("Harbour");
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(named("Harbour"), first);
+  const RenderTextInfoPtr other = named("Quay");
+  ASSERT_FALSE(other.isNull());
+  EXPECT_NE(other, first);
+  EXPECT_EQ(other->text(), "Quay");
+
+  tx.m_font = QFontPtr::create(*tx.m_font);
+  const RenderTextInfoPtr newFont = named("Harbour");
+  ASSERT_FALSE(newFont.isNull());
+  EXPECT_NE(newFont, first);
+  EXPECT_EQ(newFont->font(), tx.m_font);
+  tx.m_xoffset = 5;
+  const RenderTextInfoPtr moved = named("Harbour");
+  ASSERT_FALSE(moved.isNull());
+  EXPECT_NE(moved, newFont);
+  EXPECT_EQ(moved->horizontalOffset(), 5);
+}
+
 TEST_F(S52TextTest, NavaidLabelsAndSeabedNames)
 {
   TavS52SymbologyTX name("TX(OBJNAM,1,2,3,'15110',0,0,CHGRD,26)", scene.assets);
@@ -181,7 +209,7 @@ TEST_F(S52TextTest, PlacementByTileAndOrientation)
   };
   const auto place = [&](const TavFeaturePtr& f) {
     const auto tile = S52Scene::Tile(1, 1, 2);
-    const auto none = QSharedPointer<TavTest::S52Geometry>::create(TavGeometryType_Line, std::vector<TavRenderPosition>{});
+    const auto none = QSharedPointer<TavTest::S52Geometry>::create(TavGeometryType_Line, TavRenderPositionVector{});
     clearance.PreRender(1, scene.assets, f, none, tile, 1.0);
     return tile->items;
   };
