@@ -364,7 +364,10 @@ TEST(MotorSimUnit, TheMotorFollowsAContourOfTheRecordedLiveMapToItsEnd)
   UnitProcess unit({"quit_sec", "900", "nodisclaimer"}, true, "SINE=1 SIAP=1 SACI=2", true);
   ASSERT_EQ(StartWithTheMotor(unit), "") << unit.Log();
   ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
-  for (int i = 0; i < 4; i++) ASSERT_EQ(unit.Key("zoomin"), 0);  // the 100 m scale
+  for (int z = 0; z < 7; z++) {  // the 15 m scale, where the followed way shows beside the boat
+    const std::string before = unit.Status("SNCS")["SNCS"];
+    ASSERT_TRUE(unit_run::PressUntil(unit, "zoomin", [&] { return unit.Status("SNCS")["SNCS"] != before; })) << unit.Log();
+  }
 
   // some 100 chart metres of the live map's track recorded
   RecordTheLiveMap(unit, true);
@@ -410,11 +413,17 @@ TEST(MotorSimUnit, TheMotorFollowsAContourOfTheRecordedLiveMapToItsEnd)
   EXPECT_EQ(st["CDPL"], "0");
 
   // out to the contour: its first leg begins with a new course 'TRLX'; on that leg the boat turns
-  // onto the line (at the motor's speed and the rudder's gain it swings out some 5 m)
+  // onto the line (at the motor's speed and the rudder's gain it swings out up to some 5 m)
   std::string leg;
   ASSERT_TRUE(unit_run::Within(120, [&] { return (leg = unit.Status("TRLX")["TRLX"]) != outward; }))
       << "the boat never reached the contour, 'IXTE' " << Number(unit, "IXTE") << unit.Log();
-  ASSERT_TRUE(unit_run::Within(60, [&] { return unit.Status("TRLX")["TRLX"] != leg; })) << "no second leg" << unit.Log();
+  double turning = 0;
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    auto now = unit.Status("TRLX IXTE");
+    turning = std::max(turning, fabs(atof(now["IXTE"].c_str())));
+    return now["TRLX"] != leg;
+  })) << "no second leg" << unit.Log();
+  EXPECT_LT(turning, 8.0) << "turning onto the contour";
   // along the rest, each leg's cross-track distance a few metres at most, to its end
   double worst = 0;
   way = 0;
