@@ -318,7 +318,6 @@ TEST(MotorSimUnit, TheMotorFollowsALakeCardsContourChosenFromGoTo)
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
 }
 
-
 // ---- Follow the contour over the live depth map ----
 
 // "Record" in the chart pane's Depthora menu (its first row) turned on or off.
@@ -337,7 +336,13 @@ void RecordTheLiveMap(const UnitProcess& unit, bool on)
   ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Status("menu")["menu"];
 }
 
-POINT BoatAt(const std::map<std::string, std::string>& st) { return POINT{atoi(st.at("ILON").c_str()), atoi(st.at("ILAT").c_str())}; }
+POINT BoatAt(const std::map<std::string, std::string>& st)
+{
+  return POINT{atoi(st.at("ILON").c_str()), atoi(st.at("ILAT").c_str())};
+}
+
+// The cross-track distance's size, a missing one as infinitely far.
+double OffTheLeg(const std::string& xte) { return xte.empty() || xte == "-" ? INFINITY : fabs(atof(xte.c_str())); }
 
 // The follow menu at the top of the chart view, and the traced contour's two ways drawn below it
 // from the cursor (the long one salmon, the short one cyan).
@@ -381,6 +386,7 @@ TEST(MotorSimUnit, TheMotorFollowsAContourOfTheRecordedLiveMapToItsEnd)
   })) << "the live map's track moved the boat " << way << " m" << unit.Log();
   RecordTheLiveMap(unit, false);
   EXPECT_TRUE(unit.StatusIs("IPNO", "0", "IPNO"));
+  EXPECT_TRUE(unit_run::Within(10, [&] { return Number(unit, "ISOG") == 0; })) << "the motor's propeller is off";
 
   // the cursor east from the boat, tap by tap, until GOTO offers the contour there
   const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
@@ -420,7 +426,7 @@ TEST(MotorSimUnit, TheMotorFollowsAContourOfTheRecordedLiveMapToItsEnd)
   double turning = 0;
   ASSERT_TRUE(unit_run::Within(60, [&] {
     auto now = unit.Status("TRLX IXTE");
-    turning = std::max(turning, fabs(atof(now["IXTE"].c_str())));
+    turning = std::max(turning, OffTheLeg(now["IXTE"]));
     return now["TRLX"] != leg;
   })) << "no second leg" << unit.Log();
   EXPECT_LT(turning, 8.0) << "turning onto the contour";
@@ -435,7 +441,7 @@ TEST(MotorSimUnit, TheMotorFollowsAContourOfTheRecordedLiveMapToItsEnd)
     way += hypot(now.x - last.x, now.y - last.y);
     last = now;
     if (st["IPNO"] == "0") return true;
-    worst = std::max(worst, fabs(atof(st["IXTE"].c_str())));
+    worst = std::max(worst, OffTheLeg(st["IXTE"]));
     if (Clock::now() > shotAt) {  // the followed way drawn, kept for a look
       unit_run::TakeScreenshot(unit, "live-followed.png", &shot);
       shotAt = Clock::now() + std::chrono::seconds(5);
