@@ -241,6 +241,29 @@ double OffTheContour(LakePoint p, double depth)
   return fabs(r - scale) / r * hypot(p.east, p.north);
 }
 
+// The chart cursor moved by `key`, `first` taps and then `taps` at a time for at most `tries`
+// moves, until GOTO offers "Follow the Contour" there; chosen, its follow menu opens. "" when it
+// did, else what failed.
+std::string OpenTheFollowMenu(const UnitProcess& unit, const char* key, int first, int taps, int tries)
+{
+  const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
+  for (int t = 0; t < tries; t++) {
+    for (int i = 0; i < (t == 0 ? first : taps); i++)
+      if (unit.Key(key) != 0) return "the key was not taken";
+    if (!unit_run::PressUntil(unit, "goto", [&] { return rows().find("Nav Data|") != std::string::npos; }))
+      return "no go-to menu: " + rows();
+    if (rows().find("|Follow the Contour|") == std::string::npos) {
+      if (!unit_run::ExitMenus(unit)) return "the go-to menu stays: " + rows();
+      continue;
+    }
+    if (!unit_run::StepToRow(unit, "south", "Follow the Contour")) return "no row: " + rows();
+    if (!unit_run::PressUntil(unit, "east", [&] { return rows().find("|Navigate to End|") != std::string::npos; }))
+      return "no follow menu: " + rows();
+    return "";
+  }
+  return "no \"Follow the Contour\" within " + unit.Status("ICBD")["ICBD"] + " m of the boat";
+}
+
 // The chart pane's picture around the follow menu: the sonar pane beside it moves.
 const std::vector<unit_run::ScreenBox> kSonarPane = {{0, 0, 194, 479}, {195, 201, 321, 479}};
 
@@ -262,18 +285,7 @@ TEST(MotorSimUnit, TheMotorFollowsALakeCardsContourChosenFromGoTo)
 
   // the cursor west from the boat, a few taps at a time, until GOTO offers the contour there
   const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
-  bool offered = false;
-  for (int tries = 0; tries < 25 && !offered; tries++) {
-    for (int i = 0; i < (tries == 0 ? 45 : 4); i++) ASSERT_EQ(unit.Key("west"), 0);
-    ASSERT_TRUE(unit_run::PressUntil(unit, "goto", [&] { return rows().find("Nav Data|") != std::string::npos; })) << rows();
-    offered = rows().find("|Follow the Contour|") != std::string::npos;
-    if (!offered) {
-      ASSERT_TRUE(unit_run::ExitMenus(unit)) << rows();
-    }
-  }
-  ASSERT_TRUE(offered) << "no \"Follow the Contour\" within " << Number(unit, "ICBD") << " m of the boat" << unit.Log();
-  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Follow the Contour")) << rows();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return rows().find("Navigate to Start") != std::string::npos; })) << rows();
+  ASSERT_EQ(OpenTheFollowMenu(unit, "west", 45, 4, 25), "") << unit.Log();
   // the traced contour's two ways drawn from the cursor (one of them cyan), under the follow menu
   const auto traced = [](const unit_run::UnitScreen& sc) {
     int cyan = 0;
@@ -390,18 +402,7 @@ TEST(MotorSimUnit, TheMotorFollowsAContourOfTheRecordedLiveMapToItsEnd)
 
   // the cursor east from the boat, tap by tap, until GOTO offers the contour there
   const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
-  bool offered = false;
-  for (int tries = 0; tries < 40 && !offered; tries++) {
-    ASSERT_EQ(unit.Key("east"), 0);
-    ASSERT_TRUE(unit_run::PressUntil(unit, "goto", [&] { return rows().find("Nav Data|") != std::string::npos; })) << rows();
-    offered = rows().find("|Follow the Contour|") != std::string::npos;
-    if (!offered) {
-      ASSERT_TRUE(unit_run::ExitMenus(unit)) << rows();
-    }
-  }
-  ASSERT_TRUE(offered) << "no \"Follow the Contour\" within " << Number(unit, "ICBD") << " m of the boat" << unit.Log();
-  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Follow the Contour")) << rows();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return rows().find("Navigate to End") != std::string::npos; })) << rows();
+  ASSERT_EQ(OpenTheFollowMenu(unit, "east", 1, 1, 40), "") << unit.Log();
   // the map's extent depends on the seconds recorded: the menu is compared, the ways drawn under
   // it only found
   EXPECT_EQ(unit_run::MatchGolden(unit, Golden("unit_follow_live_contour"), "live-contour.png", kFollowMenu, {}, 60,
