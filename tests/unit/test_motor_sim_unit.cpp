@@ -5,7 +5,9 @@
 // GOTO's "Nav Data", followed leg by leg to its end; and a contour of a lake card from
 // ornax-gen-lakecard, offered by GOTO at the cursor and followed "to Start": the boat goes out to
 // it and along it within a few metres of the line (the follow menu over the traced contour
-// compared with a reviewed picture; ORNAX_UPDATE_GOLDEN=1 keeps a new one).
+// compared with a reviewed picture; ORNAX_UPDATE_GOLDEN=1 keeps a new one); and a contour of the
+// live depth map recorded in simulation, followed "to End" along its traced legs to where the map
+// ends.
 #include <gtest/gtest.h>
 #include <math.h>
 #include <unistd.h>
@@ -239,6 +241,29 @@ double OffTheContour(LakePoint p, double depth)
   return fabs(r - scale) / r * hypot(p.east, p.north);
 }
 
+// The chart cursor moved by `key`, `first` taps and then `taps` at a time for at most `tries`
+// moves, until GOTO offers "Follow the Contour" there; chosen, its follow menu opens. "" when it
+// did, else what failed.
+std::string OpenTheFollowMenu(const UnitProcess& unit, const char* key, int first, int taps, int tries)
+{
+  const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
+  for (int t = 0; t < tries; t++) {
+    for (int i = 0; i < (t == 0 ? first : taps); i++)
+      if (unit.Key(key) != 0) return "the key was not taken";
+    if (!unit_run::PressUntil(unit, "goto", [&] { return rows().find("Nav Data|") != std::string::npos; }))
+      return "no go-to menu: " + rows();
+    if (rows().find("|Follow the Contour|") == std::string::npos) {
+      if (!unit_run::ExitMenus(unit)) return "the go-to menu stays: " + rows();
+      continue;
+    }
+    if (!unit_run::StepToRow(unit, "south", "Follow the Contour")) return "no row: " + rows();
+    if (!unit_run::PressUntil(unit, "east", [&] { return rows().find("|Navigate to End|") != std::string::npos; }))
+      return "no follow menu: " + rows();
+    return "";
+  }
+  return "no \"Follow the Contour\" within " + unit.Status("ICBD")["ICBD"] + " m of the boat";
+}
+
 // The chart pane's picture around the follow menu: the sonar pane beside it moves.
 const std::vector<unit_run::ScreenBox> kSonarPane = {{0, 0, 194, 479}, {195, 201, 321, 479}};
 
@@ -260,18 +285,7 @@ TEST(MotorSimUnit, TheMotorFollowsALakeCardsContourChosenFromGoTo)
 
   // the cursor west from the boat, a few taps at a time, until GOTO offers the contour there
   const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
-  bool offered = false;
-  for (int tries = 0; tries < 25 && !offered; tries++) {
-    for (int i = 0; i < (tries == 0 ? 45 : 4); i++) ASSERT_EQ(unit.Key("west"), 0);
-    ASSERT_TRUE(unit_run::PressUntil(unit, "goto", [&] { return rows().find("Nav Data|") != std::string::npos; })) << rows();
-    offered = rows().find("|Follow the Contour|") != std::string::npos;
-    if (!offered) {
-      ASSERT_TRUE(unit_run::ExitMenus(unit)) << rows();
-    }
-  }
-  ASSERT_TRUE(offered) << "no \"Follow the Contour\" within " << Number(unit, "ICBD") << " m of the boat" << unit.Log();
-  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Follow the Contour")) << rows();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return rows().find("Navigate to Start") != std::string::npos; })) << rows();
+  ASSERT_EQ(OpenTheFollowMenu(unit, "west", 45, 4, 25), "") << unit.Log();
   // the traced contour's two ways drawn from the cursor (one of them cyan), under the follow menu
   const auto traced = [](const unit_run::UnitScreen& sc) {
     int cyan = 0;
@@ -318,6 +332,134 @@ TEST(MotorSimUnit, TheMotorFollowsALakeCardsContourChosenFromGoTo)
   EXPECT_LT(worst, 4.0) << "off the contour by " << worst << " m";
   EXPECT_TRUE(unit.StatusIs("IPNO", "1", "IPNO"));
   test_support::RemoveTree(card);
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+}
+
+// ---- Follow the contour over the live depth map ----
+
+// "Record" in the chart pane's Depthora menu (its first row) turned on or off.
+void RecordTheLiveMap(const UnitProcess& unit, bool on)
+{
+  const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
+  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return menu() == "2"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Depthora")) << unit.Status("menu")["menu"];
+  const std::string tab = menu();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return menu() != tab; })) << "Depthora" << unit.Log();
+  ASSERT_TRUE(unit_run::Within(10, [&] { return unit_run::HighlightedRow(unit.Status("menu")["menu"]) == "Record"; }))
+      << unit.Status("menu")["menu"];
+  const std::string want = on ? "1" : "0";
+  ASSERT_TRUE(unit_run::PressUntil(unit, on ? "east" : "west", [&] { return unit.StatusIs("CDPL", want, "CDPL"); }))
+      << "Record" << unit.Log();
+  ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Status("menu")["menu"];
+}
+
+POINT BoatAt(const std::map<std::string, std::string>& st)
+{
+  return POINT{atoi(st.at("ILON").c_str()), atoi(st.at("ILAT").c_str())};
+}
+
+// The cross-track distance's size, a missing one as infinitely far.
+double OffTheLeg(const std::string& xte) { return xte.empty() || xte == "-" ? INFINITY : fabs(atof(xte.c_str())); }
+
+// The follow menu at the top of the chart view, and the traced contour's two ways drawn below it
+// from the cursor (the long one salmon, the short one cyan).
+const unit_run::ScreenBox kFollowMenu = {194, 0, 605, 202};
+bool TracedBelowTheMenu(const unit_run::UnitScreen& sc)
+{
+  int traced = 0;
+  for (int y = kFollowMenu.y1 + 1; y < 440 && y < sc.height; y++)
+    for (int x = 200; x < 640 && x < sc.width; x++) {
+      const unsigned char* c = sc.at(x, y);
+      traced += (c[0] > 220 && c[1] > 100 && c[1] < 180 && c[2] > 100 && c[2] < 180) || (c[0] < 90 && c[1] > 170 && c[2] > 170);
+    }
+  return traced > 40;
+}
+
+// In simulation the live map's own track drives the boat while "Record" is on (its soundings
+// gridded into the map); with "Record" off the motor moves it again. A contour of the recorded
+// map, a metre's interval, offered by GOTO at the cursor and followed "to End": the boat goes out
+// to it and along it, off its traced legs by the motor's cross-track distance 'IXTE' of a few
+// metres at most, and stops at the contour's end where the map ends.
+TEST(MotorSimUnit, TheMotorFollowsAContourOfTheRecordedLiveMapToItsEnd)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  UnitProcess unit({"quit_sec", "900", "nodisclaimer"}, true, "SINE=1 SIAP=1 SACI=2", true);
+  ASSERT_EQ(StartWithTheMotor(unit), "") << unit.Log();
+  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
+  for (int z = 0; z < 7; z++) {  // the 15 m scale, where the followed way shows beside the boat
+    const std::string before = unit.Status("SNCS")["SNCS"];
+    ASSERT_TRUE(unit_run::PressUntil(unit, "zoomin", [&] { return unit.Status("SNCS")["SNCS"] != before; })) << unit.Log();
+  }
+
+  // some 100 chart metres of the live map's track recorded
+  RecordTheLiveMap(unit, true);
+  double way = 0;
+  POINT last = BoatAt(unit.Status("ILAT ILON"));
+  ASSERT_TRUE(unit_run::Within(180, [&] {
+    const POINT now = BoatAt(unit.Status("ILAT ILON"));
+    way += hypot(now.x - last.x, now.y - last.y);
+    last = now;
+    return way >= 100;
+  })) << "the live map's track moved the boat " << way << " m" << unit.Log();
+  RecordTheLiveMap(unit, false);
+  EXPECT_TRUE(unit.StatusIs("IPNO", "0", "IPNO"));
+  EXPECT_TRUE(unit_run::Within(10, [&] { return Number(unit, "ISOG") == 0; })) << "the motor's propeller is off";
+
+  // the cursor east from the boat, tap by tap, until GOTO offers the contour there
+  const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
+  ASSERT_EQ(OpenTheFollowMenu(unit, "east", 1, 1, 40), "") << unit.Log();
+  // the map's extent depends on the seconds recorded: the menu is compared, the ways drawn under
+  // it only found
+  EXPECT_EQ(unit_run::MatchGolden(unit, Golden("unit_follow_live_contour"), "live-contour.png", kFollowMenu, {}, 60,
+                                  TracedBelowTheMenu),
+            "");
+  unit_run::UnitScreen shot;
+  EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "live-traced.png", &shot, 30, TracedBelowTheMenu))
+      << "no traced contour under the menu: " << unit.root << "/live-traced.png";
+  const std::string outward = unit.Status("TRLX")["TRLX"];
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Navigate to End")) << rows();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("IPNO", "1", "IPNO"); })) << rows() << unit.Log();
+  auto st = unit.Status("IPMD IPRP CDPL");
+  EXPECT_EQ(st["IPMD"], "9") << "the contour mode";
+  EXPECT_EQ(st["IPRP"], "1");
+  EXPECT_EQ(st["CDPL"], "0");
+
+  // out to the contour: its first leg begins with a new course 'TRLX'; on that leg the boat turns
+  // onto the line (at the motor's speed and the rudder's gain it swings out up to some 5 m)
+  std::string leg;
+  ASSERT_TRUE(unit_run::Within(120, [&] { return (leg = unit.Status("TRLX")["TRLX"]) != outward; }))
+      << "the boat never reached the contour, 'IXTE' " << Number(unit, "IXTE") << unit.Log();
+  double turning = 0;
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    auto now = unit.Status("TRLX IXTE");
+    turning = std::max(turning, OffTheLeg(now["IXTE"]));
+    return now["TRLX"] != leg;
+  })) << "no second leg" << unit.Log();
+  EXPECT_LT(turning, 8.0) << "turning onto the contour";
+  // along the rest, each leg's cross-track distance a few metres at most, to its end
+  double worst = 0;
+  way = 0;
+  last = BoatAt(unit.Status("ILAT ILON"));
+  auto shotAt = Clock::now();
+  const bool ended = unit_run::Within(240, [&] {
+    st = unit.Status("IPNO IXTE ILAT ILON");
+    const POINT now = BoatAt(st);
+    way += hypot(now.x - last.x, now.y - last.y);
+    last = now;
+    if (st["IPNO"] == "0") return true;
+    worst = std::max(worst, OffTheLeg(st["IXTE"]));
+    if (Clock::now() > shotAt) {  // the followed way drawn, kept for a look
+      unit_run::TakeScreenshot(unit, "live-followed.png", &shot);
+      shotAt = Clock::now() + std::chrono::seconds(5);
+    }
+    return false;
+  });
+  ASSERT_TRUE(ended) << "still following after " << way << " m" << unit.Log();
+  EXPECT_GE(way, 15) << "the boat stopped on the contour";
+  EXPECT_LT(worst, 4.0) << "off the contour by " << worst << " m";
+  EXPECT_TRUE(unit.WaitForStatus("IPRP", "0", 30));
+  EXPECT_TRUE(unit_run::Within(10, [&] { return Number(unit, "ISOG") == 0; }));
   EXPECT_EQ(unit.Stop(), 2);
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
 }
