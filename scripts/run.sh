@@ -10,12 +10,16 @@
 # leaves the factory; like the board's supervisor, the script starts the unit again after a reset
 # (exit status 10), a wipe of the navigation data (5), a card update (20, 21), a change of fishing
 # mode (25) or a downloaded update (30); after a power-off (also 10, told apart by ROOT/dev/power)
-# the script ends. Stopping the script (Ctrl-C, SIGTERM, SIGHUP) stops the unit, its settings saved.
+# the script ends. After an update (20, 21, 30) it stands in for the board's installer: it records
+# the handed-over file's version as installed, so the same file is not offered again, and seeds the
+# root again with the simulator's start the unit had (the factory defaults the unit restored at the
+# hand-over stay; the second restore at the next start is not asked again).
+# Stopping the script (Ctrl-C, SIGTERM, SIGHUP) stops the unit, its settings saved.
 # ORNAX_BUILD=DIR runs the programs already built in DIR: nothing is installed or built.
 set -euo pipefail
 if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
   echo "usage: scripts/run.sh [--normal] [UNIT OPTION ...]   (the unit's options: build/ornax --help)"
-  sed -n '2,14s/^# \{0,1\}//p' "$0"
+  sed -n '2,18s/^# \{0,1\}//p' "$0"
   exit 0
 fi
 source "$(dirname "$0")/env.sh"
@@ -123,7 +127,46 @@ enter_simulation() {
     say "the chart disclaimer: pressing EXIT"
     key exit
   fi
-  if wait_for 120 status_is state 4; then say "in simulation"; else say "simulation not reached; see $log"; fi
+  if wait_for 120 status_is state 4; then
+    say "in simulation"
+    remember_sim_start
+  else
+    say "simulation not reached; see $log"
+  fi
+}
+
+# The simulator's start of the running unit ("SNLT=.. SNLN=.."), read once it is in simulation.
+sim_start=""
+remember_sim_start() {
+  local lat lon
+  lat="$(status_word SNLT "SNLT SNLN")"
+  lon="$(status_word SNLN "SNLT SNLN")"
+  case "$lat$lon" in *[!0-9-]* | "") return ;; esac
+  sim_start="SNLT=$lat SNLN=$lon"
+}
+
+# The host path of a board path the unit names.
+host_path() {
+  case "$1" in
+    /usr/korvel/*) echo "$data/${1#/usr/korvel/}" ;;
+    *) echo "$KORVEL_HOST_ROOT$1" ;;
+  esac
+}
+
+# The installer's part on a PC after an update exit: nothing goes to flash (the build is the
+# software); the file's trailer version is recorded as installed and the root seeded again.
+install_update() {
+  local named file version
+  named="$(cat "$KORVEL_HOST_ROOT/tmp/up_fname.txt" 2>/dev/null || true)"
+  file="$(host_path "$named")"
+  version="$(tail -c 640 "$file" 2>/dev/null | head -c 512 | tr '\0' '\n' |
+    sed -n 's/^version=[[:space:]]*\([0-9][0-9]*\).*/\1/p' | head -n 1 || true)"
+  if [ -n "$named" ] && [ -n "$version" ]; then
+    echo "$version" >"$data/installed_update.txt"
+    say "update $named recorded as installed (version $version)"
+  fi
+  # shellcheck disable=SC2086 # sim_start is a list of KEY=VALUE words
+  "$bin"/korvel-hostctl seed SSRD=0 $sim_start >/dev/null || say "the root could not be seeded again"
 }
 
 stop_unit() {
@@ -166,7 +209,10 @@ while true; do
     exit 0
   fi
   case "$status" in
-    5 | 10 | 20 | 21 | 25 | 30) say "unit exited with status $status, starting it again"
+    20 | 21 | 30) say "unit exited with status $status (a software update), starting it again"
+      install_update
+      sleep 1 ;;
+    5 | 10 | 25) say "unit exited with status $status, starting it again"
       sleep 1 ;;
     *) say "unit exited with status $status"
       exit "$status" ;;

@@ -250,43 +250,28 @@ int U_ANCHOR_CONTROL_PROFILE_nResultCallback(VAREK_CALLBACK_HEAD, void* pParam)
 
 int U_ANCHOR_CONTROL_PROFILE_iAnchorStateCallback(VAREK_CALLBACK_HEAD, varekStateType eLeftState, varekStateType eRightState, void*)
 {
-  UNUSED_HEAD;
-  VALUES("state");
-  ANCHOR_ITEMS_vState(eLeftState, eRightState, true);
-  return 1;
+  return ANCHOR_ITEMS_nState(ANCHOR_REPORT_OF("state"), eLeftState, eRightState, true);
 }
 
 int U_ANCHOR_CONTROL_PROFILE_iAnchorModeCallback(VAREK_CALLBACK_HEAD, varekModeType eMode, void*)
 {
-  UNUSED_HEAD;
-  VALUES("mode");
-  ANCHOR_ITEMS_vMode(eMode);
-  return 1;
+  return ANCHOR_ITEMS_nMode(ANCHOR_REPORT_OF("mode"), eMode);
 }
 
 int U_ANCHOR_CONTROL_PROFILE_iAnchorAccessoryPowerCallback(VAREK_CALLBACK_HEAD, varekPowerType eLeft, varekPowerType eRight, void*)
 {
-  UNUSED_HEAD;
-  VALUES("accessory power");
-  ANCHOR_ITEMS_vAccessoryPower(eLeft, eRight);
-  return 1;
+  return ANCHOR_ITEMS_nAccessoryPower(ANCHOR_REPORT_OF("accessory power"), eLeft, eRight);
 }
 
 int U_ANCHOR_CONTROL_PROFILE_iAnchorLedsCallback(VAREK_CALLBACK_HEAD, varekLedType eLedType, varekIntensityType eLedIntensity,
                                                  varekIntensityType ePanelIntensity, void*)
 {
-  UNUSED_HEAD;
-  VALUES("lights");
-  ANCHOR_ITEMS_vLeds(eLedType, eLedIntensity, ePanelIntensity);
-  return 1;
+  return ANCHOR_ITEMS_nLeds(ANCHOR_REPORT_OF("lights"), eLedType, eLedIntensity, ePanelIntensity);
 }
 
 int U_ANCHOR_CONTROL_PROFILE_iAnchorDepthCallback(VAREK_CALLBACK_HEAD, S32 nLeftDepth, S32 nRightDepth, void*)
 {
-  UNUSED_HEAD;
-  VALUES("depth");
-  ANCHOR_ITEMS_vDepth(nLeftDepth, nRightDepth);
-  return 1;
+  return ANCHOR_ITEMS_nDepth(ANCHOR_REPORT_OF("depth"), nLeftDepth, nRightDepth);
 }
 
 int U_ANCHOR_CONTROL_PROFILE_iAnchorSpeedCallback(VAREK_CALLBACK_HEAD, varekSpeedType eSpeed, void*)
@@ -373,11 +358,8 @@ int U_ANCHOR_CONTROL_PROFILE_iAnchorDeviceInfoCallback(VAREK_CALLBACK_HEAD, BD_A
                                                        const char* pDeviceName, const char* pSerialNumber, S32 nSoftwareVersion,
                                                        S32 nBattery, BOOLEAN bConnected, varekDesignationType eDesignation, void*)
 {
-  UNUSED_HEAD;
-  if (eResult != varekResultNoMoreDevices && !ANCHOR_ITEMS_bCarriesValues("device info", eMsgType, eResult)) return 1;
-  ANCHOR_ITEMS_vDevice(pBdMacAddress, ePeerType, pDeviceName, pSerialNumber, nSoftwareVersion, nBattery, bConnected,
-                       eDesignation, eResult, true, s_sLeftAnchorName, s_sRightAnchorName);
-  return 1;
+  return ANCHOR_ITEMS_nDevice(ANCHOR_REPORT_OF("device info"), pBdMacAddress, ePeerType, pDeviceName, pSerialNumber,
+                              nSoftwareVersion, nBattery, bConnected, eDesignation, true, s_sLeftAnchorName, s_sRightAnchorName);
 }
 
 int U_ANCHOR_CONTROL_PROFILE_iAnchorSwUpdateCallback(VAREK_CALLBACK_HEAD, S32 numBytes, void*)

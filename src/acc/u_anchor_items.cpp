@@ -26,38 +26,50 @@ static void s_side(FOURCHARID key, varekStateType eReported, bool bBreakKeepsSto
   H_DATABASE_bUpdateValueU32(key, bStop && bDeploying ? (U32)varekStateStop : (U32)(S32)eReported, P_NORMAL);
 }
 
-void ANCHOR_ITEMS_vState(varekStateType eLeft, varekStateType eRight, bool bBreakKeepsStop)
+static bool s_carries(const ANCHOR_REPORT& r) { return ANCHOR_ITEMS_bCarriesValues(r.pcHandler, r.eMsgType, r.eResult); }
+
+int ANCHOR_ITEMS_nState(const ANCHOR_REPORT& r, varekStateType eLeft, varekStateType eRight, bool bBreakKeepsStop)
 {
+  if (!s_carries(r)) return 1;
   s_side(FCC("CBTL"), eLeft, bBreakKeepsStop);
   s_side(FCC("CBTR"), eRight, bBreakKeepsStop);
+  return 1;
 }
 
-void ANCHOR_ITEMS_vMode(varekModeType eMode)
+int ANCHOR_ITEMS_nMode(const ANCHOR_REPORT& r, varekModeType eMode)
 {
+  if (!s_carries(r)) return 1;
   U_ACC_BT_CALL(pfnUpdateVarekAnchorMode, eMode);
   H_DATABASE_bUpdateValueU32(FCC("STAM"), (U32)(S32)eMode, P_NORMAL);
+  return 1;
 }
 
-void ANCHOR_ITEMS_vAccessoryPower(varekPowerType eLeft, varekPowerType eRight)
+int ANCHOR_ITEMS_nAccessoryPower(const ANCHOR_REPORT& r, varekPowerType eLeft, varekPowerType eRight)
 {
+  if (!s_carries(r)) return 1;
   U_ACC_BT_CALL(pfnUpdateVarekAccessoryPower, eLeft, eRight);
   H_DATABASE_bUpdateValueBoolean(FCC("STAX"), eLeft == varekPowerOn ? TRUE : FALSE, P_NORMAL);
   H_DATABASE_bUpdateValueBoolean(FCC("STXL"), eLeft == varekPowerOn ? TRUE : FALSE, P_NORMAL);
   H_DATABASE_bUpdateValueBoolean(FCC("STXR"), eRight == varekPowerOn ? TRUE : FALSE, P_NORMAL);
+  return 1;
 }
 
-void ANCHOR_ITEMS_vLeds(varekLedType eType, varekIntensityType eIntensity, varekIntensityType ePanel)
+int ANCHOR_ITEMS_nLeds(const ANCHOR_REPORT& r, varekLedType eType, varekIntensityType eIntensity, varekIntensityType ePanel)
 {
+  if (!s_carries(r)) return 1;
   U_ACC_BT_CALL(pfnUpdateVarekLeds, eType, eIntensity, ePanel);
   if ((S32)eType > 0) H_DATABASE_bUpdateValueU32(FCC("STAC"), (U32)eType, P_NORMAL);
   H_DATABASE_bUpdateValueU32(FCC("STAB"), (U32)(S32)eIntensity, P_NORMAL);
   H_DATABASE_bUpdateValueU32(FCC("STAP"), (U32)(S32)ePanel, P_NORMAL);
+  return 1;
 }
 
-void ANCHOR_ITEMS_vDepth(int nLeftInches, int nRightInches)
+int ANCHOR_ITEMS_nDepth(const ANCHOR_REPORT& r, int nLeftInches, int nRightInches)
 {
+  if (!s_carries(r)) return 1;
   H_DATABASE_bUpdateValueFloat(FCC("CTDL"), (F32)dConvertToInternal(nLeftInches / 12.0, D_DEPTH, U_FEET), P_NORMAL);
   H_DATABASE_bUpdateValueFloat(FCC("CTDR"), (F32)dConvertToInternal(nRightInches / 12.0, D_DEPTH, U_FEET), P_NORMAL);
+  return 1;
 }
 
 void ANCHOR_ITEMS_vSetName(char* pcName, const char* pcText)
@@ -66,10 +78,12 @@ void ANCHOR_ITEMS_vSetName(char* pcName, const char* pcText)
   pcName[ANCHOR_NAME_SIZE - 1] = '\0';
 }
 
-void ANCHOR_ITEMS_vDevice(const BD_ADDR_t* pAddr, varekPeerType ePeer, const char* pcName, const char* pcSerial,
-                          int nVersion, int nBattery, BOOLEAN bConnected, varekDesignationType eDesignation,
-                          varekResultCode eResult, bool bNewerRenames, char* pcLeftName, char* pcRightName)
+int ANCHOR_ITEMS_nDevice(const ANCHOR_REPORT& r, const BD_ADDR_t* pAddr, varekPeerType ePeer, const char* pcName,
+                         const char* pcSerial, int nVersion, int nBattery, BOOLEAN bConnected,
+                         varekDesignationType eDesignation, bool bNewerRenames, char* pcLeftName, char* pcRightName)
 {
+  const varekResultCode eResult = r.eResult;
+  if (eResult != varekResultNoMoreDevices && !s_carries(r)) return 1;
   varekDeviceInfo info{};
   if (pAddr != nullptr) info.tBdMacAddress = *pAddr;
   info.ePeerType = ePeer;
@@ -79,12 +93,13 @@ void ANCHOR_ITEMS_vDevice(const BD_ADDR_t* pAddr, varekPeerType ePeer, const cha
   info.nBattery = nBattery;
   info.bConnected = bConnected;
   info.eDesignation = eDesignation;
-  if (ePeer == varekPeerTypeUnknown) return;
+  if (ePeer == varekPeerTypeUnknown) return 1;
   U_ACC_BT_CALL(pfnAddtoVarekNetworkDeviceList, &info, FALSE, eResult != varekResultNoMoreDevices ? TRUE : FALSE);
   const bool bAnchor = ePeer == varekPeerTypeVarek || (bNewerRenames && ePeer == varekPeerTypeSkarvo);
-  if (!bAnchor) return;
+  if (!bAnchor) return 1;
   if (eDesignation == varekDesignationLeft) ANCHOR_ITEMS_vSetName(pcLeftName, info.cDeviceName);
   if (eDesignation == varekDesignationRight) ANCHOR_ITEMS_vSetName(pcRightName, info.cDeviceName);
+  return 1;
 }
 
 int ANCHOR_ITEMS_nUpdateBlock(int nSocket, U8* pu8Buffer, int numBytes, varekResultCode eResult)

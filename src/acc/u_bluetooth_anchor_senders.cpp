@@ -2,7 +2,9 @@
 // and hands the record to the transmit hook.
 #include "u_bluetooth_anchor_int.h"
 
-#include <cstring>
+#include "u_anchor_params.h"
+
+using anchor_params::One;
 
 namespace {
 
@@ -42,17 +44,10 @@ int s_notify(const varekAddress* pDest, varekMethod method, varekCallbackType ki
   return s_subscribe(pDest, method, kind, 0, bEnable, pfCallback, pParam, varekParams{});
 }
 
-varekParams s_one(int bit)
-{
-  varekParams p{};
-  p.eVarekParamMask = VAREK_PARAM(bit);
-  return p;
-}
-
 int s_setInt(const varekAddress* pDest, varekMethod method, int bit, S32 varekParams::*field, S32 value,
              varekResultCallback pfCallback, void* pParam)
 {
-  varekParams p = s_one(bit);
+  varekParams p = One(bit);
   p.*field = value;
   return s_send(pDest, {method, varekCallbackTypeResult, TRUE, 0}, (void*)pfCallback, pParam, p);
 }
@@ -69,9 +64,7 @@ int s_result(const varekAddress* pDest, varekMethod method, const varekParams& p
 
 int U_BLUETOOTH_ANCHOR_nSetVarekMode(const varekAddress* pDestAddress, varekModeType eMode, varekResultCallback pfCallback, void* pParam)
 {
-  varekParams p = s_one(varekParamBitMode);
-  p.eMode = eMode;
-  return s_result(pDestAddress, varekMethodSetVarekMode, p, pfCallback, pParam);
+  return s_result(pDestAddress, varekMethodSetVarekMode, anchor_params::Mode(eMode), pfCallback, pParam);
 }
 int U_BLUETOOTH_ANCHOR_nGetVarekMode(const varekAddress* pDestAddress, varekModeCallback pfCallback, void* pParam)
 {
@@ -103,11 +96,7 @@ int U_BLUETOOTH_ANCHOR_nNotifyVarekDepth(const varekAddress* pDestAddress, BOOLE
 int U_BLUETOOTH_ANCHOR_nSetVarekLeds(const varekAddress* pDestAddress, varekLedType eLedType, varekIntensityType eLedIntensity,
                                      varekResultCallback pfCallback, void* pParam)
 {
-  varekParams p{};
-  p.eVarekParamMask = VAREK_PARAM(varekParamBitLedType) | VAREK_PARAM(varekParamBitLedIntensity);
-  p.eLedType = eLedType;
-  p.eLedIntensity = eLedIntensity;
-  return s_result(pDestAddress, varekMethodSetVarekLeds, p, pfCallback, pParam);
+  return s_result(pDestAddress, varekMethodSetVarekLeds, anchor_params::Leds(eLedType, eLedIntensity), pfCallback, pParam);
 }
 int U_BLUETOOTH_ANCHOR_nGetVarekLeds(const varekAddress* pDestAddress, varekLedsCallback pfCallback, void* pParam)
 {
@@ -121,11 +110,8 @@ int U_BLUETOOTH_ANCHOR_nNotifyVarekLeds(const varekAddress* pDestAddress, BOOLEA
 int U_BLUETOOTH_ANCHOR_nSetAccessoryPower(const varekAddress* pDestAddress, varekTargetType eTarget, varekPowerType eAccessoryPower,
                                           varekResultCallback pfCallback, void* pParam)
 {
-  varekParams p{};
-  p.eVarekParamMask = VAREK_PARAM(varekParamBitTarget) | VAREK_PARAM(varekParamBitAccessoryPower);
-  p.eTarget = eTarget;
-  p.eAccessoryPower = eAccessoryPower;
-  return s_result(pDestAddress, varekMethodSetAccessoryPower, p, pfCallback, pParam);
+  return s_result(pDestAddress, varekMethodSetAccessoryPower, anchor_params::AccessoryPower(eTarget, eAccessoryPower),
+                  pfCallback, pParam);
 }
 int U_BLUETOOTH_ANCHOR_nGetAccessoryPower(const varekAddress* pDestAddress, varekAccessoryPowerCallback pfCallback, void* pParam)
 {
@@ -140,7 +126,7 @@ int U_BLUETOOTH_ANCHOR_nNotifyAccessoryPower(const varekAddress* pDestAddress, B
 
 int U_BLUETOOTH_ANCHOR_nSetAnchorSpeed(const varekAddress* pDestAddress, varekSpeedType eSpeed, varekResultCallback pfCallback, void* pParam)
 {
-  varekParams p = s_one(varekParamBitSpeed);
+  varekParams p = One(varekParamBitSpeed);
   p.eSpeed = eSpeed;
   return s_result(pDestAddress, varekMethodSetAnchorSpeed, p, pfCallback, pParam);
 }
@@ -183,7 +169,7 @@ VAREK_INT_VALUE(StowSensitivityRight, nStowSensitivityRight, varekParamBitStowSe
 int U_BLUETOOTH_ANCHOR_nSetActiveAnchoring(const varekAddress* pDestAddress, varekActiveAnchoringType eActiveAnchoring,
                                            varekResultCallback pfCallback, void* pParam)
 {
-  varekParams p = s_one(varekParamBitActiveAnchoring);
+  varekParams p = One(varekParamBitActiveAnchoring);
   p.eActiveAnchoring = eActiveAnchoring;
   return s_result(pDestAddress, varekMethodSetActiveAnchoring, p, pfCallback, pParam);
 }
@@ -210,14 +196,14 @@ int U_BLUETOOTH_ANCHOR_nSetDatabaseItem(const varekAddress* pDestAddress, FOURCH
 }
 int U_BLUETOOTH_ANCHOR_nGetDatabaseItem(const varekAddress* pDestAddress, FOURCHARID fcid, varekFcidCallback pfCallback, void* pParam)
 {
-  varekParams p = s_one(varekParamBitFcid);
+  varekParams p = One(varekParamBitFcid);
   p.fcid = fcid;
   return s_send(pDestAddress, {varekMethodGetDatabaseItem, varekCallbackTypeFcid, TRUE, fcid}, (void*)pfCallback, pParam, p);
 }
 int U_BLUETOOTH_ANCHOR_nNotifyDatabaseItem(const varekAddress* pDestAddress, FOURCHARID fcid, BOOLEAN bEnable,
                                            varekFcidCallback pfCallback, void* pParam)
 {
-  varekParams p = s_one(varekParamBitFcid);
+  varekParams p = One(varekParamBitFcid);
   p.fcid = fcid;
   return s_subscribe(pDestAddress, varekMethodNotifyDatabaseItem, varekCallbackTypeFcid, fcid, bEnable, (void*)pfCallback,
                      pParam, p);
@@ -225,30 +211,19 @@ int U_BLUETOOTH_ANCHOR_nNotifyDatabaseItem(const varekAddress* pDestAddress, FOU
 
 // --- Actions.
 
-static varekParams s_targetHeld(varekTargetType eTarget, BOOLEAN bHeld)
-{
-  varekParams p{};
-  p.eVarekParamMask = VAREK_PARAM(varekParamBitTarget) | VAREK_PARAM(varekParamBitHeld);
-  p.eTarget = eTarget;
-  p.bHeld = bHeld;
-  return p;
-}
-
 int U_BLUETOOTH_ANCHOR_nDeployVarek(const varekAddress* pDestAddress, varekTargetType eTarget, BOOLEAN bHeld,
                                     varekResultCallback pfCallback, void* pParam)
 {
-  return s_result(pDestAddress, varekMethodDeployVarek, s_targetHeld(eTarget, bHeld), pfCallback, pParam);
+  return s_result(pDestAddress, varekMethodDeployVarek, anchor_params::TargetHeld(eTarget, bHeld), pfCallback, pParam);
 }
 int U_BLUETOOTH_ANCHOR_nRetractVarek(const varekAddress* pDestAddress, varekTargetType eTarget, BOOLEAN bHeld,
                                      varekResultCallback pfCallback, void* pParam)
 {
-  return s_result(pDestAddress, varekMethodRetractVarek, s_targetHeld(eTarget, bHeld), pfCallback, pParam);
+  return s_result(pDestAddress, varekMethodRetractVarek, anchor_params::TargetHeld(eTarget, bHeld), pfCallback, pParam);
 }
 int U_BLUETOOTH_ANCHOR_nPauseVarek(const varekAddress* pDestAddress, varekTargetType eTarget, varekResultCallback pfCallback, void* pParam)
 {
-  varekParams p = s_one(varekParamBitTarget);
-  p.eTarget = eTarget;
-  return s_result(pDestAddress, varekMethodPauseVarek, p, pfCallback, pParam);
+  return s_result(pDestAddress, varekMethodPauseVarek, anchor_params::Target(eTarget), pfCallback, pParam);
 }
 int U_BLUETOOTH_ANCHOR_nCycleVarekLeds(const varekAddress* pDestAddress, varekResultCallback pfCallback, void* pParam)
 {
@@ -257,16 +232,13 @@ int U_BLUETOOTH_ANCHOR_nCycleVarekLeds(const varekAddress* pDestAddress, varekRe
 int U_BLUETOOTH_ANCHOR_nPairingEvent(const varekAddress* pDestAddress, varekPairingEvent ePairingEvent,
                                      varekResultCallback pfCallback, void* pParam)
 {
-  varekParams p = s_one(varekParamBitPairingEvent);
-  p.ePairingEvent = ePairingEvent;
-  return s_result(pDestAddress, varekMethodPairingEvent, p, pfCallback, pParam);
+  return s_result(pDestAddress, varekMethodPairingEvent, anchor_params::PairingEvent(ePairingEvent), pfCallback, pParam);
 }
 int U_BLUETOOTH_ANCHOR_nSetVarekDesignation(const varekAddress* pDestAddress, varekDesignationType eVarekDesignation,
                                             varekResultCallback pfCallback, void* pParam)
 {
-  varekParams p = s_one(varekParamBitDesignation);
-  p.eDesignation = eVarekDesignation;
-  return s_result(pDestAddress, varekMethodSetVarekDesignation, p, pfCallback, pParam);
+  return s_result(pDestAddress, varekMethodSetVarekDesignation, anchor_params::Designation(eVarekDesignation), pfCallback,
+                  pParam);
 }
 int U_BLUETOOTH_ANCHOR_nReverseVarekDesignation(const varekAddress* pDestAddress, varekResultCallback pfCallback, void* pParam)
 {
@@ -275,18 +247,12 @@ int U_BLUETOOTH_ANCHOR_nReverseVarekDesignation(const varekAddress* pDestAddress
 int U_BLUETOOTH_ANCHOR_nSetManualMode(const varekAddress* pDestAddress, varekTargetType eTarget, BOOLEAN bEnable,
                                       varekResultCallback pfCallback, void* pParam)
 {
-  varekParams p{};
-  p.eVarekParamMask = VAREK_PARAM(varekParamBitTarget) | VAREK_PARAM(varekParamBitEnable);
-  p.eTarget = eTarget;
-  p.bEnable = bEnable;
-  return s_result(pDestAddress, varekMethodSetManualMode, p, pfCallback, pParam);
+  return s_result(pDestAddress, varekMethodSetManualMode, anchor_params::ManualMode(eTarget, bEnable), pfCallback, pParam);
 }
 int U_BLUETOOTH_ANCHOR_nForgetDevice(const varekAddress* pDestAddress, const BD_ADDR_t* pBdMacAddress,
                                      varekResultCallback pfCallback, void* pParam)
 {
-  varekParams p = s_one(varekParamBitMacAddress);
-  memcpy(&p.tBdMacAddress, pBdMacAddress, sizeof p.tBdMacAddress);
-  return s_result(pDestAddress, varekMethodForgetDevice, p, pfCallback, pParam);
+  return s_result(pDestAddress, varekMethodForgetDevice, anchor_params::MacAddress(pBdMacAddress), pfCallback, pParam);
 }
 int U_BLUETOOTH_ANCHOR_nGetDeviceInfo(const varekAddress* pDestAddress, varekDeviceInfoCallback pfCallback, void* pParam)
 {
@@ -295,15 +261,12 @@ int U_BLUETOOTH_ANCHOR_nGetDeviceInfo(const varekAddress* pDestAddress, varekDev
 }
 int U_BLUETOOTH_ANCHOR_nStartSwUpdate(const varekAddress* pDestAddress, varekSwUpdateCallback pfCallback, int numBytes, void* pParam)
 {
-  varekParams p = s_one(varekParamBitNumBytes);
-  p.nNumBytes = numBytes;
-  return s_send(pDestAddress, {varekMethodStartSwUpdate, varekCallbackTypeSwUpdate, FALSE, 0}, (void*)pfCallback, pParam, p);
+  return s_send(pDestAddress, {varekMethodStartSwUpdate, varekCallbackTypeSwUpdate, FALSE, 0}, (void*)pfCallback, pParam,
+                anchor_params::NumBytes(numBytes));
 }
 static int s_port(const varekAddress* pDest, varekMethod method, int nPort, varekDeviceInfoCallback pfCallback, void* pParam)
 {
-  varekParams p = s_one(varekParamBitPort);
-  p.nPort = nPort;
-  return s_send(pDest, {method, varekCallbackTypeDeviceInfo, TRUE, 0}, (void*)pfCallback, pParam, p);
+  return s_send(pDest, {method, varekCallbackTypeDeviceInfo, TRUE, 0}, (void*)pfCallback, pParam, anchor_params::Port(nPort));
 }
 int U_BLUETOOTH_ANCHOR_nQueryPort(const varekAddress* pDestAddress, int nPort, varekDeviceInfoCallback pfCallback, void* pParam)
 {
@@ -316,11 +279,8 @@ int U_BLUETOOTH_ANCHOR_nDisconnectPort(const varekAddress* pDestAddress, int nPo
 int U_BLUETOOTH_ANCHOR_nSendAuthenticationCommand(const varekAddress* pDestAddress, varekAuthenticationCallback pfCallback,
                                                   int key, U64 challenge, void* pParam)
 {
-  varekParams p{};
-  p.eVarekParamMask = VAREK_PARAM(varekParamBitEncryptionKey) | VAREK_PARAM(varekParamBitData);
-  p.nKey = key;
-  p.u64AuthData = challenge;
-  return s_send(pDestAddress, {varekMethodAuthChallenge, varekCallbackTypeAuthentication, TRUE, 0}, (void*)pfCallback, pParam, p);
+  return s_send(pDestAddress, {varekMethodAuthChallenge, varekCallbackTypeAuthentication, TRUE, 0}, (void*)pfCallback, pParam,
+                anchor_params::Challenge(key, challenge));
 }
 int U_BLUETOOTH_nConnectToFactoryTest(const varekAddress* pDestAddress, varekResultCallback pfCallback, void* pParam)
 {
@@ -332,7 +292,7 @@ int U_BLUETOOTH_ANCHOR_nGetLogCount(const varekAddress* pDestAddress, varekLogCo
 }
 int U_BLUETOOTH_ANCHOR_nReadLog(const varekAddress* pDestAddress, int nLogIndex, varekReadLogCallback pfCallback, void* pParam)
 {
-  varekParams p = s_one(varekParamBitLogIndex);
+  varekParams p = One(varekParamBitLogIndex);
   p.nLogIndex = nLogIndex;
   return s_send(pDestAddress, {varekMethodReadLog, varekCallbackTypeReadLog, FALSE, 0}, (void*)pfCallback, pParam, p);
 }

@@ -3,8 +3,8 @@
 #include "u_bluetooth_varek.h"
 
 #include <cstdio>
-#include <cstring>
 
+#include "u_anchor_params.h"
 #include "u_anchor_side.h"
 #include "u_anchor_wire.h"
 #include "u_bluetooth_anchor_int.h"
@@ -87,12 +87,6 @@ static int s_send(VAREK_DEST pDest, varekMethod method, varekCallbackType kind, 
 {
   return s_side().nSend(pDest, method, kind, oneTime, 0, pfCallback, pParam, params);
 }
-static varekParams s_one(int bit)
-{
-  varekParams p{};
-  p.eVarekParamMask = VAREK_PARAM(bit);
-  return p;
-}
 static int s_result(VAREK_DEST pDest, varekMethod method, const varekParams& p, varekResultCallback pf, void* pParam)
 {
   return s_send(pDest, method, varekCallbackTypeResult, TRUE, (void*)pf, pParam, p);
@@ -104,24 +98,19 @@ static int s_get(VAREK_DEST pDest, varekMethod method, varekCallbackType kind, v
 // A subscription keeps its entry whether it enables or disables; none is removed.
 static int s_notify(VAREK_DEST pDest, varekMethod method, varekCallbackType kind, BOOLEAN bEnable, void* pf, void* pParam)
 {
-  varekParams p = s_one(varekParamBitEnable);
+  varekParams p = anchor_params::One(varekParamBitEnable);
   p.bEnable = bEnable ? TRUE : FALSE;
   return s_send(pDest, method, kind, FALSE, pf, pParam, p);
 }
 // Deploy and retract carry the target; the held bit of their mask names no key in this generation.
 static int s_targetHeld(VAREK_DEST pDest, varekMethod method, varekTargetType eTarget, varekResultCallback pf, void* pParam)
 {
-  varekParams p{};
-  p.eVarekParamMask = VAREK_PARAM(varekParamBitTarget) | VAREK_PARAM(varekParamBitHeld);
-  p.eTarget = eTarget;
-  return s_result(pDest, method, p, pf, pParam);
+  return s_result(pDest, method, anchor_params::TargetHeld(eTarget, FALSE), pf, pParam);
 }
 
 int U_BLUETOOTH_VAREK_nSetVarekMode(VAREK_DEST pDestAddress, varekModeType eMode, varekResultCallback pfCallback, void* pParam)
 {
-  varekParams p = s_one(varekParamBitMode);
-  p.eMode = eMode;
-  return s_result(pDestAddress, varekMethodSetVarekMode, p, pfCallback, pParam);
+  return s_result(pDestAddress, varekMethodSetVarekMode, anchor_params::Mode(eMode), pfCallback, pParam);
 }
 int U_BLUETOOTH_VAREK_nGetVarekMode(VAREK_DEST pDestAddress, varekModeCallback pfCallback, void* pParam)
 {
@@ -141,9 +130,7 @@ int U_BLUETOOTH_VAREK_nRetractVarek(VAREK_DEST pDestAddress, varekTargetType eTa
 }
 int U_BLUETOOTH_VAREK_nPauseVarek(VAREK_DEST pDestAddress, varekTargetType eTarget, varekResultCallback pfCallback, void* pParam)
 {
-  varekParams p = s_one(varekParamBitTarget);
-  p.eTarget = eTarget;
-  return s_result(pDestAddress, varekMethodPauseVarek, p, pfCallback, pParam);
+  return s_result(pDestAddress, varekMethodPauseVarek, anchor_params::Target(eTarget), pfCallback, pParam);
 }
 int U_BLUETOOTH_VAREK_nGetVarekState(VAREK_DEST pDestAddress, varekStateCallback pfCallback, void* pParam)
 {
@@ -164,11 +151,7 @@ int U_BLUETOOTH_VAREK_nNotifyVarekDepth(VAREK_DEST pDestAddress, BOOLEAN bEnable
 int U_BLUETOOTH_VAREK_nSetVarekLeds(VAREK_DEST pDestAddress, varekLedType eLedType, varekIntensityType eLedIntensity,
                                     varekResultCallback pfCallback, void* pParam)
 {
-  varekParams p{};
-  p.eVarekParamMask = VAREK_PARAM(varekParamBitLedType) | VAREK_PARAM(varekParamBitLedIntensity);
-  p.eLedType = eLedType;
-  p.eLedIntensity = eLedIntensity;
-  return s_result(pDestAddress, varekMethodSetVarekLeds, p, pfCallback, pParam);
+  return s_result(pDestAddress, varekMethodSetVarekLeds, anchor_params::Leds(eLedType, eLedIntensity), pfCallback, pParam);
 }
 int U_BLUETOOTH_VAREK_nGetVarekLeds(VAREK_DEST pDestAddress, varekLedsCallback pfCallback, void* pParam)
 {
@@ -185,11 +168,8 @@ int U_BLUETOOTH_VAREK_nCycleVarekLeds(VAREK_DEST pDestAddress, varekResultCallba
 int U_BLUETOOTH_VAREK_nSetAccessoryPower(VAREK_DEST pDestAddress, varekTargetType eTarget, varekPowerType eAccessoryPower,
                                          varekResultCallback pfCallback, void* pParam)
 {
-  varekParams p{};
-  p.eVarekParamMask = VAREK_PARAM(varekParamBitTarget) | VAREK_PARAM(varekParamBitAccessoryPower);
-  p.eTarget = eTarget;
-  p.eAccessoryPower = eAccessoryPower;
-  return s_result(pDestAddress, varekMethodSetAccessoryPower, p, pfCallback, pParam);
+  return s_result(pDestAddress, varekMethodSetAccessoryPower, anchor_params::AccessoryPower(eTarget, eAccessoryPower),
+                  pfCallback, pParam);
 }
 int U_BLUETOOTH_VAREK_nGetAccessoryPower(VAREK_DEST pDestAddress, varekAccessoryPowerCallback pfCallback, void* pParam)
 {
@@ -204,16 +184,13 @@ int U_BLUETOOTH_VAREK_nNotifyAccessoryPower(VAREK_DEST pDestAddress, BOOLEAN bEn
 int U_BLUETOOTH_VAREK_nPairingEvent(VAREK_DEST pDestAddress, varekPairingEvent ePairingEvent, varekResultCallback pfCallback,
                                     void* pParam)
 {
-  varekParams p = s_one(varekParamBitPairingEvent);
-  p.ePairingEvent = ePairingEvent;
-  return s_result(pDestAddress, varekMethodPairingEvent, p, pfCallback, pParam);
+  return s_result(pDestAddress, varekMethodPairingEvent, anchor_params::PairingEvent(ePairingEvent), pfCallback, pParam);
 }
 int U_BLUETOOTH_VAREK_nSetVarekDesignation(VAREK_DEST pDestAddress, varekDesignationType eVarekDesignation,
                                            varekResultCallback pfCallback, void* pParam)
 {
-  varekParams p = s_one(varekParamBitDesignation);
-  p.eDesignation = eVarekDesignation;
-  return s_result(pDestAddress, varekMethodSetVarekDesignation, p, pfCallback, pParam);
+  return s_result(pDestAddress, varekMethodSetVarekDesignation, anchor_params::Designation(eVarekDesignation), pfCallback,
+                  pParam);
 }
 int U_BLUETOOTH_VAREK_nReverseVarekDesignation(VAREK_DEST pDestAddress, varekResultCallback pfCallback, void* pParam)
 {
@@ -222,18 +199,12 @@ int U_BLUETOOTH_VAREK_nReverseVarekDesignation(VAREK_DEST pDestAddress, varekRes
 int U_BLUETOOTH_VAREK_nSetManualMode(VAREK_DEST pDestAddress, varekTargetType eTarget, BOOLEAN bEnable,
                                      varekResultCallback pfCallback, void* pParam)
 {
-  varekParams p{};
-  p.eVarekParamMask = VAREK_PARAM(varekParamBitTarget) | VAREK_PARAM(varekParamBitEnable);
-  p.eTarget = eTarget;
-  p.bEnable = bEnable;
-  return s_result(pDestAddress, varekMethodSetManualMode, p, pfCallback, pParam);
+  return s_result(pDestAddress, varekMethodSetManualMode, anchor_params::ManualMode(eTarget, bEnable), pfCallback, pParam);
 }
 int U_BLUETOOTH_VAREK_nForgetDevice(VAREK_DEST pDestAddress, const BD_ADDR_t* pBdMacAddress, varekResultCallback pfCallback,
                                     void* pParam)
 {
-  varekParams p = s_one(varekParamBitMacAddress);
-  memcpy(&p.tBdMacAddress, pBdMacAddress, sizeof p.tBdMacAddress);
-  return s_result(pDestAddress, varekMethodForgetDevice, p, pfCallback, pParam);
+  return s_result(pDestAddress, varekMethodForgetDevice, anchor_params::MacAddress(pBdMacAddress), pfCallback, pParam);
 }
 int U_BLUETOOTH_VAREK_nGetDeviceInfo(VAREK_DEST pDestAddress, varekDeviceInfoCallback pfCallback, void* pParam)
 {
@@ -242,15 +213,12 @@ int U_BLUETOOTH_VAREK_nGetDeviceInfo(VAREK_DEST pDestAddress, varekDeviceInfoCal
 }
 int U_BLUETOOTH_VAREK_nStartSwUpdate(VAREK_DEST pDestAddress, varekSwUpdateCallback pfCallback, int numBytes, void* pParam)
 {
-  varekParams p = s_one(varekParamBitNumBytes);
-  p.nNumBytes = numBytes;
-  return s_send(pDestAddress, varekMethodStartSwUpdate, varekCallbackTypeSwUpdate, FALSE, (void*)pfCallback, pParam, p);
+  return s_send(pDestAddress, varekMethodStartSwUpdate, varekCallbackTypeSwUpdate, FALSE, (void*)pfCallback, pParam,
+                anchor_params::NumBytes(numBytes));
 }
 static int s_port(VAREK_DEST pDest, varekMethod method, int nPort, varekDeviceInfoCallback pf, void* pParam)
 {
-  varekParams p = s_one(varekParamBitPort);
-  p.nPort = nPort;
-  return s_send(pDest, method, varekCallbackTypeDeviceInfo, TRUE, (void*)pf, pParam, p);
+  return s_send(pDest, method, varekCallbackTypeDeviceInfo, TRUE, (void*)pf, pParam, anchor_params::Port(nPort));
 }
 int U_BLUETOOTH_VAREK_nQueryPort(VAREK_DEST pDestAddress, int nPort, varekDeviceInfoCallback pfCallback, void* pParam)
 {
@@ -263,11 +231,8 @@ int U_BLUETOOTH_VAREK_nDisconnectPort(VAREK_DEST pDestAddress, int nPort, varekD
 int U_BLUETOOTH_VAREK_nSendAuthenticationCommand(VAREK_DEST pDestAddress, varekAuthenticationCallback pfCallback, int key,
                                                  U64 challenge, void* pParam)
 {
-  varekParams p{};
-  p.eVarekParamMask = VAREK_PARAM(varekParamBitEncryptionKey) | VAREK_PARAM(varekParamBitData);
-  p.nKey = key;
-  p.u64AuthData = challenge;
-  return s_send(pDestAddress, varekMethodAuthChallenge, varekCallbackTypeAuthentication, FALSE, (void*)pfCallback, pParam, p);
+  return s_send(pDestAddress, varekMethodAuthChallenge, varekCallbackTypeAuthentication, FALSE, (void*)pfCallback, pParam,
+                anchor_params::Challenge(key, challenge));
 }
 
 int U_BLUETOOTH_VAREK_nSendVarekModeNotification(VAREK_DEST, varekModeType) { return -1; }

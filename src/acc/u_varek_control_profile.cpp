@@ -175,50 +175,33 @@ int U_VAREK_CONTROL_PROFILE_iVarekResultCallback(VAREK_CALLBACK_HEAD, void* pPar
   return U_ANCHOR_CONTROL_PROFILE_iAnchorResultCallback(pAddress, u32MsgId, eMsgType, eMethod, eResult, pParam);
 }
 
-#define VALUES(name)                                                               \
-  (void)pAddress, (void)u32MsgId, (void)eMethod;                                   \
-  if (!ANCHOR_ITEMS_bCarriesValues(name, eMsgType, eResult)) return 1
-
 int U_VAREK_CONTROL_PROFILE_iVarekStateCallback(VAREK_CALLBACK_HEAD, varekStateType eLeftState, varekStateType eRightState, void*)
 {
-  VALUES("varek state");
-  ANCHOR_ITEMS_vState(eLeftState, eRightState, false);
-  return 1;
+  return ANCHOR_ITEMS_nState(ANCHOR_REPORT_OF("varek state"), eLeftState, eRightState, false);
 }
 int U_VAREK_CONTROL_PROFILE_iVarekModeCallback(VAREK_CALLBACK_HEAD, varekModeType eMode, void*)
 {
-  VALUES("varek mode");
-  ANCHOR_ITEMS_vMode(eMode);
-  return 1;
+  return ANCHOR_ITEMS_nMode(ANCHOR_REPORT_OF("varek mode"), eMode);
 }
 int U_VAREK_CONTROL_PROFILE_iVarekAccessoryPowerCallback(VAREK_CALLBACK_HEAD, varekPowerType eLeft, varekPowerType eRight, void*)
 {
-  VALUES("varek accessory power");
-  ANCHOR_ITEMS_vAccessoryPower(eLeft, eRight);
-  return 1;
+  return ANCHOR_ITEMS_nAccessoryPower(ANCHOR_REPORT_OF("varek accessory power"), eLeft, eRight);
 }
 int U_VAREK_CONTROL_PROFILE_iVarekLedsCallback(VAREK_CALLBACK_HEAD, varekLedType eLedType, varekIntensityType eLedIntensity,
                                                varekIntensityType ePanelIntensity, void*)
 {
-  VALUES("varek lights");
-  ANCHOR_ITEMS_vLeds(eLedType, eLedIntensity, ePanelIntensity);
-  return 1;
+  return ANCHOR_ITEMS_nLeds(ANCHOR_REPORT_OF("varek lights"), eLedType, eLedIntensity, ePanelIntensity);
 }
 int U_VAREK_CONTROL_PROFILE_iVarekDepthCallback(VAREK_CALLBACK_HEAD, S32 nLeftDepth, S32 nRightDepth, void*)
 {
-  VALUES("varek depth");
-  ANCHOR_ITEMS_vDepth(nLeftDepth, nRightDepth);
-  return 1;
+  return ANCHOR_ITEMS_nDepth(ANCHOR_REPORT_OF("varek depth"), nLeftDepth, nRightDepth);
 }
 int U_VAREK_CONTROL_PROFILE_iVarekDeviceInfoCallback(VAREK_CALLBACK_HEAD, BD_ADDR_t* pBdMacAddress, varekPeerType ePeerType,
                                                      const char* pDeviceName, const char* pSerialNumber, S32 nSoftwareVersion,
                                                      S32 nBattery, BOOLEAN bConnected, varekDesignationType eDesignation, void*)
 {
-  (void)pAddress, (void)u32MsgId, (void)eMethod;
-  if (eResult != varekResultNoMoreDevices && !ANCHOR_ITEMS_bCarriesValues("varek device info", eMsgType, eResult)) return 1;
-  ANCHOR_ITEMS_vDevice(pBdMacAddress, ePeerType, pDeviceName, pSerialNumber, nSoftwareVersion, nBattery, bConnected,
-                       eDesignation, eResult, false, s_sLeftVarekName, s_sRightVarekName);
-  return 1;
+  return ANCHOR_ITEMS_nDevice(ANCHOR_REPORT_OF("varek device info"), pBdMacAddress, ePeerType, pDeviceName, pSerialNumber,
+                              nSoftwareVersion, nBattery, bConnected, eDesignation, false, s_sLeftVarekName, s_sRightVarekName);
 }
 int U_VAREK_CONTROL_PROFILE_iVarekSwUpdateCallback(VAREK_CALLBACK_HEAD, S32 numBytes, void*)
 {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "dd_bluetooth_int.h"
+#include "l_sema.h"
 #include "u_btnc_json.h"
 
 enum { MAX_CHANNEL = 30, RX_BYTES = 4108, ACCEPT_MS = 1000, SILENCE_MS = 5000, SLICE_MS = 100, STOP_WAIT_MS = 5000 };
@@ -20,6 +21,9 @@ static U32 s_recordHandle = 0;
 static U8 s_recordPdu[512];
 static int s_recordLen = 0;
 static std::atomic<int> s_bAndroidDisconnect{0}, s_bAndRunning{0}, s_threadRunning{0};
+// The app closed its link (the probe failed) while the phone stays: the stop that follows offers
+// the server again for the app's next session.
+static std::atomic<int> s_bAppLeft{0};
 
 static bool s_phoneGone(void) { return g_ddBt.phoneStillConnected == 0 || s_bAndroidDisconnect != 0; }
 
@@ -85,6 +89,7 @@ void DD_BLUETOOTH_vAndroidProfileLoop(int fd)
     if (send(fd, &probe, 1, MSG_NOSIGNAL) != 1) {
       DD_BT_vLog("Closing Android Session");
       s_bAndroidDisconnect = 1;
+      s_bAppLeft = 1;
     }
   }
   g_ddBt.fspRunning = 0;
@@ -111,6 +116,7 @@ void* DD_Bluetooth_StartAndroidProfile(void*)
   }
   g_ddBt.listeningFsp = 1;
   s_bAndroidDisconnect = 0;
+  s_bAppLeft = 0;
   int fd = s_accept();
   g_ddBt.listeningFsp = 0;
   if (fd >= 0) {
@@ -122,6 +128,8 @@ void* DD_Bluetooth_StartAndroidProfile(void*)
   }
   g_ddBt.fspRunning = 0;
   s_threadRunning = 0;
+  // the task closes the session (and any transfer of it) as for the packet timer's time-out
+  if (s_bAppLeft && g_ddBt.phoneStillConnected) L_SEMA_Signal(SEMA_ANGLORA_DISCON);
   return nullptr;
 }
 
@@ -162,6 +170,10 @@ static void DD_BLUETOOTH_vCloseAndroidSession(void)
   s_AndroidListenSocket = s_listenChannel = -1;
   s_bAndRunning = 0;
   pthread_mutex_unlock(&s_lock);
+  if (s_bAppLeft.exchange(0) != 0 && g_ddBt.phoneStillConnected) {
+    DD_BT_vLog("app server: offered again for the app's next session");
+    DD_BT_vStartThread("fsp", DD_Bluetooth_StartAndroidProfile, nullptr);
+  }
 }
 
 void DD_BLUETOOTH_vSendAP2linkStopSession(void)

@@ -317,12 +317,17 @@ void DD_Bluetooth_vHandleHfpText(const char* data, int len)
   std::string s(data, strnlen(data, (size_t)(len > READ_MAX ? READ_MAX : len)));
   const char* text = s.c_str();
   const char* clip = strstr(text, "+CLIP: ");
-  if (const char* ciev = strstr(text, "+CIEV: ")) {
-    s_handleCiev(ciev);
+  // Every indicator line of the read, in order: a phone may send a set-up change, its RING and
+  // the caller's identification in one write.
+  bool ciev = false;
+  for (const char* c = strstr(text, "+CIEV: "); c != nullptr; c = strstr(c + 7, "+CIEV: ")) {
+    s_handleCiev(c);
     L_SEMA_Signal(SEMA_BT_HFP_CHANGE);
-    return;
+    ciev = true;
   }
-  const char* from = strstr(text, "RING") ? clip : clip ? text : nullptr;
+  // behind other lines the caller's line is read from its own start, so that their commas do
+  // not count as its fields
+  const char* from = ciev || strstr(text, "RING") ? clip : clip ? text : nullptr;
   if (from && DD_Bluetooth_handle_clip(from, (int)strlen(from)) >= 0) {
     // 1 (no name) still names the call by its number
     L_SEMA_Signal(SEMA_BT_PHONE_CALL);

@@ -158,10 +158,15 @@ int DD_Bluetooth_StartPhonebookAccessProfile(const char* bdaddr)
 
 // Message-access session.
 
+// The number of the newest session: one started while an older one still waits on its pipe (the
+// phone released and wanted again within a poll) takes over, and the older one ends quietly.
+static std::atomic<unsigned> s_mapSession{0};
+
 struct LINE_READER {
   int fd;
   std::string pending;
   int strikes;
+  unsigned session;
 };
 
 // The next complete line (line end kept) into line: 1, or 0 when the session must end.
@@ -175,17 +180,21 @@ static int s_nextLine(LINE_READER* r, std::string* line)
       r->strikes = 0;
       return 1;
     }
-    if (!g_ddBt.phoneStillConnected || r->strikes >= MAX_STRIKES) {
-      if (r->strikes >= MAX_STRIKES) DD_BT_vLog("Poll timeout");
+    if (!g_ddBt.phoneStillConnected || r->session != s_mapSession || r->strikes >= MAX_STRIKES) {
+      if (r->strikes >= MAX_STRIKES) DD_BT_vLog("MAP: the client's pipe failed");
       return 0;
     }
     struct pollfd p = {r->fd, POLLIN, 0};
     int n = poll(&p, 1, (int)DD_BT_u32ScaledMs(POLL_MS));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || !(p.revents & POLLIN)) {
+    // A quiet client is a phone without new messages, not a failure: the session stays until the
+    // client goes (its end of the pipe hangs up), says its time-out line, or the phone is released.
+    if (n == 0) continue;
+    if (n < 0 || !(p.revents & POLLIN)) {
       r->strikes++;
       continue;
     }
+    if (r->session != s_mapSession) return 0;  // the lines are the newer session's
     char buf[256];
     ssize_t got = read(r->fd, buf, sizeof buf);
     if (got <= 0) {
@@ -288,7 +297,7 @@ static int s_handleLine(LINE_READER* r, const std::string& line, bool first)
 // Handles the client's lines from fd until the session ends: 2 when it ended by "No".
 int DD_BT_iRunMapSession(int fd)
 {
-  LINE_READER r{fd, "", 0};
+  LINE_READER r{fd, "", 0, s_mapSession.load()};
   std::string line;
   int how = 1;
   for (bool first = true; how == 1 && s_nextLine(&r, &line); first = false) how = s_handleLine(&r, line, first);
@@ -298,6 +307,7 @@ int DD_BT_iRunMapSession(int fd)
 static void* s_mapThread(void* arg)
 {
   BT_ADDR_AND_PORT* ap = (BT_ADDR_AND_PORT*)arg;
+  const unsigned session = ++s_mapSession;
   g_ddBt.mapRunning = 1;
   HP_MakeDirsUnder(HP_Path(DD_BT_SBIN), HP_Path(DD_Bluetooth_pcMapBodyDir()));
   int fd = -1;
@@ -307,6 +317,15 @@ static void* s_mapThread(void* arg)
   g_ddBt.mapPid = pid;
   if (pid < 0) DD_BT_vLog("Error forking MAP");
   else DD_BT_iRunMapSession(fd);
+  if (session != s_mapSession) {  // taken over: the newer session owns the state and the reconnect
+    pid_t mine = pid;
+    g_ddBt.mapPid.compare_exchange_strong(mine, -1);
+    HP_BT_vEndChild(pid);
+    if (fd >= 0) close(fd);
+    free(ap->pAddr);
+    free(ap);
+    return nullptr;
+  }
   // ended by its own "No" the client has gone already: reaping it is all that is left
   HP_BT_vEndChild(g_ddBt.mapPid.exchange(-1));
   if (fd >= 0) close(fd);

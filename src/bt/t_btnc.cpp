@@ -416,7 +416,6 @@ void T_BTNC_vHandleNewData(FOURCHARID key, U32 value)
   else if (key == FCC("CEB3")) g_btnc.eTestPattern.store(value);
   else if (key == FCC("CEB4")) g_btnc.eFrequency.store(value);
   T_BTNC_vHandleVarekNewData(key, value);
-  T_BTNC_vHandleAccessoryNewData(key, value);
   T_BTNC_vHandleQuandelNewData(key, value);
 }
 
@@ -464,7 +463,9 @@ void T_BTNC_vHandleMail(GENERIC_MESSAGE* pMail)
       break;
     }
     case CMD_ID_RESET_POS: s_reset(); break;
-    case CMD_ID_KEY_CHANGE: T_BTNC_bHandleVarekDialogKey((const MSG_KEY_CHANGE*)pMail); break;
+    case CMD_ID_KEY_CHANGE:  // to the open device list, the downriggers' first
+      if (!T_BTNC_bHandlePellorDialogKey((const MSG_KEY_CHANGE*)pMail)) T_BTNC_bHandleVarekDialogKey((const MSG_KEY_CHANGE*)pMail);
+      break;
     case CMD_ID_RUN_SYSTEM: s_runSystem(); break;
     default:
       if (pMail->Cmd >= CMD_ID_BTNC_QUANDEL_START_SCAN && pMail->Cmd <= CMD_ID_BTNC_QUANDEL_SET_DEVICE_INFO)

@@ -66,13 +66,6 @@ std::atomic<T_BTNC_VAREK_BROADCAST_FN> s_pfnBroadcast{nullptr};
 VAREK_DEVICE_MENU s_lists[VAREK_NUM_MENU_TABS];
 VAREK_SETUP_MENU_CTRL s_ctrl;
 
-struct DialogLock {
-  DialogLock() { L_MUTEX_LockWait(RES_VAREK_DIALOG); }
-  ~DialogLock() { L_MUTEX_Unlock(RES_VAREK_DIALOG); }
-  DialogLock(const DialogLock&) = delete;
-  DialogLock& operator=(const DialogLock&) = delete;
-};
-
 bool s_newer(void) { return U_BLUETOOTH_ANCHOR_u32GetAnchorType() == ANCHOR_SKARVO; }
 bool s_single(void) { return s_v.eSearchResult.load() == SINGLE_VAREK; }
 
@@ -961,6 +954,12 @@ void T_BTNC_vRemoveVarekDeviceMenus(void)
   s_ctrl.pActiveItem = nullptr;
   s_ctrl.eVarekMenuState = VAREK_MENU_NONE;
   s_ctrl.eVarekDialogState = VAREK_DIALOG_HIDDEN;
+}
+
+BOOLEAN T_BTNC_bVarekDeviceListOpen(void)
+{
+  DialogLock hold;
+  return s_ctrl.eVarekMenuState != VAREK_MENU_NONE ? TRUE : FALSE;
 }
 
 BOOLEAN T_BTNC_bHandleVarekDialogKey(const MSG_KEY_CHANGE* pMsg)

@@ -122,6 +122,8 @@ void T_BTNC_vDrawVarekDeviceList(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER p
 void T_BTNC_vRemoveVarekDeviceMenus(void);
 // A key of the dialog: TRUE when the dialog took it.
 BOOLEAN T_BTNC_bHandleVarekDialogKey(const MSG_KEY_CHANGE* pMsg);
+// The dialog is open (the menus closing close it then).
+BOOLEAN T_BTNC_bVarekDeviceListOpen(void);
 void T_BTNC_vSetVarekDeviceFlyout(BOOLEAN bSelected);
 // The flyout's "Forget": the question; Yes forgets the focused entry, No closes the question.
 void T_BTNC_vVarekForgetDevice(void);

@@ -7,6 +7,7 @@
 
 #include "dd_bluetooth_int.h"
 #include "l_mbox.h"
+#include "l_mutex.h"
 #include "t_btnc.h"
 #include "u_quandel_types.h"
 
@@ -77,10 +78,18 @@ void T_BTNC_vSetupCETestMenu(void);
 void T_BTNC_vNameToItems(const char* pcName, U32 au32Items[8]);
 void T_BTNC_vItemsToName(const U32 au32Items[8], char acName[BTNC_NAME_BYTES + 1]);
 
-// ---- what the neighbouring parts of the task offer (least forms in t_btnc_nbr.cpp)
+// The device-list dialogs' lock, held for the scope (it nests): the dialogs' state and lists,
+// which their key handlers, the task and the view task's drawing share.
+struct DialogLock {
+  DialogLock() { L_MUTEX_LockWait(RES_VAREK_DIALOG); }
+  ~DialogLock() { L_MUTEX_Unlock(RES_VAREK_DIALOG); }
+  DialogLock(const DialogLock&) = delete;
+  DialogLock& operator=(const DialogLock&) = delete;
+};
+
+// ---- what the neighbouring parts of the task offer
 void T_BTNC_vDisplayVarekStatusBanner(BOOLEAN bShow);
 void T_BTNC_vHandleVarekSema(SEMA nSema);
-void T_BTNC_vHandleAccessoryNewData(FOURCHARID key, U32 value);
 void T_BTNC_vHandleQuandelMail(GENERIC_MESSAGE* pMail);
 void T_BTNC_vHandleQuandelTimer(void);
 void T_BTNC_vSetupVarekMenus(BOOLEAN bSetup);

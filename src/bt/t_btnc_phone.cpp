@@ -57,16 +57,30 @@ static std::string s_callerCopy(void)
   return std::string(g_btnc.acCaller, sizeof g_btnc.acCaller);
 }
 
+// The caller text of the incoming-call box last shown (guarded by g_btnc.lock): the box has no
+// time-out, so the call's end removes it by the text it shows, whatever the caller text is then.
+static std::string s_shownCallBox;
+
 static void s_showCall(INFO_ICON_TYPE eIcon, U32 u32Seconds)
 {
   const std::string caller = s_callerCopy();
+  if (eIcon == ICON_INCOMING_PHONE_CALL) {
+    std::lock_guard<std::mutex> hold(g_btnc.lock);
+    s_shownCallBox = caller;
+  }
   T_MESSAGEBOX_vSetupInfoMessageWithIcon(caller.data(), eIcon, u32Seconds);
 }
 
 static void s_removeCallerBoxes(void)
 {
   const std::string caller = s_callerCopy();
+  std::string shown;
+  {
+    std::lock_guard<std::mutex> hold(g_btnc.lock);
+    shown.swap(s_shownCallBox);
+  }
   T_MESSAGEBOX_vRemoveAllMatchingInfo(caller.data());
+  if (!shown.empty() && shown != caller) T_MESSAGEBOX_vRemoveAllMatchingInfo(shown.data());
 }
 
 static void s_clearCaller(void)
@@ -106,8 +120,12 @@ static bool s_takeIndicators(const int* v, int* pnPrevSetup)
       toneDue = false;  // it sounded with the first box
     }
     g_btnc.bIncomingCallRaised.store(false);
-    std::lock_guard<std::mutex> hold(g_btnc.lock);
-    s_takeCaller();
+    // Once the ringing has ended without a call the driver has let go of the caller's name and
+    // gives the bare number: the call keeps the text its box and the missed-call notice show.
+    if (v[3] != 0 || v[2] == 1) {
+      std::lock_guard<std::mutex> hold(g_btnc.lock);
+      s_takeCaller();
+    }
   }
   {
     std::lock_guard<std::mutex> hold(g_btnc.lock);

@@ -242,9 +242,11 @@ const char s_acIdentify[] =
 void s_identifyYes(void) { T_MESSAGEBOX_vRemoveAllMatching(s_acIdentify); }
 
 const char s_acForgetMaster[] = "Forgetting the Master Downrigger will remove this downrigger from the network.";
-void s_forgetNo(void) { T_MESSAGEBOX_vRemoveAllMatching(s_acForgetMaster); }
+}  // namespace
 
-void s_forgetYes(void)
+void T_BTNC_vHandlePellorForgetNo(void) { T_MESSAGEBOX_vRemoveAllMatching(s_acForgetMaster); }
+
+void T_BTNC_vHandlePellorForgetYes(void)
 {
   T_MESSAGEBOX_vRemoveAllMatching(s_acForgetMaster);
   const jsonDeviceId e = (jsonDeviceId)g_btncQuandel.eIdForget.load();
@@ -260,6 +262,8 @@ void s_forgetYes(void)
     U_QUANDEL_CONTROL_PROFILE_nForgetPairingCommand(e);
   }
 }
+
+namespace {
 
 const char s_acForgetSkarvo[] =
     "Your ORNAX unit cannot be paired to both a Bluetooth shallow water anchor and a Bluetooth downrigger at the same "
@@ -337,7 +341,7 @@ bool s_allowed(jsonDeviceId e) { return s_ready() && !s_held(e); }
 void s_forgetDevice(const QuandelDeviceMsg* m)
 {
   g_btncQuandel.eIdForget = m->eDeviceId;
-  T_MESSAGEBOX_vSetupConfMessageWithTitleSwapped(s_acForgetMaster, s_forgetYes, s_forgetNo, TRUE, 0);
+  T_MESSAGEBOX_vSetupConfMessageWithTitleSwapped(s_acForgetMaster, T_BTNC_vHandlePellorForgetYes, T_BTNC_vHandlePellorForgetNo, TRUE, 0);
   if (m->bLocal) s_click(true);
 }
 
@@ -371,8 +375,11 @@ void T_BTNC_vRefreshQuandelDeviceTable(void)
 {
   jsonDeviceInfoArray copy = {};
   U_QUANDEL_CONTROL_PROFILE_nGetDeviceInfoArray(&copy);
-  std::lock_guard<std::mutex> hold(s_deviceLock);
-  s_QuandelDeviceInfoArray = copy;
+  {
+    std::lock_guard<std::mutex> hold(s_deviceLock);
+    s_QuandelDeviceInfoArray = copy;
+  }
+  T_BTNC_vPellorDeviceTableChanged(&copy);
 }
 
 void T_BTNC_vCopyQuandelDeviceTable(jsonDeviceInfoArray* pOut)
@@ -615,5 +622,6 @@ void T_BTNC_vResetQuandelForTest(void)
   g_btncQuandel.bUpdateMenu = g_btncQuandel.bForgetAfterDisconnect = false;
   g_btncQuandel.bSearchingShown = g_btncQuandel.bConnectingShown = false;
   g_btncQuandel.u32Otxs = 0;
+  T_BTNC_vRemoveQuandelDeviceMenus();
   T_BTNC_vResetQuandelEventsForTest();
 }

@@ -9,6 +9,9 @@
 #include "g_fonts.h"
 #include "g_icon.h"
 #include "l_mbox.h"
+#include "u_keyboard.h"
+#include "u_quandel_dialog.h"
+#include "u_view.h"
 #include "u_quandel_control_profile.h"
 #include "u_quandel_mail.h"
 
@@ -63,9 +66,29 @@ void T_BTNC_vMenuQuandelPreset4(void);
 void T_BTNC_vMenuQuandelPreset5(void);
 void T_BTNC_vMenuQuandelDepthRecall(void);
 void T_BTNC_vMenuQuandelIdentify(void);  // every downrigger
-// The device-list dialog: opened by its menu item, closed with its keys and layer.
+// The forget-master question's answers (message-box task): Yes forgets downrigger 1 (after the
+// disconnect when linked) or, for another downrigger, sends its forget when it is still.
+void T_BTNC_vHandlePellorForgetYes(void);
+void T_BTNC_vHandlePellorForgetNo(void);
+
+// ---- the device-list dialog (layer PELLOR_DEVICE_LIST_LAYER)
+// The menu action: opens the dialog on the controller's devices with a good click; a bad click
+// and nothing opened while the profile takes no commands or the dialog is already open.
 void T_BTNC_vPellorDeviceList(void);
+// The view task's draw call of the layer.
+void T_BTNC_vDrawPellorDeviceList(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
+// A key mail of the task: FALSE when the dialog is not open (the key is not its).
+BOOLEAN T_BTNC_bHandlePellorDialogKey(const MSG_KEY_CHANGE* pMsg);
+// The dialog's calls (its key handler, in the task): the flyout hook (nothing to do), the
+// forget question of the highlighted row, and the close (also when the menus close or the link
+// loses its authorisation): keys and layer given back, the state to closed.
+void T_BTNC_vSetQuandelDeviceFlyout(BOOLEAN bSelected);
+void T_BTNC_vQuandelForgetDevice(void);
 void T_BTNC_vRemoveQuandelDeviceMenus(void);
+// The question's answers (message-box task): Yes forgets the highlighted row's device (the list
+// closes for the master, else shows its first row again), No only takes the question away.
+void T_BTNC_vSendQuandelForgetMsg(void);
+void T_BTNC_vQuandelCancelForget(void);
 // The label icons of downriggers 1..4 taken again from 'OBL1'..'OBL4' (invalid labels keep
 // theirs); the icon of downrigger n, nullptr outside 1..4.
 void T_BTNC_vRenumberIcons(void);

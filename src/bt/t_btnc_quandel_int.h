@@ -27,6 +27,10 @@ U32 T_BTNC_u32QuandelLabel(int nDevice);
 // copied out, under its lock.
 void T_BTNC_vRefreshQuandelDeviceTable(void);
 void T_BTNC_vCopyQuandelDeviceTable(jsonDeviceInfoArray* pOut);
+// The table copy was taken again: an open device list follows its number of rows.
+void T_BTNC_vPellorDeviceTableChanged(const jsonDeviceInfoArray* pTable);
+// Tests only: the device list's state record as it stands.
+PELLOR_SETUP_MENU_CTRL T_BTNC_PellorDeviceSetupCtrlForTest(void);
 // The pairing search: its box, then the profile's scan.
 void T_BTNC_vPairPellor(void);
 // One event mail: the profile first, then the task's reaction; the parameters are freed.

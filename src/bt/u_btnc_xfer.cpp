@@ -6,6 +6,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -24,7 +25,6 @@
 #include "t_mmc_storage.h"
 #include "t_startup_bt_seam.h"
 #include "u_btnc_upload.h"
-#include "u_sha1.h"
 #include "u_wstring.h"
 
 enum { CARD_WAIT_TRIES = 100, CARD_WAIT_US = 100000, CHART_RELOAD_TRIES = 5000, CHART_RELOAD_US = 2000 };
@@ -138,16 +138,21 @@ BOOLEAN T_BTNC_bVerifyDownload(const char* pcPath, const char* pcSha1)
     if (f) fclose(f);
     return FALSE;
   }
-  SHA1_CTX ctx;
-  U_SHA1_vReset(&ctx);
+  // OpenSSL's digest, which the update's verification uses too: several times the unit's own
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  bool ok = ctx != nullptr && EVP_DigestInit_ex(ctx, EVP_sha1(), nullptr) == 1;
   static U8 buf[64 * 1024];
   size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) U_SHA1_vInput(&ctx, buf, (U32)n);
-  const bool readOk = ferror(f) == 0;
+  while (ok && (n = fread(buf, 1, sizeof buf, f)) > 0) ok = EVP_DigestUpdate(ctx, buf, n) == 1;
+  ok = ok && ferror(f) == 0;
   fclose(f);
-  if (!readOk || U_SHA1_bFinal(&ctx)) return FALSE;
+  U8 digest[EVP_MAX_MD_SIZE];
+  unsigned len = 0;
+  ok = ok && EVP_DigestFinal_ex(ctx, digest, &len) == 1 && len == 20;
+  EVP_MD_CTX_free(ctx);
+  if (!ok) return FALSE;
   char hex[41];
-  for (int i = 0; i < 5; ++i) snprintf(hex + 8 * i, 9, "%08x", (unsigned)ctx.H[i]);
+  for (unsigned i = 0; i < len; ++i) snprintf(hex + 2 * i, 3, "%02x", (unsigned)digest[i]);
   return strcmp(hex, pcSha1) == 0 ? TRUE : FALSE;
 }
 

@@ -661,13 +661,37 @@ static void s_vUnregisterService(const ETH_UPDATE_INFO& r)
 
 // ---- serving on port 50001
 
+static bool s_bExchanging;              // in the autopilot exchange (counted as a serving too)
+static std::vector<RTXCMSG*> s_deferred;  // its mail that waits until the exchange has ended
+
+// Mail that gives an autopilot exchange up; the rest waits for the task's loop, as it did while
+// the exchange held the task.
+static bool s_bEndsExchange(const GENERIC_MESSAGE* g)
+{
+  if (g->Cmd == CMD_ID_SHUTDOWN || g->Cmd == CMD_ID_RESET_POS) return true;
+  const MESSAGE_NEW_DATA* m = (const MESSAGE_NEW_DATA*)g;
+  return g->Cmd == CMD_ID_NEW_DATA && (m->FourCharId == FCC("CSD0") || m->FourCharId == FCC("CSD1"));
+}
+
 // Mail that comes while a file is served: a shutdown or a card change gives the serving up.
 static void s_vMailWhileServing(void)
 {
   while (RTXCMSG* mail = L_MBOX_Receive(M_ETHUPDATE)) {
+    if (s_bExchanging && !s_bEndsExchange((const GENERIC_MESSAGE*)mail)) {
+      s_deferred.push_back(mail);
+      continue;
+    }
     T_ETH_UPDATER_vHandleMail(mail);
     H_MEMORY_vDumpMail(mail);
   }
+}
+
+// The exchange's waiting mail goes back to the mailbox, in the order it came.
+static void s_vResendDeferred(void)
+{
+  for (RTXCMSG* mail : s_deferred)
+    if (L_MBOX_Send(M_ETHUPDATE, mail, mail->MsgPriority, mail->sema) != 0) H_MEMORY_vDumpMail(mail);
+  s_deferred.clear();
 }
 
 // Waits for fd to become ready (events), at most the serving wait, taking mail meanwhile;
@@ -1003,17 +1027,55 @@ void T_ETH_UPDATER_vLookForClients(void)
 
 // ---- the autopilot road
 
+// Inside the task's autopilot exchange its mail is taken while it waits on the autopilot (a
+// shutdown or a card change gives the exchange up, as it does a serving).
+
+// Waits up to u32WaitMs for the socket, in ticks between which the exchange's mail is taken;
+// the poll's result, or -1 when the exchange was given up.
+static int s_nPollExchange(struct pollfd* p, U32 u32WaitMs)
+{
+  const U64 end = L_CLOCK_qwGetTimeInMillis() + u32WaitMs;
+  for (;;) {
+    const U64 now = L_CLOCK_qwGetTimeInMillis();
+    const U32 left = now >= end ? 0 : (U32)(end - now);
+    const int n = poll(p, 1, s_bExchanging && left > (U32)SERVE_TICK_MS ? (int)SERVE_TICK_MS : (int)left);
+    if (n != 0 || !s_bExchanging) return n;
+    s_vMailWhileServing();
+    if (s_bServeAbandoned) return -1;
+    if (left <= (U32)SERVE_TICK_MS) return 0;
+  }
+}
+
+// Every byte to the autopilot, each part within the autopilot's wait: a peer that takes
+// nothing ends the exchange instead of holding the task in a send.
+static bool s_bSendToPilot(int fd, const U8* p, size_t n)
+{
+  while (n > 0) {
+    const ssize_t k = send(fd, p, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (k > 0) {
+      p += k, n -= (size_t)k;
+      continue;
+    }
+    if (k < 0 && errno == EINTR) continue;
+    if (k == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+    struct pollfd q = {fd, POLLOUT, 0};
+    if (s_nPollExchange(&q, CORVIO_WAIT_MS) <= 0 || (q.revents & POLLOUT) == 0) return false;
+  }
+  return true;
+}
+
 static bool s_bSendMsg(int fd, U8 id, U8 file, U16 version, U32 length)
 {
   const CORVIO_UPDMSG m = {0, id, file, version, length};
   U8 b[CORVIO_UPDMSG_BYTES];
   T_ETH_UPDATER_vPackMsg(&m, b);
-  for (size_t sent = 0; sent < sizeof b;) {
-    const ssize_t k = send(fd, b + sent, sizeof b - sent, MSG_NOSIGNAL);
-    if (k <= 0) return false;
-    sent += (size_t)k;
-  }
-  return true;
+  return s_bSendToPilot(fd, b, sizeof b);
+}
+
+// Only the ids of the wire: a byte outside them is a broken peer.
+static CORVIO_UPDMSG_ID s_eWireId(U8 u8Id)
+{
+  return u8Id >= UPDMSG_ACK && u8Id <= UPDMSG_END_OF_FILE ? (CORVIO_UPDMSG_ID)u8Id : UPDMSG_INVALID;
 }
 
 CORVIO_UPDMSG_ID T_ETH_UPDATER_eCorvioGetMsg(int nSocket, CORVIO_UPDMSG* pMsg, U32 u32WaitMs)
@@ -1023,7 +1085,7 @@ CORVIO_UPDMSG_ID T_ETH_UPDATER_eCorvioGetMsg(int nSocket, CORVIO_UPDMSG* pMsg, U
     size_t got = 0;
     while (got < sizeof b) {
       struct pollfd p = {nSocket, POLLIN | POLLPRI, 0};
-      const int n = poll(&p, 1, (int)u32WaitMs);
+      const int n = s_nPollExchange(&p, u32WaitMs);
       if (n == 0) return UPDMSG_TIMEOUT;
       if (n < 0) return UPDMSG_INVALID;
       if ((p.revents & POLLPRI) != 0) return UPDMSG_DONE;
@@ -1032,7 +1094,10 @@ CORVIO_UPDMSG_ID T_ETH_UPDATER_eCorvioGetMsg(int nSocket, CORVIO_UPDMSG* pMsg, U
       got += (size_t)k;
     }
     T_ETH_UPDATER_vUnpackMsg(b, pMsg);
-    if (pMsg->u8MsgId != UPDMSG_WAIT) return (CORVIO_UPDMSG_ID)pMsg->u8MsgId;
+    if (pMsg->u8MsgId != UPDMSG_WAIT) return s_eWireId(pMsg->u8MsgId);
+    // a peer that answers "wait" for ever still lets the task take its mail
+    if (s_bExchanging) s_vMailWhileServing();
+    if (s_bExchanging && s_bServeAbandoned) return UPDMSG_INVALID;
   }
 }
 
@@ -1054,11 +1119,7 @@ static bool s_bDeliverToCorvio(int fd, ETH_UPDATE_INFO& r, CORVIO_UPDMSG* pLast)
       ok = false;
       break;
     }
-    for (size_t k = 0; k < want;) {
-      const ssize_t n = send(fd, block + k, want - k, MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      k += (size_t)n;
-    }
+    if (!s_bSendToPilot(fd, block, want)) return false;
     sent += (U32)want;
     if (++unacked == 4) {
       if (T_ETH_UPDATER_eCorvioGetMsg(fd, pLast, wait) != UPDMSG_ACK) return false;
@@ -1116,7 +1177,7 @@ static void s_vCorvioDelivery(int fd, S32 row)
   s_vRedraw();
 }
 
-void T_ETH_UPDATER_vCorvioExchange(int nSocket)
+static void s_vCorvioConversation(int nSocket)
 {
   CORVIO_UPDMSG m = {};
   s_eCorvioState = 0;
@@ -1141,6 +1202,21 @@ void T_ETH_UPDATER_vCorvioExchange(int nSocket)
   const S32 row = s_s8RegisteredIndex.load();
   if (s_eUpdateState.load() == UPDATING && s_bCorvioRow(row) && s_UpdateInfo[row].bClientReady)
     s_vCorvioDelivery(nSocket, row);
+}
+
+// The exchange counts as a serving: mail that would close the rows waits until it ends.
+void T_ETH_UPDATER_vCorvioExchange(int nSocket)
+{
+  {
+    std::lock_guard<std::recursive_mutex> g(s_lock);
+    s_bServing = s_bExchanging = true, s_bServeAbandoned = false;
+  }
+  s_vCorvioConversation(nSocket);
+  std::lock_guard<std::recursive_mutex> g(s_lock);
+  s_bServing = s_bExchanging = false;
+  if (s_bServeAbandoned) T_ETH_UPDATER_vResetRows();
+  s_bServeAbandoned = false;
+  s_vResendDeferred();
 }
 
 static void s_vCorvioService(void)
@@ -1513,7 +1589,8 @@ void T_ETH_UPDATER_vShownText(char* pcOut, size_t nOut)
 void T_ETH_UPDATER_vResetForTest(void)
 {
   std::lock_guard<std::recursive_mutex> g(s_lock);
-  s_bServing = s_bServeAbandoned = false;
+  s_bServing = s_bServeAbandoned = s_bExchanging = false;
+  s_bShutdown.store(false);
   T_ETH_UPDATER_vResetRows();
   for (ETH_UPDATE_INFO& r : s_UpdateInfo) r.clientVersion = 0, r.bClientReady = false;
   s_s8RegisteredIndex.store(0);

@@ -118,6 +118,7 @@ void T_MMC_vStart(void)
   s_setBoolean(FCC("CSNE"), FALSE);
   H_DATABASE_bRegisterForDataWithConditions(FCC("DLUA"), M_MMC, TRUE, FALSE, FALSE);
   T_MMC_vClearUpdateQueried();
+  T_MMC_vClearUnfinishedUpdate();
 }
 
 void T_MMC_vMain(void)
@@ -334,8 +335,10 @@ BOOLEAN T_MMC_bMountVFAT(int nDevice, BOOLEAN bSoftwareUpdate)
   char dev[32];
   snprintf(dev, sizeof dev, "/dev/mmcblk%1dp1", nDevice == 0 ? 0 : 2);
   const char* const argv[] = {"/bin/mount", dev, s_cExtMount, nullptr};
-  if (HP_RunProgram(argv, true, nullptr) == (127 << 8)) {
-    log_me("[%d]%s: vfork error\n", __LINE__, __func__);
+  const int status = HP_RunProgram(argv, true, nullptr);
+  if (status != 0) {
+    // nothing is mounted there: the card goes back to its slot untouched
+    log_me("[%d]%s: mount of %s failed, status %d", __LINE__, __func__, dev, status);
     U_MMC_vSetCardUnmounted(nDevice, FALSE);
     L_SEMA_Signal(SEMA_TIMER_MMC);
     return FALSE;
@@ -400,14 +403,12 @@ static bool s_bSafeFileName(const char* pcFile)
          !strstr(pcFile, "..");
 }
 
+// TRUE only when the program ran and ended with status 0.
 static bool s_bRun(const char* const argv[])
 {
   const int status = HP_RunProgram(argv, true, nullptr);
-  if (status == (127 << 8)) {
-    log_me("[%d]%s: vfork error\n", __LINE__, __func__);
-    return false;
-  }
-  return true;
+  if (status != 0) log_me("[%d]%s: %s ended with status %d", __LINE__, __func__, argv[0], status);
+  return status == 0;
 }
 
 void T_MMC_vRemountForBT(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate)
@@ -423,17 +424,21 @@ void T_MMC_vRemountForBT(const char* pcDir, const char* pcFile, int nDevice, BOO
   s_quiet();
   if (!T_MMC_bMountVFAT(nDevice, bSoftwareUpdate)) return;
   log_me("[%d]%s: cCmd %s", __LINE__, __func__, source);
+  // The received file is removed only once its copy is on the card; whatever fails, the card
+  // goes back to its slot.
+  bool bDone = false;
   if (bSoftwareUpdate) {
     const char* const mv[] = {"/bin/mv", "--", source, s_cExtMount, nullptr};
-    if (!s_bRun(mv)) return;
+    bDone = s_bRun(mv);
     HP_Sync();
   } else {
     const char* const cp[] = {"/bin/cp", "-R", "--", source, s_cExtMount, nullptr};
-    if (!s_bRun(cp)) return;
+    bDone = s_bRun(cp);
     HP_Sync();
     const char* const rm[] = {"/bin/rm", "-rf", "--", source, nullptr};
-    if (!s_bRun(rm)) return;
+    if (bDone) s_bRun(rm);
+    else log_me("[%d]%s: the copy of %s to the card failed: the file is kept", __LINE__, __func__, source);
   }
   T_MMC_vUnmountVFAT(nDevice);
-  if (!bSoftwareUpdate) U_MMC_vSetPlotvaultDevice(nDevice);
+  if (bDone && !bSoftwareUpdate) U_MMC_vSetPlotvaultDevice(nDevice);
 }

@@ -56,9 +56,12 @@ static const char s_cCopyDir[] = "/tmp/korvel_update";
 static const char s_cCopy[] = "/tmp/korvel_update/update.bin";
 static const char s_cHandOver[] = "/tmp/up_fname.txt";
 static const char s_cHandOverNew[] = "/tmp/up_fname.txt.new";
+static const char s_cInstalled[] = "/usr/korvel/installed_update.txt";
 static const char s_cYellow[] = "\033[33m", s_cRed[] = "\033[31m", s_cReset[] = "\033[0m";
 
 static const ARRAY_OF_STRING_PTRS s_txtInvalid = U_WSTRING_TEXT27("Update File is Invalid");
+static const ARRAY_OF_STRING_PTRS s_txtNoRoom =
+    U_WSTRING_TEXT27("Not enough room in the unit to check the update file");
 static const ARRAY_OF_STRING_PTRS s_txtNoUpdate =
     U_WSTRING_TEXT27("Current software version #.###, MMC/SD card version #.###. No update required.");
 static const ARRAY_OF_STRING_PTRS s_txtLong1 = U_WSTRING_TEXT27(
@@ -196,6 +199,17 @@ U32 T_MMC_u32CurrentVersionNumber(void)
   char narrow[sizeof(VERSION_INFO::version)];
   U_WSTRING_vUnicode2Ascii(narrow, VERSION_pversion_infoGetCurrentVersion()->version, sizeof narrow, FALSE);
   return (U32)((atof(narrow) + 0.000001) * 1000.0);
+}
+
+U32 T_MMC_u32InstalledVersionNumber(void)
+{
+  const int fd = open(HP_Path(s_cInstalled).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  char text[16] = {};
+  const ssize_t n = fd < 0 ? -1 : read(fd, text, sizeof text - 1);
+  if (fd >= 0) close(fd);
+  if (n <= 0 || text[0] < '0' || text[0] > '9') return T_MMC_u32CurrentVersionNumber();
+  const unsigned long long v = strtoull(text, nullptr, 10);
+  return v == 0 || v > 0xFFFFFFFFull ? T_MMC_u32CurrentVersionNumber() : (U32)v;
 }
 
 // ---- question keys
@@ -436,6 +450,7 @@ static bool s_bVerifiedCopy(int fd, const std::string& board)
   const UPDATE_CHECK e = U_UPDATE_eCopyAndVerify(fd, s_cCopy, trailer);
   if (e == UPDATE_NO_ROOM) {
     log_me("[%d]%s: no room for a copy of %s: skipped", __LINE__, __func__, board.c_str());
+    s_vNote(s_txtNoRoom);  // a file that cannot be checked is never offered, but the user hears why
     return false;
   }
   if (e != UPDATE_VERIFIED) {
@@ -465,7 +480,7 @@ static void s_vExamine(int nDevice, const std::string& board)
     return;
   }
   log_me("%sRead in file %s%s", s_cYellow, board.c_str(), s_cReset);
-  const U32 current = T_MMC_u32CurrentVersionNumber();
+  const U32 current = T_MMC_u32InstalledVersionNumber();
   if (!s_bMeantForUs(trailer, &version)) {
     close(fd);
     return;
@@ -498,6 +513,16 @@ void T_MMC_vUpdateFlash(int nDevice)
   while (struct dirent* e = readdir(d))
     if (s_bCandidateName(e->d_name)) s_vExamine(nDevice, dir + e->d_name);
   closedir(d);
+}
+
+void T_MMC_vClearUnfinishedUpdate(void)
+{
+  // a cut during the copy or at a question: the copy was never handed over, or the installer
+  // has run since
+  for (const char* board : {s_cCopy, s_cHandOverNew}) {
+    const std::string real = HP_Path(board);
+    if (HP_bMayWrite(real.c_str()) && unlink(real.c_str()) == 0) log_me("[%d]%s: removed %s", __LINE__, __func__, board);
+  }
 }
 
 BOOLEAN T_MMC_bUpdateQueried(void) { return s_bUpdateQueried.load() ? TRUE : FALSE; }

@@ -35,6 +35,10 @@ U32 T_MMC_u32FetchNewCodeVersion(const U8* pu8Trailer, U32 u32Length);
 BOOLEAN T_MMC_bUpdateModelName(U32 u32Model, char acName[UPDATE_MODEL_NAME_BYTES]);
 // The software's own version number, read back from its version text.
 U32 T_MMC_u32CurrentVersionNumber(void);
+// The version an update file is weighed against: the one the installer recorded in
+// "/usr/korvel/installed_update.txt" (decimal) when it installed an update file, else the
+// software's own. A file of that version is then not offered again.
+U32 T_MMC_u32InstalledVersionNumber(void);
 
 // Writes "/tmp/up_fname.txt" naming pcBoardPath for the installer (whole or not at all); FALSE
 // when it could not be written.
@@ -59,6 +63,9 @@ void T_MMC_vDrawReflashProgressScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION_POIN
 // directory is offered only before); the card task clears it at its start.
 BOOLEAN T_MMC_bUpdateQueried(void);
 void T_MMC_vClearUpdateQueried(void);
+// At the card task's start: removes what an update cut short left in the unit (its verified
+// copy, a half-written hand-over file).
+void T_MMC_vClearUnfinishedUpdate(void);
 
 // Tests: called with the exit status in place of the shutdown and the end of the process,
 // after "/tmp/up_fname.txt" is written; null restores them.

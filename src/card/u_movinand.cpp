@@ -412,11 +412,73 @@ static bool s_bCompare(const std::string& real, const char* pcShown, const char*
   return ok;
 }
 
+// ---- the directory copy
+
+// One regular file of the card to the store: never through a link in the store, the bytes
+// synced before the copy counts.
+static bool s_bCopyFile(const std::string& from, const std::string& to, const char* pcName, U8* pBuf)
+{
+  const int src = s_openFile(from, O_RDONLY);
+  if (src < 0) return s_bFail("Open file failed on copy %s", pcName);
+  const int dst = HP_bMayWrite(to.c_str()) ? s_openFile(to, O_WRONLY | O_CREAT | O_TRUNC) : -1;
+  struct stat st;
+  const U64 size = fstat(src, &st) == 0 ? (U64)st.st_size : 0;
+  bool ok = dst >= 0 || s_bFail("Couldn't create %s on copy", pcName);
+  if (ok) s_vShow("Copying %s to MoviNAND (%d%%)", pcName, 0);
+  for (U64 done = 0; ok && done < size;) {
+    s_vShow("Copying %s to MoviNAND (%d%%)", pcName, s_percent(done, size));
+    const ssize_t n = s_readFull(src, pBuf, BLOCK_BYTES, (off_t)done);
+    if (n <= 0) ok = s_bFail("MMC Read failed on copy %s", pcName);
+    else if (!s_bWriteFull(dst, pBuf, (size_t)n, (off_t)done)) ok = s_bFail("Write failed on copy %s", pcName);
+    else done += (U64)n;
+  }
+  if (ok && size > 0) s_vShow("Copying %s to MoviNAND (%d%%)", pcName, 100);
+  if (ok && fsync(dst) != 0) ok = s_bFail("Write failed on copy %s", pcName);
+  close(src);
+  if (dst >= 0) close(dst);
+  return ok;
+}
+
+// A directory of the store for a card directory: made when absent, never a link.
+static bool s_bStoreDir(const std::string& to, const char* pcName)
+{
+  if (s_bIsDir(to)) return true;
+  struct stat st;
+  if (lstat(to.c_str(), &st) == 0 || !HP_bMayWrite(to.c_str()) || mkdir(to.c_str(), 0755) != 0)
+    return s_bFail("Couldn't create directory %s on copy", pcName);
+  return true;
+}
+
+// Every file and directory under the card directory into the store directory; a link or any
+// other kind of entry on the card is refused rather than followed off the card.
+static bool s_bCopyDir(const std::string& from, const std::string& to, U8* pBuf, int depth)
+{
+  DIR* d = depth < (int)MAX_DEPTH ? opendir((from + "/").c_str()) : nullptr;
+  if (d == nullptr) return s_bFail("Couldn't find directory %s for copy", HP_BoardPath(from.c_str()).c_str());
+  bool ok = true;
+  while (ok) {
+    struct dirent* e = readdir(d);
+    if (e == nullptr) break;
+    if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+    const std::string a = from + "/" + e->d_name, b = to + "/" + e->d_name;
+    struct stat st;
+    if (lstat(a.c_str(), &st) != 0) ok = s_bFail("Open file failed on copy %s", e->d_name);
+    else if (S_ISDIR(st.st_mode)) ok = s_bStoreDir(b, e->d_name) && s_bCopyDir(a, b, pBuf, depth + 1);
+    else if (S_ISREG(st.st_mode)) ok = s_bCopyFile(a, b, e->d_name, pBuf);
+    else ok = s_bFail("Couldn't copy %s: not a file or directory", e->d_name);
+  }
+  closedir(d);
+  return ok;
+}
+
 static bool s_bCopy(const std::string& real, const char* pcShown)
 {
   if (s_bIsDir(real)) {
     s_vDetail("Directory %s was copied successfully", pcShown);
-    return true;
+    std::vector<U8> work(BLOCK_BYTES);
+    std::string store = HP_Path(s_storeDir().c_str());
+    while (store.size() > 1 && store.back() == '/') store.pop_back();
+    return s_bCopyDir(real, store, work.data(), 0);
   }
   s_vDetail("Image %s was copied successfully", pcShown);
   const int card = s_openFile(real, O_RDONLY);

@@ -34,6 +34,7 @@
 #include "t_nav_twr_near.h"
 #include "t_nav_views.h"
 #include "u_corvio_menus.h"
+#include "u_chart_generic.h"
 #include "u_chart_generic_lakelist.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
@@ -337,7 +338,8 @@ static bool s_contourOffered(void)
 // RES_TVM_QZIMAGE. FALSE: no contour to offer.
 static bool s_contourAtCursor(POINT cursor)
 {
-  const U32 source = T_NAV_u32GetMapSource();
+  // the chart source drawn (lake-map chart 1, in-house base map 4), not the map source setting
+  const U32 source = (U32)U_CHART_GENERIC_eGetChartSourceMode();
   if (s_bSonarCursorView || !T_NAV_ITEM_bTrue("IPNE") || !(s_contourLinesOn() || source == MAP_SOURCE_BASE_MAP)) return false;
   const S32 state = g_NAV_tFTCData.s32FtcType;
   if (g_NAV_bFTCNavOn && (g_NAV_pContourAddr || state == FTC_TYPE_LIVE_MAP || state == FTC_TYPE_ENGINE)) return false;

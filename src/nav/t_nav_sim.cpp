@@ -201,9 +201,9 @@ static bool s_speedSource(BOOLEAN bEnabled, U32 nip)
     if (!s_bCorvioOn) b.fTurnGain = 0.8f;
     s_bCorvioOn = TRUE;
     BOOLEAN bProp = FALSE;
-    U32 setting = 0;
+    F32 setting = 0;  // the propeller speed, 0 to 10, a float
     H_DATABASE_bFetchBoolean(FCC("IPRP"), &bProp, nullptr, nullptr);
-    H_DATABASE_bFetchU32(FCC("IPPT"), &setting, nullptr, nullptr);
+    H_DATABASE_bFetchFloat(FCC("IPPT"), &setting, nullptr, nullptr);
     b.fSpeedMetresPerSecond = b.fSpeedLimitMetresPerSecond = bProp ? (float)(setting * 0.1 * 1.34112) : 0.0f;
     return true;
   }

@@ -12,8 +12,10 @@
 #include "t_corvio.h"
 #include "t_corvio_int.h"
 #include "t_corvio_nbr.h"
+#include "t_corvio_route.h"
 #include "t_corvio_state.h"
 #include "t_nav.h"
+#include "t_nav_group_data.h"
 #include "t_nav_marks.h"
 #include "t_nav_progress.h"
 #include "t_nav_task.h"
@@ -542,6 +544,23 @@ static void s_followTrailix(GMSG_CRVO_U_TRAILIX* b)
   s_autoProp();
 }
 
+// The route's first target is the waypoint at the current route entry 'INIP'. Nothing starts
+// when the route could not be taken; the unreferenced records are collected either way.
+static void s_followRoute(GMSG_CRVO_U_ROUTE* b)
+{
+  s_endCurrentMode(true);
+  s_originAtBoat(&b->s32OriginPtX, &b->s32OriginPtY);
+  if (T_CORVIO_bProcessRouteFollow(b)) {
+    const U32 entry = s_fetchU32(FCC("INIP"));
+    const WAYPOINT* w = entry < g_NAV_CurrentRoute.nCount && entry < NAV_ROUTE_POINTS
+                            ? T_NAV_pGetWaypoint(g_NAV_CurrentRoute.anWaypoint[entry])
+                            : nullptr;
+    if (w) T_CORVIO_vSetLegPoint(LEG_TARGET, w->pt);
+    s_autoProp();
+  }
+  T_NAV_GROUP_DATA_vScanGroupForGarbageCollection((U16)T_NAV_GROUP_DATA_nGetRootGroup());
+}
+
 void T_CORVIO_vSimulateGmsg(GMSG_ID_TYPE eMsgID, const G_DATA_TYPE*, void* pMsg)
 {
   if (!pMsg) return;
@@ -552,6 +571,7 @@ void T_CORVIO_vSimulateGmsg(GMSG_ID_TYPE eMsgID, const G_DATA_TYPE*, void* pMsg)
     case GMSG_ID_CRVO_U_GOTO_ANCHORIX: s_gotoAnchorix((GMSG_CRVO_U_WAYPOINT*)pMsg); break;
     case GMSG_ID_CRVO_U_GOTO_WAYPOINT: s_gotoWaypoint((GMSG_CRVO_U_WAYPOINT*)pMsg); break;
     case GMSG_ID_CRVO_U_FOLLOW_TRAILIX: s_followTrailix((GMSG_CRVO_U_TRAILIX*)pMsg); break;
+    case GMSG_ID_CRVO_U_FOLLOW_ROUTE: s_followRoute((GMSG_CRVO_U_ROUTE*)pMsg); break;
     default: break;
   }
 }

@@ -417,6 +417,13 @@ static const S16 MARK_START = 32767, MARK_END = -32768;
 static S32 s_wrapX(S64 x) { return (S32)(x > X_LIMIT ? x - X_WORLD : x < -X_LIMIT ? x + X_WORLD : x); }
 static S32 s_clampY(S64 y) { return (S32)(y > Y_LIMIT ? Y_LIMIT : y < -Y_LIMIT ? -Y_LIMIT : y); }
 static U16 s_ring(U32 i) { return (U16)(i % NAV_TRACK_DELTAS); }
+// A point on the chart: x brought into one world width however far off, y held at the limits.
+static POINT s_onChart(POINT p)
+{
+  S64 x = p.x;
+  if (x > X_LIMIT || x < -X_LIMIT) x = ((x + X_LIMIT) % X_WORLD + X_WORLD) % X_WORLD - X_LIMIT;
+  return POINT{(S32)x, s_clampY(p.y)};
+}
 static POINT s_moved(POINT p, const TRACK_DELTA& d) { return POINT{s_wrapX((S64)p.x + d.s16Dx), s_clampY((S64)p.y + d.s16Dy)}; }
 static POINT s_back(POINT p, const TRACK_DELTA& d) { return POINT{s_wrapX((S64)p.x - d.s16Dx), s_clampY((S64)p.y - d.s16Dy)}; }
 
@@ -468,11 +475,15 @@ static void s_put(TRACK* t, U32 at, S16 dx, S16 dy, U16 depth)
 void U_NAV_vAddTrackPoint(TRACK* pTrack, POINT ptNew, U16 u16Depth, BOOLEAN bGapPoint)
 {
   TRACK_HEADER& h = pTrack->tHeader;
+  // Both ends on the chart, so that the halving below meets: a fix beyond the limits (from a GPS,
+  // a peer or the simulator) is taken at the limit, and so is a damaged stored end.
+  ptNew = s_onChart(ptNew);
   if (h.u16Count == 0) {
     h.ptFirst = h.ptLast = h.ptLowerLeft = h.ptUpperRight = ptNew;
     h.u16Count = 1;
     return;
   }
+  h.ptLast = s_onChart(h.ptLast);
   for (;;) {
     const S64 x = s_seamX(ptNew.x, h.ptLast.x);
     if (llabs(x - h.ptLast.x) < 32768 && llabs((S64)ptNew.y - h.ptLast.y) < 32768) break;

@@ -64,7 +64,12 @@ void T_MENU_SEAM_vClearGoToMenu(void)
 {
   if (MENU_FUNCTION pfn = s_pfnClearGoToMenu.load()) pfn();
 }
-void T_MENU_SEAM_vRemoveAccessoryDeviceMenus(void) {}
+static std::atomic<MENU_FUNCTION> s_pfnRemoveAccessoryDeviceMenus{nullptr};
+void T_MENU_SEAM_vSetRemoveAccessoryDeviceMenus(MENU_FUNCTION pfn) { s_pfnRemoveAccessoryDeviceMenus.store(pfn); }
+void T_MENU_SEAM_vRemoveAccessoryDeviceMenus(void)
+{
+  if (MENU_FUNCTION pfn = s_pfnRemoveAccessoryDeviceMenus.load()) pfn();
+}
 void T_MENU_SEAM_vNavGroupShutdown(void) {}
 static std::atomic<MENU_GPS_DETECTED_FN> s_pfnGPSDetected{nullptr};
 void T_MENU_SEAM_vSetGPSDetected(MENU_GPS_DETECTED_FN pfn) { s_pfnGPSDetected.store(pfn); }

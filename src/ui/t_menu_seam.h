@@ -20,6 +20,9 @@ void T_MENU_SEAM_vBasicMessage(const char* pStatement, U32 u32Seconds);
 // waypoint. It registers both at its start-up; before that they do nothing.
 void T_MENU_SEAM_vSetGoTo(MENU_FUNCTION pfnClearGoToMenu, MENU_FUNCTION pfnGoToWaypointInMenu);
 void T_MENU_SEAM_vClearGoToMenu(void);
+// The Bluetooth task's accessory device lists, closed with the menus: it registers their close at
+// its start-up; before that none can be open.
+void T_MENU_SEAM_vSetRemoveAccessoryDeviceMenus(MENU_FUNCTION pfn);
 void T_MENU_SEAM_vRemoveAccessoryDeviceMenus(void);
 void T_MENU_SEAM_vNavGroupShutdown(void);
 // Whether a position source was detected: the navigation task's answer once it registered

@@ -3,6 +3,8 @@
 // which Python's json reads. Also the brace check and the address text conversion.
 #include "btnc_app_fixture.h"
 #include "dd_bluetooth_int.h"
+#include "l_sema.h"
+#include "t_btnc.h"
 #include "u_btnc_json.h"
 #include "u_btnc_upload.h"
 
@@ -63,6 +65,26 @@ TEST_F(BtncJson, SilenceIsProbedAndTheStopClosesTheSession)
   })) << "the link is closed";
   EXPECT_NE(ReadFile(Bt("records.log")).rfind(" unreg "), std::string::npos);
   EXPECT_FALSE(Exists(Bt("rfcomm/self." + std::to_string(AppRecordChannel()))));
+}
+
+TEST_F(BtncJson, TheAppsNextSessionIsServedAfterItClosedItsFirst)
+{
+  const std::string request = "{\"request_type\":\"product_list\",\"id\":\"s\",\"device_id\":\"d\"}" + kNul;
+  const std::string reply = "apiver='1.1' id='s' message='product_list' device_id='d' products=[]";
+  Send(request);
+  ASSERT_EQ(PythonView(Reply()), reply);
+  close(fd_);  // the app ends its session; the phone stays linked
+  fd_ = -1;
+  ASSERT_TRUE(Eventually([] { return test_support::TakeSignal(SEMA_ANGLORA_DISCON); })) << "the task hears of it";
+  T_BTNC_vCloseEASession(0);  // the task's answer to it
+  ASSERT_TRUE(Eventually([] { return g_ddBt.listeningFsp.load() == 1 && AppRecordChannel() > 0; }))
+      << "the server is offered again";
+  fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  UnixAddr a(Bt("rfcomm/self." + std::to_string(AppRecordChannel())));
+  ASSERT_EQ(connect(fd_, a.addr(), sizeof a.sa), 0);
+  Send(std::string(kPhone) + "\n");
+  Send(request);
+  EXPECT_EQ(PythonView(Reply()), reply);
 }
 
 TEST_F(BtncJson, AProductAnnouncementRecordsItsFilesAndGetsItsDirectory)

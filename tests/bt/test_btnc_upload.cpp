@@ -461,7 +461,15 @@ TEST_F(BtncUpload, AFinishedProductIsRenewedOnItsCardAndListedWithItsLayersVersi
 TEST(BtncDigest, AgreesWithSha1sum)
 {
   Root();
-  for (size_t n : {0u, 55u, 64u, 4108u, 100001u}) {
+  // the published vectors: "abc" and a million "a"
+  const std::pair<std::string, const char*> vectors[] = {{"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+                                                         {std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"}};
+  for (const auto& [bytes, sum] : vectors) {
+    WriteFile(Root() + "/tmp/vector.bin", bytes);
+    EXPECT_TRUE(T_BTNC_bVerifyDownload("/tmp/vector.bin", sum)) << bytes.size();
+  }
+  unlink((Root() + "/tmp/vector.bin").c_str());
+  for (size_t n : {0u, 55u, 64u, 4108u, 100001u, 131072u}) {
     const std::string path = Root() + "/tmp/digest.bin";
     WriteFile(path, Bytes(n, (unsigned)n));
     const std::string sum = Sha1sum(path);

@@ -35,6 +35,7 @@ class BtMap : public ::testing::Test {
     while (TEXT_MESSAGE_LIST* m = DD_Bluetooth_vGetTextList()) DD_Bluetooth_vFreeFirstItemInTextList(m);
     DD_BLUETOOTH_vShutdown();
     DD_Bluetooth_vDisconnect();
+    EXPECT_TRUE(Eventually([] { return !DD_Bluetooth_bIsMAPRunning(); })) << "the session ends with the phone";
   }
   // Announces a message whose body file (in dir, board path) holds body.
   std::string Send(const std::string& flag, const std::string& sender, const std::string& body,
@@ -84,6 +85,17 @@ TEST_F(BtMap, MessagesAreNamedCutAndTheirBodiesRemoved)
 
   DD_Bluetooth_vFreeFirstItemInTextList(m);
   EXPECT_STREQ(DD_Bluetooth_vGetTextList()->number, "Harbour Master  ");
+}
+
+TEST_F(BtMap, AQuietClientKeepsItsSessionForTheNextMessage)
+{
+  // a phone without new messages for longer than five polls of the client's pipe
+  EXPECT_FALSE(Eventually([] { return TakeSignal(SEMA_BT_MAP_DISC); }, 2 * 5 * 6000 / 20));
+  ASSERT_TRUE(DD_Bluetooth_bIsMAPRunning()) << "the session goes on";
+  Send("0", "Alice", "Still there?");
+  TEXT_MESSAGE_LIST* m = Next();
+  ASSERT_NE(m, nullptr);
+  EXPECT_STREQ(m->msg, "Still there?");
 }
 
 TEST_F(BtMap, ABodyOutsideTheClientsDirectoryDropsTheMessage)

@@ -182,6 +182,36 @@ TEST_F(BtHandsFree, StartSequenceIndicatorsAndCallerIdentification)
   DD_Bluetooth_vDisconnect();
 }
 
+TEST_F(BtHandsFree, LinesThatArriveInOneReadAreEachHandled)
+{
+  Answer("111E 3\n");
+  PhoneChannel ag(kPhone, 3);
+  std::thread unit([] { DD_Bluetooth_vStartupPaired(kPhoneMac); });
+  ASSERT_TRUE(ag.Accept());
+  PlayGateway(ag);
+  unit.join();
+  ASSERT_TRUE(DD_Bluetooth_bIsHFPRunning());
+  TakeSignal(SEMA_BT_HFP_CHANGE);
+  TakeSignal(SEMA_BT_PHONE_CALL);
+
+  // the set-up change, the ring and the caller in one write
+  ag.Send("\r\n+CIEV: 3,1\r\n\r\nRING\r\n\r\n+CLIP: \"+1-555-123-4567\",145,,,\"Bob\"\r\n");
+  ASSERT_TRUE(Signalled(SEMA_BT_PHONE_CALL)) << "the caller of the same read";
+  EXPECT_TRUE(Signalled(SEMA_BT_HFP_CHANGE));
+  EXPECT_STREQ(DD_Bluetooth_Get_Current_Caller(), "Bob");
+  EXPECT_EQ(DD_Bluetooth_Get_CIEV_Notification_Values()[3], 1);
+
+  // the answer: the call indicator and the set-up's end together, both kept
+  ag.Send("\r\n+CIEV: 2,1\r\n\r\n+CIEV: 3,0\r\n");
+  ASSERT_TRUE(Eventually([] {
+    const int* v = DD_Bluetooth_Get_CIEV_Notification_Values();
+    return v[2] == 1 && v[3] == 0;
+  }));
+  int value = -1;
+  EXPECT_EQ(DD_Bluetooth_Get_Last_Changed_Notification(&value), 3);
+  DD_Bluetooth_vDisconnect();
+}
+
 TEST_F(BtHandsFree, APhoneConnectingToTheUnitGetsHandsFreeAndItsMessagesAndContacts)
 {
   WriteFile(Marker(), "");

@@ -457,7 +457,7 @@ TEST_F(BtTask, NothingIsForgottenWhileADownriggerControllerIsPaired)
   H_DATABASE_bUpdateValueU32(FCC("SBO1"), 0x0102, P_NORMAL);
   H_DATABASE_bUpdateValueU32(FCC("SBO2"), 0x03040506, P_NORMAL);
   U_QUANDEL_CONTROL_PROFILE_nInit(nullptr, "Model", "1", 1000, s_forward);
-  if (!U_QUANDEL_CONTROL_PROFILE_bPaired()) GTEST_SKIP() << "the profile did not take the stored pairing";
+  ASSERT_TRUE(U_QUANDEL_CONTROL_PROFILE_bPaired()) << "the profile did not take the stored pairing";
   WriteFile(Root() + "/usr/korvel/sbin/bt_dev_found", "NEW Device 11:22:33:44:55:66 Stranger\n");
   unlink((Root() + "/tmp/host-commands.log").c_str());
   T_BTNC_vPruneKnownDevices(kPhone, "00:00:00:00:00:00");

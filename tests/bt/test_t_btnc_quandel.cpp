@@ -18,6 +18,7 @@
 #include "t_btnc_int.h"
 #include "t_btnc_quandel_int.h"
 #include "t_menu_bt_seam.h"
+#include "t_menu_seam.h"
 #include "t_messagebox.h"
 #include "u_acc_seam.h"
 #include "u_bluetooth_json.h"
@@ -985,6 +986,7 @@ class BtQuandelDatabox : public BtQuandel {
   void SetUp() override
   {
     BtQuandel::SetUp();
+    T_BTNC_vRemoveVarekDeviceMenus();
     ASSERT_TRUE(G_TRUETYPE_bInit());
     T_BTNC_vResetQuandelDataboxForTest();
     T_BTNC_vSetQuandelDataboxClockForTest([] { return g_nowMs; });
@@ -1093,6 +1095,171 @@ TEST_F(BtQuandelDatabox, TheLineOutInMetresShowsItsTenthsInTheSmallerFont)
   Set("YUDP", U_METRES);
   H_DATABASE_bUpdateValueFloat(FCC("OLC1"), 12.34f, P_NORMAL);
   EXPECT_TRUE(Matches("databox_metres_tenths"));
+}
+
+}  // namespace btnc_quandel_test
+
+// ---- the device-list dialog: opened from its menu item, its keys as the task's mail, the forget
+// question of a row and its answers
+
+namespace btnc_quandel_test {
+
+class BtQuandelDeviceList : public BtQuandel {
+ protected:
+  void SetUp() override
+  {
+    BtQuandel::SetUp();
+    T_BTNC_vRemoveVarekDeviceMenus();
+    ASSERT_TRUE(G_TRUETYPE_bInit());
+    // the fake link with the dialog's calls into its owner, as the Bluetooth layer fills them
+    link_ = kFakeLink;
+    link_.pfnSetQuandelDeviceFlyout = T_BTNC_vSetQuandelDeviceFlyout;
+    link_.pfnQuandelForgetDevice = T_BTNC_vQuandelForgetDevice;
+    link_.pfnRemoveQuandelDeviceMenus = T_BTNC_vRemoveQuandelDeviceMenus;
+    U_ACC_SEAM_vSetBluetoothCalls(&link_);
+  }
+  // In client mode with downriggers 1 and 2 and an Android phone: rows 1, 2, 8 and the unit (10).
+  void FourRows()
+  {
+    Client();
+    Connected(2);
+    Connected(jsonDeviceIdAndroid);
+  }
+  // The list drawn as the view task draws its layer (the rows learn their devices there).
+  void Draw()
+  {
+    Canvas c(800, 480);
+    T_BTNC_vDrawPellorDeviceList(c.bmp, nullptr);
+  }
+  // A key as the task's mail.
+  static void Key(U32 key, CURSOR_POSITION cursor = (CURSOR_POSITION)0)
+  {
+    MSG_KEY_CHANGE m{};
+    m.header.Cmd = CMD_ID_KEY_CHANGE;
+    m.key = key, m.state = KEY_DOWN, m.cursor = cursor;
+    T_BTNC_vHandleMail(&m.header);
+  }
+  static PELLOR_SETUP_MENU_CTRL Ctrl() { return T_BTNC_PellorDeviceSetupCtrlForTest(); }
+  U_ACC_BLUETOOTH_CALLS link_{};
+};
+
+TEST_F(BtQuandelDeviceList, OpensOnlyWhenCommandsGoAndOnceAndEveryKeyWayOutCloses)
+{
+  T_BTNC_vPellorDeviceList();  // no link, no client mode
+  EXPECT_EQ(Clicks(), "B");
+  EXPECT_EQ(Ctrl().ePellorMenuState, PELLOR_MENU_NONE);
+
+  FourRows();
+  T_BTNC_vPellorDeviceList();
+  EXPECT_EQ(Clicks(), "G");
+  PELLOR_SETUP_MENU_CTRL c = Ctrl();
+  EXPECT_EQ(c.ePellorMenuState, PELLOR_DEVICE_SELECT);
+  EXPECT_EQ(c.numItems, 4);
+  EXPECT_EQ(c.s8ActiveIndex, 0);
+  EXPECT_TRUE(c.bKeysRegistered);
+  T_BTNC_vPellorDeviceList();
+  EXPECT_EQ(Clicks(), "B") << "already open";
+  Draw();
+
+  // north from the top goes round to the unit's own row, which has no flyout
+  Key(KEY_BIT_CURSOR, CURSOR_NORTH);
+  EXPECT_EQ(Ctrl().s8ActiveIndex, 3);
+  Clicks();
+  Key(KEY_BIT_CURSOR, CURSOR_EAST);
+  EXPECT_EQ(Clicks(), "B");
+  EXPECT_EQ(Ctrl().ePellorMenuState, PELLOR_DEVICE_SELECT);
+
+  // a device the controller reports while the list is open adds its row
+  Connected(jsonDeviceIdProbrix);
+  T_BTNC_vRefreshQuandelDeviceTable();
+  EXPECT_EQ(Ctrl().numItems, 5);
+
+  // EXIT closes the flyout first, then the list; its keys go back
+  Draw();
+  Key(KEY_BIT_CURSOR, CURSOR_NORTH);  // the probe's row, above the phone's
+  Key(KEY_BIT_CURSOR, CURSOR_EAST);
+  EXPECT_EQ(Ctrl().ePellorMenuState, PELLOR_DEVICE_FLYOUT);
+  Key(KEY_BIT_EXIT);
+  EXPECT_EQ(Ctrl().ePellorMenuState, PELLOR_DEVICE_SELECT);
+  Key(KEY_BIT_EXIT);
+  c = Ctrl();
+  EXPECT_EQ(c.ePellorMenuState, PELLOR_MENU_NONE);
+  EXPECT_FALSE(c.bKeysRegistered);
+  EXPECT_EQ(c.numItems, 0);
+  EXPECT_TRUE(g_commands.empty());
+  // closed, the task's key mail is not the list's
+  MSG_KEY_CHANGE m{};
+  m.key = KEY_BIT_EXIT, m.state = KEY_DOWN;
+  EXPECT_FALSE(T_BTNC_bHandlePellorDialogKey(&m));
+
+  // opened again, the menus closing close it, and so does a lost authorisation's menu rebuild
+  T_BTNC_vPellorDeviceList();
+  ASSERT_EQ(Ctrl().ePellorMenuState, PELLOR_DEVICE_SELECT);
+  T_MENU_SEAM_vRemoveAccessoryDeviceMenus();
+  EXPECT_EQ(Ctrl().ePellorMenuState, PELLOR_MENU_NONE);
+  T_BTNC_vPellorDeviceList();
+  U_QUANDEL_CONTROL_PROFILE_vDisconnectNetworkClient();
+  Pump();
+  T_BTNC_vSetupQuandelMenu();
+  EXPECT_EQ(Ctrl().ePellorMenuState, PELLOR_MENU_NONE);
+}
+
+TEST_F(BtQuandelDeviceList, EachRowAsksItsOwnQuestionAndForgetsItsDeviceOnlyOnYes)
+{
+  struct Case {
+    int row;
+    jsonDeviceId device;
+    const char* question;
+    PellorMenuState_t afterYes;  // the master's forget ends the list
+  };
+  const Case cases[] = {
+      {0, jsonDeviceIdDownrigger1, "Forgetting the Master Downrigger will remove this downrigger from the network.",
+       PELLOR_MENU_NONE},
+      {1, jsonDeviceIdDownrigger2, "Forget Downrigger", PELLOR_DEVICE_SELECT},
+      {2, jsonDeviceIdAndroid,
+       "Forgetting the phone removes the phone from the network.  The app will not work until you pair to the "
+       "Bluetooth Master Downrigger.",
+       PELLOR_DEVICE_SELECT},
+  };
+  FourRows();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.question);
+    for (bool yes : {false, true}) {
+      if (Ctrl().ePellorMenuState == PELLOR_MENU_NONE) T_BTNC_vPellorDeviceList();
+      Draw();
+      for (int i = 0; i < k.row; i++) Key(KEY_BIT_CURSOR, CURSOR_SOUTH);
+      Key(KEY_BIT_CURSOR, CURSOR_EAST);
+      Key(KEY_BIT_CURSOR, CURSOR_EAST);
+      ASSERT_EQ(Ctrl().ePellorDialogState, PELLOR_DIALOG_SHOWN);
+      const std::vector<Box> b = BoxesWith(k.question);
+      ASSERT_EQ(b.size(), 1u);
+      // the swapped box: "Yes" on the left
+      EXPECT_EQ(b[0].no, T_BTNC_vSendQuandelForgetMsg);
+      EXPECT_EQ(b[0].yes, T_BTNC_vQuandelCancelForget);
+      // keys under the question move nothing
+      Key(KEY_BIT_CURSOR, CURSOR_SOUTH);
+      EXPECT_EQ(Ctrl().s8ActiveIndex, k.row);
+      ClearBoxes();
+      g_commands.clear();
+      if (!yes) {
+        T_BTNC_vQuandelCancelForget();
+        EXPECT_EQ(Ctrl().ePellorDialogState, PELLOR_DIALOG_HIDDEN);
+        EXPECT_TRUE(g_commands.empty());
+        Key(KEY_BIT_EXIT);
+        Key(KEY_BIT_EXIT);
+        continue;
+      }
+      T_BTNC_vSendQuandelForgetMsg();
+      ASSERT_EQ(g_commands.size(), 1u);
+      EXPECT_EQ(g_commands[0].method, jsonMethodForgetPairing);
+      EXPECT_EQ(g_commands[0].id, k.device);
+      const PELLOR_SETUP_MENU_CTRL c = Ctrl();
+      EXPECT_EQ(c.ePellorMenuState, k.afterYes);
+      EXPECT_EQ(c.ePellorDialogState, PELLOR_DIALOG_HIDDEN);
+      EXPECT_EQ(c.s8ActiveIndex, 0);
+      EXPECT_EQ(c.bKeysRegistered, k.afterYes != PELLOR_MENU_NONE);
+    }
+  }
 }
 
 }  // namespace btnc_quandel_test

@@ -5,6 +5,7 @@
 
 #include "bt_fixture.h"
 #include "h_memory.h"
+#include "h_tick.h"
 #include "l_sema.h"
 #include "t_btremote.h"
 #include "t_btremote_int.h"
@@ -85,12 +86,19 @@ TEST_F(BtRemoteLines, ButtonsMailEachChangeAndMaskTheKeysHeld)
 
 TEST_F(BtRemoteLines, ButtonTimestampsComeFromTheMillisecondTimer)
 {
+  // each stamp read from that timer while its line was handled (the timer's own wrap allowed),
+  // once the timer has left 0 (the program's start), so that a stamp never set is told apart
+  ASSERT_TRUE(test_support::Eventually([] { return H_TICK_u32ReadFreeRunningTimerInMilliSeconds() != 0; }));
+  const U32 before = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
   Line("buttons: 1");
+  const U32 between = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
   Line("buttons: 0");
+  const U32 after = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
   auto* press = (MSG_BLUETOOTH_REMOTE_BUTTON*)Next();
   auto* release = (MSG_BLUETOOTH_REMOTE_BUTTON*)Next();
   ASSERT_TRUE(press && release);
-  EXPECT_LE(release->u32Timestamp - press->u32Timestamp, 1000u);
+  EXPECT_LE(press->u32Timestamp - before, between - before) << press->u32Timestamp << " not in " << before << ".." << between;
+  EXPECT_LE(release->u32Timestamp - between, after - between) << release->u32Timestamp << " not in " << between << ".." << after;
   EXPECT_EQ(Item(FCC("IBRK")), 0xDEADu);  // not made: not written
   H_MEMORY_vFree(press);
   H_MEMORY_vFree(release);

@@ -15,10 +15,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,7 +31,9 @@
 #include "h_database.h"
 #include "h_memory.h"
 #include "l_mbox.h"
+#include "source_path.h"
 #include "t_eth_updater.h"
+#include "test_wait.h"
 #include "u_corvio.h"
 #include "u_varek_control_profile.h"
 #include "u_wstring.h"
@@ -757,6 +762,85 @@ TEST_F(EthUpdater, TheQueryInASixteenBitLanguageHoldsTheWholeNameAndBothVersions
             "from MMC/SD card?");
 }
 
+// An autopilot that answers "wait" for ever: the exchange still takes the task's mail, and a
+// shutdown ends it.
+TEST_F(EthUpdater, AnAutopilotThatWaitsForEverStillLetsAShutdownEndTheExchange)
+{
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+  Pilot p(sv[1]);
+  std::atomic<bool> stop{false}, ended{false}, connected{false};
+  std::thread pilot([&] {
+    p.Send(UPDMSG_CONNECT, 0, 0, 0);
+    if (!p.Receive()) return;
+    connected.store(true);
+    while (!stop.load()) {
+      p.Send(UPDMSG_WAIT, 0, 0, 0);
+      usleep(20000);
+    }
+  });
+  std::thread unit([&] {
+    T_ETH_UPDATER_vCorvioExchange(sv[0]);
+    ended.store(true);
+  });
+  ASSERT_TRUE(test_support::Eventually([&] { return connected.load(); }));
+  // a key meanwhile is no mail of the exchange: it waits for the task's loop, not lost
+  MSG_KEY_CHANGE* key = (MSG_KEY_CHANGE*)H_MEMORY_pvCalloc(1, sizeof *key);
+  key->header.Cmd = CMD_ID_KEY_CHANGE;
+  key->key = KEY_BIT_EXIT;
+  L_MBOX_Send(M_ETHUPDATE, (RTXCMSG*)key, NORMAL_PRIORITY, 0);
+  usleep(300000);  // a few waits have come
+  EXPECT_FALSE(ended.load());
+  GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof *m);
+  m->Cmd = CMD_ID_SHUTDOWN;
+  L_MBOX_Send(M_ETHUPDATE, (RTXCMSG*)m, NORMAL_PRIORITY, 0);
+  EXPECT_TRUE(test_support::Eventually([&] { return ended.load(); })) << "the shutdown was not taken";
+  stop.store(true);
+  shutdown(sv[1], SHUT_RDWR);  // ends an exchange that did not end by itself
+  unit.join();
+  pilot.join();
+  close(sv[0]);
+  close(sv[1]);
+  std::vector<int> left;
+  while (RTXCMSG* mail = L_MBOX_Receive(M_ETHUPDATE)) {
+    left.push_back((int)((GENERIC_MESSAGE*)mail)->Cmd);
+    H_MEMORY_vDumpMail(mail);
+  }
+  EXPECT_EQ(left, std::vector<int>{(int)CMD_ID_KEY_CHANGE});
+  T_ETH_UPDATER_vResetForTest();
+}
+
+// An autopilot that sends refused requests and never reads the answers: once its connection
+// takes no more, the exchange ends within the autopilot's wait instead of blocking in a send.
+TEST_F(EthUpdater, AnAutopilotThatReadsNothingEndsTheExchange)
+{
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+  const int small = 4096;
+  setsockopt(sv[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  Bytes requests = {'K', 'X', 's', 'w', UPDMSG_CONNECT, 0, 0, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 4000; i++) requests.insert(requests.end(), {'K', 'X', 's', 'w', UPDMSG_WANT_SW, 'X', 0, 0, 0, 0, 0, 0});
+  std::atomic<bool> ended{false};
+  std::thread pilot([&] {
+    for (size_t sent = 0; sent < requests.size();) {
+      const ssize_t k = send(sv[1], requests.data() + sent, requests.size() - sent, MSG_NOSIGNAL);
+      if (k <= 0) return;
+      sent += (size_t)k;
+    }
+  });
+  std::thread unit([&] {
+    T_ETH_UPDATER_vCorvioExchange(sv[0]);
+    ended.store(true);
+  });
+  EXPECT_TRUE(test_support::Eventually([&] { return ended.load(); }, 30000)) << "blocked in a send";
+  shutdown(sv[1], SHUT_RDWR);  // ends an exchange that did not end by itself
+  shutdown(sv[0], SHUT_RDWR);
+  unit.join();
+  pilot.join();
+  close(sv[0]);
+  close(sv[1]);
+}
+
 // Messages of any bytes: the reader returns what came, a timeout for silence and INVALID for a
 // closed connection, never more than 12 bytes read for one message.
 TEST(EthUpdateMessages, TheReaderEndsOnSilenceAndOnAClosedConnection)
@@ -767,12 +851,43 @@ TEST(EthUpdateMessages, TheReaderEndsOnSilenceAndOnAClosedConnection)
   EXPECT_EQ(T_ETH_UPDATER_eCorvioGetMsg(sv[0], &m, 50), UPDMSG_TIMEOUT);
   const U8 two[24] = {'x', 'x', 'x', 'x', 'Z', 1, 2, 3, 4, 5, 6, 7, 'K', 'X', 's', 'w', 'G', 'C', 0, 0, 0, 0, 0, 0};
   send(sv[1], two, sizeof two, 0);
-  EXPECT_EQ(T_ETH_UPDATER_eCorvioGetMsg(sv[0], &m, 50), (CORVIO_UPDMSG_ID)'Z');
+  EXPECT_EQ(T_ETH_UPDATER_eCorvioGetMsg(sv[0], &m, 50), UPDMSG_INVALID) << "no id of the wire";
+  EXPECT_EQ(m.u8MsgId, 'Z');
   EXPECT_EQ(T_ETH_UPDATER_eCorvioGetMsg(sv[0], &m, 50), UPDMSG_WANT_SW);
+  // the id byte of the fuzzer's input (222), and the ids that never travel
+  for (U8 id : {(U8)0xDE, (U8)UPDMSG_TIMEOUT, (U8)UPDMSG_INVALID, (U8)0}) {
+    const U8 one[12] = {'K', 'X', 's', 'w', id, 'C', 0, 0, 0, 0, 0, 0};
+    send(sv[1], one, sizeof one, 0);
+    EXPECT_EQ(T_ETH_UPDATER_eCorvioGetMsg(sv[0], &m, 50), UPDMSG_INVALID) << (int)id;
+  }
   send(sv[1], two, 5, 0);
   close(sv[1]);
   EXPECT_EQ(T_ETH_UPDATER_eCorvioGetMsg(sv[0], &m, 50), UPDMSG_INVALID);
   close(sv[0]);
+}
+
+// The fuzzer's input that read a byte of 222 as a message id: fifteen messages of ids 0 and
+// 222, none of the wire, each read as a broken peer.
+TEST(EthUpdateMessages, TheFuzzersWireIdsOf0And222ReadAsABrokenPeer)
+{
+  std::ifstream f(source_path::Source("tests/fuzz/seeds/eth_updater_wire_id_222"), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 188u);
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+  send(sv[1], bytes.data(), bytes.size(), 0);
+  shutdown(sv[1], SHUT_WR);
+  std::vector<int> raw;
+  for (size_t i = 0; i < bytes.size() / CORVIO_UPDMSG_BYTES; i++) {
+    CORVIO_UPDMSG m = {};
+    EXPECT_EQ(T_ETH_UPDATER_eCorvioGetMsg(sv[0], &m, 50), UPDMSG_INVALID) << i;
+    raw.push_back(m.u8MsgId);
+  }
+  std::vector<int> want(15, 0xDE);
+  want[0] = want[1] = want[2] = want[13] = want[14] = 0;
+  EXPECT_EQ(raw, want);
+  close(sv[0]);
+  close(sv[1]);
 }
 
 // ---- the Bluetooth anchors

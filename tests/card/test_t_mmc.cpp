@@ -288,6 +288,60 @@ TEST_F(CardTask, BluetoothFileNamesThatCouldMisleadTheProgramsAreRefused)
   EXPECT_TRUE(Bool("CSD0"));
 }
 
+// The received file is removed only after its copy reached the card: a copy that fails (a
+// folder of that name on the card) or a card that cannot be mounted (a read-only card for a
+// read-write mount) keeps it, and nothing is copied to a mount point with no card behind it.
+TEST_F(CardTask, ABluetoothFileIsKeptWhenItsCopyOrTheMountFails)
+{
+  const std::string downloads = std::string(HP_Root()) + "/tmp/bt/";
+  fs::create_directories(downloads);
+  const std::string mountPoint = std::string(HP_Root()) + "/mnt/mmc_ext4";
+  Insert(0);
+  fs::create_directories(CardFiles(0) + "/CHART.DAT/inside");
+  std::ofstream(downloads + "CHART.DAT") << "chart";
+  T_MMC_vRemountForBT("/tmp/bt/", "CHART.DAT", 0, FALSE);
+  EXPECT_EQ(FileText(downloads + "CHART.DAT"), "chart") << "the copy failed: the only copy stays";
+  EXPECT_TRUE(fs::is_directory(CardFiles(0) + "/CHART.DAT/inside"));
+  EXPECT_FALSE(fs::is_symlink(mountPoint)) << "the card is given back";
+  S32 plotvault = -2;
+  T_MMC_vPlotvaultDevice(&plotvault);
+  EXPECT_EQ(plotvault, -1) << "no transfer went to the card";
+  T_MMC_vCardTimer();
+  EXPECT_TRUE(Bool("CSD0"));
+
+  TakeCard(0);
+  T_MMC_vCardTimer();
+  Insert(0, true);
+  const size_t before = Journal().size();
+  EXPECT_FALSE(T_MMC_bMountVFAT(0, FALSE)) << "the mount program's failure is read";
+  EXPECT_EQ(U32Of("CBMI"), 0u);
+  T_MMC_vRemountForBT("/tmp/bt/", "CHART.DAT", 0, FALSE);
+  const std::string j = Journal().substr(before);
+  EXPECT_EQ(j.find("/bin/cp"), std::string::npos) << j;
+  EXPECT_EQ(j.find("/bin/rm"), std::string::npos) << j;
+  EXPECT_EQ(FileText(downloads + "CHART.DAT"), "chart");
+  EXPECT_TRUE(fs::is_directory(mountPoint) && !fs::is_symlink(mountPoint));
+  T_MMC_vCardTimer();
+  EXPECT_TRUE(Bool("CSD0")) << "the card is back in its slot";
+  fs::remove_all(downloads);
+}
+
+// A cut during an update's copy or at its question leaves the unit's copy: the next start
+// removes it (and a half-written hand-over file), and nothing else of the update's directory.
+TEST_F(CardTask, TheStartClearsWhatAnUnfinishedUpdateLeft)
+{
+  const std::string dir = std::string(HP_Root()) + "/tmp/korvel_update";
+  fs::create_directories(dir);
+  std::ofstream(dir + "/update.bin") << std::string(5000, 'u');
+  std::ofstream(std::string(HP_Root()) + "/tmp/up_fname.txt.new") << "/tmp/korvel_update/upd";
+  std::ofstream(std::string(HP_Root()) + "/tmp/up_fname.txt") << "/tmp/korvel_update/update.bin";
+  T_MMC_vStart();
+  EXPECT_FALSE(fs::exists(dir + "/update.bin"));
+  EXPECT_FALSE(fs::exists(std::string(HP_Root()) + "/tmp/up_fname.txt.new"));
+  EXPECT_TRUE(fs::is_directory(dir));
+  fs::remove(std::string(HP_Root()) + "/tmp/up_fname.txt");
+}
+
 // A downloaded update file offers the update from the download area and the mark goes.
 TEST_F(CardTask, ADownloadedUpdateClearsItsMark)
 {

@@ -156,6 +156,21 @@ TEST(MmcDelete, AllImagesTakesEveryPictureFileAndLeavesRecordings)
   T_MMC_vDelete("/mnt/mmc0/RECORD/R09999.DAT");  // not in the list: nothing, still reported
 }
 
+// What a cut during a recording leaves is no recording of the list: a header of 0 bytes beside
+// a folder with data and empty indexes, or a header of zeros (its space given, never written).
+TEST(MmcList, ARecordingCutShortIsLeftOut)
+{
+  Cards();
+  WriteRecordHeader("/mnt/mmc0/RECORD/R00001.DAT", Recording{});
+  WriteBytes("/mnt/mmc0/RECORD/R00002.DAT", {});
+  WriteBytes("/mnt/mmc0/RECORD/R00002/B000.SON", std::vector<unsigned char>(500, 0x21));
+  WriteBytes("/mnt/mmc0/RECORD/R00002/B000.IDX", {});
+  WriteBytes("/mnt/mmc0/RECORD/R00002/B002.IDX", {});
+  WriteBytes("/mnt/mmc0/RECORD/R00003.DAT", std::vector<unsigned char>(RECORD_HEADER_BYTES, 0));
+  T_MMC_vInvalidateThumbNailList();
+  EXPECT_EQ(Listed(), std::vector<std::string>{"/mnt/mmc0/RECORD/R00001.DAT"});
+}
+
 // Whatever order the directory gives them, dated entries stand newest first and the undated
 // ones after them by name; a file whose header cannot be read is left out.
 TEST(MmcList, DatedBeforeUndatedWhateverTheReadOrder)

@@ -327,6 +327,32 @@ TEST_F(UpdateOffer, TheSameVersionGivesTheNoUpdateNoteAnd640BytesAreAnEmptyBody)
   ASSERT_TRUE(Ended());
 }
 
+// The installer's record of the update file it installed: that file is not offered again (the
+// note names the installed version), a newer one is offered against it; a record that is not a
+// number counts for nothing.
+TEST_F(UpdateOffer, AFileTheInstallerRecordedIsNotOfferedAgain)
+{
+  const std::string record = card_test::Real("/usr/korvel/installed_update.txt");
+  WriteFile(record, {'2', '4', '0', '0', '\n'});
+  OnCard("UP.BIN", Update(2400));
+  Quietly();
+  EXPECT_EQ(Notes(), std::vector<std::string>{
+                         "Current software version 2.400, MMC/SD card version 2.400. No update required."});
+  EXPECT_FALSE(T_MMC_bUpdateQueried());
+  EXPECT_EQ(g_handOver.status, -1);
+  OnCard("UP.BIN", Update(2500));
+  Start(0);
+  ASSERT_TRUE(Asks(REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE));
+  EXPECT_NE(std::string(T_MMC_pcReflashMessage()).find("Replace software version 2.400 with version 2.500?"), std::string::npos)
+      << T_MMC_pcReflashMessage();
+  Key(KEY_BIT_EXIT);
+  ASSERT_TRUE(Ended());
+  WriteFile(record, {'x'});
+  EXPECT_EQ(T_MMC_u32InstalledVersionNumber(), 2320u);
+  fs::remove(record);
+  EXPECT_EQ(T_MMC_u32InstalledVersionNumber(), 2320u);
+}
+
 // EXIT, No at the first question and Yes at the second change nothing; the next valid file is
 // offered then; a screen dump while a question is open is refused.
 TEST_F(UpdateOffer, DeclinedQuestionsChangeNothingAndTheNextFileIsOffered)
@@ -400,8 +426,9 @@ TEST_F(UpdateOffer, AGenuineSignatureBeginningWithZeroIsAccepted)
   EXPECT_TRUE(Notes().empty());
 }
 
-// No room for the copy (the file size limit stands in for a full store): skipped, no note.
-TEST_F(UpdateOffer, NoRoomForTheCopySkipsTheFile)
+// No room for the copy (the file size limit stands in for a full store): skipped with a note
+// that says why.
+TEST_F(UpdateOffer, NoRoomForTheCopySkipsTheFileWithANote)
 {
   OnCard("BIG.BIN", Update(2400, 200000));
   struct rlimit old;
@@ -415,8 +442,9 @@ TEST_F(UpdateOffer, NoRoomForTheCopySkipsTheFile)
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, previous);
   ASSERT_TRUE(ended);
-  EXPECT_TRUE(Notes().empty());
+  EXPECT_EQ(Notes(), std::vector<std::string>{"Not enough room in the unit to check the update file"});
   EXPECT_FALSE(T_MMC_bUpdateQueried());
+  EXPECT_EQ(g_handOver.status, -1);
   EXPECT_FALSE(fs::exists(card_test::Real("/tmp/korvel_update/update.bin")));
 }
 

@@ -291,21 +291,24 @@ TEST_F(PcConnect, RefusedLoadsChangeNothing)
   altered[100] ^= 1;
   Bytes unsigned_ = Update(2400);
   std::fill(unsigned_.end() - 128, unsigned_.end(), 0);
+  // Each refused for its own reason, as the log line names it.
   struct Case {
     const char* what;
     Bytes file;
+    const char* reason;
   };
   const std::vector<Case> cases = {
-      {"unsigned", unsigned_},
-      {"altered", altered},
-      {"another key", Update(2400, 3000, "", other)},
-      {"another model", Update(2400, 3000, "OTHER7")},
-      {"own version", Update(VERSION_NUMBER)},
+      {"unsigned", unsigned_, "fails its signature check"},
+      {"altered", altered, "fails its signature check"},
+      {"another key", Update(2400, 3000, "", other), "fails its signature check"},
+      {"another model", Update(2400, 3000, "OTHER7"), "is for another model: refused"},
+      {"own version", Update(VERSION_NUMBER), "none or the unit's own: refused"},
   };
   Enter();
   for (const Case& c : cases) {
+    testing::internal::CaptureStdout();
     EXPECT_EQ("#ACK\n\r", Ask("#B\r", 6)) << c.what;
-    ASSERT_TRUE(SendFile(c.file)) << c.what;
+    const bool sent = SendFile(c.file);
     EXPECT_EQ("", Take(1, 500)) << c.what << ": no further reply";
     EXPECT_EQ(-1, g_exitStatus.load()) << c.what;
     EXPECT_EQ(0xDEADu, ItemOf("SSRD")) << c.what;
@@ -313,6 +316,9 @@ TEST_F(PcConnect, RefusedLoadsChangeNothing)
     EXPECT_FALSE(fs::exists(card_test::Real("/tmp/up_fname.txt"))) << c.what;
     EXPECT_FALSE(fs::exists(card_test::Real("/tmp/korvel_update.bin"))) << c.what;
     EXPECT_EQ("#1234567890\r\n", Ask("#T\r", 13)) << c.what << ": still in PC-connect";
+    const std::string log = testing::internal::GetCapturedStdout();  // the load's lines come before that reply
+    ASSERT_TRUE(sent) << c.what;
+    EXPECT_NE(log.find(c.reason), std::string::npos) << c.what << " refused for another reason:\n" << log;
   }
   test_support::RemoveTree(dir);
 }

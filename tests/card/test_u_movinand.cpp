@@ -188,6 +188,43 @@ TEST_F(MapInstall, CopyOfAnImagePutsEveryBlockAtItsPosition)
   EXPECT_STREQ(U_MOVINAND_pcMessage(), "ERROR: File data mismatch on compare image /mnt/mmc0/maps/map.img");
 }
 
+// A directory COPY puts every file of the card's tree into the store's tree (the compare then
+// passes); an entry it cannot copy, a link on the card, ends in an error, and a link in the
+// store is not written through.
+TEST_F(MapInstall, CopyOfADirectoryPutsItsTreeInTheStore)
+{
+  const Bytes big = Pattern((3u << 19) + 7, 5);  // more than one block
+  WriteFile(Card("tree/maps/a.dat"), big);
+  WriteFile(Card("tree/maps/sub/b.dat"), Pattern(3000, 1));
+  WriteFile(Card("tree/maps/empty.dat"), Bytes());
+  WriteFile(Data("maps/a.dat"), Pattern(10, 9));  // an older file is replaced
+  ASSERT_TRUE(Applies("COPY", "tree"));
+  ASSERT_TRUE(Run()) << U_MOVINAND_pcMessage();
+  EXPECT_STREQ(U_MOVINAND_pcMessage(), "DONE: Directory /mnt/mmc0/tree was copied successfully");
+  EXPECT_TRUE(ReadFile(Data("maps/a.dat")) == big);
+  EXPECT_TRUE(ReadFile(Data("maps/sub/b.dat")) == Pattern(3000, 1));
+  EXPECT_TRUE(fs::is_regular_file(Data("maps/empty.dat")));
+  Text(Data("movinand.sig"), kOmnivel);
+  ASSERT_TRUE(Applies("COMPARE", "tree"));
+  EXPECT_TRUE(Run()) << U_MOVINAND_pcMessage();
+
+  fs::remove(Data("movinand.sig"));
+  WriteFile(card_test::Real("/mnt/outside.dat"), Pattern(10, 3));
+  ASSERT_EQ(symlink(card_test::Real("/mnt/outside.dat").c_str(), Card("tree/maps/link.dat").c_str()), 0);
+  ASSERT_TRUE(Applies("COPY", "tree"));
+  EXPECT_FALSE(Run());
+  EXPECT_STREQ(U_MOVINAND_pcMessage(), "ERROR: Couldn't copy link.dat: not a file or directory");
+  EXPECT_FALSE(fs::exists(Data("maps/link.dat")));
+  fs::remove(Card("tree/maps/link.dat"));
+
+  fs::remove(Data("maps/sub/b.dat"));
+  ASSERT_EQ(symlink(card_test::Real("/mnt/outside.dat").c_str(), Data("maps/sub/b.dat").c_str()), 0);
+  EXPECT_FALSE(Run());
+  EXPECT_STREQ(U_MOVINAND_pcMessage(), "ERROR: Couldn't create b.dat on copy");
+  EXPECT_TRUE(ReadFile(card_test::Real("/mnt/outside.dat")) == Pattern(10, 3)) << "written through a link";
+  fs::remove(card_test::Real("/mnt/outside.dat"));
+}
+
 TEST_F(MapInstall, DirectoryCompareFailsOnAnExtraCardFileAndPassesWithAnExtraInternalOne)
 {
   Text(Data("movinand.sig"), kOmnivel);

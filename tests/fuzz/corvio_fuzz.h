@@ -13,6 +13,8 @@
 #include "l_mbox.h"
 #include "t_corvio.h"
 #include "t_corvio_nbr.h"
+#include "t_mmc_nbr.h"
+#include "t_nav_corvio.h"
 
 namespace corvio_fuzz {
 
@@ -43,6 +45,37 @@ inline void RunCorvioMail()
   while (RTXCMSG* m = L_MBOX_Receive(M_CORVIO)) {
     T_CORVIO_vHandleMail((GENERIC_MESSAGE*)m);
     H_MEMORY_vDumpMail(m);
+  }
+}
+
+// The data a mail to the navigation task hands over, released as that task would after use: a
+// start record's Trailix with the record, a contour with its notice.
+inline void ReleaseNavMail(GENERIC_MESSAGE* g)
+{
+  if (g->Cmd != CMD_ID_NAV_CORVIO) return;
+  NAV_CORVIO_DATA_MSG* m = (NAV_CORVIO_DATA_MSG*)g;
+  const bool start = m->eIpCmd == NAV_CORVIO_TRLX && (m->eIpSubCmd == NAV_IP_TRLX_NAV_STARTED ||
+                                                      m->eIpSubCmd == NAV_IP_TRLX_NAV_REVERSED ||
+                                                      m->eIpSubCmd == NAV_IP_TRLX_REC_SYNC);
+  if (start && m->pData) H_MEMORY_vFree(((TRLX_NAV_START_MSG*)m->pData)->pTrailix);
+  H_MEMORY_vFree(m->pData);
+  m->pData = nullptr;
+}
+
+// The task's mail run, then every mailbox the input reached emptied, the data of the mail to the
+// navigation task and of the pictures to the card task released: no task reads them here, and
+// mail left would fill the memory pool until an allocation waits for ever.
+inline void DrainAllMail()
+{
+  RunCorvioMail();
+  for (MBOX box = 1; box <= NUM_MBOXES; box++) {
+    if (box == M_CORVIO) continue;  // run above
+    while (RTXCMSG* mail = L_MBOX_Receive(box)) {
+      GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)mail;
+      if (box == M_NAV) ReleaseNavMail(g);
+      if (box == M_MMC && g->Cmd == CMD_ID_CORVIO_SCREENSHOT) H_MEMORY_vFree(((MSG_CORVIO_SCREENSHOT*)g)->pData);
+      H_MEMORY_vDumpMail(mail);
+    }
   }
 }
 

@@ -3,8 +3,8 @@
 // list, software version, authentication, command, an encrypted Trailix, a status change, an
 // operation status), the second whether it comes from the registered motor's address; the rest
 // is the body, rebuilt with the map's descriptor and handed to the task's handler as the unit
-// network would. The task's mail and every answer it composes
-// are run too. Nothing may read or write out of bounds.
+// network would. The task's mail and every answer it composes are run too, and the mail it
+// sends other tasks is taken. Nothing may read or write out of bounds.
 #include <stdint.h>
 
 #include <vector>
@@ -21,9 +21,9 @@ static void s_setUp(void)
   Start<false>();
   static const U8 key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
   U_KXCRYPT_vSetDataKey(key);
-  RunCorvioMail();
+  DrainAllMail();
   Register<false>();
-  RunCorvioMail();
+  DrainAllMail();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -39,8 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   if (size < 2) return 0;
   std::vector<U8> body(data + 2, data + size);
   Deliver<false>(ids[data[0] % (sizeof ids / sizeof ids[0])], data[1] & 1 ? kStranger : kMotor, 0, body);
-  RunCorvioMail();
-  if (data[0] & 0x80) T_CORVIO_vTick();
+  DrainAllMail();
+  if (data[0] & 0x80) {
+    T_CORVIO_vTick();
+    DrainAllMail();
+  }
   T_CORVIO_CALLS_Take();
   return 0;
 }

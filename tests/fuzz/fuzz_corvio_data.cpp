@@ -22,15 +22,6 @@
 
 using namespace corvio_fuzz;
 
-// The task's mail, and the records it hands the navigation task.
-static void s_drainDataMail(void)
-{
-  RunCorvioMail();
-  while (GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)L_MBOX_Receive(M_NAV)) {
-    if (g->Cmd == CMD_ID_NAV_CORVIO) H_MEMORY_vFree(((NAV_CORVIO_DATA_MSG*)g)->pData);
-    H_MEMORY_vDumpMail(&g->msghdr);
-  }
-}
 
 static void s_fillStore(void)
 {
@@ -65,7 +56,7 @@ static void s_setUpData(void)
   Start<true>();
   Register<true>();
   s_fillStore();
-  s_drainDataMail();
+  DrainAllMail();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -84,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   std::vector<U8> body(data + 3, data + size);
   const U64 token = (U64)data[1] | (U64)data[2] << 16;
   Deliver<true>(ids[data[0] % (sizeof ids / sizeof ids[0])], kMotor, token, body);
-  s_drainDataMail();
+  DrainAllMail();
   T_CORVIO_CALLS_Take();
   return 0;
 }

@@ -16,15 +16,6 @@
 
 using namespace corvio_fuzz;
 
-// The task's mail, and the pictures it mails to the card task.
-static void s_drainSyncMail(void)
-{
-  RunCorvioMail();
-  while (GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)L_MBOX_Receive(M_MMC)) {
-    if (g->Cmd == CMD_ID_CORVIO_SCREENSHOT) H_MEMORY_vFree(((MSG_CORVIO_SCREENSHOT*)g)->pData);
-    H_MEMORY_vDumpMail(&g->msghdr);
-  }
-}
 
 static void s_setUpSync(void)
 {
@@ -33,7 +24,7 @@ static void s_setUpSync(void)
   U_CONVERT_vInitialiseConversionUtility();
   Start<false>();
   Register<false>();
-  s_drainSyncMail();
+  DrainAllMail();
   T_CORVIO_pLink()->bNavEnabled = T_CORVIO_pLink()->bNavAllowed = TRUE;  // the pattern is heard
 }
 
@@ -50,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<U8> body(data + at + 2, data + at + 2 + n);
     at += 2 + n;
     Deliver<false>(id, kMotor, 0, body);
-    s_drainSyncMail();
+    DrainAllMail();
   }
   T_CORVIO_CONFIG_vResetForTest();  // an unfinished picture is not kept past the input
   T_CORVIO_CALLS_Take();

@@ -3,6 +3,7 @@
 // and level offsets; up to three tiles found are loaded with their first stage and a texture.
 #include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <string>
 
@@ -21,11 +22,16 @@ static bool s_made()
   return gen_terrain::Write(charts, {}, &error) && gen_terrain::Write(charts, st, &error);
 }
 
+// The lakes and the cache are made once, before the first input: an input's time is its own.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  fuzz_support::MakeRoot("dam-dataset");
+  if (!s_made() || !dam_fuzz::SetUpCache()) abort();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const std::string root = fuzz_support::MakeRoot("dam-dataset");
-  static const bool ready = s_made() && dam_fuzz::SetUpCache();
-  if (!ready) __builtin_trap();
   const char* path = "/mnt/fz/CHARTS/FUZZ.DDS";
   FILE* f = fopen(HP_Path(path).c_str(), "wb");
   if (!f) return 0;

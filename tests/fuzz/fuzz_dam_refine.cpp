@@ -3,6 +3,7 @@
 // points, along a tile profile and a dataset profile) or a texture-link file (opened, its
 // entries read at every level).
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -78,11 +79,16 @@ static void s_query(DamTile* tile)
   DatasetMgr_GetZProfile(&gDatasetMgr, xs, ys, 4, heights);
 }
 
+// The lake and the cache are made once, before the first input: an input's time is its own.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  fuzz_support::MakeRoot("dam-refine");
+  if (!dam_fuzz::SetUpCache() || !s_openRefine()) abort();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const std::string root = fuzz_support::MakeRoot("dam-refine");
-  static const bool ready = dam_fuzz::SetUpCache() && s_openRefine();
-  if (!ready) __builtin_trap();
   if (size < 1) return 0;
   if (data[0] & 1) {
     if (!s_write("/mnt/fz/links.d2t", data + 1, size - 1)) return 0;

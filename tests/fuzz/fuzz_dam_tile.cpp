@@ -2,6 +2,7 @@
 // lake, loaded, its stages and every node record reachable read through the block cache, its
 // textures decoded at full and quarter size, its validity map expanded.
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <string>
 
@@ -20,11 +21,16 @@ static bool s_open()
   return true;
 }
 
+// The lake and the cache are made once, before the first input: an input's time is its own.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  fuzz_support::MakeRoot("dam-tile");
+  if (!dam_fuzz::SetUpCache() || !s_open()) abort();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const std::string root = fuzz_support::MakeRoot("dam-tile");
-  static const bool ready = dam_fuzz::SetUpCache() && s_open();
-  if (!ready) __builtin_trap();
   FILE* f = fopen(HP_Path("/mnt/fz/CHARTS/3D/T001.dam").c_str(), "wb");
   if (!f) return 0;
   fwrite(data, 1, size, f);

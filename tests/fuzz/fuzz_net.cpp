@@ -43,6 +43,7 @@ ERC L_MUTEX_Unlock(MUTEX) { return 0; }
 bool HP_UDP_bNetworkAllowed(void) { return false; }
 bool HP_UDP_bAddressAllowed(uint32_t) { return false; }
 bool HP_UDP_bBroadcastAllowed(int32_t) { return false; }
+bool HP_UDP_bInterfaceRequest(unsigned long, const char*, struct ifreq*) { return false; }
 BOOLEAN U_GMSG_bReplyWithStatus(MBOX, GMSG_INFO*, U32) { return TRUE; }
 
 using net_records::kEveryFormat;

@@ -23,7 +23,8 @@ class InlineEthernet : public Station {};
 TEST_F(InlineEthernet, ThePeerOfTheUnitNetworkIsPinged)
 {
   net_bridge::Bridge net(2, "10.0.0.");
-  if (!net.Up()) GTEST_SKIP() << "no network namespaces here";
+  if (net.Hub() < 0) GTEST_SKIP() << "no network namespaces here";
+  ASSERT_TRUE(net.Up()) << "a step of the bridge's set-up failed";
   // tshark on the peer's eth0 for 20 seconds, each frame written as it comes: the system's ping
   // from the unit's side, until one shows, tells that it captures
   const std::string dir = test_support::MakeTempDir("itest-tshark"), out = dir + "/frames.txt";

@@ -118,7 +118,10 @@ TEST_F(NavGoTo, AFoundContourAddsFollowTheContour)
 {
   PlaceCursor(North(500));
   SetBool("IPNE", true);
-  SetU32("SCSL", 4);
+  // the in-house base map drawn, whatever the map source setting says
+  const U_CHART_GENERIC_CHART_SOURCE_MODE before = U_CHART_GENERIC_eGetChartSourceMode();
+  U_CHART_GENERIC_vSetChartSourceForTest(CSM_BRENMARBASEMAP);
+  SetU32("SCSL", 0);
   NAV_CURSOR_NBR_ANSWERS answers = {};
   answers.bContour = TRUE;
   T_NAV_CURSOR_NBR_vSetAnswers(&answers);
@@ -129,6 +132,7 @@ TEST_F(NavGoTo, AFoundContourAddsFollowTheContour)
   T_NAV_CURSOR_NBR_vSetAnswers(&answers);
   GoTo();
   EXPECT_EQ(FloatingItems(Ui(), "Go To"), (std::vector<std::string>{"Nav Data", "GoTo Position"}));
+  U_CHART_GENERIC_vSetChartSourceForTest(before);
 }
 
 void Notify(const char* key, U32 value)

@@ -155,3 +155,29 @@ TEST_F(NavSimulator, RudderDisturbanceOnlyInTheFirstFourSecondsOfTwenty)
 }
 
 }  // namespace
+
+namespace {
+
+// With the simulated motor ('SINE') the boat goes at the propeller speed 'IPPT', a float of 0 to 10,
+// tenths of 1.34112 m/s, while the propeller is on.
+TEST_F(NavSimulator, WithTheSimulatedMotorTheBoatGoesAtThePropellerSpeed)
+{
+  const struct {
+    BOOLEAN prop;
+    float setting, speed;  // m/s
+  } cases[] = {{TRUE, 7.0f, 0.938784f}, {TRUE, 10.0f, 1.34112f}, {TRUE, 0.5f, 0.067056f}, {FALSE, 7.0f, 0.0f}};
+  for (const auto& c : cases) {
+    T_NAV_vInitSimulation();
+    SetU32("SINE", 1);
+    SetU32("IPRP", c.prop);
+    SetFloat("IPPT", c.setting);
+    SetU32("IPMH", 900);  // the motor heads east
+    const POINT start = Position();
+    for (int i = 0; i < 20; i++) Tick();
+    EXPECT_NEAR(Float("ISOG"), c.speed, 1e-4) << c.setting;
+    EXPECT_NEAR(T_NAV_fDistanceBetweenPoints(start, Position()), 20 * c.speed, 1.5) << c.setting;
+  }
+  SetU32("SINE", 0);
+}
+
+}  // namespace

@@ -68,6 +68,7 @@ class UdpReceive : public testing::Test {
   }
   void TearDown() override
   {
+    if (s_ready != 1) return;  // skipped before the slots were made: nothing of theirs to close
     for (U32 n = 0; n < SUDP_RECEIVE_SLOTS; ++n)
       if (T_SUDP_IN_pSlot(n)->readSocket >= 0)
         Register((U16)T_SUDP_IN_pSlot(n)->port, 0, 0, 0, T_SUDP_IN_pSlot(n)->mcastAddress, false);

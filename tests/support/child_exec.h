@@ -1,6 +1,8 @@
 // Test support: a child process started from a test program that has threads.
 #pragma once
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,4 +41,25 @@ struct ChildExec {
   }
   std::vector<std::string> args, env;
   std::vector<char*> argp, envp;
+};
+
+// A program run beside the test (a fake peer), killed and reaped with the test whatever its
+// outcome; pid is -1 when the fork failed.
+struct ChildProcess {
+  pid_t pid = -1;
+  explicit ChildProcess(const std::vector<std::string>& argv)
+  {
+    const ChildExec exec(argv);
+    pid = fork();
+    if (pid == 0) exec.Exec(127);
+  }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess()
+  {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
 };

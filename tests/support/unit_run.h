@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -197,11 +198,12 @@ inline bool NavNoteGone(const std::string& root, int seconds = 120, int shows = 
 // "Corvio Connected" for 5 s, and the alarm task holds every key but POWER while a note shows:
 // keys meant for the views wait until it has gone (the alarm's pop-up gone, its release of the
 // keys taken by the keyboard task). Once the state has left the start-up (1); at once in other
-// states and in ice-fishing mode, which start no motor. False when the note does not go.
+// states and in ice-fishing mode, which start no motor. False when the note does not go or the
+// state never leaves the start-up.
 inline bool SimulatedMotorNoteGone(const std::string& root, int seconds = 120)
 {
   const auto state = [&] { return Status(root)["state"]; };
-  if (!Within(60, [&] { return !state().empty() && state() != "1"; })) return true;  // the caller's own checks tell
+  if (!Within(60, [&] { return !state().empty() && state() != "1"; })) return false;  // never left the start-up
   const std::string s = state();
   if ((s != "4" && s != "6") || Status(root, "SICE")["SICE"] == "1") return true;
   if (!Within(60, [&] { return Status(root, "IPUF")["IPUF"] == "1"; })) return false;
@@ -348,8 +350,9 @@ struct UnitProcess {
   // korvel-hostctl key writes it: on a loaded machine starting the tool takes seconds, and the
   // start-up options give five seconds a key. It returns once the unit is seen to have taken it
   // ('keystaken' of its status; at once while it answers no status): a busy unit polls its keys
-  // late, and two keys between its polls would be one or none. 0 when sent (a key not seen taken
-  // within 20 s is told on the error output).
+  // late, and two keys between its polls would be one or none. 0 when sent and taken (or the unit
+  // answers no status); a key not seen taken within 20 s by a unit still running fails the case
+  // that pressed it, and gives 3.
   int Key(const std::string& name, const std::string& action = "tap") const
   {
     const int code = HP_KEYS_nCode(name.c_str());
@@ -362,12 +365,23 @@ struct UnitProcess {
     if (fd < 0) return 1;
     const HP_KEY_SENT sent = HP_KEYS_eSendTaken(fd, code, what, (root + "/tmp/korvel-status").c_str(), 20000);
     close(fd);
-    if (sent == HP_KEY_NOT_TAKEN) fprintf(stderr, "key %s %s: not seen taken by the unit within 20 s\n", name.c_str(), action.c_str());
+    // a unit that has ended meanwhile (the key may have ended it) answers no status
+    const bool notTaken = sent == HP_KEY_NOT_TAKEN && ProcessAlive();
+    if (notTaken) ADD_FAILURE() << "key " << name << " " << action << ": not seen taken by the unit within 20 s";
     // Taps stay apart as a hand keeps them: a menu or view that a key brings up asks for its keys
     // by mail a moment after the key is taken.
     if (what == HP_KEY_TAP) usleep(150000);
     if (MovesMenu(name)) SawMenuMove();
-    return sent == HP_KEY_FAILED ? 1 : 0;
+    return sent == HP_KEY_FAILED ? 1 : notTaken ? 3 : 0;
+  }
+  // The unit's process is there and has not ended (left unreaped, so that Wait reads its status).
+  bool ProcessAlive() const
+  {
+    if (pid <= 0) return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t nameEnd = text.rfind(')');  // the state follows the program's name
+    return nameEnd != std::string::npos && nameEnd + 2 < text.size() && text[nameEnd + 2] != 'Z' && text[nameEnd + 2] != 'X';
   }
   // An open menu takes no Left or Right for half a second after it opened or its highlight moved
   // (the menu's own hold-off against a diagonal press), so a side key sent sooner is dropped and

@@ -1,6 +1,9 @@
 // The track delta ring: steps, the seam, long steps, breaks, the full ring and the cut back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <vector>
 
 #include "u_nav.h"
@@ -58,6 +61,50 @@ TEST(TrackRing, StepsSplitsAndTheSeam)
     EXPECT_EQ(c.lastX, g_t.tHeader.ptLast.x) << c.to.x;
     EXPECT_EQ(c.to.x, Walk().back().p.x) << c.to.x;
   }
+}
+
+// A fix however far off the chart (a GPS, a peer or the simulator can give one) is added in a
+// bounded number of steps, held at the chart's limits; so is a fix after a damaged stored end.
+TEST(TrackRing, AFixBeyondTheChartEndsOnItsLimits)
+{
+  const S32 big = 2147483647, low = -2147483647 - 1;
+  const struct {
+    POINT from, to;
+    S32 lastX, lastY;  // where the track ends
+  } cases[] = {
+      {{0, 0}, {0, big}, 0, 15433198},
+      {{0, 0}, {0, low}, 0, -15433198},
+      {{0, 0}, {146000000, 5}, 146000000 - 4 * 40076600, 5},  // four worlds east
+      {{100, 0}, {low, low}, 16652752, -15433198},  // 54 worlds west
+      {{0, big}, {0, 0}, 0, 0},  // the first point off the chart too
+  };
+  for (const auto& c : cases) {
+    auto added = std::async(std::launch::async, [&] {
+      Fresh(c.from);
+      U_NAV_vAddTrackPoint(&g_t, c.to, 3, FALSE);
+    });
+    if (added.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      ADD_FAILURE() << "the track never ends for " << c.to.x << "," << c.to.y;
+      fflush(stdout);
+      _exit(1);  // the adding thread spins for ever
+    }
+    EXPECT_EQ(c.lastX, g_t.tHeader.ptLast.x) << c.to.x << "," << c.to.y;
+    EXPECT_EQ(c.lastY, g_t.tHeader.ptLast.y) << c.to.x << "," << c.to.y;
+    const std::vector<Step> w = Walk();
+    ASSERT_FALSE(w.empty());
+    EXPECT_EQ(c.lastX, w.back().p.x);
+    EXPECT_EQ(c.lastY, w.back().p.y);
+  }
+  // a stored track whose end lies off the chart takes the next fix from the limit
+  Fresh({0, 0});
+  g_t.tHeader.ptLast = POINT{0, big};
+  auto added = std::async(std::launch::async, [] { U_NAV_vAddTrackPoint(&g_t, {0, 15000000}, 3, FALSE); });
+  if (added.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    ADD_FAILURE() << "the track never ends after a damaged end";
+    fflush(stdout);
+    _exit(1);
+  }
+  EXPECT_EQ(15000000, g_t.tHeader.ptLast.y);
 }
 
 TEST(TrackRing, ABreakIsThreeEntriesAndWalksAsAGap)

@@ -31,24 +31,6 @@ struct Controller {
   }
 };
 
-// The fake controller's process, ended with the test whatever its outcome.
-struct Script {
-  pid_t pid = -1;
-  explicit Script(const std::vector<std::string>& argv)
-  {
-    const ChildExec exec(argv);
-    pid = fork();
-    if (pid == 0) exec.Exec(127);
-  }
-  ~Script()
-  {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
-
 }  // namespace downrigger_unit
 
 using namespace downrigger_unit;
@@ -69,8 +51,8 @@ TEST(DownriggerUnit, APairedControllerIsLinkedAuthorisedItsAlarmShownAndALostLin
       }));
   const Controller c{*unit};
   const std::string script = source_path::Source(ORNAX_FIXTURES_DIR) + "/fake_downrigger_controller.py";
-  const Script controller({"/usr/bin/python3", script, unit->root + "/dev/bt/rfcomm", std::string(kController) + ".3", "2",
-                           unit->root + "/tmp/controller.log"});
+  const ChildProcess controller({"/usr/bin/python3", script, unit->root + "/dev/bt/rfcomm", std::string(kController) + ".3",
+                                 "2", unit->root + "/tmp/controller.log"});
   ASSERT_GT(controller.pid, 0);
   ASSERT_TRUE(unit->WaitForStatus("TBTM", "77", 120)) << unit->Log();
 

@@ -4,8 +4,13 @@
 // run's pass bit and the unit switching itself off.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,8 +25,9 @@ namespace {
 struct Station {
   uart_test::Pty port;
   std::string pending;
-  // The next line, waiting up to limit seconds; "<none>" when none came.
-  std::string Line(int seconds = 30)
+  // The next line, waiting up to limit seconds; "<none>" when none came. meanwhile is called
+  // between reads.
+  std::string Line(int seconds = 30, const std::function<void()>& meanwhile = {})
   {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (;;) {
@@ -32,6 +38,7 @@ struct Station {
         return line;
       }
       if (std::chrono::steady_clock::now() > end) return "<none>";
+      if (meanwhile) meanwhile();
       pending += port.Read(512, 200);
     }
   }
@@ -56,6 +63,41 @@ size_t BadClicks(const unit_run::UnitProcess& unit)
   size_t n = 0;
   for (const unit_run::BuzzerLine& l : unit_run::ReadBuzzer(unit)) n += l.hz == 990 || l.hz == 1330;
   return n;
+}
+
+// The name of a shell running under the process pid (its children's children too), "" when none
+// is: read from every process's parent and program name in /proc.
+std::string ShellUnder(pid_t pid)
+{
+  std::map<pid_t, pid_t> parent;
+  std::map<pid_t, std::string> name;
+  if (DIR* proc = opendir("/proc")) {
+    while (const dirent* e = readdir(proc)) {
+      const pid_t p = (pid_t)atoi(e->d_name);
+      if (p <= 0) continue;
+      std::ifstream stat("/proc/" + std::to_string(p) + "/stat");
+      std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+      const size_t nameEnd = text.rfind(')');
+      const size_t nameStart = text.find('(');
+      if (nameEnd == std::string::npos || nameStart == std::string::npos) continue;
+      char state = 0;
+      int ppid = 0;
+      if (sscanf(text.c_str() + nameEnd + 1, " %c %d", &state, &ppid) != 2) continue;
+      parent[p] = (pid_t)ppid;
+      name[p] = text.substr(nameStart + 1, nameEnd - nameStart - 1);
+    }
+    closedir(proc);
+  }
+  static const std::set<std::string> shells = {"sh", "dash", "bash", "busybox", "zsh", "ksh", "ash"};
+  for (const auto& [p, n] : name) {
+    pid_t up = parent[p];
+    for (int depth = 0; up > 1 && depth < 64; up = parent.count(up) ? parent[up] : 0, depth++) {
+      if (up != pid) continue;
+      if (shells.count(n)) return n;
+      break;
+    }
+  }
+  return "";
 }
 
 }  // namespace
@@ -119,9 +161,22 @@ TEST(InlineTestUnit, TheStationConnectsAndDrivesTheUnitUntilItSwitchesOff)
   EXPECT_EQ(station.Command("#rXXXX"), "#NAK");
   EXPECT_EQ(station.Command("#wCCST,3"), "#NAK") << "only settings keys";
   EXPECT_EQ(station.Command("#p"), "No GPU");
-  EXPECT_EQ(station.Command("#lls /"), "Error in system command!");
-  EXPECT_EQ(unit_run::ReadAll(unit.root + "/tmp/host-commands.log").find("ls"), std::string::npos)
-      << "no station text is run";
+  // No station text is run: the line would leave a marker file, and its shell would live under
+  // the unit for the sleep while the reply is awaited.
+  const std::string marker = unit.root + "/tmp/station-line-ran";
+  ASSERT_TRUE(station.port.Write("#ltouch " + marker + "; sleep 3; touch " + marker + "\r"));
+  EXPECT_EQ(station.Line(), "Command received--processing");
+  std::string shell;
+  const auto lookForShell = [&] {
+    if (shell.empty()) shell = ShellUnder(unit.pid);
+  };
+  EXPECT_EQ(station.Line(30, lookForShell), "Error in system command!");
+  lookForShell();
+  EXPECT_EQ(shell, "") << "a shell ran under the unit";
+  struct stat made;
+  EXPECT_NE(stat(marker.c_str(), &made), 0) << "the station's line was run";
+  EXPECT_EQ(unit_run::ReadAll(unit.root + "/tmp/host-commands.log").find("station-line-ran"), std::string::npos)
+      << "no station text is handed to the host's runner";
 
   // the e-fuse poll frames go to the internal GPS on port 1
   ASSERT_GE(port1.master, 0);
@@ -162,6 +217,7 @@ TEST(InlineTestUnit, TheStationConnectsAndDrivesTheUnitUntilItSwitchesOff)
   EXPECT_EQ(station.Line(), "Command received--processing");
   EXPECT_EQ(station.Line(), "#ACK");
   EXPECT_EQ(unit.Wait(60), 10) << "the power driver's end" << unit.Log();
+  EXPECT_NE(stat(marker.c_str(), &made), 0) << "the station's line was run later";
 
   const std::string log = unit.Log();
   EXPECT_EQ(log.find("runtime error"), std::string::npos);

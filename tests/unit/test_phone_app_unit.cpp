@@ -4,9 +4,13 @@
 // status (items, the queued message boxes, the update's question), its files and sha1sum. A
 // signed update sent to the download area is offered at once; a stalled file goes on from its
 // received bytes in the next session.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <stdio.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,9 +92,61 @@ class App {
   FILE* pipe_ = nullptr;
 };
 
+// One session of the app on the unit's app channel, reached through its open directory since the
+// test's roots lie too deep for sun_path: the reply to a product list, or what went wrong.
+std::string ProductListSession(const std::string& root, int channel)
+{
+  const int dir = open((root + "/dev/bt/rfcomm").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  sockaddr_un sa = {};
+  sa.sun_family = AF_UNIX;
+  snprintf(sa.sun_path, sizeof sa.sun_path, "/proc/self/fd/%d/self.%d", dir, channel);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  std::string reply = connect(fd, (sockaddr*)&sa, sizeof sa) == 0 ? "" : "(no connection)";
+  const std::string request = std::string("AA:BB:CC:DD:EE:FF\n") +
+                              "{\"request_type\":\"product_list\",\"id\":\"s\",\"device_id\":\"d\"}" + std::string(1, '\0');
+  if (reply.empty() && write(fd, request.data(), request.size()) != (ssize_t)request.size()) reply = "(not sent)";
+  for (char c = 1; reply.empty() || reply[0] != '(';) {
+    pollfd p = {fd, POLLIN, 0};
+    if (poll(&p, 1, 20000) != 1 || read(fd, &c, 1) != 1) {
+      reply = "(no reply) " + reply;
+      break;
+    }
+    if (c == 0) break;
+    if (c != '\n' || !reply.empty()) reply += c;  // the unit's probes between replies
+  }
+  close(fd);
+  close(dir);
+  return reply;
+}
+
 }  // namespace phone_app_unit
 
 using namespace phone_app_unit;
+
+TEST(PhoneAppUnit, TheAppIsServedAgainAfterItClosedItsSession)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  std::unique_ptr<unit_run::UnitProcess> unit(new unit_run::UnitProcess(
+      {"quit_sec", "600", "nodisclaimer"}, true, "SBM1=43707 SBM2=3437096703 SBN0=1349089381 SBN1=1811939328", true,
+      [](const std::string& root) {
+        mkdir((root + "/dev/bt/sdp").c_str(), 0755);
+        mkdir((root + "/dev/bt/rfcomm").c_str(), 0755);
+        std::ofstream(root + "/dev/bt/sdp/AA:BB:CC:DD:EE:FF") << "name Pixel\n111E 3\n";
+      }));
+  ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();
+  ASSERT_TRUE(unit->WaitForStatus("state", "4")) << unit->Log();
+  ASSERT_TRUE(unit_run::Within(120, [&] { return AppRecordChannel(unit->root) > 0; })) << unit->Log();
+  const std::string listed = "{\n   \"apiver\" : \"1.1\",\n   \"id\" : \"s\",";
+  for (int session = 1; session <= 3; ++session) {
+    // each session closed by the app; the next finds the channel by the record offered again
+    const size_t records = RecordLines(unit->root);
+    const std::string reply = ProductListSession(unit->root, AppRecordChannel(unit->root));
+    EXPECT_EQ(reply.rfind(listed, 0), 0u) << "session " << session << ": " << reply;
+    ASSERT_TRUE(unit_run::Within(30, [&] { return RecordLines(unit->root) >= records + 2 && AppRecordChannel(unit->root) > 0; }))
+        << "session " << session << ": the record is withdrawn and offered again\n" << unit->Log();
+  }
+  EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
+}
 
 TEST(PhoneAppUnit, TheAppsRequestsAndUploadsOverTheSerialPortLink)
 {

@@ -3,9 +3,11 @@
 // phone on the driver's host stand-ins (the pairing agent's output lines, the phone's name in
 // its SDP answer) and reads the unit back through its status (items, the open menu's rows, the
 // queued message boxes), its screen and its command journal.
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <string.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -266,5 +268,103 @@ TEST(PhoneUnit, ADiscoverablePeriodWithoutAPhoneEndsInANotice)
   EXPECT_TRUE(unit_run::Within(20, [&] { return phone.Boxed("Not able to connect phone."); })) << phone.Item("boxes");
   EXPECT_TRUE(unit_run::Within(30, [&] { return !phone.Boxed("Not able to connect phone."); })) << "shown for 5 s";
   EXPECT_EQ(phone.Item("SBM1"), "0");
+  EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
+}
+
+namespace phone_unit {
+
+// The gateway's writes of a recorded phone, one a line, "\r\n" written as the two escapes.
+std::vector<std::string> GatewayLines(const char* name)
+{
+  std::vector<std::string> lines;
+  std::istringstream in(unit_run::ReadAll(source_path::Source(ORNAX_FIXTURES_DIR) + "/" + name));
+  for (std::string l; std::getline(in, l);) {
+    for (size_t at; (at = l.find("\\r\\n")) != std::string::npos;) l.replace(at, 4, "\r\n");
+    if (!l.empty()) lines.push_back(l);
+  }
+  return lines;
+}
+
+}  // namespace phone_unit
+
+TEST(PhoneUnit, ANamedCallersCallsLeaveNoBoxBehind)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  std::unique_ptr<unit_run::UnitProcess> unit(new unit_run::UnitProcess(
+      {"quit_sec", "600", "nodisclaimer"}, true, "SBM1=43707 SBM2=3437096703 SBN0=1349089381 SBN1=1811939328", true,
+      [](const std::string& root) {
+        mkdir((root + "/dev/bt/sdp").c_str(), 0755);
+        mkdir((root + "/dev/bt/rfcomm").c_str(), 0755);
+        std::ofstream(root + "/dev/bt/sdp/" + kPhone) << "name Pixel\n111E 3\n";
+      }));
+  Gateway ag(unit->root, 3);
+  ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();
+  ASSERT_TRUE(unit->WaitForStatus("state", "4")) << unit->Log();
+  const Phone phone{*unit};
+  ASSERT_TRUE(ag.Accept(120000)) << "the unit links the stored phone\n" << unit->Log();
+  ASSERT_TRUE(ag.PlayStart()) << unit->Log();
+  ASSERT_FALSE(unit->SettledView().empty());
+  const std::vector<std::string> lines = GatewayLines("phone_gateway_lines_named_caller.txt");
+  ASSERT_EQ(lines.size(), 6u);
+  const auto boxes = [&](const std::string& want) {
+    return unit_run::Within(20, [&] { return phone.Item("boxes") == want; });
+  };
+
+  // Bob rings and nobody answers: his box goes, the missed-call notice shows him for 5 s and goes.
+  ASSERT_TRUE(ag.Send(lines[0]));
+  EXPECT_TRUE(boxes("Phone Call")) << phone.Item("boxes");
+  ASSERT_TRUE(ag.Send(lines[1]));
+  EXPECT_TRUE(boxes("Bob")) << phone.Item("boxes");
+  ASSERT_TRUE(ag.Send(lines[2]));
+  EXPECT_TRUE(boxes("-")) << "nothing left or queued: " << phone.Item("boxes");
+  // He rings again and is answered: the box goes with the answer.
+  ASSERT_TRUE(ag.Send(lines[3]));
+  EXPECT_TRUE(boxes("Phone Call")) << phone.Item("boxes");
+  ASSERT_TRUE(ag.Send(lines[4]));
+  EXPECT_TRUE(boxes("Bob")) << phone.Item("boxes");
+  ASSERT_TRUE(ag.Send(lines[5]));
+  EXPECT_TRUE(boxes("-")) << phone.Item("boxes");
+  ASSERT_TRUE(ag.Send("\r\n+CIEV: 2,0\r\n"));  // the call ends
+
+  // A third call whose set-up, ring and caller come in one write still names him.
+  ASSERT_TRUE(ag.Send(lines[0] + lines[1]));
+  EXPECT_TRUE(boxes("Bob")) << phone.Item("boxes");
+  ASSERT_TRUE(ag.Send(lines[2]));
+  EXPECT_TRUE(boxes("-")) << phone.Item("boxes");
+  EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
+}
+
+TEST(PhoneUnit, ATextMessageLongAfterTheLinkIsShown)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  std::unique_ptr<unit_run::UnitProcess> unit(new unit_run::UnitProcess(
+      {"quit_sec", "600", "nodisclaimer"}, true, "SBM1=43707 SBM2=3437096703 SBN0=1349089381 SBN1=1811939328", true,
+      [](const std::string& root) {
+        mkdir((root + "/dev/bt/sdp").c_str(), 0755);
+        mkdir((root + "/dev/bt/rfcomm").c_str(), 0755);
+        std::ofstream(root + "/dev/bt/sdp/" + kPhone) << "name Pixel\n111E 3\n1132 4\n";
+      }));
+  Gateway ag(unit->root, 3);
+  ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();
+  ASSERT_TRUE(unit->WaitForStatus("state", "4")) << unit->Log();
+  const Phone phone{*unit};
+  ASSERT_TRUE(ag.Accept(120000)) << "the unit links the stored phone\n" << unit->Log();
+  ASSERT_TRUE(ag.PlayStart()) << unit->Log();
+  ASSERT_TRUE(unit_run::Within(30, [&] { return phone.Journal().find("mapclient.py AA:BB:CC:DD:EE:FF 4") != std::string::npos; }))
+      << phone.Journal();
+  // The phone has nothing new for longer than the message client's five quiet polls of 6 s.
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(unit_run::Within(60, [&] { return std::chrono::steady_clock::now() - started >= std::chrono::seconds(40); }));
+  ASSERT_FALSE(unit->SettledView().empty());
+  // Then a message: the client's lines, written only while the unit still reads them.
+  const std::string body = "/usr/korvel/sbin/map/m1.txt";
+  std::ofstream(unit->root + body) << "Still there?";
+  const int fifo = open((unit->root + "/dev/bt/map").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fifo, 0) << "nobody reads the message client's lines: " << strerror(errno);
+  const std::string lines = "NEW MESSAGE 1\n0\nAlice\n" + body + "\n";
+  EXPECT_EQ(write(fifo, lines.data(), lines.size()), (ssize_t)lines.size());
+  close(fifo);
+  // the sender's line end is kept as a blank
+  EXPECT_TRUE(unit_run::Within(20, [&] { return phone.Boxed("Alice  : Still there?"); })) << phone.Item("boxes");
   EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
 }

@@ -584,15 +584,17 @@ TEST(RadarUnit, AClientsRadarViewEqualsTheMastersAndItRejoinsWhenNoPictureComes)
   capture.Stop();
 }
 
-// A key of a bridge unit tapped until taken(), at most 20 times.
-bool TapUntil(const net_bridge::Unit& unit, const std::string& key, const std::function<bool()>& taken)
+// A key of a bridge unit tapped once, and its sign awaited. An open menu takes no side key for
+// half a second after it opened or its highlight moved (its hold-off against a diagonal press):
+// a side key is sent no sooner than 0.65 s after the last such move this file's taps saw.
+std::chrono::steady_clock::time_point g_lastMenuMove{};
+bool TapSeen(const net_bridge::Unit& unit, const std::string& key, const std::function<bool()>& sign)
 {
-  for (int i = 0; i < 20; ++i) {
-    if (taken()) return true;
-    if (unit_run::Hostctl(unit.root, "key " + key + " tap >/dev/null") != 0) return false;
-    unit_run::Within(5, taken);
-  }
-  return taken();
+  if (key == "east" || key == "west") unit_run::UnitProcess::SleepUntil(g_lastMenuMove + std::chrono::milliseconds(650));
+  if (unit_run::Hostctl(unit.root, "key " + key + " tap >/dev/null") != 0) return false;
+  const bool seen = unit_run::Within(20, sign);
+  if (unit_run::UnitProcess::MovesMenu(key)) g_lastMenuMove = std::chrono::steady_clock::now();
+  return seen;
 }
 
 // The row the open menu highlights ("" when none).
@@ -624,10 +626,10 @@ TEST(RadarUnit, TheGainSetOnAClientsMenuReachesTheMasterAndTheRadar)
   ASSERT_TRUE(unit_run::Within(150, [&] { return master.Item("CRSE") == "3" && client.Item("CRSE") == "3" && client.Item("SRMC") == "10"; }))
       << master.Item("CRSE") << " " << client.Item("CRSE") << " " << client.Item("SRMC");
   ASSERT_TRUE(StepToView(client, "160"));
-  ASSERT_TRUE(TapUntil(client, "menu", [&] { return client.Item("CMNU") == "2"; })) << client.Item("CMNU");
+  ASSERT_TRUE(TapSeen(client, "menu", [&] { return client.Item("CMNU") == "2"; })) << client.Item("CMNU");
   for (int i = 0; i < 12 && Highlighted(client) != "Gain"; ++i) {
     const std::string at = unit_run::Status(client.root, "menu")["menu"];
-    ASSERT_TRUE(TapUntil(client, "south", [&] { return unit_run::Status(client.root, "menu")["menu"] != at; })) << at;
+    ASSERT_TRUE(TapSeen(client, "south", [&] { return unit_run::Status(client.root, "menu")["menu"] != at; })) << at;
   }
   ASSERT_EQ(Highlighted(client), "Gain") << unit_run::Status(client.root, "menu")["menu"];
   const std::string gain = client.Item("CRGN");
@@ -640,8 +642,7 @@ TEST(RadarUnit, TheGainSetOnAClientsMenuReachesTheMasterAndTheRadar)
   const std::string fromClient = "ip.src == 127.82.0.2 && tcp.dstport == 50112 && tcp.len > 0";
   const std::string toClient = "ip.src == 127.82.0.1 && ip.dst == 127.82.0.2 && tcp.len > 0";
   const size_t sentBefore = capture.Count(fromClient), heardBefore = radar.Received().size();
-  // (an EAST right after the last SOUTH is held off by the menu: tapped again until taken)
-  ASSERT_TRUE(TapUntil(client, "east", [&] { return client.Item("CRGN") != gain; })) << client.Item("CRGN");
+  ASSERT_TRUE(TapSeen(client, "east", [&] { return client.Item("CRGN") != gain; })) << client.Item("CRGN");
   EXPECT_TRUE(unit_run::Within(30, [&] { return Find(radar.Received(), {bytes}, heardBefore) != std::string::npos; }))
       << bytes << ": " << testing::PrintToString(After(radar.Received(), heardBefore));
   const std::string w = std::to_string(want);

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "unit_run.h"
@@ -105,6 +107,52 @@ TEST(RunScriptUnit, ReachesSimulationByItselfAndEndsAtPowerOff)
   EXPECT_EQ(run.Wait(120), 0) << run.Output();
   EXPECT_NE(run.Output().find("the unit powered off"), std::string::npos) << run.Output();
   EXPECT_TRUE(run.Stopped()) << "not started again";
+}
+
+// A software update from a card under the script: after the hand-over (status 20) the script,
+// standing in for the installer, records the file as installed and starts the unit again; the
+// unit comes up with the simulator's start it had, the same file on the card is not offered
+// again (the card's new-card duties end without a question) and its copy is gone.
+TEST(RunScriptUnit, AnUpdateIsInstalledOnceAndTheSimulatorKeepsItsStart)
+{
+  if (!Built()) GTEST_SKIP() << "unit not built";
+  const test_support::TempDir card("ornax-run-update");
+  const std::string part = card.path() + "/part", sig = card.path() + "/sig";
+  std::string texts = std::string("model=all") + '\0' + "version=2400";
+  texts.resize(512, '\0');
+  { std::ofstream(part, std::ios::binary) << std::string(20000, 'b') << texts; }
+  const std::string key = source_path::Source("tests/fixtures/update_test_key.pem");
+  ASSERT_EQ(system(("openssl dgst -sha1 -sign '" + key + "' -out '" + sig + "' '" + part + "'").c_str()), 0);
+  ASSERT_EQ(system(("cat '" + part + "' '" + sig + "' > '" + card.path() + "/UP.BIN' && rm '" + part + "' '" + sig + "'").c_str()), 0);
+
+  RunScript run({"quit_sec", "600"});
+  ASSERT_TRUE(run.WaitFor("state", "4")) << "simulation\n" << run.Output();
+  ASSERT_TRUE(unit_run::WaitForFileText(run.out, "run.sh: in simulation", 120)) << run.Output();
+  ASSERT_TRUE(unit_run::SimulatedMotorNoteGone(run.root)) << run.Output();
+  auto start = unit_run::Status(run.root, "SNLT SNLN");
+  ASSERT_FALSE(start["SNLT"].empty());
+  ASSERT_EQ(unit_run::Hostctl(run.root, {"card", "insert", "0", card.path()}), 0);
+  ASSERT_TRUE(unit_run::Within(120, [&] { return unit_run::Status(run.root, "CCST")["CCST"] == "12"; })) << "the question";
+  ASSERT_EQ(unit_run::Hostctl(run.root, {"key", "east", "tap"}), 0);
+  ASSERT_TRUE(unit_run::Within(60, [&] { return unit_run::Status(run.root, "CCST")["CCST"] == "12"; }));
+  ASSERT_EQ(unit_run::Hostctl(run.root, {"key", "west", "tap"}), 0);
+  ASSERT_TRUE(unit_run::WaitForFileText(run.out, "recorded as installed (version 2400)", 120)) << run.Output();
+  EXPECT_EQ(unit_run::ReadAll(run.root + "/usr/korvel/installed_update.txt"), "2400\n");
+  const auto inSimulationTwice = [&] {
+    const std::string o = run.Output();
+    const size_t first = o.find("run.sh: in simulation");
+    return first != std::string::npos && o.find("run.sh: in simulation", first + 1) != std::string::npos;
+  };
+  ASSERT_TRUE(unit_run::Within(240, inSimulationTwice)) << run.Output();
+  // the card's duties end only once no question holds them
+  ASSERT_TRUE(unit_run::Within(120, [&] { return unit_run::Status(run.root, "CSD0")["CSD0"] == "1"; })) << run.Output();
+  auto after = unit_run::Status(run.root, "CCST SNLT SNLN");
+  EXPECT_NE(after["CCST"], "12") << "offered again";
+  EXPECT_EQ(after["SNLT"], start["SNLT"]);
+  EXPECT_EQ(after["SNLN"], start["SNLN"]);
+  EXPECT_FALSE(std::filesystem::exists(run.root + "/tmp/korvel_update/update.bin")) << "the copy is removed at the start";
+  kill(run.pid, SIGTERM);
+  EXPECT_EQ(run.Wait(120), 2) << run.Output();
 }
 
 TEST(RunScriptUnit, StoppingTheScriptStopsTheUnit)

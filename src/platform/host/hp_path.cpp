@@ -515,11 +515,11 @@ int HP_RunProgram(const char* const argv[], bool wait, int* stdoutFd)
     HP_Journal("journal", line.c_str());
     return wait ? s_journalOnlyStatus(argv) : 0;
   }
-  // the takeover mount of a card: the mount seam, no child (the mount program's status is not read)
+  // the takeover mount of a card: the mount seam, no child; a failed mount ends as the mount
+  // program does (status 32)
   if (strcmp(argv[0], "/bin/mount") == 0 && argv[1] && argv[2] && !argv[3]) {
     HP_Journal("run", line.c_str());
-    HP_Mount(argv[1], argv[2], nullptr, 0, nullptr);
-    return 0;
+    return HP_Mount(argv[1], argv[2], nullptr, 0, nullptr) == 0 ? 0 : 32 << 8;
   }
   std::vector<std::string> mapped;
   if (!s_isAllowedTool(argv[0]) || !s_mapArguments(argv, mapped)) {

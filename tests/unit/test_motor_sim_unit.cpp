@@ -1,0 +1,319 @@
+// The simulated trolling motor moving the boat on a running unit in simulation, as an owner uses
+// it: automatic propeller on ('SIAP'), a go-to to a point some 260 m east picked with the cursor
+// (the boat's distance to it falls at the motor's speed, 7.0 of 10 tenths of 1.34112 m/s, and it
+// arrives with the navigation ended); a route of three waypoints from a card's export, run from
+// GOTO's "Nav Data", followed leg by leg to its end; and a contour of a lake card from
+// ornax-gen-lakecard, offered by GOTO at the cursor and followed "to Start": the boat goes out to
+// it and along it within a few metres of the line (the follow menu over the traced contour
+// compared with a reviewed picture; ORNAX_UPDATE_GOLDEN=1 keeps a new one).
+#include <gtest/gtest.h>
+#include <math.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "chart_metres.h"
+#include "nav_card.h"
+#include "source_path.h"
+#include "temp_dir.h"
+#include "unit_run.h"
+#include "unit_screen.h"
+
+namespace motor_sim_unit {
+
+using unit_run::UnitProcess;
+using Clock = std::chrono::steady_clock;
+
+const double kMotorSpeed = 7.0 * 0.1 * 1.34112;  // m/s
+
+std::string Golden(const std::string& name) { return source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/" + name + ".png"; }
+
+double Number(const UnitProcess& unit, const std::string& item)
+{
+  const std::string v = unit.Status(item)[item];
+  return v.empty() || v == "-" ? NAN : atof(v.c_str());
+}
+
+// The unit in simulation with the simulated motor, its note gone, at a known start.
+std::string StartWithTheMotor(UnitProcess& unit)
+{
+  const std::string failed = unit.ChooseStartOption({"south", "east"});  // "Simulator"
+  if (!failed.empty()) return failed;
+  if (!unit.WaitForStatus("state", "4", 120)) return "not in simulation";
+  if (!unit.WaitForStatus("IPNE", "1", 60)) return "no autopilot navigation ('IPNE')";
+  return "";
+}
+
+// The boat's distance to go 'IDTG' over a stretch of its way: metres a second.
+double SpeedOverTheWay(const UnitProcess& unit, double metres)
+{
+  double from = NAN;
+  if (!unit_run::Within(30, [&] { return !isnan(from = Number(unit, "IDTG")); })) return 0;
+  const auto start = Clock::now();
+  if (!unit_run::Within(3 * (int)(metres / kMotorSpeed) + 60, [&] { return Number(unit, "IDTG") <= from - metres; })) return 0;
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return (from - Number(unit, "IDTG")) / seconds;
+}
+
+TEST(MotorSimUnit, TheMotorTakesTheBoatToAPointAtItsSpeedAndTheNavigationEndsThere)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  UnitProcess unit({"quit_sec", "900", "nodisclaimer"}, true, "SINE=1 SIAP=1", true);
+  ASSERT_EQ(StartWithTheMotor(unit), "") << unit.Log();
+  EXPECT_EQ(unit.Status("IPRP")["IPRP"], "0");
+
+  // The cursor east of the boat, tap by tap, until it lies some 250 m away (the chart's scale
+  // moves it about 26 m a tap), within the autopilot's quarter mile.
+  for (int i = 0; i < 40 && !(Number(unit, "ICBD") >= 240); i++) ASSERT_EQ(unit.Key("east"), 0);
+  const double away = Number(unit, "ICBD");
+  ASSERT_GE(away, 240) << "the cursor did not move away";
+  ASSERT_LE(away, 380);
+
+  // GOTO opens "GoTo Position" highlighted; GOTO again sends the motor there
+  const std::string menu = unit.Status("CMNU")["CMNU"];
+  ASSERT_EQ(unit.Key("goto"), 0);
+  ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Status("CMNU")["CMNU"] != menu; })) << "the go-to menu" << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "goto", [&] { return unit.StatusIs("IPNO", "1", "IPNO"); })) << unit.Log();
+  auto st = unit.Status("IPMD IPRP INIP");
+  EXPECT_EQ(st["IPMD"], "5") << "go to waypoint";
+  EXPECT_EQ(st["IPRP"], "1") << "the automatic propeller";
+  EXPECT_EQ(st["INIP"], "1");
+  ASSERT_TRUE(unit_run::Within(30, [&] { return fabs(Number(unit, "ISOG") - kMotorSpeed) < 0.01; }))
+      << "'ISOG' " << Number(unit, "ISOG");
+
+  // the distance falls at the motor's speed (the rudder's wobble takes a little of it)
+  const double speed = SpeedOverTheWay(unit, 40);
+  EXPECT_GT(speed, 0.75 * kMotorSpeed) << "IDTG " << Number(unit, "IDTG");
+  EXPECT_LT(speed, 1.15 * kMotorSpeed);
+  const double left = Number(unit, "IDTG");
+  ASSERT_FALSE(isnan(left)) << "no distance to go";
+  EXPECT_LT(left, away - 30);
+
+  // it arrives: the navigation ends and the propeller goes off, the boat at the point
+  ASSERT_TRUE(unit_run::Within(3 * (int)(left / kMotorSpeed) + 120, [&] { return unit.StatusIs("IPNO", "0", "IPNO"); }))
+      << "IDTG " << Number(unit, "IDTG") << unit.Log();
+  st = unit.Status("IPRP INIP ILAT ILON");
+  EXPECT_EQ(st["IPRP"], "0");
+  EXPECT_EQ(st["INIP"], "0");
+  EXPECT_LE(Number(unit, "ICBD"), 3.0) << "the cursor still marks the point";
+  EXPECT_TRUE(unit_run::Within(10, [&] { return Number(unit, "ISOG") == 0; }));
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+}
+
+// Three waypoints some 50 m apart from the simulation's start (chart metres, north then east then
+// north), and the route "Bay Loop" over them, as a card's nav data export.
+const int kStartX = -9346567, kStartY = 4048494;
+const int kLegs[3][2] = {{kStartX, kStartY + 60}, {kStartX + 60, kStartY + 60}, {kStartX + 60, kStartY + 120}};
+
+std::string RouteCard()
+{
+  namespace c = nav_card;
+  c::Bytes vwr;
+  c::Slot(vwr, 0, c::Header("Home", 0xFFFF, 0xC001));
+  c::Slot(vwr, 1, c::Body(0x11, 0xCFFF, {2, 3, 4, 0x8800}));
+  c::Slot(vwr, 2, c::Waypoint(kLegs[0][0], kLegs[0][1], "Leg One", 18));
+  c::Slot(vwr, 3, c::Waypoint(kLegs[1][0], kLegs[1][1], "Leg Two", 12));
+  c::Slot(vwr, 4, c::Waypoint(kLegs[2][0], kLegs[2][1], "Leg Three", 3));
+  c::Slot(vwr, 2999, c::Body(0x91, 0xFFFF, {}));
+  c::Record(vwr, 3, 0, c::Route("Bay Loop", {2, 3, 4}), 128);
+  return c::WriteCard(test_support::MakeTempDir("ornax-route-card"), vwr);
+}
+
+int StoredFiles(const UnitProcess& unit, const std::string& dir)
+{
+  int n = 0;
+  if (FILE* p = popen(("find '" + unit.root + "/usr/korvel/" + dir + "' -type f 2>/dev/null | wc -l").c_str(), "r")) {
+    char line[32] = {};
+    if (fgets(line, sizeof line, p)) n = atoi(line);
+    pclose(p);
+  }
+  return n;
+}
+
+// A key pressed and released, and the picker's frame seen to change (the point picker is a
+// window of the navigation task, not a menu whose rows the status lists; the views around it
+// move on their own).
+const std::vector<unit_run::ScreenBox> kAroundThePicker = {{0, 0, 234, 479}, {562, 0, 799, 479}, {235, 295, 561, 479}};
+bool SameInPicker(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b) { return unit_run::SameOutside(a, b, kAroundThePicker); }
+
+bool KeyChangesThePicker(const UnitProcess& unit, const std::string& key, int seconds = 30)
+{
+  unit_run::UnitScreen before, now;
+  if (!unit_run::TakeStillScreenshot(unit, "before.png", &before, SameInPicker)) return false;
+  if (unit.Key(key, "down") != 0 || unit.Key(key, "up") != 0) return false;
+  return unit_run::Within(seconds, [&] { return unit_run::TakeScreenshot(unit, "now.png", &now) && !SameInPicker(now, before); });
+}
+
+TEST(MotorSimUnit, ARouteFromNavDataIsFollowedLegByLegToItsEnd)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  UnitProcess unit({"quit_sec", "900", "nodisclaimer"}, true,
+                   "SINE=1 SIAP=1 SNWS=0 SNLT=" + std::to_string(kStartY) + " SNLN=" + std::to_string(kStartX), true);
+  ASSERT_EQ(StartWithTheMotor(unit), "") << unit.Log();
+  auto st = unit.Status("ILAT ILON");
+  ASSERT_EQ(st["ILAT"], std::to_string(kStartY));
+  ASSERT_EQ(st["ILON"], std::to_string(kStartX));
+
+  // the card's export loaded on Yes (the right-hand choice)
+  const std::string card = RouteCard();
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
+  unit_run::UnitScreen screen;
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "offer.png", &screen, 60, unit_run::ConfirmationShown))
+      << "no \"Upload Nav Data from SD card?\", see " << unit.root << "/offer.png";
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return StoredFiles(unit, "routes") > 0; })) << unit.Log();
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "answered.png", &screen, 30, [](const unit_run::UnitScreen& t) {
+    return !unit_run::ConfirmationShown(t);
+  }));
+
+  // GOTO, Down to "Nav Data", Right: the picker sorted by name, "Bay Loop to start", "Bay Loop to
+  // end", then the waypoints; Down twice to "to end" and Right runs it on the motor
+  const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
+  ASSERT_TRUE(unit_run::PressUntil(unit, "goto", [&] { return rows().find("Nav Data|") != std::string::npos; })) << rows();
+  std::string seen = rows();
+  auto since = Clock::now();
+  ASSERT_TRUE(unit_run::Within(30, [&] {  // the motor's rows may still come
+    const std::string now = rows();
+    if (now != seen) seen = now, since = Clock::now();
+    return Clock::now() - since > std::chrono::seconds(2);
+  })) << rows();
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Nav Data")) << rows();
+  ASSERT_TRUE(KeyChangesThePicker(unit, "east", 60)) << "no picker";
+  for (int i = 0; i < 2; i++) ASSERT_TRUE(KeyChangesThePicker(unit, "south")) << "Down " << i;
+  ASSERT_EQ(unit.Key("east", "down"), 0);
+  ASSERT_EQ(unit.Key("east", "up"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("IPNO", "1", 30)) << unit.Log();
+  st = unit.Status("IPMD IPRP INIP");
+  EXPECT_EQ(st["IPMD"], "7") << "the route to its end";
+  EXPECT_EQ(st["IPRP"], "1");
+  EXPECT_EQ(st["INIP"], "1");
+
+  // each leg ends at its waypoint (within the arrival radius and a second's way) and the next
+  // begins; after the last the navigation ends and the propeller goes off
+  const double legSeconds = 60 * 1.2 / kMotorSpeed;
+  for (int leg = 0; leg < 3; leg++) {
+    std::map<std::string, std::string> at;
+    const std::string next = leg < 2 ? std::to_string(leg + 2) : "0";
+    ASSERT_TRUE(unit_run::Within(3 * (int)legSeconds + 60, [&] {
+      at = unit.Status("INIP ILAT ILON IPNO");
+      return at["INIP"] == next;
+    })) << "leg " << leg + 1 << " INIP " << at["INIP"] << unit.Log();
+    const double dx = atof(at["ILON"].c_str()) - kLegs[leg][0], dy = atof(at["ILAT"].c_str()) - kLegs[leg][1];
+    EXPECT_LT(hypot(dx, dy), 8.0) << "leg " << leg + 1 << " ended at " << at["ILON"] << "," << at["ILAT"];
+  }
+  ASSERT_TRUE(unit.WaitForStatus("IPNO", "0", 30));
+  EXPECT_TRUE(unit.WaitForStatus("IPRP", "0", 30));
+  test_support::RemoveTree(card);
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+}
+
+// ---- Follow the contour over a lake card ----
+
+// The lake of ornax-gen-lakecard: depth 40 (1 - r^2) card units, r the distance from its centre
+// in semi-axes of 300 m east and 200 m north (UTM zone 15, the centre on the zone's meridian).
+const double kLakeLat = 45.1534771834, kLakeLon = -93.0;
+// Metres a degree of latitude and of longitude there, in the zone's scale.
+const double kNorthPerDegree = 111134.74 * 0.9996, kEastPerDegree = 78636.11 * 0.9996;
+
+struct LakePoint {
+  double east, north;
+};
+LakePoint OnTheLake(const UnitProcess& unit)
+{
+  auto st = unit.Status("ILAT ILON");
+  double lat = 0, lon = 0;
+  MMToDegrees(POINT{atoi(st["ILON"].c_str()), atoi(st["ILAT"].c_str())}, &lat, &lon);
+  return {(lon - kLakeLon) * kEastPerDegree, (lat - kLakeLat) * kNorthPerDegree};
+}
+// The boat's distance from the contour of `depth` (an ellipse of the same centre), along the ray
+// from the centre: near enough the normal distance for a few metres off the line.
+double OffTheContour(LakePoint p, double depth)
+{
+  const double scale = sqrt(1 - depth / 40.0), dx = p.east / 300.0, dy = p.north / 200.0, r = hypot(dx, dy);
+  if (r == 0) return 300 * scale;
+  return fabs(r - scale) / r * hypot(p.east, p.north);
+}
+
+// The chart pane's picture around the follow menu: the sonar pane beside it moves.
+const std::vector<unit_run::ScreenBox> kSonarPane = {{0, 0, 194, 479}, {195, 201, 321, 479}};
+
+TEST(MotorSimUnit, TheMotorFollowsALakeCardsContourChosenFromGoTo)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim") || !unit_run::Built("ornax-gen-lakecard"))
+    GTEST_SKIP() << "unit or tools not built";
+  const std::string card = unit_run::LakeCard("", "lake-card");
+  ASSERT_NE(card, "");
+  POINT centre{};
+  DegreesToMM(kLakeLat, kLakeLon, &centre);
+  UnitProcess unit({"quit_sec", "900", "nodisclaimer"}, true,
+                   "SINE=1 SIAP=1 SACT=100 SNLT=" + std::to_string(centre.y) + " SNLN=" + std::to_string(centre.x), true);
+  ASSERT_EQ(StartWithTheMotor(unit), "") << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("IPCS", "1")) << "the lake card's chart" << unit.Log();
+  for (int i = 0; i < 3; i++) ASSERT_EQ(unit.Key("zoomin"), 0);  // the 250 m scale
+
+  // the cursor west from the boat, a few taps at a time, until GOTO offers the contour there
+  const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
+  bool offered = false;
+  for (int tries = 0; tries < 25 && !offered; tries++) {
+    for (int i = 0; i < (tries == 0 ? 45 : 4); i++) ASSERT_EQ(unit.Key("west"), 0);
+    ASSERT_TRUE(unit_run::PressUntil(unit, "goto", [&] { return rows().find("Nav Data|") != std::string::npos; })) << rows();
+    offered = rows().find("|Follow the Contour|") != std::string::npos;
+    if (!offered) {
+      ASSERT_TRUE(unit_run::ExitMenus(unit)) << rows();
+    }
+  }
+  ASSERT_TRUE(offered) << "no \"Follow the Contour\" within " << Number(unit, "ICBD") << " m of the boat" << unit.Log();
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Follow the Contour")) << rows();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return rows().find("Navigate to Start") != std::string::npos; })) << rows();
+  // the traced contour's two ways drawn from the cursor (one of them cyan), under the follow menu
+  const auto traced = [](const unit_run::UnitScreen& sc) {
+    int cyan = 0;
+    for (int y = 201; y < sc.height; y++)
+      for (int x = 330; x < sc.width; x++) {
+        const unsigned char* c = sc.at(x, y);
+        cyan += c[0] < 90 && c[1] > 170 && c[2] > 170;
+      }
+    return cyan > 40;
+  };
+  EXPECT_EQ(unit_run::MatchGolden(unit, Golden("unit_follow_contour"), "contour.png", unit_run::ScreenBox{0, 0, 1 << 20, 1 << 20},
+                                  kSonarPane, 60, traced),
+            "");
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Navigate to Start")) << rows();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("IPNO", "1", "IPNO"); })) << rows() << unit.Log();
+  auto st = unit.Status("IPMD IPRP");
+  EXPECT_EQ(st["IPMD"], "9") << "the contour mode";
+  EXPECT_EQ(st["IPRP"], "1");
+
+  // the boat goes out to the contour nearest the cursor (35, the first band edge from the lake's
+  // deepest 40) and then along it: each position a few metres from the line at most
+  const double depth = 35;
+  LakePoint p{};
+  ASSERT_TRUE(unit_run::Within(240, [&] { return OffTheContour(p = OnTheLake(unit), depth) < 2.0; }))
+      << "the boat never reached the contour: at " << p.east << " E, " << p.north << " N" << unit.Log();
+  const LakePoint reached = p;
+  double worst = 0, way = 0;
+  LakePoint last = reached;
+  const auto until = Clock::now() + std::chrono::seconds(150);
+  while (way < 60 && Clock::now() < until) {
+    usleep(500000);
+    p = OnTheLake(unit);
+    worst = std::max(worst, OffTheContour(p, depth));
+    way += hypot(p.east - last.east, p.north - last.north);
+    last = p;
+  }
+  EXPECT_GE(way, 60) << "the boat stopped on the contour";
+  EXPECT_LT(worst, 4.0) << "off the contour by " << worst << " m";
+  EXPECT_TRUE(unit.StatusIs("IPNO", "1", "IPNO"));
+  test_support::RemoveTree(card);
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+}
+
+}  // namespace motor_sim_unit
