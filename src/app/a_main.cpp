@@ -1,6 +1,7 @@
 #include "a_main.h"
 
 #include <errno.h>
+#include <malloc.h>
 #include <signal.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -178,6 +179,11 @@ static bool s_printHelp(int argc, char** argv)
 
 int A_MAIN_iMain(int argc, char** argv)
 {
+  // Picture and tile buffers of 128 KB and more come and go all the time. With the allocator's
+  // sliding threshold they move into the heaps once a few are freed, and the holes they leave
+  // there are not given back: the unit grew by some 60 MB an hour under use. A fixed threshold
+  // keeps each of them a mapping of its own, returned to the system when it is freed.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #ifdef KORVEL_HOST
   if (s_printHelp(argc, argv)) return 0;
 #endif

@@ -358,9 +358,12 @@ void T_N_PROCESS_vRefreshMssRtsDataForDisplay(BEAM Beam, U8* pu8DisplayDestinati
   s_resample(a.pu8RtsData, a.u32RtsSamples, u32InputOffset, u32InputSamplesToUse, pu8DisplayDestination,
              u32SizeOfDestination);
   if (u32column < MSS_COLUMNS) {
-    memcpy(s_au8PPIData[u32column], a.pu8RtsData, MSS_COLUMN_SAMPLES);
+    // Only the ping's own samples: a column is read no further, and the store's pages past a
+    // short sweep's range are never touched.
+    const U32 n = a.u32RtsSamples < MSS_COLUMN_SAMPLES ? a.u32RtsSamples : MSS_COLUMN_SAMPLES;
+    memcpy(s_au8PPIData[u32column], a.pu8RtsData, n);
     s_abPPIWritten[u32column] = TRUE;
-    s_u32PPISamples[u32column] = a.u32RtsSamples < MSS_COLUMN_SAMPLES ? a.u32RtsSamples : MSS_COLUMN_SAMPLES;
+    s_u32PPISamples[u32column] = n;
   }
   L_MUTEX_Unlock(RES_MSS);
 }
@@ -381,7 +384,7 @@ void T_N_PROCESS_vFetchMssRtsDataForDisplay(U8* pu8DisplayDestination, U32 u32In
 void T_N_PROCESS_vClearMssBuffer(void)
 {
   for (U32 u = 0; u < MSS_COLUMNS; ++u)
-    if (s_abPPIWritten[u]) memset(s_au8PPIData[u], 0, MSS_COLUMN_SAMPLES);
+    if (s_abPPIWritten[u]) memset(s_au8PPIData[u], 0, s_u32PPISamples[u]);
   memset(s_abPPIWritten, 0, sizeof s_abPPIWritten);
   memset(s_u32PPISamples, 0, sizeof s_u32PPISamples);
 }
