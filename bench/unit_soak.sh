@@ -6,9 +6,11 @@
 # of ornax-gen-sonarsim), chooses "Simulator" on the start-up options, then presses keys at
 # random with korvel-hostctl (taps, and now and then a key held for up to 2.5 s; never the
 # power key, whose hold switches the unit off) while it reads VmRSS and the thread count from
-# /proc every SAMPLE_SECONDS. The samples go to ROOT.rss ("seconds rss_kB threads"); at the end
-# it prints the first, warm (after a tenth of the run) and last figures and the growth an hour
-# fitted over the second half. SOAK_SEED fixes the key sequence; SOAK_KEEP=1 keeps the root;
+# /proc every SAMPLE_SECONDS, after a tour of the views (below). The samples go to ROOT.rss
+# ("seconds rss_kB threads"); at the end it prints the first, warm (after a tenth of the run) and
+# last figures, the growth an hour fitted over the second half and the largest figure of each half
+# (a creep raises the second; views and caches that come and go move the fit either way).
+# SOAK_SEED fixes the key sequence; SOAK_KEEP=1 keeps the root;
 # SOAK_WRAP="heaptrack -o FILE" (or another wrapper) runs the unit under it, to find what grows
 # (the samples are still the unit's own process).
 # A unit that ends before the time (a menu choice that restarts it) is reported, with its status.
@@ -52,7 +54,7 @@ KORVEL_HOST_ROOT=$root "$build/ornax-gen-sonarsim" >/dev/null || fail "ornax-gen
 net=
 unshare --net true 2>/dev/null && net="unshare --net --"
 env -u KORVEL_CWD -u DISPLAY -u WAYLAND_DISPLAY KORVEL_HOST_ROOT="$root" \
-  $net ${SOAK_WRAP:-} "$build/ornax" quit_sec $((duration + 300)) nodisclaimer </dev/null >"$log" 2>&1 &
+  $net ${SOAK_WRAP:-} "$build/ornax" quit_sec $((duration + 900)) nodisclaimer </dev/null >"$log" 2>&1 &
 pid=$!
 # The unit's own process: the one started, or under a wrapper the first descendant running ornax.
 find_unit() {
@@ -70,6 +72,31 @@ wait_log "T_N_HISTORY_vUpdateAllViews: no sonar source" 60 || fail "the sonar vi
 for k in menu south east; do hostctl key $k tap || fail "key $k"; done
 wait_log "T_STARTUP_vStartSystem: system state 4" 30 || fail "not in simulation"
 find_unit || fail "no ornax process under $pid"
+
+# Warm-up before the samples (SOAK_TOUR=0 leaves it out): VIEW through every view of the rotation
+# until the start view is back (40 presses at most), on each view the zoom keys through their range
+# and back, so that the views' pictures and the chart's picture pool and tile caches have been
+# filled once before the walk. The resident size is read before and after it.
+view_now() { KORVEL_HOST_ROOT=$root "$build/korvel-hostctl" status 2>/dev/null | awk '$1 == "view" {print $2}'; }
+tour_rss=
+if [ "${SOAK_TOUR:-1}" != 0 ]; then
+  tour_start=$(date +%s)
+  tour_rss=$(awk '/^VmRSS:/ {print $2}' /proc/$unit/status)
+  first=$(view_now)
+  views=0
+  while [ $views -lt 40 ]; do
+    for k in zoomin zoomin zoomin zoomin zoomin zoomin zoomout zoomout zoomout zoomout zoomout zoomout \
+             zoomout zoomout zoomout zoomout zoomout zoomout zoomin zoomin zoomin zoomin zoomin zoomin; do
+      hostctl key $k tap
+      sleep 0.4
+    done
+    hostctl key view tap
+    views=$((views + 1))
+    sleep 1.5
+    [ "$(view_now)" = "$first" ] && break
+  done
+  tour_rss="$((tour_rss / 1024)) MB before a tour of $views views ($(($(date +%s) - tour_start)) s), $(( $(awk '/^VmRSS:/ {print $2}' /proc/$unit/status) / 1024 )) MB after it"
+fi
 
 keys=(menu exit view zoomin zoomout mark goto info north south west east)
 sample() {
@@ -108,6 +135,7 @@ done
 [ -n "$pid" ] && sample
 
 echo "unit_soak: $presses key presses over $(($(date +%s) - start)) s, a sample every $every s (in $samples)"
+[ -n "$tour_rss" ] && echo "unit_soak: $tour_rss"
 [ -n "$ended" ] && echo "unit_soak: $ended"
 awk -v total="$duration" '
   { t[NR] = $1; r[NR] = $2 / 1024; th[NR] = $3 }
@@ -121,10 +149,15 @@ awk -v total="$duration" '
     n = 0; sx = 0; sy = 0; sxx = 0; sxy = 0
     for (i = half; i <= NR; i++) { n++; sx += t[i]; sy += r[i]; sxx += t[i] * t[i]; sxy += t[i] * r[i] }
     slope = (n * sxy - sx * sy) / (n * sxx - sx * sx)
-    max = 0
-    for (i = 1; i <= NR; i++) if (r[i] > max) max = r[i]
+    max = 0; max1 = 0; max2 = 0
+    for (i = 1; i <= NR; i++) {
+      if (r[i] > max) max = r[i]
+      if (i < half && r[i] > max1) max1 = r[i]
+      if (i >= half && r[i] > max2) max2 = r[i]
+    }
     printf "growth over the second half: %.2f MB an hour (fitted over %d samples); largest %.1f MB\n",
            slope * 3600, n, max
+    printf "largest over the first half %.1f MB, over the second %.1f MB\n", max1, max2
   }' "$samples"
 [ -n "${SOAK_KEEP:-}" ] || rm -f "$log"
 exit 0
