@@ -586,7 +586,7 @@ class Geometry : public TavGeometryInterface {
 
  private:
   TavGeometryType m_type;
-  TavRenderPositionVectorPtr m_positions = TavRenderPositionVectorPtr::create(TavRenderPositionVector{{{0.5, 0.5}, 0}});
+  TavRenderPositionVectorPtr m_positions = std::make_shared<TavRenderPositionVector>(TavRenderPositionVector{{{0.5, 0.5}, 0}});
 };
 
 class Tile : public TavBaseVectorTile {

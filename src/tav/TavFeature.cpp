@@ -448,7 +448,7 @@ bool DrawGeometry(QPainter& painter, double scaleFactor, const TavRenderAssetsPt
                   const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                   const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context, int pass)
 {
-  if (!geometry.isNull()) geometry->Render(painter, scaleFactor, renderAssets, feature, tileRenderAssets, context, pass);
+  if (geometry != nullptr) geometry->Render(painter, scaleFactor, renderAssets, feature, tileRenderAssets, context, pass);
   return true;
 }
 
@@ -502,7 +502,7 @@ bool TavFeature::typeRuleVisible(const TavContextPtr& context, const TavGeometry
 bool TavFeature::generalRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry) const
 {
   const TavViewOptionsPtr& view = context->viewOptions();
-  if (hasTavDepth() && !geometry.isNull() && PointLike(geometry->Type())) {
+  if (hasTavDepth() && geometry != nullptr && PointLike(geometry->Type())) {
     const TavDepth d = tavDepth();
     const QList<TavDepthRange> filters = view->getEncDepthFilters(UInt16(EncObjl()));
     if (d.IsValid() && !filters.isEmpty() &&
@@ -535,7 +535,7 @@ bool TavFeature::categoriesHidden(const TavRenderAssetsPtr& renderAssets, const 
 TavS52Symbology* TavFeature::makeConditionalProcedure(const TavGeometryPtr& geometry)
 {
   const TavEncObjl objl = EncObjl();
-  switch (geometry.isNull() ? TavGeometryType_None : geometry->Type()) {
+  switch (!geometry ? TavGeometryType_None : geometry->Type()) {
     case TavGeometryType_Line:
       if (objl == TavEncObjl_LNDARE || objl == TavEncObjl_COALNE) return makeProcedure<TavS52SymbologyQualin01>();
       if (objl == TavEncObjl_SLCONS) return makeProcedure<TavS52SymbologySlcons03>();
@@ -688,7 +688,7 @@ bool TavFeature::renderEnc(QPainter& painter, double scaleFactor, const TavRende
       return procedure ? drawProcedure() : true;
     case TavEncObjl_SLCONS:
       if (procedure) return drawProcedure();
-      return geometry.isNull() || geometry->isPoint() ? true : drawGeometry();
+      return !geometry || geometry->isPoint() ? true : drawGeometry();
     default:
       return renderInstructions(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
   }

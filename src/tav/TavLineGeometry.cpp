@@ -78,28 +78,33 @@ TavRenderPosition SegmentRenderPosition(QPointF a, QPointF b)
 
 void TavLineGeometry::createRenderPositions() const
 {
-  m_renderPositions = TavRenderPositionVectorPtr::create();
+  m_ownPositions.clear();
+  m_ownPositionsMade = true;
   for (const TavChain& chain : m_chains) {
     if (chain.masked()) continue;
     const QVector<QPointF> points = chain.linePoints();
     if (points.size() < 2) continue;
     const qsizetype k = (points.size() - 1) >> 1;
-    m_renderPositions->push_back(SegmentRenderPosition(points[k], points[k + 1]));
+    m_ownPositions.push_back(SegmentRenderPosition(points[k], points[k + 1]));
     return;
   }
 }
 
 TavRenderPositionVectorPtr TavLineGeometry::GetRenderPositions() const
 {
-  if (m_renderPositions.isNull()) createRenderPositions();
-  return m_renderPositions;
+  if (!m_ownPositionsMade) createRenderPositions();
+  return SharedPositions();
 }
 
-int TavLineGeometry::GetRenderPositionCount(bool) const { return int(GetRenderPositions()->size()); }
+int TavLineGeometry::GetRenderPositionCount(bool) const
+{
+  if (!m_ownPositionsMade) createRenderPositions();
+  return int(m_ownPositions.size());
+}
 
 TavRenderPositionVectorPtr TavLineGeometry::CreateContourLinePossibilities() const
 {
-  TavRenderPositionVectorPtr list = TavRenderPositionVectorPtr::create();
+  TavRenderPositionVectorPtr list = std::make_shared<TavRenderPositionVector>();
   int longest = -1, second = -1;
   for (int i = 0; i < int(m_chains.size()); ++i) {
     if (m_chains[i].masked()) continue;

@@ -8,6 +8,8 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+#include <memory>
+
 #include "TavRenderAssets.h"
 #include "TavTypes.h"
 
@@ -20,7 +22,7 @@ class TavGeometryInterface;
 class TavContext;
 class TavBaseVectorTile;
 using TavFeaturePtr = QSharedPointer<TavFeature>;
-using TavGeometryPtr = QSharedPointer<TavGeometryInterface>;
+using TavGeometryPtr = std::shared_ptr<TavGeometryInterface>;
 using TavContextPtr = QSharedPointer<TavContext>;
 using TavBaseVectorTilePtr = QSharedPointer<TavBaseVectorTile>;
 

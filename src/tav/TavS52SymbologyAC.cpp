@@ -59,7 +59,7 @@ void TavS52SymbologyAC::Render(QPainter& painter, double, const TavRenderAssetsP
                                const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
-  if (geometry.isNull() || !geometry->isArea()) return;
+  if (!geometry || !geometry->isArea()) return;
   const TavEncRenderAssets assets(renderAssets, m_brush);
   geometry->Render(painter, S52SymbolScale(renderAssets), assets, feature, tileRenderAssets, context);
 }

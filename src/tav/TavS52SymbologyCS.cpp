@@ -199,7 +199,7 @@ void TavS52SymbologyCS::Render(QPainter& painter, double scaleFactor, const TavR
                                const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
-  if (geometry.isNull()) return;
+  if (!geometry) return;
   const Results results = m_results.value(feature.data());
   const bool unprocessed = RenderUnprocessed(renderAssets);
   if (geometry->isPoint()) {
@@ -244,9 +244,9 @@ void TavS52SymbologyCS::placeAt(TavRenderItem& item, const TavRenderPositionVect
 void TavS52SymbologyCS::addImage(Int32 featureId, const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                  const TavBaseVectorTilePtr& vectorTile, TavPointFlags orientationFlag)
 {
-  if (m_image.isNull() || geometry.isNull() || vectorTile.isNull()) return;
+  if (m_image.isNull() || !geometry || vectorTile.isNull()) return;
   const TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
-  if (own.isNull() || own->empty()) return;
+  if (!own || own->empty()) return;
   if (geometry->isArea()) {
     const TavTileId id = vectorTile->TileId();
     if ((id.GetX(true) + id.GetY()) % 2 == 0) return;
@@ -264,9 +264,9 @@ void TavS52SymbologyCS::addHazard(Int32 featureId, TavDepth depth, const TavFeat
                                   const TavRenderAssetsPtr& renderAssets, const TavGeometryPtr& geometry,
                                   const TavBaseVectorTilePtr& vectorTile, TavPointFlags orientationFlag)
 {
-  if (m_image.isNull() || geometry.isNull() || vectorTile.isNull()) return;
+  if (m_image.isNull() || !geometry || vectorTile.isNull()) return;
   const TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
-  if (own.isNull() || own->empty()) return;
+  if (!own || own->empty()) return;
   const RenderImageInfoPtr info = CentredPlacement(m_image);
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info, 0);
   placeAt(item, own, orientationFlag);
@@ -288,7 +288,7 @@ void TavS52SymbologyCS::addText(Int32 featureId, const QString& text, const TavF
                                 const TavRenderAssetsPtr& renderAssets, const TavGeometryPtr& geometry,
                                 const TavBaseVectorTilePtr& vectorTile)
 {
-  if (geometry.isNull() || vectorTile.isNull() || renderAssets.isNull()) return;
+  if (!geometry || vectorTile.isNull() || renderAssets.isNull()) return;
   QFontPtr font = ENC_FONT(float(renderAssets->getDpiImage()->dotsPerMeterX()) * PixelsPerPointPerDotPerMetre);
   QPenPtr fontPen = ENC_FOREGROUND_PEN(), outlinePen = ENC_OUTLINE_PEN();
   const TavPresentationPtr presentation = renderAssets->presentation();
@@ -304,7 +304,7 @@ void TavS52SymbologyCS::addText(Int32 featureId, const QString& text, const TavF
                                 short(font.isNull() ? 10 : font->pointSize()), 0, 0, 10, font, fontPen, outlinePen);
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info, 23);
   const TavRenderPositionVectorPtr positions = geometry->GetRenderPositions();
-  if (positions.isNull() || positions->empty()) return;
+  if (!positions || positions->empty()) return;
   item.ShareRenderPositions(positions);
   vectorTile->AddEncRenderItem(std::move(item), feature);
 }

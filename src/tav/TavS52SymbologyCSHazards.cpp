@@ -83,7 +83,7 @@ void TavS52SymbologyCS::processObstrn06(Int32 featureId, const TavRenderAssetsPt
                                         const TavBaseVectorTilePtr& vectorTile, bool obstrn06)
 {
   const TavViewOptionsPtr view = S52View(renderAssets);
-  if (view.isNull() || geometry.isNull()) return;
+  if (view.isNull() || !geometry) return;
   const bool valsou = feature->hasEncAttribute(TavEncAttributeAcronym_VALSOU);
   const int catobs = feature->encInt(TavEncAttributeAcronym_CATOBS).value_or(0);
   const std::optional<int> watlev = feature->encInt(TavEncAttributeAcronym_WATLEV);
@@ -161,7 +161,7 @@ void TavS52SymbologyCS::processWrecks04(Int32 featureId, const TavRenderAssetsPt
   const TavDepth chartDepth = depth;
   if (!view.isNull() && depth.IsValid()) depth += view->offset();
   const QString danger = processUdwhaz04(featureId, renderAssets, feature, geometry, vectorTile, depth);
-  if (geometry.isNull() || (!geometry->isPoint() && !geometry->isArea()))
+  if (!geometry || (!geometry->isPoint() && !geometry->isArea()))
     throw TavException("This geometry type is not supported for WRECKS04");
   const float symbolScale = S52SymbolScale(renderAssets);
   const auto picture = [&](const QString& name, TavDepth shown) {

@@ -24,7 +24,7 @@ void PenOrPlain(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr&
                 const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context, const QPenPtr& pen,
                 const QBrushPtr& brush, const TavQImagePtr& lineImage, const TavQImagePtr& image, bool own)
 {
-  if (geometry.isNull()) return;
+  if (!geometry) return;
   if (!own) {
     geometry->Render(painter, scaleFactor, renderAssets, feature, tileRenderAssets, context, 0);
     return;
@@ -48,7 +48,7 @@ void TavS52SymbologyDepare02::Render(QPainter& painter, double scaleFactor, cons
                                      const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                      const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
-  if (geometry.isNull()) return;
+  if (!geometry) return;
   if (m_pen.isNull() && m_brush.isNull() && !m_dryingArea) {
     geometry->Render(painter, scaleFactor, renderAssets, feature, tileRenderAssets, context, 0);
     return;
@@ -86,7 +86,7 @@ void TavS52SymbologyObstrn06::Render(QPainter& painter, double scaleFactor, cons
                                      const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                      const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
-  if (m_pen.isNull() || geometry.isNull()) return;
+  if (m_pen.isNull() || !geometry) return;
   RenderFill(painter, scaleFactor, renderAssets, feature, geometry, tileRenderAssets, context, m_pen, m_brush,
              TavQImagePtr(), TavQImagePtr());
 }
@@ -103,7 +103,7 @@ void TavS52SymbologyWrecks04::Render(QPainter& painter, double scaleFactor, cons
                                      const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                      const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
-  if (m_pen.isNull() || geometry.isNull()) return;
+  if (m_pen.isNull() || !geometry) return;
   RenderFill(painter, scaleFactor, renderAssets, feature, geometry, tileRenderAssets, context, m_pen, m_brush,
              TavQImagePtr(), TavQImagePtr());
 }
@@ -112,7 +112,7 @@ void TavS52SymbologyResarea03::PreRender(Int32 featureId, const TavRenderAssetsP
                                          const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                          const TavBaseVectorTilePtr& vectorTile, double)
 {
-  if (geometry.isNull() || !geometry->isArea()) return;
+  if (!geometry || !geometry->isArea()) return;
   processResare04(featureId, renderAssets, feature, geometry, vectorTile);
   m_processed = true;
 }

@@ -177,7 +177,7 @@ QString TavS52SymbologyTX::GetText(const QString& format, const TavRenderAssetsP
 void TavS52SymbologyTX::PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
                                   const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile, double)
 {
-  if (geometry.isNull() || vectorTile.isNull() || geometry->GetRenderPositionCount(false) < 1) return;
+  if (!geometry || vectorTile.isNull() || geometry->GetRenderPositionCount(false) < 1) return;
   if (geometry->isArea()) {
     const TavTileId id = vectorTile->TileId();
     if ((id.GetX(true) + id.GetY()) % 2 != 0) return;
@@ -215,7 +215,7 @@ void TavS52SymbologyTX::CreateRenderItem(Int32 featureId, const QString& format,
 {
   const QString text = GetText(format, renderAssets, feature);
   if (text.isEmpty()) return;
-  const int own = geometry.isNull() ? 0 : geometry->GetRenderPositionCount(false);
+  const int own = !geometry ? 0 : geometry->GetRenderPositionCount(false);
   TavRenderPositionVector positions;
   const TavTileId tileId = vectorTile->TileId();
   if (feature->EncObjl() == TavEncObjl_BRIDGE && own == 0) {

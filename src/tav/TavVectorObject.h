@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "TavArena.h"
 #include "TavChain.h"
 #include "TavFeatureDefinitionHeaderStruct.h"
 #include "TavGeometryInterface.h"
@@ -32,6 +33,8 @@ struct TavVectorTables {
   Int32 chainCount = 0;
   // Where the chains' points are copied; null: a list of their own each.
   TavChainPointBlocks* pointBlocks = nullptr;
+  // Where the geometries are made; null: a block of their own each.
+  TavArenaPtr arena;
 };
 
 class TavVectorObject {
