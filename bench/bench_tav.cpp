@@ -938,7 +938,7 @@ void BM_FeatureCacheHit(benchmark::State& state)
 {
   QTemporaryDir dir;
   const TavFeatureTablePtr table = FeatureTableOf(dir, 16);
-  if (table->getFeature(7, false).isNull()) abort();
+  if (!table->getFeature(7, false)) abort();
   for (auto _ : state) benchmark::DoNotOptimize(table->getFeature(7, true));
 }
 BENCHMARK(BM_FeatureCacheHit);

@@ -153,7 +153,7 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavRen
                              const TavFeaturePtr& feature, const TavTileRenderAssetsPtr&, const TavContextPtr&,
                              int pass)
 {
-  if (feature.isNull() || renderAssets.isNull()) return true;
+  if (!feature || renderAssets.isNull()) return true;
   if (feature->areaDefinitionIndex() >= 0 && pass == 0) {
     DepthFill fill;
     const TavViewOptionsPtr view = renderAssets->viewOptions();
@@ -183,7 +183,7 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEnc
                              const TavFeaturePtr& feature, const TavTileRenderAssetsPtr& tileRenderAssets,
                              const TavContextPtr&)
 {
-  if (feature.isNull()) return true;
+  if (!feature) return true;
   const TavRenderAssetsPtr assets = enc.GetRenderAssets();
   const TavViewOptionsPtr view = assets.isNull() ? TavViewOptionsPtr() : assets->viewOptions();
   const bool encDepths = !view.isNull() && (view->getDepthSources() & TavDepthSource_ENC) != 0;
@@ -228,7 +228,7 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEnc
 bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, TavPresentationPtr presentation,
                              TavFeaturePtr feature, TavContextPtr, int) const
 {
-  if (feature.isNull() || presentation.isNull()) return true;
+  if (!feature || presentation.isNull()) return true;
   const Int32 area = feature->areaDefinitionIndex();
   if (area >= 0 && !presentation->m_areaDefinitionTable.isNull()) {
     const QBrushPtr brush = presentation->m_areaDefinitionTable->GetBrush(area, presentation->m_colorTable);

@@ -80,21 +80,19 @@ void TavFeature::dropProcedure()
 }
 
 TavFeaturePtr TavFeature::Shared(TavFeatureDefinitionPtr definition, const byte* values, TavDictionaryPtr dictionary,
-                                 TavDictionaryPtr encDictionary)
+                                 TavDictionaryPtr encDictionary, const TavArenaPtr& pool)
 {
-  TavFeaturePtr shared =
-      TavFeaturePtr::create(Key(), std::move(definition), values, std::move(dictionary), std::move(encDictionary));
-  shared->SetSelf(shared.toWeakRef());
-  return shared;
+  return TavMakeShared<TavFeature>(pool, Key(), std::move(definition), values, std::move(dictionary),
+                                   std::move(encDictionary));
 }
 
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, QDataStream& attributeStream,
-                                 TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
+                                 TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary, const TavArenaPtr& pool)
 {
   QVarLengthArray<byte, 256> values(qsizetype(definition->valueBytes()));
   const bool read = definition->readValues(attributeStream, values.data());
   return Shared(std::move(definition), read ? values.data() : nullptr, std::move(dictionary),
-                std::move(encDictionary));
+                std::move(encDictionary), pool);
 }
 
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const QByteArray& attributeData,
@@ -105,12 +103,12 @@ TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const QByte
 }
 
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const byte* attributeData, qint64 size,
-                                 TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
+                                 TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary, const TavArenaPtr& pool)
 {
   QVarLengthArray<byte, 256> values(qsizetype(definition->valueBytes()));
   const bool read = definition->readValues(attributeData, size, values.data());
   return Shared(std::move(definition), read ? values.data() : nullptr, std::move(dictionary),
-                std::move(encDictionary));
+                std::move(encDictionary), pool);
 }
 
 void TavFeature::takeAttributes()

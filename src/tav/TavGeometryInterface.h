@@ -17,7 +17,7 @@ namespace TavLib {
 
 class TavFeature;
 class TavContext;
-using TavFeaturePtr = QSharedPointer<TavFeature>;
+using TavFeaturePtr = std::shared_ptr<TavFeature>;
 using TavContextPtr = QSharedPointer<TavContext>;
 
 class TavGeometryInterface : public std::enable_shared_from_this<TavGeometryInterface> {

@@ -142,7 +142,7 @@ bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, const TavRen
                              const TavFeaturePtr& feature, const TavTileRenderAssetsPtr&, const TavContextPtr& context,
                              int pass)
 {
-  if (renderAssets.isNull() || feature.isNull()) return true;
+  if (renderAssets.isNull() || !feature) return true;
   const TavViewOptionsPtr& view = renderAssets->viewOptions();
   const int type = feature->featureType();
   const bool contour = s_isContour(*feature);
@@ -195,7 +195,7 @@ bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, const TavRen
 bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, TavPresentationPtr presentation,
                              TavFeaturePtr feature, TavContextPtr, int pass) const
 {
-  if (presentation.isNull() || feature.isNull() || feature->lineDefinitionIndex() < 0 ||
+  if (presentation.isNull() || !feature || feature->lineDefinitionIndex() < 0 ||
       presentation->m_lineDefinitions.isNull())
     return true;
   const Int32 index = feature->lineDefinitionIndex();
@@ -214,13 +214,13 @@ bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, TavPresentat
 
 bool shouldDrawContour(const TavFeaturePtr& feature, const TavViewOptionsPtr& viewOptions)
 {
-  return !feature.isNull() && feature->shouldDrawContour(viewOptions);
+  return feature != nullptr && feature->shouldDrawContour(viewOptions);
 }
 
 bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, const TavEncRenderAssets& enc,
                              const TavFeaturePtr& feature, const TavTileRenderAssetsPtr&, const TavContextPtr&)
 {
-  if (feature.isNull()) return true;
+  if (!feature) return true;
   const Int32 line = feature->lineDefinitionIndex();
   if (line < 0 && !enc.hasPen() && !enc.hasLineImage()) return true;
   if (!enc.hasLineImage()) {

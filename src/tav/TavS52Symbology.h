@@ -21,7 +21,7 @@ class TavFeature;
 class TavGeometryInterface;
 class TavContext;
 class TavBaseVectorTile;
-using TavFeaturePtr = QSharedPointer<TavFeature>;
+using TavFeaturePtr = std::shared_ptr<TavFeature>;
 using TavGeometryPtr = std::shared_ptr<TavGeometryInterface>;
 using TavContextPtr = QSharedPointer<TavContext>;
 using TavBaseVectorTilePtr = QSharedPointer<TavBaseVectorTile>;

@@ -180,12 +180,12 @@ void TavS52SymbologyCS::PreRender(Int32 featureId, const TavRenderAssetsPtr& ren
   m_pen.reset();
   m_brush.reset();
   m_dryingArea = false;
-  m_results.remove(feature.data());
+  m_results.remove(feature.get());
   runProcedure(featureId, renderAssets, feature, geometry, vectorTile, encScaleFactor);
   m_processed = true;
   addImage(featureId, feature, geometry, vectorTile, TavPointFlags_ORIENTATION_SCREEN_UP);
   if (!m_image.isNull() || !m_pen.isNull() || !m_brush.isNull())
-    m_results.insert(feature.data(), Results{m_image, m_pen, m_brush});
+    m_results.insert(feature.get(), Results{m_image, m_pen, m_brush});
 }
 
 void TavS52SymbologyCS::ClearPrerenderedAssets()
@@ -200,7 +200,7 @@ void TavS52SymbologyCS::Render(QPainter& painter, double scaleFactor, const TavR
                                const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
   if (!geometry) return;
-  const Results results = m_results.value(feature.data());
+  const Results results = m_results.value(feature.get());
   const bool unprocessed = RenderUnprocessed(renderAssets);
   if (geometry->isPoint()) {
     if (!results.image.isNull() || !unprocessed) return;

@@ -22,7 +22,7 @@ class TavFile;
 class TavFeature;
 class TavPresentation;
 using TavFilePtr = QSharedPointer<TavFile>;
-using TavFeaturePtr = QSharedPointer<TavFeature>;
+using TavFeaturePtr = std::shared_ptr<TavFeature>;
 
 // The tables of a tile's payload a geometry is built from: rings and chains as stored (8 and
 // 12 bytes a record), vertices and soundings decoded.

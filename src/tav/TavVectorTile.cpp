@@ -353,15 +353,15 @@ void TavVectorTile::buildObjects(const byte* data, Int64 payloadSize, const TavF
   const TavVectorTables tables{data + h.m_ringTableOffset, Int32((payloadSize - h.m_ringTableOffset) / TileRingRecordSize),
                                data + h.m_chainTableOffset,
                                Int32((payloadSize - h.m_chainTableOffset) / ChainStruct::StoredSize), &pointBlocks,
-                               std::make_shared<TavArena>(std::max<size_t>(selected.size(), 8) * GeometryBytes)};
+                               TavArena::Monotonic(std::max<size_t>(selected.size(), 8) * GeometryBytes)};
   for (size_t i = 0; i < selected.size(); ++i) {
     const VectorObjectStruct& record = selected[i];
     TavFeaturePtr feature = i < held.size() ? held[i] : TavFeaturePtr();
     // The pre-load fills the plain table's cache only: an ENC feature, already selected by the
     // filter above, is read from its own table whether cached or not.
-    if (feature.isNull())
+    if (!feature)
       feature = m_useEnc ? file->GetEncFeature(record.FeatureId, false) : file->GetFeature(record.FeatureId, filter);
-    if (feature.isNull()) continue;
+    if (!feature) continue;
     addObject(TavVectorObject(feature, record, m_header, tables, points, soundings, file, m_useEnc));
   }
   if (!m_objects.empty()) m_zOrders.back().m_end = m_objects.size();
