@@ -51,9 +51,9 @@ void TavS52SymbologySY::PreRender(Int32 featureId, const TavRenderAssetsPtr& ren
   bool applies = false;
   float orientation = 0.0f;
   if (m_useOrientation) {
-    const TavAttributePtr orient = feature->encAttribute(TavEncAttributeAcronym_ORIENT);
-    if (!orient.isNull() && !std::isnan(orient->toFloat())) {
-      orientation = orient->toFloat();
+    const std::optional<float> orient = feature->encFloat(TavEncAttributeAcronym_ORIENT);
+    if (orient && !std::isnan(*orient)) {
+      orientation = *orient;
       applies = true;
     }
   }

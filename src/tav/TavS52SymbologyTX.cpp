@@ -132,18 +132,22 @@ QString TavS52SymbologyTX::GetText(const QString& format, const TavRenderAssetsP
     return labels ? *feature->encString(TavEncAttributeAcronym_ttedsc) : QString();
   if (m_acronym == TavEncAttributeAcronym_UNKNOWN) m_acronym = TextToAttribute::toTavEncAttributeAcronym(m_text);
   if (m_acronym == TavEncAttributeAcronym_NATSUR) {
-    const TavAttributePtr natsur = feature->encAttribute(TavEncAttributeAcronym_NATSUR);
     const TavViewOptionsPtr view = ViewOf(renderAssets);
-    if (natsur.isNull() || view.isNull() || !view->natureOfSeabedEnabled()) return {};
-    if (natsur->valueType() != TavAttributeFlag_String) return toNatureOfSeabedAbbreviated(natsur->toInt() & 0xFF);
+    if (view.isNull() || !view->natureOfSeabedEnabled()) return {};
     QString result;
-    for (const QString& part : natsur->toString().split(',')) {
-      bool ok = false;
-      const int code = part.toInt(&ok, 10);
-      if (!ok) continue;
-      if (!result.isEmpty()) result += ',';
-      result += toNatureOfSeabedAbbreviated(code);
-    }
+    feature->withEncAttribute(TavEncAttributeAcronym_NATSUR, [&](TavAttributeBase& natsur) {
+      if (natsur.valueType() != TavAttributeFlag_String) {
+        result = toNatureOfSeabedAbbreviated(natsur.toInt() & 0xFF);
+        return;
+      }
+      for (const QString& part : natsur.toString().split(',')) {
+        bool ok = false;
+        const int code = part.toInt(&ok, 10);
+        if (!ok) continue;
+        if (!result.isEmpty()) result += ',';
+        result += toNatureOfSeabedAbbreviated(code);
+      }
+    });
     return result;
   }
   if (m_acronym == TavEncAttributeAcronym_UNKNOWN) return m_text;
