@@ -558,7 +558,12 @@ class TavRenderItem : public RenderItemBase {
              italic == f->italic() && text == i->m_text && family == f->family();
     }
   };
-  std::unique_ptr<EncTextMeasure> m_encTextMeasure;
+  // Shared by the items of one placement that a thread measured at the same font and device
+  // (a cold chart frame measures thousands of texts, many of them one placement's).
+  std::shared_ptr<const EncTextMeasure> m_encTextMeasure;
+  template <typename Measure>
+  static std::shared_ptr<const EncTextMeasure> SharedMeasure(const RenderTextInfoPtr& info, const QFontPtr& font,
+                                                             int dpi, const Measure& measure);
   byte m_textGrouping = 127;
   byte m_renderOrder = 0;
   bool m_hasContourLabel = false;
