@@ -1,5 +1,5 @@
 // Obstructions, rocks and wrecks: OBSTRN06 and WRECKS04.
-#include <memory>
+#include <optional>
 
 #include "TavBaseVectorTile.h"
 #include "TavException.h"
@@ -183,7 +183,7 @@ void TavS52SymbologyCS::processWrecks04(Int32 featureId, const TavRenderAssetsPt
     return;
   }
   TavS52SymbologyLS line(renderAssets, LineStyle_Dotted, 2, QStringLiteral("CHBLK"));
-  std::unique_ptr<TavS52SymbologyAC> colour;
+  std::optional<TavS52SymbologyAC> colour;  // on the stack: only its brush is kept
   bool foul = false;
   QString symbol;
   if (sounding.IsValid()) {
@@ -192,7 +192,7 @@ void TavS52SymbologyCS::processWrecks04(Int32 featureId, const TavRenderAssetsPt
   } else {
     const int level = watlev;
     if (level == 1 || level == 2)
-      colour = std::make_unique<TavS52SymbologyAC>(renderAssets, QStringLiteral("CHBRN"), 0);
+      colour.emplace(renderAssets, QStringLiteral("CHBRN"), 0);
     else if (level == 4) m_brush = TavS52SymbologyAssets::instance()->DryingAreaBrush(renderAssets);
     else foul = true;
   }
