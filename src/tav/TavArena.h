@@ -3,49 +3,65 @@
 // cold chart frame builds thousands of features and geometries). Every object's count keeps its
 // arena, so the blocks go only when the last object made from them and the arena's own holder
 // are gone. Two kinds: a tile's, whose pieces go back all at once (the tile's geometries live
-// and die together), and a pool, whose pieces go back to a free list for the next object (a
-// chart's features, made and dropped by its feature cache all the time).
+// and die together), and a pool, whose pieces go back to a free list for the next object of the
+// same size (a chart's features, made and dropped by its feature cache all the time).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <memory_resource>
 #include <mutex>
+#include <new>
 
 namespace TavLib {
 
 class TavArena {
  public:
-  // Pieces given back only with the arena; blocks from firstBlock bytes, growing.
-  static std::shared_ptr<TavArena> Monotonic(size_t firstBlock)
+  // Pieces given back only with the arena; blocks from firstBlock bytes, growing. Made from by
+  // one thread at a time (a tile's load); given back from any.
+  static std::shared_ptr<TavArena> Monotonic(size_t firstBlock) { return std::make_shared<TavArena>(firstBlock, false); }
+  // Pieces of the size first asked given back for reuse, from any thread; the blocks stay until
+  // the arena goes (as many as the most pieces in use at once). Made from by any thread.
+  static std::shared_ptr<TavArena> Pooled(size_t firstBlock = 16384)
   {
-    return std::make_shared<TavArena>(std::make_unique<std::pmr::monotonic_buffer_resource>(firstBlock));
-  }
-  // Pieces given back for reuse, pooled by size; the blocks stay until the arena goes.
-  static std::shared_ptr<TavArena> Pooled()
-  {
-    return std::make_shared<TavArena>(std::make_unique<std::pmr::unsynchronized_pool_resource>());
+    return std::make_shared<TavArena>(firstBlock, true);
   }
 
-  explicit TavArena(std::unique_ptr<std::pmr::memory_resource> pieces) : m_pieces(std::move(pieces)) {}
+  TavArena(size_t firstBlock, bool reuse) : m_blocks(firstBlock), m_reuse(reuse) {}
   TavArena(const TavArena&) = delete;
   TavArena& operator=(const TavArena&) = delete;
 
-  // Any thread: an object may be dropped on another thread than the one that made it.
   void* allocate(size_t bytes, size_t alignment)
   {
+    if (!m_reuse) return m_blocks.allocate(bytes, alignment);
     const std::lock_guard lock(m_mutex);
-    return m_pieces->allocate(bytes, alignment);
+    if (m_pieceBytes == 0) m_pieceBytes = bytes;
+    if (bytes == m_pieceBytes && alignment <= alignof(std::max_align_t)) {
+      if (Free* piece = m_free) {
+        m_free = piece->next;
+        return piece;
+      }
+      return m_blocks.allocate(std::max(bytes, sizeof(Free)), alignof(std::max_align_t));
+    }
+    return m_blocks.allocate(bytes, alignment);  // another size: given back with the arena
   }
-  void deallocate(void* piece, size_t bytes, size_t alignment)
+  void deallocate(void* piece, size_t bytes, size_t alignment) noexcept
   {
+    if (!m_reuse || alignment > alignof(std::max_align_t)) return;
     const std::lock_guard lock(m_mutex);
-    m_pieces->deallocate(piece, bytes, alignment);
+    if (bytes == m_pieceBytes) m_free = new (piece) Free{m_free};
   }
 
  private:
-  std::mutex m_mutex;
-  std::unique_ptr<std::pmr::memory_resource> m_pieces;
+  struct Free {
+    Free* next;
+  };
+  std::pmr::monotonic_buffer_resource m_blocks;
+  const bool m_reuse;
+  std::mutex m_mutex;  // the pool's free list and blocks
+  size_t m_pieceBytes = 0;
+  Free* m_free = nullptr;
 };
 
 using TavArenaPtr = std::shared_ptr<TavArena>;
