@@ -17,6 +17,25 @@ namespace TavLib {
 
 namespace {
 
+// The drying pattern at the painter's scale, as the areas' overlay: the thread keeps the last one
+// it made, with the brush it was made from (held, so no other can stand at its address), and the
+// drying areas it draws at one scale share it (nothing changes an overlay once made).
+QBrushPtr DryingOverlay(const QBrushPtr& drying, const QTransform& brushTransform)
+{
+  struct Kept {
+    QBrushPtr from;
+    QTransform transform;
+    QBrushPtr overlay;
+  };
+  thread_local Kept kept;
+  if (kept.overlay.isNull() || kept.from != drying || kept.transform != brushTransform) {
+    const QBrushPtr overlay = QBrushPtr::create(drying->textureImage());
+    overlay->setTransform(brushTransform);
+    kept = Kept{drying, brushTransform, overlay};
+  }
+  return kept.overlay;
+}
+
 // The ENC form at the view's symbol scale × 256 × scale with pen, brush and pictures, else the
 // chart file's own drawing.
 void PenOrPlain(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
@@ -60,10 +79,8 @@ void TavS52SymbologyDepare02::Render(QPainter& painter, double scaleFactor, cons
     const QBrushPtr drying = TavS52SymbologyAssets::instance()->DryingAreaBrush(renderAssets);
     if (!drying.isNull()) {
       const QImage texture = drying->textureImage();
-      const QBrushPtr overlay = QBrushPtr::create(texture);
       assets.setOverlayViewBox(QRect(QPoint(0, 0), QPoint(texture.width() - 1, texture.height() - 1)));
-      overlay->setTransform(brushTransform);
-      assets.setOverlayBrush(overlay);
+      assets.setOverlayBrush(DryingOverlay(drying, brushTransform));
     }
   } else if (!m_brush.isNull()) {
     const QImage texture = m_brush->textureImage();
