@@ -72,9 +72,10 @@ void TavS52SymbologyDepare02::Render(QPainter& painter, double scaleFactor, cons
     geometry->Render(painter, scaleFactor, renderAssets, feature, tileRenderAssets, context, 0);
     return;
   }
-  TavEncRenderAssets assets(renderAssets, m_pen, m_brush, TavQImagePtr(), m_image);
   const qreal m11 = painter.transform().m11();
   const QTransform brushTransform = m11 != 0.0 ? QTransform::fromScale(1.0 / m11, 1.0 / m11) : QTransform();
+  const QBrushPtr fill = m_dryingArea || m_brush.isNull() ? m_brush : ScaledBrush(m_brush, m11);
+  TavEncRenderAssets assets(renderAssets, m_pen, fill, TavQImagePtr(), m_image);
   if (m_dryingArea) {
     const QBrushPtr drying = TavS52SymbologyAssets::instance()->DryingAreaBrush(renderAssets);
     if (!drying.isNull()) {
@@ -82,10 +83,9 @@ void TavS52SymbologyDepare02::Render(QPainter& painter, double scaleFactor, cons
       assets.setOverlayViewBox(QRect(QPoint(0, 0), QPoint(texture.width() - 1, texture.height() - 1)));
       assets.setOverlayBrush(DryingOverlay(drying, brushTransform));
     }
-  } else if (!m_brush.isNull()) {
-    const QImage texture = m_brush->textureImage();
+  } else if (!fill.isNull()) {
+    const QImage texture = fill->textureImage();
     if (!texture.isNull()) assets.setViewBox(QRect(QPoint(0, 0), QPoint(texture.width() - 1, texture.height() - 1)));
-    m_brush->setTransform(brushTransform);
   }
   geometry->Render(painter, double(S52SymbolScale(renderAssets)) * 256.0 * scaleFactor, assets, feature,
                    tileRenderAssets, context);
