@@ -586,7 +586,7 @@ class Geometry : public TavGeometryInterface {
 
  private:
   TavGeometryType m_type;
-  TavRenderPositionVectorPtr m_positions = TavRenderPositionVectorPtr::create(TavRenderPositionVector{{{0.5, 0.5}, 0}});
+  TavRenderPositionVectorPtr m_positions = std::make_shared<TavRenderPositionVector>(TavRenderPositionVector{{{0.5, 0.5}, 0}});
 };
 
 class Tile : public TavBaseVectorTile {
@@ -938,7 +938,7 @@ void BM_FeatureCacheHit(benchmark::State& state)
 {
   QTemporaryDir dir;
   const TavFeatureTablePtr table = FeatureTableOf(dir, 16);
-  if (table->getFeature(7, false).isNull()) abort();
+  if (!table->getFeature(7, false)) abort();
   for (auto _ : state) benchmark::DoNotOptimize(table->getFeature(7, true));
 }
 BENCHMARK(BM_FeatureCacheHit);

@@ -29,8 +29,8 @@ bool ContourLineFilter::FindObjectDistance(TileIdPtr ptileId, const QPointF& ori
                                            Int32& chainIndexOut, Int32&)
 {
   const TavGeometryPtr geometry = obj.geometry();
-  if (geometry.isNull() || geometry->Type() != TavGeometryType_Line) return false;
-  const auto* line = dynamic_cast<const TavLineGeometry*>(geometry.data());
+  if (!geometry || geometry->Type() != TavGeometryType_Line) return false;
+  const auto* line = dynamic_cast<const TavLineGeometry*>(geometry.get());
   if (line == nullptr) return false;
   const TavVertex from(origin.x(), origin.y());
   bool found = false;

@@ -102,9 +102,8 @@ void TavAreaGeometry::strokeRings(QPainter& painter, const QPen& pen) const
   for (const TavRing& ring : m_rings) TavGeometryPaths::strokeChains(painter, ring.m_chains, pen);
 }
 
-void TavAreaGeometry::createRenderPositions(bool force) const
+void TavAreaGeometry::createRenderPositions(TavRenderPositionVector& positions, bool force) const
 {
-  m_renderPositions = TavRenderPositionVectorPtr::create();
   if (m_rings.empty()) return;
   double area = 0.0, cx = 0.0, cy = 0.0;
   for (const TavChain& chain : m_rings.front().m_chains) {
@@ -119,29 +118,42 @@ void TavAreaGeometry::createRenderPositions(bool force) const
   }
   // A forced area of no size has no centroid.
   if (area > MinimumPositionedArea || (force && area != 0.0))
-    m_renderPositions->push_back({TavTilePointF{cx / (6.0 * area) / 256.0, cy / (6.0 * area) / 256.0}, 0.0f});
+    positions.push_back({TavTilePointF{cx / (6.0 * area) / 256.0, cy / (6.0 * area) / 256.0}, 0.0f});
+}
+
+void TavAreaGeometry::makeOwnPositions() const
+{
+  if (m_ownPositionsMade) return;
+  createRenderPositions(m_ownPositions, false);
+  m_ownPositionsMade = true;
 }
 
 TavRenderPositionVectorPtr TavAreaGeometry::GetRenderPositions() const
 {
-  if (m_renderPositions.isNull()) createRenderPositions(false);
-  return m_renderPositions;
+  if (m_forcedPositions) return m_forcedPositions;
+  makeOwnPositions();
+  return SharedPositions();
 }
 
 int TavAreaGeometry::GetRenderPositionCount(bool force) const
 {
-  if (m_renderPositions.isNull())
-    createRenderPositions(false);
-  else if (m_renderPositions->empty() && force)
-    createRenderPositions(true);
-  return int(m_renderPositions->size());
+  if (m_forcedPositions) return int(m_forcedPositions->size());
+  // the first count computes unforced
+  if (!m_ownPositionsMade) {
+    makeOwnPositions();
+  } else if (m_ownPositions.empty() && force) {
+    m_forcedPositions = std::make_shared<TavRenderPositionVector>();
+    createRenderPositions(*m_forcedPositions, true);
+    return int(m_forcedPositions->size());
+  }
+  return int(m_ownPositions.size());
 }
 
 bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
                              const TavFeaturePtr& feature, const TavTileRenderAssetsPtr&, const TavContextPtr&,
                              int pass)
 {
-  if (feature.isNull() || renderAssets.isNull()) return true;
+  if (!feature || renderAssets.isNull()) return true;
   if (feature->areaDefinitionIndex() >= 0 && pass == 0) {
     DepthFill fill;
     const TavViewOptionsPtr view = renderAssets->viewOptions();
@@ -171,7 +183,7 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEnc
                              const TavFeaturePtr& feature, const TavTileRenderAssetsPtr& tileRenderAssets,
                              const TavContextPtr&)
 {
-  if (feature.isNull()) return true;
+  if (!feature) return true;
   const TavRenderAssetsPtr assets = enc.GetRenderAssets();
   const TavViewOptionsPtr view = assets.isNull() ? TavViewOptionsPtr() : assets->viewOptions();
   const bool encDepths = !view.isNull() && (view->getDepthSources() & TavDepthSource_ENC) != 0;
@@ -216,7 +228,7 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEnc
 bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, TavPresentationPtr presentation,
                              TavFeaturePtr feature, TavContextPtr, int) const
 {
-  if (feature.isNull() || presentation.isNull()) return true;
+  if (!feature || presentation.isNull()) return true;
   const Int32 area = feature->areaDefinitionIndex();
   if (area >= 0 && !presentation->m_areaDefinitionTable.isNull()) {
     const QBrushPtr brush = presentation->m_areaDefinitionTable->GetBrush(area, presentation->m_colorTable);

@@ -66,9 +66,12 @@ class TavAreaGeometry : public TavGeometryInterface {
   TavRingList m_rings;
 
  private:
-  void createRenderPositions(bool force) const;
+  // The outer ring's centroid into `positions`, when the area is large enough or forced.
+  void createRenderPositions(TavRenderPositionVector& positions, bool force) const;
+  void makeOwnPositions() const;
   void strokeRings(QPainter& painter, const QPen& pen) const;
-  mutable TavRenderPositionVectorPtr m_renderPositions;
+  // A forced count's list in place of an empty own one: an earlier holder keeps the empty list.
+  mutable TavRenderPositionVectorPtr m_forcedPositions;
 };
 
 }  // namespace TavLib

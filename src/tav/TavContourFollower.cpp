@@ -98,8 +98,8 @@ void TavContourFollower::findNearestContourPoint(TavFileWithBackgroundPtr tavFil
 
 const TavLineGeometry* TavContourFollower::line() const
 {
-  if (m_currentContourGeometry.isNull() || m_currentContourGeometry->Type() != TavGeometryType_Line) return nullptr;
-  return dynamic_cast<const TavLineGeometry*>(m_currentContourGeometry.data());
+  if (!m_currentContourGeometry || m_currentContourGeometry->Type() != TavGeometryType_Line) return nullptr;
+  return dynamic_cast<const TavLineGeometry*>(m_currentContourGeometry.get());
 }
 
 QPointF TavContourFollower::getCurrentPoint() const
@@ -179,7 +179,7 @@ void TavContourFollower::ResetToStart()
   m_currentContourGeometry = m_originalGeometry;
   m_chainIndex = m_originalChainIndex;
   m_vertexIndex = m_originalVertexIndex;
-  m_found = !m_originalGeometry.isNull();
+  m_found = m_originalGeometry != nullptr;
 }
 
 void TavContourFollower::ResetTo(TavLocation location)

@@ -25,7 +25,7 @@ class TavLineGeometry;
 class TavObjectFilterInterface;
 using TavContourFollowerPtr = QSharedPointer<TavContourFollower>;
 using TavFileWithBackgroundPtr = QSharedPointer<TavFileWithBackground>;
-using TavGeometryPtr = QSharedPointer<TavGeometryInterface>;
+using TavGeometryPtr = std::shared_ptr<TavGeometryInterface>;
 
 class TavContourFollower {
  public:

@@ -22,7 +22,7 @@ TavContourLabel::TavContourLabel(int gridSize, double deadspace, int chainsPerFe
 void TavContourLabel::InitRenderPositions()
 {
   m_positions->clear();
-  for (int level = 0; level < m_levelCount; ++level) m_positions->push_back(TavRenderPositionVectorPtr::create());
+  for (int level = 0; level < m_levelCount; ++level) m_positions->push_back(std::make_shared<TavRenderPositionVector>());
 }
 
 void TavContourLabel::Add(TavLineGeometry& line)

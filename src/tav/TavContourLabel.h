@@ -35,7 +35,7 @@ class TavContourLabel {
   int m_labelsPerChain = 0;
   int m_levelCount = 0;
   int m_distanceBetween = 0;
-  TavRenderPositionVectorsPtr m_positions = TavRenderPositionVectorsPtr::create();
+  TavRenderPositionVectorsPtr m_positions = std::make_shared<TavRenderPositionVectors>();
 };
 
 }  // namespace TavLib

@@ -80,21 +80,19 @@ void TavFeature::dropProcedure()
 }
 
 TavFeaturePtr TavFeature::Shared(TavFeatureDefinitionPtr definition, const byte* values, TavDictionaryPtr dictionary,
-                                 TavDictionaryPtr encDictionary)
+                                 TavDictionaryPtr encDictionary, const TavArenaPtr& pool)
 {
-  TavFeaturePtr shared =
-      TavFeaturePtr::create(Key(), std::move(definition), values, std::move(dictionary), std::move(encDictionary));
-  shared->SetSelf(shared.toWeakRef());
-  return shared;
+  return TavMakeShared<TavFeature>(pool, Key(), std::move(definition), values, std::move(dictionary),
+                                   std::move(encDictionary));
 }
 
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, QDataStream& attributeStream,
-                                 TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
+                                 TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary, const TavArenaPtr& pool)
 {
   QVarLengthArray<byte, 256> values(qsizetype(definition->valueBytes()));
   const bool read = definition->readValues(attributeStream, values.data());
   return Shared(std::move(definition), read ? values.data() : nullptr, std::move(dictionary),
-                std::move(encDictionary));
+                std::move(encDictionary), pool);
 }
 
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const QByteArray& attributeData,
@@ -105,12 +103,12 @@ TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const QByte
 }
 
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const byte* attributeData, qint64 size,
-                                 TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
+                                 TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary, const TavArenaPtr& pool)
 {
   QVarLengthArray<byte, 256> values(qsizetype(definition->valueBytes()));
   const bool read = definition->readValues(attributeData, size, values.data());
   return Shared(std::move(definition), read ? values.data() : nullptr, std::move(dictionary),
-                std::move(encDictionary));
+                std::move(encDictionary), pool);
 }
 
 void TavFeature::takeAttributes()
@@ -448,7 +446,7 @@ bool DrawGeometry(QPainter& painter, double scaleFactor, const TavRenderAssetsPt
                   const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                   const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context, int pass)
 {
-  if (!geometry.isNull()) geometry->Render(painter, scaleFactor, renderAssets, feature, tileRenderAssets, context, pass);
+  if (geometry != nullptr) geometry->Render(painter, scaleFactor, renderAssets, feature, tileRenderAssets, context, pass);
   return true;
 }
 
@@ -502,7 +500,7 @@ bool TavFeature::typeRuleVisible(const TavContextPtr& context, const TavGeometry
 bool TavFeature::generalRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry) const
 {
   const TavViewOptionsPtr& view = context->viewOptions();
-  if (hasTavDepth() && !geometry.isNull() && PointLike(geometry->Type())) {
+  if (hasTavDepth() && geometry != nullptr && PointLike(geometry->Type())) {
     const TavDepth d = tavDepth();
     const QList<TavDepthRange> filters = view->getEncDepthFilters(UInt16(EncObjl()));
     if (d.IsValid() && !filters.isEmpty() &&
@@ -535,7 +533,7 @@ bool TavFeature::categoriesHidden(const TavRenderAssetsPtr& renderAssets, const 
 TavS52Symbology* TavFeature::makeConditionalProcedure(const TavGeometryPtr& geometry)
 {
   const TavEncObjl objl = EncObjl();
-  switch (geometry.isNull() ? TavGeometryType_None : geometry->Type()) {
+  switch (!geometry ? TavGeometryType_None : geometry->Type()) {
     case TavGeometryType_Line:
       if (objl == TavEncObjl_LNDARE || objl == TavEncObjl_COALNE) return makeProcedure<TavS52SymbologyQualin01>();
       if (objl == TavEncObjl_SLCONS) return makeProcedure<TavS52SymbologySlcons03>();
@@ -688,7 +686,7 @@ bool TavFeature::renderEnc(QPainter& painter, double scaleFactor, const TavRende
       return procedure ? drawProcedure() : true;
     case TavEncObjl_SLCONS:
       if (procedure) return drawProcedure();
-      return geometry.isNull() || geometry->isPoint() ? true : drawGeometry();
+      return !geometry || geometry->isPoint() ? true : drawGeometry();
     default:
       return renderInstructions(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
   }

@@ -4,6 +4,7 @@
 // engine depths, shallow and deep depths, hazard depths, the plain depth value and whether a
 // depth contour passes the view's depth filters. Made only through Create, shared by the
 // feature cache and the vector objects; nothing but its conditional symbology changes after.
+// A feature table's features come from a pool of the table's (one piece each, reused).
 #pragma once
 
 #include <QByteArray>
@@ -18,6 +19,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "TavArena.h"
 #include "TavAttributeBase.h"
 #include "TavBaseVectorTile.h"
 #include "TavContext.h"
@@ -35,17 +37,19 @@ class QTransform;
 
 namespace TavLib {
 
-class TavFeature {
+class TavFeature : public std::enable_shared_from_this<TavFeature> {
  public:
   // The definition's decoding and the attribute factory's errors pass through; no feature is
-  // made then.
+  // made then. The feature and its count are a piece of `pool` when given.
   static TavFeaturePtr Create(TavFeatureDefinitionPtr definition, QDataStream& attributeStream,
-                              TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary);
+                              TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary,
+                              const TavArenaPtr& pool = {});
   static TavFeaturePtr Create(TavFeatureDefinitionPtr definition, const QByteArray& attributeData,
                               TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary);
   // The same from `size` bytes of values in memory.
   static TavFeaturePtr Create(TavFeatureDefinitionPtr definition, const byte* attributeData, qint64 size,
-                              TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary);
+                              TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary,
+                              const TavArenaPtr& pool = {});
   // Only Create makes the key: the feature and its shared count are one allocation.
   class Key {
     friend class TavFeature;
@@ -122,7 +126,7 @@ class TavFeature {
     using Kept = std::remove_reference_t<Use>;
     return visitEnc(acronym, [](void* kept, TavAttributeBase& a) { (*static_cast<Kept*>(kept))(a); }, &use);
   }
-  TavFeaturePtr self() const { return m_self.toStrongRef(); }
+  TavFeaturePtr self() const { return std::const_pointer_cast<TavFeature>(weak_from_this().lock()); }
   // The conditional procedure the last PreRender made, kept inside the feature; null before.
   TavS52Symbology* s52Symbology() const { return m_s52Symbology; }
 
@@ -183,8 +187,7 @@ class TavFeature {
 
  private:
   static TavFeaturePtr Shared(TavFeatureDefinitionPtr definition, const byte* values, TavDictionaryPtr dictionary,
-                              TavDictionaryPtr encDictionary);
-  void SetSelf(QWeakPointer<TavFeature> self) { m_self = std::move(self); }
+                              TavDictionaryPtr encDictionary, const TavArenaPtr& pool);
   // The indexes and values the feature answers without decoding, taken from its values.
   void takeAttributes();
   bool isEncType() const;
@@ -254,7 +257,6 @@ class TavFeature {
   Int32 m_tavDepthAttribute = -1;
   Int32 m_tavShallowDepthAttribute = -1;
   Int32 m_tavDeepDepthAttribute = -1;
-  QWeakPointer<TavFeature> m_self;
   // A cold frame makes a procedure for thousands of features: each lives in the feature's own
   // room (the largest procedure fits), not in a block of its own.
   static constexpr size_t ProcedureRoom = 192;

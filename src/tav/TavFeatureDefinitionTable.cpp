@@ -180,7 +180,7 @@ void TavFeatureDefinitionTable::keep(const VectorObjectStruct& object, TavFeatur
                                      std::vector<VectorObjectStruct>& filteredObjects,
                                      std::vector<TavFeaturePtr>* features)
 {
-  if (feature.isNull()) return;
+  if (!feature) return;
   filteredObjects.push_back(object);
   if (features != nullptr) features->push_back(std::move(feature));
 }
@@ -305,7 +305,7 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOpt
   if (definition.isNull()) return {};
   QVarLengthArray<byte, 512> values(definition->attributesSize());
   const qint64 read = readValues(definition, record.AttributeOffset(), values.data());
-  return cache(index, TavFeature::Create(definition, values.data(), read, m_dictionary, m_encDictionary));
+  return cache(index, TavFeature::Create(definition, values.data(), read, m_dictionary, m_encDictionary, m_featurePool));
 }
 
 TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeatureStruct& featureStruct,
@@ -320,7 +320,7 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeature
     return {};
   }
   device->seek(featureStruct.AttributeOffset());
-  return cache(index, TavFeature::Create(definition, attributeStream, m_dictionary, m_encDictionary));
+  return cache(index, TavFeature::Create(definition, attributeStream, m_dictionary, m_encDictionary, m_featurePool));
 }
 
 TavFeaturePtr TavFeatureDefinitionTable::cache(int index, TavFeaturePtr feature)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DecryptorInterface.h"
+#include "TavArena.h"
 #include "TavBlock.h"
 #include "TavDictionaryInterface.h"
 #include "TavFeatureDefinition.h"
@@ -150,6 +151,9 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   Int64 m_featureValuesPos = 0;
   Int64 m_featureValuesSize = 0;
   TavFeatureCache m_featureCache;
+  // Where the table's features are made: a piece each, reused after the cache and the tiles let
+  // go of a feature; a feature kept past the table keeps the pool.
+  TavArenaPtr m_featurePool = TavArena::Pooled();
   static constexpr int WindowRecords = 64;
   byte m_window[WindowRecords * 8];  // records m_windowFirst onwards, as read
   int m_windowFirst = 0;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QSharedPointer>
 
+#include <memory>
 #include <vector>
 
 #include "TavBlockProcessorInterface.h"
@@ -15,7 +16,7 @@ class TavFeature;
 class TavViewOptions;
 struct TavFeatureStruct;
 struct VectorObjectStruct;
-using TavFeaturePtr = QSharedPointer<TavFeature>;
+using TavFeaturePtr = std::shared_ptr<TavFeature>;
 
 class TavFeatureTableInterface : public TavBlockProcessorInterface {
  public:

@@ -194,7 +194,7 @@ UInt32 TavFile::GetFeatureCategoryMaskByCategories(TavQuilbaFeatureCategories ca
 TavFeaturePtr TavFile::GetFeature(int index, bool onlyCached)
 {
   const TavFeaturePtr feature = GetFeatureTable()->getFeature(index, onlyCached);
-  return feature.isNull() ? GetEncFeature(index, onlyCached) : feature;
+  return !feature ? GetEncFeature(index, onlyCached) : feature;
 }
 
 TavFeaturePtr TavFile::GetEncFeature(int index, bool onlyCached)

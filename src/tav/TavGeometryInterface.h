@@ -5,6 +5,8 @@
 
 #include <QSharedPointer>
 
+#include <memory>
+
 #include "TavRenderAssets.h"
 #include "TavRenderPosition.h"
 #include "VectorTileHeaderStruct.h"
@@ -15,10 +17,10 @@ namespace TavLib {
 
 class TavFeature;
 class TavContext;
-using TavFeaturePtr = QSharedPointer<TavFeature>;
+using TavFeaturePtr = std::shared_ptr<TavFeature>;
 using TavContextPtr = QSharedPointer<TavContext>;
 
-class TavGeometryInterface {
+class TavGeometryInterface : public std::enable_shared_from_this<TavGeometryInterface> {
  public:
   virtual ~TavGeometryInterface() = default;
   // Draws one pass; true when the geometry has drawn all it will for the feature.
@@ -41,7 +43,7 @@ class TavGeometryInterface {
   virtual bool isArea() const { return Type() == TavGeometryType_Area; }
   // The geometry's own list, computed on first use and shared with every holder; never null
   // for the four geometries.
-  virtual TavRenderPositionVectorPtr GetRenderPositions() const { return TavRenderPositionVectorPtr::create(); }
+  virtual TavRenderPositionVectorPtr GetRenderPositions() const { return std::make_shared<TavRenderPositionVector>(); }
   // A copy of one position; index below the count.
   virtual TavRenderPosition GetRenderPosition(int index) const { return GetRenderPositions()->at(size_t(index)); }
   virtual int GetRenderPositionCount(bool force) const
@@ -49,8 +51,23 @@ class TavGeometryInterface {
     (void)force;
     return int(GetRenderPositions()->size());
   }
+
+ protected:
+  // The geometry's own list, kept inside it: the pointer handed out shares the geometry's
+  // count (the list lives as long as the geometry), so a list costs no block of its own. A
+  // geometry no shared pointer holds hands out a copy.
+  TavRenderPositionVectorPtr SharedPositions() const;
+  mutable TavRenderPositionVector m_ownPositions;
+  mutable bool m_ownPositionsMade = false;
 };
 
-using TavGeometryPtr = QSharedPointer<TavGeometryInterface>;
+using TavGeometryPtr = std::shared_ptr<TavGeometryInterface>;
+
+inline TavRenderPositionVectorPtr TavGeometryInterface::SharedPositions() const
+{
+  const std::shared_ptr<const TavGeometryInterface> self = weak_from_this().lock();
+  if (!self) return std::make_shared<TavRenderPositionVector>(m_ownPositions);
+  return TavRenderPositionVectorPtr(std::const_pointer_cast<TavGeometryInterface>(self), &m_ownPositions);
+}
 
 }  // namespace TavLib

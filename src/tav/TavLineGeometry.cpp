@@ -78,28 +78,33 @@ TavRenderPosition SegmentRenderPosition(QPointF a, QPointF b)
 
 void TavLineGeometry::createRenderPositions() const
 {
-  m_renderPositions = TavRenderPositionVectorPtr::create();
+  m_ownPositions.clear();
+  m_ownPositionsMade = true;
   for (const TavChain& chain : m_chains) {
     if (chain.masked()) continue;
     const QVector<QPointF> points = chain.linePoints();
     if (points.size() < 2) continue;
     const qsizetype k = (points.size() - 1) >> 1;
-    m_renderPositions->push_back(SegmentRenderPosition(points[k], points[k + 1]));
+    m_ownPositions.push_back(SegmentRenderPosition(points[k], points[k + 1]));
     return;
   }
 }
 
 TavRenderPositionVectorPtr TavLineGeometry::GetRenderPositions() const
 {
-  if (m_renderPositions.isNull()) createRenderPositions();
-  return m_renderPositions;
+  if (!m_ownPositionsMade) createRenderPositions();
+  return SharedPositions();
 }
 
-int TavLineGeometry::GetRenderPositionCount(bool) const { return int(GetRenderPositions()->size()); }
+int TavLineGeometry::GetRenderPositionCount(bool) const
+{
+  if (!m_ownPositionsMade) createRenderPositions();
+  return int(m_ownPositions.size());
+}
 
 TavRenderPositionVectorPtr TavLineGeometry::CreateContourLinePossibilities() const
 {
-  TavRenderPositionVectorPtr list = TavRenderPositionVectorPtr::create();
+  TavRenderPositionVectorPtr list = std::make_shared<TavRenderPositionVector>();
   int longest = -1, second = -1;
   for (int i = 0; i < int(m_chains.size()); ++i) {
     if (m_chains[i].masked()) continue;
@@ -137,7 +142,7 @@ bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, const TavRen
                              const TavFeaturePtr& feature, const TavTileRenderAssetsPtr&, const TavContextPtr& context,
                              int pass)
 {
-  if (renderAssets.isNull() || feature.isNull()) return true;
+  if (renderAssets.isNull() || !feature) return true;
   const TavViewOptionsPtr& view = renderAssets->viewOptions();
   const int type = feature->featureType();
   const bool contour = s_isContour(*feature);
@@ -190,7 +195,7 @@ bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, const TavRen
 bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, TavPresentationPtr presentation,
                              TavFeaturePtr feature, TavContextPtr, int pass) const
 {
-  if (presentation.isNull() || feature.isNull() || feature->lineDefinitionIndex() < 0 ||
+  if (presentation.isNull() || !feature || feature->lineDefinitionIndex() < 0 ||
       presentation->m_lineDefinitions.isNull())
     return true;
   const Int32 index = feature->lineDefinitionIndex();
@@ -209,13 +214,13 @@ bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, TavPresentat
 
 bool shouldDrawContour(const TavFeaturePtr& feature, const TavViewOptionsPtr& viewOptions)
 {
-  return !feature.isNull() && feature->shouldDrawContour(viewOptions);
+  return feature != nullptr && feature->shouldDrawContour(viewOptions);
 }
 
 bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, const TavEncRenderAssets& enc,
                              const TavFeaturePtr& feature, const TavTileRenderAssetsPtr&, const TavContextPtr&)
 {
-  if (feature.isNull()) return true;
+  if (!feature) return true;
   const Int32 line = feature->lineDefinitionIndex();
   if (line < 0 && !enc.hasPen() && !enc.hasLineImage()) return true;
   if (!enc.hasLineImage()) {

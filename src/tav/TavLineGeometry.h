@@ -59,7 +59,6 @@ class TavLineGeometry : public TavGeometryInterface {
 
  private:
   void createRenderPositions() const;
-  mutable TavRenderPositionVectorPtr m_renderPositions;
 };
 
 // The position at the middle of the segment from a to b, its angle folded so text stays upright.

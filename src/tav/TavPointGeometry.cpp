@@ -9,19 +9,23 @@ namespace TavLib {
 
 void TavPointGeometry::createRenderPositions() const
 {
-  m_renderPositions = TavRenderPositionVectorPtr::create();
-  m_renderPositions->reserve(size_t(m_points.size()));
-  for (const QPointF& p : m_points)
-    m_renderPositions->push_back({TavTilePointF{p.x() * 0.00390625, p.y() * 0.00390625}, 0.0f});
+  m_ownPositions.clear();
+  m_ownPositions.reserve(m_points.size());
+  for (const QPointF& p : m_points) m_ownPositions.push_back({TavTilePointF{p.x() * 0.00390625, p.y() * 0.00390625}, 0.0f});
+  m_ownPositionsMade = true;
 }
 
 TavRenderPositionVectorPtr TavPointGeometry::GetRenderPositions() const
 {
-  if (m_renderPositions.isNull()) createRenderPositions();
-  return m_renderPositions;
+  if (!m_ownPositionsMade) createRenderPositions();
+  return SharedPositions();
 }
 
-int TavPointGeometry::GetRenderPositionCount(bool) const { return int(GetRenderPositions()->size()); }
+int TavPointGeometry::GetRenderPositionCount(bool) const
+{
+  if (!m_ownPositionsMade) createRenderPositions();
+  return int(m_ownPositions.size());
+}
 
 bool TavPointGeometry::Render(QPainter&, double, const TavRenderAssetsPtr&, const TavFeaturePtr&,
                               const TavTileRenderAssetsPtr&, const TavContextPtr&, int)
@@ -32,7 +36,7 @@ bool TavPointGeometry::Render(QPainter&, double, const TavRenderAssetsPtr&, cons
 bool TavPointGeometry::Render(QPainter& painter, double, const TavEncRenderAssets& enc, const TavFeaturePtr& feature,
                               const TavTileRenderAssetsPtr&, const TavContextPtr&)
 {
-  if (feature.isNull() || !enc.hasAreaImage() || m_points.empty()) return true;
+  if (!feature || !enc.hasAreaImage() || m_points.empty()) return true;
   painter.drawImage(m_points.front(), *enc.GetAreaImage());
   return true;
 }

@@ -41,7 +41,6 @@ class TavPointGeometry : public TavGeometryInterface {
 
  private:
   void createRenderPositions() const;
-  mutable TavRenderPositionVectorPtr m_renderPositions;
 };
 
 }  // namespace TavLib

@@ -32,8 +32,8 @@ bool TavQuery::PointQueryFilter::FindObjectDistance(TileIdPtr tileId, const QPoi
                                                     double& distanceSqr, Int32& vertexIndexOut, Int32&, Int32&)
 {
   const TavGeometryPtr geometry = object.geometry();
-  if (geometry.isNull() || geometry->Type() != TavGeometryType_Point) return false;
-  const auto* points = dynamic_cast<const TavPointGeometry*>(geometry.data());
+  if (!geometry || geometry->Type() != TavGeometryType_Point) return false;
+  const auto* points = dynamic_cast<const TavPointGeometry*>(geometry.get());
   if (points == nullptr) return false;
   bool found = false;
   for (qsizetype i = 0; i < points->points().size(); ++i) {

@@ -104,7 +104,7 @@ void RenderTextInfo::GetTextPlacement(QRect& rectangle, TavPixelPoint& anchor) c
 
 const TavRenderPositionVectorPtr& RenderItemBase::NoPositions()
 {
-  static const TavRenderPositionVectorPtr none = TavRenderPositionVectorPtr::create();
+  static const TavRenderPositionVectorPtr none = std::make_shared<TavRenderPositionVector>();
   return none;
 }
 
@@ -167,7 +167,7 @@ TavRenderItem::TavRenderItem(int featureId, float zOrder, int featureType, const
 
 TavRenderItem::TavRenderItem(const TavRenderItem& other) : TavRenderItem(other, SharePositions{})
 {
-  m_positions = other.m_positions->empty() ? NoPositions() : TavRenderPositionVectorPtr::create(*other.m_positions);
+  m_positions = other.m_positions->empty() ? NoPositions() : std::make_shared<TavRenderPositionVector>(*other.m_positions);
 }
 
 TavRenderItem::TavRenderItem(const TavRenderItem& other, SharePositions)
@@ -297,12 +297,12 @@ bool TavRenderItem::NeedsRendering(int maxLevel) const
 void TavRenderItem::Prefetch(bool near) const
 {
   if (!near) {
-    __builtin_prefetch(m_positions.data());
+    __builtin_prefetch(m_positions.get());
     if (m_hasImage) __builtin_prefetch(m_renderImageInfo.data());
     if (m_hasEncText) __builtin_prefetch(m_renderTextInfo.data());
     return;
   }
-  if (const TavRenderPositionVector* positions = m_positions.data(); positions != nullptr)
+  if (const TavRenderPositionVector* positions = m_positions.get(); positions != nullptr)
     __builtin_prefetch(positions->data());
   if (m_hasImage && !m_renderImageInfo.isNull()) __builtin_prefetch(m_renderImageInfo->m_image.data());
   if (m_hasEncText && !m_renderTextInfo.isNull()) __builtin_prefetch(m_renderTextInfo->m_text.constData());

@@ -198,23 +198,23 @@ class RenderItemBase {
   void SetRenderPositions(const TavRenderPositionVectorPtr& positions)
   {
     m_positions =
-        positions.isNull() ? TavRenderPositionVectorPtr::create() : TavRenderPositionVectorPtr::create(*positions);
+        !positions ? std::make_shared<TavRenderPositionVector>() : std::make_shared<TavRenderPositionVector>(*positions);
   }
   // The positions taken over as the item's own list, not copied.
   void SetRenderPositions(TavRenderPositionVector&& positions)
   {
-    m_positions = TavRenderPositionVectorPtr::create(std::move(positions));
+    m_positions = std::make_shared<TavRenderPositionVector>(std::move(positions));
   }
   void AddRenderPosition(const TavRenderPosition& position)
   {
-    if (m_positions == NoPositions()) m_positions = TavRenderPositionVectorPtr::create();
+    if (m_positions == NoPositions()) m_positions = std::make_shared<TavRenderPositionVector>();
     m_positions->push_back(position);
   }
   // The list itself, shared with whoever holds it (a geometry's places): for a list that nobody
   // changes in place; none or an empty one gives the item no positions.
   void ShareRenderPositions(const TavRenderPositionVectorPtr& positions)
   {
-    m_positions = positions.isNull() || positions->empty() ? NoPositions() : positions;
+    m_positions = !positions || positions->empty() ? NoPositions() : positions;
   }
   TavRenderPositionVectorPtr GetRenderPositions() const { return m_positions; }
   // The same list without taking a share of it.
@@ -558,7 +558,12 @@ class TavRenderItem : public RenderItemBase {
              italic == f->italic() && text == i->m_text && family == f->family();
     }
   };
-  std::unique_ptr<EncTextMeasure> m_encTextMeasure;
+  // Shared by the items of one placement that a thread measured at the same font and device
+  // (a cold chart frame measures thousands of texts, many of them one placement's).
+  std::shared_ptr<const EncTextMeasure> m_encTextMeasure;
+  template <typename Measure>
+  static std::shared_ptr<const EncTextMeasure> SharedMeasure(const RenderTextInfoPtr& info, const QFontPtr& font,
+                                                             int dpi, const Measure& measure);
   byte m_textGrouping = 127;
   byte m_renderOrder = 0;
   bool m_hasContourLabel = false;

@@ -1,6 +1,7 @@
 // How a render item puts itself on a painter: at each position its picture, station figure,
 // icon or SVG symbol, then its depth or its label tested against the labels placed before;
 // and the primitives it draws with (outlined text, depth figures, icons, pictures, SVG symbols).
+#include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -162,6 +163,28 @@ void TavRenderItem::RenderText(QPainter& painter, QRectF rect, int flags, const 
     else
       painter.drawText(rect.translated(d), flags, text);
   });
+}
+
+// The measure of the placement this thread last measured at that font and device, or a new one
+// kept for the next items of the placement. The entries hold their placements and fonts, so that
+// no other can come to stand at a key's address, and the table is emptied when full.
+template <typename Measure>
+std::shared_ptr<const TavRenderItem::EncTextMeasure> TavRenderItem::SharedMeasure(const RenderTextInfoPtr& info,
+                                                                                  const QFontPtr& font, int dpi,
+                                                                                  const Measure& measure)
+{
+  constexpr qsizetype MostMeasures = 4096;
+  thread_local QHash<const RenderTextInfo*, std::shared_ptr<const EncTextMeasure>> measures;
+  const auto found = measures.find(info.data());
+  if (found != measures.end() && (*found)->Measured(info, font, dpi)) return *found;
+  std::shared_ptr<const EncTextMeasure> made = std::make_shared<const EncTextMeasure>(measure());
+  if (found != measures.end()) {
+    *found = made;
+  } else {
+    if (measures.size() >= MostMeasures) measures.clear();
+    measures.insert(info.data(), made);
+  }
+  return made;
 }
 
 void TavRenderItem::RenderDepthCells(QPainter& painter, TavDepth depth, TavDepthUnits depthUnit, const DigitCell& cell,
@@ -397,17 +420,16 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
     const QPaintDevice* device = painter.device();
     const int dpi = device == nullptr ? 0 : device->logicalDpiY();
     if (m_encTextMeasure == nullptr || !m_encTextMeasure->Measured(m_renderTextInfo, d.font, dpi)) {
-      const QFont& f = *d.font;
-      // on the stack, and gone before the font's size is put back: the measure keeps only the
-      // rectangle and the anchor
-      const QFontMetrics fontMetrics(f, painter.device());
-      const QRect rectangle = TavS52SymbologyAssets::instance()->TextRectangle(
-          fontMetrics, f, Qt::AlignLeft | Qt::AlignBottom, *d.text);
-      const TavPixelPoint anchor = m_renderTextInfo->GetTextAnchor(rectangle, fontMetrics);
-      if (m_encTextMeasure == nullptr)
-        m_encTextMeasure = std::make_unique<EncTextMeasure>(m_renderTextInfo, d.font, dpi, rectangle, anchor);
-      else
-        *m_encTextMeasure = EncTextMeasure(m_renderTextInfo, d.font, dpi, rectangle, anchor);
+      m_encTextMeasure = SharedMeasure(m_renderTextInfo, d.font, dpi, [&] {
+        const QFont& f = *d.font;
+        // on the stack, and gone before the font's size is put back: the measure keeps only the
+        // rectangle and the anchor
+        const QFontMetrics fontMetrics(f, painter.device());
+        const QRect rectangle = TavS52SymbologyAssets::instance()->TextRectangle(
+            fontMetrics, f, Qt::AlignLeft | Qt::AlignBottom, *d.text);
+        const TavPixelPoint anchor = m_renderTextInfo->GetTextAnchor(rectangle, fontMetrics);
+        return EncTextMeasure(m_renderTextInfo, d.font, dpi, rectangle, anchor);
+      });
     }
     const EncTextMeasure& kept = *m_encTextMeasure;
     m_textRectangle = kept.rectangle;

@@ -21,10 +21,15 @@
 
 namespace TavLib {
 
+class TavSoundingTexture;
+
 // A digit texture: the cell of a character (fractional choosing the small glyphs) and the image.
 struct TavDigitTexture {
   TavRenderItem::DigitCell cell;
   QImage image;
+  // What the cell reads, held as long as the texture: the cell itself keeps only its address,
+  // so that it fits inside the std::function (a shared pointer there was a block each sounding).
+  QSharedPointer<const TavSoundingTexture> kept;
   bool isNull() const { return !cell || image.isNull(); }
 };
 

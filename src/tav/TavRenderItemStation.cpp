@@ -287,10 +287,11 @@ TavRenderItemSources chartSources()
     const TavSoundingTexturePtr texture =
         presentation.isNull() ? TavSoundingTexturePtr() : presentation->GetSoundingTextureFromUuid(uuid);
     if (texture.isNull() || texture->GetImage().isNull()) return TavDigitTexture();
-    return TavDigitTexture{[texture](const QString& character, bool fractional) {
-                             return texture->GetTextureInfo(character, fractional);
+    const TavSoundingTexture* const read = texture.data();
+    return TavDigitTexture{[read](const QString& character, bool fractional) {
+                             return read->GetTextureInfo(character, fractional);
                            },
-                           *texture->GetImage()};
+                           *texture->GetImage(), texture};
   };
   s.tideValues = stationTide;
   s.currentValues = stationCurrent;

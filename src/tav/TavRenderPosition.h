@@ -6,6 +6,7 @@
 #include <QTransform>
 #include <QVarLengthArray>
 
+#include <memory>
 #include <vector>
 
 #include "TavPoints.h"
@@ -39,10 +40,11 @@ struct TavRenderPosition {
 };
 
 // Most geometries are points drawn at one place: that place is kept inside the list, not in a
-// block of its own (a cold chart frame makes thousands).
+// block of its own (a cold chart frame makes thousands). A geometry's own list shares the
+// geometry's count (std::shared_ptr's aliasing), so it needs no block of its own either.
 using TavRenderPositionVector = QVarLengthArray<TavRenderPosition, 1>;
-using TavRenderPositionVectorPtr = QSharedPointer<TavRenderPositionVector>;
+using TavRenderPositionVectorPtr = std::shared_ptr<TavRenderPositionVector>;
 using TavRenderPositionVectors = std::vector<TavRenderPositionVectorPtr>;
-using TavRenderPositionVectorsPtr = QSharedPointer<TavRenderPositionVectors>;
+using TavRenderPositionVectorsPtr = std::shared_ptr<TavRenderPositionVectors>;
 
 }  // namespace TavLib

@@ -8,6 +8,8 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+#include <memory>
+
 #include "TavRenderAssets.h"
 #include "TavTypes.h"
 
@@ -19,8 +21,8 @@ class TavFeature;
 class TavGeometryInterface;
 class TavContext;
 class TavBaseVectorTile;
-using TavFeaturePtr = QSharedPointer<TavFeature>;
-using TavGeometryPtr = QSharedPointer<TavGeometryInterface>;
+using TavFeaturePtr = std::shared_ptr<TavFeature>;
+using TavGeometryPtr = std::shared_ptr<TavGeometryInterface>;
 using TavContextPtr = QSharedPointer<TavContext>;
 using TavBaseVectorTilePtr = QSharedPointer<TavBaseVectorTile>;
 

@@ -37,7 +37,7 @@ QBrushPtr TavS52SymbologyAC::GetBrush(double, TavRenderAssetsPtr renderAssets, T
                                       bool useTransparency)
 {
   if (m_brush.isNull() && !renderAssets.isNull() && !renderAssets->presentation().isNull()) {
-    const bool translucent = useTransparency && !(feature.isNull() ? false : feature->isEncGroup1Feature());
+    const bool translucent = useTransparency && !(feature && feature->isEncGroup1Feature());
     m_brush = renderAssets->GetEncBrush(UInt32(m_colourIndex), translucent ? 64 : 255);
     SetBrushStyle(m_brush);
   }
@@ -59,7 +59,7 @@ void TavS52SymbologyAC::Render(QPainter& painter, double, const TavRenderAssetsP
                                const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
-  if (geometry.isNull() || !geometry->isArea()) return;
+  if (!geometry || !geometry->isArea()) return;
   const TavEncRenderAssets assets(renderAssets, m_brush);
   geometry->Render(painter, S52SymbolScale(renderAssets), assets, feature, tileRenderAssets, context);
 }

@@ -77,7 +77,7 @@ void TavS52SymbologyAP::Render(QPainter& painter, double scaleFactor, const TavR
                                const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
-  if (geometry.isNull() || !geometry->isArea()) return;
+  if (!geometry || !geometry->isArea()) return;
   TavEncRenderAssets assets(renderAssets, RenderBrush(painter));
   assets.setViewBox(m_viewBox);
   geometry->Render(painter, scaleFactor, assets, feature, tileRenderAssets, context);

@@ -76,7 +76,7 @@ void TavS52SymbologyAssets::clear()
 
 bool TavS52SymbologyAssets::forceChartUp(const TavFeaturePtr& feature)
 {
-  if (feature.isNull()) return false;
+  if (!feature) return false;
   const TavEncObjl objl = feature->EncObjl();
   return objl == TavEncObjl_BRIDGE || objl == TavEncObjl_CTNARE || objl == TavEncObjl_LIGHTS ||
          objl == TavEncObjl_PIPOHD;

@@ -20,7 +20,7 @@
 namespace TavLib {
 
 class TavFeature;
-using TavFeaturePtr = QSharedPointer<TavFeature>;
+using TavFeaturePtr = std::shared_ptr<TavFeature>;
 
 class TavS52SymbologyAssets {
  public:

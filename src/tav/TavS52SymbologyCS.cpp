@@ -96,17 +96,17 @@ struct PictureKey {
 
 size_t qHash(const PictureKey& k, size_t seed) { return qHashMulti(seed, k.dictionary, char(k.kind), k.name, k.scale); }
 
-// Pictures of the procedures by presentation, kind, name and scale; emptied when the symbology
-// assets are cleared (a theme or cache change of a presentation). Shared by the threads that
-// pre-render tiles; a picture is drawn outside the lock, and the first one kept is every
-// caller's.
+// Pictures (and pattern brushes) of the procedures by presentation, kind, name and scale; emptied
+// when the symbology assets are cleared (a theme or cache change of a presentation). Shared by the
+// threads that pre-render tiles; a picture is drawn outside the lock, and the first one kept is
+// every caller's. Each kind of value has a table of its own.
 // `render` is called as it stands, not wrapped in a std::function (which would allocate for its captures).
-template <typename Render>
-TavQImagePtr KeptPicture(const TavRenderAssetsPtr& renderAssets, PictureKind kind, const QString& name, float scale,
-                         const Render& render)
+template <typename Value, typename Render>
+Value Kept(const TavRenderAssetsPtr& renderAssets, PictureKind kind, const QString& name, float scale,
+           const Render& render)
 {
   static QMutex mutex;
-  static QHash<PictureKey, TavQImagePtr> pictures;
+  static QHash<PictureKey, Value> pictures;
   static int clears = -1;
   const PictureKey key{quintptr(renderAssets->presentation()->m_dictionary.data()), kind, name,
                        std::bit_cast<quint32>(scale)};
@@ -119,25 +119,59 @@ TavQImagePtr KeptPicture(const TavRenderAssetsPtr& renderAssets, PictureKind kin
     }
     if (const auto found = pictures.constFind(key); found != pictures.constEnd()) return *found;
   }
-  const TavQImagePtr image = render();
+  const Value image = render();
   const QMutexLocker lock(&mutex);
   if (const auto found = pictures.constFind(key); found != pictures.constEnd()) return *found;
   pictures.insert(key, image);
   return image;
 }
 
+template <typename Render>
+TavQImagePtr KeptPicture(const TavRenderAssetsPtr& renderAssets, PictureKind kind, const QString& name, float scale,
+                         const Render& render)
+{
+  return Kept<TavQImagePtr>(renderAssets, kind, name, scale, render);
+}
+
 }  // namespace
+
+// A pattern brush's scaled copy is the drawing thread's last one made for it (the brush held, so
+// no other stands at its address).
+QBrushPtr TavS52SymbologyCS::ScaledBrush(const QBrushPtr& brush, qreal m11)
+{
+  if (m11 == 0.0) return brush;
+  const QTransform transform = QTransform::fromScale(1.0 / m11, 1.0 / m11);
+  if (brush->style() != Qt::TexturePattern) {
+    brush->setTransform(transform);
+    return brush;
+  }
+  struct Scaled {
+    QBrushPtr from;
+    QTransform transform;
+    QBrushPtr scaled;
+  };
+  thread_local Scaled kept;
+  if (kept.scaled.isNull() || kept.from != brush || kept.transform != transform) {
+    const QBrushPtr scaled = QBrushPtr::create(*brush);
+    scaled->setTransform(transform);
+    kept = Scaled{brush, transform, scaled};
+  }
+  return kept.scaled;
+}
 
 QBrushPtr TavS52SymbologyCS::patternBrush(const TavRenderAssetsPtr& renderAssets, const QString& pattern,
                                           double scaleFactor)
 {
-  TavS52SymbologyAP ap(renderAssets, pattern);
   const float scale = float(scaleFactor) * S52SymbolScale(renderAssets);
-  const TavQImagePtr image = KeptPicture(renderAssets, PictureKind::Pattern, pattern, scale, [&] {
-    const QBrushPtr brush = ap.GetBrush(scaleFactor, renderAssets, TavFeaturePtr(), true);
-    return brush.isNull() ? TavQImagePtr() : TavQImagePtr::create(brush->textureImage());
+  // one brush a pattern and scale, shared by the areas it fills: their drawing scales a copy
+  return Kept<QBrushPtr>(renderAssets, PictureKind::Pattern, pattern, scale, [&] {
+    const TavQImagePtr image = KeptPicture(renderAssets, PictureKind::Pattern, pattern, scale, [&] {
+      TavS52SymbologyAP ap(renderAssets, pattern);
+      const QBrushPtr brush = ap.GetBrush(scaleFactor, renderAssets, TavFeaturePtr(), true);
+      return brush.isNull() ? TavQImagePtr() : TavQImagePtr::create(brush->textureImage());
+    });
+    return image.isNull() ? QBrushPtr() : QBrushPtr::create(*image);
   });
-  return image.isNull() ? QBrushPtr() : QBrushPtr::create(*image);
 }
 
 TavQImagePtr TavS52SymbologyCS::linePicture(const TavRenderAssetsPtr& renderAssets, const QString& line)
@@ -180,12 +214,12 @@ void TavS52SymbologyCS::PreRender(Int32 featureId, const TavRenderAssetsPtr& ren
   m_pen.reset();
   m_brush.reset();
   m_dryingArea = false;
-  m_results.remove(feature.data());
+  m_results.remove(feature.get());
   runProcedure(featureId, renderAssets, feature, geometry, vectorTile, encScaleFactor);
   m_processed = true;
   addImage(featureId, feature, geometry, vectorTile, TavPointFlags_ORIENTATION_SCREEN_UP);
   if (!m_image.isNull() || !m_pen.isNull() || !m_brush.isNull())
-    m_results.insert(feature.data(), Results{m_image, m_pen, m_brush});
+    m_results.insert(feature.get(), Results{m_image, m_pen, m_brush});
 }
 
 void TavS52SymbologyCS::ClearPrerenderedAssets()
@@ -199,8 +233,8 @@ void TavS52SymbologyCS::Render(QPainter& painter, double scaleFactor, const TavR
                                const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
-  if (geometry.isNull()) return;
-  const Results results = m_results.value(feature.data());
+  if (!geometry) return;
+  const Results results = m_results.value(feature.get());
   const bool unprocessed = RenderUnprocessed(renderAssets);
   if (geometry->isPoint()) {
     if (!results.image.isNull() || !unprocessed) return;
@@ -244,9 +278,9 @@ void TavS52SymbologyCS::placeAt(TavRenderItem& item, const TavRenderPositionVect
 void TavS52SymbologyCS::addImage(Int32 featureId, const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                  const TavBaseVectorTilePtr& vectorTile, TavPointFlags orientationFlag)
 {
-  if (m_image.isNull() || geometry.isNull() || vectorTile.isNull()) return;
+  if (m_image.isNull() || !geometry || vectorTile.isNull()) return;
   const TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
-  if (own.isNull() || own->empty()) return;
+  if (!own || own->empty()) return;
   if (geometry->isArea()) {
     const TavTileId id = vectorTile->TileId();
     if ((id.GetX(true) + id.GetY()) % 2 == 0) return;
@@ -264,9 +298,9 @@ void TavS52SymbologyCS::addHazard(Int32 featureId, TavDepth depth, const TavFeat
                                   const TavRenderAssetsPtr& renderAssets, const TavGeometryPtr& geometry,
                                   const TavBaseVectorTilePtr& vectorTile, TavPointFlags orientationFlag)
 {
-  if (m_image.isNull() || geometry.isNull() || vectorTile.isNull()) return;
+  if (m_image.isNull() || !geometry || vectorTile.isNull()) return;
   const TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
-  if (own.isNull() || own->empty()) return;
+  if (!own || own->empty()) return;
   const RenderImageInfoPtr info = CentredPlacement(m_image);
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info, 0);
   placeAt(item, own, orientationFlag);
@@ -288,7 +322,7 @@ void TavS52SymbologyCS::addText(Int32 featureId, const QString& text, const TavF
                                 const TavRenderAssetsPtr& renderAssets, const TavGeometryPtr& geometry,
                                 const TavBaseVectorTilePtr& vectorTile)
 {
-  if (geometry.isNull() || vectorTile.isNull() || renderAssets.isNull()) return;
+  if (!geometry || vectorTile.isNull() || renderAssets.isNull()) return;
   QFontPtr font = ENC_FONT(float(renderAssets->getDpiImage()->dotsPerMeterX()) * PixelsPerPointPerDotPerMetre);
   QPenPtr fontPen = ENC_FOREGROUND_PEN(), outlinePen = ENC_OUTLINE_PEN();
   const TavPresentationPtr presentation = renderAssets->presentation();
@@ -304,7 +338,7 @@ void TavS52SymbologyCS::addText(Int32 featureId, const QString& text, const TavF
                                 short(font.isNull() ? 10 : font->pointSize()), 0, 0, 10, font, fontPen, outlinePen);
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info, 23);
   const TavRenderPositionVectorPtr positions = geometry->GetRenderPositions();
-  if (positions.isNull() || positions->empty()) return;
+  if (!positions || positions->empty()) return;
   item.ShareRenderPositions(positions);
   vectorTile->AddEncRenderItem(std::move(item), feature);
 }
@@ -363,11 +397,10 @@ void TavS52SymbologyCS::RenderFill(QPainter& painter, double scaleFactor, const 
                                    const QPenPtr& pen, const QBrushPtr& brush, const TavQImagePtr& lineImage,
                                    const TavQImagePtr& areaImage)
 {
-  TavEncRenderAssets assets(renderAssets, pen, brush, lineImage, areaImage);
-  if (!brush.isNull()) {
-    const qreal m11 = painter.transform().m11();
-    if (m11 != 0.0) brush->setTransform(QTransform::fromScale(1.0 / m11, 1.0 / m11));
-    const QImage texture = brush->textureImage();
+  const QBrushPtr fill = brush.isNull() ? brush : ScaledBrush(brush, painter.transform().m11());
+  TavEncRenderAssets assets(renderAssets, pen, fill, lineImage, areaImage);
+  if (!fill.isNull()) {
+    const QImage texture = fill->textureImage();
     if (!texture.isNull()) assets.setViewBox(QRect(QPoint(0, 0), QPoint(texture.width() - 1, texture.height() - 1)));
   }
   geometry->Render(painter, double(S52SymbolScale(renderAssets)) * 256.0 * scaleFactor, assets, feature,

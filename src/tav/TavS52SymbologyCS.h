@@ -114,6 +114,10 @@ class TavS52SymbologyCS : public TavS52Symbology {
   // TavException "Invalid pattern." or "Invalid line pattern name<name>" for a name the
   // presentation lacks.
   static QBrushPtr patternBrush(const TavRenderAssetsPtr& renderAssets, const QString& pattern, double scaleFactor);
+  // The brush to fill with at the painter's scale m11 (a brush of 1 / m11). A pattern brush may be
+  // shared (the kept pattern brushes, the symbology assets' brushes): it is never changed, a
+  // scaled copy is filled with. Any other brush is its holder's own and takes the transform.
+  static QBrushPtr ScaledBrush(const QBrushPtr& brush, qreal m11);
   static TavQImagePtr linePicture(const TavRenderAssetsPtr& renderAssets, const QString& line);
   static void RenderFill(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
                          const TavFeaturePtr& feature, const TavGeometryPtr& geometry,

@@ -114,7 +114,7 @@ QString TavS52SymbologyCS::processRescsp02(Int32, const TavRenderAssetsPtr&, con
 void TavS52SymbologyCS::processSlcons03(Int32, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
                                         const TavGeometryPtr& geometry, const TavBaseVectorTilePtr&)
 {
-  if (geometry.isNull() || (!geometry->isLine() && !geometry->isArea())) return;
+  if (!geometry || (!geometry->isLine() && !geometry->isArea())) return;
   sbyte width = 2;
   // CONDTN 1 and 2 and WATLEV 2 to 4 keep the start style.
   if (!feature->hasEncAttribute(TavEncAttributeAcronym_CONDTN))
@@ -130,7 +130,7 @@ void TavS52SymbologyCS::processSlcons03(Int32, const TavRenderAssetsPtr& renderA
 void TavS52SymbologyCS::processQualin01(Int32, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
                                         const TavGeometryPtr& geometry, const TavBaseVectorTilePtr&)
 {
-  if (geometry.isNull() || !geometry->isLine()) return;
+  if (!geometry || !geometry->isLine()) return;
   const TavEncObjl objl = feature->EncObjl();
   if (objl != TavEncObjl_COALNE && objl != TavEncObjl_LNDARE) return;
   TavS52SymbologyLS line(renderAssets, LineStyle_Solid, 1, QStringLiteral("CSTLN"));

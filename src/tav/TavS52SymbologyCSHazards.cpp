@@ -1,5 +1,5 @@
 // Obstructions, rocks and wrecks: OBSTRN06 and WRECKS04.
-#include <memory>
+#include <optional>
 
 #include "TavBaseVectorTile.h"
 #include "TavException.h"
@@ -83,7 +83,7 @@ void TavS52SymbologyCS::processObstrn06(Int32 featureId, const TavRenderAssetsPt
                                         const TavBaseVectorTilePtr& vectorTile, bool obstrn06)
 {
   const TavViewOptionsPtr view = S52View(renderAssets);
-  if (view.isNull() || geometry.isNull()) return;
+  if (view.isNull() || !geometry) return;
   const bool valsou = feature->hasEncAttribute(TavEncAttributeAcronym_VALSOU);
   const int catobs = feature->encInt(TavEncAttributeAcronym_CATOBS).value_or(0);
   const std::optional<int> watlev = feature->encInt(TavEncAttributeAcronym_WATLEV);
@@ -161,7 +161,7 @@ void TavS52SymbologyCS::processWrecks04(Int32 featureId, const TavRenderAssetsPt
   const TavDepth chartDepth = depth;
   if (!view.isNull() && depth.IsValid()) depth += view->offset();
   const QString danger = processUdwhaz04(featureId, renderAssets, feature, geometry, vectorTile, depth);
-  if (geometry.isNull() || (!geometry->isPoint() && !geometry->isArea()))
+  if (!geometry || (!geometry->isPoint() && !geometry->isArea()))
     throw TavException("This geometry type is not supported for WRECKS04");
   const float symbolScale = S52SymbolScale(renderAssets);
   const auto picture = [&](const QString& name, TavDepth shown) {
@@ -183,7 +183,7 @@ void TavS52SymbologyCS::processWrecks04(Int32 featureId, const TavRenderAssetsPt
     return;
   }
   TavS52SymbologyLS line(renderAssets, LineStyle_Dotted, 2, QStringLiteral("CHBLK"));
-  std::unique_ptr<TavS52SymbologyAC> colour;
+  std::optional<TavS52SymbologyAC> colour;  // on the stack: only its brush is kept
   bool foul = false;
   QString symbol;
   if (sounding.IsValid()) {
@@ -192,7 +192,7 @@ void TavS52SymbologyCS::processWrecks04(Int32 featureId, const TavRenderAssetsPt
   } else {
     const int level = watlev;
     if (level == 1 || level == 2)
-      colour = std::make_unique<TavS52SymbologyAC>(renderAssets, QStringLiteral("CHBRN"), 0);
+      colour.emplace(renderAssets, QStringLiteral("CHBRN"), 0);
     else if (level == 4) m_brush = TavS52SymbologyAssets::instance()->DryingAreaBrush(renderAssets);
     else foul = true;
   }

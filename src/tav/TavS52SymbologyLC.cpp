@@ -50,7 +50,7 @@ void TavS52SymbologyLC::Render(QPainter& painter, double scaleFactor, const TavR
                                const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
-  if (m_image.isNull() || geometry.isNull()) return;
+  if (m_image.isNull() || !geometry) return;
   const QPenPtr pen = feature->lineDefinitionIndex() >= 0
                           ? renderAssets->GetPen(feature->lineDefinitionIndex(), float(scaleFactor))
                           : QPenPtr();

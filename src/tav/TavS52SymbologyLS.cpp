@@ -74,7 +74,7 @@ void TavS52SymbologyLS::Render(QPainter& painter, double scaleFactor, const TavR
                                const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
-  if (geometry.isNull()) return;
+  if (!geometry) return;
   const TavEncRenderAssets assets(renderAssets, m_pen);
   geometry->Render(painter, double(S52SymbolScale(renderAssets)) * 256.0 * scaleFactor, assets, feature,
                    tileRenderAssets, context);

@@ -17,6 +17,25 @@ namespace TavLib {
 
 namespace {
 
+// The drying pattern at the painter's scale, as the areas' overlay: the thread keeps the last one
+// it made, with the brush it was made from (held, so no other can stand at its address), and the
+// drying areas it draws at one scale share it (nothing changes an overlay once made).
+QBrushPtr DryingOverlay(const QBrushPtr& drying, const QTransform& brushTransform)
+{
+  struct Kept {
+    QBrushPtr from;
+    QTransform transform;
+    QBrushPtr overlay;
+  };
+  thread_local Kept kept;
+  if (kept.overlay.isNull() || kept.from != drying || kept.transform != brushTransform) {
+    const QBrushPtr overlay = QBrushPtr::create(drying->textureImage());
+    overlay->setTransform(brushTransform);
+    kept = Kept{drying, brushTransform, overlay};
+  }
+  return kept.overlay;
+}
+
 // The ENC form at the view's symbol scale × 256 × scale with pen, brush and pictures, else the
 // chart file's own drawing.
 void PenOrPlain(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
@@ -24,7 +43,7 @@ void PenOrPlain(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr&
                 const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context, const QPenPtr& pen,
                 const QBrushPtr& brush, const TavQImagePtr& lineImage, const TavQImagePtr& image, bool own)
 {
-  if (geometry.isNull()) return;
+  if (!geometry) return;
   if (!own) {
     geometry->Render(painter, scaleFactor, renderAssets, feature, tileRenderAssets, context, 0);
     return;
@@ -48,27 +67,25 @@ void TavS52SymbologyDepare02::Render(QPainter& painter, double scaleFactor, cons
                                      const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                      const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
-  if (geometry.isNull()) return;
+  if (!geometry) return;
   if (m_pen.isNull() && m_brush.isNull() && !m_dryingArea) {
     geometry->Render(painter, scaleFactor, renderAssets, feature, tileRenderAssets, context, 0);
     return;
   }
-  TavEncRenderAssets assets(renderAssets, m_pen, m_brush, TavQImagePtr(), m_image);
   const qreal m11 = painter.transform().m11();
   const QTransform brushTransform = m11 != 0.0 ? QTransform::fromScale(1.0 / m11, 1.0 / m11) : QTransform();
+  const QBrushPtr fill = m_dryingArea || m_brush.isNull() ? m_brush : ScaledBrush(m_brush, m11);
+  TavEncRenderAssets assets(renderAssets, m_pen, fill, TavQImagePtr(), m_image);
   if (m_dryingArea) {
     const QBrushPtr drying = TavS52SymbologyAssets::instance()->DryingAreaBrush(renderAssets);
     if (!drying.isNull()) {
       const QImage texture = drying->textureImage();
-      const QBrushPtr overlay = QBrushPtr::create(texture);
       assets.setOverlayViewBox(QRect(QPoint(0, 0), QPoint(texture.width() - 1, texture.height() - 1)));
-      overlay->setTransform(brushTransform);
-      assets.setOverlayBrush(overlay);
+      assets.setOverlayBrush(DryingOverlay(drying, brushTransform));
     }
-  } else if (!m_brush.isNull()) {
-    const QImage texture = m_brush->textureImage();
+  } else if (!fill.isNull()) {
+    const QImage texture = fill->textureImage();
     if (!texture.isNull()) assets.setViewBox(QRect(QPoint(0, 0), QPoint(texture.width() - 1, texture.height() - 1)));
-    m_brush->setTransform(brushTransform);
   }
   geometry->Render(painter, double(S52SymbolScale(renderAssets)) * 256.0 * scaleFactor, assets, feature,
                    tileRenderAssets, context);
@@ -86,7 +103,7 @@ void TavS52SymbologyObstrn06::Render(QPainter& painter, double scaleFactor, cons
                                      const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                      const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
-  if (m_pen.isNull() || geometry.isNull()) return;
+  if (m_pen.isNull() || !geometry) return;
   RenderFill(painter, scaleFactor, renderAssets, feature, geometry, tileRenderAssets, context, m_pen, m_brush,
              TavQImagePtr(), TavQImagePtr());
 }
@@ -103,7 +120,7 @@ void TavS52SymbologyWrecks04::Render(QPainter& painter, double scaleFactor, cons
                                      const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                      const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context) const
 {
-  if (m_pen.isNull() || geometry.isNull()) return;
+  if (m_pen.isNull() || !geometry) return;
   RenderFill(painter, scaleFactor, renderAssets, feature, geometry, tileRenderAssets, context, m_pen, m_brush,
              TavQImagePtr(), TavQImagePtr());
 }
@@ -112,7 +129,7 @@ void TavS52SymbologyResarea03::PreRender(Int32 featureId, const TavRenderAssetsP
                                          const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                          const TavBaseVectorTilePtr& vectorTile, double)
 {
-  if (geometry.isNull() || !geometry->isArea()) return;
+  if (!geometry || !geometry->isArea()) return;
   processResare04(featureId, renderAssets, feature, geometry, vectorTile);
   m_processed = true;
 }

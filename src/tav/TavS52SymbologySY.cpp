@@ -37,9 +37,9 @@ void TavS52SymbologySY::PreRender(Int32 featureId, const TavRenderAssetsPtr& ren
 {
   const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
   if (presentation.isNull() || presentation->m_svgDictionary.isNull() || m_symbolIndex < 0) return;
-  if (geometry.isNull() || vectorTile.isNull()) return;
+  if (!geometry || vectorTile.isNull()) return;
   const TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
-  if (own.isNull() || own->empty()) return;
+  if (!own || own->empty()) return;
   if (geometry->isArea()) {
     const TavTileId id = vectorTile->TileId();
     if ((id.GetX(true) + id.GetY()) % 2 == 0) return;
@@ -51,9 +51,9 @@ void TavS52SymbologySY::PreRender(Int32 featureId, const TavRenderAssetsPtr& ren
   bool applies = false;
   float orientation = 0.0f;
   if (m_useOrientation) {
-    const TavAttributePtr orient = feature->encAttribute(TavEncAttributeAcronym_ORIENT);
-    if (!orient.isNull() && !std::isnan(orient->toFloat())) {
-      orientation = orient->toFloat();
+    const std::optional<float> orient = feature->encFloat(TavEncAttributeAcronym_ORIENT);
+    if (orient && !std::isnan(*orient)) {
+      orientation = *orient;
       applies = true;
     }
   }

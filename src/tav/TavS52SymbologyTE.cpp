@@ -36,7 +36,7 @@ void TavS52SymbologyTE::PreRender(Int32 featureId, const TavRenderAssetsPtr& ren
                                   const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile, double)
 {
   if (vectorTile.isNull()) return;
-  const bool positions = !geometry.isNull() && geometry->GetRenderPositionCount(false) >= 1;
+  const bool positions = geometry != nullptr && geometry->GetRenderPositionCount(false) >= 1;
   if (!positions && feature->EncObjl() != TavEncObjl_BRIDGE) return;
   CreateRenderItem(featureId, m_format, renderAssets, feature, geometry, vectorTile);
 }

@@ -132,18 +132,22 @@ QString TavS52SymbologyTX::GetText(const QString& format, const TavRenderAssetsP
     return labels ? *feature->encString(TavEncAttributeAcronym_ttedsc) : QString();
   if (m_acronym == TavEncAttributeAcronym_UNKNOWN) m_acronym = TextToAttribute::toTavEncAttributeAcronym(m_text);
   if (m_acronym == TavEncAttributeAcronym_NATSUR) {
-    const TavAttributePtr natsur = feature->encAttribute(TavEncAttributeAcronym_NATSUR);
     const TavViewOptionsPtr view = ViewOf(renderAssets);
-    if (natsur.isNull() || view.isNull() || !view->natureOfSeabedEnabled()) return {};
-    if (natsur->valueType() != TavAttributeFlag_String) return toNatureOfSeabedAbbreviated(natsur->toInt() & 0xFF);
+    if (view.isNull() || !view->natureOfSeabedEnabled()) return {};
     QString result;
-    for (const QString& part : natsur->toString().split(',')) {
-      bool ok = false;
-      const int code = part.toInt(&ok, 10);
-      if (!ok) continue;
-      if (!result.isEmpty()) result += ',';
-      result += toNatureOfSeabedAbbreviated(code);
-    }
+    feature->withEncAttribute(TavEncAttributeAcronym_NATSUR, [&](TavAttributeBase& natsur) {
+      if (natsur.valueType() != TavAttributeFlag_String) {
+        result = toNatureOfSeabedAbbreviated(natsur.toInt() & 0xFF);
+        return;
+      }
+      for (const QString& part : natsur.toString().split(',')) {
+        bool ok = false;
+        const int code = part.toInt(&ok, 10);
+        if (!ok) continue;
+        if (!result.isEmpty()) result += ',';
+        result += toNatureOfSeabedAbbreviated(code);
+      }
+    });
     return result;
   }
   if (m_acronym == TavEncAttributeAcronym_UNKNOWN) return m_text;
@@ -177,7 +181,7 @@ QString TavS52SymbologyTX::GetText(const QString& format, const TavRenderAssetsP
 void TavS52SymbologyTX::PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
                                   const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile, double)
 {
-  if (geometry.isNull() || vectorTile.isNull() || geometry->GetRenderPositionCount(false) < 1) return;
+  if (!geometry || vectorTile.isNull() || geometry->GetRenderPositionCount(false) < 1) return;
   if (geometry->isArea()) {
     const TavTileId id = vectorTile->TileId();
     if ((id.GetX(true) + id.GetY()) % 2 != 0) return;
@@ -215,7 +219,7 @@ void TavS52SymbologyTX::CreateRenderItem(Int32 featureId, const QString& format,
 {
   const QString text = GetText(format, renderAssets, feature);
   if (text.isEmpty()) return;
-  const int own = geometry.isNull() ? 0 : geometry->GetRenderPositionCount(false);
+  const int own = !geometry ? 0 : geometry->GetRenderPositionCount(false);
   TavRenderPositionVector positions;
   const TavTileId tileId = vectorTile->TileId();
   if (feature->EncObjl() == TavEncObjl_BRIDGE && own == 0) {

@@ -30,12 +30,12 @@ class TavSoundingGeometry : public TavGeometryInterface {
   // One position per sounding, as a fraction of the tile, angle 0.
   TavRenderPositionVectorPtr GetRenderPositions() const override
   {
-    if (m_renderPositions.isNull()) {
-      m_renderPositions = TavRenderPositionVectorPtr::create();
+    if (!m_ownPositionsMade) {
       for (const TavSounding& s : m_soundings)
-        m_renderPositions->push_back({TavTilePointF{s.m_position.x() * 0.00390625, s.m_position.y() * 0.00390625}, 0.0f});
+        m_ownPositions.push_back({TavTilePointF{s.m_position.x() * 0.00390625, s.m_position.y() * 0.00390625}, 0.0f});
+      m_ownPositionsMade = true;
     }
-    return m_renderPositions;
+    return SharedPositions();
   }
 
   const std::vector<TavSounding>& soundings() const { return m_soundings; }
@@ -43,9 +43,6 @@ class TavSoundingGeometry : public TavGeometryInterface {
 
   TavGeometryType m_type;
   std::vector<TavSounding> m_soundings;
-
- private:
-  mutable TavRenderPositionVectorPtr m_renderPositions;
 };
 
 }  // namespace TavLib

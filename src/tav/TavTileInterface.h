@@ -7,6 +7,7 @@
 #include <QTransform>
 #include <QWeakPointer>
 
+#include <memory>
 #include <vector>
 
 #include "TavRenderAssets.h"
@@ -21,7 +22,7 @@ namespace TavLib {
 
 class TavFile;
 class TavFeature;
-using TavFeaturePtr = QSharedPointer<TavFeature>;
+using TavFeaturePtr = std::shared_ptr<TavFeature>;
 
 // Load options of a tile: build render items (and decode the spot soundings a view shows), and
 // let the feature table filter objects by the view while it loads their features.

@@ -69,8 +69,8 @@ TavVectorObject::TavVectorObject(TavFeaturePtr feature, VectorObjectStruct objec
     case TavGeometryType_Point:
     case TavGeometryType_VirtualPoint: {
       requireRange(first, count, Int64(points.size()));
-      m_geometry = QSharedPointer<TavPointGeometry>::create(
-          type, TavPointList(points.begin() + first, points.begin() + first + count));
+      m_geometry = TavMakeShared<TavPointGeometry>(
+          tables.arena, type, TavPointList(points.begin() + first, points.begin() + first + count));
       return;
     }
     case TavGeometryType_Sounding:
@@ -80,7 +80,7 @@ TavVectorObject::TavVectorObject(TavFeaturePtr feature, VectorObjectStruct objec
         requireRange(first, count, Int64(soundings.size()));
         taken.assign(soundings.begin() + first, soundings.begin() + first + count);
       }
-      m_geometry = QSharedPointer<TavSoundingGeometry>::create(type, std::move(taken));
+      m_geometry = TavMakeShared<TavSoundingGeometry>(tables.arena, type, std::move(taken));
       return;
     }
     case TavGeometryType_Line:
@@ -96,7 +96,7 @@ TavVectorObject::TavVectorObject(TavFeaturePtr feature, VectorObjectStruct objec
                        settings.isNull() ? -1 : settings->defaultLineOffset(),
                        a_tavFile.isNull() ? int(TileVertexRange) : a_tavFile->TileSize()};
   if ((type & TavGeometryType_Type) == TavGeometryType_Line) {
-    m_geometry = QSharedPointer<TavLineGeometry>::create(type, walkChains(first, count, walk));
+    m_geometry = TavMakeShared<TavLineGeometry>(tables.arena, type, walkChains(first, count, walk));
     return;
   }
   requireRange(first, count, tables.ringCount);
@@ -106,7 +106,7 @@ TavVectorObject::TavVectorObject(TavFeaturePtr feature, VectorObjectStruct objec
     const byte* ring = tables.rings + Int64(first + r) * RingRecordSize;
     rings.emplace_back(walkChains(TavLittleEndian::I32(ring + 4), TavLittleEndian::I32(ring), walk));
   }
-  m_geometry = QSharedPointer<TavAreaGeometry>::create(type, std::move(rings));
+  m_geometry = TavMakeShared<TavAreaGeometry>(tables.arena, type, std::move(rings));
 }
 
 // Padding and Offset records set the extensions and start offset of the next Pointer record;
@@ -183,7 +183,7 @@ QList<TavDepthRange> filterRanges(const TavFeature& feature, const TavViewOption
 
 bool TavVectorObject::isVisible(TavFilePtr tavFile, TavContextPtr context, TavRenderAssetsPtr renderAssets) const
 {
-  if (m_geometry.isNull()) return false;
+  if (!m_geometry) return false;
   const TavViewOptions& options = *renderAssets->viewOptions();
   const TavFeature& feature = *m_feature;
   TavDepth depth, shallow, deep;

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "TavArena.h"
 #include "TavChain.h"
 #include "TavFeatureDefinitionHeaderStruct.h"
 #include "TavGeometryInterface.h"
@@ -21,7 +22,7 @@ class TavFile;
 class TavFeature;
 class TavPresentation;
 using TavFilePtr = QSharedPointer<TavFile>;
-using TavFeaturePtr = QSharedPointer<TavFeature>;
+using TavFeaturePtr = std::shared_ptr<TavFeature>;
 
 // The tables of a tile's payload a geometry is built from: rings and chains as stored (8 and
 // 12 bytes a record), vertices and soundings decoded.
@@ -32,6 +33,8 @@ struct TavVectorTables {
   Int32 chainCount = 0;
   // Where the chains' points are copied; null: a list of their own each.
   TavChainPointBlocks* pointBlocks = nullptr;
+  // Where the geometries are made; null: a block of their own each.
+  TavArenaPtr arena;
 };
 
 class TavVectorObject {

@@ -96,6 +96,10 @@ constexpr size_t MaxKeptVertices = 1 << 17;
 // from a small first one, so a tile loaded with only some of its objects keeps little unused.
 constexpr qsizetype MaxChainPointBlock = 1 << 14;
 
+// About the bytes of one geometry and its shared count (a point's, the most common): the first
+// block of a tile's geometry arena holds that many a selected object.
+constexpr size_t GeometryBytes = 160;
+
 std::vector<QPointF>& vertexScratch()
 {
   thread_local std::vector<QPointF> points;
@@ -345,17 +349,19 @@ void TavVectorTile::buildObjects(const byte* data, Int64 payloadSize, const TavF
   // Rings and chains are addressed by index: any record up to the payload's end may be named.
   // The chains' points share a few blocks of the tile's: a block each was a third of a load.
   TavChainPointBlocks pointBlocks(std::min<qsizetype>(qsizetype(points.size()), MaxChainPointBlock));
+  // The geometries come from one arena of the tile's: a block each was as many blocks as objects.
   const TavVectorTables tables{data + h.m_ringTableOffset, Int32((payloadSize - h.m_ringTableOffset) / TileRingRecordSize),
                                data + h.m_chainTableOffset,
-                               Int32((payloadSize - h.m_chainTableOffset) / ChainStruct::StoredSize), &pointBlocks};
+                               Int32((payloadSize - h.m_chainTableOffset) / ChainStruct::StoredSize), &pointBlocks,
+                               TavArena::Monotonic(std::max<size_t>(selected.size(), 8) * GeometryBytes)};
   for (size_t i = 0; i < selected.size(); ++i) {
     const VectorObjectStruct& record = selected[i];
     TavFeaturePtr feature = i < held.size() ? held[i] : TavFeaturePtr();
     // The pre-load fills the plain table's cache only: an ENC feature, already selected by the
     // filter above, is read from its own table whether cached or not.
-    if (feature.isNull())
+    if (!feature)
       feature = m_useEnc ? file->GetEncFeature(record.FeatureId, false) : file->GetFeature(record.FeatureId, filter);
-    if (feature.isNull()) continue;
+    if (!feature) continue;
     addObject(TavVectorObject(feature, record, m_header, tables, points, soundings, file, m_useEnc));
   }
   if (!m_objects.empty()) m_zOrders.back().m_end = m_objects.size();
@@ -566,7 +572,7 @@ bool TavVectorTile::passes(const TavVectorObject& object, ItemBuild& build, bool
 {
   const TavFeature& feature = *object.feature();
   const TavViewOptions& options = *build.options;
-  if (object.geometry().isNull()) return false;
+  if (!object.geometry()) return false;
   ranges = options.getDepthFilters(feature.featureType());
   if (feature.hasEncObjl()) ranges.append(options.getEncDepthFilters(UInt16(feature.EncObjl())));
   const bool candidate = options.getHazardTypes().contains(feature.featureType()) ||
@@ -702,7 +708,7 @@ void TavVectorTile::addPointRenderItem(const TavVectorObject& object, int, TavRe
         item.SetTideStationId(feature.attribute(i)->toInt());
   if (!item.GetRender() || !item.hasContent()) return;
   const TavRenderPositionVectorPtr positions = object.geometry()->GetRenderPositions();
-  if (positions.isNull() || positions->empty()) return;
+  if (!positions || positions->empty()) return;
   item.SetRenderPositions(positions);
   items->push_back(std::move(item));
 }
@@ -748,7 +754,7 @@ void TavVectorTile::addLineRenderItem(const TavVectorObject& object, int, TavRen
   }
   if (!item.GetRender() || !item.hasContent()) return;
   if (contour) {
-    auto* line = dynamic_cast<TavLineGeometry*>(object.geometry().data());
+    auto* line = dynamic_cast<TavLineGeometry*>(object.geometry().get());
     if (object.geometry()->Type() != TavGeometryType_Line || line == nullptr) return;
     item.SetContourLabel(true);
     m_contourLabel.InitRenderPositions();
@@ -757,7 +763,7 @@ void TavVectorTile::addLineRenderItem(const TavVectorObject& object, int, TavRen
     for (int i = 0; i < m_contourLabel.GetLevelCount(); ++i) {
       const int level = m_tileId.GetLevel() + i;
       const TavRenderPositionVectorPtr positions = m_contourLabel.GetRenderPositions(i);
-      if (object.minLevel() <= level && !positions.isNull() && !positions->empty()) {
+      if (object.minLevel() <= level && positions != nullptr && !positions->empty()) {
         TavRenderItem label(item);
         label.SetRenderPositions(positions);
         label.SetMinLevel(level);
@@ -768,7 +774,7 @@ void TavVectorTile::addLineRenderItem(const TavVectorObject& object, int, TavRen
     return;
   }
   const TavRenderPositionVectorPtr positions = object.geometry()->GetRenderPositions();
-  if (positions.isNull() || positions->empty()) return;
+  if (!positions || positions->empty()) return;
   item.SetRenderPositions(positions);
   items->push_back(std::move(item));
 }
@@ -793,7 +799,7 @@ void TavVectorTile::addAreaRenderItem(const TavVectorObject& object, int, TavRen
   }
   if (!item.GetRender() || !item.hasContent()) return;
   const TavRenderPositionVectorPtr positions = object.geometry()->GetRenderPositions();
-  if (positions.isNull() || positions->empty()) return;
+  if (!positions || positions->empty()) return;
   item.SetRenderPositions(positions);
   items->push_back(std::move(item));
 }
@@ -801,7 +807,7 @@ void TavVectorTile::addAreaRenderItem(const TavVectorObject& object, int, TavRen
 void TavVectorTile::addSoundingRenderItem(const TavVectorObject& object, TavRenderItemVectorPtr& items,
                                           const QList<TavDepthRange>& depthRanges, const ItemBuild& build)
 {
-  const auto* geometry = dynamic_cast<const TavSoundingGeometry*>(object.geometry().data());
+  const auto* geometry = dynamic_cast<const TavSoundingGeometry*>(object.geometry().get());
   if (geometry == nullptr) return;
   const TavViewOptions& options = *build.options;
   for (const TavSounding& sounding : geometry->soundings()) {
@@ -833,14 +839,14 @@ void TavVectorTile::PreRender(const TavTileId& targetTileId, double encScaleFact
   if (m_encRenderItems.isNull()) m_encRenderItems.reset(new TavRenderItemVector());
   if (m_encRenderItems->empty())
     m_encRenderItems->reserve(size_t(std::count_if(m_objects.begin(), m_objects.end(), [](const TavVectorObject& o) {
-      return o.hasEnc() && !o.geometry().isNull() && o.geometry()->isPoint();
+      return o.hasEnc() && o.geometry() != nullptr && o.geometry()->isPoint();
     })));
   for (const TavVectorObject& object : m_objects) {
     if (targetTileId.GetLevel() < object.minLevel()) continue;
     const TavGeometryPtr geometry = object.geometry();
-    if (object.hasEnc() && !geometry.isNull() && geometry->isPoint() && transform.m11() != 1.0) {
+    if (object.hasEnc() && geometry != nullptr && geometry->isPoint() && transform.m11() != 1.0) {
       const TavRenderPositionVectorPtr positions = geometry->GetRenderPositions();
-      if (!positions.isNull() && !positions->empty()) {
+      if (positions != nullptr && !positions->empty()) {
         const QPointF p = transform.map(QPointF(positions->front().location.x, positions->front().location.y));
         if (p.x() < 0 || p.x() > 1 || p.y() < 0 || p.y() > 1) continue;
       }
@@ -979,7 +985,7 @@ void TavVectorTile::RenderObjectRange(QPainter& painter, size_t begin, size_t en
     bool complete = true;
     for (size_t i = from; i < to; ++i) {
       const TavVectorObject& o = m_objects[i];
-      if (!levelPasses(o) || skipped.contains(o.featureId()) || o.geometry().isNull()) continue;
+      if (!levelPasses(o) || skipped.contains(o.featureId()) || !o.geometry()) continue;
       const TavGeometryType type = o.geometry()->Type();
       if (type != TavGeometryType_Line && type != TavGeometryType_Area) continue;
       if (!drawGeometry(o, type, pass)) complete = false;
@@ -1008,7 +1014,7 @@ void TavVectorTile::RenderObjectRange(QPainter& painter, size_t begin, size_t en
       groupStart = i;
       groupSet = true;
     }
-    const TavGeometryType type = object.geometry().isNull() ? TavGeometryType_None : object.geometry()->Type();
+    const TavGeometryType type = !object.geometry() ? TavGeometryType_None : object.geometry()->Type();
     if ((type == TavGeometryType_Line || type == TavGeometryType_Area) && !drawGeometry(object, type, 0))
       allRendered = false;
   }
@@ -1037,7 +1043,7 @@ TavVectorObjects TavVectorTile::SelectObjects(Int32 level, const std::vector<byt
   selected.reserve(m_objects.size());
   for (const TavVectorObject& object : m_objects) {
     if (!belongsToLevel(object, level)) continue;
-    const byte type = object.geometry().isNull() ? byte(TavGeometryType_None) : byte(object.geometry()->Type());
+    const byte type = !object.geometry() ? byte(TavGeometryType_None) : byte(object.geometry()->Type());
     if (!geometryTypes.empty() && std::find(geometryTypes.begin(), geometryTypes.end(), type) == geometryTypes.end())
       continue;
     const int featureType = object.feature()->featureType();
@@ -1054,7 +1060,7 @@ TavVectorObjects TavVectorTile::SelectObjects(Int32 level, TavGeometryType geome
   for (const TavVectorObject& object : m_objects) {
     const TavFeature& feature = *object.feature();
     if (UInt16(objl) != 0xFFFF && (!feature.hasEnc() || feature.EncObjl() != objl)) continue;
-    if (!belongsToLevel(object, level) || object.geometry().isNull() || object.geometry()->Type() != geometryType)
+    if (!belongsToLevel(object, level) || !object.geometry() || object.geometry()->Type() != geometryType)
       continue;
     if (geometryType == TavGeometryType_Line) {
       selected.push_back(object);

@@ -62,7 +62,7 @@ class Geometry : public TavGeometryInterface {
  private:
   TavGeometryType m_type;
   TavRenderPositionVectorPtr m_positions =
-      TavRenderPositionVectorPtr::create(TavRenderPositionVector{{{0.5, 0.5}, 0.2f}});
+      std::make_shared<TavRenderPositionVector>(TavRenderPositionVector{{{0.5, 0.5}, 0.2f}});
 };
 
 class Tile : public TavBaseVectorTile {

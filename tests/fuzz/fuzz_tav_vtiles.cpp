@@ -29,7 +29,7 @@ class FirstPoint : public TavObjectFilterInterface {
   bool FindObjectDistance(TileIdPtr tileId, const QPointF& location, const TavVectorObject& object, QPointF& closest,
                           double& closestSqr, Int32& vertex, Int32&, Int32&) override
   {
-    const auto* points = dynamic_cast<const TavPointGeometry*>(object.geometry().data());
+    const auto* points = dynamic_cast<const TavPointGeometry*>(object.geometry().get());
     if (points == nullptr || points->points().empty()) return false;
     const QPointF p = tileId->ToRoot(points->points()[0]);
     const double d = TavTileId::RootDistanceSqr(p, location);

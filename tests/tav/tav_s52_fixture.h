@@ -61,7 +61,7 @@ inline QString RectSvg(int w, int h, const char* colour)
 class S52Geometry : public TavLib::TavGeometryInterface {
  public:
   S52Geometry(TavLib::TavGeometryType type, TavLib::TavRenderPositionVector positions)
-      : m_type(type), m_positions(TavLib::TavRenderPositionVectorPtr::create(std::move(positions)))
+      : m_type(type), m_positions(std::make_shared<TavLib::TavRenderPositionVector>(std::move(positions)))
   {
   }
   TavLib::TavGeometryType Type() const override { return m_type; }
@@ -182,9 +182,9 @@ struct S52Scene {
   {
     return {code, 0x8000 | 0x0001, 0, GenTavChart::LE(texts->Add(value), 4)};
   }
-  static QSharedPointer<S52Geometry> Geometry(TavLib::TavGeometryType type, float angle = 0.3f)
+  static std::shared_ptr<S52Geometry> Geometry(TavLib::TavGeometryType type, float angle = 0.3f)
   {
-    return QSharedPointer<S52Geometry>::create(type, TavLib::TavRenderPositionVector{{{0.5, 0.5}, angle}});
+    return std::make_shared<S52Geometry>(type, TavLib::TavRenderPositionVector{{{0.5, 0.5}, angle}});
   }
   static QSharedPointer<S52Tile> Tile(int x = 3, int y = 4, int level = 5)
   {

@@ -251,7 +251,7 @@ TEST_F(ContourTest, LakeContoursAreLabelledLevelByLevelOutsideTheItemList)
     for (const TavRenderItem& label : it.value()) {
       EXPECT_TRUE(label.hasContourLabel());
       EXPECT_TRUE(label.HasDepth());
-      EXPECT_FALSE(label.GetRenderPositions().isNull());
+      EXPECT_NE(label.GetRenderPositions(), nullptr);
       levels.insert(label.GetMinLevel());
     }
   }

@@ -354,7 +354,7 @@ TEST(TavFeature, ShortValuesMakeNoFeature)
   const QByteArray values = TavTest::Q(GenTavChart::FeatureValues(d.attributes));
   ExpectThrow<TavException>([&] { TavFeature::Create(def, values.left(7), {}, {}); }, "Attribute values are cut short");
   QDataStream stream(values);
-  EXPECT_FALSE(TavFeature::Create(def, stream, {}, {}).isNull());
+  EXPECT_NE(TavFeature::Create(def, stream, {}, {}), nullptr);
 }
 
 // A feature keeps its values as stored and decodes an attribute when asked: every answer must be

@@ -135,7 +135,7 @@ TEST_F(FeatureTableTest, RecordNamesItsDefinitionByTheLow24Bits)
   const auto table = Over(chart);
   ASSERT_EQ(table->definitionCount(), 4);
   const TavFeaturePtr feature = table->getFeature(0, false);
-  ASSERT_FALSE(feature.isNull());
+  ASSERT_NE(feature, nullptr);
   EXPECT_EQ(feature->definition(), table->definitionAt(3));
 
   s_debugLines.clear();
@@ -146,35 +146,60 @@ TEST_F(FeatureTableTest, RecordNamesItsDefinitionByTheLow24Bits)
   EXPECT_TRUE(s_debugLines[0].startsWith("indexOffset:")) << s_debugLines[0].toStdString();
   EXPECT_TRUE(s_debugLines[0].contains("m_featureTableDecryptor.isNull(): true"));
   EXPECT_EQ(s_debugLines[1], "Index: 1 VectorSourceIndex: 4 m_featureDefinitions.size(): 4");
-  EXPECT_TRUE(table->getFeature(1, true).isNull()) << "nothing cached";
+  EXPECT_EQ(table->getFeature(1, true), nullptr) << "nothing cached";
 }
 
 TEST_F(FeatureTableTest, CacheOnlyAsksReadNothingThenTheFetchedFeatureIsKept)
 {
   GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
   const auto table = Over(chart);
-  EXPECT_TRUE(table->getFeature(7, true).isNull());
+  EXPECT_EQ(table->getFeature(7, true), nullptr);
   EXPECT_EQ(m_tableFile->reads + m_valuesFile->reads, 0);
   const TavFeaturePtr fetched = table->getFeature(7, false);
-  ASSERT_FALSE(fetched.isNull());
+  ASSERT_NE(fetched, nullptr);
   EXPECT_GT(m_tableFile->reads, 0);
   EXPECT_GT(m_valuesFile->reads, 0);
   EXPECT_EQ(fetched->definition(), table->definitionAt(3));
   EXPECT_EQ(fetched->attributeCount(), int(GenTavChart::SampleAttributes().size()));
   EXPECT_EQ(table->getFeature(7, true), fetched);
   // outside the table: no feature
-  EXPECT_TRUE(table->getFeature(16, false).isNull());
-  EXPECT_TRUE(table->getFeature(-1, false).isNull());
+  EXPECT_EQ(table->getFeature(16, false), nullptr);
+  EXPECT_EQ(table->getFeature(-1, false), nullptr);
+}
+
+// A table's features are pieces of its pool: one kept past the table (by a tile, a found object)
+// still reads its values, and features let go of after the table give their pieces back to a
+// pool that outlived it (the sanitized build finds a read or a free of a block already gone).
+TEST_F(FeatureTableTest, FeaturesOutliveTheirTableAndItsPool)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
+  TavFeaturePtr kept;
+  std::vector<TavFeaturePtr> others;
+  std::weak_ptr<TavFeature> gone;
+  {
+    const auto table = Over(chart);
+    kept = table->getFeature(7, false);
+    for (int i = 0; i < table->count(); ++i)
+      if (i != 7) others.push_back(table->getFeature(i, false));
+    gone = others.front();
+  }
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->self(), kept);
+  EXPECT_EQ(kept->attributeCount(), int(GenTavChart::SampleAttributes().size()));
+  EXPECT_FALSE(gone.expired());
+  others.clear();
+  EXPECT_TRUE(gone.expired());
+  EXPECT_EQ(kept->attributes().size(), GenTavChart::SampleAttributes().size());
 }
 
 TEST_F(FeatureTableTest, TheLeastRecentlyUsedFeatureLeavesAFull8192Cache)
 {
   GenTavChart::Chart chart = GenTavChart::FeatureChart(false, TavFeatureDefinitionTable::CacheSize + 1);
   const auto table = Over(chart);
-  for (int i = 0; i <= TavFeatureDefinitionTable::CacheSize; ++i) ASSERT_FALSE(table->getFeature(i, false).isNull());
-  EXPECT_TRUE(table->getFeature(0, true).isNull());
-  EXPECT_FALSE(table->getFeature(1, true).isNull());
-  EXPECT_FALSE(table->getFeature(TavFeatureDefinitionTable::CacheSize, true).isNull());
+  for (int i = 0; i <= TavFeatureDefinitionTable::CacheSize; ++i) ASSERT_NE(table->getFeature(i, false), nullptr);
+  EXPECT_EQ(table->getFeature(0, true), nullptr);
+  EXPECT_NE(table->getFeature(1, true), nullptr);
+  EXPECT_NE(table->getFeature(TavFeatureDefinitionTable::CacheSize, true), nullptr);
 }
 
 // A feature asked again becomes the newest: the next features read push out the ones left
@@ -184,25 +209,25 @@ TEST_F(FeatureTableTest, AFeatureAskedAgainOutlivesTheOnesLeftUnasked)
   constexpr int Size = TavFeatureDefinitionTable::CacheSize;
   GenTavChart::Chart chart = GenTavChart::FeatureChart(false, Size + 3);
   const auto table = Over(chart);
-  for (int i = 0; i < Size; ++i) ASSERT_FALSE(table->getFeature(i, false).isNull());
+  for (int i = 0; i < Size; ++i) ASSERT_NE(table->getFeature(i, false), nullptr);
   const TavFeaturePtr first = table->getFeature(0, true);
-  ASSERT_FALSE(first.isNull());
-  ASSERT_FALSE(table->getFeature(Size - 1, true).isNull());  // the newest asked again: no change
-  ASSERT_FALSE(table->getFeature(Size, false).isNull());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(table->getFeature(Size - 1, true), nullptr);  // the newest asked again: no change
+  ASSERT_NE(table->getFeature(Size, false), nullptr);
   EXPECT_EQ(table->getFeature(0, true), first) << "asked last, kept";
-  EXPECT_TRUE(table->getFeature(1, true).isNull()) << "the oldest unasked goes first";
-  ASSERT_FALSE(table->getFeature(Size + 1, false).isNull());
-  ASSERT_FALSE(table->getFeature(Size + 2, false).isNull());
-  EXPECT_TRUE(table->getFeature(2, true).isNull());
-  EXPECT_TRUE(table->getFeature(3, true).isNull());
-  for (int i : {0, 4, Size - 1, Size, Size + 1, Size + 2}) EXPECT_FALSE(table->getFeature(i, true).isNull()) << i;
+  EXPECT_EQ(table->getFeature(1, true), nullptr) << "the oldest unasked goes first";
+  ASSERT_NE(table->getFeature(Size + 1, false), nullptr);
+  ASSERT_NE(table->getFeature(Size + 2, false), nullptr);
+  EXPECT_EQ(table->getFeature(2, true), nullptr);
+  EXPECT_EQ(table->getFeature(3, true), nullptr);
+  for (int i : {0, 4, Size - 1, Size, Size + 1, Size + 2}) EXPECT_NE(table->getFeature(i, true), nullptr) << i;
 }
 
 TEST_F(FeatureTableTest, ValuesPastTheValuesBlockBuildNoFeature)
 {
   GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
   SetPayload(chart, 513, GenTavChart::LE(0, 4) + GenTavChart::LE(1000000, 4));
-  EXPECT_TRUE(Over(chart)->getFeature(0, false).isNull());
+  EXPECT_EQ(Over(chart)->getFeature(0, false), nullptr);
 }
 
 // Records are read a window at a time: a table file that ends inside its records (here in the
@@ -229,7 +254,7 @@ TEST_F(FeatureTableTest, ATableFileCutInsideItsRecordsReadsTheRecordsBeforeTheCu
     SCOPED_TRACE(i);
     if (i < Cut) {
       const TavFeaturePtr feature = table->getFeature(i, false);
-      ASSERT_FALSE(feature.isNull());
+      ASSERT_NE(feature, nullptr);
       EXPECT_EQ(feature->definition(), whole->getFeature(i, false)->definition());
     } else if (i > Cut) {
       ExpectThrow<TavException>([&] { table->getFeature(i, false); }, "VectorSourceIndex out of range!");
@@ -244,7 +269,7 @@ TEST_F(FeatureTableTest, ViewOptionsDropUncachedExcludedFeaturesAndKeepCachedOne
   definitions[1].featureType = TavFeatureTypes_ENC_DEPARE;  // features 1, 5, 9, 13
   SetPayload(chart, 515, GenTavChart::FeatureDefinitionsPayload(definitions));
   const auto table = Over(chart);
-  ASSERT_FALSE(table->getFeature(5, false).isNull());  // cached before the load
+  ASSERT_NE(table->getFeature(5, false), nullptr);  // cached before the load
   TavViewOptions options;                              // no ENC depth source: depth areas excluded
   std::vector<VectorObjectStruct> objects(6), kept;
   const int ids[] = {9, 0, 5, 2, 1, 3};
@@ -253,7 +278,7 @@ TEST_F(FeatureTableTest, ViewOptionsDropUncachedExcludedFeaturesAndKeepCachedOne
   std::vector<int> keptIds;
   for (const auto& o : kept) keptIds.push_back(o.FeatureId);
   EXPECT_EQ(keptIds, (std::vector<int>{0, 5, 2, 3}));
-  EXPECT_TRUE(table->getFeature(9, true).isNull()) << "an excluded feature is not cached";
+  EXPECT_EQ(table->getFeature(9, true), nullptr) << "an excluded feature is not cached";
   const int reads = m_tableFile->reads;
   table->loadFeatureCache(objects.data(), 0, kept, &options);
   EXPECT_EQ(m_tableFile->reads, reads);
@@ -273,20 +298,20 @@ TEST_F(FeatureTableTest, SelectionKeepsWhatTheLoadKeepsAndReadsNothingIntoTheCac
   std::vector<int> loadedIds, selectedIds;
   {
     const auto loading = Over(chart);
-    ASSERT_FALSE(loading->getFeature(5, false).isNull());
+    ASSERT_NE(loading->getFeature(5, false), nullptr);
     std::vector<VectorObjectStruct> kept;
     loading->loadFeatureCache(objects.data(), int(objects.size()), kept, &options);
     for (const auto& o : kept) loadedIds.push_back(o.FeatureId);
   }
   const auto table = Over(chart);
-  ASSERT_FALSE(table->getFeature(5, false).isNull());  // cached: kept unasked, as by the load
+  ASSERT_NE(table->getFeature(5, false), nullptr);  // cached: kept unasked, as by the load
   std::vector<VectorObjectStruct> kept;
   table->selectObjects(objects.data(), int(objects.size()), kept, &options);
   for (const auto& o : kept) selectedIds.push_back(o.FeatureId);
   EXPECT_EQ(selectedIds, loadedIds);
   EXPECT_EQ(selectedIds, (std::vector<int>{0, 5, 2, 3}));
-  for (const int id : {0, 2, 3}) EXPECT_TRUE(table->getFeature(id, true).isNull()) << id << " read into the cache";
-  EXPECT_FALSE(table->getFeature(5, true).isNull());
+  for (const int id : {0, 2, 3}) EXPECT_EQ(table->getFeature(id, true), nullptr) << id << " read into the cache";
+  EXPECT_NE(table->getFeature(5, true), nullptr);
 }
 
 TEST_F(FeatureTableTest, TileTablesReadTheTilesOwnValues)
@@ -306,7 +331,7 @@ TEST_F(FeatureTableTest, TileTablesReadTheTilesOwnValues)
   table->loadFeatureCache(objects.data(), 2, kept, records, buffer, nullptr);
   ASSERT_EQ(kept.size(), 1u);
   const TavFeaturePtr feature = table->getFeature(100, true);
-  ASSERT_FALSE(feature.isNull());
+  ASSERT_NE(feature, nullptr);
   EXPECT_EQ(feature->definition(), table->definitionAt(2));
   records[0].m_vectorSourceIndex = 9;
   objects[0].FeatureId = 102;
@@ -326,7 +351,7 @@ TEST_F(FeatureTableTest, EncryptedTablesReadRecordsAndValuesThroughTheirStreams)
   const auto plainTable = table.staticCast<TavFeatureDefinitionTable>();
   for (int i : {0, 5, 15}) {
     const TavFeaturePtr feature = table->getFeature(i, false);
-    ASSERT_FALSE(feature.isNull()) << i;
+    ASSERT_NE(feature, nullptr) << i;
     EXPECT_EQ(feature->definition(), plainTable->definitionAt(i % 4)) << i;
     EXPECT_EQ(feature->attribute(1)->toInt(), -42) << i;  // the integer of the values
   }
@@ -362,7 +387,7 @@ TEST_F(FeatureTableTest, TheLakeChartsContoursCarryTheirDepths)
   ASSERT_EQ(file->GetFeatureTable()->count(), 2 * GenTavChart::LakeContourCount);
   for (int i = 0; i < 2 * GenTavChart::LakeContourCount; ++i) {
     const TavFeaturePtr f = file->GetFeature(i, false);
-    ASSERT_FALSE(f.isNull()) << i;
+    ASSERT_NE(f, nullptr) << i;
     const bool enc = i >= GenTavChart::LakeContourCount;
     EXPECT_EQ(f->featureType(), enc ? TavFeatureTypes_ENC_DEPCNT : TavFeatureTypes_TarnvaleContour) << i;
     EXPECT_EQ(f->tavDepth(), TavDepth::FromMeters(2.0 * (i % GenTavChart::LakeContourCount + 1))) << i;

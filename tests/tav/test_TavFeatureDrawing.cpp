@@ -95,7 +95,7 @@ class DrawingTest : public TavTest::ChartFixture {
   bool Visible(const FeatureDefinition& d, TavGeometryType type = TavGeometryType_Line, int level = 12)
   {
     return TavTest::Feature(d)->isVisible(TavContextPtr::create(m_presentation, m_view, m_settings, level),
-                                          QSharedPointer<Geometry>::create(type));
+                                          std::make_shared<Geometry>(type));
   }
   // Instruction texts at the indexes the features' records name.
   static TavDictionaryPtr Instructions()
@@ -259,7 +259,7 @@ TEST_F(DrawingTest, RenderByTypeAndObjectClass)
   QPainter painter(&image);
   const TavContextPtr context = TavContextPtr::create(m_presentation, m_view, m_settings, 12);
   const auto draw = [&](const FeatureDefinition& d, TavGeometryType t, std::vector<int>& passes) {
-    const QSharedPointer<Geometry> g = QSharedPointer<Geometry>::create(t);
+    const std::shared_ptr<Geometry> g = std::make_shared<Geometry>(t);
     const bool result = TavTest::Feature(d)->Render(painter, 1.0, m_assets, g, {}, context);
     passes = g->passes;
     return result;

@@ -85,20 +85,37 @@ TEST(TavGeometry, LinePositionIsTheMiddleSegmentOfTheFirstUsableChain)
   EXPECT_EQ(maskedOnly.GetRenderPositionCount(false), 0);
 }
 
+// A geometry's list lives inside it and is handed out sharing the geometry's own count, so a
+// holder keeps the geometry (and the arena it came from) alive; one no shared pointer holds
+// hands out copies.
 TEST(TavGeometry, RenderPositionListIsSharedWithItsHolders)
 {
-  const TavLineGeometry line(TavGeometryType_Line, {Chain({{0, 0}, {64, 0}})});
-  const TavRenderPositionVectorPtr held = line.GetRenderPositions();
-  held->front().location.x = 0.75;
-  EXPECT_EQ(line.GetRenderPositions(), held);
-  EXPECT_EQ(line.GetRenderPosition(0).location.x, 0.75);
-  EXPECT_EQ(line.GetRenderPosition(0).ToString(), "TavRenderPosition:: location: (0.75,0), angle(rad): 0");
+  TavRenderPositionVectorPtr held;
+  std::weak_ptr<TavLineGeometry> gone;
+  {
+    const auto line = std::make_shared<TavLineGeometry>(TavGeometryType_Line, TavChainList{Chain({{0, 0}, {64, 0}})});
+    gone = line;
+    held = line->GetRenderPositions();
+    held->front().location.x = 0.75;
+    EXPECT_EQ(line->GetRenderPositions(), held);
+    EXPECT_EQ(line->GetRenderPosition(0).location.x, 0.75);
+    EXPECT_EQ(line->GetRenderPosition(0).ToString(), "TavRenderPosition:: location: (0.75,0), angle(rad): 0");
+  }
+  EXPECT_FALSE(gone.expired()) << "the holder keeps the geometry";
+  EXPECT_EQ(held->front().location.x, 0.75);
+  held.reset();
+  EXPECT_TRUE(gone.expired());
 
-  const TavAreaGeometry small(TavGeometryType_Area, {Square(0, 0, 10, 10)});
-  const TavRenderPositionVectorPtr before = small.GetRenderPositions();
-  EXPECT_EQ(small.GetRenderPositionCount(true), 1) << "a forced count of an empty list computes again";
+  const TavLineGeometry unowned(TavGeometryType_Line, {Chain({{0, 0}, {64, 0}})});
+  const TavRenderPositionVectorPtr copy = unowned.GetRenderPositions();
+  copy->front().location.x = 0.75;
+  EXPECT_EQ(unowned.GetRenderPosition(0).location.x, 0.125) << "an unowned geometry's list is copied";
+
+  const auto small = std::make_shared<TavAreaGeometry>(TavGeometryType_Area, TavRingList{Square(0, 0, 10, 10)});
+  const TavRenderPositionVectorPtr before = small->GetRenderPositions();
+  EXPECT_EQ(small->GetRenderPositionCount(true), 1) << "a forced count of an empty list computes again";
   EXPECT_TRUE(before->empty()) << "the earlier holder keeps its list";
-  EXPECT_NE(small.GetRenderPositions(), before);
+  EXPECT_NE(small->GetRenderPositions(), before);
 }
 
 // A position moved into a tile two levels below its own (scaled by 4, moved back by column 2,
@@ -224,7 +241,8 @@ TEST(TavGeometry, PointsAndSoundingsDrawNothingThemselves)
 {
   QImage image(8, 8, QImage::Format_RGB32);
   QPainter painter(&image);
-  TavPointGeometry point(TavGeometryType_Point, {QPointF(64, 128), QPointF(0, 256)});
+  const auto shared = std::make_shared<TavPointGeometry>(TavGeometryType_Point, TavPointList{QPointF(64, 128), QPointF(0, 256)});
+  TavPointGeometry& point = *shared;
   ExpectThrow<TavNotImplementedException>([&] { point.Render(painter, 1.0, {}, {}, {}, {}, 0); },
                                           "Not implemented for TavPointGeometry::Render()");
   ASSERT_EQ(point.GetRenderPositionCount(false), 2);

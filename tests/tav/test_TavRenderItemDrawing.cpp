@@ -40,7 +40,7 @@ class ItemDrawingTest : public ::testing::Test {
     assets->m_viewOptions = options;
     TavRenderItemSources::reset();
     TavRenderItemSources::instance().soundingTexture = [this](const TavPresentationPtr&, const QUuid&) {
-      return TavDigitTexture{Cell, digits};
+      return TavDigitTexture{Cell, digits, {}};
     };
   }
   void TearDown() override { TavRenderItemSources::reset(); }

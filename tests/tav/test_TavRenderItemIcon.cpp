@@ -114,7 +114,7 @@ TEST_F(RenderItemIconTest, ASoundingsDepthIsWrittenOverThePictureOnce)
   digits.fill(0xFF000000);
   TavRenderItemSources::instance().soundingTexture = [&](const TavPresentationPtr&, const QUuid&) {
     const TavRenderItem::DigitCell cell = [](const QString&, bool) { return TavSoundingsTextureInfo(0, 0, 2, 2, 2); };
-    return TavDigitTexture{cell, digits};
+    return TavDigitTexture{cell, digits, {}};
   };
   m_picture = Filled(20, 12, 0x00000000);
   TavRenderItem item = Item(false, false, false, true);

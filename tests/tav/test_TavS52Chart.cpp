@@ -88,7 +88,7 @@ TEST_F(S52ChartTest, EveryInstructionParsesAndPrepares)
   const std::vector<GenTavChart::EncFeature> features = GenTavChart::EncFeatures();
   for (size_t id = 0; id < features.size(); ++id) {
     const TavFeaturePtr feature = m_file->GetEncFeature(int(id), false);
-    ASSERT_FALSE(feature.isNull()) << id;
+    ASSERT_NE(feature, nullptr) << id;
     EXPECT_EQ(feature->EncObjl(), features[id].objl) << id;
     for (const TavS52SymbologyStruct& record : feature->getEncSymbology())
       EXPECT_NO_THROW(TavS52SymbologyStore::instance()->Get(record, m_assets)) << id;

@@ -183,7 +183,7 @@ TEST_F(S52Test, LinePensAndFills)
   const auto area = S52Scene::Geometry(TavGeometryType_Area);
   const auto line = S52Scene::Geometry(TavGeometryType_Line);
   const auto point = S52Scene::Geometry(TavGeometryType_Point);
-  const auto draw = [&](TavS52Symbology& s, const QSharedPointer<TavTest::S52Geometry>& g) {
+  const auto draw = [&](TavS52Symbology& s, const std::shared_ptr<TavTest::S52Geometry>& g) {
     s.PreRender(1, scene.assets, feature, g, S52Scene::Tile(), 1.0);
     s.Render(painter, 2.0, scene.assets, feature, g, {}, {});
   };

@@ -209,7 +209,7 @@ TEST_F(S52TextTest, PlacementByTileAndOrientation)
   };
   const auto place = [&](const TavFeaturePtr& f) {
     const auto tile = S52Scene::Tile(1, 1, 2);
-    const auto none = QSharedPointer<TavTest::S52Geometry>::create(TavGeometryType_Line, TavRenderPositionVector{});
+    const auto none = std::make_shared<TavTest::S52Geometry>(TavGeometryType_Line, TavRenderPositionVector{});
     clearance.PreRender(1, scene.assets, f, none, tile, 1.0);
     return tile->items;
   };

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "TavAreaGeometry.h"
 #include "TavChain.h"
@@ -204,6 +205,38 @@ TEST_F(VectorTileTest, ObjectsFormZOrderRunsAndTheTileKeepsWhatItLoaded)
                             "Tile already loaded");
 }
 
+// The geometries come from an arena of their tile's: a geometry, its places and a copied object
+// kept past the tile (as the contour follower, the found objects and render items keep them)
+// still read what they held (the sanitized build finds a read of a block already gone).
+TEST_F(VectorTileTest, GeometriesAndTheirPlacesOutliveTheirTile)
+{
+  std::vector<TavGeometryPtr> geometries;
+  std::vector<TavRenderPositionVectorPtr> places;
+  std::vector<TavRenderPositionVector> expected;
+  std::optional<TavVectorObject> copied;
+  {
+    const TavVectorTilePtr tile = Load(GenTavChart::SceneTile(0, 0));
+    ASSERT_GE(tile->objects().size(), 2u);
+    for (const TavVectorObject& object : tile->objects()) {
+      if (!object.geometry()) continue;
+      geometries.push_back(object.geometry());
+      places.push_back(object.geometry()->GetRenderPositions());
+      expected.push_back(*places.back());
+    }
+    copied.emplace(tile->objects()[0]);
+  }
+  for (size_t i = 0; i < places.size(); ++i) {
+    ASSERT_EQ(places[i]->size(), expected[i].size()) << i;
+    for (qsizetype k = 0; k < places[i]->size(); ++k)
+      EXPECT_EQ((*places[i])[k].location.x, expected[i][k].location.x) << i;
+    EXPECT_EQ(geometries[i]->GetRenderPositions(), places[i]) << "still the geometry's own list";
+  }
+  geometries.clear();
+  EXPECT_EQ(copied->geometry()->GetRenderPositionCount(false), int(expected[0].size()));
+  copied.reset();
+  for (size_t i = 0; i < places.size(); ++i) EXPECT_EQ(places[i]->size(), expected[i].size()) << i;
+}
+
 TEST_F(VectorTileTest, HeadersOfOtherSizesAndUnreadableOnes)
 {
   VectorTile t = PointsTile(0, 0, {{10, 20}});
@@ -335,7 +368,7 @@ TEST_F(VectorTileTest, ObjectTypesVisibilityAndQueryFlags)
   const TavVectorObjects& objects = tile->objects();
   ASSERT_EQ(objects.size(), 3u);
   EXPECT_EQ(objects[1].geometry()->Type(), TavGeometryType_Point) << "a virtual point reports its plain kind";
-  EXPECT_TRUE(objects[2].geometry().isNull());
+  EXPECT_EQ(objects[2].geometry(), nullptr);
   const TavContextPtr context(new TavContext(m_file->GetPresentation(), m_options, m_file->GetTavSettings(), 12));
   EXPECT_TRUE(objects[0].isVisible(m_file, context, m_assets));
   EXPECT_TRUE(objects[1].isVisible(TavFilePtr(), context, m_assets));
