@@ -97,6 +97,44 @@ const QPainterPath& TavAreaGeometry::areaPath() const
   return path;
 }
 
+namespace {
+
+// Whether `polygon` is an upright rectangle, which Qt fills by another way than a path.
+bool s_upright(const QPolygonF& polygon)
+{
+  const qsizetype n = polygon.size();
+  if (n != 4 && (n != 5 || polygon[0] != polygon[4])) return false;
+  const QPointF &a = polygon[0], &b = polygon[1], &c = polygon[2], &d = polygon[3];
+  return (a.x() == b.x() && b.y() == c.y() && c.x() == d.x() && d.y() == a.y()) ||
+         (a.y() == b.y() && b.x() == c.x() && c.y() == d.y() && d.x() == a.x());
+}
+
+}  // namespace
+
+void TavAreaGeometry::fillArea(QPainter& painter) const
+{
+  if (m_rings.size() == 1) {
+    thread_local QPolygonF ring, padded;
+    m_rings.front().toQPolygonF(ring);
+    // shares the thread's points (released at the end, so they are refilled in place next time)
+    const QPolygonF polygon = TavGeometryPaths::paintable(ring);
+    if (polygon.size() >= 3) {
+      if (!s_upright(polygon)) {
+        painter.drawPolygon(polygon.constData(), int(polygon.size()), Qt::OddEvenFill);
+        return;
+      }
+      // Qt fills an upright rectangle of four or five corners otherwise than a path; its last
+      // corner once more (an edge of no length) keeps the path's pixels.
+      padded.clear();
+      padded.append(polygon);
+      padded.append(polygon.constLast());
+      painter.drawPolygon(padded.constData(), int(padded.size()), Qt::OddEvenFill);
+      return;
+    }
+  }
+  painter.drawPath(areaPath());
+}
+
 void TavAreaGeometry::strokeRings(QPainter& painter, const QPen& pen) const
 {
   for (const TavRing& ring : m_rings) TavGeometryPaths::strokeChains(painter, ring.m_chains, pen);
@@ -164,8 +202,13 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavRen
     if (!fill.brush.isNull()) {
       TavPainterPenBrushSaver saver(painter);
       painter.setBrush(*fill.brush);
-      painter.setPen(fill.seam ? s_seamPen(fill.brush->color()) : QPen(Qt::NoPen));
-      painter.drawPath(areaPath());
+      if (fill.seam) {
+        painter.setPen(s_seamPen(fill.brush->color()));
+        painter.drawPath(areaPath());
+      } else {
+        painter.setPen(Qt::NoPen);
+        fillArea(painter);
+      }
     }
   }
   const Int32 line = feature->lineDefinitionIndex();
@@ -197,7 +240,6 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEnc
       const TavDepth d = feature->tavShallowDepth() + view->offset();
       brush = enc.GetDepthBrush(d, d);
     }
-    const QPainterPath& path = areaPath();
     const auto fill = [&](const QBrushPtr& b, const QRect& cell, bool hasCell) {
       TavPainterFillSaver saver(painter);
       painter.setBrush(*b);
@@ -208,7 +250,7 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEnc
         const QPointF origin(-(tileRenderAssets->m_xOffset % w) - t.dx(), -(tileRenderAssets->m_yOffset % h) - t.dy());
         painter.setBrushOrigin(b->transform().map(origin));
       }
-      painter.drawPath(path);
+      fillArea(painter);
     };
     if (!brush.isNull()) fill(brush, enc.viewBox(), enc.hasViewBox());
     if (!overlay.isNull()) fill(overlay, enc.overlayViewBox(), enc.hasOverlayViewBox());

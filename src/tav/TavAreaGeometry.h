@@ -70,6 +70,9 @@ class TavAreaGeometry : public TavGeometryInterface {
   void createRenderPositions(TavRenderPositionVector& positions, bool force) const;
   void makeOwnPositions() const;
   void strokeRings(QPainter& painter, const QPen& pen) const;
+  // The area filled with the painter's brush and no pen: a one-ring area as a polygon (Qt then
+  // makes no path converter), the others through areaPath(). The pixels are the same.
+  void fillArea(QPainter& painter) const;
   // A forced count's list in place of an empty own one: an earlier holder keeps the empty list.
   mutable TavRenderPositionVectorPtr m_forcedPositions;
 };

@@ -98,7 +98,9 @@ inline quint16 opaque16(quint32 s)
 // The run of pixels that are not 0 over columns [from, to) of a row: its stretches of opaque
 // pixels apart, with their RGB16 values, where they are long enough to be worth a run of their
 // own (a short one stays in the blend around it, which gives it the same value).
-void addRuns(TavBlendPicture& blend, const quint32* line, int from, int to)
+// Into `runs` and `solid`, the making thread's buffers (see make).
+void addRuns(std::vector<TavBlendPicture::Run>& runs, std::vector<quint16>& solid, const quint32* line, int from,
+             int to)
 {
   constexpr int Shortest = 8;
   int start = from;  // of the run that blends, not yet added
@@ -110,12 +112,12 @@ void addRuns(TavBlendPicture& blend, const quint32* line, int from, int to)
     const int solidFrom = x;
     while (x < to && line[x] >> 24 == 255) ++x;
     if (x - solidFrom < Shortest) continue;
-    if (start < solidFrom) blend.runs.push_back({start, solidFrom, -1});
-    blend.runs.push_back({solidFrom, x, int(blend.solid.size())});
-    for (int i = solidFrom; i < x; ++i) blend.solid.push_back(opaque16(line[i]));
+    if (start < solidFrom) runs.push_back({start, solidFrom, -1});
+    runs.push_back({solidFrom, x, int(solid.size())});
+    for (int i = solidFrom; i < x; ++i) solid.push_back(opaque16(line[i]));
     start = x;
   }
-  if (start < to) blend.runs.push_back({start, to, -1});
+  if (start < to) runs.push_back({start, to, -1});
 }
 
 TavBlendPicturePtr make(const QImage& picture, bool premultiplied)
@@ -139,9 +141,15 @@ TavBlendPicturePtr make(const QImage& picture, bool premultiplied)
   }
   if (!blend->own.isNull()) {
     const QImage& image = blend->own;
+    // gathered in the thread's buffers, which keep their room, and copied at their size: a
+    // picture's lists then take a block each instead of one at every growth
+    thread_local std::vector<TavBlendPicture::Run> runs;
+    thread_local std::vector<quint16> solid;
+    runs.clear();
+    solid.clear();
     blend->rowRuns.reserve(size_t(image.height()) + 1);
     for (int y = 0; y < image.height(); ++y) {
-      blend->rowRuns.push_back(int(blend->runs.size()));
+      blend->rowRuns.push_back(int(runs.size()));
       const quint32* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
       for (int x = 0; x < image.width();) {
         if (line[x] == 0) {
@@ -150,10 +158,12 @@ TavBlendPicturePtr make(const QImage& picture, bool premultiplied)
         }
         const int from = x;
         while (x < image.width() && line[x] != 0) ++x;
-        addRuns(*blend, line, from, x);
+        addRuns(runs, solid, line, from, x);
       }
     }
-    blend->rowRuns.push_back(int(blend->runs.size()));
+    blend->rowRuns.push_back(int(runs.size()));
+    blend->runs.assign(runs.begin(), runs.end());
+    blend->solid.assign(solid.begin(), solid.end());
   }
   return blend;
 }

@@ -51,6 +51,10 @@ class TavGeometryInterface : public std::enable_shared_from_this<TavGeometryInte
     (void)force;
     return int(GetRenderPositions()->size());
   }
+  // `positions` (the geometry's own list or another) with every angle set to `angle`. The first
+  // turn of the own list is kept inside the geometry and shared like the list; a list of another
+  // kind or another angle is a copy of its own.
+  TavRenderPositionVectorPtr TurnedPositions(const TavRenderPositionVectorPtr& positions, float angle) const;
 
  protected:
   // The geometry's own list, kept inside it: the pointer handed out shares the geometry's
@@ -59,6 +63,11 @@ class TavGeometryInterface : public std::enable_shared_from_this<TavGeometryInte
   TavRenderPositionVectorPtr SharedPositions() const;
   mutable TavRenderPositionVector m_ownPositions;
   mutable bool m_ownPositionsMade = false;
+
+ private:
+  mutable TavRenderPositionVector m_turnedPositions;
+  mutable float m_turnedAngle = 0.0f;
+  mutable bool m_turnedMade = false;
 };
 
 using TavGeometryPtr = std::shared_ptr<TavGeometryInterface>;
@@ -68,6 +77,27 @@ inline TavRenderPositionVectorPtr TavGeometryInterface::SharedPositions() const
   const std::shared_ptr<const TavGeometryInterface> self = weak_from_this().lock();
   if (!self) return std::make_shared<TavRenderPositionVector>(m_ownPositions);
   return TavRenderPositionVectorPtr(std::const_pointer_cast<TavGeometryInterface>(self), &m_ownPositions);
+}
+
+inline TavRenderPositionVectorPtr TavGeometryInterface::TurnedPositions(const TavRenderPositionVectorPtr& positions,
+                                                                        float angle) const
+{
+  const auto turn = [angle](TavRenderPositionVector& list) {
+    for (TavRenderPosition& p : list) p.angle = angle;
+  };
+  const std::shared_ptr<const TavGeometryInterface> self = weak_from_this().lock();
+  const bool own = self && positions.get() == &m_ownPositions;
+  if (own && !m_turnedMade) {
+    m_turnedPositions = m_ownPositions;
+    turn(m_turnedPositions);
+    m_turnedAngle = angle;
+    m_turnedMade = true;
+  }
+  if (own && m_turnedAngle == angle)
+    return TavRenderPositionVectorPtr(std::const_pointer_cast<TavGeometryInterface>(self), &m_turnedPositions);
+  auto copy = std::make_shared<TavRenderPositionVector>(*positions);
+  turn(*copy);
+  return copy;
 }
 
 }  // namespace TavLib

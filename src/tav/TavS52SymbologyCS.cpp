@@ -74,11 +74,8 @@ bool RenderUnprocessed(const TavRenderAssetsPtr& renderAssets)
   return !renderAssets.isNull() && !renderAssets->settings().isNull() && renderAssets->settings()->renderUnprocessedEncCS();
 }
 
-// Angles of a picture turned by rotation degrees (clockwise from north).
-void Turn(TavRenderPositionVector& positions, double rotation)
-{
-  for (TavRenderPosition& p : positions) p.angle = float(-(rotation * 0.005555555555555556 * 3.141592653589793));
-}
+// The angle of a picture turned by rotation degrees (clockwise from north).
+float TurnAngle(double rotation) { return float(-(rotation * 0.005555555555555556 * 3.141592653589793)); }
 
 // What a procedure's picture is drawn from.
 enum class PictureKind : char { Pattern, Line };
@@ -263,16 +260,14 @@ void TavS52SymbologyCS::Render(QPainter& painter, double scaleFactor, const TavR
 }
 
 // The geometry's own places, shared, unless conditional orientation turns a copy of them.
-void TavS52SymbologyCS::placeAt(TavRenderItem& item, const TavRenderPositionVectorPtr& own,
-                                TavPointFlags orientationFlag) const
+void TavS52SymbologyCS::placeAt(TavRenderItem& item, const TavGeometryInterface& geometry,
+                                const TavRenderPositionVectorPtr& own, TavPointFlags orientationFlag) const
 {
   if ((orientationFlag & TavPointFlags_ORIENTATION_MASK) != TavPointFlags_ORIENTATION_CONDITIONAL) {
     item.ShareRenderPositions(own);
     return;
   }
-  TavRenderPositionVector positions(*own);
-  Turn(positions, m_rotation);
-  item.SetRenderPositions(std::move(positions));
+  item.ShareRenderPositions(geometry.TurnedPositions(own, TurnAngle(m_rotation)));
 }
 
 void TavS52SymbologyCS::addImage(Int32 featureId, const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
@@ -288,7 +283,7 @@ void TavS52SymbologyCS::addImage(Int32 featureId, const TavFeaturePtr& feature, 
   const RenderImageInfoPtr info = CentredPlacement(m_image);
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info,
                      S52RenderOrder(feature));
-  placeAt(item, own, orientationFlag);
+  placeAt(item, *geometry, own, orientationFlag);
   if (m_lightsector) item.SetLightSector(true);
   item.SetPointFlags(Int32(orientationFlag) | (item.GetPointFlags() & ~Int32(TavPointFlags_ORIENTATION_MASK)));
   vectorTile->AddEncRenderItem(std::move(item), feature);
@@ -303,7 +298,7 @@ void TavS52SymbologyCS::addHazard(Int32 featureId, TavDepth depth, const TavFeat
   if (!own || own->empty()) return;
   const RenderImageInfoPtr info = CentredPlacement(m_image);
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info, 0);
-  placeAt(item, own, orientationFlag);
+  placeAt(item, *geometry, own, orientationFlag);
   const TavViewOptionsPtr view = renderAssets.isNull() ? TavViewOptionsPtr() : renderAssets->viewOptions();
   const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
   if (depth.IsValid() && !view.isNull()) {

@@ -62,9 +62,7 @@ void TavS52SymbologySY::PreRender(Int32 featureId, const TavRenderAssetsPtr& ren
     applies = true;
   }
   if (applies) {
-    TavRenderPositionVector positions(*own);
-    for (TavRenderPosition& p : positions) p.angle = float(-(orientation * 0.0055555557f) * M_PI);
-    item.SetRenderPositions(std::move(positions));
+    item.ShareRenderPositions(geometry->TurnedPositions(own, float(-(orientation * 0.0055555557f) * M_PI)));
   } else {
     item.ShareRenderPositions(own);  // the geometry's places as they are
   }
