@@ -270,16 +270,16 @@ QBrushPtr TavPresentation::GetEncBrush(UInt32 colourIndex, byte alpha) const
   if (color.alpha() != 0) color.setAlpha(alpha);  // a colour the table lacks stays transparent
   if (!color.isValid() || color.spec() != QColor::Rgb) return QBrushPtr::create(color, Qt::SolidPattern);
   // A frame asks for thousands of brushes of a few colours: each thread keeps one brush a
-  // colour, whose data the brushes it hands out share until one of them is changed.
+  // colour and hands out that one, so its holders copy it before they change it.
   constexpr qsizetype MostColours = 256;
-  thread_local QHash<quint64, QBrush> kept;
+  thread_local QHash<quint64, QBrushPtr> kept;
   const quint64 key = quint64(color.rgba64());
   auto found = kept.constFind(key);
   if (found == kept.constEnd()) {
     if (kept.size() >= MostColours) kept.clear();
-    found = kept.insert(key, QBrush(color, Qt::SolidPattern));
+    found = kept.insert(key, QBrushPtr::create(color, Qt::SolidPattern));
   }
-  return QBrushPtr::create(*found);
+  return *found;
 }
 
 QColor TavPresentation::GetChartBackgroundColor() const

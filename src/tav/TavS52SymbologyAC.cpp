@@ -39,7 +39,11 @@ QBrushPtr TavS52SymbologyAC::GetBrush(double, TavRenderAssetsPtr renderAssets, T
   if (m_brush.isNull() && !renderAssets.isNull() && !renderAssets->presentation().isNull()) {
     const bool translucent = useTransparency && !(feature && feature->isEncGroup1Feature());
     m_brush = renderAssets->GetEncBrush(UInt32(m_colourIndex), translucent ? 64 : 255);
-    SetBrushStyle(m_brush);
+    // the brush handed out is shared: a change is made to a copy
+    if (!m_brush.isNull() && m_brush->style() != Qt::SolidPattern) {
+      m_brush = QBrushPtr::create(*m_brush);
+      SetBrushStyle(m_brush);
+    }
   }
   return m_brush;
 }

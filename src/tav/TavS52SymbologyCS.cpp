@@ -133,15 +133,12 @@ TavQImagePtr KeptPicture(const TavRenderAssetsPtr& renderAssets, PictureKind kin
 }  // namespace
 
 // A pattern brush's scaled copy is the drawing thread's last one made for it (the brush held, so
-// no other stands at its address).
+// no other stands at its address). A solid or empty brush is drawn alike at any transform, so it
+// is the brush itself: brushes are shared and never changed here.
 QBrushPtr TavS52SymbologyCS::ScaledBrush(const QBrushPtr& brush, qreal m11)
 {
-  if (m11 == 0.0) return brush;
+  if (m11 == 0.0 || brush->style() == Qt::SolidPattern || brush->style() == Qt::NoBrush) return brush;
   const QTransform transform = QTransform::fromScale(1.0 / m11, 1.0 / m11);
-  if (brush->style() != Qt::TexturePattern) {
-    brush->setTransform(transform);
-    return brush;
-  }
   struct Scaled {
     QBrushPtr from;
     QTransform transform;
