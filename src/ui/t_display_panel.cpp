@@ -823,6 +823,8 @@ void T_DISPLAY_PANEL_vRunSystem(void)
   };
   std::lock_guard<std::recursive_mutex> g(s_lock);
   for (const MIRROR_ITEM& m : items) {
+    // Registered before the read: a change between the two still reaches the mirror as new data.
+    H_DATABASE_bRegisterForDataWithConditions(m.id, M_DISPLAY, TRUE, FALSE, FALSE);
     DB_DATA_TYPE v = {};
     BOOLEAN bValid = FALSE;
     const BOOLEAN bThere = H_DATABASE_bFetch(m.id, &v, &bValid, nullptr);
@@ -831,7 +833,6 @@ void T_DISPLAY_PANEL_vRunSystem(void)
       v = m.value, bValid = TRUE;
     }
     if (bValid) s_bMirror(m.id, v, TRUE);
-    H_DATABASE_bRegisterForDataWithConditions(m.id, M_DISPLAY, TRUE, FALSE, FALSE);
   }
   s_bPropMenuActive = s_bPropMenuEnabled && !s_bPropLockedOut;
   if (s_bCruiseState) s_eComboBoxState = COMBO_STATE_CRUISE;
