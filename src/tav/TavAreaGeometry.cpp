@@ -119,16 +119,16 @@ void TavAreaGeometry::fillArea(QPainter& painter) const
     // shares the thread's points (released at the end, so they are refilled in place next time)
     const QPolygonF polygon = TavGeometryPaths::paintable(ring);
     if (polygon.size() >= 3) {
-      if (!s_upright(polygon)) {
-        painter.drawPolygon(polygon.constData(), int(polygon.size()), Qt::OddEvenFill);
-        return;
+      const QPolygonF* points = &polygon;
+      if (s_upright(polygon)) {
+        // Qt fills an upright rectangle of four or five corners otherwise than a path; its last
+        // corner once more (an edge of no length) keeps the path's pixels.
+        padded.clear();
+        padded.append(polygon);
+        padded.append(polygon.constLast());
+        points = &padded;
       }
-      // Qt fills an upright rectangle of four or five corners otherwise than a path; its last
-      // corner once more (an edge of no length) keeps the path's pixels.
-      padded.clear();
-      padded.append(polygon);
-      padded.append(polygon.constLast());
-      painter.drawPolygon(padded.constData(), int(padded.size()), Qt::OddEvenFill);
+      painter.drawPolygon(points->constData(), int(points->size()), Qt::OddEvenFill);
       return;
     }
   }

@@ -138,19 +138,8 @@ TavQImagePtr KeptPicture(const TavRenderAssetsPtr& renderAssets, PictureKind kin
 QBrushPtr TavS52SymbologyCS::ScaledBrush(const QBrushPtr& brush, qreal m11)
 {
   if (m11 == 0.0 || brush->style() == Qt::SolidPattern || brush->style() == Qt::NoBrush) return brush;
-  const QTransform transform = QTransform::fromScale(1.0 / m11, 1.0 / m11);
-  struct Scaled {
-    QBrushPtr from;
-    QTransform transform;
-    QBrushPtr scaled;
-  };
-  thread_local Scaled kept;
-  if (kept.scaled.isNull() || kept.from != brush || kept.transform != transform) {
-    const QBrushPtr scaled = QBrushPtr::create(*brush);
-    scaled->setTransform(transform);
-    kept = Scaled{brush, transform, scaled};
-  }
-  return kept.scaled;
+  thread_local TavTransformedBrush kept;
+  return kept.get(brush, QTransform::fromScale(1.0 / m11, 1.0 / m11), [&] { return QBrushPtr::create(*brush); });
 }
 
 QBrushPtr TavS52SymbologyCS::patternBrush(const TavRenderAssetsPtr& renderAssets, const QString& pattern,

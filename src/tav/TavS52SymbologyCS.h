@@ -10,8 +10,10 @@
 // each feature's results for its render.
 #pragma once
 
+#include <QBrush>
 #include <QHash>
 #include <QString>
+#include <QTransform>
 
 #include "TavAttributeBase.h"
 #include "TavDepth.h"
@@ -25,6 +27,26 @@ namespace TavLib {
 class TavRenderItem;
 class TavS52SymbologyLS;
 using TavS52EncAssetId = byte;
+
+// A drawing thread's one kept brush made from another at a transform: made again (make(), then
+// the transform set) only when the source or the transform changes. The source is held, so no
+// other brush can stand at its address.
+struct TavTransformedBrush {
+  QBrushPtr from;
+  QTransform transform;
+  QBrushPtr made;
+
+  template <typename Make>
+  QBrushPtr get(const QBrushPtr& source, const QTransform& to, const Make& make)
+  {
+    if (made.isNull() || from != source || transform != to) {
+      QBrushPtr brush = make();
+      brush->setTransform(to);
+      *this = TavTransformedBrush{source, to, std::move(brush)};
+    }
+    return made;
+  }
+};
 
 class TavS52SymbologyCS : public TavS52Symbology {
  public:

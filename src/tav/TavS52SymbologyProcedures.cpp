@@ -17,23 +17,12 @@ namespace TavLib {
 
 namespace {
 
-// The drying pattern at the painter's scale, as the areas' overlay: the thread keeps the last one
-// it made, with the brush it was made from (held, so no other can stand at its address), and the
-// drying areas it draws at one scale share it (nothing changes an overlay once made).
+// The drying pattern at the painter's scale, as the areas' overlay: the drying areas a thread
+// draws at one scale share it (nothing changes an overlay once made).
 QBrushPtr DryingOverlay(const QBrushPtr& drying, const QTransform& brushTransform)
 {
-  struct Kept {
-    QBrushPtr from;
-    QTransform transform;
-    QBrushPtr overlay;
-  };
-  thread_local Kept kept;
-  if (kept.overlay.isNull() || kept.from != drying || kept.transform != brushTransform) {
-    const QBrushPtr overlay = QBrushPtr::create(drying->textureImage());
-    overlay->setTransform(brushTransform);
-    kept = Kept{drying, brushTransform, overlay};
-  }
-  return kept.overlay;
+  thread_local TavTransformedBrush kept;
+  return kept.get(drying, brushTransform, [&] { return QBrushPtr::create(drying->textureImage()); });
 }
 
 // The ENC form at the view's symbol scale × 256 × scale with pen, brush and pictures, else the
