@@ -125,8 +125,10 @@ TEST(FullFlashUnit, AnImportThatFillsTheFlashStoresWhatFitsAndTheStopSavesTheSet
   EXPECT_EQ(StoredWaypoints(unit.root), held);
   ASSERT_EQ(unit.Stop(), 2) << unit_run::ReadAll(second);
   const std::string log = unit.Log() + unit_run::ReadAll(second);
-  EXPECT_EQ(log.find("runtime error"), std::string::npos);
-  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
+  for (const char* report : {"runtime error", "AddressSanitizer"}) {
+    const size_t at = log.find(report);
+    EXPECT_EQ(at, std::string::npos) << log.substr(at < 2000 ? 0 : at - 2000, 6000);
+  }
 }
 
 // MARK on a host root filled to its last byte (a medium of 64 MB, room for the simulator's
@@ -197,8 +199,10 @@ TEST(FullFlashUnit, MarksOnAFullFlashAreRefusedAndTheCountsAgreeAfterARestart)
   EXPECT_EQ(unit.Status("waypoints")["waypoints"], before) << "the count after a restart";
   ASSERT_EQ(unit.Stop(), 2) << unit_run::ReadAll(second);
   const std::string log = unit.Log() + unit_run::ReadAll(second);
-  EXPECT_EQ(log.find("runtime error"), std::string::npos);
-  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
+  for (const char* report : {"runtime error", "AddressSanitizer"}) {
+    const size_t at = log.find(report);
+    EXPECT_EQ(at, std::string::npos) << log.substr(at < 2000 ? 0 : at - 2000, 6000);
+  }
 }
 
 }  // namespace
