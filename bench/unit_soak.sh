@@ -10,6 +10,11 @@
 # ("seconds rss_kB threads"); at the end it prints the first, warm (after a tenth of the run) and
 # last figures, the growth an hour fitted over the second half and the largest figure of each half
 # (a creep raises the second; views and caches that come and go move the fit either way).
+# Every SOAK_HOME_EVERY seconds (60) the walk goes back to its home view, the view shown when it
+# starts, with the menus closed (EXIT, then VIEW; the walk can hide the home view from the
+# rotation, and the visit then stays on the view reached), and 3 s later samples it into
+# ROOT.home with the view's number; the same fit over the visits that reached the home view is
+# the growth kept in one state, apart from what the view on screen holds.
 # SOAK_SEED fixes the key sequence; SOAK_KEEP=1 keeps the root;
 # SOAK_WRAP="heaptrack -o FILE" (or another wrapper) runs the unit under it, to find what grows
 # (the samples are still the unit's own process).
@@ -18,6 +23,7 @@ set -u
 build=$(cd "${1:?usage: unit_soak.sh BUILD_DIR [SECONDS] [SAMPLE_SECONDS]}" && pwd)
 duration=${2:-3600}
 every=${3:-10}
+home_every=${SOAK_HOME_EVERY:-60}
 for p in ornax korvel-hostctl ornax-gen-sonarsim; do
   [ -x "$build/$p" ] || { echo "$build/$p not built" >&2; exit 1; }
 done
@@ -103,11 +109,37 @@ sample() {
   local rss threads
   rss=$(awk '/^VmRSS:/ {print $2}' /proc/$unit/status 2>/dev/null) || return 1
   threads=$(awk '/^Threads:/ {print $2}' /proc/$unit/status 2>/dev/null)
-  echo "$(($(date +%s) - start)) ${rss:-0} ${threads:-0}" >>"$samples"
+  echo "$(($(date +%s) - start)) ${rss:-0} ${threads:-0}${2:+ $2}" >>"$1"
 }
+# The open menu's rows, "-" for none (the second "menu" line: the first is the settings item of
+# that name).
+menu_now() { KORVEL_HOST_ROOT=$root "$build/korvel-hostctl" status menu 2>/dev/null | awk '$1 == "menu" {m = $2} END {print m}'; }
+# Back at the home view (the one shown when the walk starts) with no menu open: EXIT until the
+# menus are closed (else status 2), then VIEW until the home view shows (else status 1, on the
+# view reached: the walk can hide the home view from the rotation).
+go_home() {
+  local i
+  for i in $(seq 12); do
+    [ "$(menu_now)" = "-" ] && break
+    hostctl key exit tap
+    sleep 0.4
+  done
+  [ "$(menu_now)" = "-" ] || return 2
+  for i in $(seq 24); do
+    [ "$(view_now)" = "$home" ] && return 0
+    hostctl key view tap
+    sleep 1
+  done
+  [ "$(view_now)" = "$home" ] || return 1
+}
+home=$(view_now)
+homes=$root.home
 start=$(date +%s)
 next=$start
+next_home=$((start + home_every))
 presses=0
+missed=0
+open=0
 ended=
 while [ $(($(date +%s) - start)) -lt "$duration" ]; do
   if ! kill -0 "$pid" 2>/dev/null; then
@@ -118,8 +150,17 @@ while [ $(($(date +%s) - start)) -lt "$duration" ]; do
     break
   fi
   if [ "$(date +%s)" -ge "$next" ]; then
-    sample
+    sample "$samples"
     next=$((next + every))
+  fi
+  if [ "$(date +%s)" -ge "$next_home" ]; then
+    go_home
+    case $? in
+      0) sleep 3; sample "$homes" "$home" ;;
+      1) missed=$((missed + 1)); sleep 3; sample "$homes" "$(view_now)" ;;
+      *) open=$((open + 1)) ;;
+    esac
+    next_home=$(($(date +%s) + home_every))
   fi
   key=${keys[RANDOM % ${#keys[@]}]}
   if [ $((RANDOM % 10)) -eq 0 ]; then
@@ -132,11 +173,32 @@ while [ $(($(date +%s) - start)) -lt "$duration" ]; do
   presses=$((presses + 1))
   sleep "0.$((1 + RANDOM % 5))"
 done
-[ -n "$pid" ] && sample
+[ -n "$pid" ] && sample "$samples"
 
 echo "unit_soak: $presses key presses over $(($(date +%s) - start)) s, a sample every $every s (in $samples)"
 [ -n "$tour_rss" ] && echo "unit_soak: $tour_rss"
 [ -n "$ended" ] && echo "unit_soak: $ended"
+# fit FILE LABEL [VIEW]: the growth an hour fitted over FILE's samples of the run's second half
+# (with VIEW, only those taken on that view), the largest figure of each half.
+fit() {
+  awk -v label="$2" -v view="${3:-}" -v total="$duration" '
+    view == "" || $4 == view { n++; t[n] = $1; r[n] = $2 / 1024 }
+    END {
+      half = 1
+      while (half <= n && t[half] < total / 2) half++
+      if (n - half < 2) { printf "%s: too few samples over the second half (%d)\n", label, n - half + 1; exit }
+      m = 0; sx = 0; sy = 0; sxx = 0; sxy = 0
+      for (i = half; i <= n; i++) { m++; sx += t[i]; sy += r[i]; sxx += t[i] * t[i]; sxy += t[i] * r[i] }
+      slope = (m * sxy - sx * sy) / (m * sxx - sx * sx)
+      max1 = 0; max2 = 0
+      for (i = 1; i <= n; i++) {
+        if (i < half && r[i] > max1) max1 = r[i]
+        if (i >= half && r[i] > max2) max2 = r[i]
+      }
+      printf "%s: growth over the second half %.2f MB an hour (fitted over %d samples); largest %.1f MB over the first half, %.1f MB over the second\n",
+             label, slope * 3600, m, max1, max2
+    }' "$1"
+}
 awk -v total="$duration" '
   { t[NR] = $1; r[NR] = $2 / 1024; th[NR] = $3 }
   END {
@@ -145,19 +207,16 @@ awk -v total="$duration" '
     while (warm < NR && t[warm] < total / 10) warm++
     printf "RSS: %.1f MB at %d s, %.1f MB warm at %d s, %.1f MB at the end (%d s); threads %d -> %d\n",
            r[1], t[1], r[warm], t[warm], r[NR], t[NR], th[1], th[NR]
-    half = int(NR / 2) + 1
-    n = 0; sx = 0; sy = 0; sxx = 0; sxy = 0
-    for (i = half; i <= NR; i++) { n++; sx += t[i]; sy += r[i]; sxx += t[i] * t[i]; sxy += t[i] * r[i] }
-    slope = (n * sxy - sx * sy) / (n * sxx - sx * sx)
-    max = 0; max1 = 0; max2 = 0
-    for (i = 1; i <= NR; i++) {
-      if (r[i] > max) max = r[i]
-      if (i < half && r[i] > max1) max1 = r[i]
-      if (i >= half && r[i] > max2) max2 = r[i]
-    }
-    printf "growth over the second half: %.2f MB an hour (fitted over %d samples); largest %.1f MB\n",
-           slope * 3600, n, max
-    printf "largest over the first half %.1f MB, over the second %.1f MB\n", max1, max2
   }' "$samples"
+fit "$samples" "every sample (any view)"
+if [ -s "$homes" ]; then
+  awk -v home="$home" -v missed="$missed" -v open="$open" '
+    { t[NR] = $1; r[NR] = $2 / 1024 }
+    END { printf "home view %s with no menu open: %d visits (%d on another view, the home view hidden; %d with a menu left open, not sampled), %.1f MB at %d s, %.1f MB at %d s\n",
+                 home, NR, missed, open, r[1], t[1], r[NR], t[NR] }' "$homes"
+  fit "$homes" "at the home view" "$home"
+else
+  echo "home view $home: no visit sampled ($open with a menu left open)"
+fi
 [ -n "${SOAK_KEEP:-}" ] || rm -f "$log"
 exit 0
