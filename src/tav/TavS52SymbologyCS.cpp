@@ -93,7 +93,7 @@ struct PictureKey {
 
 size_t qHash(const PictureKey& k, size_t seed) { return qHashMulti(seed, k.dictionary, char(k.kind), k.name, k.scale); }
 
-// Pictures (and pattern brushes) of the procedures by presentation, kind, name and scale; emptied
+// The procedures' line pictures and pattern brushes by presentation, kind, name and scale; emptied
 // when the symbology assets are cleared (a theme or cache change of a presentation). Shared by the
 // threads that pre-render tiles; a picture is drawn outside the lock, and the first one kept is
 // every caller's. Each kind of value has a table of its own.
@@ -123,13 +123,6 @@ Value Kept(const TavRenderAssetsPtr& renderAssets, PictureKind kind, const QStri
   return image;
 }
 
-template <typename Render>
-TavQImagePtr KeptPicture(const TavRenderAssetsPtr& renderAssets, PictureKind kind, const QString& name, float scale,
-                         const Render& render)
-{
-  return Kept<TavQImagePtr>(renderAssets, kind, name, scale, render);
-}
-
 }  // namespace
 
 // A pattern brush's scaled copy is the drawing thread's last one made for it (the brush held, so
@@ -148,19 +141,16 @@ QBrushPtr TavS52SymbologyCS::patternBrush(const TavRenderAssetsPtr& renderAssets
   const float scale = float(scaleFactor) * S52SymbolScale(renderAssets);
   // one brush a pattern and scale, shared by the areas it fills: their drawing scales a copy
   return Kept<QBrushPtr>(renderAssets, PictureKind::Pattern, pattern, scale, [&] {
-    const TavQImagePtr image = KeptPicture(renderAssets, PictureKind::Pattern, pattern, scale, [&] {
-      TavS52SymbologyAP ap(renderAssets, pattern);
-      const QBrushPtr brush = ap.GetBrush(scaleFactor, renderAssets, TavFeaturePtr(), true);
-      return brush.isNull() ? TavQImagePtr() : TavQImagePtr::create(brush->textureImage());
-    });
-    return image.isNull() ? QBrushPtr() : QBrushPtr::create(*image);
+    TavS52SymbologyAP ap(renderAssets, pattern);
+    const QBrushPtr brush = ap.GetBrush(scaleFactor, renderAssets, TavFeaturePtr(), true);
+    return brush.isNull() ? QBrushPtr() : QBrushPtr::create(brush->textureImage());
   });
 }
 
 TavQImagePtr TavS52SymbologyCS::linePicture(const TavRenderAssetsPtr& renderAssets, const QString& line)
 {
   TavS52SymbologyLC lc(renderAssets, line);
-  return KeptPicture(renderAssets, PictureKind::Line, line, S52SymbolScale(renderAssets), [&] {
+  return Kept<TavQImagePtr>(renderAssets, PictureKind::Line, line, S52SymbolScale(renderAssets), [&] {
     lc.PreRender(0, renderAssets, TavFeaturePtr(), TavGeometryPtr(), TavBaseVectorTilePtr(), 1.0);
     return lc.m_image;
   });
