@@ -1,8 +1,16 @@
 #!/bin/sh
 # The whole unit in simulation on its start view (chart and 2-D sonar): its share of one PC core
 # over 20 s and its resident size.
-# Run by hand on a Release build: bench/unit_cpu.sh BUILD_DIR [SECONDS] [vendor | lake | navdm | 3d]
-# (goals: under 3 % of a core; resident in simulation within 5 MB of before simulation)
+# Run by hand on a Release build: bench/unit_cpu.sh BUILD_DIR [SECONDS] [vendor | lake | navdm | 3d | normal]
+# (goals: under 3 % of a core; resident in simulation within 5 MB of a normal run on the same
+# view, "normal" below)
+# With "normal" the unit is not put in simulation: "Normal" is chosen on the start-up options
+# while a GPS fix at the simulator's start comes in on the internal GPS port (ROOT/dev/ttyO5, a
+# pseudo-terminal fed once a second), so that the normal run shows the simulation's start view
+# (chart and 2-D sonar: the chart views come with a GPS); the window is taken once that view
+# holds 5 s (no transducer: nothing scrolls). Its resident size is the normal run's figure beside
+# simulation's; the figure before simulation is the start-up options over the full 2-D sonar
+# view with no position, which draws no chart.
 # With "vendor" the window is taken on the chart view over the harbour card of
 # ornax-gen-vendorchart --harbour in slot 0, the boat seeded and held on the harbour, once the
 # card's charts are loaded and its first pictures drawn. With "lake" it is taken on the chart
@@ -35,8 +43,8 @@ build=$(cd "${1:?usage: unit_cpu.sh BUILD_DIR [SECONDS]}" && pwd)
 window=${2:-20}
 view=${3:-}
 case $view in
-  "" | vendor | lake | navdm | 3d) ;;
-  *) echo "unknown view $view (vendor, lake, navdm, 3d or none)" >&2; exit 1 ;;
+  "" | vendor | lake | navdm | 3d | normal) ;;
+  *) echo "unknown view $view (vendor, lake, navdm, 3d, normal or none)" >&2; exit 1 ;;
 esac
 programs="ornax korvel-hostctl ornax-gen-sonarsim"
 [ "$view" = vendor ] && programs="$programs ornax-gen-vendorchart"
@@ -49,9 +57,11 @@ root=$(mktemp -d /tmp/ornax-cpu-XXXXXX)
 log=$root.log
 card=$root.card
 pid=
+gps=
 measured=
 finish() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  [ -n "$gps" ] && kill "$gps" 2>/dev/null
   [ -n "$pid" ] && wait "$pid" 2>/dev/null
   [ -n "${UNIT_CPU_KEEP:-}" ] && return
   rm -rf "$root" "$card"
@@ -191,6 +201,30 @@ else
   hostctl seed >/dev/null || fail "seed failed"
 fi
 KORVEL_HOST_ROOT=$root "$build/ornax-gen-sonarsim" >/dev/null || fail "ornax-gen-sonarsim failed"
+if [ "$view" = normal ]; then
+  # RMC and GGA at 34.325 N 83.9583 W (the base map's lake, where the simulator starts).
+  mkdir -p "$root/dev"
+  python3 - "$root/dev/ttyO5" <<'PY' &
+import os, pty, sys, time, tty
+master, slave = pty.openpty()
+tty.setraw(slave)
+os.symlink(os.ttyname(slave), sys.argv[1])
+while True:
+    now = time.gmtime()
+    hms = time.strftime("%H%M%S.00", now)
+    for body in ("GPRMC,%s,A,3419.500,N,08357.500,W,0.0,0.0,%s,,,A" % (hms, time.strftime("%d%m%y", now)),
+                 "GPGGA,%s,3419.500,N,08357.500,W,1,08,1.0,300.0,M,0.0,M,," % hms):
+        check = 0
+        for c in body.encode():
+            check ^= c
+        os.write(master, b"\r\n$%s*%02X\r\n" % (body.encode(), check))
+    time.sleep(1)
+PY
+  gps=$!
+  i=0
+  while [ ! -e "$root/dev/ttyO5" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+  [ -e "$root/dev/ttyO5" ] || fail "no GPS port"
+fi
 net=
 unshare --net true 2>/dev/null && net="unshare --net --"
 pin=
@@ -211,12 +245,21 @@ wait_log "attempt #5 ping_energy" 30 || fail "no start-up options"
 wait_log "T_N_HISTORY_vUpdateAllViews: no sonar source" 30 || fail "the sonar views did not start"
 rss0=$(rss)
 [ -z "${UNIT_CPU_AT:-}" ] || $UNIT_CPU_AT "$pid" before
-for k in menu south east; do hostctl key $k tap || fail "key $k"; done
-wait_log "T_STARTUP_vStartSystem: system state 4" 60 || fail "not in simulation"
-sim0=$(date +%s)
-wait_log "update CVEW to 21" 60 || fail "not on the 2-D sonar view"
-
 scrolls=0
+if [ "$view" = normal ]; then
+  for k in menu east; do hostctl key $k tap || fail "key $k"; done
+  wait_status state 3 60 || fail "not in a normal run (state $(status state))"
+  sim0=$(date +%s)
+  [ "$(settled_view)" = 55 ] || fail "not on the chart and 2-D sonar view (view $(status view))"
+  sleep 5
+  scrolls=1
+else
+  for k in menu south east; do hostctl key $k tap || fail "key $k"; done
+  wait_log "T_STARTUP_vStartSystem: system state 4" 60 || fail "not in simulation"
+  sim0=$(date +%s)
+  wait_log "update CVEW to 21" 60 || fail "not on the 2-D sonar view"
+fi
+
 if [ "$view" = navdm ]; then
   # The main menu (on its Setup tab), three tabs west, two rows down, Right; each key given
   # two seconds (the menu task drops a key it has not yet asked for).
@@ -254,7 +297,7 @@ elif [ "$view" = 3d ]; then
   wait_status IBP3 1 120 || fail "no 3-D picture ('IBP3' $(status IBP3))"
   screen_stands 10 180 || fail "the 3-D picture does not stand still"
   scrolls=1
-elif [ -n "$view" ]; then
+elif [ "$view" = vendor ] || [ "$view" = lake ]; then
   # VIEW steps to the chart view (43) once the start view holds; the card goes in there.
   i=0
   while [ "$(status view)" != 43 ] && [ $i -lt 40 ]; do
@@ -314,9 +357,13 @@ awk -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" -v n0="$n0" -v n
   printf "run time of its threads (scheduler count): %.3f s, %.2f %% of one core\n", (n1 - n0) / 1e9, (n1 - n0) / 1e7 / wall
 }'
 echo "load average at the start and the end: $load0, $(cut -d' ' -f1-3 /proc/loadavg)${pin:+ (unit on cores $UNIT_CPU_CORES)}"
-echo "resident: $rss0 MB before simulation, $rss1 MB in simulation (goal: within 5 MB)"
-# The 360 column store fills with the time in simulation, whatever the view.
-echo "in simulation $((sim1 - sim0)) s when the resident size in it was read"
+if [ "$view" = normal ]; then
+  echo "resident: $rss0 MB before the choice, $rss1 MB in the normal run on view $(status view) $((sim1 - sim0)) s after it"
+else
+  echo "resident: $rss0 MB before simulation, $rss1 MB in simulation (goal: within 5 MB of a normal run, \"normal\")"
+  # The 360 column store fills with the time in simulation, whatever the view.
+  echo "in simulation $((sim1 - sim0)) s when the resident size in it was read"
+fi
 echo "busiest threads (tid name: % of one core):"
 awk -v hz="$hz" -v wall="$window" 'NR == FNR { before[$1] = $2; next }
   { d = $2 - ($1 in before ? before[$1] : 0); if (d > 0) printf "  %s %s: %.1f\n", $1, $3, 100 * d / hz / wall }' \
