@@ -851,7 +851,8 @@ void TavVectorTile::PreRender(const TavTileId& targetTileId, double encScaleFact
         if (p.x() < 0 || p.x() > 1 || p.y() < 0 || p.y() > 1) continue;
       }
     }
-    object.feature()->PreRender(object.featureId(), m_renderAssets, geometry, self, transform, encScaleFactor);
+    const TavFeaturePtr& feature = object.feature();
+    feature->PreRender(feature, object.featureId(), m_renderAssets, geometry, self, transform, encScaleFactor);
   }
 }
 
@@ -1003,7 +1004,7 @@ void TavVectorTile::RenderObjectRange(QPainter& painter, size_t begin, size_t en
       continue;
     }
     if (feature->mayDrawItself()) linePens.restore();
-    const bool drewItself = feature->Render(painter, scaleFactor, m_renderAssets, object.geometry(),
+    const bool drewItself = feature->Render(feature, painter, scaleFactor, m_renderAssets, object.geometry(),
                                             m_tileRenderAssets, context);
     if (drewItself) continue;
     if (feature->lineDefinitionIndex() != lastLineDefinitionIndex) {
