@@ -356,13 +356,13 @@ void TavVectorTile::buildObjects(const byte* data, Int64 payloadSize, const TavF
                                TavArena::Monotonic(std::max<size_t>(selected.size(), 8) * GeometryBytes)};
   for (size_t i = 0; i < selected.size(); ++i) {
     const VectorObjectStruct& record = selected[i];
-    TavFeaturePtr feature = i < held.size() ? held[i] : TavFeaturePtr();
+    TavFeaturePtr feature = i < held.size() ? std::move(held[i]) : TavFeaturePtr();
     // The pre-load fills the plain table's cache only: an ENC feature, already selected by the
     // filter above, is read from its own table whether cached or not.
     if (!feature)
       feature = m_useEnc ? file->GetEncFeature(record.FeatureId, false) : file->GetFeature(record.FeatureId, filter);
     if (!feature) continue;
-    addObject(TavVectorObject(feature, record, m_header, tables, points, soundings, file, m_useEnc));
+    addObject(TavVectorObject(std::move(feature), record, m_header, tables, points, soundings, file, m_useEnc));
   }
   if (!m_objects.empty()) m_zOrders.back().m_end = m_objects.size();
 }
@@ -843,7 +843,7 @@ void TavVectorTile::PreRender(const TavTileId& targetTileId, double encScaleFact
     })));
   for (const TavVectorObject& object : m_objects) {
     if (targetTileId.GetLevel() < object.minLevel()) continue;
-    const TavGeometryPtr geometry = object.geometry();
+    const TavGeometryPtr& geometry = object.geometry();
     if (object.hasEnc() && geometry != nullptr && geometry->isPoint() && transform.m11() != 1.0) {
       const TavRenderPositionVectorPtr positions = geometry->GetRenderPositions();
       if (positions != nullptr && !positions->empty()) {
