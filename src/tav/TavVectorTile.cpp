@@ -354,13 +354,17 @@ void TavVectorTile::buildObjects(const byte* data, Int64 payloadSize, const TavF
                                data + h.m_chainTableOffset,
                                Int32((payloadSize - h.m_chainTableOffset) / ChainStruct::StoredSize), &pointBlocks,
                                TavArena::Monotonic(std::max<size_t>(selected.size(), 8) * GeometryBytes)};
+  // The ENC table taken once for the load, not once for each of its features.
+  const TavFeatureTablePtr encTable = m_useEnc ? file->GetEncFeatureTable() : TavFeatureTablePtr();
   for (size_t i = 0; i < selected.size(); ++i) {
     const VectorObjectStruct& record = selected[i];
     TavFeaturePtr feature = i < held.size() ? std::move(held[i]) : TavFeaturePtr();
     // The pre-load fills the plain table's cache only: an ENC feature, already selected by the
     // filter above, is read from its own table whether cached or not.
-    if (!feature)
-      feature = m_useEnc ? file->GetEncFeature(record.FeatureId, false) : file->GetFeature(record.FeatureId, filter);
+    if (!feature && m_useEnc)
+      feature = encTable.isNull() ? TavFeaturePtr() : encTable->getFeature(record.FeatureId, false);
+    else if (!feature)
+      feature = file->GetFeature(record.FeatureId, filter);
     if (!feature) continue;
     addObject(TavVectorObject(std::move(feature), record, m_header, tables, points, soundings, file, m_useEnc));
   }
