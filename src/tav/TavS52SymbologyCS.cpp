@@ -275,8 +275,10 @@ void TavS52SymbologyCS::addHazard(Int32 featureId, TavDepth depth, const TavFeat
   const RenderImageInfoPtr info = CentredPlacement(m_image);
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file(), info, 0);
   placeAt(item, *geometry, own, orientationFlag);
-  const TavViewOptionsPtr view = renderAssets.isNull() ? TavViewOptionsPtr() : renderAssets->viewOptions();
-  const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
+  static const TavViewOptionsPtr noView;
+  static const TavPresentationPtr noPresentation;
+  const TavViewOptionsPtr& view = renderAssets.isNull() ? noView : renderAssets->viewOptions();
+  const TavPresentationPtr& presentation = renderAssets.isNull() ? noPresentation : renderAssets->presentation();
   if (depth.IsValid() && !view.isNull()) {
     item.SetDepth(depth + view->offset());
     if (!presentation.isNull()) {
