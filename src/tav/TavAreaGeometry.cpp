@@ -22,7 +22,7 @@ namespace {
 
 QBrushPtr s_background(const TavRenderAssets& assets)
 {
-  const TavPresentationPtr presentation = assets.presentation();
+  const TavPresentationPtr& presentation = assets.presentation();
   return presentation.isNull() ? QBrushPtr() : presentation->GetChartBackgroundBrush();
 }
 
@@ -194,7 +194,7 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavRen
   if (!feature || renderAssets.isNull()) return true;
   if (feature->areaDefinitionIndex() >= 0 && pass == 0) {
     DepthFill fill;
-    const TavViewOptionsPtr view = renderAssets->viewOptions();
+    const TavViewOptionsPtr& view = renderAssets->viewOptions();
     if (!view.isNull() && feature->hasTavShallowDepth() && feature->hasTavDeepDepth())
       fill = s_depthFill(*feature, *renderAssets, *view);
     if (fill.skip) return true;
@@ -227,8 +227,9 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEnc
                              const TavContextPtr&)
 {
   if (!feature) return true;
-  const TavRenderAssetsPtr assets = enc.GetRenderAssets();
-  const TavViewOptionsPtr view = assets.isNull() ? TavViewOptionsPtr() : assets->viewOptions();
+  static const TavViewOptionsPtr noView;
+  const TavRenderAssetsPtr& assets = enc.GetRenderAssets();
+  const TavViewOptionsPtr& view = assets.isNull() ? noView : assets->viewOptions();
   const bool encDepths = !view.isNull() && (view->getDepthSources() & TavDepthSource_ENC) != 0;
   if (feature->areaDefinitionIndex() >= 0 || enc.hasBrush()) {
     QBrushPtr brush = enc.hasOverlayBrush() && encDepths ? enc.overlayBrush() : enc.GetBrush();

@@ -1,13 +1,14 @@
 // Block lists that the chart engine's many small shared objects come from, so that each object
 // and its shared count are one piece of a few large blocks instead of a block of their own (a
-// cold chart frame builds thousands of features and geometries). Every object's count keeps its
-// arena, so the blocks go only when the last object made from them and the arena's own holder
-// are gone. Two kinds: a tile's, whose pieces go back all at once (the tile's geometries live
+// cold chart frame builds thousands of features and geometries). Every piece out holds its
+// arena, so an object's count keeps it and the blocks go only when the last object made from
+// them and the arena's own holders are gone. Two kinds: a tile's, whose pieces go back all at once (the tile's geometries live
 // and die together), and a pool, whose pieces go back to a free list for the next object of the
 // same size (a chart's features, made and dropped by its feature cache all the time).
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <memory_resource>
@@ -20,19 +21,44 @@ class TavArena {
  public:
   // Pieces given back only with the arena; blocks from firstBlock bytes, growing. Made from by
   // one thread at a time (a tile's load); given back from any.
-  static std::shared_ptr<TavArena> Monotonic(size_t firstBlock) { return std::make_shared<TavArena>(firstBlock, false); }
+  static std::shared_ptr<TavArena> Monotonic(size_t firstBlock) { return Held(new TavArena(firstBlock, false)); }
   // Pieces of the size first asked given back for reuse, from any thread; the blocks stay until
   // the arena goes (as many as the most pieces in use at once). Made from by any thread.
-  static std::shared_ptr<TavArena> Pooled(size_t firstBlock = 16384)
-  {
-    return std::make_shared<TavArena>(firstBlock, true);
-  }
+  static std::shared_ptr<TavArena> Pooled(size_t firstBlock = 16384) { return Held(new TavArena(firstBlock, true)); }
 
-  TavArena(size_t firstBlock, bool reuse) : m_blocks(firstBlock), m_reuse(reuse) {}
   TavArena(const TavArena&) = delete;
   TavArena& operator=(const TavArena&) = delete;
 
+  // The piece holds the arena until it is given back. Asked only by one that holds the arena.
   void* allocate(size_t bytes, size_t alignment)
+  {
+    void* piece = take(bytes, alignment);
+    m_holds.fetch_add(1, std::memory_order_relaxed);
+    return piece;
+  }
+  // The arena goes with the piece when that was its last hold.
+  void deallocate(void* piece, size_t bytes, size_t alignment) noexcept
+  {
+    giveBack(piece, bytes, alignment);
+    release();
+  }
+
+ private:
+  struct Free {
+    Free* next;
+  };
+  TavArena(size_t firstBlock, bool reuse) : m_blocks(firstBlock), m_reuse(reuse) {}
+  ~TavArena() = default;
+  // The holders' shared pointers are one hold between them: their count is the arena's own.
+  static std::shared_ptr<TavArena> Held(TavArena* arena)
+  {
+    return std::shared_ptr<TavArena>(arena, [](TavArena* a) { a->release(); });
+  }
+  void release() noexcept
+  {
+    if (m_holds.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+  void* take(size_t bytes, size_t alignment)
   {
     if (!m_reuse) return m_blocks.allocate(bytes, alignment);
     const std::lock_guard lock(m_mutex);
@@ -46,17 +72,15 @@ class TavArena {
     }
     return m_blocks.allocate(bytes, alignment);  // another size: given back with the arena
   }
-  void deallocate(void* piece, size_t bytes, size_t alignment) noexcept
+  void giveBack(void* piece, size_t bytes, size_t alignment) noexcept
   {
     if (!m_reuse || alignment > alignof(std::max_align_t)) return;
     const std::lock_guard lock(m_mutex);
     if (bytes == m_pieceBytes) m_free = new (piece) Free{m_free};
   }
 
- private:
-  struct Free {
-    Free* next;
-  };
+  // The holders' one and one for each piece out.
+  std::atomic<size_t> m_holds{1};
   std::pmr::monotonic_buffer_resource m_blocks;
   const bool m_reuse;
   std::mutex m_mutex;  // the pool's free list and blocks
@@ -66,14 +90,15 @@ class TavArena {
 
 using TavArenaPtr = std::shared_ptr<TavArena>;
 
-// The allocator of std::allocate_shared over an arena: the object's count holds a copy, and so
-// the arena, until the object is destroyed and its piece handed back.
+// The allocator of std::allocate_shared over an arena. It only names the arena: the piece it
+// allocates (the object with its count) holds the arena until it is handed back, so the copies
+// the standard library makes of the allocator in each make cost no count of their own.
 template <typename T>
 class TavArenaAllocator {
  public:
   using value_type = T;
 
-  explicit TavArenaAllocator(TavArenaPtr arena) : m_arena(std::move(arena)) {}
+  explicit TavArenaAllocator(const TavArenaPtr& arena) : m_arena(arena.get()) {}
   template <typename U>
   TavArenaAllocator(const TavArenaAllocator<U>& other) : m_arena(other.arena())
   {
@@ -81,7 +106,7 @@ class TavArenaAllocator {
 
   T* allocate(size_t n) { return static_cast<T*>(m_arena->allocate(n * sizeof(T), alignof(T))); }
   void deallocate(T* piece, size_t n) noexcept { m_arena->deallocate(piece, n * sizeof(T), alignof(T)); }
-  const TavArenaPtr& arena() const { return m_arena; }
+  TavArena* arena() const { return m_arena; }
 
   template <typename U>
   friend bool operator==(const TavArenaAllocator& a, const TavArenaAllocator<U>& b)
@@ -90,7 +115,7 @@ class TavArenaAllocator {
   }
 
  private:
-  TavArenaPtr m_arena;
+  TavArena* m_arena;
 };
 
 // A shared T made in the arena, or on the heap without one.

@@ -560,13 +560,14 @@ TavS52Symbology* TavFeature::makeConditionalProcedure(const TavGeometryPtr& geom
   return nullptr;
 }
 
-bool TavFeature::PreRender(Int32 id, const TavRenderAssetsPtr& renderAssets, const TavGeometryPtr& geometry,
-                           const TavBaseVectorTilePtr& vectorTile, const QTransform&, double encScaleFactor)
+bool TavFeature::PreRender(const TavFeaturePtr& me, Int32 id, const TavRenderAssetsPtr& renderAssets,
+                           const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile, const QTransform&,
+                           double encScaleFactor)
 {
+  Q_ASSERT(me.get() == this);
   QMutexLocker lock(&m_drawMutex);
   if (hdHidden(renderAssets->settings(), renderAssets->viewOptions())) return true;
   if (categoriesHidden(renderAssets, vectorTile)) return true;
-  const TavFeaturePtr me = self();
   if (featureType() == TavFeatureTypes_ENC_DEPARE) {
     makeProcedure<TavS52SymbologyDepare02>();
     try {
@@ -616,12 +617,12 @@ void TavFeature::ReportS52Failure(const QString& key, const TavException& e)
     qCDebug(TavLib::tavLog) << "S-52 instruction" << key << "not drawn:" << e.what();
 }
 
-bool TavFeature::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
-                        const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
-                        const TavContextPtr& context)
+bool TavFeature::Render(const TavFeaturePtr& me, QPainter& painter, double scaleFactor,
+                        const TavRenderAssetsPtr& renderAssets, const TavGeometryPtr& geometry,
+                        const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context)
 {
+  Q_ASSERT(me.get() == this);
   QMutexLocker lock(&m_drawMutex);
-  const TavFeaturePtr me = self();
   switch (featureType()) {
     case TavFeatureTypes_DepthContour:
     case TavFeatureTypes_TarnvaleContour:

@@ -175,15 +175,30 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   // Drawing. isVisible decides whether the feature is shown in the context for the geometry;
   // PreRender prepares its S-52 symbology (a conditional procedure of its own, or the shared
   // instruction objects); Render draws it. PreRender and Render of one feature never overlap.
+  // `me` is the caller's shared pointer to this feature, handed on to the symbology (which may
+  // keep it): a caller that holds it spares the lock of the feature's weak self that the forms
+  // without it take.
   bool isVisible(const TavContextPtr& context, const TavGeometryPtr& geometry) const;
+  bool PreRender(const TavFeaturePtr& me, Int32 id, const TavRenderAssetsPtr& renderAssets,
+                 const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile, const QTransform& transform,
+                 double encScaleFactor);
   bool PreRender(Int32 id, const TavRenderAssetsPtr& renderAssets, const TavGeometryPtr& geometry,
-                 const TavBaseVectorTilePtr& vectorTile, const QTransform& transform, double encScaleFactor);
+                 const TavBaseVectorTilePtr& vectorTile, const QTransform& transform, double encScaleFactor)
+  {
+    return PreRender(self(), id, renderAssets, geometry, vectorTile, transform, encScaleFactor);
+  }
   // False when Render draws nothing whatever it is given: a feature of no drawing type of its
   // own and without ENC symbology.
   bool mayDrawItself() const;
-  bool Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+  bool Render(const TavFeaturePtr& me, QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
               const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
               const TavContextPtr& context);
+  bool Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+              const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
+              const TavContextPtr& context)
+  {
+    return Render(self(), painter, scaleFactor, renderAssets, geometry, tileRenderAssets, context);
+  }
 
  private:
   static TavFeaturePtr Shared(TavFeatureDefinitionPtr definition, const byte* values, TavDictionaryPtr dictionary,
@@ -225,7 +240,7 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   TavS52Symbology* makeProcedure();
   void dropProcedure();
   // The feature's own procedure drawn; a failure is logged once and draws nothing.
-  // `me` is the feature's own shared pointer, taken once per pass.
+  // `me` is the feature's own shared pointer, as PreRender and Render were given it.
   void renderProcedure(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
                        const TavFeaturePtr& me, const TavGeometryPtr& geometry,
                        const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context);

@@ -234,8 +234,8 @@ void TavFeatureDefinitionTable::readWindow(QIODevice* device, int first)
     device->read(reinterpret_cast<char*>(m_window), qint64(m_windowCount) * TavFeatureStruct::StoredSize);
 }
 
-TavFeatureDefinitionPtr TavFeatureDefinitionTable::recordDefinition(int index, const TavFeatureStruct& record,
-                                                                    Int64 indexOffset) const
+const TavFeatureDefinitionPtr& TavFeatureDefinitionTable::recordDefinition(int index, const TavFeatureStruct& record,
+                                                                           Int64 indexOffset) const
 {
   const UInt32 position = record.VectorSourceIndex();
   if (position < UInt32(m_featureDefinitions.size())) return m_featureDefinitions[int(position)];
@@ -278,22 +278,24 @@ void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects,
 
 // The definition of the feature at index and its record, when the feature is read: null for a
 // feature the view options leave out and (with a log line) for an index outside the table or a
-// record whose values reach past the values block.
-TavFeatureDefinitionPtr TavFeatureDefinitionTable::readableDefinition(int index, const TavViewOptions* viewOptions,
-                                                                      TavFeatureStruct& record)
+// record whose values reach past the values block. A reference into the definitions.
+const TavFeatureDefinitionPtr& TavFeatureDefinitionTable::readableDefinition(int index,
+                                                                             const TavViewOptions* viewOptions,
+                                                                             TavFeatureStruct& record)
 {
+  static const TavFeatureDefinitionPtr none;
   if (index < 0 || index >= m_count) {
     qCWarning(TavLib::tavLog) << "tav: feature index" << index << "outside the feature table of" << m_count;
-    return {};
+    return none;
   }
   record = readRecord(index);
-  TavFeatureDefinitionPtr definition =
+  const TavFeatureDefinitionPtr& definition =
       recordDefinition(index, record, m_featureTablePos + Int64(TavFeatureStruct::StoredSize) * index);
-  if (viewOptions != nullptr && viewOptions->filterFeature(definition.data())) return {};
+  if (viewOptions != nullptr && viewOptions->filterFeature(definition.data())) return none;
   if (definition->hasAttributes() &&
       Int64(record.AttributeOffset()) + definition->attributesSize() > m_featureValuesSize) {
     qCWarning(TavLib::tavLog) << "tav: the values of feature" << index << "reach past the feature values block";
-    return {};
+    return none;
   }
   return definition;
 }
@@ -301,7 +303,7 @@ TavFeatureDefinitionPtr TavFeatureDefinitionTable::readableDefinition(int index,
 TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOptions* viewOptions)
 {
   TavFeatureStruct record;
-  const TavFeatureDefinitionPtr definition = readableDefinition(index, viewOptions, record);
+  const TavFeatureDefinitionPtr& definition = readableDefinition(index, viewOptions, record);
   if (definition.isNull()) return {};
   QVarLengthArray<byte, 512> values(definition->attributesSize());
   const qint64 read = readValues(definition, record.AttributeOffset(), values.data());
@@ -311,7 +313,7 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOpt
 TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeatureStruct& featureStruct,
                                                      QDataStream& attributeStream, const TavViewOptions* viewOptions)
 {
-  const TavFeatureDefinitionPtr definition = recordDefinition(index, featureStruct, -1);
+  const TavFeatureDefinitionPtr& definition = recordDefinition(index, featureStruct, -1);
   if (viewOptions != nullptr && viewOptions->filterFeature(definition.data())) return {};
   QIODevice* device = attributeStream.device();
   if (definition->hasAttributes() &&

@@ -127,7 +127,8 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
 
  private:
   TavFeaturePtr _getFeature(int index, const TavViewOptions* viewOptions);
-  TavFeatureDefinitionPtr readableDefinition(int index, const TavViewOptions* viewOptions, TavFeatureStruct& record);
+  const TavFeatureDefinitionPtr& readableDefinition(int index, const TavViewOptions* viewOptions,
+                                                    TavFeatureStruct& record);
   void keep(const VectorObjectStruct& object, TavFeaturePtr feature, std::vector<VectorObjectStruct>& filteredObjects,
             std::vector<TavFeaturePtr>* features);
   TavFeaturePtr _getFeature(int index, const TavFeatureStruct& featureStruct, QDataStream& attributeStream,
@@ -137,7 +138,8 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   void readWindow(QIODevice* device, int first);
   // Reads the definition's values into `values` (attributesSize bytes); the count read.
   qint64 readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset, byte* values);
-  TavFeatureDefinitionPtr recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const;
+  // The table's own definition of the record (a reference into the definitions).
+  const TavFeatureDefinitionPtr& recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const;
   TavFeaturePtr cache(int index, TavFeaturePtr feature);
 
   TavDictionaryPtr m_dictionary;

@@ -182,7 +182,7 @@ TavQImagePtr TavFindObjects::getIcon(const TavVectorObject& obj, TavRenderAssets
   if (!obj.feature()->hasEnc()) return searchRenderItemsForFeatureId(tile->GetRenderItems(), featureId, renderAssets);
   TavQImagePtr icon = searchRenderItemsForFeatureId(tile->GetEncRenderItems(), featureId, renderAssets);
   if (!icon.isNull()) return icon;
-  obj.feature()->PreRender(featureId, renderAssets, obj.geometry(), tile, QTransform(), 1.0);
+  obj.feature()->PreRender(obj.feature(), featureId, renderAssets, obj.geometry(), tile, QTransform(), 1.0);
   return searchRenderItemsForFeatureId(tile->GetEncRenderItems(), featureId, renderAssets);
 }
 

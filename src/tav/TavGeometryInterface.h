@@ -74,9 +74,9 @@ using TavGeometryPtr = std::shared_ptr<TavGeometryInterface>;
 
 inline TavRenderPositionVectorPtr TavGeometryInterface::SharedPositions() const
 {
-  const std::shared_ptr<const TavGeometryInterface> self = weak_from_this().lock();
+  std::shared_ptr<const TavGeometryInterface> self = weak_from_this().lock();
   if (!self) return std::make_shared<TavRenderPositionVector>(m_ownPositions);
-  return TavRenderPositionVectorPtr(std::const_pointer_cast<TavGeometryInterface>(self), &m_ownPositions);
+  return TavRenderPositionVectorPtr(std::move(self), &m_ownPositions);  // the lock's count handed on
 }
 
 inline TavRenderPositionVectorPtr TavGeometryInterface::TurnedPositions(const TavRenderPositionVectorPtr& positions,
@@ -85,7 +85,7 @@ inline TavRenderPositionVectorPtr TavGeometryInterface::TurnedPositions(const Ta
   const auto turn = [angle](TavRenderPositionVector& list) {
     for (TavRenderPosition& p : list) p.angle = angle;
   };
-  const std::shared_ptr<const TavGeometryInterface> self = weak_from_this().lock();
+  std::shared_ptr<const TavGeometryInterface> self = weak_from_this().lock();
   const bool own = self && positions.get() == &m_ownPositions;
   if (own && !m_turnedMade) {
     m_turnedPositions = m_ownPositions;
@@ -94,7 +94,7 @@ inline TavRenderPositionVectorPtr TavGeometryInterface::TurnedPositions(const Ta
     m_turnedMade = true;
   }
   if (own && m_turnedAngle == angle)
-    return TavRenderPositionVectorPtr(std::const_pointer_cast<TavGeometryInterface>(self), &m_turnedPositions);
+    return TavRenderPositionVectorPtr(std::move(self), &m_turnedPositions);
   auto copy = std::make_shared<TavRenderPositionVector>(*positions);
   turn(*copy);
   return copy;

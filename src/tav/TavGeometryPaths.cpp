@@ -92,7 +92,7 @@ void strokeChains(QPainter& painter, const TavChainList& chains, const QPen& pen
 std::optional<QPen> EncPen(const TavEncRenderAssets& enc, Int32 lineDefinition, double scaleFactor)
 {
   if (!enc.hasPen()) {
-    const TavRenderAssetsPtr assets = enc.GetRenderAssets();
+    const TavRenderAssetsPtr& assets = enc.GetRenderAssets();
     const QPenPtr pen =
         assets.isNull() || lineDefinition < 0 ? QPenPtr() : assets->GetPen(lineDefinition, qreal(scaleFactor));
     if (pen.isNull()) return std::nullopt;

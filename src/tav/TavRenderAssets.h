@@ -116,14 +116,14 @@ class TavEncRenderAssets {
   TavEncRenderAssets(TavRenderAssetsPtr renderAssets, QPenPtr pen, QBrushPtr brush, TavQImagePtr lineImage,
                      TavQImagePtr areaImage);
 
-  QPenPtr GetPen() const { return m_pen; }
+  const QPenPtr& GetPen() const { return m_pen; }
   // The own pen when there is one, else the render assets' cached pen of the line definition.
   QPenPtr GetPen(Int32 lineIndex, qreal scaleFactor) const;
-  QBrushPtr GetBrush() const { return m_brush; }
-  TavQImagePtr GetAreaImage() const { return m_areaImage; }
-  TavQImagePtr GetLineImage() const { return m_lineImage; }
-  QBrushPtr overlayBrush() const { return m_overlayBrush; }
-  TavRenderAssetsPtr GetRenderAssets() const { return m_renderAssets; }
+  const QBrushPtr& GetBrush() const { return m_brush; }
+  const TavQImagePtr& GetAreaImage() const { return m_areaImage; }
+  const TavQImagePtr& GetLineImage() const { return m_lineImage; }
+  const QBrushPtr& overlayBrush() const { return m_overlayBrush; }
+  const TavRenderAssetsPtr& GetRenderAssets() const { return m_renderAssets; }
   bool hasPen() const { return !m_pen.isNull(); }
   bool hasBrush() const { return !m_brush.isNull(); }
   bool hasAreaImage() const { return !m_areaImage.isNull(); }

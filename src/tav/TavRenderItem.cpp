@@ -140,22 +140,22 @@ TavRenderItem::TavRenderItem(const TavVectorObject& vectorObject, const TavFileP
 {
 }
 
-TavRenderItem::TavRenderItem(int featureId, float zOrder, int featureType, const TavFilePtr& file,
+TavRenderItem::TavRenderItem(int featureId, float zOrder, int featureType, TavFileWeakPtr file,
                              RenderImageInfoPtr imageInfo, unsigned char renderOrder)
     : TavRenderItem(featureId, zOrder, featureType)
 {
-  m_tavFile = file;
+  m_tavFile = std::move(file);
   m_renderImageInfo = std::move(imageInfo);
   m_hasImage = m_renderImageInfo->hasImage();
   m_iconPixelOffset = {-m_renderImageInfo->x(), -m_renderImageInfo->y()};
   m_renderOrder = renderOrder;
 }
 
-TavRenderItem::TavRenderItem(int featureId, float zOrder, int featureType, const TavFilePtr& file,
+TavRenderItem::TavRenderItem(int featureId, float zOrder, int featureType, TavFileWeakPtr file,
                              RenderTextInfoPtr textInfo, unsigned char textGrouping)
     : TavRenderItem(featureId, zOrder, featureType)
 {
-  m_tavFile = file;
+  m_tavFile = std::move(file);
   m_renderTextInfo = std::move(textInfo);
   m_textGrouping = textGrouping;
   if (!m_renderTextInfo.isNull() && m_renderTextInfo->hasText()) {

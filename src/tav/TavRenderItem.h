@@ -283,11 +283,11 @@ class TavRenderItem : public RenderItemBase {
   TavRenderItem();
   TavRenderItem(int featureId, float zOrder, int featureType);
   TavRenderItem(const TavVectorObject& vectorObject, const TavFilePtr& file, const TavTileId& tileId);
-  // A picture item; imageInfo must not be null.
-  TavRenderItem(int featureId, float zOrder, int featureType, const TavFilePtr& file, RenderImageInfoPtr imageInfo,
+  // A picture item; imageInfo must not be null. The item keeps only a weak pointer to the file.
+  TavRenderItem(int featureId, float zOrder, int featureType, TavFileWeakPtr file, RenderImageInfoPtr imageInfo,
                 unsigned char renderOrder);
   // A text item; a non-empty text fixes its placement now.
-  TavRenderItem(int featureId, float zOrder, int featureType, const TavFilePtr& file, RenderTextInfoPtr textInfo,
+  TavRenderItem(int featureId, float zOrder, int featureType, TavFileWeakPtr file, RenderTextInfoPtr textInfo,
                 unsigned char textGrouping);
   // Every field and the unique id; a position list of its own.
   TavRenderItem(const TavRenderItem& other);
@@ -301,7 +301,7 @@ class TavRenderItem : public RenderItemBase {
   TavRenderItem& operator=(TavRenderItem&&) = default;
   ~TavRenderItem() = default;
 
-  void SetFile(const TavFilePtr& file) { m_tavFile = file; }
+  void SetFile(TavFileWeakPtr file) { m_tavFile = std::move(file); }
   TavFilePtr GetFile() const { return m_tavFile.toStrongRef(); }
   unsigned int GetUniqueId() const { return m_uniqueId; }
   void SetFeatureId(Int32 id) { m_featureId = id; }

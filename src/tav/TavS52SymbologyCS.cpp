@@ -257,7 +257,7 @@ void TavS52SymbologyCS::addImage(Int32 featureId, const TavFeaturePtr& feature, 
     if ((id.GetX(true) + id.GetY()) % 2 == 0) return;
   }
   const RenderImageInfoPtr info = CentredPlacement(m_image);
-  TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info,
+  TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file(), info,
                      S52RenderOrder(feature));
   placeAt(item, *geometry, own, orientationFlag);
   if (m_lightsector) item.SetLightSector(true);
@@ -273,10 +273,12 @@ void TavS52SymbologyCS::addHazard(Int32 featureId, TavDepth depth, const TavFeat
   const TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
   if (!own || own->empty()) return;
   const RenderImageInfoPtr info = CentredPlacement(m_image);
-  TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info, 0);
+  TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file(), info, 0);
   placeAt(item, *geometry, own, orientationFlag);
-  const TavViewOptionsPtr view = renderAssets.isNull() ? TavViewOptionsPtr() : renderAssets->viewOptions();
-  const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
+  static const TavViewOptionsPtr noView;
+  static const TavPresentationPtr noPresentation;
+  const TavViewOptionsPtr& view = renderAssets.isNull() ? noView : renderAssets->viewOptions();
+  const TavPresentationPtr& presentation = renderAssets.isNull() ? noPresentation : renderAssets->presentation();
   if (depth.IsValid() && !view.isNull()) {
     item.SetDepth(depth + view->offset());
     if (!presentation.isNull()) {
@@ -307,7 +309,7 @@ void TavS52SymbologyCS::addText(Int32 featureId, const QString& text, const TavF
   const RenderTextInfoPtr info =
       RenderTextInfoPtr::create(text, TavTextJustificationType_Centered, TavTextVerticalJustificationType_Centered,
                                 short(font.isNull() ? 10 : font->pointSize()), 0, 0, 10, font, fontPen, outlinePen);
-  TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info, 23);
+  TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file(), info, 23);
   const TavRenderPositionVectorPtr positions = geometry->GetRenderPositions();
   if (!positions || positions->empty()) return;
   item.ShareRenderPositions(positions);

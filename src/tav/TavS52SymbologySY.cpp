@@ -45,7 +45,7 @@ void TavS52SymbologySY::PreRender(Int32 featureId, const TavRenderAssetsPtr& ren
     if ((id.GetX(true) + id.GetY()) % 2 == 0) return;
   }
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType());
-  item.SetFile(vectorTile->file().toStrongRef());
+  item.SetFile(vectorTile->file());
   item.SetRenderOrder(S52RenderOrder(feature));
   item.SetSvgSymbolIndex(m_symbolIndex);
   bool applies = false;

@@ -240,7 +240,7 @@ void TavS52SymbologyTX::CreateRenderItem(Int32 featureId, const QString& format,
   if (m_verticalJustification == 1) vertical = TavTextVerticalJustificationType_Bottom;
   if (m_verticalJustification == 2) vertical = TavTextVerticalJustificationType_Centered;
   const RenderTextInfoPtr info = placement(text, horizontal, vertical);
-  TavRenderItem item(featureId, feature->zOrder(), TavFeatureTypes_ENC, vectorTile->file().toStrongRef(), info,
+  TavRenderItem item(featureId, feature->zOrder(), TavFeatureTypes_ENC, vectorTile->file(), info,
                      byte(m_textGrouping));
   const bool chartUp = TavS52SymbologyAssets::forceChartUp(feature);
   const bool orient = feature->hasEncAttribute(TavEncAttributeAcronym_ORIENT);

@@ -57,7 +57,7 @@ struct TavVectorObject::ChainWalk {
 TavVectorObject::TavVectorObject(TavFeaturePtr feature, VectorObjectStruct objectStruct,
                                  VectorTileHeaderStruct tileHeader, const TavVectorTables& tables,
                                  const std::vector<QPointF>& points, const std::vector<TavSounding>& soundings,
-                                 TavFilePtr a_tavFile, bool)
+                                 const TavFilePtr& a_tavFile, bool)
     : m_objectStruct(objectStruct), m_feature(std::move(feature))
 {
   const TavGeometryType type = TavGeometryType(objectStruct.GeometryType);

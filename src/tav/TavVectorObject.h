@@ -45,7 +45,7 @@ class TavVectorObject {
   // "Unsupported geometry type.". useEnc is accepted and has no effect.
   TavVectorObject(TavFeaturePtr feature, VectorObjectStruct objectStruct, VectorTileHeaderStruct tileHeader,
                   const TavVectorTables& tables, const std::vector<QPointF>& points,
-                  const std::vector<TavSounding>& soundings, TavFilePtr a_tavFile, bool useEnc);
+                  const std::vector<TavSounding>& soundings, const TavFilePtr& a_tavFile, bool useEnc);
 
   // A chain of the Pointer record's vertices (copied into `blocks` when given); one of fewer than
   // two points gets no extensions and no start offset.

@@ -354,15 +354,19 @@ void TavVectorTile::buildObjects(const byte* data, Int64 payloadSize, const TavF
                                data + h.m_chainTableOffset,
                                Int32((payloadSize - h.m_chainTableOffset) / ChainStruct::StoredSize), &pointBlocks,
                                TavArena::Monotonic(std::max<size_t>(selected.size(), 8) * GeometryBytes)};
+  // The ENC table taken once for the load, not once for each of its features.
+  const TavFeatureTablePtr encTable = m_useEnc ? file->GetEncFeatureTable() : TavFeatureTablePtr();
   for (size_t i = 0; i < selected.size(); ++i) {
     const VectorObjectStruct& record = selected[i];
-    TavFeaturePtr feature = i < held.size() ? held[i] : TavFeaturePtr();
+    TavFeaturePtr feature = i < held.size() ? std::move(held[i]) : TavFeaturePtr();
     // The pre-load fills the plain table's cache only: an ENC feature, already selected by the
     // filter above, is read from its own table whether cached or not.
-    if (!feature)
-      feature = m_useEnc ? file->GetEncFeature(record.FeatureId, false) : file->GetFeature(record.FeatureId, filter);
+    if (!feature && m_useEnc)
+      feature = encTable.isNull() ? TavFeaturePtr() : encTable->getFeature(record.FeatureId, false);
+    else if (!feature)
+      feature = file->GetFeature(record.FeatureId, filter);
     if (!feature) continue;
-    addObject(TavVectorObject(feature, record, m_header, tables, points, soundings, file, m_useEnc));
+    addObject(TavVectorObject(std::move(feature), record, m_header, tables, points, soundings, file, m_useEnc));
   }
   if (!m_objects.empty()) m_zOrders.back().m_end = m_objects.size();
 }
@@ -824,7 +828,7 @@ void TavVectorTile::addSoundingRenderItem(const TavVectorObject& object, TavRend
   }
 }
 
-void TavVectorTile::AddEncRenderItem(TavRenderItem item, TavFeaturePtr)
+void TavVectorTile::AddEncRenderItem(TavRenderItem item, const TavFeaturePtr&)
 {
   if (m_encRenderItems.isNull()) m_encRenderItems.reset(new TavRenderItemVector());
   m_encRenderItems->push_back(std::move(item));
@@ -843,7 +847,7 @@ void TavVectorTile::PreRender(const TavTileId& targetTileId, double encScaleFact
     })));
   for (const TavVectorObject& object : m_objects) {
     if (targetTileId.GetLevel() < object.minLevel()) continue;
-    const TavGeometryPtr geometry = object.geometry();
+    const TavGeometryPtr& geometry = object.geometry();
     if (object.hasEnc() && geometry != nullptr && geometry->isPoint() && transform.m11() != 1.0) {
       const TavRenderPositionVectorPtr positions = geometry->GetRenderPositions();
       if (positions != nullptr && !positions->empty()) {
@@ -851,7 +855,8 @@ void TavVectorTile::PreRender(const TavTileId& targetTileId, double encScaleFact
         if (p.x() < 0 || p.x() > 1 || p.y() < 0 || p.y() > 1) continue;
       }
     }
-    object.feature()->PreRender(object.featureId(), m_renderAssets, geometry, self, transform, encScaleFactor);
+    const TavFeaturePtr& feature = object.feature();
+    feature->PreRender(feature, object.featureId(), m_renderAssets, geometry, self, transform, encScaleFactor);
   }
 }
 
@@ -1003,7 +1008,7 @@ void TavVectorTile::RenderObjectRange(QPainter& painter, size_t begin, size_t en
       continue;
     }
     if (feature->mayDrawItself()) linePens.restore();
-    const bool drewItself = feature->Render(painter, scaleFactor, m_renderAssets, object.geometry(),
+    const bool drewItself = feature->Render(feature, painter, scaleFactor, m_renderAssets, object.geometry(),
                                             m_tileRenderAssets, context);
     if (drewItself) continue;
     if (feature->lineDefinitionIndex() != lastLineDefinitionIndex) {
