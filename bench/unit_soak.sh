@@ -15,6 +15,8 @@
 # rotation, and the visit then stays on the view reached), and 3 s later samples it into
 # ROOT.home with the view's number; the same fit over the visits that reached the home view is
 # the growth kept in one state, apart from what the view on screen holds.
+# The root is seeded with every view's display key on (SOAK_VIEWS=0 leaves the factory's
+# choice), so that the views the walk's menus could show are in the tour's rotation too.
 # SOAK_SEED fixes the key sequence; SOAK_KEEP=1 keeps the root;
 # SOAK_WRAP="heaptrack -o FILE" (or another wrapper) runs the unit under it, to find what grows
 # (the samples are still the unit's own process).
@@ -56,6 +58,14 @@ wait_log() {
 }
 
 hostctl seed || fail "seed failed"
+# Every view's display key but the diagnostic and service views' (one seed takes at most 32).
+view_keys=(SV2D SVBD SVDH SVDO SVDS SVDZ SVP2 SVP4 SVP5 SVPD SVPH SVS2 SVSH SVSO SVSS SVSV SVSZ
+           SVC1 SVC2 SVC6 SVCB SVCO SVCQ SVCS SVI2 SVP3 SVHI SVCC SVIC SVNA SVRD SVRC SVDR)
+if [ "${SOAK_VIEWS:-1}" != 0 ]; then
+  for i in 0 24; do
+    hostctl seed $(printf '%s=1 ' "${view_keys[@]:$i:24}") || fail "seeding the views failed"
+  done
+fi
 KORVEL_HOST_ROOT=$root "$build/ornax-gen-sonarsim" >/dev/null || fail "ornax-gen-sonarsim failed"
 net=
 unshare --net true 2>/dev/null && net="unshare --net --"
@@ -80,7 +90,7 @@ wait_log "T_STARTUP_vStartSystem: system state 4" 30 || fail "not in simulation"
 find_unit || fail "no ornax process under $pid"
 
 # Warm-up before the samples (SOAK_TOUR=0 leaves it out): VIEW through every view of the rotation
-# until the start view is back (40 presses at most), on each view the zoom keys through their range
+# until the start view is back (80 presses at most), on each view the zoom keys through their range
 # and back, so that the views' pictures and the chart's picture pool and tile caches have been
 # filled once before the walk. The resident size is read before and after it.
 view_now() { KORVEL_HOST_ROOT=$root "$build/korvel-hostctl" status 2>/dev/null | awk '$1 == "view" {print $2}'; }
@@ -89,8 +99,23 @@ if [ "${SOAK_TOUR:-1}" != 0 ]; then
   tour_start=$(date +%s)
   tour_rss=$(awk '/^VmRSS:/ {print $2}' /proc/$unit/status)
   first=$(view_now)
+  # The views register over the first seconds of the simulation (a view the tour passed before
+  # it was there would be shown first by the walk): VIEW round the rotation until a pass meets
+  # no view it had not met before.
+  seen=" $first "
+  for pass in 1 2 3 4 5 6; do
+    added=0
+    for n in $(seq 80); do
+      hostctl key view tap
+      sleep 1.5
+      v=$(view_now)
+      case "$seen" in *" $v "*) ;; *) seen="$seen$v "; added=1 ;; esac
+      [ "$v" = "$first" ] && break
+    done
+    [ $added = 0 ] && break
+  done
   views=0
-  while [ $views -lt 40 ]; do
+  while [ $views -lt 80 ]; do
     for k in zoomin zoomin zoomin zoomin zoomin zoomin zoomout zoomout zoomout zoomout zoomout zoomout \
              zoomout zoomout zoomout zoomout zoomout zoomout zoomin zoomin zoomin zoomin zoomin zoomin; do
       hostctl key $k tap
@@ -101,7 +126,7 @@ if [ "${SOAK_TOUR:-1}" != 0 ]; then
     sleep 1.5
     [ "$(view_now)" = "$first" ] && break
   done
-  tour_rss="$((tour_rss / 1024)) MB before a tour of $views views ($(($(date +%s) - tour_start)) s), $(( $(awk '/^VmRSS:/ {print $2}' /proc/$unit/status) / 1024 )) MB after it"
+  tour_rss="$((tour_rss / 1024)) MB before a tour of $views views (${seen# }) ($(($(date +%s) - tour_start)) s), $(( $(awk '/^VmRSS:/ {print $2}' /proc/$unit/status) / 1024 )) MB after it"
 fi
 
 keys=(menu exit view zoomin zoomout mark goto info north south west east)
