@@ -40,9 +40,28 @@ static const MUTEX s_Resource[ACCUMULATOR_BEAMS] = {RES_ACC_83, RES_ACC_200, RES
 
 static U8 s_au8PPIData[MSS_COLUMNS][MSS_COLUMN_SAMPLES];
 static U32 s_u32PPISamples[MSS_COLUMNS];
-// The columns written since the store was last cleared: only those are cleared, so that the
-// pages of a store no 360 view has used are never touched and cost no memory.
-static BOOLEAN s_abPPIWritten[MSS_COLUMNS];
+// The columns lie packed at one stride, the longest column written since the last clear rounded
+// up to a cache line, not 10,000 samples apart: a sweep of a short range keeps about a tenth of
+// each column, and packed its columns share pages, so that the store holds in memory about what
+// its pings hold. The stride grows with a longer column; a clear starts it again at none.
+static U32 s_u32PPIStride = 0;
+
+static U8* s_ppiColumn(U32 u32column)
+{
+  return reinterpret_cast<U8*>(s_au8PPIData) + (size_t)u32column * s_u32PPIStride;
+}
+
+// Moves the columns apart to a stride that holds u32Samples, from the last column down, so that
+// none is overwritten before it has moved.
+static void s_widenPPIStride(U32 u32Samples)
+{
+  U32 stride = (u32Samples + 63) / 64 * 64;
+  if (stride > MSS_COLUMN_SAMPLES) stride = MSS_COLUMN_SAMPLES;
+  U8* base = reinterpret_cast<U8*>(s_au8PPIData);
+  for (U32 u = MSS_COLUMNS; u-- > 0;)
+    if (s_u32PPISamples[u]) memmove(base + (size_t)u * stride, base + (size_t)u * s_u32PPIStride, s_u32PPISamples[u]);
+  s_u32PPIStride = stride;
+}
 
 static BOOLEAN bNoiseTooHighFlag[ACCUMULATOR_BEAMS];
 static U32 s_u32DampedNoiseValue[NOISE_BEAMS];
@@ -361,8 +380,8 @@ void T_N_PROCESS_vRefreshMssRtsDataForDisplay(BEAM Beam, U8* pu8DisplayDestinati
     // Only the ping's own samples: a column is read no further, and the store's pages past a
     // short sweep's range are never touched.
     const U32 n = a.u32RtsSamples < MSS_COLUMN_SAMPLES ? a.u32RtsSamples : MSS_COLUMN_SAMPLES;
-    memcpy(s_au8PPIData[u32column], a.pu8RtsData, n);
-    s_abPPIWritten[u32column] = TRUE;
+    if (n > s_u32PPIStride) s_widenPPIStride(n);
+    memcpy(s_ppiColumn(u32column), a.pu8RtsData, n);
     s_u32PPISamples[u32column] = n;
   }
   L_MUTEX_Unlock(RES_MSS);
@@ -374,19 +393,19 @@ void T_N_PROCESS_vFetchMssRtsDataForDisplay(U8* pu8DisplayDestination, U32 u32In
   if (!pu8DisplayDestination) return;
   L_MUTEX_LockWait(RES_MSS);
   if (u32column < MSS_COLUMNS)
-    s_resample(s_au8PPIData[u32column], s_u32PPISamples[u32column], u32InputOffset, u32InputSamplesToUse,
+    s_resample(s_ppiColumn(u32column), s_u32PPISamples[u32column], u32InputOffset, u32InputSamplesToUse,
                pu8DisplayDestination, u32SizeOfDestination);
   else
     memset(pu8DisplayDestination, 0, u32SizeOfDestination);
   L_MUTEX_Unlock(RES_MSS);
 }
 
+// A column is read no further than its count, so the samples themselves need not be cleared (and
+// the pages of a store no 360 view has used are never touched).
 void T_N_PROCESS_vClearMssBuffer(void)
 {
-  for (U32 u = 0; u < MSS_COLUMNS; ++u)
-    if (s_abPPIWritten[u]) memset(s_au8PPIData[u], 0, s_u32PPISamples[u]);
-  memset(s_abPPIWritten, 0, sizeof s_abPPIWritten);
   memset(s_u32PPISamples, 0, sizeof s_u32PPISamples);
+  s_u32PPIStride = 0;
 }
 
 // ---- noise ----

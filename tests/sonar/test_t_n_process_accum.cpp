@@ -289,6 +289,42 @@ TEST_F(Accumulators, The360StoreKeepsAtMostTenThousandSamplesAndRefusesSectorsOu
   EXPECT_EQ(stored, std::vector<U8>(100, 0)) << "written again after a clear";
 }
 
+// Short pings fill every column, then longer ones some of them: each column reads back its own
+// ping, the short ones moved apart intact, and a column shortened again reads no further.
+TEST_F(Accumulators, The360StoreKeepsEachColumnAsItsPingsLengthsChange)
+{
+  T_N_PROCESS_vClearMssBuffer();
+  auto write = [](U32 column, U32 samples, U8 level) {
+    AccumPing p(BEAM_SIDE_LEFT, samples, level);
+    for (U32 i = 0; i < samples; i++) p.samples[i] = (U8)(level + i);
+    Place(BEAM_SIDE_LEFT, p);
+    std::vector<U8> out(samples);
+    T_N_PROCESS_vRefreshMssRtsDataForDisplay(BEAM_SIDE_LEFT, out.data(), 0, samples, samples, column);
+  };
+  auto read = [](U32 column, U32 offset, U32 samples) {
+    std::vector<U8> v(samples, 0xEE);
+    T_N_PROCESS_vFetchMssRtsDataForDisplay(v.data(), offset, samples, samples, column);
+    return v;
+  };
+  auto ramp = [](U8 level, U32 offset, U32 samples) {
+    std::vector<U8> v(samples);
+    for (U32 i = 0; i < samples; i++) v[i] = (U8)(level + offset + i);
+    return v;
+  };
+  for (U32 c = 0; c < MSS_COLUMNS; c++) write(c, 70, (U8)c);
+  write(1, 5000, 3);
+  write(MSS_COLUMNS - 1, 10000, 9);
+  write(2, 40, 200);
+  for (U32 c : {0u, 3u, 1000u, MSS_COLUMNS - 2}) EXPECT_EQ(read(c, 0, 70), ramp((U8)c, 0, 70)) << "column " << c;
+  EXPECT_EQ(read(1, 4900, 100), ramp(3, 4900, 100));
+  EXPECT_EQ(read(MSS_COLUMNS - 1, 9900, 100), ramp(9, 9900, 100));
+  EXPECT_EQ(read(2, 0, 40), ramp(200, 0, 40));
+  EXPECT_EQ(read(2, 40, 30), std::vector<U8>(30, 0)) << "past the shorter ping";
+  EXPECT_EQ(read(0, 70, 100), std::vector<U8>(100, 0));
+  T_N_PROCESS_vClearMssBuffer();
+  EXPECT_EQ(read(1, 0, 100), std::vector<U8>(100, 0));
+}
+
 TEST_F(Accumulators, BeamsOutOfRangeAreRefused)
 {
   AccumPing p(7, 100, 10, 10);
