@@ -55,8 +55,12 @@ void DecodeDefinitions(const QByteArray& data, const TavDictionaryPtr& dictionar
 void TavFeatureCache::insert(int index, TavFeaturePtr feature)
 {
   if (m_capacity <= 0) return;
-  // the index's room for a full cache at once (its buckets only): no rehash as it fills
-  if (m_slotOf.capacity() == 0) m_slotOf.reserve(m_capacity);
+  if (m_places.empty()) {
+    size_t places = 16;
+    while (places < 2 * size_t(m_capacity)) places *= 2;
+    m_places.assign(places, Place());
+    m_mask = places - 1;
+  }
   int slot;
   if (int(m_slots.size()) - 1 < m_capacity) {
     slot = int(m_slots.size());
@@ -64,19 +68,44 @@ void TavFeatureCache::insert(int index, TavFeaturePtr feature)
   } else {
     slot = m_slots[0].newer;  // the oldest
     unlink(slot);
-    m_slotOf.remove(m_slots[size_t(slot)].index);
+    unplace(m_slots[size_t(slot)].index);
   }
   Slot& s = m_slots[size_t(slot)];
   s.index = index;
   s.feature = std::move(feature);
-  m_slotOf.insert(index, slot);
+  place(index, slot);
   linkNewest(slot);
+}
+
+void TavFeatureCache::place(int index, int slot)
+{
+  size_t at = home(index);
+  while (m_places[at].index >= 0) at = (at + 1) & m_mask;
+  m_places[at] = Place{index, slot};
+}
+
+// Backward-shift deletion: each later place of the probe run that may move into the gap does,
+// so that a lookup still stops at the first empty place.
+void TavFeatureCache::unplace(int index)
+{
+  const int found = placeOf(index);
+  if (found < 0) return;
+  size_t gap = size_t(found);
+  for (size_t at = (gap + 1) & m_mask; m_places[at].index >= 0; at = (at + 1) & m_mask) {
+    const size_t wants = home(m_places[at].index);
+    // the entry may fill the gap when its home is not cyclically within (gap, at]
+    if (((at - wants) & m_mask) >= ((at - gap) & m_mask)) {
+      m_places[gap] = m_places[at];
+      gap = at;
+    }
+  }
+  m_places[gap] = Place();
 }
 
 void TavFeatureCache::clear()
 {
   m_slots.assign(1, Slot());
-  m_slotOf.clear();
+  std::fill(m_places.begin(), m_places.end(), Place());
 }
 
 TavFeatureDefinitionTable::TavFeatureDefinitionTable(TavDictionaryPtr dictionary, TavQFilePtr featureTableFile,
