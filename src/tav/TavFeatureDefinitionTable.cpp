@@ -285,11 +285,35 @@ qint64 TavFeatureDefinitionTable::readValues(const TavFeatureDefinitionPtr& defi
   if (!viaDecryptor && m_featureValuesFilePtr.isNull())
     throw TavException("Both feature values file/decryptor streams are null!");
   if (!definition->hasAttributes()) return 0;
+  if (!viaDecryptor && definition->attributesSize() <= ValuesWindowBytes)
+    return readWindowedValues(Int64(attributeOffset), definition->attributesSize(), values);
   QIODevice* device = viaDecryptor ? static_cast<QIODevice*>(m_featureValuesDecryptor.data())
                                    : m_featureValuesFilePtr.data();
   const Int64 at = viaDecryptor ? Int64(attributeOffset) : m_featureValuesPos + Int64(attributeOffset);
   if (!moveTo(device, at, viaDecryptor)) return 0;
   return std::max<qint64>(device->read(reinterpret_cast<char*>(values), definition->attributesSize()), 0);
+}
+
+// The plain file's values at offset (within the values block, where readableDefinition put
+// the whole read) from the window, read anew from offset when they are not all in it: the same
+// bytes and count as a read of the file there, which a short file cuts as it cuts the window.
+qint64 TavFeatureDefinitionTable::readWindowedValues(Int64 offset, qint64 size, byte* values)
+{
+  const bool inWindow = m_valuesWindowAt >= 0 && offset >= m_valuesWindowAt &&
+                        offset + size <= m_valuesWindowAt + m_valuesWindowCount;
+  if (!inWindow) {
+    m_valuesWindowAt = -1;
+    QIODevice* device = m_featureValuesFilePtr.data();
+    if (!moveTo(device, m_featureValuesPos + offset, false)) return 0;
+    const qint64 wanted = std::clamp<qint64>(m_featureValuesSize - offset, size, ValuesWindowBytes);
+    const qint64 got = device->read(reinterpret_cast<char*>(m_valuesWindow), wanted);
+    if (got <= 0) return 0;
+    m_valuesWindowAt = offset;
+    m_valuesWindowCount = got;
+  }
+  const qint64 n = std::min(size, m_valuesWindowAt + m_valuesWindowCount - offset);
+  std::copy_n(m_valuesWindow + (offset - m_valuesWindowAt), n, values);
+  return n;
 }
 
 void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects, int objectCount,

@@ -158,6 +158,7 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   void readWindow(QIODevice* device, int first);
   // Reads the definition's values into `values` (attributesSize bytes); the count read.
   qint64 readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset, byte* values);
+  qint64 readWindowedValues(Int64 offset, qint64 size, byte* values);
   // The table's own definition of the record (a reference into the definitions).
   const TavFeatureDefinitionPtr& recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const;
   TavFeaturePtr cache(int index, TavFeaturePtr feature);
@@ -180,6 +181,12 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   byte m_window[WindowRecords * 8];  // records m_windowFirst onwards, as read
   int m_windowFirst = 0;
   int m_windowCount = 0;
+  // The values block read a window at a time, as the records: a tile's features' values mostly
+  // follow one another, and a read of the file for each was most of a feature's reading.
+  static constexpr qint64 ValuesWindowBytes = 4096;
+  byte m_valuesWindow[ValuesWindowBytes];  // the plain file's values from m_valuesWindowAt on
+  Int64 m_valuesWindowAt = -1;             // an offset in the block; -1: none read
+  qint64 m_valuesWindowCount = 0;
   TavDictionaryPtr m_encDictionary;
   QMutex m_mutex;
 };
