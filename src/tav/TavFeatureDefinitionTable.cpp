@@ -75,6 +75,14 @@ void TavFeatureCache::insert(int index, TavFeaturePtr feature)
   s.feature = std::move(feature);
   place(index, slot);
   linkNewest(slot);
+  // The next insert of a full cache lets go of the oldest feature, made thousands of features
+  // ago and long out of the processor's caches: its count (beside the feature, where the pool
+  // made both) is asked for now, not waited on then.
+  if (int(m_slots.size()) - 1 >= m_capacity)
+    if (const TavFeature* oldest = m_slots[size_t(m_slots[0].newer)].feature.get()) {
+      __builtin_prefetch(oldest);
+      __builtin_prefetch(reinterpret_cast<const char*>(oldest) - 16);
+    }
 }
 
 void TavFeatureCache::place(int index, int slot)
