@@ -55,8 +55,12 @@ void DecodeDefinitions(const QByteArray& data, const TavDictionaryPtr& dictionar
 void TavFeatureCache::insert(int index, TavFeaturePtr feature)
 {
   if (m_capacity <= 0) return;
-  // the index's room for a full cache at once (its buckets only): no rehash as it fills
-  if (m_slotOf.capacity() == 0) m_slotOf.reserve(m_capacity);
+  if (m_places.empty()) {
+    size_t places = 16;
+    while (places < 2 * size_t(m_capacity)) places *= 2;
+    m_places.assign(places, Place());
+    m_mask = places - 1;
+  }
   int slot;
   if (int(m_slots.size()) - 1 < m_capacity) {
     slot = int(m_slots.size());
@@ -64,19 +68,52 @@ void TavFeatureCache::insert(int index, TavFeaturePtr feature)
   } else {
     slot = m_slots[0].newer;  // the oldest
     unlink(slot);
-    m_slotOf.remove(m_slots[size_t(slot)].index);
+    unplace(m_slots[size_t(slot)].index);
   }
   Slot& s = m_slots[size_t(slot)];
   s.index = index;
   s.feature = std::move(feature);
-  m_slotOf.insert(index, slot);
+  place(index, slot);
   linkNewest(slot);
+  // The next insert of a full cache lets go of the oldest feature, made thousands of features
+  // ago and long out of the processor's caches: its count (beside the feature, where the pool
+  // made both) is asked for now, not waited on then.
+  if (int(m_slots.size()) - 1 >= m_capacity)
+    if (const TavFeature* oldest = m_slots[size_t(m_slots[0].newer)].feature.get()) {
+      __builtin_prefetch(oldest);
+      __builtin_prefetch(reinterpret_cast<const char*>(oldest) - 16);
+    }
+}
+
+void TavFeatureCache::place(int index, int slot)
+{
+  size_t at = home(index);
+  while (m_places[at].index >= 0) at = (at + 1) & m_mask;
+  m_places[at] = Place{index, slot};
+}
+
+// Backward-shift deletion: each later place of the probe run that may move into the gap does,
+// so that a lookup still stops at the first empty place.
+void TavFeatureCache::unplace(int index)
+{
+  const int found = placeOf(index);
+  if (found < 0) return;
+  size_t gap = size_t(found);
+  for (size_t at = (gap + 1) & m_mask; m_places[at].index >= 0; at = (at + 1) & m_mask) {
+    const size_t wants = home(m_places[at].index);
+    // the entry may fill the gap when its home is not cyclically within (gap, at]
+    if (((at - wants) & m_mask) >= ((at - gap) & m_mask)) {
+      m_places[gap] = m_places[at];
+      gap = at;
+    }
+  }
+  m_places[gap] = Place();
 }
 
 void TavFeatureCache::clear()
 {
   m_slots.assign(1, Slot());
-  m_slotOf.clear();
+  std::fill(m_places.begin(), m_places.end(), Place());
 }
 
 TavFeatureDefinitionTable::TavFeatureDefinitionTable(TavDictionaryPtr dictionary, TavQFilePtr featureTableFile,
@@ -256,11 +293,35 @@ qint64 TavFeatureDefinitionTable::readValues(const TavFeatureDefinitionPtr& defi
   if (!viaDecryptor && m_featureValuesFilePtr.isNull())
     throw TavException("Both feature values file/decryptor streams are null!");
   if (!definition->hasAttributes()) return 0;
+  if (!viaDecryptor && definition->attributesSize() <= ValuesWindowBytes)
+    return readWindowedValues(Int64(attributeOffset), definition->attributesSize(), values);
   QIODevice* device = viaDecryptor ? static_cast<QIODevice*>(m_featureValuesDecryptor.data())
                                    : m_featureValuesFilePtr.data();
   const Int64 at = viaDecryptor ? Int64(attributeOffset) : m_featureValuesPos + Int64(attributeOffset);
   if (!moveTo(device, at, viaDecryptor)) return 0;
   return std::max<qint64>(device->read(reinterpret_cast<char*>(values), definition->attributesSize()), 0);
+}
+
+// The plain file's values at offset (within the values block, where readableDefinition put
+// the whole read) from the window, read anew from offset when they are not all in it: the same
+// bytes and count as a read of the file there, which a short file cuts as it cuts the window.
+qint64 TavFeatureDefinitionTable::readWindowedValues(Int64 offset, qint64 size, byte* values)
+{
+  const bool inWindow = m_valuesWindowAt >= 0 && offset >= m_valuesWindowAt &&
+                        offset + size <= m_valuesWindowAt + m_valuesWindowCount;
+  if (!inWindow) {
+    m_valuesWindowAt = -1;
+    QIODevice* device = m_featureValuesFilePtr.data();
+    if (!moveTo(device, m_featureValuesPos + offset, false)) return 0;
+    const qint64 wanted = std::clamp<qint64>(m_featureValuesSize - offset, size, ValuesWindowBytes);
+    const qint64 got = device->read(reinterpret_cast<char*>(m_valuesWindow), wanted);
+    if (got <= 0) return 0;
+    m_valuesWindowAt = offset;
+    m_valuesWindowCount = got;
+  }
+  const qint64 n = std::min(size, m_valuesWindowAt + m_valuesWindowCount - offset);
+  std::copy_n(m_valuesWindow + (offset - m_valuesWindowAt), n, values);
+  return n;
 }
 
 void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects, int objectCount,

@@ -33,16 +33,16 @@ class TavFeatureCache {
   // The feature at index, made the newest; null when it is not kept.
   TavFeaturePtr find(int index)
   {
-    const auto found = m_slotOf.constFind(index);
-    if (found == m_slotOf.cend()) return {};
-    const int slot = *found;
+    const int place = placeOf(index);
+    if (place < 0) return {};
+    const int slot = m_places[size_t(place)].slot;
     if (m_slots[0].older != slot) {
       unlink(slot);
       linkNewest(slot);
     }
     return m_slots[size_t(slot)].feature;
   }
-  bool contains(int index) const { return m_slotOf.contains(index); }
+  bool contains(int index) const { return placeOf(index) >= 0; }
   // Keeps a feature not kept yet as the newest, letting go of the oldest when full.
   void insert(int index, TavFeaturePtr feature);
   void clear();
@@ -68,9 +68,29 @@ class TavFeatureCache {
     m_slots[0].older = slot;
   }
 
+  // The index from feature index to slot: open addressing with linear probing over twice the
+  // capacity's places (a power of two), which a hashed container's nodes and rehashing cost
+  // several times over at every feature of a cold frame.
+  struct Place {
+    int index = -1;  // -1: empty
+    int slot = 0;
+  };
+  size_t home(int index) const { return (quint32(index) * 0x9E3779B1u) & m_mask; }
+  int placeOf(int index) const
+  {
+    if (m_places.empty()) return -1;
+    for (size_t at = home(index);; at = (at + 1) & m_mask) {
+      if (m_places[at].index == index) return int(at);
+      if (m_places[at].index < 0) return -1;
+    }
+  }
+  void place(int index, int slot);
+  void unplace(int index);
+
   int m_capacity;
   std::vector<Slot> m_slots;
-  QHash<int, int> m_slotOf;  // feature index -> slot
+  std::vector<Place> m_places;
+  size_t m_mask = 0;
 };
 
 class TavFeatureDefinitionTable : public TavFeatureTableInterface {
@@ -138,6 +158,7 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   void readWindow(QIODevice* device, int first);
   // Reads the definition's values into `values` (attributesSize bytes); the count read.
   qint64 readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset, byte* values);
+  qint64 readWindowedValues(Int64 offset, qint64 size, byte* values);
   // The table's own definition of the record (a reference into the definitions).
   const TavFeatureDefinitionPtr& recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const;
   TavFeaturePtr cache(int index, TavFeaturePtr feature);
@@ -160,6 +181,12 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   byte m_window[WindowRecords * 8];  // records m_windowFirst onwards, as read
   int m_windowFirst = 0;
   int m_windowCount = 0;
+  // The values block read a window at a time, as the records: a tile's features' values mostly
+  // follow one another, and a read of the file for each was most of a feature's reading.
+  static constexpr qint64 ValuesWindowBytes = 4096;
+  byte m_valuesWindow[ValuesWindowBytes];  // the plain file's values from m_valuesWindowAt on
+  Int64 m_valuesWindowAt = -1;             // an offset in the block; -1: none read
+  qint64 m_valuesWindowCount = 0;
   TavDictionaryPtr m_encDictionary;
   QMutex m_mutex;
 };

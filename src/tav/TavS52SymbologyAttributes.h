@@ -11,9 +11,12 @@
 
 namespace TavLib {
 
-inline TavViewOptionsPtr S52View(const TavRenderAssetsPtr& renderAssets)
+// The assets' view options, by reference (null without assets): asked at every feature, where
+// a copy's count changes cost more than the question.
+inline const TavViewOptionsPtr& S52View(const TavRenderAssetsPtr& renderAssets)
 {
-  return renderAssets.isNull() ? TavViewOptionsPtr() : renderAssets->viewOptions();
+  static const TavViewOptionsPtr none;
+  return renderAssets.isNull() ? none : renderAssets->viewOptions();
 }
 
 // True when the list attribute holds any of the codes; an attribute stored as one integer

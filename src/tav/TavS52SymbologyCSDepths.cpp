@@ -19,7 +19,7 @@ void TavS52SymbologyCS::processDepare02(Int32 featureId, const TavRenderAssetsPt
   const TavEncObjl objl = feature->EncObjl();
   if (objl != TavEncObjl_DEPARE && objl != TavEncObjl_DRGARE && feature->featureType() != TavFeatureTypes_ENC_DEPARE)
     return;
-  const TavViewOptionsPtr view = S52View(renderAssets);
+  const TavViewOptionsPtr& view = S52View(renderAssets);
   std::optional<TavS52SymbologyAC> area;  // on the stack: only its brush is kept
   if (objl == TavEncObjl_DRGARE) {
     TavS52SymbologyLS line(renderAssets, LineStyle_Dashed, 1, QStringLiteral("CHGRF"));
@@ -64,7 +64,7 @@ void TavS52SymbologyCS::processDepval02(Int32, const TavFeaturePtr& feature, Tav
 QString TavS52SymbologyCS::processUdwhaz04(Int32, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
                                            const TavGeometryPtr&, const TavBaseVectorTilePtr&, TavDepth depthValue)
 {
-  const TavViewOptionsPtr view = S52View(renderAssets);
+  const TavViewOptionsPtr& view = S52View(renderAssets);
   if (view.isNull() || !(depthValue <= view->safetyDepth())) return {};
   if (!view->symbolHighlightEnabled()) return {};
   const std::optional<int> watlev = feature->encInt(TavEncAttributeAcronym_WATLEV);

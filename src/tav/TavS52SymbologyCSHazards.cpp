@@ -82,7 +82,7 @@ void TavS52SymbologyCS::processObstrn06(Int32 featureId, const TavRenderAssetsPt
                                         const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                         const TavBaseVectorTilePtr& vectorTile, bool obstrn06)
 {
-  const TavViewOptionsPtr view = S52View(renderAssets);
+  const TavViewOptionsPtr& view = S52View(renderAssets);
   if (view.isNull() || !geometry) return;
   const bool valsou = feature->hasEncAttribute(TavEncAttributeAcronym_VALSOU);
   const int catobs = feature->encInt(TavEncAttributeAcronym_CATOBS).value_or(0);
@@ -140,7 +140,7 @@ void TavS52SymbologyCS::processWrecks04(Int32 featureId, const TavRenderAssetsPt
                                         const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                         const TavBaseVectorTilePtr& vectorTile)
 {
-  const TavViewOptionsPtr view = S52View(renderAssets);
+  const TavViewOptionsPtr& view = S52View(renderAssets);
   const TavDepth sounding = feature->encTavDepth(TavEncAttributeAcronym_VALSOU);
   const int catwrk = feature->encInt(TavEncAttributeAcronym_CATWRK).value_or(0);
   const int watlev = feature->encInt(TavEncAttributeAcronym_WATLEV).value_or(0);

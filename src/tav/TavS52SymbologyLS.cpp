@@ -7,19 +7,21 @@
 #include "TavGeometryInterface.h"
 #include "TavPresentation.h"
 #include "TavS52LineStyle.h"
+#include "TavS52SymbologyAttributes.h"
 #include "TavViewOptions.h"
 
 namespace TavLib {
 
 int S52ColourIndex(const TavRenderAssetsPtr& renderAssets, const QString& token)
 {
-  const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
+  if (renderAssets.isNull()) return 0;
+  const TavPresentationPtr& presentation = renderAssets->presentation();
   return presentation.isNull() ? 0 : presentation->m_encColourNameIndex.value(token, 0);
 }
 
 float S52SymbolScale(const TavRenderAssetsPtr& renderAssets)
 {
-  const TavViewOptionsPtr view = renderAssets.isNull() ? TavViewOptionsPtr() : renderAssets->viewOptions();
+  const TavViewOptionsPtr& view = S52View(renderAssets);
   return view.isNull() ? 1.0f : view->symbolScaleFactor();
 }
 

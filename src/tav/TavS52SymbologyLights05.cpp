@@ -125,7 +125,7 @@ void TavS52SymbologyCS::processLights05(Int32 featureId, const TavRenderAssetsPt
                                         const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                                         const TavBaseVectorTilePtr& vectorTile, TavPointFlags& orientationFlag)
 {
-  const TavViewOptionsPtr view = S52View(renderAssets);
+  const TavViewOptionsPtr& view = S52View(renderAssets);
   const float scale = S52SymbolScale(renderAssets);
   const bool descriptions = !view.isNull() && view->lightSectorTextEnabled();
   const bool sectors = view.isNull() || view->lightSectorsVisible();
@@ -206,7 +206,7 @@ void TavS52SymbologyLights05::PreRender(Int32 featureId, const TavRenderAssetsPt
     m_name = QStringLiteral("Lights05");
   }
   addImage(featureId, feature, geometry, vectorTile, mode);
-  const TavViewOptionsPtr view = S52View(renderAssets);
+  const TavViewOptionsPtr& view = S52View(renderAssets);
   if (view.isNull() || !view->lightSectorTextEnabled() || !m_renderLightSectorText) return;
   TavS52SymbologyTX& description = OwnInstruction<TavS52SymbologyTX>(DescriptionText, renderAssets);
   description.SetLiteralText(getLightSectorText(feature));

@@ -35,7 +35,8 @@ TavS52SymbologySY::TavS52SymbologySY(const QString& instruction, TavRenderAssets
 void TavS52SymbologySY::PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
                                   const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile, double)
 {
-  const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
+  if (renderAssets.isNull()) return;
+  const TavPresentationPtr& presentation = renderAssets->presentation();
   if (presentation.isNull() || presentation->m_svgDictionary.isNull() || m_symbolIndex < 0) return;
   if (!geometry || vectorTile.isNull()) return;
   const TavRenderPositionVectorPtr own = geometry->GetRenderPositions();

@@ -225,14 +225,13 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
       painter.drawGlyphRun(QPointF(pad - shift[size_t(i)] + fx / 64.0, pad + i * h + fy / 64.0), one);
     }
   }
-  // the glyphs in layers of glyphs that share no pixel, each w x h from the line's box's top left
-  std::vector<std::vector<uchar>> layers;
-  std::vector<uchar> inSomeLayer(size_t(w) * size_t(h));  // the pixels no layer need be asked of are 0
+  // the glyphs' pixels, glyph by glyph, as places in the line's box with a pixel more around
+  // it (w + 2 by h + 2), so that a pass's step from a pixel of the box never leaves it
+  const int bw = w + 2;
+  const auto boxAt = [bw](int lx, int ly) { return size_t(ly + 1) * size_t(bw) + size_t(lx + 1); };
+  std::vector<std::pair<size_t, uchar>> pixels;
   int x0 = w, x1 = -1, y0 = h, y1 = -1;  // the pixels they cover
-  bool meets = true;
-  std::vector<std::pair<size_t, uchar>> glyph;
   for (int i = 0; i < n; ++i) {
-    glyph.clear();
     for (int y = 0; y < h; ++y) {
       const QRgb* row = reinterpret_cast<const QRgb*>(bands.constScanLine(i * h + y));
       for (int x = 0; x < bandW; ++x) {
@@ -247,30 +246,31 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
         if (qRed(p) != a || qGreen(p) != a || qBlue(p) != a || x == 0 || y == 0 || x == bandW - 1 || y == h - 1 ||
             lx <= 0 || lx >= w - 1)
           return {};
-        glyph.emplace_back(size_t(y) * size_t(w) + size_t(lx), uchar(a));
+        pixels.emplace_back(boxAt(lx, y), uchar(a));
         x0 = std::min(x0, lx), x1 = std::max(x1, lx), y0 = std::min(y0, y), y1 = std::max(y1, y);
       }
     }
-    if (!meets && std::any_of(glyph.begin(), glyph.end(), [&](const auto& g) { return layers.back()[g.first] != 0; }))
-      meets = true;
-    if (meets && !glyph.empty()) {
-      layers.emplace_back(size_t(w) * size_t(h), uchar(0));
-      meets = false;
-    }
-    for (const auto& [at, a] : glyph) {
-      layers.back()[at] = a;
-      inSomeLayer[at] = 1;
-    }
   }
   auto cover = std::make_shared<Coverage>();
-  if (layers.empty()) return cover;
-  // the passes' offsets in Qt's order, the text's last
-  std::vector<QPoint> passes;
+  if (pixels.empty()) return cover;
+  // each place's coverages in the glyphs' order, the order Qt blends them in (a glyph covers a
+  // place once): place p's are alphas[starts[p]] up to alphas[starts[p + 1]]
+  std::vector<int> starts(size_t(bw) * size_t(h + 2) + 1, 0);
+  for (const auto& [at, a] : pixels) ++starts[at + 1];
+  for (size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
+  std::vector<uchar> alphas(pixels.size());
+  {
+    std::vector<int> next(starts.begin(), starts.end() - 1);
+    for (const auto& [at, a] : pixels) alphas[size_t(next[at]++)] = a;
+  }
+  // the passes' steps in Qt's order, the text's last: a pass offset by (dx, dy) covers a pixel
+  // with the glyphs' coverage of the place (-dx, -dy) from it
+  std::vector<std::ptrdiff_t> passes;
   if (outlined)
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy)
-        if (dx != 0 || dy != 0) passes.emplace_back(dx, dy);
-  passes.emplace_back(0, 0);
+        if (dx != 0 || dy != 0) passes.push_back(-std::ptrdiff_t(dy) * bw - dx);
+  passes.push_back(0);
   const int reach = outlined ? 1 : 0;
   cover->rect = QRect(QPoint(x0 - reach, y0 - reach), QPoint(x1 + reach, y1 + reach)).translated(-pad, -pad);
   std::vector<std::pair<uchar, bool>> blends;
@@ -279,14 +279,11 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
     bool inRun = false;
     for (int x = x0 - reach; x <= x1 + reach; ++x) {
       blends.clear();
+      const size_t here = boxAt(x, y);
       for (size_t k = 0; k < passes.size(); ++k) {
-        const int lx = x - passes[k].x(), ly = y - passes[k].y();
-        if (lx < x0 || ly < y0 || lx > x1 || ly > y1) continue;
-        const size_t at = size_t(ly) * size_t(w) + size_t(lx);
-        if (inSomeLayer[at] == 0) continue;
-        for (const std::vector<uchar>& layer : layers)
-          if (const uchar a = layer[at]; a != 0)
-            blends.emplace_back(a, k + 1 == passes.size());
+        const size_t at = size_t(std::ptrdiff_t(here) + passes[k]);
+        for (int c = starts[at]; c < starts[at + 1]; ++c)
+          blends.emplace_back(alphas[size_t(c)], k + 1 == passes.size());
       }
       const int column = x - (x0 - reach);
       if (blends.empty()) {

@@ -44,6 +44,23 @@ constexpr Int64 TileRingRecordSize = 8;
 
 [[noreturn]] void outOfRange() { throw TavException("Vector tile index out of range"); }
 
+// Objects ahead of the one at hand whose feature and geometry a pass brings into the caches: a
+// cold frame's passes over thousands of features, made long before, otherwise wait on memory
+// at each feature's first touch (its lock, its fields).
+constexpr size_t PrefetchAhead = 4;
+
+// Asks the processor for the object's feature, with the count the pool made beside it, and the
+// first line of its geometry.
+void prefetchObject(const TavVectorObject& object)
+{
+  if (const char* feature = reinterpret_cast<const char*>(object.feature().get())) {
+    for (size_t at = 0; at < sizeof(TavFeature); at += 64) __builtin_prefetch(feature + at);
+    __builtin_prefetch(feature + sizeof(TavFeature) - 1);
+    __builtin_prefetch(feature - 16);
+  }
+  if (const TavGeometryInterface* geometry = object.geometry().get()) __builtin_prefetch(geometry);
+}
+
 int bytesPerVertex(byte encoding)
 {
   switch (encoding) {
@@ -845,7 +862,9 @@ void TavVectorTile::PreRender(const TavTileId& targetTileId, double encScaleFact
     m_encRenderItems->reserve(size_t(std::count_if(m_objects.begin(), m_objects.end(), [](const TavVectorObject& o) {
       return o.hasEnc() && o.geometry() != nullptr && o.geometry()->isPoint();
     })));
-  for (const TavVectorObject& object : m_objects) {
+  for (size_t i = 0; i < m_objects.size(); ++i) {
+    if (i + PrefetchAhead < m_objects.size()) prefetchObject(m_objects[i + PrefetchAhead]);
+    const TavVectorObject& object = m_objects[i];
     if (targetTileId.GetLevel() < object.minLevel()) continue;
     const TavGeometryPtr& geometry = object.geometry();
     if (object.hasEnc() && geometry != nullptr && geometry->isPoint() && transform.m11() != 1.0) {
@@ -998,6 +1017,7 @@ void TavVectorTile::RenderObjectRange(QPainter& painter, size_t begin, size_t en
     return complete;
   };
   for (size_t i = begin; i < end; ++i) {
+    if (i + PrefetchAhead < end) prefetchObject(m_objects[i + PrefetchAhead]);
     const TavVectorObject& object = m_objects[i];
     const TavFeaturePtr& feature = object.feature();
     if (!levelPasses(object)) continue;
