@@ -37,7 +37,9 @@
 # and "COMMAND PID in" where it is read in simulation (e.g. to read /proc/PID/smaps there;
 # bench/unit_pages.py OUTDIR is one: what entering simulation made resident, array by array).
 # UNIT_CPU_CORES=LIST pins the unit (all its threads) to those cores (taskset -c LIST), so that
-# runs to be compared share one core nobody else times on.
+# runs to be compared share one core nobody else times on. UNIT_CPU_SEED="KEY=VALUE ..." seeds
+# those settings beside the run's own (e.g. SINE=1 SANT=1 SO11=13: the simulated trolling motor
+# and its remote panel shown on the start view).
 set -u
 build=$(cd "${1:?usage: unit_cpu.sh BUILD_DIR [SECONDS]}" && pwd)
 window=${2:-20}
@@ -199,6 +201,9 @@ elif [ "$view" = 3d ]; then
   done
 else
   hostctl seed >/dev/null || fail "seed failed"
+fi
+if [ -n "${UNIT_CPU_SEED:-}" ]; then
+  hostctl seed $UNIT_CPU_SEED >/dev/null || fail "seeding $UNIT_CPU_SEED failed"
 fi
 KORVEL_HOST_ROOT=$root "$build/ornax-gen-sonarsim" >/dev/null || fail "ornax-gen-sonarsim failed"
 if [ "$view" = normal ]; then
