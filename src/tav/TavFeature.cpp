@@ -591,7 +591,7 @@ bool TavFeature::PreRender(const TavFeaturePtr& me, Int32 id, const TavRenderAss
     // A malformed instruction draws nothing; the feature's other instructions and every other
     // feature go on.
     try {
-      if (const TavS52SymbologyPtr object = TavS52SymbologyStore::instance()->Get(instruction, renderAssets))
+      if (const TavS52SymbologyPtr& object = TavS52SymbologyStore::instance()->Get(instruction, renderAssets))
         object->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
     } catch (const TavException& e) {
       ReportS52Failure(TavS52SymbologyStore::FailureKey(instruction, renderAssets), e);
@@ -699,7 +699,7 @@ bool TavFeature::renderInstructions(QPainter& painter, double scaleFactor, const
 {
   for (const TavS52SymbologyStruct& instruction : getEncSymbology()) {
     try {
-      if (const TavS52SymbologyPtr object = TavS52SymbologyStore::instance()->Get(instruction, renderAssets))
+      if (const TavS52SymbologyPtr& object = TavS52SymbologyStore::instance()->Get(instruction, renderAssets))
         object->Render(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
     } catch (const TavException& e) {
       ReportS52Failure(TavS52SymbologyStore::FailureKey(instruction, renderAssets), e);

@@ -22,11 +22,10 @@ const TavDictionaryPtr& TavS52SymbologyStore::DictionaryOf(const TavRenderAssets
   return renderAssets->presentation()->m_dictionary;
 }
 
-TavS52SymbologyPtr TavS52SymbologyStore::Get(const TavS52SymbologyStruct& instruction,
-                                             const TavRenderAssetsPtr& renderAssets)
+TavS52SymbologyPtr TavS52SymbologyStore::GetShared(const Key& key, const TavDictionaryPtr& dictionary,
+                                                   const TavS52SymbologyStruct& instruction,
+                                                   const TavRenderAssetsPtr& renderAssets)
 {
-  const TavDictionaryPtr& dictionary = DictionaryOf(renderAssets);
-  const Key key{quintptr(dictionary.data()), instruction.InstructionIndex};
   QMutexLocker lock(&m_mutex);
   const auto found = m_store.constFind(key);
   if (found != m_store.constEnd()) return found.value();
@@ -34,6 +33,39 @@ TavS52SymbologyPtr TavS52SymbologyStore::Get(const TavS52SymbologyStruct& instru
   m_store.insert(key, made);
   if (!dictionary.isNull() && !m_dictionaries.contains(dictionary)) m_dictionaries.append(dictionary);
   return made;
+}
+
+const TavS52SymbologyPtr& TavS52SymbologyStore::Get(const TavS52SymbologyStruct& instruction,
+                                                    const TavRenderAssetsPtr& renderAssets)
+{
+  // Every feature asks its instructions at each pre-render and render: a thread answers the
+  // entries it asked before from its own mirror. The mirror holds only entries of the shared
+  // table of its generation, whose dictionaries the table holds, so no other dictionary can
+  // stand at a mirrored address until a Clear, which makes the mirror stale. Answering by
+  // reference spares each request two atomic count changes on an object every thread shares.
+  struct Mirror {
+    const TavS52SymbologyStore* store = nullptr;
+    quint64 generation = 0;
+    QHash<Key, TavS52SymbologyPtr> entries;
+    TavS52SymbologyPtr last;  // an answer the mirror may not keep
+  };
+  thread_local Mirror mirror;
+  const quint64 generation = m_generation.load(std::memory_order_acquire);
+  if (mirror.store != this || mirror.generation != generation) {
+    mirror.entries.clear();
+    mirror.last.reset();
+    mirror.store = this;
+    mirror.generation = generation;
+  }
+  const TavDictionaryPtr& dictionary = DictionaryOf(renderAssets);
+  const Key key{quintptr(dictionary.data()), instruction.InstructionIndex};
+  if (const auto found = mirror.entries.constFind(key); found != mirror.entries.constEnd()) return found.value();
+  TavS52SymbologyPtr object = GetShared(key, dictionary, instruction, renderAssets);
+  // a mirror made stale meanwhile keeps nothing of the table before the Clear
+  if (m_generation.load(std::memory_order_acquire) == generation)
+    return *mirror.entries.insert(key, std::move(object));
+  mirror.last = std::move(object);
+  return mirror.last;
 }
 
 TavS52SymbologyPtr TavS52SymbologyStore::Get(const TavS52SymbologyStruct& instruction,
@@ -49,6 +81,7 @@ TavS52SymbologyPtr TavS52SymbologyStore::Get(const TavS52SymbologyStruct& instru
 void TavS52SymbologyStore::Clear()
 {
   QMutexLocker lock(&m_mutex);
+  m_generation.fetch_add(1, std::memory_order_acq_rel);
   m_store.clear();
   m_dictionaries.clear();
   m_failures.clear();

@@ -3,13 +3,16 @@
 // the presentation's instruction dictionary and the record's instruction index, so that the two
 // chart files of one chart set never share an object made from the other's text. Emptied when
 // a chart set is opened or a frame is cleared; its objects drop their pictures when the symbol
-// or text scale changes.
+// or text scale changes. Each thread keeps a mirror of the entries it asked, so that a repeated
+// request takes neither the lock nor the shared table; Clear makes every mirror stale.
 #pragma once
 
 #include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QSharedPointer>
+
+#include <atomic>
 
 #include "TavDictionaryInterface.h"
 #include "TavRenderAssets.h"
@@ -23,8 +26,10 @@ class TavS52SymbologyStore {
   static const QSharedPointer<TavS52SymbologyStore>& instance();
 
   // The stored object, else the factory's (null for an unknown command, also remembered). A
-  // constructor's exception passes through and nothing is stored.
-  TavS52SymbologyPtr Get(const TavS52SymbologyStruct& instruction, const TavRenderAssetsPtr& renderAssets);
+  // constructor's exception passes through and nothing is stored. The reference is the calling
+  // thread's own and holds the object until that thread's next Get: a caller that keeps the
+  // object longer copies it.
+  const TavS52SymbologyPtr& Get(const TavS52SymbologyStruct& instruction, const TavRenderAssetsPtr& renderAssets);
   // Lookup only: TavException "Instruction not part of the store" for an entry never stored.
   TavS52SymbologyPtr Get(const TavS52SymbologyStruct& instruction, const TavRenderAssetsPtr& renderAssets) const;
   void Clear();
@@ -48,6 +53,9 @@ class TavS52SymbologyStore {
   friend size_t qHash(const Key& key, size_t seed) { return qHashMulti(seed, key.dictionary, key.index); }
   // The presentation's instruction dictionary, null without one.
   static const TavDictionaryPtr& DictionaryOf(const TavRenderAssetsPtr& renderAssets);
+  // The shared table's entry, made and stored on its first request.
+  TavS52SymbologyPtr GetShared(const Key& key, const TavDictionaryPtr& dictionary,
+                               const TavS52SymbologyStruct& instruction, const TavRenderAssetsPtr& renderAssets);
 
   mutable QMutex m_mutex;
   QHash<Key, TavS52SymbologyPtr> m_store;
@@ -55,6 +63,8 @@ class TavS52SymbologyStore {
   // the store still knows.
   QList<TavDictionaryPtr> m_dictionaries;
   QSet<QString> m_failures;
+  // Raised by every Clear: a thread's mirror of another generation is dropped before it answers.
+  std::atomic<quint64> m_generation{0};
 };
 
 }  // namespace TavLib
