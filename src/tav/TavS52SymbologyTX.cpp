@@ -173,7 +173,9 @@ QString TavS52SymbologyTX::GetText(const QString& format, const TavRenderAssetsP
       }
       default: break;
     }
-    result = text.value_or(attribute.toString());
+    // the attribute's own text only where the format gives none: value_or would make it for
+    // every feature, a number's text being most of a label's cost
+    result = text ? *std::move(text) : attribute.toString();
   });
   return result;
 }
