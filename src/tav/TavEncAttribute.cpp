@@ -7,19 +7,18 @@
 namespace TavLib {
 
 TavEncAttribute::TavEncAttribute(const TavAttributeStruct& definition, QDataStream& stream,
-                                 TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
-    : TavEncAttribute(definition, TavAttributeValue::Read(definition.Flags, stream), std::move(dictionary),
-                      std::move(encDictionary))
+                                 const TavDictionaryPtr& dictionary, const TavDictionaryPtr& encDictionary)
+    : TavEncAttribute(definition, TavAttributeValue::Read(definition.Flags, stream), dictionary, encDictionary)
 {
 }
 
 TavEncAttribute::TavEncAttribute(const TavAttributeStruct& definition, const TavAttributeValue& value,
-                                 TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
-    : TavAttributeBase(definition), m_nameIndex(definition.NameIndex), m_encDictionary(std::move(encDictionary))
+                                 const TavDictionaryPtr& dictionary, const TavDictionaryPtr& encDictionary)
+    : TavAttributeBase(definition), m_nameIndex(definition.NameIndex), m_encDictionary(encDictionary)
 {
   m_hasQSet = m_nameIndex == TavEncAttributeAcronym_CATREA || m_nameIndex == TavEncAttributeAcronym_RESTRN;
   if (valueType() == TavAttributeFlag_String) {
-    m_dictionary = std::move(dictionary);
+    m_dictionary = dictionary;
     m_value = QString();
     m_dictionaryIndex = ReadIndex(value);
     m_valuePending = true;

@@ -12,11 +12,13 @@ namespace TavLib {
 
 class TavEncAttribute : public TavAttributeBase {
  public:
-  TavEncAttribute(const TavAttributeStruct& definition, QDataStream& stream, TavDictionaryPtr dictionary,
-                  TavDictionaryPtr encDictionary);
-  // The same from the value's stored bytes.
-  TavEncAttribute(const TavAttributeStruct& definition, const TavAttributeValue& value, TavDictionaryPtr dictionary,
-                  TavDictionaryPtr encDictionary);
+  TavEncAttribute(const TavAttributeStruct& definition, QDataStream& stream, const TavDictionaryPtr& dictionary,
+                  const TavDictionaryPtr& encDictionary);
+  // The same from the value's stored bytes. A feature's procedures build one on the stack for
+  // each value they ask: the text dictionary is held only by a text value, which looks it up
+  // when first asked.
+  TavEncAttribute(const TavAttributeStruct& definition, const TavAttributeValue& value,
+                  const TavDictionaryPtr& dictionary, const TavDictionaryPtr& encDictionary);
 
   QString name() override;
   // The name in the given dictionary; the stored name when it is null or its lookup throws.

@@ -19,7 +19,7 @@ Int16 ColourIndex(const TavRenderAssetsPtr& renderAssets, const QString& token)
 
 }  // namespace
 
-TavS52SymbologyAC::TavS52SymbologyAC(const QString& instruction, TavRenderAssetsPtr renderAssets)
+TavS52SymbologyAC::TavS52SymbologyAC(const QString& instruction, const TavRenderAssetsPtr& renderAssets)
     : m_instruction(instruction)
 {
   const QStringList parameters = parse(instruction);
@@ -27,13 +27,13 @@ TavS52SymbologyAC::TavS52SymbologyAC(const QString& instruction, TavRenderAssets
   if (parameters.size() == 2) m_transparency = Int16(parameters[1].trimmed().toInt());
 }
 
-TavS52SymbologyAC::TavS52SymbologyAC(TavRenderAssetsPtr renderAssets, const QString& colour, Int16)
+TavS52SymbologyAC::TavS52SymbologyAC(const TavRenderAssetsPtr& renderAssets, const QString& colour, Int16)
 {
   if (renderAssets.isNull()) throw TavException("Render assets missing");
   m_colourIndex = ColourIndex(renderAssets, colour);
 }
 
-QBrushPtr TavS52SymbologyAC::GetBrush(double, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+QBrushPtr TavS52SymbologyAC::GetBrush(double, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
                                       bool useTransparency)
 {
   if (m_brush.isNull() && !renderAssets.isNull() && !renderAssets->presentation().isNull()) {
@@ -56,7 +56,7 @@ void TavS52SymbologyAC::SetBrushStyle(QBrushPtr brush)
 void TavS52SymbologyAC::PreRender(Int32, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
                                   const TavGeometryPtr&, const TavBaseVectorTilePtr&, double)
 {
-  GetBrush(S52SymbolScale(renderAssets), renderAssets, feature, false);
+  if (m_brush.isNull()) GetBrush(S52SymbolScale(renderAssets), renderAssets, feature, false);
 }
 
 void TavS52SymbologyAC::Render(QPainter& painter, double, const TavRenderAssetsPtr& renderAssets,

@@ -11,10 +11,10 @@ class TavS52SymbologyAC : public TavS52SymbologyArea {
  public:
   TavS52SymbologyAC() = default;
   // TavException "Invalid colour index." for a negative colour index.
-  TavS52SymbologyAC(const QString& instruction, TavRenderAssetsPtr renderAssets);
+  TavS52SymbologyAC(const QString& instruction, const TavRenderAssetsPtr& renderAssets);
   // The procedures' form; "Render assets missing" without render assets. The transparency is
   // not used.
-  TavS52SymbologyAC(TavRenderAssetsPtr renderAssets, const QString& colour, Int16 transparency);
+  TavS52SymbologyAC(const TavRenderAssetsPtr& renderAssets, const QString& colour, Int16 transparency);
 
   TavS52SymbologyType Type() const override { return TavS52SymbologyCommand_AC; }
   void Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
@@ -26,7 +26,7 @@ class TavS52SymbologyAC : public TavS52SymbologyArea {
   void ClearPrerenderedAssets() override { m_brush.reset(); }
   // Alpha 64 with transparency asked for a feature that is not of group 1, else 255; the first
   // brush made is returned whatever later calls ask.
-  QBrushPtr GetBrush(double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+  QBrushPtr GetBrush(double scaleFactor, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
                      bool useTransparency) override;
   void SetBrushStyle(QBrushPtr brush) override;
 

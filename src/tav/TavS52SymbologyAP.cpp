@@ -23,7 +23,7 @@ Int16 PatternIndex(const TavRenderAssetsPtr& renderAssets, const QString& name)
 
 }  // namespace
 
-TavS52SymbologyAP::TavS52SymbologyAP(const QString& instruction, TavRenderAssetsPtr renderAssets)
+TavS52SymbologyAP::TavS52SymbologyAP(const QString& instruction, const TavRenderAssetsPtr& renderAssets)
     : m_instruction(instruction)
 {
   const QStringList parameters = parse(instruction);
@@ -32,13 +32,13 @@ TavS52SymbologyAP::TavS52SymbologyAP(const QString& instruction, TavRenderAssets
   m_name = parameters[0];
 }
 
-TavS52SymbologyAP::TavS52SymbologyAP(TavRenderAssetsPtr renderAssets, const QString& pattern)
+TavS52SymbologyAP::TavS52SymbologyAP(const TavRenderAssetsPtr& renderAssets, const QString& pattern)
 {
   if (renderAssets.isNull()) throw TavException("Render assets missing");
   m_svgPatternIndex = PatternIndex(renderAssets, pattern);
 }
 
-QBrushPtr TavS52SymbologyAP::GetBrush(double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr, bool)
+QBrushPtr TavS52SymbologyAP::GetBrush(double scaleFactor, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr&, bool)
 {
   if (!m_brush.isNull() || renderAssets.isNull() || renderAssets->presentation().isNull()) return m_brush;
   const TavQImagePtr image =
@@ -55,7 +55,7 @@ QBrushPtr TavS52SymbologyAP::GetBrush(double scaleFactor, TavRenderAssetsPtr ren
 void TavS52SymbologyAP::PreRender(Int32, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
                                   const TavGeometryPtr&, const TavBaseVectorTilePtr&, double encScaleFactor)
 {
-  GetBrush(encScaleFactor, renderAssets, feature, true);
+  if (m_brush.isNull()) GetBrush(encScaleFactor, renderAssets, feature, true);
 }
 
 QBrushPtr TavS52SymbologyAP::RenderBrush(const QPainter& painter) const

@@ -15,9 +15,9 @@ class TavS52SymbologyAP : public TavS52SymbologyArea {
   TavS52SymbologyAP() = default;
   // TavException "Invalid AP instruction" unless there is 1 parameter, "Invalid pattern." for
   // a name the presentation lacks.
-  TavS52SymbologyAP(const QString& instruction, TavRenderAssetsPtr renderAssets);
+  TavS52SymbologyAP(const QString& instruction, const TavRenderAssetsPtr& renderAssets);
   // The procedures' form; "Render assets missing" without render assets.
-  TavS52SymbologyAP(TavRenderAssetsPtr renderAssets, const QString& pattern);
+  TavS52SymbologyAP(const TavRenderAssetsPtr& renderAssets, const QString& pattern);
 
   TavS52SymbologyType Type() const override { return TavS52SymbologyCommand_AP; }
   void Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
@@ -29,7 +29,7 @@ class TavS52SymbologyAP : public TavS52SymbologyArea {
   void ClearPrerenderedAssets() override { m_brush.reset(); }
   // The texture brush of the pattern at scaleFactor × the view's symbol scale; null when the
   // pattern gives no picture.
-  QBrushPtr GetBrush(double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+  QBrushPtr GetBrush(double scaleFactor, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
                      bool useTransparency) override;
   void SetBrushStyle(QBrushPtr) override {}
   // The brush Render fills with: the pattern at its own pixel size under the painter's scale,

@@ -7,7 +7,7 @@ namespace TavLib {
 
 class TavS52SymbologyArea : public TavS52Symbology {
  public:
-  virtual QBrushPtr GetBrush(double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+  virtual QBrushPtr GetBrush(double scaleFactor, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
                              bool useTransparency) = 0;
   virtual void SetBrushStyle(QBrushPtr brush) = 0;
 };

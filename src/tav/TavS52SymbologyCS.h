@@ -79,7 +79,7 @@ class TavS52SymbologyCS : public TavS52Symbology {
   void processLights05(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
                        const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile,
                        TavPointFlags& orientationFlag);
-  QString getLightSymbol(TavAttributePtr colour) const;
+  QString getLightSymbol(const TavAttributePtr& colour) const;
   bool hasNoSectorLights(const TavFeaturePtr& feature) const;
   void processResare04(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
                        const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile);

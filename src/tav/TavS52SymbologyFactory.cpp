@@ -13,7 +13,7 @@
 namespace TavLib {
 
 TavS52SymbologyPtr TavS52SymbologyFactory::Create(const TavS52SymbologyStruct& instruction,
-                                                  TavRenderAssetsPtr renderAssets)
+                                                  const TavRenderAssetsPtr& renderAssets)
 {
   if (instruction.Command < TavS52SymbologyCommand_AC || instruction.Command > TavS52SymbologyCommand_CS) return {};
   const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
@@ -22,7 +22,7 @@ TavS52SymbologyPtr TavS52SymbologyFactory::Create(const TavS52SymbologyStruct& i
   return Create(instruction.Command, text, renderAssets);
 }
 
-TavS52SymbologyPtr TavS52SymbologyFactory::Create(byte command, const QString& text, TavRenderAssetsPtr renderAssets)
+TavS52SymbologyPtr TavS52SymbologyFactory::Create(byte command, const QString& text, const TavRenderAssetsPtr& renderAssets)
 {
   switch (command) {
     case TavS52SymbologyCommand_AC: return TavS52SymbologyPtr(new TavS52SymbologyAC(text, renderAssets));

@@ -21,7 +21,7 @@ UInt16 LineIndex(const TavRenderAssetsPtr& renderAssets, const QString& name)
 
 }  // namespace
 
-TavS52SymbologyLC::TavS52SymbologyLC(const QString& instruction, TavRenderAssetsPtr renderAssets)
+TavS52SymbologyLC::TavS52SymbologyLC(const QString& instruction, const TavRenderAssetsPtr& renderAssets)
     : m_instruction(instruction)
 {
   const QStringList parameters = parse(instruction);
@@ -29,7 +29,7 @@ TavS52SymbologyLC::TavS52SymbologyLC(const QString& instruction, TavRenderAssets
   m_svgLineIndex = LineIndex(renderAssets, parameters[0]);
 }
 
-TavS52SymbologyLC::TavS52SymbologyLC(TavRenderAssetsPtr renderAssets, const QString& lineName)
+TavS52SymbologyLC::TavS52SymbologyLC(const TavRenderAssetsPtr& renderAssets, const QString& lineName)
 {
   m_svgLineIndex = LineIndex(renderAssets, lineName);
   if (m_svgLineIndex == 0xFFFF) throw TavException(QStringLiteral("Invalid line pattern name") + lineName);

@@ -12,9 +12,9 @@ class TavS52SymbologyLC : public TavS52Symbology {
   TavS52SymbologyLC() = default;
   // TavException "Invalid LC instruction" followed by the text unless there is 1 parameter; an
   // unknown line name draws nothing.
-  TavS52SymbologyLC(const QString& instruction, TavRenderAssetsPtr renderAssets);
+  TavS52SymbologyLC(const QString& instruction, const TavRenderAssetsPtr& renderAssets);
   // The procedures' form: TavException "Invalid line pattern name" followed by an unknown name.
-  TavS52SymbologyLC(TavRenderAssetsPtr renderAssets, const QString& lineName);
+  TavS52SymbologyLC(const TavRenderAssetsPtr& renderAssets, const QString& lineName);
 
   TavS52SymbologyType Type() const override { return TavS52SymbologyCommand_LC; }
   void Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,

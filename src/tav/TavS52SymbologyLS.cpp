@@ -25,7 +25,7 @@ float S52SymbolScale(const TavRenderAssetsPtr& renderAssets)
   return view.isNull() ? 1.0f : view->symbolScaleFactor();
 }
 
-TavS52SymbologyLS::TavS52SymbologyLS(const QString& instruction, TavRenderAssetsPtr renderAssets)
+TavS52SymbologyLS::TavS52SymbologyLS(const QString& instruction, const TavRenderAssetsPtr& renderAssets)
     : m_instruction(instruction)
 {
   const QStringList parameters = parse(instruction);
@@ -35,7 +35,7 @@ TavS52SymbologyLS::TavS52SymbologyLS(const QString& instruction, TavRenderAssets
   m_colourIndex = UInt32(S52ColourIndex(renderAssets, parameters[2]));
 }
 
-TavS52SymbologyLS::TavS52SymbologyLS(TavRenderAssetsPtr renderAssets, LineStyle style, sbyte width,
+TavS52SymbologyLS::TavS52SymbologyLS(const TavRenderAssetsPtr& renderAssets, LineStyle style, sbyte width,
                                      const QString& colour)
     : m_style(style), m_width(width)
 {
@@ -43,7 +43,7 @@ TavS52SymbologyLS::TavS52SymbologyLS(TavRenderAssetsPtr renderAssets, LineStyle 
   m_colourIndex = UInt32(S52ColourIndex(renderAssets, colour));
 }
 
-QPenPtr TavS52SymbologyLS::GetPen(double, TavRenderAssetsPtr renderAssets, TavFeaturePtr)
+QPenPtr TavS52SymbologyLS::GetPen(double, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr&)
 {
   if (m_pen.isNull() && !renderAssets.isNull() && !renderAssets->presentation().isNull()) {
     m_pen = renderAssets->GetEncPen(m_colourIndex);
@@ -69,7 +69,8 @@ void TavS52SymbologyLS::SetPenStyle(const QPenPtr& pen) const
 void TavS52SymbologyLS::PreRender(Int32, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
                                   const TavGeometryPtr&, const TavBaseVectorTilePtr&, double encScaleFactor)
 {
-  GetPen(encScaleFactor, renderAssets, feature);
+  // every feature of the instruction passes here: the kept pen is not copied out and dropped
+  if (m_pen.isNull()) GetPen(encScaleFactor, renderAssets, feature);
 }
 
 void TavS52SymbologyLS::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,

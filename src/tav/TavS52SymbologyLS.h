@@ -11,9 +11,9 @@ class TavS52SymbologyLS : public TavS52Symbology {
  public:
   TavS52SymbologyLS() = default;
   // TavException "Invalid LS instruction" followed by the text unless there are 3 parameters.
-  TavS52SymbologyLS(const QString& instruction, TavRenderAssetsPtr renderAssets);
+  TavS52SymbologyLS(const QString& instruction, const TavRenderAssetsPtr& renderAssets);
   // The procedures' form; TavException "Invalid render assets" without render assets.
-  TavS52SymbologyLS(TavRenderAssetsPtr renderAssets, LineStyle style, sbyte width, const QString& colour);
+  TavS52SymbologyLS(const TavRenderAssetsPtr& renderAssets, LineStyle style, sbyte width, const QString& colour);
 
   TavS52SymbologyType Type() const override { return TavS52SymbologyCommand_LS; }
   void Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
@@ -25,7 +25,7 @@ class TavS52SymbologyLS : public TavS52Symbology {
   void ClearPrerenderedAssets() override { m_pen.reset(); }
 
   // The styled pen of the colour, made on first use.
-  QPenPtr GetPen(double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature);
+  QPenPtr GetPen(double scaleFactor, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature);
   // Round caps and joins, the style's line (dashes 3.6 and gaps 1.8 pen widths) and the width.
   void SetPenStyle(const QPenPtr& pen) const;
 

@@ -76,21 +76,25 @@ const QString DescriptionText = QStringLiteral("TX(description,3,2,3,'15110',2,0
 
 // An instruction of the engine's own text parsed once per render assets and thread, until the
 // symbology assets are cleared; the thread's own copy, since a literal text is set on it per
-// feature.
+// feature. Each kind is asked with one text (the lights' own), so a thread keeps one of each;
+// the kept assets are compared by their shared block, which no later assets can take while
+// the weak pointer holds it.
 template <class Instruction>
 Instruction& OwnInstruction(const QString& text, const TavRenderAssetsPtr& renderAssets)
 {
   struct Kept {
     int clears = -1;
+    QString text;
     QWeakPointer<TavRenderAssets> assets;
     QSharedPointer<Instruction> instruction;
   };
-  thread_local QHash<QString, Kept> kept;
-  Kept& k = kept[text];
+  thread_local Kept k;
   const int now = TavS52SymbologyAssets::instance()->clearCount();
-  if (k.instruction.isNull() || k.clears != now || k.assets.toStrongRef() != renderAssets) {
+  const bool sameText = k.text.constData() == text.constData() || k.text == text;
+  if (k.instruction.isNull() || k.clears != now || !sameText || k.assets != renderAssets) {
     k.instruction = QSharedPointer<Instruction>::create(text, renderAssets);
     k.clears = now;
+    k.text = text;
     k.assets = renderAssets.toWeakRef();
   }
   return *k.instruction;
@@ -111,7 +115,7 @@ size_t qHash(const SectorKey& k, size_t seed) { return qHashMulti(seed, k.sectr1
 
 }  // namespace
 
-QString TavS52SymbologyCS::getLightSymbol(TavAttributePtr colour) const
+QString TavS52SymbologyCS::getLightSymbol(const TavAttributePtr& colour) const
 {
   return LightSymbol(colour.isNull() ? LightColours() : LightColours(*colour));
 }

@@ -21,7 +21,7 @@ byte S52RenderOrder(const TavFeaturePtr& feature)
   return objl == TavEncObjl_TOPMAR || objl == TavEncObjl_DAYMAR ? 1 : 0;
 }
 
-TavS52SymbologySY::TavS52SymbologySY(const QString& instruction, TavRenderAssetsPtr renderAssets)
+TavS52SymbologySY::TavS52SymbologySY(const QString& instruction, const TavRenderAssetsPtr& renderAssets)
     : m_instruction(instruction)
 {
   const QStringList parameters = parse(instruction);

@@ -11,7 +11,7 @@ class TavS52SymbologySY : public TavS52Symbology {
  public:
   TavS52SymbologySY() = default;
   // TavException "Invalid symbol/unable to find symbol. <name>" for a name the presentation lacks.
-  TavS52SymbologySY(const QString& instruction, TavRenderAssetsPtr renderAssets);
+  TavS52SymbologySY(const QString& instruction, const TavRenderAssetsPtr& renderAssets);
 
   TavS52SymbologyType Type() const override { return TavS52SymbologyCommand_SY; }
   void Render(QPainter&, double, const TavRenderAssetsPtr&, const TavFeaturePtr&, const TavGeometryPtr&,
