@@ -3,6 +3,8 @@
 
 #include <QMutexLocker>
 
+#include <array>
+
 #include "TavException.h"
 #include "TavPresentation.h"
 #include "TavS52SymbologyFactory.h"
@@ -39,31 +41,42 @@ const TavS52SymbologyPtr& TavS52SymbologyStore::Get(const TavS52SymbologyStruct&
                                                     const TavRenderAssetsPtr& renderAssets)
 {
   // Every feature asks its instructions at each pre-render and render: a thread answers the
-  // entries it asked before from its own mirror. The mirror holds only entries of the shared
-  // table of its generation, whose dictionaries the table holds, so no other dictionary can
-  // stand at a mirrored address until a Clear, which makes the mirror stale. Answering by
-  // reference spares each request two atomic count changes on an object every thread shares.
+  // entries it asked before from its own mirror, a table of slots each holding the last entry
+  // whose key falls on it (a chart's features use a few hundred instructions at most). The
+  // mirror holds only entries of the shared table of its generation, whose dictionaries the
+  // table holds, so no other dictionary can stand at a mirrored address until a Clear, which
+  // makes the mirror stale. Answering by reference spares each request two atomic count
+  // changes on an object every thread shares.
+  constexpr size_t Slots = 512;
+  struct Slot {
+    Key key{0, 0};
+    bool filled = false;
+    TavS52SymbologyPtr object;
+  };
   struct Mirror {
     const TavS52SymbologyStore* store = nullptr;
     quint64 generation = 0;
-    QHash<Key, TavS52SymbologyPtr> entries;
+    std::array<Slot, Slots> entries;
     TavS52SymbologyPtr last;  // an answer the mirror may not keep
   };
   thread_local Mirror mirror;
   const quint64 generation = m_generation.load(std::memory_order_acquire);
   if (mirror.store != this || mirror.generation != generation) {
-    mirror.entries.clear();
+    mirror.entries.fill(Slot());
     mirror.last.reset();
     mirror.store = this;
     mirror.generation = generation;
   }
   const TavDictionaryPtr& dictionary = DictionaryOf(renderAssets);
   const Key key{quintptr(dictionary.data()), instruction.InstructionIndex};
-  if (const auto found = mirror.entries.constFind(key); found != mirror.entries.constEnd()) return found.value();
+  Slot& slot = mirror.entries[(key.index * 2654435761u ^ UInt32(key.dictionary >> 4)) % Slots];
+  if (slot.filled && slot.key == key) return slot.object;
   TavS52SymbologyPtr object = GetShared(key, dictionary, instruction, renderAssets);
   // a mirror made stale meanwhile keeps nothing of the table before the Clear
-  if (m_generation.load(std::memory_order_acquire) == generation)
-    return *mirror.entries.insert(key, std::move(object));
+  if (m_generation.load(std::memory_order_acquire) == generation) {
+    slot = Slot{key, true, std::move(object)};
+    return slot.object;
+  }
   mirror.last = std::move(object);
   return mirror.last;
 }
