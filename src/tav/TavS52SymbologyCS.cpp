@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QPainter>
 
+#include <array>
 #include <bit>
 #include <functional>
 #include <vector>
@@ -316,13 +317,46 @@ void TavS52SymbologyCS::addText(Int32 featureId, const QString& text, const TavF
   vectorTile->AddEncRenderItem(std::move(item), feature);
 }
 
+// A procedure's symbol by name and scale: every hazard, light and topmark asks one. The
+// presentation's answer (its symbol table's index, its picture of that index) changes only
+// when its caches are cleared, which clears the symbology assets too; a thread keeps what it
+// was answered until then, for the presentation it asked (held weakly: no later one takes its
+// shared block while the kept one is known). The names are the procedures' literals: a slot
+// is found by the text's address, which the slot's own copy of the text holds, so an equal
+// address is an equal text.
 TavQImagePtr TavS52SymbologyCS::renderSymbolSvg(const QString& svgName, const TavRenderAssetsPtr& renderAssets,
                                                 double scaleFactor)
 {
   if (svgName.isEmpty() || renderAssets.isNull() || renderAssets->presentation().isNull()) return {};
-  const int index = renderAssets->presentation()->GetSvgVectorSymbol(svgName);
-  if (index <= 0) return {};
-  return renderAssets->presentation()->GetIconImageFromSvg(UInt32(index), float(scaleFactor), true, true);
+  const TavPresentationPtr& presentation = renderAssets->presentation();
+  struct Slot {
+    QString name;
+    quint32 scale = 0;  // the float's bits
+    TavQImagePtr image;
+  };
+  constexpr size_t Slots = 64;
+  struct Kept {
+    int clears = -1;
+    QWeakPointer<TavPresentation> presentation;
+    std::array<Slot, Slots> entries;
+  };
+  thread_local Kept kept;
+  const int now = TavS52SymbologyAssets::instance()->clearCount();
+  if (kept.clears != now || kept.presentation != presentation) {
+    kept.entries.fill(Slot());
+    kept.clears = now;
+    kept.presentation = presentation.toWeakRef();
+  }
+  const float scale = float(scaleFactor);
+  const quint32 bits = std::bit_cast<quint32>(scale);
+  Slot& slot = kept.entries[(size_t(quintptr(svgName.constData()) >> 4) ^ bits) % Slots];
+  if (!slot.name.isEmpty() && slot.scale == bits && slot.name.constData() == svgName.constData() &&
+      slot.name.size() == svgName.size())
+    return slot.image;
+  const int index = presentation->GetSvgVectorSymbol(svgName);
+  TavQImagePtr image = index <= 0 ? TavQImagePtr() : presentation->GetIconImageFromSvg(UInt32(index), scale, true, true);
+  slot = Slot{svgName, bits, image};
+  return image;
 }
 
 TavQImagePtr TavS52SymbologyCS::renderSymbolSvg(TavS52EncAssetId assetId, const TavRenderAssetsPtr& renderAssets,
