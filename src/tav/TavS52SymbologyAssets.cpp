@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include <array>
+
 #include "TavFeature.h"
 #include "TavPresentation.h"
 #include "TavSvgRenderer.h"
@@ -150,6 +152,37 @@ QRect TavS52SymbologyAssets::TextRectangle(const QFontMetrics& metrics, const QF
 }
 
 TavS52SymbologyAssets::TextMeasures TavS52SymbologyAssets::Measures(const QFont& font, const QString& text)
+{
+  // Every label's item asks as it is made, its placement shared by the features showing the same
+  // text: a thread first looks in a few slots by the text's address, a slot holding its copies
+  // of the text and the font. A copy of the same font (isCopyOf: one shared, unchanged font)
+  // has the same metrics and resolution, and an equal address of the held text the same text.
+  constexpr size_t Slots = 64;
+  struct Slot {
+    QFont font;
+    QString text;
+    TextMeasures measures;
+    bool filled = false;
+  };
+  struct Kept {
+    int clears = -1;
+    std::array<Slot, Slots> entries;
+  };
+  thread_local Kept kept;
+  if (kept.clears != m_clears) {
+    kept.entries.fill(Slot());
+    kept.clears = m_clears;
+  }
+  Slot& slot = kept.entries[size_t(quintptr(text.constData()) >> 4) % Slots];
+  if (slot.filled && slot.text.constData() == text.constData() && slot.text.size() == text.size() &&
+      slot.font.isCopyOf(font))
+    return slot.measures;
+  const TextMeasures measures = measure(font, text);
+  slot = Slot{font, text, measures, true};
+  return measures;
+}
+
+TavS52SymbologyAssets::TextMeasures TavS52SymbologyAssets::measure(const QFont& font, const QString& text)
 {
   constexpr qsizetype MostTexts = 4096;
   constexpr int MeasuresFlags = -3;  // beside the rectangles' flags and the lines' layouts

@@ -82,6 +82,8 @@ class TavS52SymbologyAssets {
   }
 
   TavS52SymbologyAssets() = default;
+  // Measures without the thread's slots.
+  TextMeasures measure(const QFont& font, const QString& text);
   QBrushPtr brush(QBrushPtr& cache, const TavRenderAssetsPtr& renderAssets, const QByteArray& day,
                   const QByteArray& night);
 
