@@ -216,6 +216,14 @@ class RenderItemBase {
   {
     m_positions = !positions || positions->empty() ? NoPositions() : positions;
   }
+  // The same, taking over the caller's share (no count change on a list every item shares).
+  void ShareRenderPositions(TavRenderPositionVectorPtr&& positions)
+  {
+    if (!positions || positions->empty())
+      m_positions = NoPositions();
+    else
+      m_positions = std::move(positions);
+  }
   TavRenderPositionVectorPtr GetRenderPositions() const { return m_positions; }
   // The same list without taking a share of it.
   const TavRenderPositionVector& RenderPositions() const { return *m_positions; }

@@ -238,10 +238,10 @@ void TavS52SymbologyCS::Render(QPainter& painter, double scaleFactor, const TavR
 
 // The geometry's own places, shared, unless conditional orientation turns a copy of them.
 void TavS52SymbologyCS::placeAt(TavRenderItem& item, const TavGeometryInterface& geometry,
-                                const TavRenderPositionVectorPtr& own, TavPointFlags orientationFlag) const
+                                TavRenderPositionVectorPtr&& own, TavPointFlags orientationFlag) const
 {
   if ((orientationFlag & TavPointFlags_ORIENTATION_MASK) != TavPointFlags_ORIENTATION_CONDITIONAL) {
-    item.ShareRenderPositions(own);
+    item.ShareRenderPositions(std::move(own));
     return;
   }
   item.ShareRenderPositions(geometry.TurnedPositions(own, TurnAngle(m_rotation)));
@@ -251,7 +251,7 @@ void TavS52SymbologyCS::addImage(Int32 featureId, const TavFeaturePtr& feature, 
                                  const TavBaseVectorTilePtr& vectorTile, TavPointFlags orientationFlag)
 {
   if (m_image.isNull() || !geometry || vectorTile.isNull()) return;
-  const TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
+  TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
   if (!own || own->empty()) return;
   if (geometry->isArea()) {
     const TavTileId id = vectorTile->TileId();
@@ -260,7 +260,7 @@ void TavS52SymbologyCS::addImage(Int32 featureId, const TavFeaturePtr& feature, 
   const RenderImageInfoPtr info = CentredPlacement(m_image);
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file(), info,
                      S52RenderOrder(feature));
-  placeAt(item, *geometry, own, orientationFlag);
+  placeAt(item, *geometry, std::move(own), orientationFlag);
   if (m_lightsector) item.SetLightSector(true);
   item.SetPointFlags(Int32(orientationFlag) | (item.GetPointFlags() & ~Int32(TavPointFlags_ORIENTATION_MASK)));
   vectorTile->AddEncRenderItem(std::move(item), feature);
@@ -271,11 +271,11 @@ void TavS52SymbologyCS::addHazard(Int32 featureId, TavDepth depth, const TavFeat
                                   const TavBaseVectorTilePtr& vectorTile, TavPointFlags orientationFlag)
 {
   if (m_image.isNull() || !geometry || vectorTile.isNull()) return;
-  const TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
+  TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
   if (!own || own->empty()) return;
   const RenderImageInfoPtr info = CentredPlacement(m_image);
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file(), info, 0);
-  placeAt(item, *geometry, own, orientationFlag);
+  placeAt(item, *geometry, std::move(own), orientationFlag);
   static const TavViewOptionsPtr noView;
   static const TavPresentationPtr noPresentation;
   const TavViewOptionsPtr& view = renderAssets.isNull() ? noView : renderAssets->viewOptions();
@@ -311,9 +311,9 @@ void TavS52SymbologyCS::addText(Int32 featureId, const QString& text, const TavF
       RenderTextInfoPtr::create(text, TavTextJustificationType_Centered, TavTextVerticalJustificationType_Centered,
                                 short(font.isNull() ? 10 : font->pointSize()), 0, 0, 10, font, fontPen, outlinePen);
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file(), info, 23);
-  const TavRenderPositionVectorPtr positions = geometry->GetRenderPositions();
+  TavRenderPositionVectorPtr positions = geometry->GetRenderPositions();
   if (!positions || positions->empty()) return;
-  item.ShareRenderPositions(positions);
+  item.ShareRenderPositions(std::move(positions));
   vectorTile->AddEncRenderItem(std::move(item), feature);
 }
 

@@ -97,8 +97,9 @@ class TavS52SymbologyCS : public TavS52Symbology {
   // conditional orientation turns them by m_rotation.
   void addImage(Int32 featureId, const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
                 const TavBaseVectorTilePtr& vectorTile, TavPointFlags orientationFlag);
-  // The item's places: the geometry's list, or the geometry's turned list under conditional orientation.
-  void placeAt(TavRenderItem& item, const TavGeometryInterface& geometry, const TavRenderPositionVectorPtr& own,
+  // The item's places: the geometry's list (its share taken over), or the geometry's turned list
+  // under conditional orientation.
+  void placeAt(TavRenderItem& item, const TavGeometryInterface& geometry, TavRenderPositionVectorPtr&& own,
                TavPointFlags orientationFlag) const;
   // m_image as hazard render items of render order 0, with depth plus the water-level offset in
   // sounding digits when the depth is valid.

@@ -39,7 +39,7 @@ void TavS52SymbologySY::PreRender(Int32 featureId, const TavRenderAssetsPtr& ren
   const TavPresentationPtr& presentation = renderAssets->presentation();
   if (presentation.isNull() || presentation->m_svgDictionary.isNull() || m_symbolIndex < 0) return;
   if (!geometry || vectorTile.isNull()) return;
-  const TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
+  TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
   if (!own || own->empty()) return;
   if (geometry->isArea()) {
     const TavTileId id = vectorTile->TileId();
@@ -65,7 +65,7 @@ void TavS52SymbologySY::PreRender(Int32 featureId, const TavRenderAssetsPtr& ren
   if (applies) {
     item.ShareRenderPositions(geometry->TurnedPositions(own, float(-(orientation * 0.0055555557f) * M_PI)));
   } else {
-    item.ShareRenderPositions(own);  // the geometry's places as they are
+    item.ShareRenderPositions(std::move(own));  // the geometry's places as they are
   }
   vectorTile->AddEncRenderItem(std::move(item), feature);
 }

@@ -253,11 +253,11 @@ void TavS52SymbologyTX::CreateRenderItem(Int32 featureId, const QString& format,
     return !orient || (angle >= -half && angle <= half);
   };
   if (own > 0) {
-    const TavRenderPositionVectorPtr places = geometry->GetRenderPositions();
+    TavRenderPositionVectorPtr places = geometry->GetRenderPositions();
     // Nothing added and no angle turned: the geometry's places themselves, shared and not copied.
     if (positions.empty() && !places->empty() &&
         std::all_of(places->begin(), places->end(), [&](const TavRenderPosition& p) { return kept(p.angle); })) {
-      item.ShareRenderPositions(places);
+      item.ShareRenderPositions(std::move(places));
       vectorTile->AddEncRenderItem(std::move(item), feature);
       return;
     }
