@@ -100,14 +100,9 @@ size_t qHash(const PictureKey& k, size_t seed) { return qHashMulti(seed, k.dicti
 // every caller's. Each kind of value has a table of its own.
 // `render` is called as it stands, not wrapped in a std::function (which would allocate for its captures).
 template <typename Value, typename Render>
-Value Kept(const TavRenderAssetsPtr& renderAssets, PictureKind kind, const QString& name, float scale,
-           const Render& render)
+Value shared(QMutex& mutex, QHash<PictureKey, Value>& pictures, int& clears, const PictureKey& key,
+             const Render& render)
 {
-  static QMutex mutex;
-  static QHash<PictureKey, Value> pictures;
-  static int clears = -1;
-  const PictureKey key{quintptr(renderAssets->presentation()->m_dictionary.data()), kind, name,
-                       std::bit_cast<quint32>(scale)};
   {
     const QMutexLocker lock(&mutex);
     const int now = TavS52SymbologyAssets::instance()->clearCount();
@@ -122,6 +117,43 @@ Value Kept(const TavRenderAssetsPtr& renderAssets, PictureKind kind, const QStri
   if (const auto found = pictures.constFind(key); found != pictures.constEnd()) return *found;
   pictures.insert(key, image);
   return image;
+}
+
+// The value of the key, from the shared table above. A thread first looks in a few slots of its
+// own by the name's address (the procedures' names are literals), a slot holding its copy of
+// the name: what the shared table gave stands until the assets are cleared.
+template <typename Value, typename Render>
+Value Kept(const TavRenderAssetsPtr& renderAssets, PictureKind kind, const QString& name, float scale,
+           const Render& render)
+{
+  static QMutex mutex;
+  static QHash<PictureKey, Value> pictures;
+  static int clears = -1;
+  const PictureKey key{quintptr(renderAssets->presentation()->m_dictionary.data()), kind, name,
+                       std::bit_cast<quint32>(scale)};
+  constexpr size_t Slots = 16;
+  struct Slot {
+    PictureKey key{0, PictureKind::Pattern, QString(), 0};
+    Value value;
+  };
+  struct Own {
+    int clears = -1;
+    std::array<Slot, Slots> entries;
+  };
+  thread_local Own own;
+  const int now = TavS52SymbologyAssets::instance()->clearCount();
+  if (own.clears != now) {
+    own.entries.fill(Slot());
+    own.clears = now;
+  }
+  Slot& slot = own.entries[(size_t(quintptr(name.constData()) >> 4) ^ key.scale ^ size_t(kind)) % Slots];
+  const PictureKey& held = slot.key;
+  if (!held.name.isEmpty() && held.dictionary == key.dictionary && held.kind == kind && held.scale == key.scale &&
+      held.name.constData() == name.constData() && held.name.size() == name.size())
+    return slot.value;
+  const Value value = shared<Value>(mutex, pictures, clears, key, render);
+  slot = Slot{key, value};
+  return value;
 }
 
 }  // namespace
