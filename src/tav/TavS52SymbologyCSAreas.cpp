@@ -1,5 +1,7 @@
 // Restricted areas, shoreline constructions, coastlines and topmarks: RESARE04, RESCSP02,
 // SLCONS03, QUALIN01 and TOPMAR01.
+#include <array>
+
 #include "TavFeature.h"
 #include "TavGeometryInterface.h"
 #include "TavS52SymbologyAttributes.h"
@@ -147,8 +149,9 @@ void TavS52SymbologyCS::processTopmar01(Int32, const TavRenderAssetsPtr& renderA
   int floatingCode = 0;
   feature->withEncAttribute(TavEncAttributeAcronym_tfloat, [&](TavAttributeBase& a) { floatingCode = a.toInt(); });
   const bool floating = floatingCode == 1;
-  // By TOPSHP 1 .. 33: the floating and the fixed symbol.
-  static const char* const symbols[33][2] = {
+  // By TOPSHP 1 .. 33: the floating and the fixed symbol, made once (the symbols are found by
+  // their texts' addresses).
+  static const char* const names[33][2] = {
       {"TOPMAR02", "TOPMAR22"}, {"TOPMAR04", "TOPMAR24"}, {"TOPMAR10", "TOPMAR30"}, {"TOPMAR12", "TOPMAR32"},
       {"TOPMAR13", "TOPMAR33"}, {"TOPMAR14", "TOPMAR34"}, {"TOPMAR65", "TOPMAR85"}, {"TOPMAR17", "TOPMAR86"},
       {"TOPMAR16", "TOPMAR36"}, {"TOPMAR08", "TOPMAR28"}, {"TOPMAR07", "TOPMAR27"}, {"TOPMAR14", "TOPMAR14"},
@@ -158,7 +161,15 @@ void TavS52SymbologyCS::processTopmar01(Int32, const TavRenderAssetsPtr& renderA
       {"TOPMAR04", "TOPMAR24"}, {"TOPMAR10", "TOPMAR30"}, {"TOPMAR17", "TOPMAR86"}, {"TOPMAR18", "TOPMAR89"},
       {"TOPMAR02", "TOPMAR22"}, {"TOPMAR17", "TOPMAR86"}, {"TOPMAR14", "TOPMAR14"}, {"TOPMAR10", "TOPMAR30"},
       {"TMARDEF2", "TMARDEF1"}};
-  const char* symbol = shape >= 1 && shape <= 33 ? symbols[shape - 1][floating ? 0 : 1] : (floating ? "TMARDEF2" : "TMARDEF1");
+  static const auto symbols = [] {
+    std::array<std::array<QString, 2>, 33> texts;
+    for (size_t i = 0; i < texts.size(); ++i)
+      for (size_t j = 0; j < 2; ++j) texts[i][j] = QString::fromLatin1(names[i][j]);
+    return texts;
+  }();
+  static const QString defaults[2] = {QStringLiteral("TMARDEF2"), QStringLiteral("TMARDEF1")};
+  const QString& symbol =
+      shape >= 1 && shape <= 33 ? symbols[size_t(shape - 1)][floating ? 0 : 1] : defaults[floating ? 0 : 1];
   m_image = renderSymbolSvg(symbol, renderAssets, S52SymbolScale(renderAssets));
 }
 

@@ -126,7 +126,7 @@ void TavS52SymbologyCS::processObstrn06(Int32 featureId, const TavRenderAssetsPt
     const bool deep = sounding.IsValid() && !(sounding <= M(20.0));
     TavS52SymbologyLS line(renderAssets, deep ? LineStyle_Dashed : LineStyle_Dotted, 2, QStringLiteral("CHBLK"));
     m_pen = PenOf(line, renderAssets);
-    if (!isolatedDanger.isEmpty()) picture("ISODGR01", view->symbolScaleFactor(), TavDepth());
+    if (!isolatedDanger.isEmpty()) picture(QStringLiteral("ISODGR01"), view->symbolScaleFactor(), TavDepth());
   } else if (geometry->isArea()) {
     TavS52SymbologyLS line(renderAssets, LineStyle_Dotted, 2, QStringLiteral("CHBLK"));
     const bool foul = !isolatedDanger.isEmpty() || !sounding.IsValid() || sounding <= view->safetyDepth();

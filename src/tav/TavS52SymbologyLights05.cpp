@@ -145,11 +145,11 @@ void TavS52SymbologyCS::processLights05(Int32 featureId, const TavRenderAssetsPt
   };
   const int category = catlit.value_or(0);
   if (catlit && (category == CatlitValue_Flood || category == CatlitValue_Spot)) {
-    m_image = renderSymbolSvg("LIGHTS82", renderAssets, scale);
+    m_image = renderSymbolSvg(QStringLiteral("LIGHTS82"), renderAssets, scale);
     return;
   }
   if (catlit && category == CatlitValue_Strip) {
-    m_image = renderSymbolSvg("LIGHTS81", renderAssets, scale);
+    m_image = renderSymbolSvg(QStringLiteral("LIGHTS81"), renderAssets, scale);
     return;
   }
   const std::optional<int> sectr1 = feature->encInt(TavEncAttributeAcronym_SECTR1);
