@@ -1,6 +1,8 @@
 // Attributes of the S-57 data model and their enumeration texts.
 #include "TavEncAttribute.h"
 
+#include <algorithm>
+
 #include "TavEnumCollection.h"
 #include "TavException.h"
 
@@ -121,6 +123,21 @@ bool TavEncAttribute::contains(byte b)
   if (isList()) return listIncludes(b);
   // the codes are decoded once: no copy of the value asked per code
   return decodedCodes().contains(int(b));
+}
+
+UInt64 TavEncAttribute::codesBelow64()
+{
+  UInt64 mask = 0;
+  const auto add = [&mask](int code) {
+    if (code >= 0 && code < 64) mask |= UInt64(1) << code;
+  };
+  if (isList()) {
+    std::for_each(m_listEntries, m_listEntries + m_listCount, add);
+    return mask;
+  }
+  for (int code : decodedCodes()) add(code);
+  if (valueType() == TavAttributeFlag_Integer) add(toInt());
+  return mask;
 }
 
 QSet<int> TavEncAttribute::toIntQSet()

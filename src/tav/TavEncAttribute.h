@@ -30,6 +30,9 @@ class TavEncAttribute : public TavAttributeBase {
   void toBytes(std::vector<byte>& bytes) override;
   bool includes(byte value) override;
   bool contains(byte value) override;
+  // The codes below 64 that contains() finds or an integer value holds, bit n for code n: a
+  // procedure asking many codes of one attribute reads it once.
+  UInt64 codesBelow64();
   QSet<int> toIntQSet() override;
   TavDepth toTavDepth() override;    // the value in metres
   TavHeight toTavHeight() override;  // the value in metres

@@ -1,7 +1,9 @@
 // Restricted areas, shoreline constructions, coastlines and topmarks: RESARE04, RESCSP02,
 // SLCONS03, QUALIN01 and TOPMAR01.
+#include <algorithm>
 #include <array>
 
+#include "TavEncAttribute.h"
 #include "TavFeature.h"
 #include "TavGeometryInterface.h"
 #include "TavS52SymbologyAttributes.h"
@@ -20,72 +22,92 @@ constexpr std::initializer_list<int> Information = {9, 10, 11, 12, 15, 18, 19, 2
 constexpr std::initializer_list<int> CatreaA = {1, 8, 9, 12, 14, 18, 19, 21, 24, 25, 26};
 constexpr std::initializer_list<int> CatreaB = {4, 5, 6, 7, 10, 20, 22, 23};
 
-// `use` given the feature's attribute decoded on the stack, or null when the feature has none:
-// the procedures read a feature's codes without a heap object each.
-template <class Use>
-void WithEnc(const TavFeature& feature, TavEncAttributeAcronym acronym, Use&& use)
+// The codes below 64 of a feature's attribute, read once (every code these procedures ask is
+// below 64); `held` false when the feature lacks it, which holds none.
+struct Codes {
+  bool held = false;
+  UInt64 mask = 0;
+
+  // S52HasAny's answer for these codes.
+  bool any(std::initializer_list<int> codes) const
+  {
+    return std::any_of(codes.begin(), codes.end(), [&](int code) { return (mask >> code) & 1; });
+  }
+};
+
+Codes CodesOf(const TavFeature& feature, TavEncAttributeAcronym acronym)
 {
-  if (!feature.withEncAttribute(acronym, [&](TavAttributeBase& a) { use(&a); })) use(nullptr);
+  Codes codes;
+  feature.withEncAttribute(acronym, [&](TavAttributeBase& a) {
+    codes.held = true;
+    if (auto* enc = dynamic_cast<TavEncAttribute*>(&a)) {
+      codes.mask = enc->codesBelow64();
+      return;
+    }
+    for (int code = 0; code < 64; ++code)
+      if (S52HasAny(a, {code})) codes.mask |= UInt64(1) << code;
+  });
+  return codes;
 }
 
 // The symbol of a group: its 61 form for the stronger restrictions, its 71 form for the
 // information list, else by CATREA.
 // `names` holds the group's 51, 61 and 71 forms: copies share their text.
-QString GroupSymbol(TavAttributeBase* restrn, TavAttributeBase* catrea, std::initializer_list<int> stronger,
+QString GroupSymbol(const Codes& restrn, const Codes& catrea, std::initializer_list<int> stronger,
                     const QString (&names)[3])
 {
-  if (S52HasAny(restrn, stronger)) return names[1];
-  if (S52HasAny(restrn, Information)) return names[2];
-  if (S52HasAny(catrea, CatreaA)) return names[1];
-  if (S52HasAny(catrea, CatreaB)) return names[2];
+  if (restrn.any(stronger)) return names[1];
+  if (restrn.any(Information)) return names[2];
+  if (catrea.any(CatreaA)) return names[1];
+  if (catrea.any(CatreaB)) return names[2];
   return names[0];
 }
 const QString EntresNames[3] = {QStringLiteral("ENTRES51"), QStringLiteral("ENTRES61"), QStringLiteral("ENTRES71")};
 const QString AchresNames[3] = {QStringLiteral("ACHRES51"), QStringLiteral("ACHRES61"), QStringLiteral("ACHRES71")};
 const QString FshresNames[3] = {QStringLiteral("FSHRES51"), QStringLiteral("FSHRES61"), QStringLiteral("FSHRES71")};
 
-// RESARE04's symbol and line by RESTRN and CATREA (null: the feature has none).
-void Resare04Symbols(TavAttributeBase* restrn, TavAttributeBase* catrea, QString& symbol, QString& line)
+// RESARE04's symbol and line by RESTRN and CATREA.
+void Resare04Symbols(const Codes& restrn, const Codes& catrea, QString& symbol, QString& line)
 {
-  if (restrn != nullptr) {
-    if (S52HasAny(restrn, Entry)) {
+  if (restrn.held) {
+    if (restrn.any(Entry)) {
       line = QStringLiteral("ENTRES51");
       symbol = GroupSymbol(restrn, catrea, {1, 2, 3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, EntresNames);
-    } else if (S52HasAny(restrn, Anchoring)) {
+    } else if (restrn.any(Anchoring)) {
       line = QStringLiteral("ACHRES51");
       symbol = GroupSymbol(restrn, catrea, {3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, AchresNames);
-    } else if (S52HasAny(restrn, Fishing)) {
+    } else if (restrn.any(Fishing)) {
       line = QStringLiteral("FSHRES51");
       symbol = GroupSymbol(restrn, catrea, {13, 16, 17, 23, 24, 25, 26, 27}, FshresNames);
-    } else if (S52HasAny(restrn, OtherRestriction)) {
+    } else if (restrn.any(OtherRestriction)) {
       line = QStringLiteral("CTYARE51");
-      symbol = S52HasAny(restrn, Information) || S52HasAny(catrea, CatreaB) ? QStringLiteral("CTYARE71")
-                                                                            : QStringLiteral("CTYARE51");
+      symbol = restrn.any(Information) || catrea.any(CatreaB) ? QStringLiteral("CTYARE71")
+                                                              : QStringLiteral("CTYARE51");
     } else {
       line = QStringLiteral("CTYARE51");
-      symbol = S52HasAny(restrn, Information) ? QStringLiteral("INFARE51") : QStringLiteral("RSRDEF51");
+      symbol = restrn.any(Information) ? QStringLiteral("INFARE51") : QStringLiteral("RSRDEF51");
     }
   } else {
     line = QStringLiteral("CTYARE51");
-    if (S52HasAny(catrea, CatreaA))
-      symbol = S52HasAny(catrea, CatreaB) ? QStringLiteral("CTYARE71") : QStringLiteral("CTYARE51");
-    else if (S52HasAny(catrea, CatreaB)) symbol = QStringLiteral("INFARE51");
+    if (catrea.any(CatreaA))
+      symbol = catrea.any(CatreaB) ? QStringLiteral("CTYARE71") : QStringLiteral("CTYARE51");
+    else if (catrea.any(CatreaB)) symbol = QStringLiteral("INFARE51");
   }
 }
 
 // RESCSP02's symbol by RESTRN.
-QString Rescsp02Symbol(TavAttributeBase& restrn)
+QString Rescsp02Symbol(const Codes& restrn)
 {
   const auto pick = [&](std::initializer_list<int> stronger, const QString (&names)[3]) {
-    if (S52HasAny(restrn, stronger)) return names[1];
-    return S52HasAny(restrn, Information) ? names[2] : names[0];
+    if (restrn.any(stronger)) return names[1];
+    return restrn.any(Information) ? names[2] : names[0];
   };
-  if (S52HasAny(restrn, Entry)) return pick({1, 2, 3, 4}, EntresNames);
-  if (S52HasAny(restrn, Anchoring)) return pick({3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, AchresNames);
-  if (S52HasAny(restrn, Fishing)) return pick({13, 16, 17, 23, 25, 26, 27}, FshresNames);
-  if (S52HasAny(restrn, OtherRestriction))
-    return S52HasAny(restrn, Information) ? QStringLiteral("CTYARE71") : QStringLiteral("CTYARE51");
-  return S52HasAny(restrn, Information) ? QStringLiteral("INFARE51") : QStringLiteral("RSRDEF51");
+  if (restrn.any(Entry)) return pick({1, 2, 3, 4}, EntresNames);
+  if (restrn.any(Anchoring)) return pick({3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, AchresNames);
+  if (restrn.any(Fishing)) return pick({13, 16, 17, 23, 25, 26, 27}, FshresNames);
+  if (restrn.any(OtherRestriction))
+    return restrn.any(Information) ? QStringLiteral("CTYARE71") : QStringLiteral("CTYARE51");
+  return restrn.any(Information) ? QStringLiteral("INFARE51") : QStringLiteral("RSRDEF51");
 }
 
 }  // namespace
@@ -94,11 +116,8 @@ void TavS52SymbologyCS::processResare04(Int32, const TavRenderAssetsPtr& renderA
                                         const TavGeometryPtr&, const TavBaseVectorTilePtr&)
 {
   QString symbol = QStringLiteral("RSRDEF51"), line;
-  WithEnc(*feature, TavEncAttributeAcronym_RESTRN, [&](TavAttributeBase* restrn) {
-    WithEnc(*feature, TavEncAttributeAcronym_CATREA, [&](TavAttributeBase* catrea) {
-      Resare04Symbols(restrn, catrea, symbol, line);
-    });
-  });
+  Resare04Symbols(CodesOf(*feature, TavEncAttributeAcronym_RESTRN), CodesOf(*feature, TavEncAttributeAcronym_CATREA),
+                  symbol, line);
   const float scale = S52SymbolScale(renderAssets);
   if (!line.isEmpty()) m_lineImage = linePicture(renderAssets, line);
   if (!symbol.isEmpty()) m_image = renderSymbolSvg(symbol, renderAssets, scale);
@@ -107,10 +126,8 @@ void TavS52SymbologyCS::processResare04(Int32, const TavRenderAssetsPtr& renderA
 QString TavS52SymbologyCS::processRescsp02(Int32, const TavRenderAssetsPtr&, const TavFeaturePtr& feature,
                                            const TavGeometryPtr&, const TavBaseVectorTilePtr&)
 {
-  QString symbol;
-  feature->withEncAttribute(TavEncAttributeAcronym_RESTRN,
-                            [&](TavAttributeBase& restrn) { symbol = Rescsp02Symbol(restrn); });
-  return symbol;
+  const Codes restrn = CodesOf(*feature, TavEncAttributeAcronym_RESTRN);
+  return restrn.held ? Rescsp02Symbol(restrn) : QString();
 }
 
 void TavS52SymbologyCS::processSlcons03(Int32, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,

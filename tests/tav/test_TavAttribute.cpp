@@ -9,6 +9,7 @@
 #include "NibbleList32.h"
 #include "NibbleList64.h"
 #include "TavAttributeFactory.h"
+#include "TavEncAttribute.h"
 #include "TavEnumCollection.h"
 #include "TavException.h"
 #include "tav_chart_fixture.h"
@@ -252,6 +253,28 @@ TEST_F(AttributeTest, EncCodesFormTheDecodedSet)
   EXPECT_FALSE(other->isQSet());
   EXPECT_TRUE(other->toQSet("1,3").isEmpty());
   EXPECT_FALSE(Decode({3, 0x1502, 0, GenTavChart::Bytes("\x01\x03\x00\x00", 4)})->toIntQSet().contains(1));
+}
+
+// The mask the procedures read many codes from answers as contains() and an integer value do.
+TEST_F(AttributeTest, EncCodesBelow64AsContainsAnswers)
+{
+  const GenTavChart::Attribute cases[] = {
+      {113, 0x8000 | 0x1502, 0, GenTavChart::Bytes("\x01\x03\x00\x00", 4)},  // a list
+      {131, 0x8001, 0, GenTavChart::LE(4, 4)},                                 // the text "1,3"
+      {131, 0x8002, 0, GenTavChart::LE(27, 4)},                                // one integer
+      {131, 0x8002, 0, GenTavChart::LE(70, 4)},                                // above the mask
+      {131, 0x8004, 0, GenTavChart::Single(7.0f)},                             // a real holds no code
+  };
+  for (const GenTavChart::Attribute& c : cases) {
+    const QSharedPointer<TavEncAttribute> a = Decode(c).dynamicCast<TavEncAttribute>();
+    ASSERT_FALSE(a.isNull());
+    UInt64 expected = 0;
+    for (int code = 0; code < 64; ++code) {
+      const bool integer = a->valueType() == TavAttributeFlag_Integer && !a->isList();
+      if (a->contains(byte(code)) || (integer && a->toInt() == code)) expected |= UInt64(1) << code;
+    }
+    EXPECT_EQ(a->codesBelow64(), expected) << c.flags;
+  }
 }
 
 TEST_F(AttributeTest, EnumerationTexts)
