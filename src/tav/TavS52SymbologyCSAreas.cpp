@@ -2,6 +2,7 @@
 // SLCONS03, QUALIN01 and TOPMAR01.
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "TavEncAttribute.h"
 #include "TavFeature.h"
@@ -136,12 +137,11 @@ void TavS52SymbologyCS::processSlcons03(Int32, const TavRenderAssetsPtr& renderA
   if (!geometry || (!geometry->isLine() && !geometry->isArea())) return;
   sbyte width = 2;
   // CONDTN 1 and 2 and WATLEV 2 to 4 keep the start style.
+  // the codes read as numbers from their stored bytes, no attribute built for them
   if (!feature->hasEncAttribute(TavEncAttributeAcronym_CONDTN))
-    feature->withEncAttribute(TavEncAttributeAcronym_CATSLC, [&](TavAttributeBase& catslc) {
-      const int kind = catslc.toInt();
-      if (kind == CatSlcValue_Wharf || kind == CatSlcValue_SolidFaceWharf || kind == CatSlcValue_OpenFaceWharf)
+    if (const std::optional<int> kind = feature->encInt(TavEncAttributeAcronym_CATSLC))
+      if (*kind == CatSlcValue_Wharf || *kind == CatSlcValue_SolidFaceWharf || *kind == CatSlcValue_OpenFaceWharf)
         width = 4;
-    });
   TavS52SymbologyLS line(renderAssets, LineStyle_Solid, width, QStringLiteral("CSTLN"));
   m_pen = PenOf(line, renderAssets);
 }
@@ -160,12 +160,10 @@ void TavS52SymbologyCS::processTopmar01(Int32, const TavRenderAssetsPtr& renderA
                                         const TavGeometryPtr&, const TavBaseVectorTilePtr&)
 {
   if (!m_image.isNull()) return;
-  int shape = 0;
-  if (!feature->withEncAttribute(TavEncAttributeAcronym_TOPSHP, [&](TavAttributeBase& topshp) { shape = topshp.toInt(); }))
-    return;
-  int floatingCode = 0;
-  feature->withEncAttribute(TavEncAttributeAcronym_tfloat, [&](TavAttributeBase& a) { floatingCode = a.toInt(); });
-  const bool floating = floatingCode == 1;
+  const std::optional<int> topshp = feature->encInt(TavEncAttributeAcronym_TOPSHP);
+  if (!topshp) return;
+  const int shape = *topshp;
+  const bool floating = feature->encInt(TavEncAttributeAcronym_tfloat).value_or(0) == 1;
   // By TOPSHP 1 .. 33: the floating and the fixed symbol, made once (the symbols are found by
   // their texts' addresses).
   static const char* const names[33][2] = {
