@@ -2,6 +2,7 @@
 #include "TavS52SymbologyTX.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -203,6 +204,27 @@ RenderTextInfoPtr TavS52SymbologyTX::placement(const QString& text, int horizont
            i.m_fontSpacing == sbyte(m_characterSpacing) && i.m_font == m_font && i.m_fontPen == m_foregroundPen &&
            i.m_outlinePen == m_outlinePen;
   };
+  // A thread first looks in a few slots of its own by the instruction and the text's address: a
+  // slot holds the placement, and so its text, so an equal address is the same text, and a
+  // placement of another instruction at this one's address is told apart by its parameters.
+  constexpr size_t Slots = 64;
+  struct Slot {
+    const TavS52SymbologyTX* owner = nullptr;
+    RenderTextInfoPtr info;
+  };
+  thread_local std::array<Slot, Slots> kept;
+  Slot& slot = kept[(size_t(quintptr(text.constData()) >> 4) ^ size_t(quintptr(this) >> 6)) % Slots];
+  if (slot.owner == this && slot.info->m_text.constData() == text.constData() && same(*slot.info))
+    return slot.info;
+  const RenderTextInfoPtr info = sharedPlacement(text, horizontal, vertical, same);
+  slot = Slot{this, info};
+  return info;
+}
+
+template <typename Same>
+RenderTextInfoPtr TavS52SymbologyTX::sharedPlacement(const QString& text, int horizontal, int vertical,
+                                                     const Same& same)
+{
   constexpr qsizetype MostPlacements = 256;
   const QMutexLocker lock(&m_placementsMutex);
   if (const auto found = m_placements.constFind(text); found != m_placements.constEnd() && same(**found))

@@ -82,6 +82,9 @@ class TavS52SymbologyTX : public TavS52Symbology {
   // with the same parameters (a chart repeats its depths and names); made anew, and kept,
   // when none is kept or the font, a pen or a parameter changed.
   QSharedPointer<RenderTextInfo> placement(const QString& text, int horizontal, int vertical);
+  // The same from the instruction's table, under its lock; `same` tells a kept placement fit.
+  template <typename Same>
+  QSharedPointer<RenderTextInfo> sharedPlacement(const QString& text, int horizontal, int vertical, const Same& same);
 
   bool m_literal = false;
   QMutex m_placementsMutex;  // an instruction of the store is shared by the threads that pre-render
