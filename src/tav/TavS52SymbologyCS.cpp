@@ -32,19 +32,20 @@ namespace TavLib {
 namespace {
 
 // A symbol picture's placement, centred on the item's place. It never changes once made, so the
-// items of one picture share it: a thread keeps the last few made (and so their pictures).
-RenderImageInfoPtr CentredPlacement(const TavQImagePtr& image)
+// items of one picture share it: a thread keeps the last few made (and so their pictures). The
+// reference is the thread's kept one, good until its next call: the item takes its one share.
+const RenderImageInfoPtr& CentredPlacement(const TavQImagePtr& image)
 {
   constexpr size_t MostKept = 8;
   thread_local std::vector<RenderImageInfoPtr> kept;
   const UInt16 width = UInt16(image->width()), height = UInt16(image->height());
   for (const RenderImageInfoPtr& info : kept)
     if (info->m_image == image && info->width() == width && info->height() == height) return info;
-  const RenderImageInfoPtr info = RenderImageInfoPtr::create(width, height, Int16(-(image->width() / 2)),
-                                                             Int16(-(image->height() / 2)), image, 0.0f);
+  RenderImageInfoPtr info = RenderImageInfoPtr::create(width, height, Int16(-(image->width() / 2)),
+                                                       Int16(-(image->height() / 2)), image, 0.0f);
   if (kept.size() >= MostKept) kept.erase(kept.begin());
-  kept.push_back(info);
-  return info;
+  kept.push_back(std::move(info));
+  return kept.back();
 }
 
 QPenPtr PlaceholderPen()
@@ -289,7 +290,7 @@ void TavS52SymbologyCS::addImage(Int32 featureId, const TavFeaturePtr& feature, 
     const TavTileId id = vectorTile->TileId();
     if ((id.GetX(true) + id.GetY()) % 2 == 0) return;
   }
-  const RenderImageInfoPtr info = CentredPlacement(m_image);
+  const RenderImageInfoPtr& info = CentredPlacement(m_image);
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file(), info,
                      S52RenderOrder(feature));
   placeAt(item, *geometry, std::move(own), orientationFlag);
@@ -305,7 +306,7 @@ void TavS52SymbologyCS::addHazard(Int32 featureId, TavDepth depth, const TavFeat
   if (m_image.isNull() || !geometry || vectorTile.isNull()) return;
   TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
   if (!own || own->empty()) return;
-  const RenderImageInfoPtr info = CentredPlacement(m_image);
+  const RenderImageInfoPtr& info = CentredPlacement(m_image);
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file(), info, 0);
   placeAt(item, *geometry, std::move(own), orientationFlag);
   static const TavViewOptionsPtr noView;

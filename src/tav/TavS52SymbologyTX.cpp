@@ -192,7 +192,7 @@ void TavS52SymbologyTX::PreRender(Int32 featureId, const TavRenderAssetsPtr& ren
   CreateRenderItem(featureId, QString(), renderAssets, feature, geometry, vectorTile);
 }
 
-RenderTextInfoPtr TavS52SymbologyTX::placement(const QString& text, int horizontal, int vertical)
+const RenderTextInfoPtr& TavS52SymbologyTX::placement(const QString& text, int horizontal, int vertical)
 {
   // what the placement's constructor makes of the parameters; its other members keep their
   // defaults, and nothing changes a placement once made
@@ -216,9 +216,8 @@ RenderTextInfoPtr TavS52SymbologyTX::placement(const QString& text, int horizont
   Slot& slot = kept[(size_t(quintptr(text.constData()) >> 4) ^ size_t(quintptr(this) >> 6)) % Slots];
   if (slot.owner == this && slot.info->m_text.constData() == text.constData() && same(*slot.info))
     return slot.info;
-  const RenderTextInfoPtr info = sharedPlacement(text, horizontal, vertical, same);
-  slot = Slot{this, info};
-  return info;
+  slot = Slot{this, sharedPlacement(text, horizontal, vertical, same)};
+  return slot.info;
 }
 
 template <typename Same>
@@ -263,7 +262,7 @@ void TavS52SymbologyTX::CreateRenderItem(Int32 featureId, const QString& format,
   TavTextVerticalJustificationType vertical = TavTextVerticalJustificationType_Top;  // 0, 3 and above
   if (m_verticalJustification == 1) vertical = TavTextVerticalJustificationType_Bottom;
   if (m_verticalJustification == 2) vertical = TavTextVerticalJustificationType_Centered;
-  const RenderTextInfoPtr info = placement(text, horizontal, vertical);
+  const RenderTextInfoPtr& info = placement(text, horizontal, vertical);  // the item takes its one share
   TavRenderItem item(featureId, feature->zOrder(), TavFeatureTypes_ENC, vectorTile->file(), info,
                      byte(m_textGrouping));
   const bool chartUp = TavS52SymbologyAssets::forceChartUp(feature);

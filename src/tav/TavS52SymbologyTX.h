@@ -81,7 +81,8 @@ class TavS52SymbologyTX : public TavS52Symbology {
   // The text placement for the text, shared with the features before that showed the same text
   // with the same parameters (a chart repeats its depths and names); made anew, and kept,
   // when none is kept or the font, a pen or a parameter changed.
-  QSharedPointer<RenderTextInfo> placement(const QString& text, int horizontal, int vertical);
+  // The reference is the thread's kept one, good until its next call.
+  const QSharedPointer<RenderTextInfo>& placement(const QString& text, int horizontal, int vertical);
   // The same from the instruction's table, under its lock; `same` tells a kept placement fit.
   template <typename Same>
   QSharedPointer<RenderTextInfo> sharedPlacement(const QString& text, int horizontal, int vertical, const Same& same);
