@@ -186,45 +186,46 @@ QBrushPtr TavRenderAssets::GetDepthBrush(TavDepth shallow, TavDepth deep, bool c
   return m_viewOptions.isNull() ? QBrushPtr() : m_viewOptions->getBrush(shallow, deep, checkAll);
 }
 
-TavEncRenderAssets::TavEncRenderAssets(TavRenderAssetsPtr renderAssets, TavQImagePtr lineImage, TavQImagePtr areaImage)
-    : m_lineImage(std::move(lineImage)), m_areaImage(std::move(areaImage)), m_renderAssets(std::move(renderAssets))
+TavEncRenderAssets::TavEncRenderAssets(const TavRenderAssetsPtr& renderAssets, TavQImagePtr lineImage,
+                                       TavQImagePtr areaImage)
+    : m_lineImage(std::move(lineImage)), m_areaImage(std::move(areaImage)), m_renderAssets(&renderAssets)
 {
 }
 
-TavEncRenderAssets::TavEncRenderAssets(TavRenderAssetsPtr renderAssets, QBrushPtr brush)
-    : m_brush(std::move(brush)), m_renderAssets(std::move(renderAssets))
+TavEncRenderAssets::TavEncRenderAssets(const TavRenderAssetsPtr& renderAssets, QBrushPtr brush)
+    : m_brush(std::move(brush)), m_renderAssets(&renderAssets)
 {
 }
 
-TavEncRenderAssets::TavEncRenderAssets(TavRenderAssetsPtr renderAssets, QPenPtr pen)
-    : m_pen(std::move(pen)), m_renderAssets(std::move(renderAssets))
+TavEncRenderAssets::TavEncRenderAssets(const TavRenderAssetsPtr& renderAssets, QPenPtr pen)
+    : m_pen(std::move(pen)), m_renderAssets(&renderAssets)
 {
 }
 
-TavEncRenderAssets::TavEncRenderAssets(TavRenderAssetsPtr renderAssets, QPenPtr pen, QBrushPtr brush)
-    : m_pen(std::move(pen)), m_brush(std::move(brush)), m_renderAssets(std::move(renderAssets))
+TavEncRenderAssets::TavEncRenderAssets(const TavRenderAssetsPtr& renderAssets, QPenPtr pen, QBrushPtr brush)
+    : m_pen(std::move(pen)), m_brush(std::move(brush)), m_renderAssets(&renderAssets)
 {
 }
 
-TavEncRenderAssets::TavEncRenderAssets(TavRenderAssetsPtr renderAssets, QPenPtr pen, QBrushPtr brush,
+TavEncRenderAssets::TavEncRenderAssets(const TavRenderAssetsPtr& renderAssets, QPenPtr pen, QBrushPtr brush,
                                        TavQImagePtr lineImage, TavQImagePtr areaImage)
     : m_pen(std::move(pen)),
       m_brush(std::move(brush)),
       m_lineImage(std::move(lineImage)),
       m_areaImage(std::move(areaImage)),
-      m_renderAssets(std::move(renderAssets))
+      m_renderAssets(&renderAssets)
 {
 }
 
 QPenPtr TavEncRenderAssets::GetPen(Int32 lineIndex, qreal scaleFactor) const
 {
-  if (!m_pen.isNull() || m_renderAssets.isNull()) return m_pen;
-  return m_renderAssets->GetPen(lineIndex, scaleFactor);
+  if (!m_pen.isNull() || m_renderAssets->isNull()) return m_pen;
+  return (*m_renderAssets)->GetPen(lineIndex, scaleFactor);
 }
 
 QBrushPtr TavEncRenderAssets::GetDepthBrush(TavDepth shallow, TavDepth deep) const
 {
-  return m_renderAssets.isNull() ? QBrushPtr() : m_renderAssets->GetDepthBrush(shallow, deep, false);
+  return m_renderAssets->isNull() ? QBrushPtr() : (*m_renderAssets)->GetDepthBrush(shallow, deep, false);
 }
 
 }  // namespace TavLib

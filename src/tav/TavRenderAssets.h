@@ -107,14 +107,22 @@ using TavRenderAssetsPtr = QSharedPointer<TavRenderAssets>;
 
 // What one ENC drawing instruction hands a geometry: its own pen, brushes and pattern images
 // where it has them, the pattern cells, and the chart file's render assets to fall back on.
+// Made for one drawing, it refers to the caller's pointer to the render assets, which outlives
+// it (a temporary one is refused): every drawn feature makes one, and a copy of the pointer
+// shared by every thread would change its count twice each time.
 class TavEncRenderAssets {
  public:
-  TavEncRenderAssets(TavRenderAssetsPtr renderAssets, TavQImagePtr lineImage, TavQImagePtr areaImage);
-  TavEncRenderAssets(TavRenderAssetsPtr renderAssets, QBrushPtr brush);
-  TavEncRenderAssets(TavRenderAssetsPtr renderAssets, QPenPtr pen);
-  TavEncRenderAssets(TavRenderAssetsPtr renderAssets, QPenPtr pen, QBrushPtr brush);
-  TavEncRenderAssets(TavRenderAssetsPtr renderAssets, QPenPtr pen, QBrushPtr brush, TavQImagePtr lineImage,
+  TavEncRenderAssets(const TavRenderAssetsPtr& renderAssets, TavQImagePtr lineImage, TavQImagePtr areaImage);
+  TavEncRenderAssets(const TavRenderAssetsPtr& renderAssets, QBrushPtr brush);
+  TavEncRenderAssets(const TavRenderAssetsPtr& renderAssets, QPenPtr pen);
+  TavEncRenderAssets(const TavRenderAssetsPtr& renderAssets, QPenPtr pen, QBrushPtr brush);
+  TavEncRenderAssets(const TavRenderAssetsPtr& renderAssets, QPenPtr pen, QBrushPtr brush, TavQImagePtr lineImage,
                      TavQImagePtr areaImage);
+  TavEncRenderAssets(TavRenderAssetsPtr&&, TavQImagePtr, TavQImagePtr) = delete;
+  TavEncRenderAssets(TavRenderAssetsPtr&&, QBrushPtr) = delete;
+  TavEncRenderAssets(TavRenderAssetsPtr&&, QPenPtr) = delete;
+  TavEncRenderAssets(TavRenderAssetsPtr&&, QPenPtr, QBrushPtr) = delete;
+  TavEncRenderAssets(TavRenderAssetsPtr&&, QPenPtr, QBrushPtr, TavQImagePtr, TavQImagePtr) = delete;
 
   const QPenPtr& GetPen() const { return m_pen; }
   // The own pen when there is one, else the render assets' cached pen of the line definition.
@@ -123,7 +131,7 @@ class TavEncRenderAssets {
   const TavQImagePtr& GetAreaImage() const { return m_areaImage; }
   const TavQImagePtr& GetLineImage() const { return m_lineImage; }
   const QBrushPtr& overlayBrush() const { return m_overlayBrush; }
-  const TavRenderAssetsPtr& GetRenderAssets() const { return m_renderAssets; }
+  const TavRenderAssetsPtr& GetRenderAssets() const { return *m_renderAssets; }
   bool hasPen() const { return !m_pen.isNull(); }
   bool hasBrush() const { return !m_brush.isNull(); }
   bool hasAreaImage() const { return !m_areaImage.isNull(); }
@@ -150,7 +158,7 @@ class TavEncRenderAssets {
   TavQImagePtr m_areaImage;
   QRect m_viewBox;
   QRect m_overlayViewBox;
-  TavRenderAssetsPtr m_renderAssets;
+  const TavRenderAssetsPtr* m_renderAssets;
 };
 
 using TavEncRenderAssetsPtr = QSharedPointer<TavEncRenderAssets>;

@@ -38,7 +38,8 @@ TavS52SymbologyAP::TavS52SymbologyAP(const TavRenderAssetsPtr& renderAssets, con
   m_svgPatternIndex = PatternIndex(renderAssets, pattern);
 }
 
-QBrushPtr TavS52SymbologyAP::GetBrush(double scaleFactor, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr&, bool)
+QBrushPtr TavS52SymbologyAP::GetBrush(double scaleFactor, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr&,
+                                      bool)
 {
   if (!m_brush.isNull() || renderAssets.isNull() || renderAssets->presentation().isNull()) return m_brush;
   const TavQImagePtr image =

@@ -387,7 +387,8 @@ TavQImagePtr TavS52SymbologyCS::renderSymbolSvg(const QString& svgName, const Ta
       slot.name.size() == svgName.size())
     return slot.image;
   const int index = presentation->GetSvgVectorSymbol(svgName);
-  TavQImagePtr image = index <= 0 ? TavQImagePtr() : presentation->GetIconImageFromSvg(UInt32(index), scale, true, true);
+  TavQImagePtr image =
+      index <= 0 ? TavQImagePtr() : presentation->GetIconImageFromSvg(UInt32(index), scale, true, true);
   slot = Slot{svgName, bits, image};
   return image;
 }

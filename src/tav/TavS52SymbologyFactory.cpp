@@ -22,7 +22,8 @@ TavS52SymbologyPtr TavS52SymbologyFactory::Create(const TavS52SymbologyStruct& i
   return Create(instruction.Command, text, renderAssets);
 }
 
-TavS52SymbologyPtr TavS52SymbologyFactory::Create(byte command, const QString& text, const TavRenderAssetsPtr& renderAssets)
+TavS52SymbologyPtr TavS52SymbologyFactory::Create(byte command, const QString& text,
+                                                  const TavRenderAssetsPtr& renderAssets)
 {
   switch (command) {
     case TavS52SymbologyCommand_AC: return TavS52SymbologyPtr(new TavS52SymbologyAC(text, renderAssets));
