@@ -318,13 +318,17 @@ bool TavRenderItem::hasContent() const
 
 bool TavRenderItem::SortByZOrder(const TavRenderItem& a, const TavRenderItem& b)
 {
-  if (a.m_zOrder < b.m_zOrder) return true;
-  if (a.m_zOrder > b.m_zOrder) return false;
-  if (a.m_positions->empty() || b.m_positions->empty()) return a.m_renderOrder < b.m_renderOrder;
-  const TavTilePointF pa = a.m_positions->front().location, pb = b.m_positions->front().location;
-  if (pa.y < pb.y) return true;
-  if (pa.x != pb.x || pa.y != pb.y) return false;
-  return a.m_renderOrder < b.m_renderOrder;
+  return ZOrderKey::Less(ZOrderKey::Of(a), ZOrderKey::Of(b));
+}
+
+bool TavRenderItem::ZOrderKey::Less(const ZOrderKey& a, const ZOrderKey& b)
+{
+  if (a.zOrder < b.zOrder) return true;
+  if (a.zOrder > b.zOrder) return false;
+  if (!a.placed || !b.placed) return a.renderOrder < b.renderOrder;
+  if (a.y < b.y) return true;
+  if (a.x != b.x || a.y != b.y) return false;
+  return a.renderOrder < b.renderOrder;
 }
 
 bool TavRenderItem::SortByGrouping(const TavRenderItem& a, const TavRenderItem& b)
