@@ -230,36 +230,51 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
   const int bw = w + 2;
   const auto boxAt = [bw](int lx, int ly) { return size_t(ly + 1) * size_t(bw) + size_t(lx + 1); };
   std::vector<std::pair<size_t, uchar>> pixels;
+  pixels.reserve(size_t(n) * 96);  // a small glyph's pixels, roughly: the list grows seldom
   int x0 = w, x1 = -1, y0 = h, y1 = -1;  // the pixels they cover
   for (int i = 0; i < n; ++i) {
     for (int y = 0; y < h; ++y) {
       const QRgb* row = reinterpret_cast<const QRgb*>(bands.constScanLine(i * h + y));
-      for (int x = 0; x < bandW; ++x) {
-        // most of a band is clear: eight clear pixels are passed over at once
-        if (x % 8 == 0 && x + 8 <= bandW && clearPixels8(row + x)) {
-          x += 7;
-          continue;
+      // most of a band is clear: eight clear pixels are passed over at once
+      for (int block = 0; block < bandW; block += 8) {
+        const int end = std::min(block + 8, bandW);
+        if (end - block == 8 && clearPixels8(row + block)) continue;
+        for (int x = block; x < end; ++x) {
+          const QRgb p = row[x];
+          if (p == 0) continue;
+          const int a = qAlpha(p), lx = x + shift[size_t(i)];
+          if (qRed(p) != a || qGreen(p) != a || qBlue(p) != a || x == 0 || y == 0 || x == bandW - 1 ||
+              y == h - 1 || lx <= 0 || lx >= w - 1)
+            return {};
+          pixels.emplace_back(boxAt(lx, y), uchar(a));
+          x0 = std::min(x0, lx), x1 = std::max(x1, lx), y0 = std::min(y0, y), y1 = std::max(y1, y);
         }
-        const QRgb p = row[x];
-        if (p == 0) continue;
-        const int a = qAlpha(p), lx = x + shift[size_t(i)];
-        if (qRed(p) != a || qGreen(p) != a || qBlue(p) != a || x == 0 || y == 0 || x == bandW - 1 || y == h - 1 ||
-            lx <= 0 || lx >= w - 1)
-          return {};
-        pixels.emplace_back(boxAt(lx, y), uchar(a));
-        x0 = std::min(x0, lx), x1 = std::max(x1, lx), y0 = std::min(y0, y), y1 = std::max(y1, y);
       }
     }
   }
   auto cover = std::make_shared<Coverage>();
   if (pixels.empty()) return cover;
-  // each place's coverages in the glyphs' order, the order Qt blends them in (a glyph covers a
-  // place once): place p's are alphas[starts[p]] up to alphas[starts[p + 1]]
-  std::vector<int> starts(size_t(bw) * size_t(h + 2) + 1, 0);
-  for (const auto& [at, a] : pixels) ++starts[at + 1];
-  for (size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
-  std::vector<uchar> alphas(pixels.size());
-  {
+  // each place's coverage: the glyph's where one glyph covers it (most places), 0 where none
+  // does, Shared where several do; their coverages in the glyphs' order, the order Qt blends them
+  // in (a glyph covers a place once), are then alphas[starts[p]] up to alphas[starts[p + 1]]
+  constexpr quint16 Shared = 0x100;
+  std::vector<quint16> cell(size_t(bw) * size_t(h + 2), 0);
+  bool anyShared = false;
+  for (const auto& [at, a] : pixels) {
+    if (cell[at] == 0) {
+      cell[at] = a;
+    } else {
+      cell[at] = Shared;
+      anyShared = true;
+    }
+  }
+  std::vector<int> starts;
+  std::vector<uchar> alphas;
+  if (anyShared) {
+    starts.assign(cell.size() + 1, 0);
+    for (const auto& [at, a] : pixels) ++starts[at + 1];
+    for (size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
+    alphas.resize(pixels.size());
     std::vector<int> next(starts.begin(), starts.end() - 1);
     for (const auto& [at, a] : pixels) alphas[size_t(next[at]++)] = a;
   }
@@ -273,6 +288,7 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
   passes.push_back(0);
   const int reach = outlined ? 1 : 0;
   cover->rect = QRect(QPoint(x0 - reach, y0 - reach), QPoint(x1 + reach, y1 + reach)).translated(-pad, -pad);
+  cover->rowRuns.reserve(size_t(cover->rect.height()) + 1);
   std::vector<std::pair<uchar, bool>> blends;
   for (int y = y0 - reach; y <= y1 + reach; ++y) {
     cover->rowRuns.push_back(int(cover->runs.size()));
@@ -282,8 +298,14 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
       const size_t here = boxAt(x, y);
       for (size_t k = 0; k < passes.size(); ++k) {
         const size_t at = size_t(std::ptrdiff_t(here) + passes[k]);
-        for (int c = starts[at]; c < starts[at + 1]; ++c)
-          blends.emplace_back(alphas[size_t(c)], k + 1 == passes.size());
+        const quint16 c = cell[at];
+        if (c == 0) continue;
+        const bool byText = k + 1 == passes.size();
+        if (c != Shared) {
+          blends.emplace_back(uchar(c), byText);
+          continue;
+        }
+        for (int i = starts[at]; i < starts[at + 1]; ++i) blends.emplace_back(alphas[size_t(i)], byText);
       }
       const int column = x - (x0 - reach);
       if (blends.empty()) {
