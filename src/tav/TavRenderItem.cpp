@@ -321,16 +321,6 @@ bool TavRenderItem::SortByZOrder(const TavRenderItem& a, const TavRenderItem& b)
   return ZOrderKey::Less(ZOrderKey::Of(a), ZOrderKey::Of(b));
 }
 
-bool TavRenderItem::ZOrderKey::Less(const ZOrderKey& a, const ZOrderKey& b)
-{
-  if (a.zOrder < b.zOrder) return true;
-  if (a.zOrder > b.zOrder) return false;
-  if (!a.placed || !b.placed) return a.renderOrder < b.renderOrder;
-  if (a.y < b.y) return true;
-  if (a.x != b.x || a.y != b.y) return false;
-  return a.renderOrder < b.renderOrder;
-}
-
 bool TavRenderItem::SortByGrouping(const TavRenderItem& a, const TavRenderItem& b)
 {
   return a.m_textGrouping < b.m_textGrouping;

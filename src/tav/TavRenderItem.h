@@ -464,7 +464,15 @@ class TavRenderItem : public RenderItemBase {
       return Of(item, item.m_positions->empty() ? nullptr : &item.m_positions->front());
     }
     // SortByZOrder's order.
-    static bool Less(const ZOrderKey& a, const ZOrderKey& b);
+    static bool Less(const ZOrderKey& a, const ZOrderKey& b)
+    {
+      if (a.zOrder < b.zOrder) return true;
+      if (a.zOrder > b.zOrder) return false;
+      if (!a.placed || !b.placed) return a.renderOrder < b.renderOrder;
+      if (a.y < b.y) return true;
+      if (a.x != b.x || a.y != b.y) return false;
+      return a.renderOrder < b.renderOrder;
+    }
   };
   static bool SortByGrouping(const TavRenderItem& a, const TavRenderItem& b);
 
