@@ -345,10 +345,11 @@ void TavTextLine::blendOnto(QImage& page, int ox, int oy, const Coverage& cover)
   if (!inside && !page.rect().intersects(onPage)) return;
   uchar* const bits = page.bits();
   const qsizetype pageLine = page.bytesPerLine();
+  const int pageWidth = page.width(), pageHeight = page.height();  // a call each to QImage
   const quint32* step = cover.steps.data();
   for (int j = 0; j < onPage.height(); ++j) {
     const int y = onPage.y() + j;
-    const bool rowOn = y >= 0 && y < page.height();
+    const bool rowOn = y >= 0 && y < pageHeight;
     quint16* const row = rowOn ? reinterpret_cast<quint16*>(bits + y * pageLine) : nullptr;
     const int last = cover.rowRuns[size_t(j) + 1];
     for (int k = cover.rowRuns[size_t(j)]; k < last; ++k)
@@ -357,7 +358,7 @@ void TavTextLine::blendOnto(QImage& page, int ox, int oy, const Coverage& cover)
         const bool fixed = (head & Coverage::Fixed) != 0;
         const quint32* const end = fixed ? step : step + head;
         const int x = onPage.x() + i;
-        if (!inside && !(rowOn && x >= 0 && x < page.width())) {
+        if (!inside && !(rowOn && x >= 0 && x < pageWidth)) {
           step = end;
           continue;
         }
