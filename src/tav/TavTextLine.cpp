@@ -235,8 +235,12 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
   for (int i = 0; i < n; ++i) {
     for (int y = 0; y < h; ++y) {
       const QRgb* row = reinterpret_cast<const QRgb*>(bands.constScanLine(i * h + y));
-      // most of a band is clear: eight clear pixels are passed over at once
+      // most of a band is clear: sixteen or eight clear pixels are passed over at once
       for (int block = 0; block < bandW; block += 8) {
+        if (block + 16 <= bandW && clearPixels8(row + block) && clearPixels8(row + block + 8)) {
+          block += 8;
+          continue;
+        }
         const int end = std::min(block + 8, bandW);
         if (end - block == 8 && clearPixels8(row + block)) continue;
         for (int x = block; x < end; ++x) {
@@ -280,12 +284,14 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
   }
   // the passes' steps in Qt's order, the text's last: a pass offset by (dx, dy) covers a pixel
   // with the glyphs' coverage of the place (-dx, -dy) from it
-  std::vector<std::ptrdiff_t> passes;
+  std::ptrdiff_t passes[9];
+  size_t passCount = 0;
   if (outlined)
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy)
-        if (dx != 0 || dy != 0) passes.push_back(-std::ptrdiff_t(dy) * bw - dx);
-  passes.push_back(0);
+        if (dx != 0 || dy != 0) passes[passCount++] = -std::ptrdiff_t(dy) * bw - dx;
+  passes[passCount++] = 0;
+  const quint16* const cells = cell.data();
   const int reach = outlined ? 1 : 0;
   cover->rect = QRect(QPoint(x0 - reach, y0 - reach), QPoint(x1 + reach, y1 + reach)).translated(-pad, -pad);
   cover->rowRuns.reserve(size_t(cover->rect.height()) + 1);
@@ -296,11 +302,11 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
     for (int x = x0 - reach; x <= x1 + reach; ++x) {
       blends.clear();
       const size_t here = boxAt(x, y);
-      for (size_t k = 0; k < passes.size(); ++k) {
+      for (size_t k = 0; k < passCount; ++k) {
         const size_t at = size_t(std::ptrdiff_t(here) + passes[k]);
-        const quint16 c = cell[at];
+        const quint16 c = cells[at];
         if (c == 0) continue;
-        const bool byText = k + 1 == passes.size();
+        const bool byText = k + 1 == passCount;
         if (c != Shared) {
           blends.emplace_back(uchar(c), byText);
           continue;
