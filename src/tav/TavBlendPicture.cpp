@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "TavS52SymbologyAssets.h"
@@ -141,23 +142,27 @@ TavBlendPicturePtr make(const QImage& picture, bool premultiplied)
   }
   if (!blend->own.isNull()) {
     const QImage& image = blend->own;
+    blend->ownBits = image.constBits();
+    blend->ownLine = image.bytesPerLine();
     // gathered in the thread's buffers, which keep their room, and copied at their size: a
     // picture's lists then take a block each instead of one at every growth
     thread_local std::vector<TavBlendPicture::Run> runs;
     thread_local std::vector<quint16> solid;
     runs.clear();
     solid.clear();
-    blend->rowRuns.reserve(size_t(image.height()) + 1);
-    for (int y = 0; y < image.height(); ++y) {
+    // the sides read once: QImage answers them through a call each
+    const int width = image.width(), height = image.height();
+    blend->rowRuns.reserve(size_t(height) + 1);
+    for (int y = 0; y < height; ++y) {
       blend->rowRuns.push_back(int(runs.size()));
       const quint32* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
-      for (int x = 0; x < image.width();) {
+      for (int x = 0; x < width;) {
         if (line[x] == 0) {
           ++x;
           continue;
         }
         const int from = x;
-        while (x < image.width() && line[x] != 0) ++x;
+        while (x < width && line[x] != 0) ++x;
         addRuns(runs, solid, line, from, x);
       }
     }
@@ -203,19 +208,27 @@ inline quint16 overWidened(quint32 s, quint16 d)
 // smooth painter's arithmetic.
 // Where the processor has AVX2, the same loops in its wider registers (chosen once at start-up):
 // the same arithmetic, more pixels a step along the longer runs.
+// The page's pixels, line length and rectangle, taken once for all the parts a picture is drawn in.
+struct PageBits {
+  explicit PageBits(QImage& page) : bits(page.bits()), line(page.bytesPerLine()), rect(page.rect()) {}
+  uchar* bits;
+  qsizetype line;
+  QRect rect;
+};
+
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void blendOnto(QImage& page, int x, int y, const TavBlendPicture& blend, QRect source, bool widened)
+void blendOnto(const PageBits& page, int x, int y, const TavBlendPicture& blend, QRect source, bool widened)
 {
-  const QRect onPage = QRect(QPoint(x, y), source.size()) & page.rect();
+  const QRect onPage = QRect(QPoint(x, y), source.size()) & page.rect;
   if (onPage.isEmpty()) return;
   const int sx = source.x() + onPage.x() - x, sy = source.y() + onPage.y() - y;
   const int sxEnd = sx + onPage.width();
-  uchar* const bits = page.bits();
-  const qsizetype pageLine = page.bytesPerLine();
-  const uchar* const own = blend.own.constBits();
-  const qsizetype ownLine = blend.own.bytesPerLine();
+  uchar* const bits = page.bits;
+  const qsizetype pageLine = page.line;
+  const uchar* const own = blend.ownBits;
+  const qsizetype ownLine = blend.ownLine;
   for (int j = 0; j < onPage.height(); ++j) {
     quint16* d = reinterpret_cast<quint16*>(bits + (onPage.y() + j) * pageLine) + onPage.x();
     const quint32* s = reinterpret_cast<const quint32*>(own + (sy + j) * ownLine) + sx;
@@ -385,7 +398,7 @@ bool drawTurned(QPainter& painter, QPointF at, const QImage& picture, QRect sour
   // cut by the page's edge, Qt's sampling of a row starts at the edge, not where the picture's
   // row starts, and steps otherwise: there it draws itself
   if (!page->rect().contains(QRect(onPage, blend.own.size()))) return false;
-  blendOnto(*page, onPage.x(), onPage.y(), blend, blend.own.rect(), true);
+  blendOnto(PageBits(*page), onPage.x(), onPage.y(), blend, blend.own.rect(), true);
   return true;
 }
 
@@ -410,15 +423,16 @@ bool DrawBlendPicture(QPainter& painter, QPointF at, const QImage& picture, bool
   if (!source.isNull() || blend->parts.empty()) {
     if (source.isNull()) source = picture.rect();
     if (page != nullptr && blend->image.rect().contains(source))
-      blendOnto(*page, px, py, *blend, source, widened);
+      blendOnto(PageBits(*page), px, py, *blend, source, widened);
     else
       painter.drawImage(QRectF(at, QSizeF(source.size())), blend->image, QRectF(source));
     return true;
   }
   const double x = double(px) - t.dx(), y = double(py) - t.dy();
+  const std::optional<PageBits> bits = page != nullptr ? std::optional<PageBits>(*page) : std::nullopt;
   for (const QRect& part : blend->parts) {
-    if (page != nullptr)
-      blendOnto(*page, px + part.x(), py + part.y(), *blend, part, widened);
+    if (bits)
+      blendOnto(*bits, px + part.x(), py + part.y(), *blend, part, widened);
     else
       painter.drawImage(QRectF(x + part.x(), y + part.y(), part.width(), part.height()), blend->image, QRectF(part));
   }

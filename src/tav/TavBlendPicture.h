@@ -22,6 +22,9 @@ struct TavBlendPicture {
   // through its general path, which premultiplies each pixel as the copy does); else null.
   QImage own;
   bool general = false;  // own stands for an ARGB32 picture: blended in the general path's arithmetic
+  // own's pixels and line length, taken once (own is never changed after it is made)
+  const uchar* ownBits = nullptr;
+  qsizetype ownLine = 0;
   // of own, each row's runs of pixels that are not 0 (the only ones a blend changes the page
   // at): row y's are runs[rowRuns[y]] up to runs[rowRuns[y + 1]]. A run of opaque pixels, which
   // a blend sets to their RGB16 value whatever the page held, has those values in `solid` from

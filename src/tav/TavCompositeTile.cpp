@@ -29,14 +29,18 @@ TavFilePtr liveFile(const QWeakPointer<TavFile>& file)
 
 bool inUnitSquare(double x, double y) { return 0 <= x && x <= 1 && 0 <= y && y <= 1; }
 
-// The order std::stable_sort gives the items, found by sorting their indices (the same
-// comparisons in the same sequence): moving whole items about cost more than the comparisons.
+// The order std::stable_sort gives the items, found by sorting their indices over the items'
+// keys (the same comparisons in the same sequence): moving whole items about, and following each
+// to its positions at every comparison, cost more than the comparisons.
 void stableSortByZOrder(TavRenderItemVector& items)
 {
+  std::vector<TavRenderItem::ZOrderKey> keys;
+  keys.reserve(items.size());
+  for (const TavRenderItem& item : items) keys.push_back(TavRenderItem::ZOrderKey::Of(item));
   std::vector<size_t> order(items.size());
   std::iota(order.begin(), order.end(), size_t(0));
   std::stable_sort(order.begin(), order.end(),
-                   [&items](size_t a, size_t b) { return TavRenderItem::SortByZOrder(items[a], items[b]); });
+                   [&keys](size_t a, size_t b) { return TavRenderItem::ZOrderKey::Less(keys[a], keys[b]); });
   TavRenderItemVector sorted;
   sorted.reserve(items.size());
   for (const size_t i : order) sorted.push_back(std::move(items[i]));

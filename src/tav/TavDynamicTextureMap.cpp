@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace TavLib {
 
@@ -66,17 +67,20 @@ void TavDynamicTextureMap::init(const QString& characters, QFontPtr font, QFontM
 {
   if (font.isNull() || foregroundPen.isNull()) throw std::invalid_argument("an atlas needs a font and a pen");
   const Layout layout = layoutFor(fontMetrics, outlinePen.data());
+  // each character measured once: a measure lays the character out anew
+  std::vector<int> widths;
+  widths.reserve(size_t(characters.size()));
   int sum = 0;
-  for (QChar c : characters) sum += characterWidth(fontMetrics, c);
+  for (QChar c : characters) sum += widths.emplace_back(characterWidth(fontMetrics, c));
   sum += layout.between * std::max<int>(0, int(characters.size()) - 1);
   m_image = blankPicture(next2power(sum), next2power(fontMetrics.height() + layout.extraHeight));
   QPainter painter(m_image.data());
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setFont(*font);
   int x = layout.startX;
-  for (QChar c : characters) {
-    const QString text(c);
-    const int w = characterWidth(fontMetrics, c);
+  for (qsizetype i = 0; i < characters.size(); ++i) {
+    const QString text(characters[i]);
+    const int w = widths[size_t(i)];
     if (!outlinePen.isNull()) {
       painter.setPen(*outlinePen);
       for (const auto& o : OUTLINE_OFFSETS) painter.drawText(QPoint(x + o[0], layout.baseline + o[1]), text);

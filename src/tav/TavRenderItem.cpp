@@ -318,13 +318,7 @@ bool TavRenderItem::hasContent() const
 
 bool TavRenderItem::SortByZOrder(const TavRenderItem& a, const TavRenderItem& b)
 {
-  if (a.m_zOrder < b.m_zOrder) return true;
-  if (a.m_zOrder > b.m_zOrder) return false;
-  if (a.m_positions->empty() || b.m_positions->empty()) return a.m_renderOrder < b.m_renderOrder;
-  const TavTilePointF pa = a.m_positions->front().location, pb = b.m_positions->front().location;
-  if (pa.y < pb.y) return true;
-  if (pa.x != pb.x || pa.y != pb.y) return false;
-  return a.m_renderOrder < b.m_renderOrder;
+  return ZOrderKey::Less(ZOrderKey::Of(a), ZOrderKey::Of(b));
 }
 
 bool TavRenderItem::SortByGrouping(const TavRenderItem& a, const TavRenderItem& b)

@@ -455,6 +455,33 @@ class TavRenderItem : public RenderItemBase {
                     float textScale, TavDepthUnits units, const TavPresentation* presentation) const;
 
   static bool SortByZOrder(const TavRenderItem& a, const TavRenderItem& b);
+  // What SortByZOrder compares of an item, copied out of it: a sort of thousands of items
+  // compares keys side by side instead of following each item to its positions.
+  struct ZOrderKey {
+    float zOrder;
+    bool placed;     // has a position: its first one's place below
+    double x, y;
+    byte renderOrder;
+    static ZOrderKey Of(const TavRenderItem& item, const TavRenderPosition* first)
+    {
+      return first == nullptr ? ZOrderKey{item.m_zOrder, false, 0.0, 0.0, item.m_renderOrder}
+                              : ZOrderKey{item.m_zOrder, true, first->location.x, first->location.y, item.m_renderOrder};
+    }
+    static ZOrderKey Of(const TavRenderItem& item)
+    {
+      return Of(item, item.m_positions->empty() ? nullptr : &item.m_positions->front());
+    }
+    // SortByZOrder's order.
+    static bool Less(const ZOrderKey& a, const ZOrderKey& b)
+    {
+      if (a.zOrder < b.zOrder) return true;
+      if (a.zOrder > b.zOrder) return false;
+      if (!a.placed || !b.placed) return a.renderOrder < b.renderOrder;
+      if (a.y < b.y) return true;
+      if (a.x != b.x || a.y != b.y) return false;
+      return a.renderOrder < b.renderOrder;
+    }
+  };
   static bool SortByGrouping(const TavRenderItem& a, const TavRenderItem& b);
 
   QString ToString() const;

@@ -54,28 +54,34 @@ void TavSoundingTexture::compose(const QImage& digits, const CellLookup& digitCe
     painter.drawImage(0, 0, digits);
     painter.drawImage(0, subscriptTop, subscripts);
   }
-  m_digitMap.clear();
-  m_subscriptMap.clear();
-  for (const QChar c : QString(Characters)) {
-    const QString character(c);
-    m_digitMap[character] = digitCells(character);
+  for (int i = 0; i < Count; ++i) {
+    const QString character(QChar::fromLatin1(Characters[i]));
+    m_digitCells[i] = digitCells(character);
     TavSoundingsTextureInfo cell = subscriptCells(character);
     cell.OriginY += subscriptTop;
-    m_subscriptMap[character] = cell;
+    m_subscriptCells[i] = cell;
   }
+  m_composed = true;
 }
 
-bool TavSoundingTexture::HasTextureInfo(const QString& character, bool subscript) const
+int TavSoundingTexture::slot(const QString& character)
 {
-  const auto& map = subscript ? m_subscriptMap : m_digitMap;
-  return map.find(character) != map.end();
+  if (character.size() != 1) return -1;
+  const char16_t c = character.front().unicode();
+  if (c >= u'0' && c <= u'9') return int(c - u'0');
+  return c == u'-' ? 10 : -1;
+}
+
+bool TavSoundingTexture::HasTextureInfo(const QString& character, bool) const
+{
+  return m_composed && slot(character) >= 0;
 }
 
 TavSoundingsTextureInfo TavSoundingTexture::GetTextureInfo(const QString& character, bool subscript) const
 {
-  const auto& map = subscript ? m_subscriptMap : m_digitMap;
-  const auto found = map.find(character);
-  return found == map.end() ? TavSoundingsTextureInfo() : found->second;
+  const int i = slot(character);
+  if (!m_composed || i < 0) return TavSoundingsTextureInfo();
+  return subscript ? m_subscriptCells[i] : m_digitCells[i];
 }
 
 }  // namespace TavLib

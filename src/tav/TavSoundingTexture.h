@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <functional>
-#include <map>
 
 #include "TavQtPointers.h"
 #include "TavSoundingsTextureInfo.h"
@@ -45,9 +44,15 @@ class TavSoundingTexture {
   TavSoundingsTextureInfo GetTextureInfo(const QString& character, bool subscript) const;
 
  private:
+  // The character's place in Characters; -1 for any other text.
+  static int slot(const QString& character);
+
+  static constexpr int Count = 11;  // the characters of Characters
   TavQImagePtr m_image;
-  std::map<QString, TavSoundingsTextureInfo> m_digitMap;
-  std::map<QString, TavSoundingsTextureInfo> m_subscriptMap;
+  // each character's cell by its place in Characters, asked for every digit of every sounding
+  bool m_composed = false;
+  TavSoundingsTextureInfo m_digitCells[Count];
+  TavSoundingsTextureInfo m_subscriptCells[Count];
 };
 
 using TavSoundingTexturePtr = QSharedPointer<TavSoundingTexture>;

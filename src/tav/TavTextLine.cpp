@@ -230,49 +230,71 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
   const int bw = w + 2;
   const auto boxAt = [bw](int lx, int ly) { return size_t(ly + 1) * size_t(bw) + size_t(lx + 1); };
   std::vector<std::pair<size_t, uchar>> pixels;
+  pixels.reserve(size_t(n) * 96);  // a small glyph's pixels, roughly: the list grows seldom
   int x0 = w, x1 = -1, y0 = h, y1 = -1;  // the pixels they cover
   for (int i = 0; i < n; ++i) {
     for (int y = 0; y < h; ++y) {
       const QRgb* row = reinterpret_cast<const QRgb*>(bands.constScanLine(i * h + y));
-      for (int x = 0; x < bandW; ++x) {
-        // most of a band is clear: eight clear pixels are passed over at once
-        if (x % 8 == 0 && x + 8 <= bandW && clearPixels8(row + x)) {
-          x += 7;
+      // most of a band is clear: sixteen or eight clear pixels are passed over at once
+      for (int block = 0; block < bandW; block += 8) {
+        if (block + 16 <= bandW && clearPixels8(row + block) && clearPixels8(row + block + 8)) {
+          block += 8;
           continue;
         }
-        const QRgb p = row[x];
-        if (p == 0) continue;
-        const int a = qAlpha(p), lx = x + shift[size_t(i)];
-        if (qRed(p) != a || qGreen(p) != a || qBlue(p) != a || x == 0 || y == 0 || x == bandW - 1 || y == h - 1 ||
-            lx <= 0 || lx >= w - 1)
-          return {};
-        pixels.emplace_back(boxAt(lx, y), uchar(a));
-        x0 = std::min(x0, lx), x1 = std::max(x1, lx), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        const int end = std::min(block + 8, bandW);
+        if (end - block == 8 && clearPixels8(row + block)) continue;
+        for (int x = block; x < end; ++x) {
+          const QRgb p = row[x];
+          if (p == 0) continue;
+          const int a = qAlpha(p), lx = x + shift[size_t(i)];
+          if (qRed(p) != a || qGreen(p) != a || qBlue(p) != a || x == 0 || y == 0 || x == bandW - 1 ||
+              y == h - 1 || lx <= 0 || lx >= w - 1)
+            return {};
+          pixels.emplace_back(boxAt(lx, y), uchar(a));
+          x0 = std::min(x0, lx), x1 = std::max(x1, lx), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
       }
     }
   }
   auto cover = std::make_shared<Coverage>();
   if (pixels.empty()) return cover;
-  // each place's coverages in the glyphs' order, the order Qt blends them in (a glyph covers a
-  // place once): place p's are alphas[starts[p]] up to alphas[starts[p + 1]]
-  std::vector<int> starts(size_t(bw) * size_t(h + 2) + 1, 0);
-  for (const auto& [at, a] : pixels) ++starts[at + 1];
-  for (size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
-  std::vector<uchar> alphas(pixels.size());
-  {
+  // each place's coverage: the glyph's where one glyph covers it (most places), 0 where none
+  // does, Shared where several do; their coverages in the glyphs' order, the order Qt blends them
+  // in (a glyph covers a place once), are then alphas[starts[p]] up to alphas[starts[p + 1]]
+  constexpr quint16 Shared = 0x100;
+  std::vector<quint16> cell(size_t(bw) * size_t(h + 2), 0);
+  bool anyShared = false;
+  for (const auto& [at, a] : pixels) {
+    if (cell[at] == 0) {
+      cell[at] = a;
+    } else {
+      cell[at] = Shared;
+      anyShared = true;
+    }
+  }
+  std::vector<int> starts;
+  std::vector<uchar> alphas;
+  if (anyShared) {
+    starts.assign(cell.size() + 1, 0);
+    for (const auto& [at, a] : pixels) ++starts[at + 1];
+    for (size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
+    alphas.resize(pixels.size());
     std::vector<int> next(starts.begin(), starts.end() - 1);
     for (const auto& [at, a] : pixels) alphas[size_t(next[at]++)] = a;
   }
   // the passes' steps in Qt's order, the text's last: a pass offset by (dx, dy) covers a pixel
   // with the glyphs' coverage of the place (-dx, -dy) from it
-  std::vector<std::ptrdiff_t> passes;
+  std::ptrdiff_t passes[9];
+  size_t passCount = 0;
   if (outlined)
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy)
-        if (dx != 0 || dy != 0) passes.push_back(-std::ptrdiff_t(dy) * bw - dx);
-  passes.push_back(0);
+        if (dx != 0 || dy != 0) passes[passCount++] = -std::ptrdiff_t(dy) * bw - dx;
+  passes[passCount++] = 0;
+  const quint16* const cells = cell.data();
   const int reach = outlined ? 1 : 0;
   cover->rect = QRect(QPoint(x0 - reach, y0 - reach), QPoint(x1 + reach, y1 + reach)).translated(-pad, -pad);
+  cover->rowRuns.reserve(size_t(cover->rect.height()) + 1);
   std::vector<std::pair<uchar, bool>> blends;
   for (int y = y0 - reach; y <= y1 + reach; ++y) {
     cover->rowRuns.push_back(int(cover->runs.size()));
@@ -280,10 +302,16 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
     for (int x = x0 - reach; x <= x1 + reach; ++x) {
       blends.clear();
       const size_t here = boxAt(x, y);
-      for (size_t k = 0; k < passes.size(); ++k) {
+      for (size_t k = 0; k < passCount; ++k) {
         const size_t at = size_t(std::ptrdiff_t(here) + passes[k]);
-        for (int c = starts[at]; c < starts[at + 1]; ++c)
-          blends.emplace_back(alphas[size_t(c)], k + 1 == passes.size());
+        const quint16 c = cells[at];
+        if (c == 0) continue;
+        const bool byText = k + 1 == passCount;
+        if (c != Shared) {
+          blends.emplace_back(uchar(c), byText);
+          continue;
+        }
+        for (int i = starts[at]; i < starts[at + 1]; ++i) blends.emplace_back(alphas[size_t(i)], byText);
       }
       const int column = x - (x0 - reach);
       if (blends.empty()) {
@@ -323,10 +351,11 @@ void TavTextLine::blendOnto(QImage& page, int ox, int oy, const Coverage& cover)
   if (!inside && !page.rect().intersects(onPage)) return;
   uchar* const bits = page.bits();
   const qsizetype pageLine = page.bytesPerLine();
+  const int pageWidth = page.width(), pageHeight = page.height();  // a call each to QImage
   const quint32* step = cover.steps.data();
   for (int j = 0; j < onPage.height(); ++j) {
     const int y = onPage.y() + j;
-    const bool rowOn = y >= 0 && y < page.height();
+    const bool rowOn = y >= 0 && y < pageHeight;
     quint16* const row = rowOn ? reinterpret_cast<quint16*>(bits + y * pageLine) : nullptr;
     const int last = cover.rowRuns[size_t(j) + 1];
     for (int k = cover.rowRuns[size_t(j)]; k < last; ++k)
@@ -335,7 +364,7 @@ void TavTextLine::blendOnto(QImage& page, int ox, int oy, const Coverage& cover)
         const bool fixed = (head & Coverage::Fixed) != 0;
         const quint32* const end = fixed ? step : step + head;
         const int x = onPage.x() + i;
-        if (!inside && !(rowOn && x >= 0 && x < page.width())) {
+        if (!inside && !(rowOn && x >= 0 && x < pageWidth)) {
           step = end;
           continue;
         }
