@@ -367,10 +367,13 @@ void TavVectorTile::buildObjects(const byte* data, Int64 payloadSize, const TavF
   // The chains' points share a few blocks of the tile's: a block each was a third of a load.
   TavChainPointBlocks pointBlocks(std::min<qsizetype>(qsizetype(points.size()), MaxChainPointBlock));
   // The geometries come from one arena of the tile's: a block each was as many blocks as objects.
+  const TavSettingsPtr settings = file->GetTavSettings();
   const TavVectorTables tables{data + h.m_ringTableOffset, Int32((payloadSize - h.m_ringTableOffset) / TileRingRecordSize),
                                data + h.m_chainTableOffset,
                                Int32((payloadSize - h.m_chainTableOffset) / ChainStruct::StoredSize), &pointBlocks,
-                               TavArena::Monotonic(std::max<size_t>(selected.size(), 8) * GeometryBytes)};
+                               TavArena::Monotonic(std::max<size_t>(selected.size(), 8) * GeometryBytes),
+                               h.m_vertexEncoding, settings.isNull() ? -1 : settings->defaultLineOffset(),
+                               file->TileSize()};
   // The ENC table taken once for the load, not once for each of its features.
   const TavFeatureTablePtr encTable = m_useEnc ? file->GetEncFeatureTable() : TavFeatureTablePtr();
   for (size_t i = 0; i < selected.size(); ++i) {
@@ -383,7 +386,7 @@ void TavVectorTile::buildObjects(const byte* data, Int64 payloadSize, const TavF
     else if (!feature)
       feature = file->GetFeature(record.FeatureId, filter);
     if (!feature) continue;
-    addObject(TavVectorObject(std::move(feature), record, m_header, tables, points, soundings, file, m_useEnc));
+    addObject(TavVectorObject(std::move(feature), record, tables, points, soundings));
   }
   if (!m_objects.empty()) m_zOrders.back().m_end = m_objects.size();
 }
