@@ -200,6 +200,17 @@ TavFeaturePtr TavFeatureDefinitionTable::getFeature(int index, bool onlyCached)
   return _getFeature(index, nullptr);
 }
 
+void TavFeatureDefinitionTable::getFeatures(const VectorObjectStruct* objects, size_t objectCount,
+                                            std::vector<TavFeaturePtr>& features)
+{
+  QMutexLocker lock(&m_mutex);
+  features.reserve(features.size() + objectCount);
+  for (size_t i = 0; i < objectCount; ++i) {
+    TavFeaturePtr cached = m_featureCache.find(objects[i].FeatureId);
+    features.push_back(cached ? std::move(cached) : _getFeature(objects[i].FeatureId, nullptr));
+  }
+}
+
 void TavFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                                                  std::vector<VectorObjectStruct>& filteredObjects,
                                                  const TavViewOptions* viewOptions,

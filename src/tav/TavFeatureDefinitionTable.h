@@ -121,6 +121,7 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   // outside the table or a record whose values reach past the values block. TavException
   // "VectorSourceIndex out of range!" for a record naming no definition.
   TavFeaturePtr getFeature(int index, bool onlyCached) override;
+  void getFeatures(const VectorObjectStruct* objects, size_t objectCount, std::vector<TavFeaturePtr>& features) override;
   // Caches the objects' features and appends the objects whose features the view options keep
   // (features already cached are kept unasked).
   void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,

@@ -374,17 +374,15 @@ void TavVectorTile::buildObjects(const byte* data, Int64 payloadSize, const TavF
                                TavArena::Monotonic(std::max<size_t>(selected.size(), 8) * GeometryBytes),
                                h.m_vertexEncoding, settings.isNull() ? -1 : settings->defaultLineOffset(),
                                file->TileSize()};
-  // The ENC table taken once for the load, not once for each of its features.
-  const TavFeatureTablePtr encTable = m_useEnc ? file->GetEncFeatureTable() : TavFeatureTablePtr();
+  // The pre-load fills the plain table's cache only: the ENC features, already selected by the
+  // filter above, are read from their own table whether cached or not, all in one visit.
+  if (m_useEnc)
+    if (const TavFeatureTablePtr encTable = file->GetEncFeatureTable())
+      encTable->getFeatures(selected.data(), selected.size(), held);
   for (size_t i = 0; i < selected.size(); ++i) {
     const VectorObjectStruct& record = selected[i];
     TavFeaturePtr feature = i < held.size() ? std::move(held[i]) : TavFeaturePtr();
-    // The pre-load fills the plain table's cache only: an ENC feature, already selected by the
-    // filter above, is read from its own table whether cached or not.
-    if (!feature && m_useEnc)
-      feature = encTable.isNull() ? TavFeaturePtr() : encTable->getFeature(record.FeatureId, false);
-    else if (!feature)
-      feature = file->GetFeature(record.FeatureId, filter);
+    if (!feature && !m_useEnc) feature = file->GetFeature(record.FeatureId, filter);
     if (!feature) continue;
     addObject(TavVectorObject(std::move(feature), record, tables, points, soundings));
   }

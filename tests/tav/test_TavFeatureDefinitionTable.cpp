@@ -167,6 +167,28 @@ TEST_F(FeatureTableTest, CacheOnlyAsksReadNothingThenTheFetchedFeatureIsKept)
   EXPECT_EQ(table->getFeature(-1, false), nullptr);
 }
 
+// A tile's batch gives what getFeature gives one by one: the cached feature itself, a fresh one
+// kept in the cache, and null outside the table, appended after what the list held.
+TEST_F(FeatureTableTest, ABatchGivesEachObjectsFeatureAsGetFeatureDoes)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
+  const auto table = Over(chart);
+  const TavFeaturePtr cached = table->getFeature(5, false);
+  ASSERT_NE(cached, nullptr);
+  std::vector<VectorObjectStruct> objects(4);
+  const int ids[] = {5, 7, 16, 7};
+  for (size_t i = 0; i < objects.size(); ++i) objects[i].FeatureId = ids[i];
+  std::vector<TavFeaturePtr> features{nullptr};
+  table->getFeatures(objects.data(), objects.size(), features);
+  ASSERT_EQ(features.size(), 5u);
+  EXPECT_EQ(features[1], cached);
+  ASSERT_NE(features[2], nullptr);
+  EXPECT_EQ(features[2]->definition(), table->definitionAt(3));
+  EXPECT_EQ(table->getFeature(7, true), features[2]);
+  EXPECT_EQ(features[3], nullptr);
+  EXPECT_EQ(features[4], features[2]);
+}
+
 // A table's features are pieces of its pool: one kept past the table (by a tile, a found object)
 // still reads its values, and features let go of after the table give their pieces back to a
 // pool that outlived it (the sanitized build finds a read or a free of a block already gone).
