@@ -37,6 +37,17 @@ class QTransform;
 
 namespace TavLib {
 
+// What the features of one table share: the dictionaries their values decode with and the
+// table's definitions, which keep each feature's own alive. One shared count a feature, where
+// a pointer of its own to each was three counts of two (made and let go thousands a frame).
+// Never changed once made.
+struct TavFeatureSources {
+  TavDictionaryPtr dictionary;
+  TavDictionaryPtr encDictionary;
+  QList<TavFeatureDefinitionPtr> definitions;
+};
+using TavFeatureSourcesPtr = std::shared_ptr<const TavFeatureSources>;
+
 class TavFeature : public std::enable_shared_from_this<TavFeature> {
  public:
   // The definition's decoding and the attribute factory's errors pass through; no feature is
@@ -50,14 +61,18 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   static TavFeaturePtr Create(TavFeatureDefinitionPtr definition, const byte* attributeData, qint64 size,
                               TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary,
                               const TavArenaPtr& pool = {});
+  // A table's forms: the definition at `definition` of the sources' definitions.
+  static TavFeaturePtr Create(const TavFeatureSourcesPtr& sources, int definition, QDataStream& attributeStream,
+                              const TavArenaPtr& pool);
+  static TavFeaturePtr Create(const TavFeatureSourcesPtr& sources, int definition, const byte* attributeData,
+                              qint64 size, const TavArenaPtr& pool);
   // Only Create makes the key: the feature and its shared count are one allocation.
   class Key {
     friend class TavFeature;
     Key() = default;
   };
   // `values` holds the definition's valueBytes() of values, or is null without attributes.
-  TavFeature(Key, TavFeatureDefinitionPtr definition, const byte* values, TavDictionaryPtr dictionary,
-             TavDictionaryPtr encDictionary);
+  TavFeature(Key, TavFeatureSourcesPtr sources, int definition, const byte* values);
   ~TavFeature();
   TavFeature(const TavFeature&) = delete;
   TavFeature& operator=(const TavFeature&) = delete;
@@ -201,8 +216,9 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   }
 
  private:
-  static TavFeaturePtr Shared(TavFeatureDefinitionPtr definition, const byte* values, TavDictionaryPtr dictionary,
-                              TavDictionaryPtr encDictionary, const TavArenaPtr& pool);
+  // The sources of a feature made on its own: one definition and the dictionaries.
+  static TavFeatureSourcesPtr OwnSources(TavFeatureDefinitionPtr definition, TavDictionaryPtr dictionary,
+                                         TavDictionaryPtr encDictionary);
   // The indexes and values the feature answers without decoding, taken from its values.
   void takeAttributes();
   bool isEncType() const;
@@ -253,9 +269,8 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
                           const TavFeaturePtr& me, const TavGeometryPtr& geometry,
                           const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context);
 
-  const TavFeatureDefinitionPtr m_definition;
-  const TavDictionaryPtr m_dictionary;
-  const TavDictionaryPtr m_encDictionary;
+  const TavFeatureSourcesPtr m_sources;
+  const TavFeatureDefinitionPtr& m_definition;  // one of the sources' definitions
   // The values in the definition's layout, null without attributes: kept in the feature itself
   // up to InlineValueBytes (most features: one allocation less each), else on the heap.
   static constexpr UInt32 InlineValueBytes = 48;

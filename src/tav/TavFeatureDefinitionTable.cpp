@@ -169,6 +169,7 @@ bool TavFeatureDefinitionTable::ProcessBlock(QSharedPointer<TavLib::TavBlock> bl
 bool TavFeatureDefinitionTable::decodeFeatureDefinitions(const TavBlockPtr& block)
 {
   if (block.isNull() || block->blockId() != TavBlockId_FeatureDefinitions) return true;
+  m_sources.reset();
   try {
     DecodeDefinitions<TavFeatureDefinition>(block->data(), m_dictionary, m_featureDefinitions);
   } catch (const TavException& e) {
@@ -182,6 +183,7 @@ bool TavFeatureDefinitionTable::decodeFeatureDefinitions(const TavBlockPtr& bloc
 bool TavFeatureDefinitionTable::decodeEncFeatureDefinitions(const TavBlockPtr& block)
 {
   if (block.isNull() || block->blockId() != TavBlockId_EncFeatureDefinitions) return true;
+  m_sources.reset();
   try {
     DecodeDefinitions<TavEncFeatureDefinition>(block->data(), m_encDictionary, m_featureDefinitions);
   } catch (const TavException& e) {
@@ -379,7 +381,7 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOpt
   if (definition.isNull()) return {};
   QVarLengthArray<byte, 512> values(definition->attributesSize());
   const qint64 read = readValues(definition, record.AttributeOffset(), values.data());
-  return cache(index, TavFeature::Create(definition, values.data(), read, m_dictionary, m_encDictionary, m_featurePool));
+  return cache(index, TavFeature::Create(sources(), int(record.VectorSourceIndex()), values.data(), read, m_featurePool));
 }
 
 TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeatureStruct& featureStruct,
@@ -394,7 +396,16 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeature
     return {};
   }
   device->seek(featureStruct.AttributeOffset());
-  return cache(index, TavFeature::Create(definition, attributeStream, m_dictionary, m_encDictionary, m_featurePool));
+  return cache(index, TavFeature::Create(sources(), int(featureStruct.VectorSourceIndex()), attributeStream,
+                                         m_featurePool));
+}
+
+const TavFeatureSourcesPtr& TavFeatureDefinitionTable::sources()
+{
+  if (!m_sources)
+    m_sources = std::make_shared<const TavFeatureSources>(
+        TavFeatureSources{m_dictionary, m_encDictionary, m_featureDefinitions});
+  return m_sources;
 }
 
 TavFeaturePtr TavFeatureDefinitionTable::cache(int index, TavFeaturePtr feature)

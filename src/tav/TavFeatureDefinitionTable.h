@@ -15,6 +15,7 @@
 #include "TavArena.h"
 #include "TavBlock.h"
 #include "TavDictionaryInterface.h"
+#include "TavFeature.h"
 #include "TavFeatureDefinition.h"
 #include "TavFeatureTableInterface.h"
 #include "TavPointers.h"
@@ -140,7 +141,11 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   TavFeatureDefinitionPtr definitionAt(int position) const { return m_featureDefinitions.value(position); }
   const QList<TavFeatureDefinitionPtr>& definitions() const { return m_featureDefinitions; }
   // The definitions another table over the same definitions block decoded, in place of a decode.
-  void adoptDefinitions(const QList<TavFeatureDefinitionPtr>& definitions) { m_featureDefinitions = definitions; }
+  void adoptDefinitions(const QList<TavFeatureDefinitionPtr>& definitions)
+  {
+    m_featureDefinitions = definitions;
+    m_sources.reset();
+  }
 
  protected:
   bool decodeFeatureDefinitions(const TavBlockPtr& block);
@@ -163,6 +168,8 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   // The table's own definition of the record (a reference into the definitions).
   const TavFeatureDefinitionPtr& recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const;
   TavFeaturePtr cache(int index, TavFeaturePtr feature);
+  // What the features made now share; made anew after the definitions change.
+  const TavFeatureSourcesPtr& sources();
 
   TavDictionaryPtr m_dictionary;
   QList<TavFeatureDefinitionPtr> m_featureDefinitions;
@@ -178,6 +185,7 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   // Where the table's features are made: a piece each, reused after the cache and the tiles let
   // go of a feature; a feature kept past the table keeps the pool.
   TavArenaPtr m_featurePool = TavArena::Pooled();
+  TavFeatureSourcesPtr m_sources;
   static constexpr int WindowRecords = 64;
   byte m_window[WindowRecords * 8];  // records m_windowFirst onwards, as read
   int m_windowFirst = 0;
