@@ -28,25 +28,28 @@ namespace {
 // shares that one's definition instead of being decoded into a new one. A damaged record's
 // exception passes on.
 template <typename Definition>
-void DecodeDefinitions(const QByteArray& data, const TavDictionaryPtr& dictionary, QList<TavFeatureDefinitionPtr>& into)
+void DecodeDefinitions(const QByteArray& data, const TavDictionaryPtr& dictionary, TavFeatureDefinitionList& into)
 {
   const byte* bytes = reinterpret_cast<const byte*>(data.constData());
-  QHash<QByteArrayView, TavFeatureDefinitionPtr> decoded;
+  QHash<QByteArrayView, int> decoded;  // a record's bytes: its distinct definition
+  const auto made = [&](qint64& at) {
+    into.distinct.append(QSharedPointer<Definition>::create(bytes, data.size(), at, dictionary));
+    into.records.push_back(int(into.distinct.size()) - 1);
+  };
   for (qint64 at = 0; at < data.size();) {
     const qint64 end = TavFeatureDefinition::RecordEnd(bytes, data.size(), at);
     if (end <= at) {  // unreadable: the decode says why
-      into.append(QSharedPointer<Definition>::create(bytes, data.size(), at, dictionary));
+      made(at);
       continue;
     }
     const QByteArrayView record(data.constData() + at, end - at);
     if (const auto found = decoded.constFind(record); found != decoded.constEnd()) {
-      into.append(*found);
+      into.records.push_back(*found);
       at = end;
       continue;
     }
-    TavFeatureDefinitionPtr made = QSharedPointer<Definition>::create(bytes, data.size(), at, dictionary);
-    decoded.insert(record, made);
-    into.append(std::move(made));
+    made(at);
+    decoded.insert(record, into.records.back());
   }
 }
 
@@ -284,11 +287,10 @@ void TavFeatureDefinitionTable::readWindow(QIODevice* device, int first)
     device->read(reinterpret_cast<char*>(m_window), qint64(m_windowCount) * TavFeatureStruct::StoredSize);
 }
 
-const TavFeatureDefinitionPtr& TavFeatureDefinitionTable::recordDefinition(int index, const TavFeatureStruct& record,
-                                                                           Int64 indexOffset) const
+int TavFeatureDefinitionTable::recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const
 {
   const UInt32 position = record.VectorSourceIndex();
-  if (position < UInt32(m_featureDefinitions.size())) return m_featureDefinitions[int(position)];
+  if (position < UInt32(m_featureDefinitions.size())) return m_featureDefinitions.records[position];
   if (indexOffset >= 0) {
     qCDebug(TavLib::tavLog) << "indexOffset:" << indexOffset << "m_featureTableDecryptor.isNull():"
              << (m_featureTableDecryptor.isNull() ? "true" : "false") << "m_featureTableFilePtr.isNull()"
@@ -345,7 +347,7 @@ void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects,
   TavFeatureStruct record;
   for (int i = 0; i < objectCount; ++i) {
     const int index = objects[i].FeatureId;
-    if (m_featureCache.find(index) || !readableDefinition(index, viewOptions, record).isNull())
+    if (m_featureCache.find(index) || readableDefinition(index, viewOptions, record) >= 0)
       filteredObjects.push_back(objects[i]);
   }
 }
@@ -353,41 +355,42 @@ void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects,
 // The definition of the feature at index and its record, when the feature is read: null for a
 // feature the view options leave out and (with a log line) for an index outside the table or a
 // record whose values reach past the values block. A reference into the definitions.
-const TavFeatureDefinitionPtr& TavFeatureDefinitionTable::readableDefinition(int index,
-                                                                             const TavViewOptions* viewOptions,
-                                                                             TavFeatureStruct& record)
+int TavFeatureDefinitionTable::readableDefinition(int index, const TavViewOptions* viewOptions,
+                                                  TavFeatureStruct& record)
 {
-  static const TavFeatureDefinitionPtr none;
   if (index < 0 || index >= m_count) {
     qCWarning(TavLib::tavLog) << "tav: feature index" << index << "outside the feature table of" << m_count;
-    return none;
+    return -1;
   }
   record = readRecord(index);
-  const TavFeatureDefinitionPtr& definition =
+  const int distinct =
       recordDefinition(index, record, m_featureTablePos + Int64(TavFeatureStruct::StoredSize) * index);
-  if (viewOptions != nullptr && viewOptions->filterFeature(definition.data())) return none;
+  const TavFeatureDefinitionPtr& definition = m_featureDefinitions.distinct[distinct];
+  if (viewOptions != nullptr && viewOptions->filterFeature(definition.data())) return -1;
   if (definition->hasAttributes() &&
       Int64(record.AttributeOffset()) + definition->attributesSize() > m_featureValuesSize) {
     qCWarning(TavLib::tavLog) << "tav: the values of feature" << index << "reach past the feature values block";
-    return none;
+    return -1;
   }
-  return definition;
+  return distinct;
 }
 
 TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOptions* viewOptions)
 {
   TavFeatureStruct record;
-  const TavFeatureDefinitionPtr& definition = readableDefinition(index, viewOptions, record);
-  if (definition.isNull()) return {};
+  const int distinct = readableDefinition(index, viewOptions, record);
+  if (distinct < 0) return {};
+  const TavFeatureDefinitionPtr& definition = m_featureDefinitions.distinct[distinct];
   QVarLengthArray<byte, 512> values(definition->attributesSize());
   const qint64 read = readValues(definition, record.AttributeOffset(), values.data());
-  return cache(index, TavFeature::Create(sources(), int(record.VectorSourceIndex()), values.data(), read, m_featurePool));
+  return cache(index, TavFeature::Create(sources(), distinct, values.data(), read, m_featurePool));
 }
 
 TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeatureStruct& featureStruct,
                                                      QDataStream& attributeStream, const TavViewOptions* viewOptions)
 {
-  const TavFeatureDefinitionPtr& definition = recordDefinition(index, featureStruct, -1);
+  const int distinct = recordDefinition(index, featureStruct, -1);
+  const TavFeatureDefinitionPtr& definition = m_featureDefinitions.distinct[distinct];
   if (viewOptions != nullptr && viewOptions->filterFeature(definition.data())) return {};
   QIODevice* device = attributeStream.device();
   if (definition->hasAttributes() &&
@@ -396,15 +399,14 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeature
     return {};
   }
   device->seek(featureStruct.AttributeOffset());
-  return cache(index, TavFeature::Create(sources(), int(featureStruct.VectorSourceIndex()), attributeStream,
-                                         m_featurePool));
+  return cache(index, TavFeature::Create(sources(), distinct, attributeStream, m_featurePool));
 }
 
 const TavFeatureSourcesPtr& TavFeatureDefinitionTable::sources()
 {
   if (!m_sources)
     m_sources = std::make_shared<const TavFeatureSources>(
-        TavFeatureSources{m_dictionary, m_encDictionary, m_featureDefinitions});
+        TavFeatureSources{m_dictionary, m_encDictionary, m_featureDefinitions.distinct});
   return m_sources;
 }
 
