@@ -40,7 +40,7 @@ const TavViewOptions& DefaultViewOptions()
 
 TavFeature::TavFeature(Key, TavFeatureSourcesPtr sources, int definition, const byte* values)
     : m_sources(std::move(sources)),
-      m_definition(m_sources->definitions.at(definition)),
+      m_definition(m_sources->definition(definition)),
       m_pointDefinitionIndex(m_definition->pointDefinitionIndex()),
       m_lineDefinitionIndex(m_definition->lineDefinitionIndex()),
       m_areaDefinitionIndex(m_definition->areaDefinitionIndex()),
@@ -81,14 +81,23 @@ TavFeatureSourcesPtr TavFeature::OwnSources(TavFeatureDefinitionPtr definition, 
                                             TavDictionaryPtr encDictionary)
 {
   return std::make_shared<const TavFeatureSources>(
-      TavFeatureSources{std::move(dictionary), std::move(encDictionary), {std::move(definition)}});
+      TavFeatureSources{std::move(dictionary), std::move(encDictionary), {}, std::move(definition)});
+}
+
+template <typename Read>
+TavFeaturePtr TavFeature::Make(TavFeatureSourcesPtr sources, int definition, const TavArenaPtr& pool, Read read)
+{
+  TavFeatureDefinition& d = *sources->definition(definition);
+  QVarLengthArray<byte, 256> values(qsizetype(d.valueBytes()));
+  const bool done = read(d, values.data());
+  return TavMakeShared<TavFeature>(pool, Key(), std::move(sources), definition, done ? values.data() : nullptr);
 }
 
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, QDataStream& attributeStream,
                                  TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary, const TavArenaPtr& pool)
 {
-  return Create(OwnSources(std::move(definition), std::move(dictionary), std::move(encDictionary)), 0,
-                attributeStream, pool);
+  return Make(OwnSources(std::move(definition), std::move(dictionary), std::move(encDictionary)), -1, pool,
+              [&](TavFeatureDefinition& d, byte* values) { return d.readValues(attributeStream, values); });
 }
 
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const QByteArray& attributeData,
@@ -101,14 +110,15 @@ TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const QByte
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const byte* attributeData, qint64 size,
                                  TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary, const TavArenaPtr& pool)
 {
-  return Create(OwnSources(std::move(definition), std::move(dictionary), std::move(encDictionary)), 0, attributeData,
-                size, pool);
+  return Make(OwnSources(std::move(definition), std::move(dictionary), std::move(encDictionary)), -1, pool,
+              [&](TavFeatureDefinition& d, byte* values) { return d.readValues(attributeData, size, values); });
 }
 
+// A table's forms hand the sources on as they are: the feature's copy is their one count.
 TavFeaturePtr TavFeature::Create(const TavFeatureSourcesPtr& sources, int definition, QDataStream& attributeStream,
                                  const TavArenaPtr& pool)
 {
-  TavFeatureDefinition& d = *sources->definitions.at(definition);
+  TavFeatureDefinition& d = *sources->definition(definition);
   QVarLengthArray<byte, 256> values(qsizetype(d.valueBytes()));
   const bool read = d.readValues(attributeStream, values.data());
   return TavMakeShared<TavFeature>(pool, Key(), sources, definition, read ? values.data() : nullptr);
@@ -117,7 +127,7 @@ TavFeaturePtr TavFeature::Create(const TavFeatureSourcesPtr& sources, int defini
 TavFeaturePtr TavFeature::Create(const TavFeatureSourcesPtr& sources, int definition, const byte* attributeData,
                                  qint64 size, const TavArenaPtr& pool)
 {
-  TavFeatureDefinition& d = *sources->definitions.at(definition);
+  TavFeatureDefinition& d = *sources->definition(definition);
   QVarLengthArray<byte, 256> values(qsizetype(d.valueBytes()));
   const bool read = d.readValues(attributeData, size, values.data());
   return TavMakeShared<TavFeature>(pool, Key(), sources, definition, read ? values.data() : nullptr);

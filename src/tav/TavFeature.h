@@ -45,6 +45,9 @@ struct TavFeatureSources {
   TavDictionaryPtr dictionary;
   TavDictionaryPtr encDictionary;
   QList<TavFeatureDefinitionPtr> definitions;
+  TavFeatureDefinitionPtr own;  // the definition of a feature made on its own, at -1
+
+  const TavFeatureDefinitionPtr& definition(int at) const { return at < 0 ? own : definitions.at(at); }
 };
 using TavFeatureSourcesPtr = std::shared_ptr<const TavFeatureSources>;
 
@@ -216,9 +219,12 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   }
 
  private:
-  // The sources of a feature made on its own: one definition and the dictionaries.
+  // The sources of a feature made on its own: its definition (at -1) and the dictionaries.
   static TavFeatureSourcesPtr OwnSources(TavFeatureDefinitionPtr definition, TavDictionaryPtr dictionary,
                                          TavDictionaryPtr encDictionary);
+  // The feature of the sources' definition, its values read by `read` into the definition's layout.
+  template <typename Read>
+  static TavFeaturePtr Make(TavFeatureSourcesPtr sources, int definition, const TavArenaPtr& pool, Read read);
   // The indexes and values the feature answers without decoding, taken from its values.
   void takeAttributes();
   bool isEncType() const;

@@ -406,7 +406,7 @@ const TavFeatureSourcesPtr& TavFeatureDefinitionTable::sources()
 {
   if (!m_sources)
     m_sources = std::make_shared<const TavFeatureSources>(
-        TavFeatureSources{m_dictionary, m_encDictionary, m_featureDefinitions.distinct});
+        TavFeatureSources{m_dictionary, m_encDictionary, m_featureDefinitions.distinct, {}});
   return m_sources;
 }
 
