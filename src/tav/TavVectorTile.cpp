@@ -519,6 +519,7 @@ struct TavVectorTile::ItemBuild {
   TavDepth offset;
   TavContextPtr context;
   std::optional<UInt32> categoryMask;  // the view's display categories as the file's mask, once asked
+  QSet<int> hazardTypes;               // the view's, taken once: its getter hands out a copy
 };
 
 void TavVectorTile::createRenderItems(bool create)
@@ -539,8 +540,9 @@ TavRenderItemVectorPtr TavVectorTile::createRenderItems(const TavVectorObjects& 
                                    settings->contourChainsPerFeature(), settings->contourLabelsPerChain(),
                                    settings->contourDistanceBetween(),
                                    m_isLeaf ? settings->contourOverzoomLevels() : 0);
-  ItemBuild build{m_tavFile.toStrongRef(), viewOptions(), {}, {}, {}, {}};
+  ItemBuild build{m_tavFile.toStrongRef(), viewOptions(), {}, {}, {}, {}, {}};
   if (build.options.isNull()) return items;
+  build.hazardTypes = build.options->getHazardTypes();
   build.safety = build.options->safetyDepth();
   build.offset = build.options->offset();
   build.context.reset(new TavContext(m_presentation, build.options,
@@ -597,7 +599,7 @@ bool TavVectorTile::passes(const TavVectorObject& object, ItemBuild& build, bool
   if (!object.geometry()) return false;
   ranges = options.getDepthFilters(feature.featureType());
   if (feature.hasEncObjl()) ranges.append(options.getEncDepthFilters(UInt16(feature.EncObjl())));
-  const bool candidate = options.getHazardTypes().contains(feature.featureType()) ||
+  const bool candidate = build.hazardTypes.contains(feature.featureType()) ||
                          (feature.categories() & options.getHazardCategories()) != 0 || options.forcedHazards() ||
                          !ranges.isEmpty();
   TavDepth depth, shallow, deep;
