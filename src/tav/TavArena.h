@@ -14,6 +14,7 @@
 #include <memory_resource>
 #include <mutex>
 #include <new>
+#include <thread>
 
 namespace TavLib {
 
@@ -32,36 +33,75 @@ class TavArena {
   // The piece holds the arena until it is given back. Asked only by one that holds the arena.
   void* allocate(size_t bytes, size_t alignment)
   {
+    if (!m_reuse) {
+      void* piece = m_blocks.allocate(bytes, alignment);
+      m_holds.fetch_add(1, std::memory_order_relaxed);
+      return piece;
+    }
+    const Guard guard(m_lock);
     void* piece = take(bytes, alignment);
-    m_holds.fetch_add(1, std::memory_order_relaxed);
+    ++m_pieces;
     return piece;
   }
   // The arena goes with the piece when that was its last hold.
   void deallocate(void* piece, size_t bytes, size_t alignment) noexcept
   {
-    giveBack(piece, bytes, alignment);
-    release();
+    if (!m_reuse) return release();
+    bool last;
+    {
+      const Guard guard(m_lock);
+      if (alignment <= alignof(std::max_align_t) && bytes == m_pieceBytes) m_free = new (piece) Free{m_free};
+      last = --m_pieces == 0 && m_holdersGone;
+    }
+    if (last) delete this;
   }
 
  private:
   struct Free {
     Free* next;
   };
+  // The pool's lock: its holds are a piece's pop or push, so a waiter spins (yielding after a
+  // few tries) where a mutex took two atomic operations a piece, one to lock and one to unlock.
+  class SpinLock {
+   public:
+    void lock() noexcept
+    {
+      for (int tries = 0; m_held.exchange(true, std::memory_order_acquire);)
+        while (m_held.load(std::memory_order_relaxed))
+          if (++tries > 16) std::this_thread::yield();
+    }
+    void unlock() noexcept { m_held.store(false, std::memory_order_release); }
+
+   private:
+    std::atomic<bool> m_held{false};
+  };
+  using Guard = std::lock_guard<SpinLock>;
+
   TavArena(size_t firstBlock, bool reuse) : m_blocks(firstBlock), m_reuse(reuse) {}
   ~TavArena() = default;
   // The holders' shared pointers are one hold between them: their count is the arena's own.
   static std::shared_ptr<TavArena> Held(TavArena* arena)
   {
-    return std::shared_ptr<TavArena>(arena, [](TavArena* a) { a->release(); });
+    return std::shared_ptr<TavArena>(arena, [](TavArena* a) { a->releaseHolders(); });
+  }
+  void releaseHolders() noexcept
+  {
+    if (!m_reuse) return release();
+    bool last;
+    {
+      const Guard guard(m_lock);
+      m_holdersGone = true;
+      last = m_pieces == 0;
+    }
+    if (last) delete this;
   }
   void release() noexcept
   {
     if (m_holds.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
+  // A pool's piece, under its lock.
   void* take(size_t bytes, size_t alignment)
   {
-    if (!m_reuse) return m_blocks.allocate(bytes, alignment);
-    const std::lock_guard lock(m_mutex);
     if (m_pieceBytes == 0) m_pieceBytes = bytes;
     if (bytes == m_pieceBytes && alignment <= alignof(std::max_align_t)) {
       if (Free* piece = m_free) {
@@ -72,18 +112,16 @@ class TavArena {
     }
     return m_blocks.allocate(bytes, alignment);  // another size: given back with the arena
   }
-  void giveBack(void* piece, size_t bytes, size_t alignment) noexcept
-  {
-    if (!m_reuse || alignment > alignof(std::max_align_t)) return;
-    const std::lock_guard lock(m_mutex);
-    if (bytes == m_pieceBytes) m_free = new (piece) Free{m_free};
-  }
 
-  // The holders' one and one for each piece out.
+  // A tile's arena: the holders' one and one for each piece out.
   std::atomic<size_t> m_holds{1};
   std::pmr::monotonic_buffer_resource m_blocks;
   const bool m_reuse;
-  std::mutex m_mutex;  // the pool's free list and blocks
+  // A pool's: its pieces out, and whether the holders are gone, under its lock with its free
+  // list and blocks.
+  SpinLock m_lock;
+  size_t m_pieces = 0;
+  bool m_holdersGone = false;
   size_t m_pieceBytes = 0;
   Free* m_free = nullptr;
 };
