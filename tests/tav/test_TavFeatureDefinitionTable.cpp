@@ -127,6 +127,30 @@ TEST_F(FeatureTableTest, RepeatedDefinitionRecordsShareOneDefinition)
   EXPECT_EQ(table->definitionAt(2)->S52InstructionIndex(1), 5u);
 }
 
+// Records repeating what came before them, in runs and in sequences, and a record of the same
+// length differing only in its last bytes where the sequence would have it: each record shares
+// the definition of the first record of its bytes.
+TEST_F(FeatureTableTest, RepeatedRunsAndSequencesShareTheFirstRecordsDefinition)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
+  const std::vector<GenTavChart::FeatureDefinition> d = GenTavChart::SampleFeatureDefinitions(false);
+  GenTavChart::FeatureDefinition same = d[2];
+  same.s52 = {{8, 3}, {1, 4}};
+  GenTavChart::FeatureDefinition lastDiffers = same;
+  lastDiffers.s52.back().instructionIndex = 5;
+  const std::vector<GenTavChart::FeatureDefinition> records = {d[0], d[1], same, d[0], d[1], same,       d[1],
+                                                               d[0], same, lastDiffers, same, lastDiffers, lastDiffers};
+  const std::vector<int> first = {0, 1, 2, 0, 1, 2, 1, 0, 2, 9, 2, 9, 9};
+  SetPayload(chart, 515, GenTavChart::FeatureDefinitionsPayload(records));
+  const auto table = Over(chart);
+  ASSERT_EQ(table->definitionCount(), int(records.size()));
+  for (size_t i = 0; i < records.size(); ++i)
+    EXPECT_EQ(table->definitionAt(int(i)), table->definitionAt(first[i])) << i;
+  EXPECT_NE(table->definitionAt(9), table->definitionAt(2));
+  EXPECT_NE(table->definitionAt(1), table->definitionAt(0));
+  EXPECT_EQ(table->definitionAt(9)->S52InstructionIndex(1), 5u);
+}
+
 TEST_F(FeatureTableTest, RecordNamesItsDefinitionByTheLow24Bits)
 {
   GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
