@@ -161,7 +161,7 @@ void TavFeature::takeAttributes()
       default:
         if ((record.Flags & TavAttributeFlag_EncAttribute) == 0) break;
         // An ENC depth area carries its area definition as its (last) ENC attribute's value.
-        if (isEncType() && sourceId() == TavEncObjl_DEPARE) area = i;
+        if (m_encObjl == TavEncObjl_DEPARE) area = i;
         if (record.NameIndex == EncDepthSourcesNameIndex) depthSources = i;
         enc.take(TavEncAttributeAcronym(record.NameIndex & 0xFFFF), i);
         break;

@@ -293,10 +293,6 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   Int32 m_tavDepthAttribute = -1;
   Int32 m_tavShallowDepthAttribute = -1;
   Int32 m_tavDeepDepthAttribute = -1;
-  // A cold frame makes a procedure for thousands of features: each lives in the feature's own
-  // room (the largest procedure fits), not in a block of its own.
-  static constexpr size_t ProcedureRoom = 192;
-  alignas(alignof(std::max_align_t)) std::byte m_procedureRoom[ProcedureRoom];
   TavS52Symbology* m_s52Symbology = nullptr;
   TavDepthSource m_DepthSource = TavDepthSource_None;
   const TavEncObjl m_encObjl;  // asked many times a frame: taken once from the definition
@@ -305,6 +301,11 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
     bool hasDepth = false, hasShallow = false, hasDeep = false;
   } m_depths;
   QMutex m_drawMutex;  // PreRender and Render of this feature
+  // A cold frame makes a procedure for thousands of features: each lives in the feature's own
+  // room (the largest procedure fits), not in a block of its own. Last, so that a feature's
+  // making writes the lines before it only (most features make no procedure).
+  static constexpr size_t ProcedureRoom = 192;
+  alignas(alignof(std::max_align_t)) std::byte m_procedureRoom[ProcedureRoom];
 };
 
 }  // namespace TavLib
