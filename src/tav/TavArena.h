@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <memory_resource>
 #include <mutex>
@@ -35,7 +36,7 @@ class TavArena {
   {
     if (!m_reuse) {
       void* piece = m_blocks.allocate(bytes, alignment);
-      m_holds.fetch_add(1, std::memory_order_relaxed);
+      ++m_made;
       return piece;
     }
     const Guard guard(m_lock);
@@ -86,7 +87,12 @@ class TavArena {
   }
   void releaseHolders() noexcept
   {
-    if (!m_reuse) return release();
+    if (!m_reuse) {
+      // the pieces made join the count as the holders' bias leaves it
+      const std::int64_t change = std::int64_t(m_made) - HoldersBias;
+      if (m_holds.fetch_add(change, std::memory_order_acq_rel) + change == 0) delete this;
+      return;
+    }
     bool last;
     {
       const Guard guard(m_lock);
@@ -113,8 +119,13 @@ class TavArena {
     return m_blocks.allocate(bytes, alignment);  // another size: given back with the arena
   }
 
-  // A tile's arena: the holders' one and one for each piece out.
-  std::atomic<size_t> m_holds{1};
+  // A tile's arena: its pieces are made by one thread at a time, counted plainly, and join the
+  // shared count only when the holders let go (an atomic operation a piece made was one of a
+  // geometry's few); until then the count stands at the holders' bias less the pieces given
+  // back, which no tile makes as many as.
+  static constexpr std::int64_t HoldersBias = std::int64_t(1) << 62;
+  std::atomic<std::int64_t> m_holds{HoldersBias};
+  size_t m_made = 0;
   std::pmr::monotonic_buffer_resource m_blocks;
   const bool m_reuse;
   // A pool's: its pieces out, and whether the holders are gone, under its lock with its free
