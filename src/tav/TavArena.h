@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -61,19 +62,27 @@ class TavArena {
   struct Free {
     Free* next;
   };
-  // The pool's lock: its holds are a piece's pop or push, so a waiter spins (yielding after a
-  // few tries) where a mutex took two atomic operations a piece, one to lock and one to unlock.
+  // The pool's lock: its holds are a piece's pop or push, so a waiter spins where a mutex took
+  // two atomic operations a piece, one to lock and one to unlock. The waiter yields after a
+  // few tries and sleeps after more: a real-time thread that only yielded would never let a
+  // holder of lower priority, preempted on its core, run to let go.
   class SpinLock {
    public:
     void lock() noexcept
     {
       for (int tries = 0; m_held.exchange(true, std::memory_order_acquire);)
-        while (m_held.load(std::memory_order_relaxed))
-          if (++tries > 16) std::this_thread::yield();
+        while (m_held.load(std::memory_order_relaxed)) waitMore(++tries);
     }
     void unlock() noexcept { m_held.store(false, std::memory_order_release); }
 
    private:
+    [[gnu::cold, gnu::noinline]] static void waitMore(int tries) noexcept
+    {
+      if (tries > 256)
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+      else if (tries > 16)
+        std::this_thread::yield();
+    }
     std::atomic<bool> m_held{false};
   };
   using Guard = std::lock_guard<SpinLock>;
