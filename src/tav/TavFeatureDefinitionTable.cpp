@@ -392,7 +392,7 @@ int TavFeatureDefinitionTable::readableDefinition(int index, const TavViewOption
   record = readRecord(index);
   const int distinct =
       recordDefinition(index, record, m_featureTablePos + Int64(TavFeatureStruct::StoredSize) * index);
-  const TavFeatureDefinitionPtr& definition = m_featureDefinitions.distinct[distinct];
+  const TavFeatureDefinitionPtr& definition = m_featureDefinitions.distinct.at(distinct);
   if (viewOptions != nullptr && viewOptions->filterFeature(definition.data())) return -1;
   if (definition->hasAttributes() &&
       Int64(record.AttributeOffset()) + definition->attributesSize() > m_featureValuesSize) {
@@ -407,7 +407,7 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOpt
   TavFeatureStruct record;
   const int distinct = readableDefinition(index, viewOptions, record);
   if (distinct < 0) return {};
-  const TavFeatureDefinitionPtr& definition = m_featureDefinitions.distinct[distinct];
+  const TavFeatureDefinitionPtr& definition = m_featureDefinitions.distinct.at(distinct);
   QVarLengthArray<byte, 512> values(definition->attributesSize());
   const qint64 read = readValues(definition, record.AttributeOffset(), values.data());
   return cache(index, TavFeature::Create(sources(), distinct, values.data(), read, m_featurePool));
@@ -417,7 +417,7 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeature
                                                      QDataStream& attributeStream, const TavViewOptions* viewOptions)
 {
   const int distinct = recordDefinition(index, featureStruct, -1);
-  const TavFeatureDefinitionPtr& definition = m_featureDefinitions.distinct[distinct];
+  const TavFeatureDefinitionPtr& definition = m_featureDefinitions.distinct.at(distinct);
   if (viewOptions != nullptr && viewOptions->filterFeature(definition.data())) return {};
   QIODevice* device = attributeStream.device();
   if (definition->hasAttributes() &&

@@ -96,7 +96,9 @@ class TavFeatureCache {
 
 // A definitions block's definitions in record order: each distinct record decoded once, and
 // for every record the distinct definition it names (a chart repeats one record for thousands
-// of features), so that a record costs an index, not a shared count of its own.
+// of features), so that a record costs an index, not a shared count of its own. The distinct
+// list is shared with the features' sources and another table: it is read through at(), which
+// never copies it.
 struct TavFeatureDefinitionList {
   QList<TavFeatureDefinitionPtr> distinct;
   std::vector<int> records;  // the index into `distinct` of each record
