@@ -9,11 +9,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <memory_resource>
 #include <mutex>
 #include <new>
+#include <thread>
 
 namespace TavLib {
 
@@ -32,36 +35,88 @@ class TavArena {
   // The piece holds the arena until it is given back. Asked only by one that holds the arena.
   void* allocate(size_t bytes, size_t alignment)
   {
+    if (!m_reuse) {
+      void* piece = m_blocks.allocate(bytes, alignment);
+      ++m_made;
+      return piece;
+    }
+    const Guard guard(m_lock);
     void* piece = take(bytes, alignment);
-    m_holds.fetch_add(1, std::memory_order_relaxed);
+    ++m_pieces;
     return piece;
   }
   // The arena goes with the piece when that was its last hold.
   void deallocate(void* piece, size_t bytes, size_t alignment) noexcept
   {
-    giveBack(piece, bytes, alignment);
-    release();
+    if (!m_reuse) return release();
+    bool last;
+    {
+      const Guard guard(m_lock);
+      if (alignment <= alignof(std::max_align_t) && bytes == m_pieceBytes) m_free = new (piece) Free{m_free};
+      last = --m_pieces == 0 && m_holdersGone;
+    }
+    if (last) delete this;
   }
 
  private:
   struct Free {
     Free* next;
   };
+  // The pool's lock: its holds are a piece's pop or push, so a waiter spins where a mutex took
+  // two atomic operations a piece, one to lock and one to unlock. The waiter yields after a
+  // few tries and sleeps after more: a real-time thread that only yielded would never let a
+  // holder of lower priority, preempted on its core, run to let go.
+  class SpinLock {
+   public:
+    void lock() noexcept
+    {
+      for (int tries = 0; m_held.exchange(true, std::memory_order_acquire);)
+        while (m_held.load(std::memory_order_relaxed)) waitMore(++tries);
+    }
+    void unlock() noexcept { m_held.store(false, std::memory_order_release); }
+
+   private:
+    [[gnu::cold, gnu::noinline]] static void waitMore(int tries) noexcept
+    {
+      if (tries > 256)
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+      else if (tries > 16)
+        std::this_thread::yield();
+    }
+    std::atomic<bool> m_held{false};
+  };
+  using Guard = std::lock_guard<SpinLock>;
+
   TavArena(size_t firstBlock, bool reuse) : m_blocks(firstBlock), m_reuse(reuse) {}
   ~TavArena() = default;
   // The holders' shared pointers are one hold between them: their count is the arena's own.
   static std::shared_ptr<TavArena> Held(TavArena* arena)
   {
-    return std::shared_ptr<TavArena>(arena, [](TavArena* a) { a->release(); });
+    return std::shared_ptr<TavArena>(arena, [](TavArena* a) { a->releaseHolders(); });
+  }
+  void releaseHolders() noexcept
+  {
+    if (!m_reuse) {
+      // the pieces made join the count as the holders' bias leaves it
+      const std::int64_t change = std::int64_t(m_made) - HoldersBias;
+      if (m_holds.fetch_add(change, std::memory_order_acq_rel) + change == 0) delete this;
+      return;
+    }
+    bool last;
+    {
+      const Guard guard(m_lock);
+      m_holdersGone = true;
+      last = m_pieces == 0;
+    }
+    if (last) delete this;
   }
   void release() noexcept
   {
     if (m_holds.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
+  // A pool's piece, under its lock.
   void* take(size_t bytes, size_t alignment)
   {
-    if (!m_reuse) return m_blocks.allocate(bytes, alignment);
-    const std::lock_guard lock(m_mutex);
     if (m_pieceBytes == 0) m_pieceBytes = bytes;
     if (bytes == m_pieceBytes && alignment <= alignof(std::max_align_t)) {
       if (Free* piece = m_free) {
@@ -72,18 +127,21 @@ class TavArena {
     }
     return m_blocks.allocate(bytes, alignment);  // another size: given back with the arena
   }
-  void giveBack(void* piece, size_t bytes, size_t alignment) noexcept
-  {
-    if (!m_reuse || alignment > alignof(std::max_align_t)) return;
-    const std::lock_guard lock(m_mutex);
-    if (bytes == m_pieceBytes) m_free = new (piece) Free{m_free};
-  }
 
-  // The holders' one and one for each piece out.
-  std::atomic<size_t> m_holds{1};
+  // A tile's arena: its pieces are made by one thread at a time, counted plainly, and join the
+  // shared count only when the holders let go (an atomic operation a piece made was one of a
+  // geometry's few); until then the count stands at the holders' bias less the pieces given
+  // back, which no tile makes as many as.
+  static constexpr std::int64_t HoldersBias = std::int64_t(1) << 62;
+  std::atomic<std::int64_t> m_holds{HoldersBias};
+  size_t m_made = 0;
   std::pmr::monotonic_buffer_resource m_blocks;
   const bool m_reuse;
-  std::mutex m_mutex;  // the pool's free list and blocks
+  // A pool's: its pieces out, and whether the holders are gone, under its lock with its free
+  // list and blocks.
+  SpinLock m_lock;
+  size_t m_pieces = 0;
+  bool m_holdersGone = false;
   size_t m_pieceBytes = 0;
   Free* m_free = nullptr;
 };

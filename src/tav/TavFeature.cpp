@@ -38,11 +38,9 @@ const TavViewOptions& DefaultViewOptions()
 
 }  // namespace
 
-TavFeature::TavFeature(Key, TavFeatureDefinitionPtr definition, const byte* values, TavDictionaryPtr dictionary,
-                       TavDictionaryPtr encDictionary)
-    : m_definition(std::move(definition)),
-      m_dictionary(std::move(dictionary)),
-      m_encDictionary(std::move(encDictionary)),
+TavFeature::TavFeature(Key, TavFeatureSourcesPtr sources, int definition, const byte* values)
+    : m_sources(std::move(sources)),
+      m_definition(m_sources->definition(definition)),
       m_pointDefinitionIndex(m_definition->pointDefinitionIndex()),
       m_lineDefinitionIndex(m_definition->lineDefinitionIndex()),
       m_areaDefinitionIndex(m_definition->areaDefinitionIndex()),
@@ -79,20 +77,27 @@ void TavFeature::dropProcedure()
   m_s52Symbology = nullptr;
 }
 
-TavFeaturePtr TavFeature::Shared(TavFeatureDefinitionPtr definition, const byte* values, TavDictionaryPtr dictionary,
-                                 TavDictionaryPtr encDictionary, const TavArenaPtr& pool)
+TavFeatureSourcesPtr TavFeature::OwnSources(TavFeatureDefinitionPtr definition, TavDictionaryPtr dictionary,
+                                            TavDictionaryPtr encDictionary)
 {
-  return TavMakeShared<TavFeature>(pool, Key(), std::move(definition), values, std::move(dictionary),
-                                   std::move(encDictionary));
+  return std::make_shared<const TavFeatureSources>(
+      TavFeatureSources{std::move(dictionary), std::move(encDictionary), {}, std::move(definition)});
+}
+
+template <typename Read>
+TavFeaturePtr TavFeature::Make(TavFeatureSourcesPtr sources, int definition, const TavArenaPtr& pool, Read read)
+{
+  TavFeatureDefinition& d = *sources->definition(definition);
+  QVarLengthArray<byte, 256> values(qsizetype(d.valueBytes()));
+  const bool done = read(d, values.data());
+  return TavMakeShared<TavFeature>(pool, Key(), std::move(sources), definition, done ? values.data() : nullptr);
 }
 
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, QDataStream& attributeStream,
                                  TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary, const TavArenaPtr& pool)
 {
-  QVarLengthArray<byte, 256> values(qsizetype(definition->valueBytes()));
-  const bool read = definition->readValues(attributeStream, values.data());
-  return Shared(std::move(definition), read ? values.data() : nullptr, std::move(dictionary),
-                std::move(encDictionary), pool);
+  return Make(OwnSources(std::move(definition), std::move(dictionary), std::move(encDictionary)), -1, pool,
+              [&](TavFeatureDefinition& d, byte* values) { return d.readValues(attributeStream, values); });
 }
 
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const QByteArray& attributeData,
@@ -105,10 +110,27 @@ TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const QByte
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const byte* attributeData, qint64 size,
                                  TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary, const TavArenaPtr& pool)
 {
-  QVarLengthArray<byte, 256> values(qsizetype(definition->valueBytes()));
-  const bool read = definition->readValues(attributeData, size, values.data());
-  return Shared(std::move(definition), read ? values.data() : nullptr, std::move(dictionary),
-                std::move(encDictionary), pool);
+  return Make(OwnSources(std::move(definition), std::move(dictionary), std::move(encDictionary)), -1, pool,
+              [&](TavFeatureDefinition& d, byte* values) { return d.readValues(attributeData, size, values); });
+}
+
+// A table's forms hand the sources on as they are: the feature's copy is their one count.
+TavFeaturePtr TavFeature::Create(const TavFeatureSourcesPtr& sources, int definition, QDataStream& attributeStream,
+                                 const TavArenaPtr& pool)
+{
+  TavFeatureDefinition& d = *sources->definition(definition);
+  QVarLengthArray<byte, 256> values(qsizetype(d.valueBytes()));
+  const bool read = d.readValues(attributeStream, values.data());
+  return TavMakeShared<TavFeature>(pool, Key(), sources, definition, read ? values.data() : nullptr);
+}
+
+TavFeaturePtr TavFeature::Create(const TavFeatureSourcesPtr& sources, int definition, const byte* attributeData,
+                                 qint64 size, const TavArenaPtr& pool)
+{
+  TavFeatureDefinition& d = *sources->definition(definition);
+  QVarLengthArray<byte, 256> values(qsizetype(d.valueBytes()));
+  const bool read = d.readValues(attributeData, size, values.data());
+  return TavMakeShared<TavFeature>(pool, Key(), sources, definition, read ? values.data() : nullptr);
 }
 
 void TavFeature::takeAttributes()
@@ -139,7 +161,7 @@ void TavFeature::takeAttributes()
       default:
         if ((record.Flags & TavAttributeFlag_EncAttribute) == 0) break;
         // An ENC depth area carries its area definition as its (last) ENC attribute's value.
-        if (isEncType() && sourceId() == TavEncObjl_DEPARE) area = i;
+        if (m_encObjl == TavEncObjl_DEPARE) area = i;
         if (record.NameIndex == EncDepthSourcesNameIndex) depthSources = i;
         enc.take(TavEncAttributeAcronym(record.NameIndex & 0xFFFF), i);
         break;
@@ -168,10 +190,10 @@ auto TavFeature::ask(int index, Answer answer) const
 {
   const TavAttributeStruct& record = m_definition->attributes()[index];
   if (record.Flags & TavAttributeFlag_EncAttribute) {
-    TavEncAttribute attribute(record, storedValue(index), m_dictionary, m_encDictionary);
+    TavEncAttribute attribute(record, storedValue(index), m_sources->dictionary, m_sources->encDictionary);
     return answer(static_cast<TavAttributeBase&>(attribute));
   }
-  TavAttribute attribute(record, storedValue(index), m_dictionary);
+  TavAttribute attribute(record, storedValue(index), m_sources->dictionary);
   return answer(static_cast<TavAttributeBase&>(attribute));
 }
 
@@ -226,8 +248,8 @@ QString TavFeature::dataCreditText(TavDictionaryPtr dictionary) const
 TavAttributePtr TavFeature::attribute(int index) const
 {
   if (index < 0 || index >= attributeCount()) return {};
-  return TavAttributeFactory::Create(m_definition->attributes()[index], storedValue(index), m_dictionary,
-                                     m_encDictionary);
+  return TavAttributeFactory::Create(m_definition->attributes()[index], storedValue(index), m_sources->dictionary,
+                                     m_sources->encDictionary);
 }
 
 std::vector<TavAttributePtr> TavFeature::attributes() const

@@ -37,6 +37,20 @@ class QTransform;
 
 namespace TavLib {
 
+// What the features of one table share: the dictionaries their values decode with and the
+// table's definitions, which keep each feature's own alive. One shared count a feature, where
+// a pointer of its own to each was three counts of two (made and let go thousands a frame).
+// Never changed once made.
+struct TavFeatureSources {
+  TavDictionaryPtr dictionary;
+  TavDictionaryPtr encDictionary;
+  QList<TavFeatureDefinitionPtr> definitions;
+  TavFeatureDefinitionPtr own;  // the definition of a feature made on its own, at -1
+
+  const TavFeatureDefinitionPtr& definition(int at) const { return at < 0 ? own : definitions.at(at); }
+};
+using TavFeatureSourcesPtr = std::shared_ptr<const TavFeatureSources>;
+
 class TavFeature : public std::enable_shared_from_this<TavFeature> {
  public:
   // The definition's decoding and the attribute factory's errors pass through; no feature is
@@ -50,14 +64,18 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   static TavFeaturePtr Create(TavFeatureDefinitionPtr definition, const byte* attributeData, qint64 size,
                               TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary,
                               const TavArenaPtr& pool = {});
+  // A table's forms: the definition at `definition` of the sources' definitions.
+  static TavFeaturePtr Create(const TavFeatureSourcesPtr& sources, int definition, QDataStream& attributeStream,
+                              const TavArenaPtr& pool);
+  static TavFeaturePtr Create(const TavFeatureSourcesPtr& sources, int definition, const byte* attributeData,
+                              qint64 size, const TavArenaPtr& pool);
   // Only Create makes the key: the feature and its shared count are one allocation.
   class Key {
     friend class TavFeature;
     Key() = default;
   };
   // `values` holds the definition's valueBytes() of values, or is null without attributes.
-  TavFeature(Key, TavFeatureDefinitionPtr definition, const byte* values, TavDictionaryPtr dictionary,
-             TavDictionaryPtr encDictionary);
+  TavFeature(Key, TavFeatureSourcesPtr sources, int definition, const byte* values);
   ~TavFeature();
   TavFeature(const TavFeature&) = delete;
   TavFeature& operator=(const TavFeature&) = delete;
@@ -201,8 +219,12 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   }
 
  private:
-  static TavFeaturePtr Shared(TavFeatureDefinitionPtr definition, const byte* values, TavDictionaryPtr dictionary,
-                              TavDictionaryPtr encDictionary, const TavArenaPtr& pool);
+  // The sources of a feature made on its own: its definition (at -1) and the dictionaries.
+  static TavFeatureSourcesPtr OwnSources(TavFeatureDefinitionPtr definition, TavDictionaryPtr dictionary,
+                                         TavDictionaryPtr encDictionary);
+  // The feature of the sources' definition, its values read by `read` into the definition's layout.
+  template <typename Read>
+  static TavFeaturePtr Make(TavFeatureSourcesPtr sources, int definition, const TavArenaPtr& pool, Read read);
   // The indexes and values the feature answers without decoding, taken from its values.
   void takeAttributes();
   bool isEncType() const;
@@ -253,9 +275,8 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
                           const TavFeaturePtr& me, const TavGeometryPtr& geometry,
                           const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context);
 
-  const TavFeatureDefinitionPtr m_definition;
-  const TavDictionaryPtr m_dictionary;
-  const TavDictionaryPtr m_encDictionary;
+  const TavFeatureSourcesPtr m_sources;
+  const TavFeatureDefinitionPtr& m_definition;  // one of the sources' definitions
   // The values in the definition's layout, null without attributes: kept in the feature itself
   // up to InlineValueBytes (most features: one allocation less each), else on the heap.
   static constexpr UInt32 InlineValueBytes = 48;
@@ -272,10 +293,6 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   Int32 m_tavDepthAttribute = -1;
   Int32 m_tavShallowDepthAttribute = -1;
   Int32 m_tavDeepDepthAttribute = -1;
-  // A cold frame makes a procedure for thousands of features: each lives in the feature's own
-  // room (the largest procedure fits), not in a block of its own.
-  static constexpr size_t ProcedureRoom = 192;
-  alignas(alignof(std::max_align_t)) std::byte m_procedureRoom[ProcedureRoom];
   TavS52Symbology* m_s52Symbology = nullptr;
   TavDepthSource m_DepthSource = TavDepthSource_None;
   const TavEncObjl m_encObjl;  // asked many times a frame: taken once from the definition
@@ -284,6 +301,11 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
     bool hasDepth = false, hasShallow = false, hasDeep = false;
   } m_depths;
   QMutex m_drawMutex;  // PreRender and Render of this feature
+  // A cold frame makes a procedure for thousands of features: each lives in the feature's own
+  // room (the largest procedure fits), not in a block of its own. Last, so that a feature's
+  // making writes the lines before it only (most features make no procedure).
+  static constexpr size_t ProcedureRoom = 192;
+  alignas(alignof(std::max_align_t)) std::byte m_procedureRoom[ProcedureRoom];
 };
 
 }  // namespace TavLib

@@ -11,6 +11,7 @@
 
 #include "TavAttributeFactory.h"
 #include "TavException.h"
+#include "TavLittleEndian.h"
 #include "TavLogging.h"
 
 namespace TavLib {
@@ -75,6 +76,17 @@ void TavFeatureDefinition::read(const byte* bytes, qint64 size, qint64& at)
 
 qint64 TavFeatureDefinition::RecordEnd(const byte* bytes, qint64 size, qint64 at)
 {
+  // A whole header within the bytes (every record of a sound block): its two fields read in
+  // place, as the header's decode would give them, the rest left unread (a block of thousands).
+  if (size - at >= 2) {
+    const qint64 headerSize = TavLittleEndian::U16(bytes + at);
+    if (headerSize >= TavFeatureDefinitionHeaderStruct::StoredSize && size - at >= headerSize) {
+      const UInt16 attributesSize = TavLittleEndian::U16(bytes + at + 2);
+      if (attributesSize % TavAttributeStruct::StoredSize != 0) return -1;
+      const qint64 end = at + headerSize + attributesSize + qint64(bytes[at + 35]) * TavS52SymbologyStruct::StoredSize;
+      return end <= size ? end : -1;
+    }
+  }
   TavFeatureDefinitionHeaderStruct header;
   if (!header.Read(bytes, size, at)) return -1;
   if (header.AttributesSize % TavAttributeStruct::StoredSize != 0) return -1;

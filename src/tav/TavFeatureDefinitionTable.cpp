@@ -10,6 +10,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 
 #include "TavBlockHeaderStruct.h"
 #include "TavEncFeatureDefinition.h"
@@ -25,28 +26,57 @@ namespace {
 
 // Appends the definitions of a block's records. A chart repeats one record for many features
 // (every feature of a class drawn alike): a record whose bytes match one before in the block
-// shares that one's definition instead of being decoded into a new one. A damaged record's
-// exception passes on.
+// shares that one's definition instead of being decoded into a new one. Records mostly repeat
+// what came before them in order (a class's features one after another, or a run of classes
+// over and over): the record after the one the last record matched is tried first, then the
+// one just before, and only then the record's hash. A damaged record's exception passes on.
 template <typename Definition>
-void DecodeDefinitions(const QByteArray& data, const TavDictionaryPtr& dictionary, QList<TavFeatureDefinitionPtr>& into)
+void DecodeDefinitions(const QByteArray& data, const TavDictionaryPtr& dictionary, TavFeatureDefinitionList& into)
 {
+  constexpr size_t None = size_t(-1);
   const byte* bytes = reinterpret_cast<const byte*>(data.constData());
-  QHash<QByteArrayView, TavFeatureDefinitionPtr> decoded;
+  const size_t base = into.records.size();
+  std::vector<QByteArrayView> seen;    // the block's records so far (empty: unreadable)
+  QHash<QByteArrayView, int> decoded;  // a record's bytes: the first of the block's records with them
+  const size_t estimate = size_t(data.size()) / 64;  // a record is about a hundred bytes
+  seen.reserve(estimate);
+  into.records.reserve(base + estimate);
+  const auto made = [&](qint64& at) {
+    into.distinct.append(QSharedPointer<Definition>::create(bytes, data.size(), at, dictionary));
+    into.records.push_back(int(into.distinct.size()) - 1);
+  };
+  const auto equal = [&](size_t earlier, QByteArrayView record) {
+    const QByteArrayView e = seen[earlier];
+    return e.size() == record.size() && std::memcmp(e.data(), record.data(), size_t(record.size())) == 0;
+  };
+  size_t follow = None;  // the earlier record the last one matched
   for (qint64 at = 0; at < data.size();) {
     const qint64 end = TavFeatureDefinition::RecordEnd(bytes, data.size(), at);
     if (end <= at) {  // unreadable: the decode says why
-      into.append(QSharedPointer<Definition>::create(bytes, data.size(), at, dictionary));
+      seen.emplace_back();
+      made(at);
+      follow = None;
       continue;
     }
     const QByteArrayView record(data.constData() + at, end - at);
-    if (const auto found = decoded.constFind(record); found != decoded.constEnd()) {
-      into.append(*found);
+    const size_t here = seen.size();
+    seen.push_back(record);
+    size_t match = None;
+    if (follow != None && equal(follow + 1, record))
+      match = follow + 1;
+    else if (here > 0 && equal(here - 1, record))
+      match = here - 1;
+    else if (const auto found = decoded.constFind(record); found != decoded.constEnd())
+      match = size_t(*found);
+    if (match != None) {
+      into.records.push_back(into.records[base + match]);
+      follow = match;
       at = end;
       continue;
     }
-    TavFeatureDefinitionPtr made = QSharedPointer<Definition>::create(bytes, data.size(), at, dictionary);
-    decoded.insert(record, made);
-    into.append(std::move(made));
+    made(at);
+    decoded.insert(record, int(here));
+    follow = None;
   }
 }
 
@@ -169,6 +199,7 @@ bool TavFeatureDefinitionTable::ProcessBlock(QSharedPointer<TavLib::TavBlock> bl
 bool TavFeatureDefinitionTable::decodeFeatureDefinitions(const TavBlockPtr& block)
 {
   if (block.isNull() || block->blockId() != TavBlockId_FeatureDefinitions) return true;
+  m_sources.reset();
   try {
     DecodeDefinitions<TavFeatureDefinition>(block->data(), m_dictionary, m_featureDefinitions);
   } catch (const TavException& e) {
@@ -182,6 +213,7 @@ bool TavFeatureDefinitionTable::decodeFeatureDefinitions(const TavBlockPtr& bloc
 bool TavFeatureDefinitionTable::decodeEncFeatureDefinitions(const TavBlockPtr& block)
 {
   if (block.isNull() || block->blockId() != TavBlockId_EncFeatureDefinitions) return true;
+  m_sources.reset();
   try {
     DecodeDefinitions<TavEncFeatureDefinition>(block->data(), m_encDictionary, m_featureDefinitions);
   } catch (const TavException& e) {
@@ -198,6 +230,17 @@ TavFeaturePtr TavFeatureDefinitionTable::getFeature(int index, bool onlyCached)
   if (TavFeaturePtr cached = m_featureCache.find(index)) return cached;
   if (onlyCached) return {};
   return _getFeature(index, nullptr);
+}
+
+void TavFeatureDefinitionTable::getFeatures(const VectorObjectStruct* objects, size_t objectCount,
+                                            std::vector<TavFeaturePtr>& features)
+{
+  QMutexLocker lock(&m_mutex);
+  features.reserve(features.size() + objectCount);
+  for (size_t i = 0; i < objectCount; ++i) {
+    TavFeaturePtr cached = m_featureCache.find(objects[i].FeatureId);
+    features.push_back(cached ? std::move(cached) : _getFeature(objects[i].FeatureId, nullptr));
+  }
 }
 
 void TavFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
@@ -271,11 +314,10 @@ void TavFeatureDefinitionTable::readWindow(QIODevice* device, int first)
     device->read(reinterpret_cast<char*>(m_window), qint64(m_windowCount) * TavFeatureStruct::StoredSize);
 }
 
-const TavFeatureDefinitionPtr& TavFeatureDefinitionTable::recordDefinition(int index, const TavFeatureStruct& record,
-                                                                           Int64 indexOffset) const
+int TavFeatureDefinitionTable::recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const
 {
   const UInt32 position = record.VectorSourceIndex();
-  if (position < UInt32(m_featureDefinitions.size())) return m_featureDefinitions[int(position)];
+  if (position < UInt32(m_featureDefinitions.size())) return m_featureDefinitions.records[position];
   if (indexOffset >= 0) {
     qCDebug(TavLib::tavLog) << "indexOffset:" << indexOffset << "m_featureTableDecryptor.isNull():"
              << (m_featureTableDecryptor.isNull() ? "true" : "false") << "m_featureTableFilePtr.isNull()"
@@ -332,7 +374,7 @@ void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects,
   TavFeatureStruct record;
   for (int i = 0; i < objectCount; ++i) {
     const int index = objects[i].FeatureId;
-    if (m_featureCache.find(index) || !readableDefinition(index, viewOptions, record).isNull())
+    if (m_featureCache.find(index) || readableDefinition(index, viewOptions, record) >= 0)
       filteredObjects.push_back(objects[i]);
   }
 }
@@ -340,41 +382,42 @@ void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects,
 // The definition of the feature at index and its record, when the feature is read: null for a
 // feature the view options leave out and (with a log line) for an index outside the table or a
 // record whose values reach past the values block. A reference into the definitions.
-const TavFeatureDefinitionPtr& TavFeatureDefinitionTable::readableDefinition(int index,
-                                                                             const TavViewOptions* viewOptions,
-                                                                             TavFeatureStruct& record)
+int TavFeatureDefinitionTable::readableDefinition(int index, const TavViewOptions* viewOptions,
+                                                  TavFeatureStruct& record)
 {
-  static const TavFeatureDefinitionPtr none;
   if (index < 0 || index >= m_count) {
     qCWarning(TavLib::tavLog) << "tav: feature index" << index << "outside the feature table of" << m_count;
-    return none;
+    return -1;
   }
   record = readRecord(index);
-  const TavFeatureDefinitionPtr& definition =
+  const int distinct =
       recordDefinition(index, record, m_featureTablePos + Int64(TavFeatureStruct::StoredSize) * index);
-  if (viewOptions != nullptr && viewOptions->filterFeature(definition.data())) return none;
+  const TavFeatureDefinitionPtr& definition = m_featureDefinitions.distinct.at(distinct);
+  if (viewOptions != nullptr && viewOptions->filterFeature(definition.data())) return -1;
   if (definition->hasAttributes() &&
       Int64(record.AttributeOffset()) + definition->attributesSize() > m_featureValuesSize) {
     qCWarning(TavLib::tavLog) << "tav: the values of feature" << index << "reach past the feature values block";
-    return none;
+    return -1;
   }
-  return definition;
+  return distinct;
 }
 
 TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOptions* viewOptions)
 {
   TavFeatureStruct record;
-  const TavFeatureDefinitionPtr& definition = readableDefinition(index, viewOptions, record);
-  if (definition.isNull()) return {};
+  const int distinct = readableDefinition(index, viewOptions, record);
+  if (distinct < 0) return {};
+  const TavFeatureDefinitionPtr& definition = m_featureDefinitions.distinct.at(distinct);
   QVarLengthArray<byte, 512> values(definition->attributesSize());
   const qint64 read = readValues(definition, record.AttributeOffset(), values.data());
-  return cache(index, TavFeature::Create(definition, values.data(), read, m_dictionary, m_encDictionary, m_featurePool));
+  return cache(index, TavFeature::Create(sources(), distinct, values.data(), read, m_featurePool));
 }
 
 TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeatureStruct& featureStruct,
                                                      QDataStream& attributeStream, const TavViewOptions* viewOptions)
 {
-  const TavFeatureDefinitionPtr& definition = recordDefinition(index, featureStruct, -1);
+  const int distinct = recordDefinition(index, featureStruct, -1);
+  const TavFeatureDefinitionPtr& definition = m_featureDefinitions.distinct.at(distinct);
   if (viewOptions != nullptr && viewOptions->filterFeature(definition.data())) return {};
   QIODevice* device = attributeStream.device();
   if (definition->hasAttributes() &&
@@ -383,7 +426,15 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeature
     return {};
   }
   device->seek(featureStruct.AttributeOffset());
-  return cache(index, TavFeature::Create(definition, attributeStream, m_dictionary, m_encDictionary, m_featurePool));
+  return cache(index, TavFeature::Create(sources(), distinct, attributeStream, m_featurePool));
+}
+
+const TavFeatureSourcesPtr& TavFeatureDefinitionTable::sources()
+{
+  if (!m_sources)
+    m_sources = std::make_shared<const TavFeatureSources>(
+        TavFeatureSources{m_dictionary, m_encDictionary, m_featureDefinitions.distinct, {}});
+  return m_sources;
 }
 
 TavFeaturePtr TavFeatureDefinitionTable::cache(int index, TavFeaturePtr feature)

@@ -15,6 +15,7 @@
 #include "TavArena.h"
 #include "TavBlock.h"
 #include "TavDictionaryInterface.h"
+#include "TavFeature.h"
 #include "TavFeatureDefinition.h"
 #include "TavFeatureTableInterface.h"
 #include "TavPointers.h"
@@ -93,6 +94,19 @@ class TavFeatureCache {
   size_t m_mask = 0;
 };
 
+// A definitions block's definitions in record order: each distinct record decoded once, and
+// for every record the distinct definition it names (a chart repeats one record for thousands
+// of features), so that a record costs an index, not a shared count of its own. The distinct
+// list is shared with the features' sources and another table: it is read through at(), which
+// never copies it.
+struct TavFeatureDefinitionList {
+  QList<TavFeatureDefinitionPtr> distinct;
+  std::vector<int> records;  // the index into `distinct` of each record
+
+  int size() const { return int(records.size()); }
+  const TavFeatureDefinitionPtr& at(int record) const { return distinct[records[size_t(record)]]; }
+};
+
 class TavFeatureDefinitionTable : public TavFeatureTableInterface {
  public:
   static constexpr int CacheSize = 8192;
@@ -121,6 +135,7 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   // outside the table or a record whose values reach past the values block. TavException
   // "VectorSourceIndex out of range!" for a record naming no definition.
   TavFeaturePtr getFeature(int index, bool onlyCached) override;
+  void getFeatures(const VectorObjectStruct* objects, size_t objectCount, std::vector<TavFeaturePtr>& features) override;
   // Caches the objects' features and appends the objects whose features the view options keep
   // (features already cached are kept unasked).
   void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
@@ -135,11 +150,19 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
                      std::vector<VectorObjectStruct>& filteredObjects, const TavViewOptions* viewOptions) override;
   int count() override { return m_count; }
 
-  int definitionCount() const { return int(m_featureDefinitions.size()); }
-  TavFeatureDefinitionPtr definitionAt(int position) const { return m_featureDefinitions.value(position); }
-  const QList<TavFeatureDefinitionPtr>& definitions() const { return m_featureDefinitions; }
+  int definitionCount() const { return m_featureDefinitions.size(); }
+  TavFeatureDefinitionPtr definitionAt(int position) const
+  {
+    return position >= 0 && position < definitionCount() ? m_featureDefinitions.at(position)
+                                                         : TavFeatureDefinitionPtr();
+  }
+  const TavFeatureDefinitionList& definitions() const { return m_featureDefinitions; }
   // The definitions another table over the same definitions block decoded, in place of a decode.
-  void adoptDefinitions(const QList<TavFeatureDefinitionPtr>& definitions) { m_featureDefinitions = definitions; }
+  void adoptDefinitions(const TavFeatureDefinitionList& definitions)
+  {
+    m_featureDefinitions = definitions;
+    m_sources.reset();
+  }
 
  protected:
   bool decodeFeatureDefinitions(const TavBlockPtr& block);
@@ -147,8 +170,8 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
 
  private:
   TavFeaturePtr _getFeature(int index, const TavViewOptions* viewOptions);
-  const TavFeatureDefinitionPtr& readableDefinition(int index, const TavViewOptions* viewOptions,
-                                                    TavFeatureStruct& record);
+  // The distinct definition of the feature at index, or -1 when it is not read.
+  int readableDefinition(int index, const TavViewOptions* viewOptions, TavFeatureStruct& record);
   void keep(const VectorObjectStruct& object, TavFeaturePtr feature, std::vector<VectorObjectStruct>& filteredObjects,
             std::vector<TavFeaturePtr>* features);
   TavFeaturePtr _getFeature(int index, const TavFeatureStruct& featureStruct, QDataStream& attributeStream,
@@ -159,12 +182,14 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   // Reads the definition's values into `values` (attributesSize bytes); the count read.
   qint64 readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset, byte* values);
   qint64 readWindowedValues(Int64 offset, qint64 size, byte* values);
-  // The table's own definition of the record (a reference into the definitions).
-  const TavFeatureDefinitionPtr& recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const;
+  // The table's own definition of the record: its index in the distinct definitions.
+  int recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const;
   TavFeaturePtr cache(int index, TavFeaturePtr feature);
+  // What the features made now share; made anew after the definitions change.
+  const TavFeatureSourcesPtr& sources();
 
   TavDictionaryPtr m_dictionary;
-  QList<TavFeatureDefinitionPtr> m_featureDefinitions;
+  TavFeatureDefinitionList m_featureDefinitions;
   int m_count = 0;
   TavQFilePtr m_featureTableFilePtr;
   DecryptorPtr m_featureTableDecryptor;
@@ -177,6 +202,7 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   // Where the table's features are made: a piece each, reused after the cache and the tiles let
   // go of a feature; a feature kept past the table keeps the pool.
   TavArenaPtr m_featurePool = TavArena::Pooled();
+  TavFeatureSourcesPtr m_sources;
   static constexpr int WindowRecords = 64;
   byte m_window[WindowRecords * 8];  // records m_windowFirst onwards, as read
   int m_windowFirst = 0;

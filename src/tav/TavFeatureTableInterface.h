@@ -22,6 +22,10 @@ class TavFeatureTableInterface : public TavBlockProcessorInterface {
  public:
   // Null when the table gives no feature of that index.
   virtual TavFeaturePtr getFeature(int index, bool onlyCached) = 0;
+  // Appends the feature of each object, as getFeature(FeatureId, false) gives it (null where
+  // none), taking the table once for all of them: a tile's load asks for a thousand at a time.
+  virtual void getFeatures(const VectorObjectStruct* objects, size_t objectCount,
+                           std::vector<TavFeaturePtr>& features) = 0;
   // Fetches the objects' features into the cache and appends each object whose feature the
   // table holds to filteredObjects; with `features`, that feature too, so a caller keeps what
   // the pre-load fetched even when the cache evicts it before use.

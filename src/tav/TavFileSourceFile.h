@@ -12,6 +12,7 @@
 #include <QWeakPointer>
 
 #include "DecryptorInterface.h"
+#include "TavFeatureDefinitionTable.h"
 #include "TavFileSource.h"
 #include "TavPointers.h"
 #include "TavTileIndex.h"
@@ -180,7 +181,7 @@ class TavFileSourceFile : public TavFileSource {
   TavDictionaryPtr m_dictionary;
   TavSettingsPtr m_tavSettings;
   TavContentKeyPtr m_key;
-  QList<QSharedPointer<TavFeatureDefinition>> m_definitions;  // the feature definitions decoded at m_definitionsOffset
+  TavFeatureDefinitionList m_definitions;  // the feature definitions decoded at m_definitionsOffset
   Int64 m_definitionsOffset = -1;
 };
 

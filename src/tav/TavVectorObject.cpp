@@ -54,10 +54,9 @@ struct TavVectorObject::ChainWalk {
   int tileSize;
 };
 
-TavVectorObject::TavVectorObject(TavFeaturePtr feature, VectorObjectStruct objectStruct,
-                                 VectorTileHeaderStruct tileHeader, const TavVectorTables& tables,
-                                 const std::vector<QPointF>& points, const std::vector<TavSounding>& soundings,
-                                 const TavFilePtr& a_tavFile, bool)
+TavVectorObject::TavVectorObject(TavFeaturePtr feature, const VectorObjectStruct& objectStruct,
+                                 const TavVectorTables& tables, const std::vector<QPointF>& points,
+                                 const std::vector<TavSounding>& soundings)
     : m_objectStruct(objectStruct), m_feature(std::move(feature))
 {
   const TavGeometryType type = TavGeometryType(objectStruct.GeometryType);
@@ -91,10 +90,7 @@ TavVectorObject::TavVectorObject(TavFeaturePtr feature, VectorObjectStruct objec
     default:
       throw TavNotImplementedException("Unsupported geometry type.");
   }
-  const TavSettingsPtr settings = a_tavFile.isNull() ? TavSettingsPtr() : a_tavFile->GetTavSettings();
-  const ChainWalk walk{tables, points, tileHeader.m_vertexEncoding,
-                       settings.isNull() ? -1 : settings->defaultLineOffset(),
-                       a_tavFile.isNull() ? int(TileVertexRange) : a_tavFile->TileSize()};
+  const ChainWalk walk{tables, points, tables.vertexEncoding, tables.defaultLineOffset, tables.tileSize};
   if ((type & TavGeometryType_Type) == TavGeometryType_Line) {
     m_geometry = TavMakeShared<TavLineGeometry>(tables.arena, type, walkChains(first, count, walk));
     return;

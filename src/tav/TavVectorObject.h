@@ -35,6 +35,11 @@ struct TavVectorTables {
   TavChainPointBlocks* pointBlocks = nullptr;
   // Where the geometries are made; null: a block of their own each.
   TavArenaPtr arena;
+  // The tile's vertex encoding, and the file's default line offset (-1: none) and tile size:
+  // taken once a tile, not once for each of its lines and areas.
+  byte vertexEncoding = 0;
+  int defaultLineOffset = -1;
+  int tileSize = int(TileVertexRange);
 };
 
 class TavVectorObject {
@@ -42,10 +47,9 @@ class TavVectorObject {
   // Builds the geometry. An index or count that reaches outside its table throws TavException
   // "Vector tile index out of range" before anything is read there; a geometry type other than
   // none, point, line, area, sounding and their virtual forms throws TavNotImplementedException
-  // "Unsupported geometry type.". useEnc is accepted and has no effect.
-  TavVectorObject(TavFeaturePtr feature, VectorObjectStruct objectStruct, VectorTileHeaderStruct tileHeader,
-                  const TavVectorTables& tables, const std::vector<QPointF>& points,
-                  const std::vector<TavSounding>& soundings, const TavFilePtr& a_tavFile, bool useEnc);
+  // "Unsupported geometry type.".
+  TavVectorObject(TavFeaturePtr feature, const VectorObjectStruct& objectStruct, const TavVectorTables& tables,
+                  const std::vector<QPointF>& points, const std::vector<TavSounding>& soundings);
 
   // A chain of the Pointer record's vertices (copied into `blocks` when given); one of fewer than
   // two points gets no extensions and no start offset.

@@ -367,23 +367,24 @@ void TavVectorTile::buildObjects(const byte* data, Int64 payloadSize, const TavF
   // The chains' points share a few blocks of the tile's: a block each was a third of a load.
   TavChainPointBlocks pointBlocks(std::min<qsizetype>(qsizetype(points.size()), MaxChainPointBlock));
   // The geometries come from one arena of the tile's: a block each was as many blocks as objects.
+  const TavSettingsPtr settings = file->GetTavSettings();
   const TavVectorTables tables{data + h.m_ringTableOffset, Int32((payloadSize - h.m_ringTableOffset) / TileRingRecordSize),
                                data + h.m_chainTableOffset,
                                Int32((payloadSize - h.m_chainTableOffset) / ChainStruct::StoredSize), &pointBlocks,
-                               TavArena::Monotonic(std::max<size_t>(selected.size(), 8) * GeometryBytes)};
-  // The ENC table taken once for the load, not once for each of its features.
-  const TavFeatureTablePtr encTable = m_useEnc ? file->GetEncFeatureTable() : TavFeatureTablePtr();
+                               TavArena::Monotonic(std::max<size_t>(selected.size(), 8) * GeometryBytes),
+                               h.m_vertexEncoding, settings.isNull() ? -1 : settings->defaultLineOffset(),
+                               file->TileSize()};
+  // The pre-load fills the plain table's cache only: the ENC features, already selected by the
+  // filter above, are read from their own table whether cached or not, all in one visit.
+  if (m_useEnc)
+    if (const TavFeatureTablePtr encTable = file->GetEncFeatureTable())
+      encTable->getFeatures(selected.data(), selected.size(), held);
   for (size_t i = 0; i < selected.size(); ++i) {
     const VectorObjectStruct& record = selected[i];
     TavFeaturePtr feature = i < held.size() ? std::move(held[i]) : TavFeaturePtr();
-    // The pre-load fills the plain table's cache only: an ENC feature, already selected by the
-    // filter above, is read from its own table whether cached or not.
-    if (!feature && m_useEnc)
-      feature = encTable.isNull() ? TavFeaturePtr() : encTable->getFeature(record.FeatureId, false);
-    else if (!feature)
-      feature = file->GetFeature(record.FeatureId, filter);
+    if (!feature && !m_useEnc) feature = file->GetFeature(record.FeatureId, filter);
     if (!feature) continue;
-    addObject(TavVectorObject(std::move(feature), record, m_header, tables, points, soundings, file, m_useEnc));
+    addObject(TavVectorObject(std::move(feature), record, tables, points, soundings));
   }
   if (!m_objects.empty()) m_zOrders.back().m_end = m_objects.size();
 }
@@ -518,6 +519,7 @@ struct TavVectorTile::ItemBuild {
   TavDepth offset;
   TavContextPtr context;
   std::optional<UInt32> categoryMask;  // the view's display categories as the file's mask, once asked
+  QSet<int> hazardTypes;               // the view's, taken once: its getter hands out a copy
 };
 
 void TavVectorTile::createRenderItems(bool create)
@@ -538,8 +540,9 @@ TavRenderItemVectorPtr TavVectorTile::createRenderItems(const TavVectorObjects& 
                                    settings->contourChainsPerFeature(), settings->contourLabelsPerChain(),
                                    settings->contourDistanceBetween(),
                                    m_isLeaf ? settings->contourOverzoomLevels() : 0);
-  ItemBuild build{m_tavFile.toStrongRef(), viewOptions(), {}, {}, {}, {}};
+  ItemBuild build{m_tavFile.toStrongRef(), viewOptions(), {}, {}, {}, {}, {}};
   if (build.options.isNull()) return items;
+  build.hazardTypes = build.options->getHazardTypes();
   build.safety = build.options->safetyDepth();
   build.offset = build.options->offset();
   build.context.reset(new TavContext(m_presentation, build.options,
@@ -596,7 +599,7 @@ bool TavVectorTile::passes(const TavVectorObject& object, ItemBuild& build, bool
   if (!object.geometry()) return false;
   ranges = options.getDepthFilters(feature.featureType());
   if (feature.hasEncObjl()) ranges.append(options.getEncDepthFilters(UInt16(feature.EncObjl())));
-  const bool candidate = options.getHazardTypes().contains(feature.featureType()) ||
+  const bool candidate = build.hazardTypes.contains(feature.featureType()) ||
                          (feature.categories() & options.getHazardCategories()) != 0 || options.forcedHazards() ||
                          !ranges.isEmpty();
   TavDepth depth, shallow, deep;

@@ -92,10 +92,4 @@ bool TavFeatureStruct::Read(const QSharedPointer<QIODevice>& device)
   return ReadFixed(*this, device.data());
 }
 
-void TavFeatureStruct::Decode(const byte* b)
-{
-  m_vectorSourceIndex = LE::U32(b);
-  m_attributeOffset = LE::U32(b + 4);
-}
-
 }  // namespace TavLib

@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QSharedPointer>
 
+#include "TavLittleEndian.h"
 #include "TavTypes.h"
 
 namespace TavLib {
@@ -182,7 +183,13 @@ struct TavFeatureStruct {
   byte VectorLayer() const { return byte(m_vectorSourceIndex >> 24); }
   UInt32 AttributeOffset() const { return m_attributeOffset; }
 
-  void Decode(const byte* image);
+  // Inline: a table's every feature reads its record through it, and the two fields then stay
+  // in registers (a call's two stores, read back as one load, stalled each record).
+  void Decode(const byte* image)
+  {
+    m_vectorSourceIndex = TavLittleEndian::U32(image);
+    m_attributeOffset = TavLittleEndian::U32(image + 4);
+  }
 };
 
 }  // namespace TavLib

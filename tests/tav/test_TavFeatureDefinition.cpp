@@ -101,6 +101,26 @@ TEST(TavFeatureDefinition, HeaderSizesFillTheirLeadingFieldsAndRecordsFollowTheS
   }
 }
 
+// A record's end, found without its decode, from where it starts: the whole record for short,
+// full and longer headers; -1 for every cut of it, and for an attributes size that is not
+// whole attribute records.
+TEST(TavFeatureDefinition, RecordEndIsTheWholeRecordsEndAndNoCutHasOne)
+{
+  for (const uint16_t headerSize : {36, 48, 71, 72, 80}) {
+    SCOPED_TRACE(headerSize);
+    const GenTavChart::Bytes record = "pad" + GenTavChart::FeatureDefinitionRecord(Full(headerSize));
+    const auto* bytes = reinterpret_cast<const byte*>(record.data());
+    const qint64 size = qint64(record.size());
+    EXPECT_EQ(TavFeatureDefinition::RecordEnd(bytes, size, 3), size);
+    const GenTavChart::Bytes followed = record + "tail";
+    EXPECT_EQ(TavFeatureDefinition::RecordEnd(reinterpret_cast<const byte*>(followed.data()), size + 4, 3), size);
+    for (qint64 cut = 3; cut < size; ++cut) EXPECT_EQ(TavFeatureDefinition::RecordEnd(bytes, cut, 3), -1) << cut;
+    GenTavChart::Bytes odd = record;
+    odd[5] = char(odd[5] + 1);  // the attributes size, one past whole records
+    EXPECT_EQ(TavFeatureDefinition::RecordEnd(reinterpret_cast<const byte*>(odd.data()), size, 3), -1);
+  }
+}
+
 TEST(TavFeatureDefinition, DefinitionGivesTheWholeHeader)
 {
   const GenTavChart::Bytes record = GenTavChart::FeatureDefinitionRecord(Full(72));

@@ -127,6 +127,30 @@ TEST_F(FeatureTableTest, RepeatedDefinitionRecordsShareOneDefinition)
   EXPECT_EQ(table->definitionAt(2)->S52InstructionIndex(1), 5u);
 }
 
+// Records repeating what came before them, in runs and in sequences, and a record of the same
+// length differing only in its last bytes where the sequence would have it: each record shares
+// the definition of the first record of its bytes.
+TEST_F(FeatureTableTest, RepeatedRunsAndSequencesShareTheFirstRecordsDefinition)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
+  const std::vector<GenTavChart::FeatureDefinition> d = GenTavChart::SampleFeatureDefinitions(false);
+  GenTavChart::FeatureDefinition same = d[2];
+  same.s52 = {{8, 3}, {1, 4}};
+  GenTavChart::FeatureDefinition lastDiffers = same;
+  lastDiffers.s52.back().instructionIndex = 5;
+  const std::vector<GenTavChart::FeatureDefinition> records = {d[0], d[1], same, d[0], d[1], same,       d[1],
+                                                               d[0], same, lastDiffers, same, lastDiffers, lastDiffers};
+  const std::vector<int> first = {0, 1, 2, 0, 1, 2, 1, 0, 2, 9, 2, 9, 9};
+  SetPayload(chart, 515, GenTavChart::FeatureDefinitionsPayload(records));
+  const auto table = Over(chart);
+  ASSERT_EQ(table->definitionCount(), int(records.size()));
+  for (size_t i = 0; i < records.size(); ++i)
+    EXPECT_EQ(table->definitionAt(int(i)), table->definitionAt(first[i])) << i;
+  EXPECT_NE(table->definitionAt(9), table->definitionAt(2));
+  EXPECT_NE(table->definitionAt(1), table->definitionAt(0));
+  EXPECT_EQ(table->definitionAt(9)->S52InstructionIndex(1), 5u);
+}
+
 TEST_F(FeatureTableTest, RecordNamesItsDefinitionByTheLow24Bits)
 {
   GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
@@ -165,6 +189,28 @@ TEST_F(FeatureTableTest, CacheOnlyAsksReadNothingThenTheFetchedFeatureIsKept)
   // outside the table: no feature
   EXPECT_EQ(table->getFeature(16, false), nullptr);
   EXPECT_EQ(table->getFeature(-1, false), nullptr);
+}
+
+// A tile's batch gives what getFeature gives one by one: the cached feature itself, a fresh one
+// kept in the cache, and null outside the table, appended after what the list held.
+TEST_F(FeatureTableTest, ABatchGivesEachObjectsFeatureAsGetFeatureDoes)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
+  const auto table = Over(chart);
+  const TavFeaturePtr cached = table->getFeature(5, false);
+  ASSERT_NE(cached, nullptr);
+  std::vector<VectorObjectStruct> objects(4);
+  const int ids[] = {5, 7, 16, 7};
+  for (size_t i = 0; i < objects.size(); ++i) objects[i].FeatureId = ids[i];
+  std::vector<TavFeaturePtr> features{nullptr};
+  table->getFeatures(objects.data(), objects.size(), features);
+  ASSERT_EQ(features.size(), 5u);
+  EXPECT_EQ(features[1], cached);
+  ASSERT_NE(features[2], nullptr);
+  EXPECT_EQ(features[2]->definition(), table->definitionAt(3));
+  EXPECT_EQ(table->getFeature(7, true), features[2]);
+  EXPECT_EQ(features[3], nullptr);
+  EXPECT_EQ(features[4], features[2]);
 }
 
 // A table's features are pieces of its pool: one kept past the table (by a tile, a found object)
