@@ -9,14 +9,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
 #include <mutex>
 #include <new>
-#include <thread>
 
 namespace TavLib {
 
@@ -62,30 +60,7 @@ class TavArena {
   struct Free {
     Free* next;
   };
-  // The pool's lock: its holds are a piece's pop or push, so a waiter spins where a mutex took
-  // two atomic operations a piece, one to lock and one to unlock. The waiter yields after a
-  // few tries and sleeps after more: a real-time thread that only yielded would never let a
-  // holder of lower priority, preempted on its core, run to let go.
-  class SpinLock {
-   public:
-    void lock() noexcept
-    {
-      for (int tries = 0; m_held.exchange(true, std::memory_order_acquire);)
-        while (m_held.load(std::memory_order_relaxed)) waitMore(++tries);
-    }
-    void unlock() noexcept { m_held.store(false, std::memory_order_release); }
-
-   private:
-    [[gnu::cold, gnu::noinline]] static void waitMore(int tries) noexcept
-    {
-      if (tries > 256)
-        std::this_thread::sleep_for(std::chrono::microseconds(20));
-      else if (tries > 16)
-        std::this_thread::yield();
-    }
-    std::atomic<bool> m_held{false};
-  };
-  using Guard = std::lock_guard<SpinLock>;
+  using Guard = std::lock_guard<std::mutex>;
 
   TavArena(size_t firstBlock, bool reuse) : m_blocks(firstBlock), m_reuse(reuse) {}
   ~TavArena() = default;
@@ -139,7 +114,7 @@ class TavArena {
   const bool m_reuse;
   // A pool's: its pieces out, and whether the holders are gone, under its lock with its free
   // list and blocks.
-  SpinLock m_lock;
+  std::mutex m_lock;
   size_t m_pieces = 0;
   bool m_holdersGone = false;
   size_t m_pieceBytes = 0;
