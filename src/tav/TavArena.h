@@ -123,6 +123,10 @@ class TavArena {
 
 using TavArenaPtr = std::shared_ptr<TavArena>;
 
+// The shared count that allocate_shared makes in front of an object from an arena (the standard
+// library keeps it in the 16 bytes before the object): asked for ahead of a touch of the count.
+inline void PrefetchSharedCount(const void* object) { __builtin_prefetch(static_cast<const char*>(object) - 16); }
+
 // The allocator of std::allocate_shared over an arena. It only names the arena: the piece it
 // allocates (the object with its count) holds the arena until it is handed back, so the copies
 // the standard library makes of the allocator in each make cost no count of their own.

@@ -111,7 +111,7 @@ void TavFeatureCache::insert(int index, TavFeaturePtr feature)
   if (int(m_slots.size()) - 1 >= m_capacity)
     if (const TavFeature* oldest = m_slots[size_t(m_slots[0].newer)].feature.get()) {
       __builtin_prefetch(oldest);
-      __builtin_prefetch(reinterpret_cast<const char*>(oldest) - 16);
+      PrefetchSharedCount(oldest);
     }
 }
 

@@ -56,7 +56,7 @@ void prefetchObject(const TavVectorObject& object)
   if (const char* feature = reinterpret_cast<const char*>(object.feature().get())) {
     for (size_t at = 0; at < sizeof(TavFeature); at += 64) __builtin_prefetch(feature + at);
     __builtin_prefetch(feature + sizeof(TavFeature) - 1);
-    __builtin_prefetch(feature - 16);
+    PrefetchSharedCount(feature);
   }
   if (const TavGeometryInterface* geometry = object.geometry().get()) __builtin_prefetch(geometry);
 }
