@@ -11,6 +11,7 @@
 #include "TavFeature.h"
 #include "TavPresentation.h"
 #include "TavSvgRenderer.h"
+#include "TavThreadOwn.h"
 #include "TavViewOptions.h"
 
 namespace TavLib {
@@ -168,7 +169,7 @@ TavS52SymbologyAssets::TextMeasures TavS52SymbologyAssets::Measures(const QFont&
     int clears = -1;
     std::array<Slot, Slots> entries;
   };
-  thread_local Kept kept;
+  Kept& kept = TavThreadOwn<Kept>();
   if (kept.clears != m_clears) {
     kept.entries.fill(Slot());
     kept.clears = m_clears;

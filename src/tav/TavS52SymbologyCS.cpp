@@ -25,6 +25,7 @@
 #include "TavS52SymbologySY.h"
 #include "TavSettings.h"
 #include "TavSvgRenderer.h"
+#include "TavThreadOwn.h"
 #include "TavViewOptions.h"
 
 namespace TavLib {
@@ -141,7 +142,7 @@ Value Kept(const TavRenderAssetsPtr& renderAssets, PictureKind kind, const QStri
     int clears = -1;
     std::array<Slot, Slots> entries;
   };
-  thread_local Own own;
+  Own& own = TavThreadOwn<Own>();
   const int now = TavS52SymbologyAssets::instance()->clearCount();
   if (own.clears != now) {
     own.entries.fill(Slot());
@@ -373,7 +374,7 @@ TavQImagePtr TavS52SymbologyCS::renderSymbolSvg(const QString& svgName, const Ta
     QWeakPointer<TavPresentation> presentation;
     std::array<Slot, Slots> entries;
   };
-  thread_local Kept kept;
+  Kept& kept = TavThreadOwn<Kept>();
   const int now = TavS52SymbologyAssets::instance()->clearCount();
   if (kept.clears != now || kept.presentation != presentation) {
     kept.entries.fill(Slot());

@@ -8,6 +8,7 @@
 #include "TavException.h"
 #include "TavPresentation.h"
 #include "TavS52SymbologyFactory.h"
+#include "TavThreadOwn.h"
 
 namespace TavLib {
 
@@ -59,7 +60,7 @@ const TavS52SymbologyPtr& TavS52SymbologyStore::Get(const TavS52SymbologyStruct&
     std::array<Slot, Slots> entries;
     TavS52SymbologyPtr last;  // an answer the mirror may not keep
   };
-  thread_local Mirror mirror;
+  Mirror& mirror = TavThreadOwn<Mirror>();
   const quint64 generation = m_generation.load(std::memory_order_acquire);
   if (mirror.store != this || mirror.generation != generation) {
     mirror.entries.fill(Slot());

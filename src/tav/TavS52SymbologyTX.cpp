@@ -17,6 +17,7 @@
 #include "TavS52SymbologyConstants.h"
 #include "TavS52TextFormat.h"
 #include "TavTextUtils.h"
+#include "TavThreadOwn.h"
 #include "TavViewOptions.h"
 #include "TextToAttribute.h"
 
@@ -212,7 +213,7 @@ const RenderTextInfoPtr& TavS52SymbologyTX::placement(const QString& text, int h
     const TavS52SymbologyTX* owner = nullptr;
     RenderTextInfoPtr info;
   };
-  thread_local std::array<Slot, Slots> kept;
+  std::array<Slot, Slots>& kept = TavThreadOwn<std::array<Slot, Slots>>();
   Slot& slot = kept[(size_t(quintptr(text.constData()) >> 4) ^ size_t(quintptr(this) >> 6)) % Slots];
   if (slot.owner == this && slot.info->m_text.constData() == text.constData() && same(*slot.info))
     return slot.info;
