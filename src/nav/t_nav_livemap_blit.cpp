@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "t_nav_livemap_colors.h"
 
@@ -170,11 +171,13 @@ struct DepthPalette {
 };
 
 // Out of line, so that the loops hold the address rather than derive it from the thread's
-// storage pixel after pixel.
+// storage pixel after pixel. Made on a drawing thread's first ask: a thread_local palette would
+// lie in the static block every thread of the unit clears, and so makes resident, when it starts.
 [[gnu::noinline]] DepthPalette& s_depthPalette()
 {
-  thread_local DepthPalette p;
-  return p;
+  thread_local std::unique_ptr<DepthPalette> p;
+  if (!p) p = std::make_unique<DepthPalette>();
+  return *p;
 }
 
 // Nearest cell; without rotation a row reads one raster row, cell after cell when north is
@@ -309,8 +312,9 @@ struct BottomPalette {
 
 [[gnu::noinline]] BottomPalette& s_bottomPalette()
 {
-  thread_local BottomPalette p;
-  return p;
+  thread_local std::unique_ptr<BottomPalette> p;
+  if (!p) p = std::make_unique<BottomPalette>();
+  return *p;
 }
 
 void s_bottomNearest(const BITMAP* d, const Walk& w, S64 dv, const IMAGE32* img, const BottomPalette& pal)

@@ -4,6 +4,8 @@
 #include <math.h>
 #include <string.h>
 
+#include <memory>
+
 enum : int64_t { EPOCH_2000 = 946684800, DAY = 86400, MINUTE = 60 };
 enum { TIDE_HEAD = 3, CURRENT_HEAD = 7, CONSTITUENT_BYTES = 8, ITEM_BYTES = 255 };
 
@@ -145,10 +147,20 @@ static uint32_t s_day(BPTABLE* t, int32_t s32Site, bool bCurrent, int32_t s32Tim
   return TC_OK;
 }
 
+// A day's minute values, the asking thread's own, made on its first ask: as a thread_local
+// array it would lie in the static block every thread of the unit clears, and so makes
+// resident, when it starts.
+static DAY_VALUES& s_dayValues(void)
+{
+  thread_local std::unique_ptr<DAY_VALUES> d;
+  if (!d) d = std::make_unique<DAY_VALUES>();
+  return *d;
+}
+
 uint32_t tc_DailyTidesByPortCode(BPTABLE* pTable, int32_t s32Site, int32_t s32Time, TC_TIDE* pEvents, uint32_t u32Max,
                                  uint32_t* pu32Count)
 {
-  static thread_local DAY_VALUES d;
+  DAY_VALUES& d = s_dayValues();
   const uint32_t e = s_day(pTable, s32Site, false, s32Time, pEvents, pu32Count, &d);
   if (e != TC_OK) return e;
   const double* v = d.v;
@@ -164,7 +176,7 @@ uint32_t tc_DailyTidesByPortCode(BPTABLE* pTable, int32_t s32Site, int32_t s32Ti
 uint32_t tc_DailyCurrentsByPortCode(BPTABLE* pTable, int32_t s32Site, int32_t s32Time, TC_CURRENT* pEvents, uint32_t u32Max,
                                     uint32_t* pu32Count)
 {
-  static thread_local DAY_VALUES d;
+  DAY_VALUES& d = s_dayValues();
   const uint32_t e = s_day(pTable, s32Site, true, s32Time, pEvents, pu32Count, &d);
   if (e != TC_OK) return e;
   const double* v = d.v;
