@@ -81,9 +81,11 @@ qint64 TavFeatureDefinition::RecordEnd(const byte* bytes, qint64 size, qint64 at
   if (size - at >= 2) {
     const qint64 headerSize = TavLittleEndian::U16(bytes + at);
     if (headerSize >= TavFeatureDefinitionHeaderStruct::StoredSize && size - at >= headerSize) {
-      const UInt16 attributesSize = TavLittleEndian::U16(bytes + at + 2);
+      const UInt16 attributesSize = TavFeatureDefinitionHeaderStruct::StoredAttributesSize(bytes + at);
       if (attributesSize % TavAttributeStruct::StoredSize != 0) return -1;
-      const qint64 end = at + headerSize + attributesSize + qint64(bytes[at + 35]) * TavS52SymbologyStruct::StoredSize;
+      const qint64 end = at + headerSize + attributesSize +
+                         qint64(TavFeatureDefinitionHeaderStruct::StoredS52SymbologyCount(bytes + at)) *
+                             TavS52SymbologyStruct::StoredSize;
       return end <= size ? end : -1;
     }
   }

@@ -82,10 +82,12 @@ void TavFeatureDefinitionHeaderStruct::Encode(byte* b) const
   LE::Put(b + 68, DataCreditIndex, 4);
 }
 
+UInt16 TavFeatureDefinitionHeaderStruct::StoredAttributesSize(const byte* image) { return LE::U16(image + 2); }
+
 void TavFeatureDefinitionHeaderStruct::Decode(const byte* b)
 {
   HeaderSize = LE::U16(b);
-  AttributesSize = LE::U16(b + 2);
+  AttributesSize = StoredAttributesSize(b);
   NameIndex = LE::U32(b + 4);
   AttributionIndex = LE::U32(b + 8);
   Priority = LE::F32(b + 12);
@@ -96,7 +98,7 @@ void TavFeatureDefinitionHeaderStruct::Decode(const byte* b)
   MinLevel = sbyte(b[32]);
   MaxLevel = sbyte(b[33]);
   QueryFlags = b[34];
-  S52SymbologyCount = b[35];
+  S52SymbologyCount = StoredS52SymbologyCount(b);
   Categories = LE::U32(b + 36);
   FeatureNameIndex = LE::I32(b + 40);
   ZOrder = LE::F32(b + 44);

@@ -88,6 +88,10 @@ struct TavFeatureDefinitionHeaderStruct {
 
   void Encode(byte* image) const;
   void Decode(const byte* image);
+  // The two fields a record's length needs, read in place from a stored header, as Decode
+  // gives them (a definitions block of thousands of records is walked without decoding them).
+  static UInt16 StoredAttributesSize(const byte* image);
+  static byte StoredS52SymbologyCount(const byte* image) { return image[35]; }
 };
 
 struct TavAttributeStruct {
