@@ -11,6 +11,7 @@
 #include "TavFeature.h"
 #include "TavPresentation.h"
 #include "TavSvgRenderer.h"
+#include "TavTextUtils.h"
 #include "TavThreadOwn.h"
 #include "TavViewOptions.h"
 
@@ -175,8 +176,7 @@ TavS52SymbologyAssets::TextMeasures TavS52SymbologyAssets::Measures(const QFont&
     kept.clears = m_clears;
   }
   Slot& slot = kept.entries[size_t(quintptr(text.constData()) >> 4) % Slots];
-  if (slot.filled && slot.text.constData() == text.constData() && slot.text.size() == text.size() &&
-      slot.font.isCopyOf(font))
+  if (slot.filled && TavTextUtils::SameHeldText(slot.text, text) && slot.font.isCopyOf(font))
     return slot.measures;
   const TextMeasures measures = measure(font, text);
   slot = Slot{font, text, measures, true};

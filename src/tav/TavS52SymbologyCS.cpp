@@ -25,6 +25,7 @@
 #include "TavS52SymbologySY.h"
 #include "TavSettings.h"
 #include "TavSvgRenderer.h"
+#include "TavTextUtils.h"
 #include "TavThreadOwn.h"
 #include "TavViewOptions.h"
 
@@ -151,7 +152,7 @@ Value Kept(const TavRenderAssetsPtr& renderAssets, PictureKind kind, const QStri
   Slot& slot = own.entries[(size_t(quintptr(name.constData()) >> 4) ^ key.scale ^ size_t(kind)) % Slots];
   const PictureKey& held = slot.key;
   if (!held.name.isEmpty() && held.dictionary == key.dictionary && held.kind == kind && held.scale == key.scale &&
-      held.name.constData() == name.constData() && held.name.size() == name.size())
+      TavTextUtils::SameHeldText(held.name, name))
     return slot.value;
   const Value value = shared<Value>(mutex, pictures, clears, key, render);
   slot = Slot{key, value};
@@ -384,8 +385,7 @@ TavQImagePtr TavS52SymbologyCS::renderSymbolSvg(const QString& svgName, const Ta
   const float scale = float(scaleFactor);
   const quint32 bits = std::bit_cast<quint32>(scale);
   Slot& slot = kept.entries[(size_t(quintptr(svgName.constData()) >> 4) ^ bits) % Slots];
-  if (!slot.name.isEmpty() && slot.scale == bits && slot.name.constData() == svgName.constData() &&
-      slot.name.size() == svgName.size())
+  if (!slot.name.isEmpty() && slot.scale == bits && TavTextUtils::SameHeldText(slot.name, svgName))
     return slot.image;
   const int index = presentation->GetSvgVectorSymbol(svgName);
   TavQImagePtr image =

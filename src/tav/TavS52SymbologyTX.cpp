@@ -215,7 +215,7 @@ const RenderTextInfoPtr& TavS52SymbologyTX::placement(const QString& text, int h
   };
   std::array<Slot, Slots>& kept = TavThreadOwn<std::array<Slot, Slots>>();
   Slot& slot = kept[(size_t(quintptr(text.constData()) >> 4) ^ size_t(quintptr(this) >> 6)) % Slots];
-  if (slot.owner == this && slot.info->m_text.constData() == text.constData() && same(*slot.info))
+  if (slot.owner == this && TavTextUtils::SameHeldText(slot.info->m_text, text) && same(*slot.info))
     return slot.info;
   slot = Slot{this, sharedPlacement(text, horizontal, vertical, same)};
   return slot.info;

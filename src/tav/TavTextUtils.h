@@ -26,6 +26,12 @@ class TavTextUtils {
                                      const TavTextDefinitionStruct& definition);
   static TavPixelPoint GetTextAnchor(const QString& text, const QRect& textRect, const QFontMetricsPtr& metrics,
                                      const TavTextDefinitionStruct& definition);
+  // One text by its characters' address and length: `held` keeps its block alive, so no other
+  // text stands at that address (the quick test of a thread's slots that hold their texts).
+  static bool SameHeldText(const QString& held, const QString& text)
+  {
+    return held.constData() == text.constData() && held.size() == text.size();
+  }
   // Qt alignment flags of the file's horizontal and vertical justification codes.
   static int ToQtAlignment(byte horizontal, byte vertical);
   // The part of source between the first and the last delimiter.
