@@ -237,12 +237,11 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
       const QRgb* row = reinterpret_cast<const QRgb*>(bands.constScanLine(i * h + y));
       // most of a band is clear: sixteen or eight clear pixels are passed over at once
       for (int block = 0; block < bandW; block += 8) {
-        if (block + 16 <= bandW && clearPixels8(row + block) && clearPixels8(row + block + 8)) {
-          block += 8;
+        if (block + 8 <= bandW && clearPixels8(row + block)) {
+          if (block + 16 <= bandW && clearPixels8(row + block + 8)) block += 8;
           continue;
         }
         const int end = std::min(block + 8, bandW);
-        if (end - block == 8 && clearPixels8(row + block)) continue;
         for (int x = block; x < end; ++x) {
           const QRgb p = row[x];
           if (p == 0) continue;
