@@ -31,7 +31,9 @@ bool inUnitSquare(double x, double y) { return 0 <= x && x <= 1 && 0 <= y && y <
 
 // The order std::stable_sort gives the items, found by sorting their indices over the items'
 // keys (the same comparisons in the same sequence): moving whole items about, and following each
-// to its positions at every comparison, cost more than the comparisons.
+// to its positions at every comparison, cost more than the comparisons. The items then take
+// their places in the list itself, cycle by cycle: a second list of them was one more
+// allocation of the whole list, and with it a fresh mapping of its pages.
 void stableSortByZOrder(TavRenderItemVector& items)
 {
   std::vector<TavRenderItem::ZOrderKey> keys;
@@ -41,12 +43,21 @@ void stableSortByZOrder(TavRenderItemVector& items)
   std::iota(order.begin(), order.end(), size_t(0));
   std::stable_sort(order.begin(), order.end(),
                    [&keys](size_t a, size_t b) { return TavRenderItem::ZOrderKey::Less(keys[a], keys[b]); });
-  TavRenderItemVector sorted;
-  sorted.reserve(items.size());
-  for (const size_t i : order) sorted.push_back(std::move(items[i]));
-  items.swap(sorted);
+  // place i takes the item at order[i]; a place once filled is marked by order[i] == i
+  for (size_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    TavRenderItem held = std::move(items[start]);
+    size_t at = start;
+    while (order[at] != start) {
+      const size_t from = order[at];
+      items[at] = std::move(items[from]);
+      order[at] = at;
+      at = from;
+    }
+    items[at] = std::move(held);
+    order[at] = at;
+  }
 }
-
 }  // namespace
 
 // What one Load gathers; kept by the tile only when the load completes.
@@ -285,24 +296,34 @@ void TavCompositeTile::Render(QPainter& painter, double scaleFactor, const TavTi
   if (!m_tavSettings.isNull() && m_tavSettings->drawBoundaryPen()) renderTileBoundary(painter, scaleFactor);
 }
 
+// Every render tile is pre-rendered before any items are taken, so that the list is reserved
+// once for them all; each takes the ENC items its tile held after its own pre-render (a tile
+// only ever adds items), as it would have taken them right after it.
 void TavCompositeTile::PreRender(const TavTileId& targetTileId, double scaleFactor)
 {
   if (!m_loaded) Load(TavTileOptions(TavTileOptions_RenderItems | TavTileOptions_FilterObjects));
+  std::vector<size_t> counts;
+  counts.reserve(m_renderTiles.size());
+  size_t total = m_renderItems->size();
   for (const TavRenderTile& renderTile : m_renderTiles) {
     renderTile.tile()->PreRender(targetTileId, scaleFactor);
-    appendEncItems(renderTile);
+    const TavRenderItemVectorPtr items = renderTile.tile()->GetEncRenderItems();
+    counts.push_back(items.isNull() ? 0 : items->size());
+    total += counts.back();
   }
+  m_renderItems->reserve(total);
+  for (size_t i = 0; i < m_renderTiles.size(); ++i) appendEncItems(m_renderTiles[i], counts[i]);
 }
 
 // ENC items keep all their positions, also those outside the target tile.
-void TavCompositeTile::appendEncItems(const TavRenderTile& renderTile)
+void TavCompositeTile::appendEncItems(const TavRenderTile& renderTile, size_t count)
 {
   const TavRenderItemVectorPtr items = renderTile.tile()->GetEncRenderItems();
   if (items.isNull()) return;
-  m_renderItems->reserve(m_renderItems->size() + items->size());
   bool appended = false;
   const QTransform& transform = renderTile.transform();
-  for (const TavRenderItem& item : *items) {
+  for (size_t i = 0; i < count && i < items->size(); ++i) {
+    const TavRenderItem& item = (*items)[i];
     // copied only when one of its places, mapped as AdjustRenderPositions maps it, falls inside
     // the tile; an item whose places the mapping leaves as they are (the tile's own level)
     // shares its list, which neither tile changes once pre-rendered

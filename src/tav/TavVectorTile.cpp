@@ -520,6 +520,14 @@ struct TavVectorTile::ItemBuild {
   TavContextPtr context;
   std::optional<UInt32> categoryMask;  // the view's display categories as the file's mask, once asked
   QSet<int> hazardTypes;               // the view's, taken once: its getter hands out a copy
+  size_t room = 0;                     // the list's first reservation: the tile's objects
+  // The list takes room for every object at its first item only: a tile whose objects give
+  // none (an ENC tile's, drawn from their symbology) allocates nothing.
+  void add(TavRenderItemVector& items, TavRenderItem&& item) const
+  {
+    if (items.capacity() == 0) items.reserve(room);
+    items.push_back(std::move(item));
+  }
 };
 
 void TavVectorTile::createRenderItems(bool create)
@@ -533,14 +541,13 @@ void TavVectorTile::createRenderItems(bool create)
 TavRenderItemVectorPtr TavVectorTile::createRenderItems(const TavVectorObjects& objects)
 {
   TavRenderItemVectorPtr items(new TavRenderItemVector());
-  items->reserve(objects.size());
   m_contourLabelRenderItems.clear();
   const TavSettingsPtr settings = m_tavSettings.isNull() ? TavSettingsPtr::create() : m_tavSettings;
   m_contourLabel = TavContourLabel(settings->contourGridSize(), settings->contourGridDeadspace(),
                                    settings->contourChainsPerFeature(), settings->contourLabelsPerChain(),
                                    settings->contourDistanceBetween(),
                                    m_isLeaf ? settings->contourOverzoomLevels() : 0);
-  ItemBuild build{m_tavFile.toStrongRef(), viewOptions(), {}, {}, {}, {}, {}};
+  ItemBuild build{m_tavFile.toStrongRef(), viewOptions(), {}, {}, {}, {}, {}, objects.size()};
   if (build.options.isNull()) return items;
   build.hazardTypes = build.options->getHazardTypes();
   build.safety = build.options->safetyDepth();
@@ -734,7 +741,7 @@ void TavVectorTile::addPointRenderItem(const TavVectorObject& object, int, TavRe
   const TavRenderPositionVectorPtr positions = object.geometry()->GetRenderPositions();
   if (!positions || positions->empty()) return;
   item.SetRenderPositions(positions);
-  items->push_back(std::move(item));
+  build.add(*items, std::move(item));
 }
 
 // Lines yield labels only, from their line definition's text; contour lines hand theirs to the
@@ -800,7 +807,7 @@ void TavVectorTile::addLineRenderItem(const TavVectorObject& object, int, TavRen
   const TavRenderPositionVectorPtr positions = object.geometry()->GetRenderPositions();
   if (!positions || positions->empty()) return;
   item.SetRenderPositions(positions);
-  items->push_back(std::move(item));
+  build.add(*items, std::move(item));
 }
 
 void TavVectorTile::addAreaRenderItem(const TavVectorObject& object, int, TavRenderItemVectorPtr& items, bool hazard,
@@ -825,7 +832,7 @@ void TavVectorTile::addAreaRenderItem(const TavVectorObject& object, int, TavRen
   const TavRenderPositionVectorPtr positions = object.geometry()->GetRenderPositions();
   if (!positions || positions->empty()) return;
   item.SetRenderPositions(positions);
-  items->push_back(std::move(item));
+  build.add(*items, std::move(item));
 }
 
 void TavVectorTile::addSoundingRenderItem(const TavVectorObject& object, TavRenderItemVectorPtr& items,
@@ -843,8 +850,8 @@ void TavVectorTile::addSoundingRenderItem(const TavVectorObject& object, TavRend
       for (const TavDepthRange& range : depthRanges) shown = shown || range.contains(d);
     }
     if (shown)
-      items->push_back(TavRenderItemFactory::CreateFromSounding(object, sounding, build.file, m_tileId, m_presentation,
-                                                                m_renderAssets));
+      build.add(*items, TavRenderItemFactory::CreateFromSounding(object, sounding, build.file, m_tileId, m_presentation,
+                                                                 m_renderAssets));
   }
 }
 
@@ -858,13 +865,17 @@ void TavVectorTile::PreRender(const TavTileId& targetTileId, double encScaleFact
 {
   const QTransform transform = m_tileId.GetTransform(targetTileId);
   const TavBaseVectorTilePtr self = m_self.toStrongRef();
-  // room for an item of every ENC point, most of which give one or more: the list grows by
-  // moves of whole items otherwise (a list already filled grows as it did)
+  // room for two items of every ENC point, most of which give a symbol, many a text as well, and
+  // lights more (lines and areas seldom give any): the list grows by moves of whole items
+  // otherwise, each growth a fresh allocation of the whole list (a list already filled grows
+  // as it did)
   if (m_encRenderItems.isNull()) m_encRenderItems.reset(new TavRenderItemVector());
-  if (m_encRenderItems->empty())
-    m_encRenderItems->reserve(size_t(std::count_if(m_objects.begin(), m_objects.end(), [](const TavVectorObject& o) {
+  if (m_encRenderItems->empty()) {
+    const auto encPoints = std::count_if(m_objects.begin(), m_objects.end(), [](const TavVectorObject& o) {
       return o.hasEnc() && o.geometry() != nullptr && o.geometry()->isPoint();
-    })));
+    });
+    m_encRenderItems->reserve(2 * size_t(encPoints));
+  }
   for (size_t i = 0; i < m_objects.size(); ++i) {
     if (i + PrefetchAhead < m_objects.size()) prefetchObject(m_objects[i + PrefetchAhead]);
     const TavVectorObject& object = m_objects[i];

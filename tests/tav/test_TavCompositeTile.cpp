@@ -190,6 +190,32 @@ TEST_F(CompositeTileTest, EncItemsKeepAllTheirPositions)
   EXPECT_TRUE(tile->GetEncRenderItems()->empty());
 }
 
+// A tile named by two frame tiles is pre-rendered twice, adding an item each time (z-order 9,
+// then 8): each render tile takes the items its tile held right after its own pre-render.
+TEST_F(CompositeTileTest, EachRenderTileTakesTheEncItemsOfItsOwnPreRender)
+{
+  class Growing : public FakeTile {
+   public:
+    using FakeTile::FakeTile;
+    void PreRender(const TavTileId& target, double scale) override
+    {
+      FakeTile::PreRender(target, scale);
+      encItems->push_back(Item(float(10 - preRenders), {{0.5, 0.5}}));
+    }
+  };
+  const QSharedPointer<Growing> growing(new Growing("G", {}, &log));
+  growing->encItems.reset(new TavRenderItemVector());
+  const TavTileId target(2, 1, 2);
+  const TavCompositeTilePtr tile =
+      TavCompositeTile::Create({Holding(target, target, growing), Holding(target, target, growing)}, assets, 0, true);
+  tile->PreRender(target, 1.0);
+  const TavRenderItemVectorPtr items = tile->GetRenderItems();
+  ASSERT_EQ(items->size(), 3u) << "one item from the first, both from the second";
+  EXPECT_EQ((*items)[0].GetzOrder(), 8.0f);
+  EXPECT_EQ((*items)[1].GetzOrder(), 9.0f);
+  EXPECT_EQ((*items)[2].GetzOrder(), 9.0f);
+}
+
 TEST_F(CompositeTileTest, TheLevelFormInterleavesTilesByZOrder)
 {
   const QSharedPointer<FakeTile> a = Fake("A", {10, 20}), b = Fake("B", {10, 20}), none = Fake("C");
