@@ -280,13 +280,30 @@ const byte* TavFeature::plainEncNumber(int index, UInt16 type) const
   return m_values + m_definition->valueOffset(index);
 }
 
-// A number of its own type is read from the stored bytes, as the attribute's variant gives it,
-// without building the attribute: the procedures ask several of every feature.
+QVariant TavFeature::plainEncVariant(int index) const
+{
+  const UInt16 flags = m_definition->attributes()[size_t(index)].Flags;
+  if ((flags & TavAttributeFlag_EncAttribute) == 0 || TavAttributeBase::IsListFlag(flags)) return {};
+  const byte* b = m_values + m_definition->valueOffset(index);
+  switch (flags & TavAttributeFlag_ValueType) {
+    case TavAttributeFlag_Integer: return int(TavLittleEndian::I32(b));
+    case TavAttributeFlag_Int64: return qlonglong(TavLittleEndian::I64(b));
+    case TavAttributeFlag_Single: return TavLittleEndian::F32(b);
+    case TavAttributeFlag_Double: return TavLittleEndian::F64(b);
+    default: return {};
+  }
+}
+
+// A number is read from the stored bytes, as the attribute's variant gives it, without building
+// the attribute: the procedures ask several of every feature, many in another type than stored
+// (a sector's limits, an orientation: reals asked as integers). A number of its own type is
+// taken as it is; another converts as the variant converts it.
 std::optional<int> TavFeature::encInt(TavEncAttributeAcronym acronym) const
 {
   const int index = firstEnc(acronym);
   if (index < 0) return std::nullopt;
   if (const byte* b = plainEncNumber(index, TavAttributeFlag_Integer)) return int(TavLittleEndian::I32(b));
+  if (const QVariant v = plainEncVariant(index); v.isValid()) return v.toInt();
   return ask(index, [](TavAttributeBase& a) { return a.toInt(); });
 }
 
@@ -295,6 +312,7 @@ std::optional<float> TavFeature::encFloat(TavEncAttributeAcronym acronym) const
   const int index = firstEnc(acronym);
   if (index < 0) return std::nullopt;
   if (const byte* b = plainEncNumber(index, TavAttributeFlag_Single)) return TavLittleEndian::F32(b);
+  if (const QVariant v = plainEncVariant(index); v.isValid()) return v.toFloat();
   return ask(index, [](TavAttributeBase& a) { return a.toFloat(); });
 }
 
@@ -303,6 +321,7 @@ std::optional<double> TavFeature::encDouble(TavEncAttributeAcronym acronym) cons
   const int index = firstEnc(acronym);
   if (index < 0) return std::nullopt;
   if (const byte* b = plainEncNumber(index, TavAttributeFlag_Double)) return TavLittleEndian::F64(b);
+  if (const QVariant v = plainEncVariant(index); v.isValid()) return v.toDouble();
   return ask(index, [](TavAttributeBase& a) { return a.toDouble(); });
 }
 
@@ -310,6 +329,7 @@ std::optional<QString> TavFeature::encString(TavEncAttributeAcronym acronym) con
 {
   const int index = firstEnc(acronym);
   if (index < 0) return std::nullopt;
+  if (const QVariant v = plainEncVariant(index); v.isValid()) return v.toString();
   return ask(index, [](TavAttributeBase& a) { return a.toString(); });
 }
 

@@ -235,6 +235,9 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   // The stored bytes of attribute `index` when it is a plain ENC number of value type `type`
   // (no list), whose variant gives them back unchanged; null otherwise.
   const byte* plainEncNumber(int index, UInt16 type) const;
+  // The variant a plain ENC number's attribute holds (its value()), made from the stored bytes;
+  // invalid for a list, a text or an engine attribute.
+  QVariant plainEncVariant(int index) const;
   // The answer of attribute `index` decoded on the stack.
   template <typename Answer>
   auto ask(int index, Answer answer) const;

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QString>
 #include <QTransform>
+#include <QVarLengthArray>
 
 #include "TavAttributeBase.h"
 #include "TavDepth.h"
@@ -76,9 +77,16 @@ class TavS52SymbologyCS : public TavS52Symbology {
                        const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile, bool obstrn06);
   void processWrecks04(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
                        const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile);
+  // A light's COLOUR codes as its attribute's toBytes gives them, read from the feature at the
+  // first ask and kept for the procedure and the light's description.
+  struct LightColourCodes {
+    bool read = false;
+    QVarLengthArray<byte, 16> codes;
+    const QVarLengthArray<byte, 16>& of(const TavFeature& feature);
+  };
   void processLights05(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,
                        const TavGeometryPtr& geometry, const TavBaseVectorTilePtr& vectorTile,
-                       TavPointFlags& orientationFlag);
+                       TavPointFlags& orientationFlag, LightColourCodes& colourCodes);
   QString getLightSymbol(const TavAttributePtr& colour) const;
   bool hasNoSectorLights(const TavFeaturePtr& feature) const;
   void processResare04(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,

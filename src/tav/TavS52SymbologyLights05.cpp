@@ -33,7 +33,9 @@ std::atomic<int> s_painted{0};
 
 bool Set(const TavFeature& feature, TavEncAttributeAcronym acronym) { return feature.encInt(acronym).value_or(0) != 0; }
 
-// The codes of a light's COLOUR the procedure asks, read once; none without the attribute.
+// The codes of a light's COLOUR the procedure asks; none without the attribute. The attribute's
+// includes() answers as its codes from toBytes() do: a list's entries, else the low byte of the
+// value as an integer.
 struct LightColours {
   LightColours() = default;
   explicit LightColours(TavAttributeBase& colour)
@@ -42,6 +44,14 @@ struct LightColours {
         green(colour.includes(byte(ColourValue_Green))),
         orange(colour.includes(byte(ColourValue_Orange))),
         yellow(colour.includes(byte(ColourValue_Yellow)))
+  {
+  }
+  explicit LightColours(const QVarLengthArray<byte, 16>& codes)
+      : white(codes.contains(byte(ColourValue_White))),
+        red(codes.contains(byte(ColourValue_Red))),
+        green(codes.contains(byte(ColourValue_Green))),
+        orange(codes.contains(byte(ColourValue_Orange))),
+        yellow(codes.contains(byte(ColourValue_Yellow)))
   {
   }
   bool white = false, red = false, green = false, orange = false, yellow = false;
@@ -125,22 +135,33 @@ bool TavS52SymbologyCS::hasNoSectorLights(const TavFeaturePtr& feature) const
   return Set(*feature, TavEncAttributeAcronym_tnosec);
 }
 
+const QVarLengthArray<byte, 16>& TavS52SymbologyCS::LightColourCodes::of(const TavFeature& feature)
+{
+  if (read) return codes;
+  read = true;
+  // the attribute's bytes, in a list the thread keeps from light to light
+  thread_local std::vector<byte> bytes;
+  bytes.clear();
+  feature.withEncAttribute(TavEncAttributeAcronym_COLOUR, [](TavAttributeBase& colour) { colour.toBytes(bytes); });
+  codes.append(bytes.data(), qsizetype(bytes.size()));
+  return codes;
+}
+
 void TavS52SymbologyCS::processLights05(Int32 featureId, const TavRenderAssetsPtr& renderAssets,
                                         const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
-                                        const TavBaseVectorTilePtr& vectorTile, TavPointFlags& orientationFlag)
+                                        const TavBaseVectorTilePtr& vectorTile, TavPointFlags& orientationFlag,
+                                        LightColourCodes& colourCodes)
 {
   const TavViewOptionsPtr& view = S52View(renderAssets);
   const float scale = S52SymbolScale(renderAssets);
   const bool descriptions = !view.isNull() && view->lightSectorTextEnabled();
   const bool sectors = view.isNull() || view->lightSectorsVisible();
   const std::optional<int> catlit = feature->encInt(TavEncAttributeAcronym_CATLIT);
-  // COLOUR read on the stack when first asked, as the paths below need it or not
+  // COLOUR read when first asked, as the paths below need it or not, and kept for the
+  // description
   std::optional<LightColours> colours;
   const auto colour = [&]() -> const LightColours& {
-    if (!colours) {
-      colours.emplace();
-      feature->withEncAttribute(TavEncAttributeAcronym_COLOUR, [&](TavAttributeBase& c) { colours.emplace(c); });
-    }
+    if (!colours) colours.emplace(colourCodes.of(*feature));
     return *colours;
   };
   const int category = catlit.value_or(0);
@@ -204,8 +225,9 @@ void TavS52SymbologyLights05::PreRender(Int32 featureId, const TavRenderAssetsPt
                                         const TavBaseVectorTilePtr& vectorTile, double)
 {
   TavPointFlags mode = TavPointFlags_ORIENTATION_SCREEN_UP;
+  LightColourCodes colours;
   if (!m_processed) {
-    processLights05(featureId, renderAssets, feature, geometry, vectorTile, mode);
+    processLights05(featureId, renderAssets, feature, geometry, vectorTile, mode, colours);
     m_processed = true;
     m_name = QStringLiteral("Lights05");
   }
@@ -213,18 +235,24 @@ void TavS52SymbologyLights05::PreRender(Int32 featureId, const TavRenderAssetsPt
   const TavViewOptionsPtr& view = S52View(renderAssets);
   if (view.isNull() || !view->lightSectorTextEnabled() || !m_renderLightSectorText) return;
   TavS52SymbologyTX& description = OwnInstruction<TavS52SymbologyTX>(DescriptionText, renderAssets);
-  description.SetLiteralText(getLightSectorText(feature));
+  description.SetLiteralText(getLightSectorText(*feature, colours));
   description.PreRender(featureId, renderAssets, feature, geometry, vectorTile, 1.0);
 }
 
 QString TavS52SymbologyLights05::getLightSectorText(const TavFeaturePtr& feature) const
+{
+  LightColourCodes colours;
+  return getLightSectorText(*feature, colours);
+}
+
+QString TavS52SymbologyLights05::getLightSectorText(const TavFeature& feature, LightColourCodes& colourCodes) const
 {
   // A text attribute in the local 8-bit encoding, ended by a NUL (empty when absent); an ASCII
   // text (what the charts hold) copied onto the stack, not into a new array.
   using Text = QVarLengthArray<char, 64>;
   const auto text = [&](TavEncAttributeAcronym code) {
     Text into;
-    if (const std::optional<QString> a = feature->encString(code)) {
+    if (const std::optional<QString> a = feature.encString(code)) {
       if (std::all_of(a->cbegin(), a->cend(), [](QChar c) { return c.unicode() < 0x80; })) {
         for (const QChar c : *a) into.append(char(c.unicode()));
       } else {
@@ -236,16 +264,13 @@ QString TavS52SymbologyLights05::getLightSectorText(const TavFeaturePtr& feature
     return into;
   };
   const auto real = [&](TavEncAttributeAcronym code) {
-    const float v = feature->encFloat(code).value_or(0.0f);
+    const float v = feature.encFloat(code).value_or(0.0f);
     return std::isnan(v) ? 0.0f : v;
   };
   const Text catlit = text(TavEncAttributeAcronym_CATLIT), siggrp = text(TavEncAttributeAcronym_SIGGRP),
              status = text(TavEncAttributeAcronym_STATUS);
-  const int litchr = feature->encInt(TavEncAttributeAcronym_LITCHR).value_or(0);
-  // the light's colours, in a list the thread keeps from light to light
-  thread_local std::vector<byte> colours;
-  colours.clear();
-  feature->withEncAttribute(TavEncAttributeAcronym_COLOUR, [](TavAttributeBase& colour) { colour.toBytes(colours); });
+  const int litchr = feature.encInt(TavEncAttributeAcronym_LITCHR).value_or(0);
+  const QVarLengthArray<byte, 16>& colours = colourCodes.of(feature);
   const float sigper = real(TavEncAttributeAcronym_SIGPER), height = real(TavEncAttributeAcronym_HEIGHT),
               valnmr = real(TavEncAttributeAcronym_VALNMR);
   // A chart's lights share a few descriptions: each composed once per thread, keyed by what the

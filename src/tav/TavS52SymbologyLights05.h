@@ -23,6 +23,8 @@ class TavS52SymbologyLights05 : public TavS52SymbologyCS {
 
   // The light description of the feature, at most 29 characters.
   QString getLightSectorText(const TavFeaturePtr& feature) const;
+  // The same with the light's COLOUR codes as the procedure read them (read now if not yet).
+  QString getLightSectorText(const TavFeature& feature, LightColourCodes& colourCodes) const;
   // A square picture of side 2 × max(radius, legs): the arc from sectr1 to sectr2 (bearings from
   // seaward, clockwise from north) and two dashed legs; a full sector is a coloured band between
   // black edges, otherwise a black dashed arc. Pictures are kept by limits, sizes, colour and

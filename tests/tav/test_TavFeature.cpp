@@ -129,11 +129,14 @@ TEST(TavFeature, EncAnswersWithoutAnAttributeObjectMatchTheDecodedAttribute)
                   Int(TavAttributeFlag_Integer, 4),
                   {TavEncAttributeAcronym_HEIGHT, Enc | TavAttributeFlag_Double, 0, GenTavChart::Double(-12.375)},
                   {TavEncAttributeAcronym_VALNMR, Enc | TavAttributeFlag_Int64, 0, LE(uint64_t(7000000000), 8)},
-                  Int(Enc | TavAttributeFlag_ByteList32, 0x00030201, TavEncAttributeAcronym_COLOUR)},
+                  Int(Enc | TavAttributeFlag_ByteList32, 0x00030201, TavEncAttributeAcronym_COLOUR),
+                  EncFloat(TavEncAttributeAcronym_SECTR1, 2.5f), EncFloat(TavEncAttributeAcronym_SECTR2, -1e10f),
+                  {TavEncAttributeAcronym_SIGPER, Enc | TavAttributeFlag_Double, 0, GenTavChart::Double(-0.5)}},
                  TavEncObjl_LIGHTS));
-  for (const TavEncAttributeAcronym code : {TavEncAttributeAcronym_CATLIT, TavEncAttributeAcronym_VALSOU,
-                                            TavEncAttributeAcronym_HEIGHT, TavEncAttributeAcronym_VALNMR,
-                                            TavEncAttributeAcronym_COLOUR}) {
+  for (const TavEncAttributeAcronym code :
+       {TavEncAttributeAcronym_CATLIT, TavEncAttributeAcronym_VALSOU, TavEncAttributeAcronym_HEIGHT,
+        TavEncAttributeAcronym_VALNMR, TavEncAttributeAcronym_COLOUR, TavEncAttributeAcronym_SECTR1,
+        TavEncAttributeAcronym_SECTR2, TavEncAttributeAcronym_SIGPER}) {
     const TavAttributePtr a = f->encAttribute(code);
     ASSERT_FALSE(a.isNull()) << int(code);
     EXPECT_TRUE(f->hasEncAttribute(code));
