@@ -199,6 +199,8 @@ auto TavFeature::ask(int index, Answer answer) const
 
 int TavFeature::toInt(int index) const
 {
+  // an ENC number (a depth area's area definition: its last ENC attribute) without the attribute
+  if (const QVariant v = plainEncVariant(index); v.isValid()) return v.toInt();
   return ask(index, [](TavAttributeBase& a) { return a.toInt(); });
 }
 
