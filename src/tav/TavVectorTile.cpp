@@ -173,6 +173,8 @@ size_t vertexCount(const VectorTileHeaderStruct& header)
   return size_t(extent / bytesPerVertex(header.m_vertexEncoding));
 }
 
+constexpr Int32 DefaultLineDefinitionIndex = 6;  // the contour line of a contour without one
+
 bool isEncPoint(int featureType)
 {
   return featureType == TavFeatureTypes_DepthSounding || featureType == TavFeatureTypes_ENC_SOUNDG ||
@@ -183,6 +185,53 @@ bool isContourType(int featureType)
 {
   return featureType == TavFeatureTypes_DepthContour || featureType == TavFeatureTypes_TarnvaleContour ||
          featureType == TavFeatureTypes_ENC_DEPCNT;
+}
+
+bool isStationType(int type)
+{
+  return type == TavFeatureTypes_TideStation || type == TavFeatureTypes_CurrentStation ||
+         type == TavFeatureTypes_TideCurrentStation;
+}
+
+template <typename Table>
+bool inTable(const QSharedPointer<Table>& table, Int32 index)
+{
+  return !table.isNull() && index >= 0 && index < table->Count();
+}
+
+// Whether the object's point, line or area items could hold anything: each takes its content
+// from a definition of the presentation (its own, its hazard's, a contour's default) or, for
+// a point, from its depth or its station. An object none of these can give one is passed over
+// before the filters, which cost more than the items' making (an ENC tile's objects, drawn
+// from their symbology, mostly name no definition).
+bool mayGiveItem(const TavVectorObject& object, const TavPresentation* presentation)
+{
+  if (!object.geometry()) return false;
+  const TavFeature& feature = *object.feature();
+  const int type = feature.featureType();
+  switch (object.geometry()->Type()) {
+    case TavGeometryType_Point:
+    case TavGeometryType_VirtualPoint:
+      if (isStationType(type) || (isEncPoint(type) && feature.hasDepth())) return true;
+      return presentation != nullptr &&
+             (inTable(presentation->m_pointDefinitions, feature.pointDefinitionIndex()) ||
+              inTable(presentation->m_pointDefinitions, feature.hazardPointDefinitionIndex()));
+    case TavGeometryType_Line:
+    case TavGeometryType_VirtualLine:
+      return presentation != nullptr &&
+             (inTable(presentation->m_lineDefinitions, feature.lineDefinitionIndex()) ||
+              inTable(presentation->m_lineDefinitions, feature.hazardLineDefinitionIndex()) ||
+              ((type == TavFeatureTypes_TarnvaleContour || type == TavFeatureTypes_ENC_DEPCNT) &&
+               inTable(presentation->m_lineDefinitions, DefaultLineDefinitionIndex)));
+    case TavGeometryType_Area:
+    case TavGeometryType_VirtualArea:
+      return presentation != nullptr &&
+             (inTable(presentation->m_areaDefinitionTable, feature.areaDefinitionIndex()) ||
+              inTable(presentation->m_areaDefinitionTable, feature.hazardAreaDefinitionIndex()));
+    case TavGeometryType_Sounding:
+    case TavGeometryType_VirtualSounding: return true;
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -557,6 +606,7 @@ TavRenderItemVectorPtr TavVectorTile::createRenderItems(const TavVectorObjects& 
                                      m_tileId.GetLevel()));
   int index = 0;
   for (const TavVectorObject& object : objects) {
+    if (!mayGiveItem(object, m_presentation.data())) continue;
     bool hazard = false;
     QList<TavDepthRange> ranges;
     if (!passes(object, build, hazard, ranges)) continue;
@@ -653,14 +703,6 @@ bool TavVectorTile::passes(const TavVectorObject& object, ItemBuild& build, bool
 }
 
 namespace {
-
-constexpr Int32 DefaultLineDefinitionIndex = 6;  // the contour line of a contour without one
-
-bool isStationType(int type)
-{
-  return type == TavFeatureTypes_TideStation || type == TavFeatureTypes_CurrentStation ||
-         type == TavFeatureTypes_TideCurrentStation;
-}
 
 bool hasTextDefinition(const TavPresentationPtr& presentation, Int32 index)
 {
