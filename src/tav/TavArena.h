@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <memory_resource>
 #include <mutex>
 #include <new>
 
@@ -103,6 +102,59 @@ class TavArena {
     return m_blocks.allocate(bytes, alignment);  // another size: given back with the arena
   }
 
+  // The blocks the arena's allocations are cut from, in turn, all given back with the arena. A
+  // block is twice the one before up to MostBlockBytes (a larger request has a block to itself):
+  // below the allocator's 128 KB mapping threshold, a cold frame's blocks come from the heap the
+  // frame before gave back, where blocks growing past it were mapped afresh and their every
+  // page faulted in, each frame.
+  class Blocks {
+   public:
+    explicit Blocks(size_t firstBlock) : m_nextBytes(std::clamp(firstBlock, LeastBlockBytes, MostBlockBytes)) {}
+    Blocks(const Blocks&) = delete;
+    Blocks& operator=(const Blocks&) = delete;
+    ~Blocks()
+    {
+      while (m_last != nullptr) {
+        Header* before = m_last->before;
+        ::operator delete(m_last);
+        m_last = before;
+      }
+    }
+    void* allocate(size_t bytes, size_t alignment)
+    {
+      void* at = m_free;
+      if (m_free == nullptr || std::align(alignment, bytes, at, m_room) == nullptr) {
+        grow(bytes + alignment);
+        at = m_free;
+        std::align(alignment, bytes, at, m_room);
+      }
+      m_free = static_cast<char*>(at) + bytes;
+      m_room -= bytes;
+      return at;
+    }
+
+   private:
+    struct alignas(alignof(std::max_align_t)) Header {
+      Header* before;
+    };
+    static constexpr size_t LeastBlockBytes = 1024;
+    static constexpr size_t MostBlockBytes = 64 * 1024;
+    void grow(size_t least)
+    {
+      const size_t bytes = std::max(m_nextBytes, least + sizeof(Header));
+      Header* block = static_cast<Header*>(::operator new(bytes));
+      block->before = m_last;
+      m_last = block;
+      m_free = block + 1;
+      m_room = bytes - sizeof(Header);
+      m_nextBytes = std::min(2 * m_nextBytes, MostBlockBytes);
+    }
+    Header* m_last = nullptr;
+    void* m_free = nullptr;
+    size_t m_room = 0;
+    size_t m_nextBytes;
+  };
+
   // A tile's arena: its pieces are made by one thread at a time, counted plainly, and join the
   // shared count only when the holders let go (an atomic operation a piece made was one of a
   // geometry's few); until then the count stands at the holders' bias less the pieces given
@@ -110,7 +162,7 @@ class TavArena {
   static constexpr std::int64_t HoldersBias = std::int64_t(1) << 62;
   std::atomic<std::int64_t> m_holds{HoldersBias};
   size_t m_made = 0;
-  std::pmr::monotonic_buffer_resource m_blocks;
+  Blocks m_blocks;
   const bool m_reuse;
   // A pool's: its pieces out, and whether the holders are gone, under its lock with its free
   // list and blocks.

@@ -43,6 +43,28 @@ TEST(TavArena, PiecesKeepTheirArenaAfterItsHolders)
   }
 }
 
+// Requests of several sizes and alignments, one larger than any block: each is aligned as
+// asked and keeps its bytes while the others are written (the sanitized build finds one cut
+// past its block's end).
+TEST(TavArena, EveryRequestIsAlignedAndItsOwnAlsoPastTheLargestBlock)
+{
+  const TavArenaPtr arena = TavArena::Monotonic(1000);
+  const std::vector<std::pair<size_t, size_t>> asked = {{24, 8}, {3, 1}, {200000, 16}, {40, 64}, {70000, 32},
+                                                        {16, 16}, {65536, 8}, {8, 8}};
+  std::vector<unsigned char*> given;
+  for (size_t i = 0; i < asked.size(); ++i) {
+    auto* at = static_cast<unsigned char*>(arena->allocate(asked[i].first, asked[i].second));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(at) % asked[i].second, 0u) << i;
+    std::memset(at, int(i + 1), asked[i].first);
+    given.push_back(at);
+  }
+  for (size_t i = 0; i < asked.size(); ++i) {
+    EXPECT_EQ(given[i][0], i + 1) << i;
+    EXPECT_EQ(given[i][asked[i].first - 1], i + 1) << i;
+  }
+  for (size_t i = 0; i < asked.size(); ++i) arena->deallocate(given[i], asked[i].first, asked[i].second);
+}
+
 // Threads take pieces and give them back at once: no piece is out to two of them together.
 TEST(TavArena, ThreadsTakingAndGivingBackTogetherNeverShareAPiece)
 {
