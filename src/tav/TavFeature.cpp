@@ -327,11 +327,18 @@ std::optional<double> TavFeature::encDouble(TavEncAttributeAcronym acronym) cons
   return ask(index, [](TavAttributeBase& a) { return a.toDouble(); });
 }
 
+// A plain text (no list) is its index's entry in the text dictionary, as the attribute looks it
+// up when asked: none for a negative index or without a dictionary.
 std::optional<QString> TavFeature::encString(TavEncAttributeAcronym acronym) const
 {
   const int index = firstEnc(acronym);
   if (index < 0) return std::nullopt;
   if (const QVariant v = plainEncVariant(index); v.isValid()) return v.toString();
+  if (const byte* b = plainEncNumber(index, TavAttributeFlag_String)) {
+    const Int32 entry = TavLittleEndian::I32(b);
+    const TavDictionaryPtr& dictionary = m_sources->dictionary;
+    return entry >= 0 && !dictionary.isNull() ? dictionary->Lookup(entry) : QString();
+  }
   return ask(index, [](TavAttributeBase& a) { return a.toString(); });
 }
 

@@ -232,8 +232,9 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   TavAttributeValue storedValue(int index) const;
   // A stored integer, as an attribute of the integer value type decodes it.
   Int32 storedInt(int index) const;
-  // The stored bytes of attribute `index` when it is a plain ENC number of value type `type`
-  // (no list), whose variant gives them back unchanged; null otherwise.
+  // The stored bytes of attribute `index` when it is a plain ENC value of value type `type` (no
+  // list): a number's variant gives them back unchanged, a text's are its dictionary index; null
+  // otherwise.
   const byte* plainEncNumber(int index, UInt16 type) const;
   // The variant a plain ENC number's attribute holds (its value()), made from the stored bytes;
   // invalid for a list, a text or an engine attribute.

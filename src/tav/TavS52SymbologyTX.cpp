@@ -154,12 +154,10 @@ QString TavS52SymbologyTX::GetText(const QString& format, const TavRenderAssetsP
   }
   if (m_acronym == TavEncAttributeAcronym_UNKNOWN) return m_text;
   if (!labels) return {};
+  // the attribute's text as it stands, without an attribute object for a plain text or number
+  if (format.isEmpty()) return feature->encString(m_acronym).value_or(QString());
   QString result;
   feature->withEncAttribute(m_acronym, [&](TavAttributeBase& attribute) {
-    if (format.isEmpty()) {
-      result = attribute.toString();
-      return;
-    }
     using Kind = TavS52TextFormat::Kind;
     std::optional<QString> text;
     switch (attribute.valueType()) {

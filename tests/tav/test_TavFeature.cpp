@@ -131,12 +131,15 @@ TEST(TavFeature, EncAnswersWithoutAnAttributeObjectMatchTheDecodedAttribute)
                   {TavEncAttributeAcronym_VALNMR, Enc | TavAttributeFlag_Int64, 0, LE(uint64_t(7000000000), 8)},
                   Int(Enc | TavAttributeFlag_ByteList32, 0x00030201, TavEncAttributeAcronym_COLOUR),
                   EncFloat(TavEncAttributeAcronym_SECTR1, 2.5f), EncFloat(TavEncAttributeAcronym_SECTR2, -1e10f),
-                  {TavEncAttributeAcronym_SIGPER, Enc | TavAttributeFlag_Double, 0, GenTavChart::Double(-0.5)}},
+                  {TavEncAttributeAcronym_SIGPER, Enc | TavAttributeFlag_Double, 0, GenTavChart::Double(-0.5)},
+                  Int(Enc | TavAttributeFlag_String, 1, TavEncAttributeAcronym_SIGGRP),
+                  Int(Enc | TavAttributeFlag_String, -1, TavEncAttributeAcronym_OBJNAM)},
                  TavEncObjl_LIGHTS));
   for (const TavEncAttributeAcronym code :
        {TavEncAttributeAcronym_CATLIT, TavEncAttributeAcronym_VALSOU, TavEncAttributeAcronym_HEIGHT,
         TavEncAttributeAcronym_VALNMR, TavEncAttributeAcronym_COLOUR, TavEncAttributeAcronym_SECTR1,
-        TavEncAttributeAcronym_SECTR2, TavEncAttributeAcronym_SIGPER}) {
+        TavEncAttributeAcronym_SECTR2, TavEncAttributeAcronym_SIGPER, TavEncAttributeAcronym_SIGGRP,
+        TavEncAttributeAcronym_OBJNAM}) {
     const TavAttributePtr a = f->encAttribute(code);
     ASSERT_FALSE(a.isNull()) << int(code);
     EXPECT_TRUE(f->hasEncAttribute(code));
@@ -152,6 +155,8 @@ TEST(TavFeature, EncAnswersWithoutAnAttributeObjectMatchTheDecodedAttribute)
   EXPECT_EQ(f->encFloat(TavEncAttributeAcronym_VALSOU), 3.25f);
   EXPECT_EQ(f->encDouble(TavEncAttributeAcronym_HEIGHT), -12.375);
   EXPECT_EQ(f->encInt(TavEncAttributeAcronym_COLOUR), 0) << "a list is no number";
+  EXPECT_FALSE(f->encString(TavEncAttributeAcronym_SIGGRP)->isEmpty()) << "the dictionary's entry 1";
+  EXPECT_TRUE(f->encString(TavEncAttributeAcronym_OBJNAM)->isEmpty()) << "no entry for a negative index";
   EXPECT_FALSE(f->hasEncAttribute(TavEncAttributeAcronym_ORIENT));
   EXPECT_FALSE(f->encInt(TavEncAttributeAcronym_ORIENT).has_value());
   EXPECT_FALSE(f->encString(TavEncAttributeAcronym_ORIENT).has_value());
