@@ -323,6 +323,8 @@ std::optional<double> TavFeature::encDouble(TavEncAttributeAcronym acronym) cons
   const int index = firstEnc(acronym);
   if (index < 0) return std::nullopt;
   if (const byte* b = plainEncNumber(index, TavAttributeFlag_Double)) return TavLittleEndian::F64(b);
+  // a single widens exactly, as its variant widens it
+  if (const byte* b = plainEncNumber(index, TavAttributeFlag_Single)) return double(TavLittleEndian::F32(b));
   if (const QVariant v = plainEncVariant(index); v.isValid()) return v.toDouble();
   return ask(index, [](TavAttributeBase& a) { return a.toDouble(); });
 }
@@ -340,6 +342,13 @@ std::optional<QString> TavFeature::encString(TavEncAttributeAcronym acronym) con
     return entry >= 0 && !dictionary.isNull() ? dictionary->Lookup(entry) : QString();
   }
   return ask(index, [](TavAttributeBase& a) { return a.toString(); });
+}
+
+std::optional<int> TavFeature::encValueType(TavEncAttributeAcronym acronym) const
+{
+  const int index = firstEnc(acronym);
+  if (index < 0) return std::nullopt;
+  return m_definition->attributes()[size_t(index)].Flags & TavAttributeFlag_ValueType;
 }
 
 bool TavFeature::visitEnc(TavEncAttributeAcronym acronym, void (*use)(void*, TavAttributeBase&), void* kept) const

@@ -136,6 +136,8 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   std::optional<float> encFloat(TavEncAttributeAcronym acronym) const;
   std::optional<double> encDouble(TavEncAttributeAcronym acronym) const;
   std::optional<QString> encString(TavEncAttributeAcronym acronym) const;
+  // Its flags' value type (a list's too), as the attribute's valueType() gives it.
+  std::optional<int> encValueType(TavEncAttributeAcronym acronym) const;
   TavDepth encTavDepth(TavEncAttributeAcronym acronym) const;
   // Hands the attribute, decoded on the stack, to `use`; false without one.
   template <typename Use>

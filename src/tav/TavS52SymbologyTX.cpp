@@ -156,28 +156,31 @@ QString TavS52SymbologyTX::GetText(const QString& format, const TavRenderAssetsP
   if (!labels) return {};
   // the attribute's text as it stands, without an attribute object for a plain text or number
   if (format.isEmpty()) return feature->encString(m_acronym).value_or(QString());
-  QString result;
-  feature->withEncAttribute(m_acronym, [&](TavAttributeBase& attribute) {
-    using Kind = TavS52TextFormat::Kind;
-    std::optional<QString> text;
-    switch (attribute.valueType()) {
-      case TavAttributeFlag_String: text = TavS52TextFormat::Format(format, Kind::Text, attribute.toString()); break;
-      case TavAttributeFlag_Integer:
-      case TavAttributeFlag_Int64: text = TavS52TextFormat::Format(format, Kind::Integer, attribute.toInt()); break;
-      case TavAttributeFlag_Single:
-      case TavAttributeFlag_Double: {
-        const double value = attribute.toDouble();
-        if (std::isnan(value)) return;
-        text = TavS52TextFormat::Format(format, Kind::Real, value);
-        break;
-      }
-      default: break;
+  // a formatted value read as its type asks, each answer the attribute's own
+  const std::optional<int> type = feature->encValueType(m_acronym);
+  if (!type) return {};
+  using Kind = TavS52TextFormat::Kind;
+  std::optional<QString> text;
+  switch (*type) {
+    case TavAttributeFlag_String:
+      text = TavS52TextFormat::Format(format, Kind::Text, *feature->encString(m_acronym));
+      break;
+    case TavAttributeFlag_Integer:
+    case TavAttributeFlag_Int64:
+      text = TavS52TextFormat::Format(format, Kind::Integer, *feature->encInt(m_acronym));
+      break;
+    case TavAttributeFlag_Single:
+    case TavAttributeFlag_Double: {
+      const double value = *feature->encDouble(m_acronym);
+      if (std::isnan(value)) return {};
+      text = TavS52TextFormat::Format(format, Kind::Real, value);
+      break;
     }
-    // the attribute's own text only where the format gives none: value_or would make it for
-    // every feature, a number's text being most of a label's cost
-    result = text ? *std::move(text) : attribute.toString();
-  });
-  return result;
+    default: break;
+  }
+  // the attribute's own text only where the format gives none: value_or would make it for
+  // every feature, a number's text being most of a label's cost
+  return text ? *std::move(text) : *feature->encString(m_acronym);
 }
 
 void TavS52SymbologyTX::PreRender(Int32 featureId, const TavRenderAssetsPtr& renderAssets, const TavFeaturePtr& feature,

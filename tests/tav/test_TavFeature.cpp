@@ -147,6 +147,7 @@ TEST(TavFeature, EncAnswersWithoutAnAttributeObjectMatchTheDecodedAttribute)
     EXPECT_EQ(f->encFloat(code), a->toFloat());
     EXPECT_EQ(f->encDouble(code), a->toDouble());
     EXPECT_EQ(f->encString(code), a->toString());
+    EXPECT_EQ(f->encValueType(code), a->valueType());
     EXPECT_EQ(f->encTavDepth(code), a->toTavDepth());
     QString seen;
     EXPECT_TRUE(f->withEncAttribute(code, [&seen](TavAttributeBase& b) { seen = b.toString(); }));
@@ -160,6 +161,7 @@ TEST(TavFeature, EncAnswersWithoutAnAttributeObjectMatchTheDecodedAttribute)
   EXPECT_FALSE(f->hasEncAttribute(TavEncAttributeAcronym_ORIENT));
   EXPECT_FALSE(f->encInt(TavEncAttributeAcronym_ORIENT).has_value());
   EXPECT_FALSE(f->encString(TavEncAttributeAcronym_ORIENT).has_value());
+  EXPECT_FALSE(f->encValueType(TavEncAttributeAcronym_ORIENT).has_value());
   EXPECT_FALSE(f->encTavDepth(TavEncAttributeAcronym_ORIENT).IsValid());
   EXPECT_FALSE(f->withEncAttribute(TavEncAttributeAcronym_ORIENT, [](TavAttributeBase&) { ADD_FAILURE(); }));
 }
