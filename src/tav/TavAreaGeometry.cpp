@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TavAreaDefinition.h"
+#include "TavContext.h"
 #include "TavFeature.h"
 #include "TavGeometryPaths.h"
 #include "TavLineDefinition.h"
@@ -135,9 +136,12 @@ void TavAreaGeometry::fillArea(QPainter& painter) const
   painter.drawPath(areaPath());
 }
 
-void TavAreaGeometry::strokeRings(QPainter& painter, const QPen& pen) const
+void TavAreaGeometry::strokeRings(QPainter& painter, const QPen& pen, TavPainterPenKeeper* keeper) const
 {
-  for (const TavRing& ring : m_rings) TavGeometryPaths::strokeChains(painter, ring.m_chains, pen);
+  // the rings' strokes share one keeper: the painter's pen is put back once, not after each ring
+  std::optional<TavPainterPenKeeper> own;
+  if (keeper == nullptr) keeper = &own.emplace(painter);
+  for (const TavRing& ring : m_rings) TavGeometryPaths::strokeChains(painter, ring.m_chains, pen, keeper);
 }
 
 void TavAreaGeometry::createRenderPositions(TavRenderPositionVector& positions, bool force) const
@@ -224,7 +228,7 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavRen
 
 bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEncRenderAssets& enc,
                              const TavFeaturePtr& feature, const TavTileRenderAssetsPtr& tileRenderAssets,
-                             const TavContextPtr&)
+                             const TavContextPtr& context)
 {
   if (!feature) return true;
   static const TavViewOptionsPtr noView;
@@ -241,16 +245,25 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEnc
       const TavDepth d = feature->tavShallowDepth() + view->offset();
       brush = enc.GetDepthBrush(d, d);
     }
+    // through the tile's keeper where there is one: a run of fills in one brush sets it once
+    TavPainterPenKeeper* const keeper = context.isNull() ? nullptr : context->linePens();
     const auto fill = [&](const QBrushPtr& b, const QRect& cell, bool hasCell) {
-      TavPainterFillSaver saver(painter);
-      painter.setBrush(*b);
-      painter.setPen(Qt::NoPen);
+      std::optional<QPointF> origin;
       if (!tileRenderAssets.isNull() && hasCell) {
         const int w = cell.right() - cell.left() + 1, h = cell.bottom() - cell.top() + 1;
         const QTransform& t = painter.transform();
-        const QPointF origin(-(tileRenderAssets->m_xOffset % w) - t.dx(), -(tileRenderAssets->m_yOffset % h) - t.dy());
-        painter.setBrushOrigin(b->transform().map(origin));
+        origin = b->transform().map(
+            QPointF(-(tileRenderAssets->m_xOffset % w) - t.dx(), -(tileRenderAssets->m_yOffset % h) - t.dy()));
       }
+      if (keeper != nullptr) {
+        keeper->fill(*b, origin ? &*origin : nullptr);
+        fillArea(painter);
+        return;
+      }
+      TavPainterFillSaver saver(painter);
+      painter.setBrush(*b);
+      painter.setPen(Qt::NoPen);
+      if (origin) painter.setBrushOrigin(*origin);
       fillArea(painter);
     };
     if (!brush.isNull()) fill(brush, enc.viewBox(), enc.hasViewBox());
@@ -259,7 +272,8 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEnc
   const Int32 line = feature->lineDefinitionIndex();
   if (line < 0 && !enc.hasPen() && !enc.hasLineImage()) return true;
   if (!enc.hasLineImage()) {
-    if (const std::optional<QPen> pen = EncPen(enc, line, scaleFactor)) strokeRings(painter, *pen);
+    if (const std::optional<QPen> pen = EncPen(enc, line, scaleFactor))
+      strokeRings(painter, *pen, context.isNull() ? nullptr : context->linePens());
     return true;
   }
   const QPenPtr pen = EncLineImagePen(enc, scaleFactor);
