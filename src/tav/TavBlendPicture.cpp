@@ -41,8 +41,11 @@ std::vector<std::vector<bool>> paintedCells(const QImage& picture)
   const int w = picture.width(), h = picture.height();
   const int columns = (w + Cell - 1) / Cell, rows = (h + Cell - 1) / Cell;
   std::vector<std::vector<bool>> cells(size_t(rows), std::vector<bool>(size_t(columns), false));
+  // the rows found from the pixels' start: QImage answers a row through a call each
+  const uchar* const bits = picture.constBits();
+  const qsizetype bytesPerLine = picture.bytesPerLine();
   for (int y = 0; y < h; ++y) {
-    const QRgb* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    const QRgb* line = reinterpret_cast<const QRgb*>(bits + y * bytesPerLine);
     for (int x = 0; x < w; ++x) {
       if (qAlpha(line[x]) == 0) continue;
       const int r0 = std::max(0, y - Margin) / Cell, r1 = std::min(h - 1, y + Margin) / Cell;
@@ -155,7 +158,7 @@ TavBlendPicturePtr make(const QImage& picture, bool premultiplied)
     blend->rowRuns.reserve(size_t(height) + 1);
     for (int y = 0; y < height; ++y) {
       blend->rowRuns.push_back(int(runs.size()));
-      const quint32* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+      const quint32* line = reinterpret_cast<const quint32*>(blend->ownBits + y * blend->ownLine);
       for (int x = 0; x < width;) {
         if (line[x] == 0) {
           ++x;
