@@ -206,6 +206,18 @@ inline quint16 overWidened(quint32 s, quint16 d)
   return quint16(((sum >> 8) & 0xf800) | ((sum >> 5) & 0x07e0) | ((sum >> 3) & 0x001f));
 }
 
+// n opaque pixels' RGB16 values onto the page. Most runs are 8 to 16 pixels: two copies of 8
+// that meet or overlap, of a size the compiler moves in a register each, instead of a call.
+inline void copySolid(quint16* d, const quint16* s, int n)
+{
+  if (n >= 8 && n <= 16) {
+    std::memcpy(d, s, 8 * sizeof(quint16));
+    std::memcpy(d + n - 8, s + n - 8, 8 * sizeof(quint16));
+    return;
+  }
+  std::memcpy(d, s, size_t(n) * sizeof(quint16));
+}
+
 // source of the blend picture's own pixels (premultiplied) with its top left at page pixel (x, y), cut
 // to the page, pixel by pixel over the image's runs of pixels that are not 0; widened: in the
 // smooth painter's arithmetic.
@@ -242,8 +254,7 @@ void blendOnto(const PageBits& page, int x, int y, const TavBlendPicture& blend,
       const int from = std::max(run.from, sx) - sx, to = std::min(run.to, sxEnd) - sx;
       if (from >= to) continue;
       if (run.solid >= 0)
-        std::memcpy(d + from, blend.solid.data() + run.solid + (sx + from - run.from),
-                    size_t(to - from) * sizeof(quint16));
+        copySolid(d + from, blend.solid.data() + run.solid + (sx + from - run.from), to - from);
       else if (widened)
         for (int i = from; i < to; ++i) d[i] = overWidened(s[i], d[i]);
       else
