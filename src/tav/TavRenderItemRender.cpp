@@ -497,7 +497,15 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
     if (!drawIcon && !drawText && !d.drawDepth && m_tideStationId < 0 &&
         (!d.drawImage || missesDevice(painter, p, d.reach)))
       continue;
-    TavPainterPlaceSaver saved(painter);
+    // a place of pictures alone changes no more than the painter's transform (a turned picture and
+    // the depth's digits put back what they change themselves): the pen, brush, font and hints
+    // are kept only where a label or a station draws
+    std::optional<TavPainterPlaceSaver> saved;
+    std::optional<TavPainterTransformSaver> moved;
+    if (drawText || m_tideStationId >= 0)
+      saved.emplace(painter);
+    else
+      moved.emplace(painter);
     painter.translate(p);
     if (rotation != 0.0f) painter.rotate(double(rotation) * 180.0 / M_PI);
     if (d.drawImage) RenderImage(painter, QPointF(0, 0));
