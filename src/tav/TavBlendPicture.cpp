@@ -35,6 +35,15 @@ void forgetStale(Kept& kept, qsizetype& bytes, int& clears)
   }
 }
 
+// Whether the eight pixels from `p` on are all 0: most of a large picture (a light sector's) is
+// clear, and is passed over so eight pixels at a time.
+inline bool clear8(const quint32* p)
+{
+  quint64 w[4];
+  std::memcpy(w, p, sizeof w);
+  return (w[0] | w[1] | w[2] | w[3]) == 0;
+}
+
 // Which cells of the picture hold paint or lie within Margin of it, a row of cells at a time.
 std::vector<std::vector<bool>> paintedCells(const QImage& picture)
 {
@@ -47,6 +56,10 @@ std::vector<std::vector<bool>> paintedCells(const QImage& picture)
   for (int y = 0; y < h; ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(bits + y * bytesPerLine);
     for (int x = 0; x < w; ++x) {
+      if (x + 8 <= w && clear8(line + x)) {
+        x += 7;
+        continue;
+      }
       if (qAlpha(line[x]) == 0) continue;
       const int r0 = std::max(0, y - Margin) / Cell, r1 = std::min(h - 1, y + Margin) / Cell;
       const int c0 = std::max(0, x - Margin) / Cell, c1 = std::min(w - 1, x + Margin) / Cell;
@@ -160,6 +173,10 @@ TavBlendPicturePtr make(const QImage& picture, bool premultiplied)
       blend->rowRuns.push_back(int(runs.size()));
       const quint32* line = reinterpret_cast<const quint32*>(blend->ownBits + y * blend->ownLine);
       for (int x = 0; x < width;) {
+        if (x + 8 <= width && clear8(line + x)) {
+          x += 8;
+          continue;
+        }
         if (line[x] == 0) {
           ++x;
           continue;
