@@ -12,6 +12,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "TavPainterStateSaver.h"
 #include "TavS52SymbologyAssets.h"
 
 namespace TavLib {
@@ -435,19 +436,23 @@ bool drawTurned(QPainter& painter, QPointF at, const QImage& picture, QRect sour
 
 }  // namespace
 
-bool DrawBlendPicture(QPainter& painter, QPointF at, const QImage& picture, bool premultiplied, QRect source)
+namespace {
+
+// DrawBlendPicture where the painter merely moves, by (dx, dy); drawImage(target, image, source)
+// draws a rectangle of a picture as the painter's drawImage does under that move.
+template <class DrawImage>
+void drawMoved(QPainter& painter, double dx, double dy, QPointF at, const QImage& picture, bool premultiplied,
+               QRect source, DrawImage&& drawImage)
 {
-  if (painter.transform().type() > QTransform::TxTranslate) return drawTurned(painter, at, picture, source);
   const TavBlendPicturePtr blend = BlendPictureOf(picture, premultiplied);
-  const QTransform& t = painter.transform();
   // Qt rounds a picture's place half away from zero: each part goes where the whole would put
   // it, not where its own place rounds to
-  const int px = qRound(at.x() + t.dx()), py = qRound(at.y() + t.dy());
+  const int px = qRound(at.x() + dx), py = qRound(at.y() + dy);
   // a small part costs Qt's engine more in its own work than in blending: where its blend is a
   // plain loop, the same loop here
   // a smooth painter samples a picture between whole pixels: that is Qt's to draw
   const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
-  const bool whole = at.x() + t.dx() == double(px) && at.y() + t.dy() == double(py);
+  const bool whole = at.x() + dx == double(px) && at.y() + dy == double(py);
   QImage* page = !blend->own.isNull() && (whole || !smooth) ? PlainPage(painter) : nullptr;
   // Qt's general path (a smooth painter's, an ARGB32 picture's) blends in eight bits a channel
   const bool widened = smooth || blend->general;
@@ -456,17 +461,47 @@ bool DrawBlendPicture(QPainter& painter, QPointF at, const QImage& picture, bool
     if (page != nullptr && blend->image.rect().contains(source))
       blendOnto(PageBits(*page), px, py, *blend, source, widened);
     else
-      painter.drawImage(QRectF(at, QSizeF(source.size())), blend->image, QRectF(source));
-    return true;
+      drawImage(QRectF(at, QSizeF(source.size())), blend->image, QRectF(source));
+    return;
   }
-  const double x = double(px) - t.dx(), y = double(py) - t.dy();
+  const double x = double(px) - dx, y = double(py) - dy;
   const std::optional<PageBits> bits = page != nullptr ? std::optional<PageBits>(*page) : std::nullopt;
   for (const QRect& part : blend->parts) {
     if (bits)
       blendOnto(*bits, px + part.x(), py + part.y(), *blend, part, widened);
     else
-      painter.drawImage(QRectF(x + part.x(), y + part.y(), part.width(), part.height()), blend->image, QRectF(part));
+      drawImage(QRectF(x + part.x(), y + part.y(), part.width(), part.height()), blend->image, QRectF(part));
   }
+}
+
+}  // namespace
+
+bool DrawBlendPicture(QPainter& painter, QPointF at, const QImage& picture, bool premultiplied, QRect source)
+{
+  const QTransform& t = painter.transform();
+  if (t.type() > QTransform::TxTranslate) return drawTurned(painter, at, picture, source);
+  drawMoved(painter, t.dx(), t.dy(), at, picture, premultiplied, source,
+            [&painter](const QRectF& target, const QImage& image, const QRectF& from) {
+              painter.drawImage(target, image, from);
+            });
+  return true;
+}
+
+bool DrawBlendPictureAt(QPainter& painter, QPointF place, QPointF at, const QImage& picture, bool premultiplied)
+{
+  if (painter.transform().type() != QTransform::TxNone) {
+    TavPainterTransformSaver saved(painter);
+    painter.translate(place);
+    return DrawBlendPicture(painter, at, picture, premultiplied);
+  }
+  // moved from no transform by `place`, the painter's move is `place` itself: Qt is asked to
+  // draw under that move only where it draws
+  drawMoved(painter, place.x(), place.y(), at, picture, premultiplied, QRect(),
+            [&painter, place](const QRectF& target, const QImage& image, const QRectF& from) {
+              TavPainterTransformSaver saved(painter);
+              painter.translate(place);
+              painter.drawImage(target, image, from);
+            });
   return true;
 }
 
