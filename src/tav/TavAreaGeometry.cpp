@@ -192,10 +192,12 @@ int TavAreaGeometry::GetRenderPositionCount(bool force) const
 }
 
 bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
-                             const TavFeaturePtr& feature, const TavTileRenderAssetsPtr&, const TavContextPtr&,
+                             const TavFeaturePtr& feature, const TavTileRenderAssetsPtr&, const TavContextPtr& context,
                              int pass)
 {
   if (!feature || renderAssets.isNull()) return true;
+  // through the tile's keeper where there is one: a run of fills in one brush sets it once
+  TavPainterPenKeeper* const keeper = context.isNull() ? nullptr : context->linePens();
   if (feature->areaDefinitionIndex() >= 0 && pass == 0) {
     DepthFill fill;
     const TavViewOptionsPtr& view = renderAssets->viewOptions();
@@ -203,7 +205,15 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavRen
       fill = s_depthFill(*feature, *renderAssets, *view);
     if (fill.skip) return true;
     if (fill.brush.isNull()) fill.brush = renderAssets->GetBrush(feature->areaDefinitionIndex());
-    if (!fill.brush.isNull()) {
+    if (!fill.brush.isNull() && keeper != nullptr) {
+      keeper->fill(*fill.brush, nullptr);
+      if (fill.seam) {
+        keeper->use(s_seamPen(fill.brush->color()));
+        painter.drawPath(areaPath());
+      } else {
+        fillArea(painter);
+      }
+    } else if (!fill.brush.isNull()) {
       TavPainterPenBrushSaver saver(painter);
       painter.setBrush(*fill.brush);
       if (fill.seam) {
@@ -219,10 +229,10 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavRen
   if (line < 0) return true;
   const QPenPtr background = renderAssets->GetBackgroundPen(line, float(scaleFactor));
   const QPenPtr foreground = renderAssets->GetPen(line, scaleFactor);
-  if (!background.isNull() && pass == 0) strokeRings(painter, *background);
+  if (!background.isNull() && pass == 0) strokeRings(painter, *background, keeper);
   if (foreground.isNull()) return true;
   if (pass == 0) return false;
-  strokeRings(painter, *foreground);
+  strokeRings(painter, *foreground, keeper);
   return true;
 }
 
