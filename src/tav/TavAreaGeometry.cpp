@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TavAreaDefinition.h"
+#include "TavContext.h"
 #include "TavFeature.h"
 #include "TavGeometryPaths.h"
 #include "TavLineDefinition.h"
@@ -135,9 +136,12 @@ void TavAreaGeometry::fillArea(QPainter& painter) const
   painter.drawPath(areaPath());
 }
 
-void TavAreaGeometry::strokeRings(QPainter& painter, const QPen& pen) const
+void TavAreaGeometry::strokeRings(QPainter& painter, const QPen& pen, TavPainterPenKeeper* keeper) const
 {
-  for (const TavRing& ring : m_rings) TavGeometryPaths::strokeChains(painter, ring.m_chains, pen);
+  // the rings' strokes share one keeper: the painter's pen is put back once, not after each ring
+  std::optional<TavPainterPenKeeper> own;
+  if (keeper == nullptr) keeper = &own.emplace(painter);
+  for (const TavRing& ring : m_rings) TavGeometryPaths::strokeChains(painter, ring.m_chains, pen, keeper);
 }
 
 void TavAreaGeometry::createRenderPositions(TavRenderPositionVector& positions, bool force) const
@@ -188,10 +192,12 @@ int TavAreaGeometry::GetRenderPositionCount(bool force) const
 }
 
 bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
-                             const TavFeaturePtr& feature, const TavTileRenderAssetsPtr&, const TavContextPtr&,
+                             const TavFeaturePtr& feature, const TavTileRenderAssetsPtr&, const TavContextPtr& context,
                              int pass)
 {
   if (!feature || renderAssets.isNull()) return true;
+  // through the tile's keeper where there is one: a run of fills in one brush sets it once
+  TavPainterPenKeeper* const keeper = context.isNull() ? nullptr : context->linePens();
   if (feature->areaDefinitionIndex() >= 0 && pass == 0) {
     DepthFill fill;
     const TavViewOptionsPtr& view = renderAssets->viewOptions();
@@ -199,7 +205,15 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavRen
       fill = s_depthFill(*feature, *renderAssets, *view);
     if (fill.skip) return true;
     if (fill.brush.isNull()) fill.brush = renderAssets->GetBrush(feature->areaDefinitionIndex());
-    if (!fill.brush.isNull()) {
+    if (!fill.brush.isNull() && keeper != nullptr) {
+      keeper->fill(*fill.brush, nullptr);
+      if (fill.seam) {
+        keeper->use(s_seamPen(fill.brush->color()));
+        painter.drawPath(areaPath());
+      } else {
+        fillArea(painter);
+      }
+    } else if (!fill.brush.isNull()) {
       TavPainterPenBrushSaver saver(painter);
       painter.setBrush(*fill.brush);
       if (fill.seam) {
@@ -215,16 +229,16 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavRen
   if (line < 0) return true;
   const QPenPtr background = renderAssets->GetBackgroundPen(line, float(scaleFactor));
   const QPenPtr foreground = renderAssets->GetPen(line, scaleFactor);
-  if (!background.isNull() && pass == 0) strokeRings(painter, *background);
+  if (!background.isNull() && pass == 0) strokeRings(painter, *background, keeper);
   if (foreground.isNull()) return true;
   if (pass == 0) return false;
-  strokeRings(painter, *foreground);
+  strokeRings(painter, *foreground, keeper);
   return true;
 }
 
 bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEncRenderAssets& enc,
                              const TavFeaturePtr& feature, const TavTileRenderAssetsPtr& tileRenderAssets,
-                             const TavContextPtr&)
+                             const TavContextPtr& context)
 {
   if (!feature) return true;
   static const TavViewOptionsPtr noView;
@@ -241,16 +255,25 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEnc
       const TavDepth d = feature->tavShallowDepth() + view->offset();
       brush = enc.GetDepthBrush(d, d);
     }
+    // through the tile's keeper where there is one: a run of fills in one brush sets it once
+    TavPainterPenKeeper* const keeper = context.isNull() ? nullptr : context->linePens();
     const auto fill = [&](const QBrushPtr& b, const QRect& cell, bool hasCell) {
-      TavPainterFillSaver saver(painter);
-      painter.setBrush(*b);
-      painter.setPen(Qt::NoPen);
+      std::optional<QPointF> origin;
       if (!tileRenderAssets.isNull() && hasCell) {
         const int w = cell.right() - cell.left() + 1, h = cell.bottom() - cell.top() + 1;
         const QTransform& t = painter.transform();
-        const QPointF origin(-(tileRenderAssets->m_xOffset % w) - t.dx(), -(tileRenderAssets->m_yOffset % h) - t.dy());
-        painter.setBrushOrigin(b->transform().map(origin));
+        origin = b->transform().map(
+            QPointF(-(tileRenderAssets->m_xOffset % w) - t.dx(), -(tileRenderAssets->m_yOffset % h) - t.dy()));
       }
+      if (keeper != nullptr) {
+        keeper->fill(*b, origin ? &*origin : nullptr);
+        fillArea(painter);
+        return;
+      }
+      TavPainterFillSaver saver(painter);
+      painter.setBrush(*b);
+      painter.setPen(Qt::NoPen);
+      if (origin) painter.setBrushOrigin(*origin);
       fillArea(painter);
     };
     if (!brush.isNull()) fill(brush, enc.viewBox(), enc.hasViewBox());
@@ -259,7 +282,8 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEnc
   const Int32 line = feature->lineDefinitionIndex();
   if (line < 0 && !enc.hasPen() && !enc.hasLineImage()) return true;
   if (!enc.hasLineImage()) {
-    if (const std::optional<QPen> pen = EncPen(enc, line, scaleFactor)) strokeRings(painter, *pen);
+    if (const std::optional<QPen> pen = EncPen(enc, line, scaleFactor))
+      strokeRings(painter, *pen, context.isNull() ? nullptr : context->linePens());
     return true;
   }
   const QPenPtr pen = EncLineImagePen(enc, scaleFactor);

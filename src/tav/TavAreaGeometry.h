@@ -8,6 +8,7 @@
 #include <QPainterPath>
 
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "TavDepth.h"
@@ -15,6 +16,8 @@
 #include "TavRing.h"
 
 namespace TavLib {
+
+class TavPainterPenKeeper;
 
 class TavPresentation;
 using TavPresentationPtr = QSharedPointer<TavPresentation>;
@@ -69,7 +72,7 @@ class TavAreaGeometry : public TavGeometryInterface {
   // The outer ring's centroid into `positions`, when the area is large enough or forced.
   void createRenderPositions(TavRenderPositionVector& positions, bool force) const;
   void makeOwnPositions() const;
-  void strokeRings(QPainter& painter, const QPen& pen) const;
+  void strokeRings(QPainter& painter, const QPen& pen, TavPainterPenKeeper* keeper = nullptr) const;
   // The area filled with the painter's brush and no pen: a one-ring area as a polygon (Qt then
   // makes no path converter), the others through areaPath(). The pixels are the same.
   void fillArea(QPainter& painter) const;

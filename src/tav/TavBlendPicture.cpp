@@ -12,6 +12,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "TavPainterStateSaver.h"
 #include "TavS52SymbologyAssets.h"
 
 namespace TavLib {
@@ -35,15 +36,31 @@ void forgetStale(Kept& kept, qsizetype& bytes, int& clears)
   }
 }
 
+// Whether the eight pixels from `p` on are all 0: most of a large picture (a light sector's) is
+// clear, and is passed over so eight pixels at a time.
+inline bool clear8(const quint32* p)
+{
+  quint64 w[4];
+  std::memcpy(w, p, sizeof w);
+  return (w[0] | w[1] | w[2] | w[3]) == 0;
+}
+
 // Which cells of the picture hold paint or lie within Margin of it, a row of cells at a time.
 std::vector<std::vector<bool>> paintedCells(const QImage& picture)
 {
   const int w = picture.width(), h = picture.height();
   const int columns = (w + Cell - 1) / Cell, rows = (h + Cell - 1) / Cell;
   std::vector<std::vector<bool>> cells(size_t(rows), std::vector<bool>(size_t(columns), false));
+  // the rows found from the pixels' start: QImage answers a row through a call each
+  const uchar* const bits = picture.constBits();
+  const qsizetype bytesPerLine = picture.bytesPerLine();
   for (int y = 0; y < h; ++y) {
-    const QRgb* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    const QRgb* line = reinterpret_cast<const QRgb*>(bits + y * bytesPerLine);
     for (int x = 0; x < w; ++x) {
+      if (x + 8 <= w && clear8(line + x)) {
+        x += 7;
+        continue;
+      }
       if (qAlpha(line[x]) == 0) continue;
       const int r0 = std::max(0, y - Margin) / Cell, r1 = std::min(h - 1, y + Margin) / Cell;
       const int c0 = std::max(0, x - Margin) / Cell, c1 = std::min(w - 1, x + Margin) / Cell;
@@ -155,8 +172,12 @@ TavBlendPicturePtr make(const QImage& picture, bool premultiplied)
     blend->rowRuns.reserve(size_t(height) + 1);
     for (int y = 0; y < height; ++y) {
       blend->rowRuns.push_back(int(runs.size()));
-      const quint32* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+      const quint32* line = reinterpret_cast<const quint32*>(blend->ownBits + y * blend->ownLine);
       for (int x = 0; x < width;) {
+        if (x + 8 <= width && clear8(line + x)) {
+          x += 8;
+          continue;
+        }
         if (line[x] == 0) {
           ++x;
           continue;
@@ -203,6 +224,18 @@ inline quint16 overWidened(quint32 s, quint16 d)
   return quint16(((sum >> 8) & 0xf800) | ((sum >> 5) & 0x07e0) | ((sum >> 3) & 0x001f));
 }
 
+// n opaque pixels' RGB16 values onto the page. Most runs are 8 to 16 pixels: two copies of 8
+// that meet or overlap, of a size the compiler moves in a register each, instead of a call.
+inline void copySolid(quint16* d, const quint16* s, int n)
+{
+  if (n >= 8 && n <= 16) {
+    std::memcpy(d, s, 8 * sizeof(quint16));
+    std::memcpy(d + n - 8, s + n - 8, 8 * sizeof(quint16));
+    return;
+  }
+  std::memcpy(d, s, size_t(n) * sizeof(quint16));
+}
+
 // source of the blend picture's own pixels (premultiplied) with its top left at page pixel (x, y), cut
 // to the page, pixel by pixel over the image's runs of pixels that are not 0; widened: in the
 // smooth painter's arithmetic.
@@ -239,8 +272,7 @@ void blendOnto(const PageBits& page, int x, int y, const TavBlendPicture& blend,
       const int from = std::max(run.from, sx) - sx, to = std::min(run.to, sxEnd) - sx;
       if (from >= to) continue;
       if (run.solid >= 0)
-        std::memcpy(d + from, blend.solid.data() + run.solid + (sx + from - run.from),
-                    size_t(to - from) * sizeof(quint16));
+        copySolid(d + from, blend.solid.data() + run.solid + (sx + from - run.from), to - from);
       else if (widened)
         for (int i = from; i < to; ++i) d[i] = overWidened(s[i], d[i]);
       else
@@ -404,19 +436,23 @@ bool drawTurned(QPainter& painter, QPointF at, const QImage& picture, QRect sour
 
 }  // namespace
 
-bool DrawBlendPicture(QPainter& painter, QPointF at, const QImage& picture, bool premultiplied, QRect source)
+namespace {
+
+// DrawBlendPicture where the painter merely moves, by (dx, dy); drawImage(target, image, source)
+// draws a rectangle of a picture as the painter's drawImage does under that move.
+template <class DrawImage>
+void drawMoved(QPainter& painter, double dx, double dy, QPointF at, const QImage& picture, bool premultiplied,
+               QRect source, DrawImage&& drawImage)
 {
-  if (painter.transform().type() > QTransform::TxTranslate) return drawTurned(painter, at, picture, source);
   const TavBlendPicturePtr blend = BlendPictureOf(picture, premultiplied);
-  const QTransform& t = painter.transform();
   // Qt rounds a picture's place half away from zero: each part goes where the whole would put
   // it, not where its own place rounds to
-  const int px = qRound(at.x() + t.dx()), py = qRound(at.y() + t.dy());
+  const int px = qRound(at.x() + dx), py = qRound(at.y() + dy);
   // a small part costs Qt's engine more in its own work than in blending: where its blend is a
   // plain loop, the same loop here
   // a smooth painter samples a picture between whole pixels: that is Qt's to draw
   const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
-  const bool whole = at.x() + t.dx() == double(px) && at.y() + t.dy() == double(py);
+  const bool whole = at.x() + dx == double(px) && at.y() + dy == double(py);
   QImage* page = !blend->own.isNull() && (whole || !smooth) ? PlainPage(painter) : nullptr;
   // Qt's general path (a smooth painter's, an ARGB32 picture's) blends in eight bits a channel
   const bool widened = smooth || blend->general;
@@ -425,17 +461,47 @@ bool DrawBlendPicture(QPainter& painter, QPointF at, const QImage& picture, bool
     if (page != nullptr && blend->image.rect().contains(source))
       blendOnto(PageBits(*page), px, py, *blend, source, widened);
     else
-      painter.drawImage(QRectF(at, QSizeF(source.size())), blend->image, QRectF(source));
-    return true;
+      drawImage(QRectF(at, QSizeF(source.size())), blend->image, QRectF(source));
+    return;
   }
-  const double x = double(px) - t.dx(), y = double(py) - t.dy();
+  const double x = double(px) - dx, y = double(py) - dy;
   const std::optional<PageBits> bits = page != nullptr ? std::optional<PageBits>(*page) : std::nullopt;
   for (const QRect& part : blend->parts) {
     if (bits)
       blendOnto(*bits, px + part.x(), py + part.y(), *blend, part, widened);
     else
-      painter.drawImage(QRectF(x + part.x(), y + part.y(), part.width(), part.height()), blend->image, QRectF(part));
+      drawImage(QRectF(x + part.x(), y + part.y(), part.width(), part.height()), blend->image, QRectF(part));
   }
+}
+
+}  // namespace
+
+bool DrawBlendPicture(QPainter& painter, QPointF at, const QImage& picture, bool premultiplied, QRect source)
+{
+  const QTransform& t = painter.transform();
+  if (t.type() > QTransform::TxTranslate) return drawTurned(painter, at, picture, source);
+  drawMoved(painter, t.dx(), t.dy(), at, picture, premultiplied, source,
+            [&painter](const QRectF& target, const QImage& image, const QRectF& from) {
+              painter.drawImage(target, image, from);
+            });
+  return true;
+}
+
+bool DrawBlendPictureAt(QPainter& painter, QPointF place, QPointF at, const QImage& picture, bool premultiplied)
+{
+  if (painter.transform().type() != QTransform::TxNone) {
+    TavPainterTransformSaver saved(painter);
+    painter.translate(place);
+    return DrawBlendPicture(painter, at, picture, premultiplied);
+  }
+  // moved from no transform by `place`, the painter's move is `place` itself: Qt is asked to
+  // draw under that move only where it draws
+  drawMoved(painter, place.x(), place.y(), at, picture, premultiplied, QRect(),
+            [&painter, place](const QRectF& target, const QImage& image, const QRectF& from) {
+              TavPainterTransformSaver saved(painter);
+              painter.translate(place);
+              painter.drawImage(target, image, from);
+            });
   return true;
 }
 

@@ -61,5 +61,9 @@ QImage* PlainPage(QPainter& painter);
 // sample smoothly, a picture the page's edge cuts): there the caller draws the picture itself.
 bool DrawBlendPicture(QPainter& painter, QPointF at, const QImage& picture, bool premultiplied,
                       QRect source = QRect());
+// What DrawBlendPicture(painter, at, picture, premultiplied) draws after painter.translate(place),
+// the painter's transform left as it is: on a painter without a transform, one that Qt draws
+// under is set only for Qt's drawing.
+bool DrawBlendPictureAt(QPainter& painter, QPointF place, QPointF at, const QImage& picture, bool premultiplied);
 
 }  // namespace TavLib

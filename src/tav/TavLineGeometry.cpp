@@ -218,14 +218,14 @@ bool shouldDrawContour(const TavFeaturePtr& feature, const TavViewOptionsPtr& vi
 }
 
 bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, const TavEncRenderAssets& enc,
-                             const TavFeaturePtr& feature, const TavTileRenderAssetsPtr&, const TavContextPtr&)
+                             const TavFeaturePtr& feature, const TavTileRenderAssetsPtr&, const TavContextPtr& context)
 {
   if (!feature) return true;
   const Int32 line = feature->lineDefinitionIndex();
   if (line < 0 && !enc.hasPen() && !enc.hasLineImage()) return true;
   if (!enc.hasLineImage()) {
     if (const std::optional<QPen> pen = EncPen(enc, line, scaleFactor))
-      TavGeometryPaths::strokeChains(painter, m_chains, *pen);
+      TavGeometryPaths::strokeChains(painter, m_chains, *pen, context.isNull() ? nullptr : context->linePens());
     return true;
   }
   const QPenPtr pen = EncLineImagePen(enc, scaleFactor);

@@ -110,9 +110,10 @@ class TavPainterPlaceSaver {
   const QPainter::RenderHints m_hints;
 };
 
-// Lets a run of strokes leave their pen on the painter and puts the painter's pen of before the
-// run back once, at restore() or at its end: a pen set anew costs the painter its set-up at the
-// next stroke, so a run of strokes in one pen pays it once instead of twice a stroke.
+// Lets a run of strokes and fills leave their pen and brush on the painter and puts the
+// painter's pen, brush and brush origin of before the run back once, at restore() or at its end:
+// a pen or brush set anew costs the painter its set-up at the next drawing, so a run of drawings
+// in one pen or brush pays it once instead of twice a drawing.
 class TavPainterPenKeeper {
  public:
   explicit TavPainterPenKeeper(QPainter& painter) : m_painter(painter) {}
@@ -124,16 +125,40 @@ class TavPainterPenKeeper {
     if (!m_saved) m_saved = m_painter.pen();
     m_painter.setPen(pen);
   }
+  // A fill in `brush` without a pen, its pattern from `origin`, or where none is given from the
+  // painter's origin of before the run (as a TavPainterFillSaver's scope leaves it).
+  void fill(const QBrush& brush, const QPointF* origin)
+  {
+    if (!m_saved) m_saved = m_painter.pen();
+    if (!m_brush) m_brush = m_painter.brush();
+    if (!m_origin) m_origin = m_painter.brushOrigin();
+    m_painter.setBrush(brush);
+    m_painter.setPen(Qt::NoPen);
+    if (origin != nullptr) {
+      m_painter.setBrushOrigin(*origin);
+      m_originMoved = true;
+    } else if (m_originMoved) {
+      m_painter.setBrushOrigin(*m_origin);
+      m_originMoved = false;
+    }
+  }
   void restore()
   {
-    if (!m_saved) return;
-    m_painter.setPen(*m_saved);
+    if (m_originMoved) m_painter.setBrushOrigin(*m_origin);
+    m_originMoved = false;
+    m_origin.reset();
+    if (m_saved) m_painter.setPen(*m_saved);
     m_saved.reset();
+    if (m_brush) m_painter.setBrush(*m_brush);
+    m_brush.reset();
   }
 
  private:
   QPainter& m_painter;
   std::optional<QPen> m_saved;
+  std::optional<QBrush> m_brush;
+  std::optional<QPoint> m_origin;
+  bool m_originMoved = false;
 };
 
 }  // namespace TavLib

@@ -516,6 +516,9 @@ class TavRenderItem : public RenderItemBase {
                          const TextureInfoStruct& textureInfo);
   // TavException "Image info is not yet set..." or "There is no image present.".
   void RenderImage(QPainter& painter, QPointF anchorLocation) const;
+  // What RenderImage(painter, QPointF(0, 0)) draws after painter.translate(place), for a picture
+  // that is not turned, the painter's transform left as it is.
+  void renderImageAt(QPainter& painter, QPointF place) const;
   static void RenderSvgSymbol(QPainter& painter, const TavRenderAssetsPtr& renderAssets, float scaleFactor,
                               QSvgRenderer& renderer, const QString& id);
   TavQImagePtr GetImage() const;

@@ -290,6 +290,18 @@ void TavRenderItem::RenderSvgSymbol(QPainter& painter, const TavRenderAssetsPtr&
   painter.scale(1.0 / scaleFactor, 1.0 / scaleFactor);
 }
 
+void TavRenderItem::renderImageAt(QPainter& painter, QPointF place) const
+{
+  const RenderImageInfo& info = *m_renderImageInfo;
+  const QPointF at(info.x(), info.y());
+  if (info.m_image->size() == QSize(info.width(), info.height()) &&
+      DrawBlendPictureAt(painter, place, at, *info.m_image, m_isLightSector))
+    return;
+  TavPainterTransformSaver saved(painter);
+  painter.translate(place);
+  painter.drawImage(QRectF(at.x(), at.y(), info.width(), info.height()), *info.m_image);
+}
+
 TavQImagePtr TavRenderItem::GetImage() const
 {
   if (m_renderImageInfo.isNull()) throw TavException("Image info is not yet set...");
@@ -460,6 +472,8 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
                                                   d.icon->height())) + 2.0);
   }
   bool depthDrawn = false;
+  // the places start from the painter's transform as it is now: each puts it back
+  const bool unmoved = painter.transform().type() == QTransform::TxNone;
 
   for (const TavRenderPosition& position : *m_positions) {
     const double x = position.location.x, y = position.location.y;
@@ -497,7 +511,30 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
     if (!drawIcon && !drawText && !d.drawDepth && m_tideStationId < 0 &&
         (!d.drawImage || missesDevice(painter, p, d.reach)))
       continue;
-    TavPainterPlaceSaver saved(painter);
+    // a place of upright pictures alone on a painter without a transform: the pictures are placed
+    // there without the painter being moved and moved back, but where Qt draws them
+    if (!drawText && m_tideStationId < 0 && !d.drawDepth && rotation == 0.0f && unmoved &&
+        (!d.drawImage || !m_renderImageInfo->hasRotation())) {
+      if (d.drawImage) renderImageAt(painter, p);
+      if (drawIcon) {
+        const QPointF at(d.placement.DeltaX, d.placement.DeltaY);
+        if (!DrawBlendPictureAt(painter, p, at, *d.icon, true)) {
+          TavPainterTransformSaver moved(painter);
+          painter.translate(p);
+          painter.drawImage(at, *d.icon);
+        }
+      }
+      continue;
+    }
+    // a place of pictures alone changes no more than the painter's transform (a turned picture and
+    // the depth's digits put back what they change themselves): the pen, brush, font and hints
+    // are kept only where a label or a station draws
+    std::optional<TavPainterPlaceSaver> saved;
+    std::optional<TavPainterTransformSaver> moved;
+    if (drawText || m_tideStationId >= 0)
+      saved.emplace(painter);
+    else
+      moved.emplace(painter);
     painter.translate(p);
     if (rotation != 0.0f) painter.rotate(double(rotation) * 180.0 / M_PI);
     if (d.drawImage) RenderImage(painter, QPointF(0, 0));

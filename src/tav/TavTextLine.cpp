@@ -232,9 +232,12 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
   std::vector<std::pair<size_t, uchar>> pixels;
   pixels.reserve(size_t(n) * 96);  // a small glyph's pixels, roughly: the list grows seldom
   int x0 = w, x1 = -1, y0 = h, y1 = -1;  // the pixels they cover
+  // the rows found from the pixels' start: QImage answers a row through a call each
+  const uchar* const bandBits = bands.constBits();
+  const qsizetype bandLine = bands.bytesPerLine();
   for (int i = 0; i < n; ++i) {
     for (int y = 0; y < h; ++y) {
-      const QRgb* row = reinterpret_cast<const QRgb*>(bands.constScanLine(i * h + y));
+      const QRgb* row = reinterpret_cast<const QRgb*>(bandBits + (qsizetype(i) * h + y) * bandLine);
       // most of a band is clear: sixteen or eight clear pixels are passed over at once
       for (int block = 0; block < bandW; block += 8) {
         if (block + 8 <= bandW && clearPixels8(row + block)) {
@@ -294,47 +297,83 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
   const int reach = outlined ? 1 : 0;
   cover->rect = QRect(QPoint(x0 - reach, y0 - reach), QPoint(x1 + reach, y1 + reach)).translated(-pad, -pad);
   cover->rowRuns.reserve(size_t(cover->rect.height()) + 1);
+  cover->steps.reserve(size_t(cover->rect.width()) * size_t(cover->rect.height()));
+  const auto colourOf = [&](size_t k) { return k + 1 == passCount ? text : outline; };
+  // a place's blends in the passes' order where several glyphs cover one of its places
   std::vector<std::pair<uchar, bool>> blends;
+  const auto sharedSteps = [&](size_t here) {
+    blends.clear();
+    for (size_t k = 0; k < passCount; ++k) {
+      const size_t at = size_t(std::ptrdiff_t(here) + passes[k]);
+      const quint16 c = cells[at];
+      if (c == 0) continue;
+      const bool byText = k + 1 == passCount;
+      if (c != Shared) {
+        blends.emplace_back(uchar(c), byText);
+        continue;
+      }
+      for (int i = starts[at]; i < starts[at + 1]; ++i) blends.emplace_back(alphas[size_t(i)], byText);
+    }
+    // the last full coverage, and what follows it
+    size_t first = 0;
+    bool fixed = false;
+    quint16 value = 0;
+    for (size_t k = 0; k < blends.size(); ++k)
+      if (blends[k].first == 255) first = k + 1, fixed = true, value = blends[k].second ? text : outline;
+    if (fixed) {
+      for (size_t k = first; k < blends.size(); ++k)
+        value = covered(blends[k].first, value, blends[k].second ? text : outline);
+      cover->steps.push_back(Coverage::Fixed | value);
+      return;
+    }
+    cover->steps.push_back(quint32(blends.size()));
+    for (const auto& [a, byText] : blends)
+      cover->steps.push_back(quint32(scaled(byText ? text : outline, a)) | quint32(255 - a) << 16);
+  };
   for (int y = y0 - reach; y <= y1 + reach; ++y) {
     cover->rowRuns.push_back(int(cover->runs.size()));
     bool inRun = false;
     for (int x = x0 - reach; x <= x1 + reach; ++x) {
-      blends.clear();
       const size_t here = boxAt(x, y);
+      // the passes' coverages of the place, one glyph's each but where one is Shared
+      quint16 c[9];
+      quint16 any = 0;
       for (size_t k = 0; k < passCount; ++k) {
-        const size_t at = size_t(std::ptrdiff_t(here) + passes[k]);
-        const quint16 c = cells[at];
-        if (c == 0) continue;
-        const bool byText = k + 1 == passCount;
-        if (c != Shared) {
-          blends.emplace_back(uchar(c), byText);
-          continue;
-        }
-        for (int i = starts[at]; i < starts[at + 1]; ++i) blends.emplace_back(alphas[size_t(i)], byText);
+        c[k] = cells[size_t(std::ptrdiff_t(here) + passes[k])];
+        any |= c[k];
       }
-      const int column = x - (x0 - reach);
-      if (blends.empty()) {
+      if (any == 0) {
         inRun = false;
         continue;
       }
+      const int column = x - (x0 - reach);
       if (!inRun) cover->runs.emplace_back(column, column + 1);
       cover->runs.back().second = column + 1;
       inRun = true;
-      // the last full coverage, and what follows it
-      size_t first = 0;
-      bool fixed = false;
-      quint16 value = 0;
-      for (size_t k = 0; k < blends.size(); ++k)
-        if (blends[k].first == 255) first = k + 1, fixed = true, value = blends[k].second ? text : outline;
-      if (fixed) {
-        for (size_t k = first; k < blends.size(); ++k)
-          value = covered(blends[k].first, value, blends[k].second ? text : outline);
+      if ((any & Shared) != 0) {
+        sharedSteps(here);
+        continue;
+      }
+      // the last full coverage sets the pixel, the coverages after it blend over that
+      size_t last = passCount;
+      for (size_t k = 0; k < passCount; ++k)
+        if (c[k] == 255) last = k;
+      if (last < passCount) {
+        quint16 value = colourOf(last);
+        for (size_t k = last + 1; k < passCount; ++k)
+          if (c[k] != 0) value = covered(c[k], value, colourOf(k));
         cover->steps.push_back(Coverage::Fixed | value);
         continue;
       }
-      cover->steps.push_back(quint32(blends.size()));
-      for (const auto& [a, byText] : blends)
-        cover->steps.push_back(quint32(scaled(byText ? text : outline, a)) | quint32(255 - a) << 16);
+      const size_t count = cover->steps.size();
+      cover->steps.push_back(0);
+      quint32 blended = 0;
+      for (size_t k = 0; k < passCount; ++k) {
+        if (c[k] == 0) continue;
+        cover->steps.push_back(quint32(scaled(colourOf(k), c[k])) | quint32(255 - c[k]) << 16);
+        ++blended;
+      }
+      cover->steps[count] = blended;
     }
   }
   cover->rowRuns.push_back(int(cover->runs.size()));

@@ -1083,9 +1083,12 @@ void TavVectorTile::RenderObjectRange(QPainter& painter, size_t begin, size_t en
       skipped.insert(object.featureId());
       continue;
     }
-    if (feature->mayDrawItself()) linePens.restore();
+    // a feature that draws itself strokes through the keeper too; its fills and pictures set
+    // what they draw with
+    context->setLinePens(&linePens);
     const bool drewItself = feature->Render(feature, painter, scaleFactor, m_renderAssets, object.geometry(),
                                             m_tileRenderAssets, context);
+    context->setLinePens(nullptr);
     if (drewItself) continue;
     if (feature->lineDefinitionIndex() != lastLineDefinitionIndex) {
       for (int pass = 0; !allRendered && pass < 2; ++pass)

@@ -1,8 +1,9 @@
 // Area drawing: fills, depth shading with seam pens, outlines per pass, the presentation form,
-// ring polygons, depth colours, and points far outside the tile.
+// ring polygons, depth colours, points far outside the tile, and a run of fills through a keeper.
 #include <cmath>
 #include <functional>
 
+#include "TavPainterStateSaver.h"
 #include "tav_geometry_fixture.h"
 
 using namespace TavLib;
@@ -164,4 +165,56 @@ TEST(TavAreaDrawing, PointsFarOutsideTheTileAreDroppedOrLimited)
   EXPECT_TRUE(area.Render(canvas.painter, Canvas::Scale, scene.assets, MakeFeature({.area = 0}), {}, {}, 0));
   EXPECT_EQ(canvas.at(60, 32), Yellow);
   EXPECT_EQ(canvas.at(12, 32), Paper);
+}
+
+// A run of fills through the tile's keeper gives the pixels of the same fills each in a saver of
+// its own: a fill without an origin of its own takes the painter's origin of before the run,
+// not the one a fill before it moved to; at its end the painter's pen, brush and origin are back.
+TEST(TavAreaDrawing, KeptFillsDrawAsSavedOnes)
+{
+  QImage texture(5, 3, QImage::Format_RGB32);
+  texture.fill(Blue);
+  texture.setPixel(0, 0, Red);
+  texture.setPixel(2, 1, Green);
+  const QBrush pattern(texture), plain{QColor(Yellow)};
+  const QPointF moved(3, 1);
+  const struct {
+    const QBrush* brush;
+    const QPointF* origin;
+    QRect rect;
+  } fills[] = {{&pattern, &moved, QRect(0, 0, 40, 40)},
+               {&pattern, nullptr, QRect(40, 0, 40, 40)},
+               {&plain, nullptr, QRect(0, 40, 20, 20)},
+               {&pattern, nullptr, QRect(40, 40, 40, 40)}};
+  const QPen pen(QColor(Green), 3);
+  const auto start = [&](Canvas& canvas) {
+    canvas.painter.resetTransform();
+    canvas.painter.setPen(pen);
+    canvas.painter.setBrush(plain);
+  };
+  Canvas saved(1.0), kept(1.0);
+  start(saved);
+  start(kept);
+  for (const auto& f : fills) {
+    TavPainterFillSaver saver(saved.painter);
+    saved.painter.setBrush(*f.brush);
+    saved.painter.setPen(Qt::NoPen);
+    if (f.origin != nullptr) saved.painter.setBrushOrigin(*f.origin);
+    saved.painter.drawRect(f.rect);
+  }
+  {
+    TavPainterPenKeeper keeper(kept.painter);
+    for (const auto& f : fills) {
+      keeper.fill(*f.brush, f.origin);
+      kept.painter.drawRect(f.rect);
+    }
+    keeper.use(QPen(QColor(Red), 1));
+    keeper.restore();
+    EXPECT_EQ(kept.painter.pen(), pen);
+    EXPECT_EQ(kept.painter.brush(), plain);
+    EXPECT_EQ(kept.painter.brushOrigin(), QPoint(0, 0));
+    keeper.fill(pattern, &moved);
+  }
+  EXPECT_EQ(kept.painter.brushOrigin(), QPoint(0, 0)) << "put back at the keeper's end too";
+  EXPECT_EQ(kept.image, saved.image);
 }

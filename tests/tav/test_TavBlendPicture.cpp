@@ -2,7 +2,8 @@
 // Blend pictures: a light sector's parts hold all its paint in a fraction of it; drawn through
 // them a picture leaves the pixels of the whole drawn, wherever it lies (half-pixel places and
 // the page's edges included), an ARGB32 one drawn as it is too; its premultiplied copy stays
-// within two steps a channel of it; a turned painter draws Qt's own turned drawing, kept.
+// within two steps a channel of it; placed at a point as on a painter moved there; a turned
+// painter draws Qt's own turned drawing, kept.
 #include <QPainter>
 
 #include <cstdlib>
@@ -129,6 +130,44 @@ TEST(TavBlendPicture, DrawnThroughItsPartsAPictureKeepsThePixelsOfTheWhole)
           << place.x() << "," << place.y();
     }
   EXPECT_NE(draw(*sector, QPointF(200, 150), 1, false), page()) << "drawn";
+}
+
+// Placed at a point of a painter that does not move gives the pixels of the painter moved there,
+// where the frame blends and where Qt draws (a smooth painter between whole pixels, a clip, a
+// turned painter), and leaves the painter's transform as it was.
+TEST(TavBlendPicture, PlacedAtAPointAsOnAPainterMovedThere)
+{
+  const TavQImagePtr sector = TavS52SymbologyLights05::drawLightSector(30, 250, 90, 110, QColor(0, 200, 40), true);
+  QImage small(20, 12, QImage::Format_ARGB32);
+  small.fill(QColor(250, 200, 0, 90));
+  const QImage opaque = small.convertToFormat(QImage::Format_RGB32);
+  const auto draw = [](const QImage& picture, QPointF place, bool premultiplied, int setting, bool moved) {
+    QImage p = page();
+    QPainter painter(&p);
+    if (setting == 1) painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (setting == 2) painter.setClipRect(QRect(150, 100, 120, 90));
+    if (setting == 3) painter.rotate(10);
+    const QTransform before = painter.transform();
+    const QPointF at(-picture.width() / 2, -picture.height() / 2);
+    bool drawn = false;
+    if (moved) {
+      painter.translate(place);
+      drawn = DrawBlendPicture(painter, at, picture, premultiplied);
+    } else {
+      drawn = DrawBlendPictureAt(painter, place, at, picture, premultiplied);
+      EXPECT_EQ(painter.transform(), before);
+    }
+    return drawn ? p : QImage();
+  };
+  const QImage* const pictures[] = {sector.data(), &small, &opaque};
+  for (const QPointF place : {QPointF(200.37, 150.62), QPointF(40.5, 98.5), QPointF(200, 150), QPointF(-20.7, -30.5),
+                              QPointF(391, 289)})
+    for (const QImage* picture : pictures)
+      for (const bool premultiplied : {false, true})
+        for (int setting = 0; setting < 4; ++setting)
+          EXPECT_EQ(draw(*picture, place, premultiplied, setting, false), draw(*picture, place, premultiplied, setting, true))
+              << place.x() << "," << place.y() << " " << picture->width() << " " << premultiplied << " " << setting;
+  EXPECT_NE(draw(small, QPointF(200, 150), true, 0, false), page()) << "drawn";
 }
 
 // Where the frame does not blend itself (a clip, an opacity, another composition, a page of
