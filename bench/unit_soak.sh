@@ -169,7 +169,8 @@ ended=
 while [ $(($(date +%s) - start)) -lt "$duration" ]; do
   if ! kill -0 "$pid" 2>/dev/null; then
     wait "$pid"
-    ended="the unit ended after $(($(date +%s) - start)) s with status $?"
+    status=$?  # before the message's own substitutions set $? again
+    ended="the unit ended after $(($(date +%s) - start)) s with status $status"
     pid=
     unit=
     break
@@ -202,7 +203,10 @@ done
 
 echo "unit_soak: $presses key presses over $(($(date +%s) - start)) s, a sample every $every s (in $samples)"
 [ -n "$tour_rss" ] && echo "unit_soak: $tour_rss"
-[ -n "$ended" ] && echo "unit_soak: $ended"
+if [ -n "$ended" ]; then
+  echo "unit_soak: $ended; the end of its log:"
+  tail -n 20 "$log" | sed 's/^/  /'
+fi
 # fit FILE LABEL [VIEW]: the growth an hour fitted over FILE's samples of the run's second half
 # (with VIEW, only those taken on that view), the largest figure of each half.
 fit() {
