@@ -23,6 +23,7 @@ constexpr int Cell = 8;                 // the parts are made of cells this side
 constexpr int Margin = 2;               // transparent pixels kept around paint
 constexpr qsizetype Large = 64 * 64;    // smaller pictures are one part
 constexpr qsizetype KeptBytes = 16 << 20;
+constexpr int RunGap = 16;              // fewer pixels of 0 than this between two stretches: one run
 
 // What a cache of pictures keeps is let go with the symbology assets, or all of it past KeptBytes.
 template <class Kept>
@@ -107,37 +108,6 @@ std::vector<QRect> parts(const QImage& picture)
   return result;
 }
 
-// A premultiplied pixel at full opacity as an RGB16 one: what either blend below makes of it.
-inline quint16 opaque16(quint32 s)
-{
-  return quint16(((s >> 8) & 0xf800) | ((s >> 5) & 0x07e0) | ((s >> 3) & 0x001f));
-}
-
-// The run of pixels that are not 0 over columns [from, to) of a row: its stretches of opaque
-// pixels apart, with their RGB16 values, where they are long enough to be worth a run of their
-// own (a short one stays in the blend around it, which gives it the same value).
-// Into `runs` and `solid`, the making thread's buffers (see make).
-void addRuns(std::vector<TavBlendPicture::Run>& runs, std::vector<quint16>& solid, const quint32* line, int from,
-             int to)
-{
-  constexpr int Shortest = 8;
-  int start = from;  // of the run that blends, not yet added
-  for (int x = from; x < to;) {
-    if (line[x] >> 24 != 255) {
-      ++x;
-      continue;
-    }
-    const int solidFrom = x;
-    while (x < to && line[x] >> 24 == 255) ++x;
-    if (x - solidFrom < Shortest) continue;
-    if (start < solidFrom) runs.push_back({start, solidFrom, -1});
-    runs.push_back({solidFrom, x, int(solid.size())});
-    for (int i = solidFrom; i < x; ++i) solid.push_back(opaque16(line[i]));
-    start = x;
-  }
-  if (start < to) runs.push_back({start, to, -1});
-}
-
 TavBlendPicturePtr make(const QImage& picture, bool premultiplied)
 {
   auto blend = std::make_shared<TavBlendPicture>();
@@ -161,17 +131,16 @@ TavBlendPicturePtr make(const QImage& picture, bool premultiplied)
     const QImage& image = blend->own;
     blend->ownBits = image.constBits();
     blend->ownLine = image.bytesPerLine();
-    // gathered in the thread's buffers, which keep their room, and copied at their size: a
-    // picture's lists then take a block each instead of one at every growth
+    // gathered in the thread's buffer, which keeps its room, and copied at its size: a
+    // picture's list then takes a block instead of one at every growth
     thread_local std::vector<TavBlendPicture::Run> runs;
-    thread_local std::vector<quint16> solid;
     runs.clear();
-    solid.clear();
     // the sides read once: QImage answers them through a call each
     const int width = image.width(), height = image.height();
     blend->rowRuns.reserve(size_t(height) + 1);
     for (int y = 0; y < height; ++y) {
-      blend->rowRuns.push_back(int(runs.size()));
+      const size_t first = runs.size();
+      blend->rowRuns.push_back(int(first));
       const quint32* line = reinterpret_cast<const quint32*>(blend->ownBits + y * blend->ownLine);
       for (int x = 0; x < width;) {
         if (x + 8 <= width && clear8(line + x)) {
@@ -184,63 +153,107 @@ TavBlendPicturePtr make(const QImage& picture, bool premultiplied)
         }
         const int from = x;
         while (x < width && line[x] != 0) ++x;
-        addRuns(runs, solid, line, from, x);
+        if (runs.size() > first && from - runs.back().to < RunGap)
+          runs.back().to = x;
+        else
+          runs.push_back({from, x});
       }
     }
     blend->rowRuns.push_back(int(runs.size()));
     blend->runs.assign(runs.begin(), runs.end());
-    blend->solid.assign(solid.begin(), solid.end());
   }
   return blend;
 }
 
-// One premultiplied pixel over an RGB16 one, in Qt's arithmetic for a page of that format
-// (its SourceOver blend of ARGB32_Premultiplied onto RGB16 at full opacity).
-inline quint16 over(quint32 s, quint16 d)
+// d, an RGB16 pixel widened to 32 bits, or eight in a vector's lanes, becomes the premultiplied
+// pixel s over it in Qt's arithmetic for a page of that format (its SourceOver blend of
+// ARGB32_Premultiplied onto RGB16 at full opacity). A pixel of 0 leaves d as it is; an opaque
+// one gives its own RGB16 value. (Vectors by reference: a vector of AVX2's size passed by value
+// would take another calling convention.)
+template <class P>
+__attribute__((always_inline)) inline void over(const P& s, P& d)
 {
-  const quint32 a = s >> 24;
-  if (a == 255) return opaque16(s);
-  const quint32 ia = 255 - a;
-  const quint32 r = (d & 0xf800u) * ia, g = (d & 0x07e0u) * ia, b = (d & 0x001fu) * ia;
-  const quint32 rr = ((s >> 8) & 0xf800) + ((r + (r >> 8) + (0x80u << 8)) >> 8);
-  const quint32 rg = ((s >> 5) & 0x07e0) + ((g + (g >> 8) + (0x80u << 3)) >> 8);
-  const quint32 rb = ((s >> 3) & 0x001f) + ((b + (b >> 8) + (0x80u >> 3)) >> 8);
-  return quint16((rr & 0xf800) | (rg & 0x07e0) | rb);
+  const P ia = 255 - (s >> 24);
+  const P r = (d & 0xf800u) * ia, g = (d & 0x07e0u) * ia, b = (d & 0x001fu) * ia;
+  const P rr = ((s >> 8) & 0xf800u) + ((r + (r >> 8) + (0x80u << 8)) >> 8);
+  const P rg = ((s >> 5) & 0x07e0u) + ((g + (g >> 8) + (0x80u << 3)) >> 8);
+  const P rb = ((s >> 3) & 0x001fu) + ((b + (b >> 8) + (0x80u >> 3)) >> 8);
+  d = (rr & 0xf800u) | (rg & 0x07e0u) | rb;
 }
 
 // The same where the painter samples smoothly and the picture lands on whole pixels: Qt then
 // blends in eight bits a channel, the page's pixel widened and the sum cut back to RGB16.
-inline quint16 overWidened(quint32 s, quint16 d)
+template <class P>
+__attribute__((always_inline)) inline void overWidened(const P& s, P& d)
 {
-  if (s >> 24 == 255) return opaque16(s);  // the sum below gives the same, longer
-  const quint32 r5 = d >> 11, g6 = (d >> 5) & 63, b5 = d & 31;
-  const quint32 wide = ((r5 << 3 | r5 >> 2) << 16) | ((g6 << 2 | g6 >> 4) << 8) | (b5 << 3 | b5 >> 2);
-  const quint32 ia = 255 - (s >> 24);
-  quint32 rb = (wide & 0xff00ff) * ia;
-  rb = ((rb + ((rb >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-  quint32 ag = ((wide >> 8) & 0xff00ff) * ia;
-  ag = (ag + ((ag >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-  const quint32 sum = s + (ag | rb);
-  return quint16(((sum >> 8) & 0xf800) | ((sum >> 5) & 0x07e0) | ((sum >> 3) & 0x001f));
+  const P r5 = d >> 11, g6 = (d >> 5) & 63u, b5 = d & 31u;
+  const P wide = ((r5 << 3 | r5 >> 2) << 16) | ((g6 << 2 | g6 >> 4) << 8) | (b5 << 3 | b5 >> 2);
+  const P ia = 255 - (s >> 24);
+  P rb = (wide & 0xff00ffu) * ia;
+  rb = ((rb + ((rb >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+  P ag = ((wide >> 8) & 0xff00ffu) * ia;
+  ag = (ag + ((ag >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+  const P sum = s + (ag | rb);
+  d = ((sum >> 8) & 0xf800u) | ((sum >> 5) & 0x07e0u) | ((sum >> 3) & 0x001fu);
 }
 
-// n opaque pixels' RGB16 values onto the page. Most runs are 8 to 16 pixels: two copies of 8
-// that meet or overlap, of a size the compiler moves in a register each, instead of a call.
-inline void copySolid(quint16* d, const quint16* s, int n)
+using Lanes32 = quint32 __attribute__((vector_size(32)));
+using Lanes16 = quint16 __attribute__((vector_size(16)));
+constexpr int Lanes = 8;
+
+// The eight page pixels from d on with the eight picture pixels from s over them.
+template <bool Widened>
+__attribute__((always_inline)) inline Lanes16 over8(const quint32* s, const quint16* d)
 {
-  if (n >= 8 && n <= 16) {
-    std::memcpy(d, s, 8 * sizeof(quint16));
-    std::memcpy(d + n - 8, s + n - 8, 8 * sizeof(quint16));
-    return;
+  Lanes32 source;
+  Lanes16 page;
+  std::memcpy(&source, s, sizeof source);
+  std::memcpy(&page, d, sizeof page);
+  Lanes32 wide = __builtin_convertvector(page, Lanes32);
+  if (Widened)
+    overWidened(source, wide);
+  else
+    over(source, wide);
+  return __builtin_convertvector(wide, Lanes16);
+}
+
+// A row's runs blended onto the page's row d from the picture's row s, both from the source's
+// column sx on, width columns of it on the page. Eight pixels a step; a run's last step ends at
+// its end, blended before the steps it overlaps change the page. A shorter run is one step
+// reaching into the pixels of 0 beside it (runs lie RunGap apart at least), which it leaves as
+// they are; pixel by pixel only in a row narrower than a step.
+template <bool Widened>
+__attribute__((always_inline)) inline void blendRow(quint16* d, const quint32* s, int sx, int width,
+                                                    const TavBlendPicture::Run* run,
+                                                    const TavBlendPicture::Run* end)
+{
+  for (; run != end; ++run) {
+    const int from = std::max(run->from - sx, 0), to = std::min(run->to - sx, width);
+    if (from >= to) continue;
+    if (to - from >= Lanes) {
+      const Lanes16 last = over8<Widened>(s + to - Lanes, d + to - Lanes);
+      for (int i = from; i < to - Lanes; i += Lanes) {
+        const Lanes16 step = over8<Widened>(s + i, d + i);
+        std::memcpy(d + i, &step, sizeof step);
+      }
+      std::memcpy(d + to - Lanes, &last, sizeof last);
+    } else if (width >= Lanes) {
+      const int i = std::min(from, width - Lanes);
+      const Lanes16 step = over8<Widened>(s + i, d + i);
+      std::memcpy(d + i, &step, sizeof step);
+    } else {
+      for (int i = from; i < to; ++i) {
+        quint32 pixel = d[i];
+        if (Widened)
+          overWidened(s[i], pixel);
+        else
+          over(s[i], pixel);
+        d[i] = quint16(pixel);
+      }
+    }
   }
-  std::memcpy(d, s, size_t(n) * sizeof(quint16));
 }
 
-// source of the blend picture's own pixels (premultiplied) with its top left at page pixel (x, y), cut
-// to the page, pixel by pixel over the image's runs of pixels that are not 0; widened: in the
-// smooth painter's arithmetic.
-// Where the processor has AVX2, the same loops in its wider registers (chosen once at start-up):
-// the same arithmetic, more pixels a step along the longer runs.
 // The page's pixels, line length and rectangle, taken once for all the parts a picture is drawn in.
 struct PageBits {
   explicit PageBits(QImage& page) : bits(page.bits()), line(page.bytesPerLine()), rect(page.rect()) {}
@@ -249,6 +262,10 @@ struct PageBits {
   QRect rect;
 };
 
+// source of the blend picture's own pixels (premultiplied) with its top left at page pixel (x, y), cut
+// to the page, over the image's runs; widened: in the smooth painter's arithmetic.
+// Where the processor has AVX2, a step in one of its registers (chosen once at start-up), else in
+// two of SSE2's: the same arithmetic.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
@@ -257,27 +274,21 @@ void blendOnto(const PageBits& page, int x, int y, const TavBlendPicture& blend,
   const QRect onPage = QRect(QPoint(x, y), source.size()) & page.rect;
   if (onPage.isEmpty()) return;
   const int sx = source.x() + onPage.x() - x, sy = source.y() + onPage.y() - y;
-  const int sxEnd = sx + onPage.width();
   uchar* const bits = page.bits;
   const qsizetype pageLine = page.line;
   const uchar* const own = blend.ownBits;
   const qsizetype ownLine = blend.ownLine;
+  const int width = onPage.width();
   for (int j = 0; j < onPage.height(); ++j) {
     quint16* d = reinterpret_cast<quint16*>(bits + (onPage.y() + j) * pageLine) + onPage.x();
     const quint32* s = reinterpret_cast<const quint32*>(own + (sy + j) * ownLine) + sx;
-    const size_t last = size_t(blend.rowRuns[size_t(sy + j) + 1]);
-    for (size_t k = size_t(blend.rowRuns[size_t(sy + j)]); k < last; ++k) {
-      const TavBlendPicture::Run& run = blend.runs[k];
-      // the run's columns within the source, from its left
-      const int from = std::max(run.from, sx) - sx, to = std::min(run.to, sxEnd) - sx;
-      if (from >= to) continue;
-      if (run.solid >= 0)
-        copySolid(d + from, blend.solid.data() + run.solid + (sx + from - run.from), to - from);
-      else if (widened)
-        for (int i = from; i < to; ++i) d[i] = overWidened(s[i], d[i]);
-      else
-        for (int i = from; i < to; ++i) d[i] = over(s[i], d[i]);
-    }
+    const TavBlendPicture::Run* runs = blend.runs.data();
+    const TavBlendPicture::Run* first = runs + blend.rowRuns[size_t(sy + j)];
+    const TavBlendPicture::Run* last = runs + blend.rowRuns[size_t(sy + j) + 1];
+    if (widened)
+      blendRow<true>(d, s, sx, width, first, last);
+    else
+      blendRow<false>(d, s, sx, width, first, last);
   }
 }
 
@@ -308,7 +319,7 @@ TavBlendPicturePtr BlendPictureOf(const QImage& picture, bool premultiplied)
   TavBlendPicturePtr blend = make(picture, premultiplied);
   if (blend->image.cacheKey() != picture.cacheKey()) bytes += blend->image.sizeInBytes();
   if (blend->general) bytes += blend->own.sizeInBytes();
-  bytes += qsizetype(blend->runs.size() * sizeof(TavBlendPicture::Run) + blend->solid.size() * sizeof(quint16));
+  bytes += qsizetype(blend->runs.size() * sizeof(TavBlendPicture::Run));
   kept.insert(key, blend);
   return blend;
 }
@@ -391,8 +402,7 @@ std::shared_ptr<const Turned> turnedOf(const QPainter& painter, QPointF at, cons
   // another thread may have drawn the same meanwhile: the one kept stands
   const auto [place, added] = kept.emplace(key, turned);
   if (added)
-    bytes += scratch.sizeInBytes() + qsizetype(turned->blend->runs.size() * sizeof(TavBlendPicture::Run) +
-                                               turned->blend->solid.size() * sizeof(quint16));
+    bytes += scratch.sizeInBytes() + qsizetype(turned->blend->runs.size() * sizeof(TavBlendPicture::Run));
   return place->second;
 }
 

@@ -25,17 +25,14 @@ struct TavBlendPicture {
   // own's pixels and line length, taken once (own is never changed after it is made)
   const uchar* ownBits = nullptr;
   qsizetype ownLine = 0;
-  // of own, each row's runs of pixels that are not 0 (the only ones a blend changes the page
-  // at): row y's are runs[rowRuns[y]] up to runs[rowRuns[y + 1]]. A run of opaque pixels, which
-  // a blend sets to their RGB16 value whatever the page held, has those values in `solid` from
-  // its index `solid` on; -1 for a run that blends.
+  // of own, each row's stretches that hold its pixels that are not 0 (the only ones a blend
+  // changes the page at), stretches fewer than 16 pixels of 0 apart made one: row y's are
+  // runs[rowRuns[y]] up to runs[rowRuns[y + 1]]
   struct Run {
     int from, to;  // columns, to past the last
-    int solid;
   };
   std::vector<int> rowRuns;
   std::vector<Run> runs;
-  std::vector<quint16> solid;
 };
 using TavBlendPicturePtr = std::shared_ptr<const TavBlendPicture>;
 

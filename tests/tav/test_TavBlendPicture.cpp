@@ -94,8 +94,7 @@ TEST(TavBlendPicture, DrawnThroughItsPartsAPictureKeepsThePixelsOfTheWhole)
       varied.setPixel(x, y, qRgba(x * 11, y * 15, (x * y * 7) & 255, x < 3 ? 255 * (y & 1) : (x * 37 + y * 53) & 255));
   const QImage straight = sector->convertToFormat(QImage::Format_ARGB32);
   // rows of opaque stretches of every length from 1 to 11 between translucent and transparent
-  // pixels, which the blend sets from kept RGB16 values where they are long, cut by the cell
-  // and the page's edges as the places fall
+  // pixels, cut by the cell and the page's edges as the places fall
   QImage stretches(96, 40, QImage::Format_ARGB32);
   stretches.fill(Qt::transparent);
   for (int y = 0; y < stretches.height(); ++y)
@@ -105,8 +104,6 @@ TEST(TavBlendPicture, DrawnThroughItsPartsAPictureKeepsThePixelsOfTheWhole)
       stretches.setPixel(x + length + 1, y, qRgba(30, 250, 60, 200));
     }
   const QImage stretchesPremultiplied = stretches.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  ASSERT_FALSE(BlendPictureOf(stretches, true)->solid.empty());
-  ASSERT_FALSE(BlendPictureOf(stretches, false)->solid.empty());
   // whole places too: there the frame blends a premultiplied picture itself, as Qt would, smooth
   // or not
   for (const QPointF place : {QPointF(200.37, 150.62), QPointF(40.5, 98.5), QPointF(129.5, 200.5),
@@ -130,6 +127,63 @@ TEST(TavBlendPicture, DrawnThroughItsPartsAPictureKeepsThePixelsOfTheWhole)
           << place.x() << "," << place.y();
     }
   EXPECT_NE(draw(*sector, QPointF(200, 150), 1, false), page()) << "drawn";
+}
+
+// Every alpha over pages of every kind of colour blends as Qt blends it, in both of its
+// arithmetics (a premultiplied picture's own, and the general one of a smooth painter or an
+// ARGB32 picture): in rows of paint of every length from 1 to 23 with gaps of 0 between them
+// (a step of eight pixels, its overlap at a run's end, a short run's step reaching into the 0s
+// beside it), by the page's edges, and in pictures narrower than a step.
+TEST(TavBlendPicture, EveryAlphaBlendsAsQtBlendsIt)
+{
+  // each row's runs of `length` pixels with gaps of `gap` 0s, the alphas running through all
+  // 256 over the picture; premultiplied, a channel is at most its alpha
+  const auto picture = [](int width, int height, bool premultiplied) {
+    QImage p(width, height, premultiplied ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32);
+    p.fill(0);
+    int alpha = 0;
+    for (int y = 0; y < height; ++y) {
+      const int length = 1 + y % 23, gap = 1 + (y * 5) % 19;
+      for (int x = y % 3; x < width; x += length + gap)
+        for (int i = x; i < std::min(width, x + length); ++i, alpha = (alpha + 1) % 256) {
+          const int top = premultiplied ? alpha : 255;
+          const int r = (i * 37 + y * 11) % (top + 1), g = (i * 53 + y * 7 + 101) % (top + 1);
+          const int b = (i * 17 + y * 29 + 13) % (top + 1);
+          reinterpret_cast<QRgb*>(p.scanLine(y))[i] = qRgba(r, g, b, alpha);
+        }
+    }
+    return p;
+  };
+  QImage noise(400, 300, QImage::Format_RGB16);
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x)
+      reinterpret_cast<quint16*>(noise.scanLine(y))[x] = quint16((x * 7919 + y * 104729 + x * y * 31) ^ (y << 9));
+  struct Case {
+    int width, height;
+    bool premultiplied, smooth;
+    QPoint place;
+  };
+  const Case cases[] = {
+      {120, 90, true, false, {140, 100}}, {120, 90, true, true, {140, 100}},   {120, 90, false, false, {140, 100}},
+      {120, 90, false, true, {140, 100}}, {120, 90, true, false, {-37, 250}},  {120, 90, false, true, {333, -41}},
+      {7, 300, true, false, {20, 0}},     {5, 300, false, true, {395, 0}},     {11, 280, true, true, {-4, 10}},
+  };
+  for (const Case& c : cases) {
+    const QImage drawn = picture(c.width, c.height, c.premultiplied);
+    QImage byQt = noise, ours = noise;
+    {
+      QPainter painter(&byQt);
+      painter.setRenderHint(QPainter::SmoothPixmapTransform, c.smooth);
+      painter.drawImage(c.place, drawn);
+    }
+    {
+      QPainter painter(&ours);
+      painter.setRenderHint(QPainter::SmoothPixmapTransform, c.smooth);
+      EXPECT_TRUE(DrawBlendPicture(painter, c.place, drawn, c.premultiplied));
+    }
+    EXPECT_EQ(ours, byQt) << c.width << "x" << c.height << " " << c.premultiplied << " " << c.smooth << " at "
+                          << c.place.x() << "," << c.place.y();
+  }
 }
 
 // Placed at a point of a painter that does not move gives the pixels of the painter moved there,
