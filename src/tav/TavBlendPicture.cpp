@@ -262,6 +262,22 @@ struct PageBits {
   QRect rect;
 };
 
+// height rows of runs from the picture's row `own` (its column sx on) onto the page's row `bits`,
+// width columns; rowRuns from the first row's on. The arithmetic chosen once for all the rows,
+// and the rows without runs passed over before anything of them is worked out.
+template <bool Widened>
+__attribute__((always_inline)) inline void blendRows(uchar* bits, qsizetype pageLine, const uchar* own,
+                                                     qsizetype ownLine, int sx, int width, int height,
+                                                     const int* rowRuns, const TavBlendPicture::Run* runs)
+{
+  for (int j = 0; j < height; ++j, bits += pageLine, own += ownLine) {
+    const int first = rowRuns[j], last = rowRuns[j + 1];
+    if (first == last) continue;
+    blendRow<Widened>(reinterpret_cast<quint16*>(bits), reinterpret_cast<const quint32*>(own) + sx, sx, width,
+                      runs + first, runs + last);
+  }
+}
+
 // source of the blend picture's own pixels (premultiplied) with its top left at page pixel (x, y), cut
 // to the page, over the image's runs; widened: in the smooth painter's arithmetic.
 // Where the processor has AVX2, a step in one of its registers (chosen once at start-up), else in
@@ -274,22 +290,15 @@ void blendOnto(const PageBits& page, int x, int y, const TavBlendPicture& blend,
   const QRect onPage = QRect(QPoint(x, y), source.size()) & page.rect;
   if (onPage.isEmpty()) return;
   const int sx = source.x() + onPage.x() - x, sy = source.y() + onPage.y() - y;
-  uchar* const bits = page.bits;
-  const qsizetype pageLine = page.line;
-  const uchar* const own = blend.ownBits;
-  const qsizetype ownLine = blend.ownLine;
-  const int width = onPage.width();
-  for (int j = 0; j < onPage.height(); ++j) {
-    quint16* d = reinterpret_cast<quint16*>(bits + (onPage.y() + j) * pageLine) + onPage.x();
-    const quint32* s = reinterpret_cast<const quint32*>(own + (sy + j) * ownLine) + sx;
-    const TavBlendPicture::Run* runs = blend.runs.data();
-    const TavBlendPicture::Run* first = runs + blend.rowRuns[size_t(sy + j)];
-    const TavBlendPicture::Run* last = runs + blend.rowRuns[size_t(sy + j) + 1];
-    if (widened)
-      blendRow<true>(d, s, sx, width, first, last);
-    else
-      blendRow<false>(d, s, sx, width, first, last);
-  }
+  uchar* const bits = page.bits + onPage.y() * page.line + onPage.x() * qsizetype(sizeof(quint16));
+  const uchar* const own = blend.ownBits + sy * blend.ownLine;
+  const int* const rowRuns = blend.rowRuns.data() + sy;
+  if (widened)
+    blendRows<true>(bits, page.line, own, blend.ownLine, sx, onPage.width(), onPage.height(), rowRuns,
+                    blend.runs.data());
+  else
+    blendRows<false>(bits, page.line, own, blend.ownLine, sx, onPage.width(), onPage.height(), rowRuns,
+                     blend.runs.data());
 }
 
 }  // namespace
