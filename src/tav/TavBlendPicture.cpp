@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <unordered_map>
 
 #include "TavPainterStateSaver.h"
@@ -475,7 +474,9 @@ void drawMoved(QPainter& painter, double dx, double dy, QPointF at, const QImage
   QImage* page = !blend->own.isNull() && (whole || !smooth) ? PlainPage(painter) : nullptr;
   // Qt's general path (a smooth painter's, an ARGB32 picture's) blends in eight bits a channel
   const bool widened = smooth || blend->general;
-  if (!source.isNull() || blend->parts.empty()) {
+  // the frame's own blend passes over the pixels of 0 by the runs: the whole picture in one pass,
+  // each row's runs walked once, not once for every part across that row
+  if (!source.isNull() || blend->parts.empty() || page != nullptr) {
     if (source.isNull()) source = picture.rect();
     if (page != nullptr && blend->image.rect().contains(source))
       blendOnto(PageBits(*page), px, py, *blend, source, widened);
@@ -484,13 +485,8 @@ void drawMoved(QPainter& painter, double dx, double dy, QPointF at, const QImage
     return;
   }
   const double x = double(px) - dx, y = double(py) - dy;
-  const std::optional<PageBits> bits = page != nullptr ? std::optional<PageBits>(*page) : std::nullopt;
-  for (const QRect& part : blend->parts) {
-    if (bits)
-      blendOnto(*bits, px + part.x(), py + part.y(), *blend, part, widened);
-    else
-      drawImage(QRectF(x + part.x(), y + part.y(), part.width(), part.height()), blend->image, QRectF(part));
-  }
+  for (const QRect& part : blend->parts)
+    drawImage(QRectF(x + part.x(), y + part.y(), part.width(), part.height()), blend->image, QRectF(part));
 }
 
 }  // namespace

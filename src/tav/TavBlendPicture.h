@@ -46,16 +46,17 @@ TavBlendPicturePtr BlendPictureOf(const QImage& picture, bool premultiplied);
 // the frame may then blend onto itself; null otherwise.
 QImage* PlainPage(QPainter& painter);
 
-// Draws source (a rectangle of picture; the whole, by its parts, when null) with its top left at
-// `at` as painter.drawImage(QRectF(at, source.size()), picture, source) does, through the blend
-// picture: the same pixels, but for the premultiplied copy of a picture of another format, which
-// may differ by a step or two a channel (Qt's direct blend rounds otherwise than its general
-// one). An ARGB32 picture drawn as it is keeps Qt's pixels, through its general path's
-// arithmetic. Under a turned painter, Qt's own drawing of the picture under the same transform
-// onto a transparent picture, kept (16 MB at most), blended in Qt's arithmetic: the same pixels.
-// False, and nothing drawn, where the painter does more than move or turn, or turns what the
-// frame leaves to Qt (an antialiased painter, a premultiplied picture on a painter that does not
-// sample smoothly, a picture the page's edge cuts): there the caller draws the picture itself.
+// Draws source (a rectangle of picture; the whole when null: Qt drawing it by its parts, the
+// frame's own blend by its runs) with its top left at `at` as painter.drawImage(QRectF(at,
+// source.size()), picture, source) does, through the blend picture: the same pixels, but for the
+// premultiplied copy of a picture of another format, which may differ by a step or two a channel
+// (Qt's direct blend rounds otherwise than its general one). An ARGB32 picture drawn as it is
+// keeps Qt's pixels, through its general path's arithmetic. Under a turned painter, Qt's own
+// drawing of the picture under the same transform onto a transparent picture, kept (16 MB at
+// most), blended in Qt's arithmetic: the same pixels. False, and nothing drawn, where the painter
+// does more than move or turn, or turns what the frame leaves to Qt (an antialiased painter, a
+// premultiplied picture on a painter that does not sample smoothly, a picture the page's edge
+// cuts): there the caller draws the picture itself.
 bool DrawBlendPicture(QPainter& painter, QPointF at, const QImage& picture, bool premultiplied,
                       QRect source = QRect());
 // What DrawBlendPicture(painter, at, picture, premultiplied) draws after painter.translate(place),
