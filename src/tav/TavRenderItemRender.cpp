@@ -368,7 +368,7 @@ struct ItemDrawing {
 
 }  // namespace
 
-bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, const TavPresentationPtr& presentation,
+bool TavRenderItem::Render(QPainter& painter, const QTransform& coordinateTransform, const TavPresentationPtr& presentation,
                            const TavRenderAssetsPtr& renderAssets, int maxLevel, double mapRotation,
                            const TavOverlapCheckCallbackPtr& overlapCheck)
 {
