@@ -3,6 +3,7 @@
 #include "TavCompositeTile.h"
 
 #include <QElapsedTimer>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <numeric>
@@ -38,16 +39,20 @@ bool inUnitSquare(double x, double y) { return 0 <= x && x <= 1 && 0 <= y && y <
 // the items themselves.
 class EncItemMerge {
  public:
-  // room for as many added items and the transforms of as many tiles
+  // room for as many added items from as many tiles
   EncItemMerge(TavRenderItemVector& list, size_t items, size_t tiles) : m_list(list), m_room(list.size() + items)
   {
-    m_transforms.reserve(tiles);
+    m_tiles.reserve(tiles);
   }
   EncItemMerge(const EncItemMerge&) = delete;
   EncItemMerge& operator=(const EncItemMerge&) = delete;
 
-  // The mapping of the next tile's items; kept until Place.
-  const QTransform* Mapping(const QTransform& transform) { return &m_transforms.emplace_back(transform); }
+  // The next tile's list and the mapping of its items, both held until Place; the mapping.
+  const QTransform* Tile(TavRenderItemVectorPtr items, const QTransform& mapping)
+  {
+    m_tiles.push_back({std::move(items), mapping});
+    return &m_tiles.back().mapping;
+  }
   // An item to be copied in, its places mapped by mapping (null: left as they are and shared).
   // first is its first place as it will be in the list.
   void Add(const TavRenderItem& item, const TavTilePointF& first, const QTransform* mapping)
@@ -55,21 +60,20 @@ class EncItemMerge {
     if (!m_tookHeld) takeHeld();
     TavRenderPosition at;
     at.location = first;
-    m_keys.push_back(TavRenderItem::ZOrderKey::Of(item, &at));
-    m_from.push_back({&item, mapping});
+    m_entries.push_back({TavRenderItem::ZOrderKey::Of(item, &at), &item, mapping});
     m_order.push_back(m_order.size());
   }
   // The list as it stands with the items added since the last sort.
   void Sort()
   {
     std::stable_sort(m_order.begin(), m_order.end(), [this](size_t a, size_t b) {
-      return TavRenderItem::ZOrderKey::Less(m_keys[a], m_keys[b]);
+      return TavRenderItem::ZOrderKey::Less(m_entries[a].key, m_entries[b].key);
     });
   }
   // The items in their places: those the list held moved, the added ones copied.
   void Place()
   {
-    if (m_from.empty()) return;
+    if (m_entries.size() == m_held) return;
     TavRenderItemVector placed;
     placed.reserve(m_order.size());
     for (const size_t k : m_order) {
@@ -77,7 +81,7 @@ class EncItemMerge {
         placed.push_back(std::move(m_list[k]));
         continue;
       }
-      const From& from = m_from[k - m_held];
+      const Entry& from = m_entries[k];
       if (from.mapping != nullptr) placed.emplace_back(*from.item).AdjustRenderPositions(*from.mapping);
       else placed.emplace_back(*from.item, TavRenderItem::SharePositions{});
     }
@@ -85,18 +89,23 @@ class EncItemMerge {
   }
 
  private:
-  struct From {
+  // an item of the list in the making: its key, where it comes from and how it is mapped
+  struct Entry {
+    TavRenderItem::ZOrderKey key;
     const TavRenderItem* item;
     const QTransform* mapping;
+  };
+  struct SourceTile {
+    TavRenderItemVectorPtr items;
+    QTransform mapping;
   };
   void takeHeld()
   {
     m_tookHeld = true;
     m_held = m_list.size();
-    m_keys.reserve(m_room);
-    m_from.reserve(m_room - m_held);
+    m_entries.reserve(m_room);
     m_order.reserve(m_room);
-    for (const TavRenderItem& item : m_list) m_keys.push_back(TavRenderItem::ZOrderKey::Of(item));
+    for (const TavRenderItem& item : m_list) m_entries.push_back({TavRenderItem::ZOrderKey::Of(item), &item, nullptr});
     m_order.resize(m_held);
     std::iota(m_order.begin(), m_order.end(), size_t(0));
   }
@@ -105,20 +114,19 @@ class EncItemMerge {
   size_t m_room;
   bool m_tookHeld = false;
   size_t m_held = 0;
-  std::vector<TavRenderItem::ZOrderKey> m_keys;  // of the held items, then of the added
-  std::vector<From> m_from;                      // of the added
-  std::vector<size_t> m_order;                   // the list's order, by index into m_keys
-  std::vector<QTransform> m_transforms;
+  std::vector<Entry> m_entries;  // the held items, then the added
+  std::vector<size_t> m_order;   // the list's order, by index into m_entries
+  QVarLengthArray<SourceTile, 4> m_tiles;  // reserved once: the mappings stay where they are
 };
 
 // The first count of the render tile's ENC items, with all their positions, also those outside
-// the target tile; the list they are in, which the merge points into until it places them.
-TavRenderItemVectorPtr appendEncItems(EncItemMerge& merge, const TavRenderTile& renderTile, size_t count)
+// the target tile.
+void appendEncItems(EncItemMerge& merge, const TavRenderTile& renderTile, size_t count)
 {
   const TavRenderItemVectorPtr items = renderTile.tile()->GetEncRenderItems();
-  if (items.isNull()) return items;
+  if (items.isNull()) return;
   bool appended = false;
-  const QTransform* const mapping = merge.Mapping(renderTile.transform());
+  const QTransform* const mapping = merge.Tile(items, renderTile.transform());
   for (size_t i = 0; i < count && i < items->size(); ++i) {
     const TavRenderItem& item = (*items)[i];
     // taken only when one of its places, mapped as AdjustRenderPositions maps it, falls inside
@@ -141,7 +149,6 @@ TavRenderItemVectorPtr appendEncItems(EncItemMerge& merge, const TavRenderTile& 
   }
   // a stable sort: the ordering is not a strict weak order over every set of items
   if (appended) merge.Sort();
-  return items;
 }
 
 }  // namespace
@@ -398,10 +405,7 @@ void TavCompositeTile::PreRender(const TavTileId& targetTileId, double scaleFact
     total += counts.back();
   }
   EncItemMerge merge(*m_renderItems, total, m_renderTiles.size());
-  std::vector<TavRenderItemVectorPtr> lists;  // held until the items are placed
-  lists.reserve(m_renderTiles.size());
-  for (size_t i = 0; i < m_renderTiles.size(); ++i)
-    lists.push_back(appendEncItems(merge, m_renderTiles[i], counts[i]));
+  for (size_t i = 0; i < m_renderTiles.size(); ++i) appendEncItems(merge, m_renderTiles[i], counts[i]);
   merge.Place();
 }
 
