@@ -3,6 +3,7 @@
 #include "TavCompositeTile.h"
 
 #include <QElapsedTimer>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <numeric>
@@ -29,35 +30,127 @@ TavFilePtr liveFile(const QWeakPointer<TavFile>& file)
 
 bool inUnitSquare(double x, double y) { return 0 <= x && x <= 1 && 0 <= y && y <= 1; }
 
-// The order std::stable_sort gives the items, found by sorting their indices over the items'
-// keys (the same comparisons in the same sequence): moving whole items about, and following each
-// to its positions at every comparison, cost more than the comparisons. The items then take
-// their places in the list itself, cycle by cycle: a second list of them was one more
-// allocation of the whole list, and with it a fresh mapping of its pages.
-void stableSortByZOrder(TavRenderItemVector& items)
-{
-  std::vector<TavRenderItem::ZOrderKey> keys;
-  keys.reserve(items.size());
-  for (const TavRenderItem& item : items) keys.push_back(TavRenderItem::ZOrderKey::Of(item));
-  std::vector<size_t> order(items.size());
-  std::iota(order.begin(), order.end(), size_t(0));
-  std::stable_sort(order.begin(), order.end(),
-                   [&keys](size_t a, size_t b) { return TavRenderItem::ZOrderKey::Less(keys[a], keys[b]); });
-  // place i takes the item at order[i]; a place once filled is marked by order[i] == i
-  for (size_t start = 0; start < order.size(); ++start) {
-    if (order[start] == start) continue;
-    TavRenderItem held = std::move(items[start]);
-    size_t at = start;
-    while (order[at] != start) {
-      const size_t from = order[at];
-      items[at] = std::move(items[from]);
-      order[at] = at;
-      at = from;
-    }
-    items[at] = std::move(held);
-    order[at] = at;
+// The composite's list merged with the ENC items of its render tiles, one tile after another,
+// each tile's items sorted into the list as std::stable_sort would sort the list with them
+// appended. The sorts order small entries (an item's key and where it comes from), and each item
+// is then copied once from its source tile straight into its place: copying the items into the
+// list, then moving them about into their order, cost more than the sorts. The order is that
+// of sorting indices over the items' keys, the same comparisons in the same sequence as sorting
+// the items themselves.
+class EncItemMerge {
+ public:
+  // room for as many added items from as many tiles
+  EncItemMerge(TavRenderItemVector& list, size_t items, size_t tiles) : m_list(list), m_room(list.size() + items)
+  {
+    m_tiles.reserve(tiles);
   }
+  EncItemMerge(const EncItemMerge&) = delete;
+  EncItemMerge& operator=(const EncItemMerge&) = delete;
+
+  // The next tile's list and the mapping of its items, both held until Place; the mapping.
+  const QTransform* Tile(TavRenderItemVectorPtr items, const QTransform& mapping)
+  {
+    m_tiles.push_back({std::move(items), mapping});
+    return &m_tiles.back().mapping;
+  }
+  // An item to be copied in, its places mapped by mapping (null: left as they are and shared).
+  // first is its first place as it will be in the list.
+  void Add(const TavRenderItem& item, const TavTilePointF& first, const QTransform* mapping)
+  {
+    if (!m_tookHeld) takeHeld();
+    TavRenderPosition at;
+    at.location = first;
+    m_entries.push_back({TavRenderItem::ZOrderKey::Of(item, &at), &item, mapping});
+    m_order.push_back(m_order.size());
+  }
+  // The list as it stands with the items added since the last sort.
+  void Sort()
+  {
+    std::stable_sort(m_order.begin(), m_order.end(), [this](size_t a, size_t b) {
+      return TavRenderItem::ZOrderKey::Less(m_entries[a].key, m_entries[b].key);
+    });
+  }
+  // The items in their places: those the list held moved, the added ones copied.
+  void Place()
+  {
+    if (m_entries.size() == m_held) return;
+    TavRenderItemVector placed;
+    placed.reserve(m_order.size());
+    for (const size_t k : m_order) {
+      if (k < m_held) {
+        placed.push_back(std::move(m_list[k]));
+        continue;
+      }
+      const Entry& from = m_entries[k];
+      if (from.mapping != nullptr) placed.emplace_back(*from.item).AdjustRenderPositions(*from.mapping);
+      else placed.emplace_back(*from.item, TavRenderItem::SharePositions{});
+    }
+    m_list.swap(placed);
+  }
+
+ private:
+  // an item of the list in the making: its key, where it comes from and how it is mapped
+  struct Entry {
+    TavRenderItem::ZOrderKey key;
+    const TavRenderItem* item;
+    const QTransform* mapping;
+  };
+  struct SourceTile {
+    TavRenderItemVectorPtr items;
+    QTransform mapping;
+  };
+  void takeHeld()
+  {
+    m_tookHeld = true;
+    m_held = m_list.size();
+    m_entries.reserve(m_room);
+    m_order.reserve(m_room);
+    for (const TavRenderItem& item : m_list) m_entries.push_back({TavRenderItem::ZOrderKey::Of(item), &item, nullptr});
+    m_order.resize(m_held);
+    std::iota(m_order.begin(), m_order.end(), size_t(0));
+  }
+
+  TavRenderItemVector& m_list;
+  size_t m_room;
+  bool m_tookHeld = false;
+  size_t m_held = 0;
+  std::vector<Entry> m_entries;  // the held items, then the added
+  std::vector<size_t> m_order;   // the list's order, by index into m_entries
+  QVarLengthArray<SourceTile, 4> m_tiles;  // reserved once: the mappings stay where they are
+};
+
+// The first count of the render tile's ENC items, with all their positions, also those outside
+// the target tile.
+void appendEncItems(EncItemMerge& merge, const TavRenderTile& renderTile, size_t count)
+{
+  const TavRenderItemVectorPtr items = renderTile.tile()->GetEncRenderItems();
+  if (items.isNull()) return;
+  bool appended = false;
+  const QTransform* const mapping = merge.Tile(items, renderTile.transform());
+  for (size_t i = 0; i < count && i < items->size(); ++i) {
+    const TavRenderItem& item = (*items)[i];
+    // taken only when one of its places, mapped as AdjustRenderPositions maps it, falls inside
+    // the tile; an item whose places the mapping leaves as they are (the tile's own level)
+    // shares its list, which neither tile changes once pre-rendered
+    bool onTile = false, moved = false;
+    const TavRenderPositionVector& places = item.RenderPositions();
+    TavTilePointF first{0.0, 0.0};
+    for (qsizetype k = 0; k < places.size(); ++k) {
+      TavRenderPosition p = places[k];
+      const TavTilePointF before = p.location;
+      p.AdjustLocation(*mapping);
+      if (k == 0) first = p.location;
+      onTile = onTile || p.isOnTile();
+      moved = moved || !(p.location.x == before.x && p.location.y == before.y);
+    }
+    if (!onTile) continue;
+    merge.Add(item, first, moved ? mapping : nullptr);
+    appended = true;
+  }
+  // a stable sort: the ordering is not a strict weak order over every set of items
+  if (appended) merge.Sort();
 }
+
 }  // namespace
 
 // What one Load gathers; kept by the tile only when the load completes.
@@ -296,51 +389,24 @@ void TavCompositeTile::Render(QPainter& painter, double scaleFactor, const TavTi
   if (!m_tavSettings.isNull() && m_tavSettings->drawBoundaryPen()) renderTileBoundary(painter, scaleFactor);
 }
 
-// Every render tile is pre-rendered before any items are taken, so that the list is reserved
-// once for them all; each takes the ENC items its tile held after its own pre-render (a tile
-// only ever adds items), as it would have taken them right after it.
+// Every render tile is pre-rendered before any items are taken; each takes the ENC items its
+// tile held after its own pre-render (a tile only ever adds items), as it would have taken them
+// right after it.
 void TavCompositeTile::PreRender(const TavTileId& targetTileId, double scaleFactor)
 {
   if (!m_loaded) Load(TavTileOptions(TavTileOptions_RenderItems | TavTileOptions_FilterObjects));
   std::vector<size_t> counts;
   counts.reserve(m_renderTiles.size());
-  size_t total = m_renderItems->size();
+  size_t total = 0;
   for (const TavRenderTile& renderTile : m_renderTiles) {
     renderTile.tile()->PreRender(targetTileId, scaleFactor);
     const TavRenderItemVectorPtr items = renderTile.tile()->GetEncRenderItems();
     counts.push_back(items.isNull() ? 0 : items->size());
     total += counts.back();
   }
-  m_renderItems->reserve(total);
-  for (size_t i = 0; i < m_renderTiles.size(); ++i) appendEncItems(m_renderTiles[i], counts[i]);
-}
-
-// ENC items keep all their positions, also those outside the target tile.
-void TavCompositeTile::appendEncItems(const TavRenderTile& renderTile, size_t count)
-{
-  const TavRenderItemVectorPtr items = renderTile.tile()->GetEncRenderItems();
-  if (items.isNull()) return;
-  bool appended = false;
-  const QTransform& transform = renderTile.transform();
-  for (size_t i = 0; i < count && i < items->size(); ++i) {
-    const TavRenderItem& item = (*items)[i];
-    // copied only when one of its places, mapped as AdjustRenderPositions maps it, falls inside
-    // the tile; an item whose places the mapping leaves as they are (the tile's own level)
-    // shares its list, which neither tile changes once pre-rendered
-    bool onTile = false, moved = false;
-    for (TavRenderPosition p : item.RenderPositions()) {
-      const TavTilePointF before = p.location;
-      p.AdjustLocation(transform);
-      onTile = onTile || p.isOnTile();
-      moved = moved || !(p.location.x == before.x && p.location.y == before.y);
-    }
-    if (!onTile) continue;
-    if (moved) m_renderItems->emplace_back(item).AdjustRenderPositions(transform);
-    else m_renderItems->emplace_back(item, TavRenderItem::SharePositions{});
-    appended = true;
-  }
-  // a stable sort: the ordering is not a strict weak order over every set of items
-  if (appended) stableSortByZOrder(*m_renderItems);
+  EncItemMerge merge(*m_renderItems, total, m_renderTiles.size());
+  for (size_t i = 0; i < m_renderTiles.size(); ++i) appendEncItems(merge, m_renderTiles[i], counts[i]);
+  merge.Place();
 }
 
 TavRenderItemVectorPtr TavCompositeTile::GetRenderItems()

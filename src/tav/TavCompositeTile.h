@@ -73,8 +73,6 @@ class TavCompositeTile : public TavBaseVectorTile {
   void adjustRenderItemPositions(const TavTilePtr& tile, const TileIdPtr& sourceTileId, TavRenderItemVector& into);
   static void generateZOrderTileMap(const TavTilePtr& tile, std::map<float, std::vector<TavTilePtr>>& into);
   void keep(Gathered& gathered);
-  // The first count of the render tile's ENC items.
-  void appendEncItems(const TavRenderTile& renderTile, size_t count);
 
   QWeakPointer<TavCompositeTile> m_self;
   TavRenderAssetsMapPtr m_renderAssetsMap;

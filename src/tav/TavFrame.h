@@ -234,10 +234,12 @@ class TavFrame {
   void forgetFrame();
   void recordTileDrawn(const TileIdPtr& tileId, const TavFrameTilePtr& frameTile, TavRenderItemVectorPtr items);
   void drawTimingOverlay(QPainter& painter, const TavTileId& tile, bool compositeCount);
-  // An item with its file, presentation and render assets as the caller found them.
+  // An item with its file, presentation and render assets as the caller found them, at the
+  // view's level and rotation as the caller took them once for all its items; check: only
+  // where the item needs drawing at that level.
   void drawRenderItem(QPainter& painter, TavRenderItem& item, const TavFilePtr& file,
-                      const TavPresentationPtr& presentation, const TavRenderAssetsPtr& assets,
-                      const TavViewOptionsPtr& viewOptions, const QTransform& transform,
+                      const TavPresentationPtr& presentation, const TavRenderAssetsPtr& assets, bool check,
+                      int maxLevel, double mapRotation, const QTransform& transform,
                       const TavOverlapCheckCallbackPtr& checker);
   TavQImagePtr getTextImage(TavRenderItem& renderItem, double scaleFactor);
   double textScaleFactor(const TavPresentationPtr& presentation, const TavRenderAssetsPtr& assets) const;

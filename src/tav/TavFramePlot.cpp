@@ -109,8 +109,8 @@ TavRenderItemVectorPtr TavFrame::plotTextItems(QPainter& painter, TileIdPtr tile
     if (!isAngledText(item, presentation)) continue;
     // a composite tile's items come from the files of its layers
     if (!assets.isNull() && findDrawing(drawing, item.m_tavFile, assetsOf))
-      drawRenderItem(painter, item, drawing.file, drawing.presentation, drawing.assets, {}, coordinateTransform,
-                     checker);
+      drawRenderItem(painter, item, drawing.file, drawing.presentation, drawing.assets, false, maxLevel, 0.0,
+                     coordinateTransform, checker);
     item.m_render = false;
   }
   painter.restore();
@@ -119,18 +119,17 @@ TavRenderItemVectorPtr TavFrame::plotTextItems(QPainter& painter, TileIdPtr tile
 
 // The item's own drawing; a failure is logged once for the item and the others drawn.
 void TavFrame::drawRenderItem(QPainter& painter, TavRenderItem& item, const TavFilePtr& file,
-                              const TavPresentationPtr& presentation, const TavRenderAssetsPtr& assets,
-                              const TavViewOptionsPtr& viewOptions, const QTransform& transform,
+                              const TavPresentationPtr& presentation, const TavRenderAssetsPtr& assets, bool check,
+                              int maxLevel, double mapRotation, const QTransform& transform,
                               const TavOverlapCheckCallbackPtr& checker)
 {
   if (file.isNull() || assets.isNull() || item.RenderPositionCount() == 0) return;
   try {
     // The frame's pass draws only what needs drawing; the tile pass has chosen its texts.
-    if (!viewOptions.isNull() && !item.NeedsRendering(viewOptions, m_view)) return;
+    if (check && !item.NeedsRendering(maxLevel)) return;
     // no whole save and restore around the item: Render changes the painter only at its places,
     // each under a saver of the transform, pen, brush, font and hints, and a clip under its own
-    item.Render(painter, transform, presentation, assets, m_view->MaxLevel(),
-                viewOptions.isNull() ? 0.0 : m_view->GetRotation(), checker);
+    item.Render(painter, transform, presentation, assets, maxLevel, mapRotation, checker);
   } catch (const std::exception& e) {
     if (!m_failedItems.contains(item.GetUniqueId())) {
       m_failedItems.insert(item.GetUniqueId());
@@ -139,7 +138,7 @@ void TavFrame::drawRenderItem(QPainter& painter, TavRenderItem& item, const TavF
   }
 }
 
-void TavFrame::RenderRenderItems(QPainter& painter, TavViewOptionsPtr viewOptions, const QVector<TavTilePtr>& tiles,
+void TavFrame::RenderRenderItems(QPainter& painter, TavViewOptionsPtr, const QVector<TavTilePtr>& tiles,
                                  QUuid)
 {
   try {
@@ -147,6 +146,7 @@ void TavFrame::RenderRenderItems(QPainter& painter, TavViewOptionsPtr viewOption
     float zOrder = -100.0f;
     bool first = true;
     const double rotation = m_view->GetRotation();
+    const int maxLevel = m_view->MaxLevel();
     for (const TavTilePtr& tile : tiles) {
       if (tile.isNull()) continue;
       const TavRenderItemVectorPtr items = tile->GetRenderItems();
@@ -164,8 +164,6 @@ void TavFrame::RenderRenderItems(QPainter& painter, TavViewOptionsPtr viewOption
     float nextZOrder = zOrder;
     FileDrawing drawing;
     const auto assetsOf = [this](const TavFilePtr& f) { return GetRenderAssets(f); };
-    // NeedsRendering reads no option: one set for every item where the caller gave none
-    const TavViewOptionsPtr itemOptions = viewOptions.isNull() ? TavViewOptionsPtr::create() : viewOptions;
     size_t i = runs.empty() ? 0 : runs.size() - 1;
     while (!runs.empty()) {
       TileRun& run = runs[i];
@@ -200,8 +198,8 @@ void TavFrame::RenderRenderItems(QPainter& painter, TavViewOptionsPtr viewOption
           continue;
         }
         if (!item.IsAngledText(drawing.presentation))
-          drawRenderItem(painter, item, drawing.file, drawing.presentation, drawing.assets, itemOptions, run.transform,
-                         run.aligned);
+          drawRenderItem(painter, item, drawing.file, drawing.presentation, drawing.assets, true, maxLevel, rotation,
+                         run.transform, run.aligned);
         ++run.next;
       }
       if (run.next >= items.size()) runs.erase(runs.begin() + std::ptrdiff_t(i));

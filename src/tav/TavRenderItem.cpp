@@ -294,20 +294,6 @@ bool TavRenderItem::NeedsRendering(int maxLevel) const
   return hasContent();
 }
 
-void TavRenderItem::Prefetch(bool near) const
-{
-  if (!near) {
-    __builtin_prefetch(m_positions.get());
-    if (m_hasImage) __builtin_prefetch(m_renderImageInfo.data());
-    if (m_hasEncText) __builtin_prefetch(m_renderTextInfo.data());
-    return;
-  }
-  if (const TavRenderPositionVector* positions = m_positions.get(); positions != nullptr)
-    __builtin_prefetch(positions->data());
-  if (m_hasImage && !m_renderImageInfo.isNull()) __builtin_prefetch(m_renderImageInfo->m_image.data());
-  if (m_hasEncText && !m_renderTextInfo.isNull()) __builtin_prefetch(m_renderTextInfo->m_text.constData());
-}
-
 bool TavRenderItem::hasContent() const
 {
   if (m_hasText || m_hasIcon || m_tideStationId >= 0 || m_svgSymbolIndex >= 0 || !m_vectorSymbolName.isEmpty() ||

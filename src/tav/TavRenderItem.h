@@ -439,8 +439,20 @@ class TavRenderItem : public RenderItemBase {
   // it is drawn: not near, the records the item points to (its positions, picture and text
   // placement), reading only the item's own pointers; near, some items later, what those records
   // point to (the positions themselves, the picture, the text's characters), reading the records'
-  // pointers, by then in the caches. Changes nothing.
-  void Prefetch(bool near) const;
+  // pointers, by then in the caches. Changes nothing. Inline: the frame asks it twice an item.
+  void Prefetch(bool near) const
+  {
+    if (!near) {
+      __builtin_prefetch(m_positions.get());
+      if (m_hasImage) __builtin_prefetch(m_renderImageInfo.data());
+      if (m_hasEncText) __builtin_prefetch(m_renderTextInfo.data());
+      return;
+    }
+    if (const TavRenderPositionVector* positions = m_positions.get(); positions != nullptr)
+      __builtin_prefetch(positions->data());
+    if (m_hasImage && !m_renderImageInfo.isNull()) __builtin_prefetch(m_renderImageInfo->m_image.data());
+    if (m_hasEncText && !m_renderTextInfo.isNull()) __builtin_prefetch(m_renderTextInfo->m_text.constData());
+  }
   // Something to draw: text, icon, station, SVG or vector symbol, depth or picture, else S-52 text.
   bool hasContent() const;
   // The scale Render draws the item at: the text scale for labels, links and depths (1 under a
@@ -490,7 +502,7 @@ class TavRenderItem : public RenderItemBase {
   // ---- drawing ----
   // The item at each position: picture, station figure, icon or SVG symbol, then its depth or
   // its label, the label tested against overlapCheck (may be null). Always false.
-  bool Render(QPainter& painter, QTransform coordinateTransform, const TavPresentationPtr& presentation,
+  bool Render(QPainter& painter, const QTransform& coordinateTransform, const TavPresentationPtr& presentation,
               const TavRenderAssetsPtr& renderAssets, int maxLevel, double mapRotation,
               const TavOverlapCheckCallbackPtr& overlapCheck);
   // Baseline start at anchorLocation - offset; TavException "Font is missing" without a font.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "TavBlendPicture.h"
 #include "TavException.h"
@@ -88,7 +89,7 @@ double pictureReach(const RenderImageInfo& info)
       std::max({std::abs(double(info.x())), std::abs(double(info.x()) + info.width()), double(own.width())});
   const double dy =
       std::max({std::abs(double(info.y())), std::abs(double(info.y()) + info.height()), double(own.height())});
-  return std::hypot(dx, dy) + 2.0;
+  return std::sqrt(dx * dx + dy * dy) + 2.0;
 }
 
 // Whether everything drawn within reach of at misses the painter's device, so that Qt would
@@ -116,7 +117,9 @@ bool missesDevice(const QPainter& painter, QPointF at, double reach)
 // The distance from the origin of the rectangle's farthest corner.
 double farthestCorner(const QRectF& r)
 {
-  return std::hypot(std::max(std::abs(r.left()), std::abs(r.right())), std::max(std::abs(r.top()), std::abs(r.bottom())));
+  const double dx = std::max(std::abs(r.left()), std::abs(r.right()));
+  const double dy = std::max(std::abs(r.top()), std::abs(r.bottom()));
+  return std::sqrt(dx * dx + dy * dy);
 }
 
 }  // namespace
@@ -175,15 +178,11 @@ std::shared_ptr<const TavRenderItem::EncTextMeasure> TavRenderItem::SharedMeasur
 {
   constexpr qsizetype MostMeasures = 4096;
   thread_local QHash<const RenderTextInfo*, std::shared_ptr<const EncTextMeasure>> measures;
-  const auto found = measures.find(info.data());
-  if (found != measures.end() && (*found)->Measured(info, font, dpi)) return *found;
+  const auto found = measures.constFind(info.data());
+  if (found != measures.constEnd() && (*found)->Measured(info, font, dpi)) return *found;
   std::shared_ptr<const EncTextMeasure> made = std::make_shared<const EncTextMeasure>(measure());
-  if (found != measures.end()) {
-    *found = made;
-  } else {
-    if (measures.size() >= MostMeasures) measures.clear();
-    measures.insert(info.data(), made);
-  }
+  if (found == measures.constEnd() && measures.size() >= MostMeasures) measures.clear();
+  measures.insert(info.data(), made);
   return made;
 }
 
@@ -369,7 +368,7 @@ struct ItemDrawing {
 
 }  // namespace
 
-bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, const TavPresentationPtr& presentation,
+bool TavRenderItem::Render(QPainter& painter, const QTransform& coordinateTransform, const TavPresentationPtr& presentation,
                            const TavRenderAssetsPtr& renderAssets, int maxLevel, double mapRotation,
                            const TavOverlapCheckCallbackPtr& overlapCheck)
 {
@@ -472,8 +471,13 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
                                                   d.icon->height())) + 2.0);
   }
   bool depthDrawn = false;
-  // the places start from the painter's transform as it is now: each puts it back
-  const bool unmoved = painter.transform().type() == QTransform::TxNone;
+  // the places start from the painter's transform as it is now (each puts it back): whether it
+  // has none, asked where a place needs to know
+  std::optional<bool> unmoved;
+  const auto painterUnmoved = [&] {
+    if (!unmoved) unmoved = painter.transform().type() == QTransform::TxNone;
+    return *unmoved;
+  };
 
   for (const TavRenderPosition& position : *m_positions) {
     const double x = position.location.x, y = position.location.y;
@@ -513,7 +517,7 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
       continue;
     // a place of upright pictures alone on a painter without a transform: the pictures are placed
     // there without the painter being moved and moved back, but where Qt draws them
-    if (!drawText && m_tideStationId < 0 && !d.drawDepth && rotation == 0.0f && unmoved &&
+    if (!drawText && m_tideStationId < 0 && !d.drawDepth && rotation == 0.0f && painterUnmoved() &&
         (!d.drawImage || !m_renderImageInfo->hasRotation())) {
       if (d.drawImage) renderImageAt(painter, p);
       if (drawIcon) {
@@ -535,8 +539,15 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
       saved.emplace(painter);
     else
       moved.emplace(painter);
-    painter.translate(p);
-    if (rotation != 0.0f) painter.rotate(double(rotation) * 180.0 / M_PI);
+    if (rotation == 0.0f) {
+      painter.translate(p);
+    } else {
+      // moved and turned in one setting of the transform, as translate and rotate would make it
+      QTransform placed = painter.worldTransform();
+      placed.translate(p.x(), p.y());
+      placed.rotate(double(rotation) * 180.0 / M_PI);
+      painter.setWorldTransform(placed);
+    }
     if (d.drawImage) RenderImage(painter, QPointF(0, 0));
     if (m_tideStationId >= 0) renderStationAt(painter, presentation, renderAssets, d.scale, maxLevel, mapRotation);
     if (drawIcon) {

@@ -3,6 +3,7 @@
 // failures and retries, and a whole view drawn target tile by target tile (golden picture).
 #include <QDir>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "TavChartStore.h"
@@ -214,6 +215,49 @@ TEST_F(CompositeTileTest, EachRenderTileTakesTheEncItemsOfItsOwnPreRender)
   EXPECT_EQ((*items)[0].GetzOrder(), 8.0f);
   EXPECT_EQ((*items)[1].GetzOrder(), 9.0f);
   EXPECT_EQ((*items)[2].GetzOrder(), 9.0f);
+}
+
+// The merged list is the one std::stable_sort gives the held items with each tile's ENC items
+// appended, tile after tile, also where the order is no strict weak order (equal y at other x
+// between items of other render orders), and each item keeps its own places.
+TEST_F(CompositeTileTest, EncItemsMergeAsAStableSortOfEachTileAppended)
+{
+  const TavTileId target(2, 1, 2), coarser = TavTileId::Root();
+  const QSharedPointer<FakeTile> own = Fake("A"), parent = Fake("B");
+  own->items.reset(new TavRenderItemVector{Item(3, {{0.5, 0.5}}), Item(1, {{0.25, 0.5}}, 3)});
+  own->encItems.reset(new TavRenderItemVector{Item(2, {{0.75, 0.5}}, 1), Item(2, {{0.25, 0.5}}, 0),
+                                              Item(2, {{0.75, 0.5}}, 1), Item(2, {{0.75, 0.5}}, 0),
+                                              Item(1, {{1.5, 1.5}})});
+  // mapped into the target: (0.5625, 0.375) to (0.25, 0.5)
+  parent->encItems.reset(new TavRenderItemVector{Item(2, {{0.5625, 0.375}}, 1), Item(1, {{0.1, 0.1}}),
+                                                 Item(1, {{0.5625, 0.375}, {0.9, 0.9}})});
+  const TavCompositeTilePtr tile =
+      TavCompositeTile::Create({Holding(target, target, own), Holding(coarser, target, parent)}, assets, 0, true);
+  tile->PreRender(target, 1.0);
+
+  TavRenderItemVector expected(*own->items);
+  const auto append = [&expected](const TavRenderItemVector& items, const QTransform& mapping) {
+    const size_t before = expected.size();
+    for (const TavRenderItem& item : items) {
+      TavRenderItem copy(item);
+      copy.AdjustRenderPositions(mapping);
+      bool onTile = false;
+      for (const TavRenderPosition& p : copy.RenderPositions()) onTile = onTile || p.isOnTile();
+      if (onTile) expected.push_back(copy);
+    }
+    // a sort again of a list sorted already may change it
+    if (expected.size() > before) std::stable_sort(expected.begin(), expected.end(), TavRenderItem::SortByZOrder);
+  };
+  append(*own->encItems, QTransform());
+  append(*parent->encItems, coarser.GetTransform(target));
+  const TavRenderItemVectorPtr items = tile->GetRenderItems();
+  ASSERT_EQ(items->size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ((*items)[i].GetUniqueId(), expected[i].GetUniqueId()) << i;
+    ExpectPositions(Positions((*items)[i]), Positions(expected[i]));
+  }
+  EXPECT_EQ(items->size(), 8u) << "all but those wholly outside";
+  ExpectPositions(Positions(parent->encItems->back()), {{0.5625, 0.375}, {0.9, 0.9}});
 }
 
 TEST_F(CompositeTileTest, TheLevelFormInterleavesTilesByZOrder)
