@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include <QVarLengthArray>
-
 #include "TavAttribute.h"
 #include "TavAttributeFactory.h"
 #include "TavEncAttribute.h"
@@ -38,7 +36,7 @@ const TavViewOptions& DefaultViewOptions()
 
 }  // namespace
 
-TavFeature::TavFeature(Key, TavFeatureSourcesPtr sources, int definition, const byte* values)
+TavFeature::TavFeature(Key, TavFeatureSourcesPtr sources, int definition, ReadValues read, const void* source)
     : m_sources(std::move(sources)),
       m_definition(m_sources->definition(definition)),
       m_pointDefinitionIndex(m_definition->pointDefinitionIndex()),
@@ -46,16 +44,13 @@ TavFeature::TavFeature(Key, TavFeatureSourcesPtr sources, int definition, const 
       m_areaDefinitionIndex(m_definition->areaDefinitionIndex()),
       m_encObjl(isEncType() ? TavEncObjl(sourceId()) : TavEncObjl_UNKNOWN)
 {
-  if (values != nullptr) {
-    const UInt32 bytes = m_definition->valueBytes();
-    byte* kept = m_inlineValues;
-    if (bytes > InlineValueBytes) {
-      m_heapValues.reset(new byte[bytes]);
-      kept = m_heapValues.get();
-    }
-    std::copy_n(values, bytes, kept);
-    m_values = kept;
+  const UInt32 bytes = m_definition->valueBytes();
+  byte* room = m_inlineValues;
+  if (bytes > InlineValueBytes) {
+    m_heapValues.reset(new byte[bytes]);
+    room = m_heapValues.get();
   }
+  if (read(source, *m_definition, room)) m_values = room;
   takeAttributes();
 }
 
@@ -85,12 +80,18 @@ TavFeatureSourcesPtr TavFeature::OwnSources(TavFeatureDefinitionPtr definition, 
 }
 
 template <typename Read>
+TavFeature::ReadValues TavFeature::Reader()
+{
+  return [](const void* source, TavFeatureDefinition& definition, byte* values) {
+    return (*static_cast<const Read*>(source))(definition, values);
+  };
+}
+
+template <typename Read>
 TavFeaturePtr TavFeature::Make(TavFeatureSourcesPtr sources, int definition, const TavArenaPtr& pool, Read read)
 {
-  TavFeatureDefinition& d = *sources->definition(definition);
-  QVarLengthArray<byte, 256> values(qsizetype(d.valueBytes()));
-  const bool done = read(d, values.data());
-  return TavMakeShared<TavFeature>(pool, Key(), std::move(sources), definition, done ? values.data() : nullptr);
+  return TavMakeShared<TavFeature>(pool, Key(), std::move(sources), definition, Reader<Read>(),
+                                   static_cast<const void*>(&read));
 }
 
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, QDataStream& attributeStream,
@@ -118,19 +119,17 @@ TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const byte*
 TavFeaturePtr TavFeature::Create(const TavFeatureSourcesPtr& sources, int definition, QDataStream& attributeStream,
                                  const TavArenaPtr& pool)
 {
-  TavFeatureDefinition& d = *sources->definition(definition);
-  QVarLengthArray<byte, 256> values(qsizetype(d.valueBytes()));
-  const bool read = d.readValues(attributeStream, values.data());
-  return TavMakeShared<TavFeature>(pool, Key(), sources, definition, read ? values.data() : nullptr);
+  const auto read = [&](TavFeatureDefinition& d, byte* values) { return d.readValues(attributeStream, values); };
+  return TavMakeShared<TavFeature>(pool, Key(), sources, definition, Reader<decltype(read)>(),
+                                   static_cast<const void*>(&read));
 }
 
 TavFeaturePtr TavFeature::Create(const TavFeatureSourcesPtr& sources, int definition, const byte* attributeData,
                                  qint64 size, const TavArenaPtr& pool)
 {
-  TavFeatureDefinition& d = *sources->definition(definition);
-  QVarLengthArray<byte, 256> values(qsizetype(d.valueBytes()));
-  const bool read = d.readValues(attributeData, size, values.data());
-  return TavMakeShared<TavFeature>(pool, Key(), sources, definition, read ? values.data() : nullptr);
+  const auto read = [&](TavFeatureDefinition& d, byte* values) { return d.readValues(attributeData, size, values); };
+  return TavMakeShared<TavFeature>(pool, Key(), sources, definition, Reader<decltype(read)>(),
+                                   static_cast<const void*>(&read));
 }
 
 void TavFeature::takeAttributes()

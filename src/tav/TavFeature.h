@@ -74,8 +74,11 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
     friend class TavFeature;
     Key() = default;
   };
-  // `values` holds the definition's valueBytes() of values, or is null without attributes.
-  TavFeature(Key, TavFeatureSourcesPtr sources, int definition, const byte* values);
+  // Puts the definition's valueBytes() of values at `values`, from what `source` names; false
+  // without attributes. The definition's reading errors pass through.
+  using ReadValues = bool (*)(const void* source, TavFeatureDefinition& definition, byte* values);
+  // The values are read straight into the feature's own room.
+  TavFeature(Key, TavFeatureSourcesPtr sources, int definition, ReadValues read, const void* source);
   ~TavFeature();
   TavFeature(const TavFeature&) = delete;
   TavFeature& operator=(const TavFeature&) = delete;
@@ -227,6 +230,9 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   // The feature of the sources' definition, its values read by `read` into the definition's layout.
   template <typename Read>
   static TavFeaturePtr Make(TavFeatureSourcesPtr sources, int definition, const TavArenaPtr& pool, Read read);
+  // The ReadValues that calls a `Read` (a callable of the definition and the values' room).
+  template <typename Read>
+  static ReadValues Reader();
   // The indexes and values the feature answers without decoding, taken from its values.
   void takeAttributes();
   bool isEncType() const;

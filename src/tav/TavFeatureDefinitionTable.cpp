@@ -328,26 +328,32 @@ int TavFeatureDefinitionTable::recordDefinition(int index, const TavFeatureStruc
   throw TavException("VectorSourceIndex out of range!");
 }
 
-qint64 TavFeatureDefinitionTable::readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset,
-                                             byte* values)
+const byte* TavFeatureDefinitionTable::readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset,
+                                                  byte* values, qint64& read)
 {
   const bool viaDecryptor = !m_featureValuesDecryptor.isNull();
   if (!viaDecryptor && m_featureValuesFilePtr.isNull())
     throw TavException("Both feature values file/decryptor streams are null!");
-  if (!definition->hasAttributes()) return 0;
-  if (!viaDecryptor && definition->attributesSize() <= ValuesWindowBytes)
-    return readWindowedValues(Int64(attributeOffset), definition->attributesSize(), values);
+  read = 0;
+  if (!definition->hasAttributes()) return values;
+  if (!viaDecryptor && definition->attributesSize() <= ValuesWindowBytes) {
+    const byte* windowed = readWindowedValues(Int64(attributeOffset), definition->attributesSize(), read);
+    return windowed != nullptr ? windowed : values;
+  }
   QIODevice* device = viaDecryptor ? static_cast<QIODevice*>(m_featureValuesDecryptor.data())
                                    : m_featureValuesFilePtr.data();
   const Int64 at = viaDecryptor ? Int64(attributeOffset) : m_featureValuesPos + Int64(attributeOffset);
-  if (!moveTo(device, at, viaDecryptor)) return 0;
-  return std::max<qint64>(device->read(reinterpret_cast<char*>(values), definition->attributesSize()), 0);
+  if (!moveTo(device, at, viaDecryptor)) return values;
+  read = std::max<qint64>(device->read(reinterpret_cast<char*>(values), definition->attributesSize()), 0);
+  return values;
 }
 
 // The plain file's values at offset (within the values block, where readableDefinition put
-// the whole read) from the window, read anew from offset when they are not all in it: the same
+// the whole read) in the window, read anew from offset when they are not all in it: the same
 // bytes and count as a read of the file there, which a short file cuts as it cuts the window.
-qint64 TavFeatureDefinitionTable::readWindowedValues(Int64 offset, qint64 size, byte* values)
+// Null (none read) when the file gives none. The feature made from them copies them from the
+// window, not from a copy of its own.
+const byte* TavFeatureDefinitionTable::readWindowedValues(Int64 offset, qint64 size, qint64& read)
 {
   const bool inWindow = m_valuesWindowAt >= 0 && offset >= m_valuesWindowAt &&
                         offset + size <= m_valuesWindowAt + m_valuesWindowCount;
@@ -357,13 +363,12 @@ qint64 TavFeatureDefinitionTable::readWindowedValues(Int64 offset, qint64 size, 
     if (!moveTo(device, m_featureValuesPos + offset, false)) return 0;
     const qint64 wanted = std::clamp<qint64>(m_featureValuesSize - offset, size, ValuesWindowBytes);
     const qint64 got = device->read(reinterpret_cast<char*>(m_valuesWindow), wanted);
-    if (got <= 0) return 0;
+    if (got <= 0) return nullptr;
     m_valuesWindowAt = offset;
     m_valuesWindowCount = got;
   }
-  const qint64 n = std::min(size, m_valuesWindowAt + m_valuesWindowCount - offset);
-  std::copy_n(m_valuesWindow + (offset - m_valuesWindowAt), n, values);
-  return n;
+  read = std::min(size, m_valuesWindowAt + m_valuesWindowCount - offset);
+  return m_valuesWindow + (offset - m_valuesWindowAt);
 }
 
 void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects, int objectCount,
@@ -409,8 +414,9 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOpt
   if (distinct < 0) return {};
   const TavFeatureDefinitionPtr& definition = m_featureDefinitions.distinct.at(distinct);
   QVarLengthArray<byte, 512> values(definition->attributesSize());
-  const qint64 read = readValues(definition, record.AttributeOffset(), values.data());
-  return cache(index, TavFeature::Create(sources(), distinct, values.data(), read, m_featurePool));
+  qint64 read = 0;
+  const byte* at = readValues(definition, record.AttributeOffset(), values.data(), read);
+  return cache(index, TavFeature::Create(sources(), distinct, at, read, m_featurePool));
 }
 
 TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeatureStruct& featureStruct,

@@ -179,9 +179,11 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   static bool moveTo(QIODevice* device, Int64 position, bool viaDecryptor);
   TavFeatureStruct readRecord(int index);
   void readWindow(QIODevice* device, int first);
-  // Reads the definition's values into `values` (attributesSize bytes); the count read.
-  qint64 readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset, byte* values);
-  qint64 readWindowedValues(Int64 offset, qint64 size, byte* values);
+  // The definition's values: in the values window when they are there, else read into `values`
+  // (attributesSize bytes); `read` the count. Valid until the next read.
+  const byte* readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset, byte* values,
+                         qint64& read);
+  const byte* readWindowedValues(Int64 offset, qint64 size, qint64& read);
   // The table's own definition of the record: its index in the distinct definitions.
   int recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const;
   TavFeaturePtr cache(int index, TavFeaturePtr feature);
