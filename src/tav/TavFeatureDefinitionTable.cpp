@@ -80,6 +80,17 @@ void DecodeDefinitions(const QByteArray& data, const TavDictionaryPtr& dictionar
   }
 }
 
+// The warnings of a feature not read, out of the way of the reading of every feature.
+[[gnu::cold, gnu::noinline]] void WarnOutside(int index, int count)
+{
+  qCWarning(TavLib::tavLog) << "tav: feature index" << index << "outside the feature table of" << count;
+}
+
+[[gnu::cold, gnu::noinline]] void WarnValuesPast(int index)
+{
+  qCWarning(TavLib::tavLog) << "tav: the values of feature" << index << "reach past the feature values block";
+}
+
 }  // namespace
 
 void TavFeatureCache::insert(int index, TavFeaturePtr feature)
@@ -292,20 +303,23 @@ bool TavFeatureDefinitionTable::moveTo(QIODevice* device, Int64 position, bool v
 
 // A tile's objects mostly name features that follow one another: the records are read a
 // window at a time. Bytes a read does not give stay 0xFF, as they would for a record alone.
-TavFeatureStruct TavFeatureDefinitionTable::readRecord(int index)
+// Inline, as the definition's lookup below: every feature a load reads takes both, nearly always
+// from the window, and a call of each cost more than its work.
+inline TavFeatureStruct TavFeatureDefinitionTable::readRecord(int index)
 {
-  QIODevice* device = m_featureTableDecryptor.isNull() ? static_cast<QIODevice*>(m_featureTableFilePtr.data())
-                                                       : m_featureTableDecryptor.data();
-  if (device == nullptr) throw TavException("Both feature table file/decryptor streams are null!");
-  if (index < m_windowFirst || index >= m_windowFirst + m_windowCount) readWindow(device, index);
+  if (index < m_windowFirst || index >= m_windowFirst + m_windowCount) [[unlikely]]
+    readWindow(index);
   TavFeatureStruct record;
   record.Decode(m_window + qint64(index - m_windowFirst) * TavFeatureStruct::StoredSize);
   return record;
 }
 
-void TavFeatureDefinitionTable::readWindow(QIODevice* device, int first)
+void TavFeatureDefinitionTable::readWindow(int first)
 {
   static_assert(sizeof m_window == WindowRecords * TavFeatureStruct::StoredSize);
+  QIODevice* device = m_featureTableDecryptor.isNull() ? static_cast<QIODevice*>(m_featureTableFilePtr.data())
+                                                       : m_featureTableDecryptor.data();
+  if (device == nullptr) throw TavException("Both feature table file/decryptor streams are null!");
   std::fill(std::begin(m_window), std::end(m_window), byte(0xFF));
   m_windowFirst = first;
   m_windowCount = std::min(WindowRecords, m_count - first);
@@ -314,10 +328,17 @@ void TavFeatureDefinitionTable::readWindow(QIODevice* device, int first)
     device->read(reinterpret_cast<char*>(m_window), qint64(m_windowCount) * TavFeatureStruct::StoredSize);
 }
 
-int TavFeatureDefinitionTable::recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const
+inline int TavFeatureDefinitionTable::recordDefinition(int index, const TavFeatureStruct& record,
+                                                       Int64 indexOffset) const
 {
   const UInt32 position = record.VectorSourceIndex();
-  if (position < UInt32(m_featureDefinitions.size())) return m_featureDefinitions.records[position];
+  if (position < UInt32(m_featureDefinitions.size())) [[likely]]
+    return m_featureDefinitions.records[position];
+  unknownDefinition(index, position, indexOffset);
+}
+
+void TavFeatureDefinitionTable::unknownDefinition(int index, UInt32 position, Int64 indexOffset) const
+{
   if (indexOffset >= 0) {
     qCDebug(TavLib::tavLog) << "indexOffset:" << indexOffset << "m_featureTableDecryptor.isNull():"
              << (m_featureTableDecryptor.isNull() ? "true" : "false") << "m_featureTableFilePtr.isNull()"
@@ -390,8 +411,8 @@ void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects,
 int TavFeatureDefinitionTable::readableDefinition(int index, const TavViewOptions* viewOptions,
                                                   TavFeatureStruct& record)
 {
-  if (index < 0 || index >= m_count) {
-    qCWarning(TavLib::tavLog) << "tav: feature index" << index << "outside the feature table of" << m_count;
+  if (index < 0 || index >= m_count) [[unlikely]] {
+    WarnOutside(index, m_count);
     return -1;
   }
   record = readRecord(index);
@@ -400,8 +421,8 @@ int TavFeatureDefinitionTable::readableDefinition(int index, const TavViewOption
   const TavFeatureDefinitionPtr& definition = m_featureDefinitions.distinct.at(distinct);
   if (viewOptions != nullptr && viewOptions->filterFeature(definition.data())) return -1;
   if (definition->hasAttributes() &&
-      Int64(record.AttributeOffset()) + definition->attributesSize() > m_featureValuesSize) {
-    qCWarning(TavLib::tavLog) << "tav: the values of feature" << index << "reach past the feature values block";
+      Int64(record.AttributeOffset()) + definition->attributesSize() > m_featureValuesSize) [[unlikely]] {
+    WarnValuesPast(index);
     return -1;
   }
   return distinct;

@@ -178,7 +178,7 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
                             const TavViewOptions* viewOptions);
   static bool moveTo(QIODevice* device, Int64 position, bool viaDecryptor);
   TavFeatureStruct readRecord(int index);
-  void readWindow(QIODevice* device, int first);
+  void readWindow(int first);
   // The definition's values: in the values window when they are there, else read into `values`
   // (attributesSize bytes); `read` the count. Valid until the next read.
   const byte* readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset, byte* values,
@@ -186,6 +186,8 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   const byte* readWindowedValues(Int64 offset, qint64 size, qint64& read);
   // The table's own definition of the record: its index in the distinct definitions.
   int recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const;
+  // Logs a record naming no definition (read at indexOffset, -1: a tile's own) and throws.
+  [[noreturn, gnu::cold]] void unknownDefinition(int index, UInt32 position, Int64 indexOffset) const;
   TavFeaturePtr cache(int index, TavFeaturePtr feature);
   // What the features made now share; made anew after the definitions change.
   const TavFeatureSourcesPtr& sources();
