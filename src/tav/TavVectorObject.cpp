@@ -89,17 +89,17 @@ TavVectorObject::TavVectorObject(TavFeaturePtr feature, const VectorObjectStruct
     default:
       throw TavNotImplementedException("Unsupported geometry type.");
   }
-  // The chains and rings are made in the geometry's own lists: moved in, each chain was moved
-  // once more for a line and twice for an area's ring.
+  // The chains and rings are made in the geometry's own lists, which start empty: moved in,
+  // each chain was moved once more for a line and twice for an area's ring.
   const ChainWalk walk{tables, points, tables.vertexEncoding, tables.defaultLineOffset, tables.tileSize};
   if ((type & TavGeometryType_Type) == TavGeometryType_Line) {
-    std::shared_ptr<TavLineGeometry> line = TavMakeShared<TavLineGeometry>(tables.arena, type, TavChainList());
+    std::shared_ptr<TavLineGeometry> line = TavMakeShared<TavLineGeometry>(tables.arena, type);
     walkChains(first, count, walk, line->m_chains);
     m_geometry = std::move(line);
     return;
   }
   requireRange(first, count, tables.ringCount);
-  std::shared_ptr<TavAreaGeometry> area = TavMakeShared<TavAreaGeometry>(tables.arena, type, TavRingList());
+  std::shared_ptr<TavAreaGeometry> area = TavMakeShared<TavAreaGeometry>(tables.arena, type);
   TavRingList& rings = area->m_rings;
   rings.reserve(count);
   for (Int32 r = 0; r < count; ++r) {
