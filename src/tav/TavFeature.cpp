@@ -360,13 +360,6 @@ bool TavFeature::visitEnc(TavEncAttributeAcronym acronym, void (*use)(void*, Tav
 
 TavDepth TavFeature::encTavDepth(TavEncAttributeAcronym acronym) const { return depthAt(firstEnc(acronym)); }
 
-bool TavFeature::isEncType() const
-{
-  const TavFeatureTypes type = featureType();
-  return (type >= TavFeatureTypes_ENC_Point && type <= TavFeatureTypes_ENC) ||
-         (type >= TavFeatureTypes_ENC_DEPARE && type <= TavFeatureTypes_ENC_SOUNDG);
-}
-
 
 bool TavFeature::isEncObjlNavAid() const
 {
@@ -394,24 +387,15 @@ bool TavFeature::isEncGroup1Feature() const
          flags == TavFeatureDefinitionFlags_ENC_Group1_Structures;
 }
 
-void TavFeature::EncDepths::take(TavEncAttributeAcronym acronym, int index)
-{
-  int* first = acronym == TavEncAttributeAcronym_VALDCO   ? &valdco
-               : acronym == TavEncAttributeAcronym_DRVAL1 ? &drval1
-               : acronym == TavEncAttributeAcronym_DRVAL2 ? &drval2
-                                                          : nullptr;
-  if (first != nullptr && *first < 0) *first = index;
-}
-
-TavDepth TavFeature::depthAt(int index) const { return index < 0 ? TavDepth() : toTavDepth(index); }
-
 // With S-52 instructions the S-57 depths, without them the engine's.
+// Each depth attribute is decoded once, the VALDCO only when it is asked.
 void TavFeature::takeDepths(const EncDepths& enc)
 {
   const bool s57 = hasEnc();
-  m_depths.hasDepth = (m_tavDepthAttribute >= 0 && toTavDepth(m_tavDepthAttribute).IsValid()) ||
-                      (enc.valdco >= 0 && toTavDepth(enc.valdco).IsValid());
-  m_depths.depth = depthAt(s57 ? enc.valdco : m_tavDepthAttribute);
+  const TavDepth engine = depthAt(m_tavDepthAttribute);
+  const TavDepth valdco = s57 || !engine.IsValid() ? depthAt(enc.valdco) : TavDepth();
+  m_depths.hasDepth = engine.IsValid() || valdco.IsValid();
+  m_depths.depth = s57 ? valdco : engine;
   m_depths.hasShallow = (s57 ? enc.drval1 : m_tavShallowDepthAttribute) >= 0;
   m_depths.shallow = depthAt(s57 ? enc.drval1 : m_tavShallowDepthAttribute);
   m_depths.hasDeep = (s57 ? enc.drval2 : m_tavDeepDepthAttribute) >= 0;

@@ -235,7 +235,13 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   static ReadValues Reader();
   // The indexes and values the feature answers without decoding, taken from its values.
   void takeAttributes();
-  bool isEncType() const;
+  // Inline: every feature's making and drawing asks it.
+  bool isEncType() const
+  {
+    const TavFeatureTypes type = featureType();
+    return (type >= TavFeatureTypes_ENC_Point && type <= TavFeatureTypes_ENC) ||
+           (type >= TavFeatureTypes_ENC_DEPARE && type <= TavFeatureTypes_ENC_SOUNDG);
+  }
   bool visitEnc(TavEncAttributeAcronym acronym, void (*use)(void*, TavAttributeBase&), void* kept) const;
   TavAttributeValue storedValue(int index) const;
   // A stored integer, as an attribute of the integer value type decodes it.
@@ -259,10 +265,17 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   // The first VALDCO, DRVAL1 and DRVAL2 attributes; -1 without one.
   struct EncDepths {
     int valdco = -1, drval1 = -1, drval2 = -1;
-    void take(TavEncAttributeAcronym acronym, int index);
+    void take(TavEncAttributeAcronym acronym, int index)
+    {
+      int* first = acronym == TavEncAttributeAcronym_VALDCO   ? &valdco
+                   : acronym == TavEncAttributeAcronym_DRVAL1 ? &drval1
+                   : acronym == TavEncAttributeAcronym_DRVAL2 ? &drval2
+                                                              : nullptr;
+      if (first != nullptr && *first < 0) *first = index;
+    }
   };
   void takeDepths(const EncDepths& enc);
-  TavDepth depthAt(int index) const;
+  TavDepth depthAt(int index) const { return index < 0 ? TavDepth() : toTavDepth(index); }
   bool typeRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry, bool& decided) const;
   bool generalRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry) const;
   bool hdHidden(const TavSettingsPtr& settings, const TavViewOptionsPtr& viewOptions) const;
