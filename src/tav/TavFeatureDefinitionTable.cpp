@@ -349,18 +349,29 @@ void TavFeatureDefinitionTable::unknownDefinition(int index, UInt32 position, In
   throw TavException("VectorSourceIndex out of range!");
 }
 
-const byte* TavFeatureDefinitionTable::readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset,
-                                                  byte* values, qint64& read)
+// Inline, as the window's reading: every feature of a load reads its values here, nearly always
+// from the window; the other reads and the window's filling are out of line.
+inline const byte* TavFeatureDefinitionTable::readValues(const TavFeatureDefinitionPtr& definition,
+                                                         UInt32 attributeOffset, byte* values, qint64& read)
+{
+  read = 0;
+  if (m_featureValuesDecryptor.isNull() && !m_featureValuesFilePtr.isNull()) [[likely]] {
+    if (!definition->hasAttributes()) return values;
+    if (definition->attributesSize() <= ValuesWindowBytes) [[likely]] {
+      const byte* windowed = readWindowedValues(Int64(attributeOffset), definition->attributesSize(), read);
+      return windowed != nullptr ? windowed : values;
+    }
+  }
+  return readUnwindowedValues(definition, attributeOffset, values, read);
+}
+
+const byte* TavFeatureDefinitionTable::readUnwindowedValues(const TavFeatureDefinitionPtr& definition,
+                                                            UInt32 attributeOffset, byte* values, qint64& read)
 {
   const bool viaDecryptor = !m_featureValuesDecryptor.isNull();
   if (!viaDecryptor && m_featureValuesFilePtr.isNull())
     throw TavException("Both feature values file/decryptor streams are null!");
-  read = 0;
   if (!definition->hasAttributes()) return values;
-  if (!viaDecryptor && definition->attributesSize() <= ValuesWindowBytes) {
-    const byte* windowed = readWindowedValues(Int64(attributeOffset), definition->attributesSize(), read);
-    return windowed != nullptr ? windowed : values;
-  }
   QIODevice* device = viaDecryptor ? static_cast<QIODevice*>(m_featureValuesDecryptor.data())
                                    : m_featureValuesFilePtr.data();
   const Int64 at = viaDecryptor ? Int64(attributeOffset) : m_featureValuesPos + Int64(attributeOffset);
@@ -374,22 +385,27 @@ const byte* TavFeatureDefinitionTable::readValues(const TavFeatureDefinitionPtr&
 // bytes and count as a read of the file there, which a short file cuts as it cuts the window.
 // Null (none read) when the file gives none. The feature made from them copies them from the
 // window, not from a copy of its own.
-const byte* TavFeatureDefinitionTable::readWindowedValues(Int64 offset, qint64 size, qint64& read)
+inline const byte* TavFeatureDefinitionTable::readWindowedValues(Int64 offset, qint64 size, qint64& read)
 {
   const bool inWindow = m_valuesWindowAt >= 0 && offset >= m_valuesWindowAt &&
                         offset + size <= m_valuesWindowAt + m_valuesWindowCount;
-  if (!inWindow) {
-    m_valuesWindowAt = -1;
-    QIODevice* device = m_featureValuesFilePtr.data();
-    if (!moveTo(device, m_featureValuesPos + offset, false)) return 0;
-    const qint64 wanted = std::clamp<qint64>(m_featureValuesSize - offset, size, ValuesWindowBytes);
-    const qint64 got = device->read(reinterpret_cast<char*>(m_valuesWindow), wanted);
-    if (got <= 0) return nullptr;
-    m_valuesWindowAt = offset;
-    m_valuesWindowCount = got;
-  }
+  if (!inWindow && !fillValuesWindow(offset, size)) [[unlikely]]
+    return nullptr;
   read = std::min(size, m_valuesWindowAt + m_valuesWindowCount - offset);
   return m_valuesWindow + (offset - m_valuesWindowAt);
+}
+
+bool TavFeatureDefinitionTable::fillValuesWindow(Int64 offset, qint64 size)
+{
+  m_valuesWindowAt = -1;
+  QIODevice* device = m_featureValuesFilePtr.data();
+  if (!moveTo(device, m_featureValuesPos + offset, false)) return false;
+  const qint64 wanted = std::clamp<qint64>(m_featureValuesSize - offset, size, ValuesWindowBytes);
+  const qint64 got = device->read(reinterpret_cast<char*>(m_valuesWindow), wanted);
+  if (got <= 0) return false;
+  m_valuesWindowAt = offset;
+  m_valuesWindowCount = got;
+  return true;
 }
 
 void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects, int objectCount,

@@ -183,7 +183,12 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   // (attributesSize bytes); `read` the count. Valid until the next read.
   const byte* readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset, byte* values,
                          qint64& read);
+  const byte* readUnwindowedValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset, byte* values,
+                                   qint64& read);
   const byte* readWindowedValues(Int64 offset, qint64 size, qint64& read);
+  // The window read anew from offset, at least `size` bytes where the block has them; false when
+  // none are read.
+  bool fillValuesWindow(Int64 offset, qint64 size);
   // The table's own definition of the record: its index in the distinct definitions.
   int recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const;
   // Logs a record naming no definition (read at indexOffset, -1: a tile's own) and throws.
