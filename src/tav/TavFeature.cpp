@@ -65,9 +65,8 @@ TavS52Symbology* TavFeature::makeProcedure()
   return m_s52Symbology;
 }
 
-void TavFeature::dropProcedure()
+void TavFeature::destroyProcedure()
 {
-  if (m_s52Symbology == nullptr) return;
   m_s52Symbology->~TavS52Symbology();
   m_s52Symbology = nullptr;
 }
@@ -562,9 +561,9 @@ bool TavFeature::generalRuleVisible(const TavContextPtr& context, const TavGeome
   return true;
 }
 
-bool TavFeature::categoriesHidden(const TavRenderAssetsPtr& renderAssets, const TavBaseVectorTilePtr& vectorTile) const
+bool TavFeature::displayCategoriesHide(const TavRenderAssetsPtr& renderAssets,
+                                       const TavBaseVectorTilePtr& vectorTile) const
 {
-  if (categories() == 0) return false;
   const TavViewOptionsPtr view = renderAssets->viewOptions();
   const QSharedPointer<TavFile> file = vectorTile.isNull() ? QSharedPointer<TavFile>() : vectorTile->file().toStrongRef();
   const UInt32 mask =

@@ -279,13 +279,22 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   bool typeRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry, bool& decided) const;
   bool generalRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry) const;
   bool hdHidden(const TavSettingsPtr& settings, const TavViewOptionsPtr& viewOptions) const;
-  bool categoriesHidden(const TavRenderAssetsPtr& renderAssets, const TavBaseVectorTilePtr& vectorTile) const;
+  // Whether the view's display categories hide a feature of categories; inline for the many without.
+  bool categoriesHidden(const TavRenderAssetsPtr& renderAssets, const TavBaseVectorTilePtr& vectorTile) const
+  {
+    return categories() != 0 && displayCategoriesHide(renderAssets, vectorTile);
+  }
+  bool displayCategoriesHide(const TavRenderAssetsPtr& renderAssets, const TavBaseVectorTilePtr& vectorTile) const;
   // Makes the conditional procedure of the feature's class for the geometry in the feature's
   // procedure room, in place of the one before; null (the one before kept) when the class has none.
   TavS52Symbology* makeConditionalProcedure(const TavGeometryPtr& geometry);
   template <typename Procedure>
   TavS52Symbology* makeProcedure();
-  void dropProcedure();
+  void dropProcedure()
+  {
+    if (m_s52Symbology != nullptr) destroyProcedure();
+  }
+  void destroyProcedure();
   // The feature's own procedure drawn; a failure is logged once and draws nothing.
   // `me` is the feature's own shared pointer, as PreRender and Render were given it.
   void renderProcedure(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,

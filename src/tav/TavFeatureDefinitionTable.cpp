@@ -472,12 +472,10 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeature
   return cache(index, TavFeature::Create(sources(), distinct, attributeStream, m_featurePool));
 }
 
-const TavFeatureSourcesPtr& TavFeatureDefinitionTable::sources()
+void TavFeatureDefinitionTable::makeSources()
 {
-  if (!m_sources)
-    m_sources = std::make_shared<const TavFeatureSources>(
-        TavFeatureSources{m_dictionary, m_encDictionary, m_featureDefinitions.distinct, {}});
-  return m_sources;
+  m_sources = std::make_shared<const TavFeatureSources>(
+      TavFeatureSources{m_dictionary, m_encDictionary, m_featureDefinitions.distinct, {}});
 }
 
 TavFeaturePtr TavFeatureDefinitionTable::cache(int index, TavFeaturePtr feature)

@@ -195,7 +195,12 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   [[noreturn, gnu::cold]] void unknownDefinition(int index, UInt32 position, Int64 indexOffset) const;
   TavFeaturePtr cache(int index, TavFeaturePtr feature);
   // What the features made now share; made anew after the definitions change.
-  const TavFeatureSourcesPtr& sources();
+  const TavFeatureSourcesPtr& sources()
+  {
+    if (!m_sources) makeSources();
+    return m_sources;
+  }
+  void makeSources();
 
   TavDictionaryPtr m_dictionary;
   TavFeatureDefinitionList m_featureDefinitions;
