@@ -28,6 +28,8 @@ class TavAreaGeometry : public TavGeometryInterface {
   static constexpr double MinimumPositionedArea = 32768.0;
 
   TavAreaGeometry(TavGeometryType type, TavRingList&& rings) : m_type(type), m_rings(std::move(rings)) {}
+  // No rings yet: the maker fills m_rings in place.
+  explicit TavAreaGeometry(TavGeometryType type) : m_type(type) {}
   template <class Allocator>
   TavAreaGeometry(TavGeometryType type, std::vector<TavRing, Allocator> rings)
       : m_type(type), m_rings(std::make_move_iterator(rings.begin()), std::make_move_iterator(rings.end()))

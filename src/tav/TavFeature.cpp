@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include <QVarLengthArray>
-
 #include "TavAttribute.h"
 #include "TavAttributeFactory.h"
 #include "TavEncAttribute.h"
@@ -38,7 +36,7 @@ const TavViewOptions& DefaultViewOptions()
 
 }  // namespace
 
-TavFeature::TavFeature(Key, TavFeatureSourcesPtr sources, int definition, const byte* values)
+TavFeature::TavFeature(Key, TavFeatureSourcesPtr sources, int definition, ReadValues read, const void* source)
     : m_sources(std::move(sources)),
       m_definition(m_sources->definition(definition)),
       m_pointDefinitionIndex(m_definition->pointDefinitionIndex()),
@@ -46,16 +44,13 @@ TavFeature::TavFeature(Key, TavFeatureSourcesPtr sources, int definition, const 
       m_areaDefinitionIndex(m_definition->areaDefinitionIndex()),
       m_encObjl(isEncType() ? TavEncObjl(sourceId()) : TavEncObjl_UNKNOWN)
 {
-  if (values != nullptr) {
-    const UInt32 bytes = m_definition->valueBytes();
-    byte* kept = m_inlineValues;
-    if (bytes > InlineValueBytes) {
-      m_heapValues.reset(new byte[bytes]);
-      kept = m_heapValues.get();
-    }
-    std::copy_n(values, bytes, kept);
-    m_values = kept;
+  const UInt32 bytes = m_definition->valueBytes();
+  byte* room = m_inlineValues;
+  if (bytes > InlineValueBytes) {
+    m_heapValues.reset(new byte[bytes]);
+    room = m_heapValues.get();
   }
+  if (read(source, *m_definition, room)) m_values = room;
   takeAttributes();
 }
 
@@ -70,9 +65,8 @@ TavS52Symbology* TavFeature::makeProcedure()
   return m_s52Symbology;
 }
 
-void TavFeature::dropProcedure()
+void TavFeature::destroyProcedure()
 {
-  if (m_s52Symbology == nullptr) return;
   m_s52Symbology->~TavS52Symbology();
   m_s52Symbology = nullptr;
 }
@@ -85,12 +79,18 @@ TavFeatureSourcesPtr TavFeature::OwnSources(TavFeatureDefinitionPtr definition, 
 }
 
 template <typename Read>
+TavFeature::ReadValues TavFeature::Reader()
+{
+  return [](const void* source, TavFeatureDefinition& definition, byte* values) {
+    return (*static_cast<const Read*>(source))(definition, values);
+  };
+}
+
+template <typename Read>
 TavFeaturePtr TavFeature::Make(TavFeatureSourcesPtr sources, int definition, const TavArenaPtr& pool, Read read)
 {
-  TavFeatureDefinition& d = *sources->definition(definition);
-  QVarLengthArray<byte, 256> values(qsizetype(d.valueBytes()));
-  const bool done = read(d, values.data());
-  return TavMakeShared<TavFeature>(pool, Key(), std::move(sources), definition, done ? values.data() : nullptr);
+  return TavMakeShared<TavFeature>(pool, Key(), std::move(sources), definition, Reader<Read>(),
+                                   static_cast<const void*>(&read));
 }
 
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, QDataStream& attributeStream,
@@ -118,19 +118,17 @@ TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const byte*
 TavFeaturePtr TavFeature::Create(const TavFeatureSourcesPtr& sources, int definition, QDataStream& attributeStream,
                                  const TavArenaPtr& pool)
 {
-  TavFeatureDefinition& d = *sources->definition(definition);
-  QVarLengthArray<byte, 256> values(qsizetype(d.valueBytes()));
-  const bool read = d.readValues(attributeStream, values.data());
-  return TavMakeShared<TavFeature>(pool, Key(), sources, definition, read ? values.data() : nullptr);
+  const auto read = [&](TavFeatureDefinition& d, byte* values) { return d.readValues(attributeStream, values); };
+  return TavMakeShared<TavFeature>(pool, Key(), sources, definition, Reader<decltype(read)>(),
+                                   static_cast<const void*>(&read));
 }
 
 TavFeaturePtr TavFeature::Create(const TavFeatureSourcesPtr& sources, int definition, const byte* attributeData,
                                  qint64 size, const TavArenaPtr& pool)
 {
-  TavFeatureDefinition& d = *sources->definition(definition);
-  QVarLengthArray<byte, 256> values(qsizetype(d.valueBytes()));
-  const bool read = d.readValues(attributeData, size, values.data());
-  return TavMakeShared<TavFeature>(pool, Key(), sources, definition, read ? values.data() : nullptr);
+  const auto read = [&](TavFeatureDefinition& d, byte* values) { return d.readValues(attributeData, size, values); };
+  return TavMakeShared<TavFeature>(pool, Key(), sources, definition, Reader<decltype(read)>(),
+                                   static_cast<const void*>(&read));
 }
 
 void TavFeature::takeAttributes()
@@ -361,13 +359,6 @@ bool TavFeature::visitEnc(TavEncAttributeAcronym acronym, void (*use)(void*, Tav
 
 TavDepth TavFeature::encTavDepth(TavEncAttributeAcronym acronym) const { return depthAt(firstEnc(acronym)); }
 
-bool TavFeature::isEncType() const
-{
-  const TavFeatureTypes type = featureType();
-  return (type >= TavFeatureTypes_ENC_Point && type <= TavFeatureTypes_ENC) ||
-         (type >= TavFeatureTypes_ENC_DEPARE && type <= TavFeatureTypes_ENC_SOUNDG);
-}
-
 
 bool TavFeature::isEncObjlNavAid() const
 {
@@ -395,24 +386,15 @@ bool TavFeature::isEncGroup1Feature() const
          flags == TavFeatureDefinitionFlags_ENC_Group1_Structures;
 }
 
-void TavFeature::EncDepths::take(TavEncAttributeAcronym acronym, int index)
-{
-  int* first = acronym == TavEncAttributeAcronym_VALDCO   ? &valdco
-               : acronym == TavEncAttributeAcronym_DRVAL1 ? &drval1
-               : acronym == TavEncAttributeAcronym_DRVAL2 ? &drval2
-                                                          : nullptr;
-  if (first != nullptr && *first < 0) *first = index;
-}
-
-TavDepth TavFeature::depthAt(int index) const { return index < 0 ? TavDepth() : toTavDepth(index); }
-
 // With S-52 instructions the S-57 depths, without them the engine's.
+// Each depth attribute is decoded once, the VALDCO only when it is asked.
 void TavFeature::takeDepths(const EncDepths& enc)
 {
   const bool s57 = hasEnc();
-  m_depths.hasDepth = (m_tavDepthAttribute >= 0 && toTavDepth(m_tavDepthAttribute).IsValid()) ||
-                      (enc.valdco >= 0 && toTavDepth(enc.valdco).IsValid());
-  m_depths.depth = depthAt(s57 ? enc.valdco : m_tavDepthAttribute);
+  const TavDepth engine = depthAt(m_tavDepthAttribute);
+  const TavDepth valdco = s57 || !engine.IsValid() ? depthAt(enc.valdco) : TavDepth();
+  m_depths.hasDepth = engine.IsValid() || valdco.IsValid();
+  m_depths.depth = s57 ? valdco : engine;
   m_depths.hasShallow = (s57 ? enc.drval1 : m_tavShallowDepthAttribute) >= 0;
   m_depths.shallow = depthAt(s57 ? enc.drval1 : m_tavShallowDepthAttribute);
   m_depths.hasDeep = (s57 ? enc.drval2 : m_tavDeepDepthAttribute) >= 0;
@@ -579,9 +561,9 @@ bool TavFeature::generalRuleVisible(const TavContextPtr& context, const TavGeome
   return true;
 }
 
-bool TavFeature::categoriesHidden(const TavRenderAssetsPtr& renderAssets, const TavBaseVectorTilePtr& vectorTile) const
+bool TavFeature::displayCategoriesHide(const TavRenderAssetsPtr& renderAssets,
+                                       const TavBaseVectorTilePtr& vectorTile) const
 {
-  if (categories() == 0) return false;
   const TavViewOptionsPtr view = renderAssets->viewOptions();
   const QSharedPointer<TavFile> file = vectorTile.isNull() ? QSharedPointer<TavFile>() : vectorTile->file().toStrongRef();
   const UInt32 mask =

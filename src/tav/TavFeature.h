@@ -74,8 +74,11 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
     friend class TavFeature;
     Key() = default;
   };
-  // `values` holds the definition's valueBytes() of values, or is null without attributes.
-  TavFeature(Key, TavFeatureSourcesPtr sources, int definition, const byte* values);
+  // Puts the definition's valueBytes() of values at `values`, from what `source` names; false
+  // without attributes. The definition's reading errors pass through.
+  using ReadValues = bool (*)(const void* source, TavFeatureDefinition& definition, byte* values);
+  // The values are read straight into the feature's own room.
+  TavFeature(Key, TavFeatureSourcesPtr sources, int definition, ReadValues read, const void* source);
   ~TavFeature();
   TavFeature(const TavFeature&) = delete;
   TavFeature& operator=(const TavFeature&) = delete;
@@ -227,9 +230,18 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   // The feature of the sources' definition, its values read by `read` into the definition's layout.
   template <typename Read>
   static TavFeaturePtr Make(TavFeatureSourcesPtr sources, int definition, const TavArenaPtr& pool, Read read);
+  // The ReadValues that calls a `Read` (a callable of the definition and the values' room).
+  template <typename Read>
+  static ReadValues Reader();
   // The indexes and values the feature answers without decoding, taken from its values.
   void takeAttributes();
-  bool isEncType() const;
+  // Inline: every feature's making and drawing asks it.
+  bool isEncType() const
+  {
+    const TavFeatureTypes type = featureType();
+    return (type >= TavFeatureTypes_ENC_Point && type <= TavFeatureTypes_ENC) ||
+           (type >= TavFeatureTypes_ENC_DEPARE && type <= TavFeatureTypes_ENC_SOUNDG);
+  }
   bool visitEnc(TavEncAttributeAcronym acronym, void (*use)(void*, TavAttributeBase&), void* kept) const;
   TavAttributeValue storedValue(int index) const;
   // A stored integer, as an attribute of the integer value type decodes it.
@@ -253,20 +265,36 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   // The first VALDCO, DRVAL1 and DRVAL2 attributes; -1 without one.
   struct EncDepths {
     int valdco = -1, drval1 = -1, drval2 = -1;
-    void take(TavEncAttributeAcronym acronym, int index);
+    void take(TavEncAttributeAcronym acronym, int index)
+    {
+      int* first = acronym == TavEncAttributeAcronym_VALDCO   ? &valdco
+                   : acronym == TavEncAttributeAcronym_DRVAL1 ? &drval1
+                   : acronym == TavEncAttributeAcronym_DRVAL2 ? &drval2
+                                                              : nullptr;
+      if (first != nullptr && *first < 0) *first = index;
+    }
   };
   void takeDepths(const EncDepths& enc);
-  TavDepth depthAt(int index) const;
+  TavDepth depthAt(int index) const { return index < 0 ? TavDepth() : toTavDepth(index); }
   bool typeRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry, bool& decided) const;
   bool generalRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry) const;
   bool hdHidden(const TavSettingsPtr& settings, const TavViewOptionsPtr& viewOptions) const;
-  bool categoriesHidden(const TavRenderAssetsPtr& renderAssets, const TavBaseVectorTilePtr& vectorTile) const;
+  // Whether the view's display categories hide a feature of categories; inline for the many without.
+  bool categoriesHidden(const TavRenderAssetsPtr& renderAssets, const TavBaseVectorTilePtr& vectorTile) const
+  {
+    return categories() != 0 && displayCategoriesHide(renderAssets, vectorTile);
+  }
+  bool displayCategoriesHide(const TavRenderAssetsPtr& renderAssets, const TavBaseVectorTilePtr& vectorTile) const;
   // Makes the conditional procedure of the feature's class for the geometry in the feature's
   // procedure room, in place of the one before; null (the one before kept) when the class has none.
   TavS52Symbology* makeConditionalProcedure(const TavGeometryPtr& geometry);
   template <typename Procedure>
   TavS52Symbology* makeProcedure();
-  void dropProcedure();
+  void dropProcedure()
+  {
+    if (m_s52Symbology != nullptr) destroyProcedure();
+  }
+  void destroyProcedure();
   // The feature's own procedure drawn; a failure is logged once and draws nothing.
   // `me` is the feature's own shared pointer, as PreRender and Render were given it.
   void renderProcedure(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,

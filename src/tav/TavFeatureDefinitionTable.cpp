@@ -80,6 +80,17 @@ void DecodeDefinitions(const QByteArray& data, const TavDictionaryPtr& dictionar
   }
 }
 
+// The warnings of a feature not read, out of the way of the reading of every feature.
+[[gnu::cold, gnu::noinline]] void WarnOutside(int index, int count)
+{
+  qCWarning(TavLib::tavLog) << "tav: feature index" << index << "outside the feature table of" << count;
+}
+
+[[gnu::cold, gnu::noinline]] void WarnValuesPast(int index)
+{
+  qCWarning(TavLib::tavLog) << "tav: the values of feature" << index << "reach past the feature values block";
+}
+
 }  // namespace
 
 void TavFeatureCache::insert(int index, TavFeaturePtr feature)
@@ -292,20 +303,23 @@ bool TavFeatureDefinitionTable::moveTo(QIODevice* device, Int64 position, bool v
 
 // A tile's objects mostly name features that follow one another: the records are read a
 // window at a time. Bytes a read does not give stay 0xFF, as they would for a record alone.
-TavFeatureStruct TavFeatureDefinitionTable::readRecord(int index)
+// Inline, as the definition's lookup below: every feature a load reads takes both, nearly always
+// from the window, and a call of each cost more than its work.
+inline TavFeatureStruct TavFeatureDefinitionTable::readRecord(int index)
 {
-  QIODevice* device = m_featureTableDecryptor.isNull() ? static_cast<QIODevice*>(m_featureTableFilePtr.data())
-                                                       : m_featureTableDecryptor.data();
-  if (device == nullptr) throw TavException("Both feature table file/decryptor streams are null!");
-  if (index < m_windowFirst || index >= m_windowFirst + m_windowCount) readWindow(device, index);
+  if (index < m_windowFirst || index >= m_windowFirst + m_windowCount) [[unlikely]]
+    readWindow(index);
   TavFeatureStruct record;
   record.Decode(m_window + qint64(index - m_windowFirst) * TavFeatureStruct::StoredSize);
   return record;
 }
 
-void TavFeatureDefinitionTable::readWindow(QIODevice* device, int first)
+void TavFeatureDefinitionTable::readWindow(int first)
 {
   static_assert(sizeof m_window == WindowRecords * TavFeatureStruct::StoredSize);
+  QIODevice* device = m_featureTableDecryptor.isNull() ? static_cast<QIODevice*>(m_featureTableFilePtr.data())
+                                                       : m_featureTableDecryptor.data();
+  if (device == nullptr) throw TavException("Both feature table file/decryptor streams are null!");
   std::fill(std::begin(m_window), std::end(m_window), byte(0xFF));
   m_windowFirst = first;
   m_windowCount = std::min(WindowRecords, m_count - first);
@@ -314,10 +328,17 @@ void TavFeatureDefinitionTable::readWindow(QIODevice* device, int first)
     device->read(reinterpret_cast<char*>(m_window), qint64(m_windowCount) * TavFeatureStruct::StoredSize);
 }
 
-int TavFeatureDefinitionTable::recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const
+inline int TavFeatureDefinitionTable::recordDefinition(int index, const TavFeatureStruct& record,
+                                                       Int64 indexOffset) const
 {
   const UInt32 position = record.VectorSourceIndex();
-  if (position < UInt32(m_featureDefinitions.size())) return m_featureDefinitions.records[position];
+  if (position < UInt32(m_featureDefinitions.size())) [[likely]]
+    return m_featureDefinitions.records[position];
+  unknownDefinition(index, position, indexOffset);
+}
+
+void TavFeatureDefinitionTable::unknownDefinition(int index, UInt32 position, Int64 indexOffset) const
+{
   if (indexOffset >= 0) {
     qCDebug(TavLib::tavLog) << "indexOffset:" << indexOffset << "m_featureTableDecryptor.isNull():"
              << (m_featureTableDecryptor.isNull() ? "true" : "false") << "m_featureTableFilePtr.isNull()"
@@ -328,42 +349,63 @@ int TavFeatureDefinitionTable::recordDefinition(int index, const TavFeatureStruc
   throw TavException("VectorSourceIndex out of range!");
 }
 
-qint64 TavFeatureDefinitionTable::readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset,
-                                             byte* values)
+// Inline, as the window's reading: every feature of a load reads its values here, nearly always
+// from the window; the other reads and the window's filling are out of line.
+inline const byte* TavFeatureDefinitionTable::readValues(const TavFeatureDefinitionPtr& definition,
+                                                         UInt32 attributeOffset, byte* values, qint64& read)
+{
+  read = 0;
+  if (m_featureValuesDecryptor.isNull() && !m_featureValuesFilePtr.isNull()) [[likely]] {
+    if (!definition->hasAttributes()) return values;
+    if (definition->attributesSize() <= ValuesWindowBytes) [[likely]] {
+      const byte* windowed = readWindowedValues(Int64(attributeOffset), definition->attributesSize(), read);
+      return windowed != nullptr ? windowed : values;
+    }
+  }
+  return readUnwindowedValues(definition, attributeOffset, values, read);
+}
+
+const byte* TavFeatureDefinitionTable::readUnwindowedValues(const TavFeatureDefinitionPtr& definition,
+                                                            UInt32 attributeOffset, byte* values, qint64& read)
 {
   const bool viaDecryptor = !m_featureValuesDecryptor.isNull();
   if (!viaDecryptor && m_featureValuesFilePtr.isNull())
     throw TavException("Both feature values file/decryptor streams are null!");
-  if (!definition->hasAttributes()) return 0;
-  if (!viaDecryptor && definition->attributesSize() <= ValuesWindowBytes)
-    return readWindowedValues(Int64(attributeOffset), definition->attributesSize(), values);
+  if (!definition->hasAttributes()) return values;
   QIODevice* device = viaDecryptor ? static_cast<QIODevice*>(m_featureValuesDecryptor.data())
                                    : m_featureValuesFilePtr.data();
   const Int64 at = viaDecryptor ? Int64(attributeOffset) : m_featureValuesPos + Int64(attributeOffset);
-  if (!moveTo(device, at, viaDecryptor)) return 0;
-  return std::max<qint64>(device->read(reinterpret_cast<char*>(values), definition->attributesSize()), 0);
+  if (!moveTo(device, at, viaDecryptor)) return values;
+  read = std::max<qint64>(device->read(reinterpret_cast<char*>(values), definition->attributesSize()), 0);
+  return values;
 }
 
 // The plain file's values at offset (within the values block, where readableDefinition put
-// the whole read) from the window, read anew from offset when they are not all in it: the same
+// the whole read) in the window, read anew from offset when they are not all in it: the same
 // bytes and count as a read of the file there, which a short file cuts as it cuts the window.
-qint64 TavFeatureDefinitionTable::readWindowedValues(Int64 offset, qint64 size, byte* values)
+// Null (none read) when the file gives none. The feature made from them copies them from the
+// window, not from a copy of its own.
+inline const byte* TavFeatureDefinitionTable::readWindowedValues(Int64 offset, qint64 size, qint64& read)
 {
   const bool inWindow = m_valuesWindowAt >= 0 && offset >= m_valuesWindowAt &&
                         offset + size <= m_valuesWindowAt + m_valuesWindowCount;
-  if (!inWindow) {
-    m_valuesWindowAt = -1;
-    QIODevice* device = m_featureValuesFilePtr.data();
-    if (!moveTo(device, m_featureValuesPos + offset, false)) return 0;
-    const qint64 wanted = std::clamp<qint64>(m_featureValuesSize - offset, size, ValuesWindowBytes);
-    const qint64 got = device->read(reinterpret_cast<char*>(m_valuesWindow), wanted);
-    if (got <= 0) return 0;
-    m_valuesWindowAt = offset;
-    m_valuesWindowCount = got;
-  }
-  const qint64 n = std::min(size, m_valuesWindowAt + m_valuesWindowCount - offset);
-  std::copy_n(m_valuesWindow + (offset - m_valuesWindowAt), n, values);
-  return n;
+  if (!inWindow && !fillValuesWindow(offset, size)) [[unlikely]]
+    return nullptr;
+  read = std::min(size, m_valuesWindowAt + m_valuesWindowCount - offset);
+  return m_valuesWindow + (offset - m_valuesWindowAt);
+}
+
+bool TavFeatureDefinitionTable::fillValuesWindow(Int64 offset, qint64 size)
+{
+  m_valuesWindowAt = -1;
+  QIODevice* device = m_featureValuesFilePtr.data();
+  if (!moveTo(device, m_featureValuesPos + offset, false)) return false;
+  const qint64 wanted = std::clamp<qint64>(m_featureValuesSize - offset, size, ValuesWindowBytes);
+  const qint64 got = device->read(reinterpret_cast<char*>(m_valuesWindow), wanted);
+  if (got <= 0) return false;
+  m_valuesWindowAt = offset;
+  m_valuesWindowCount = got;
+  return true;
 }
 
 void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects, int objectCount,
@@ -385,8 +427,8 @@ void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects,
 int TavFeatureDefinitionTable::readableDefinition(int index, const TavViewOptions* viewOptions,
                                                   TavFeatureStruct& record)
 {
-  if (index < 0 || index >= m_count) {
-    qCWarning(TavLib::tavLog) << "tav: feature index" << index << "outside the feature table of" << m_count;
+  if (index < 0 || index >= m_count) [[unlikely]] {
+    WarnOutside(index, m_count);
     return -1;
   }
   record = readRecord(index);
@@ -395,8 +437,8 @@ int TavFeatureDefinitionTable::readableDefinition(int index, const TavViewOption
   const TavFeatureDefinitionPtr& definition = m_featureDefinitions.distinct.at(distinct);
   if (viewOptions != nullptr && viewOptions->filterFeature(definition.data())) return -1;
   if (definition->hasAttributes() &&
-      Int64(record.AttributeOffset()) + definition->attributesSize() > m_featureValuesSize) {
-    qCWarning(TavLib::tavLog) << "tav: the values of feature" << index << "reach past the feature values block";
+      Int64(record.AttributeOffset()) + definition->attributesSize() > m_featureValuesSize) [[unlikely]] {
+    WarnValuesPast(index);
     return -1;
   }
   return distinct;
@@ -409,8 +451,9 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOpt
   if (distinct < 0) return {};
   const TavFeatureDefinitionPtr& definition = m_featureDefinitions.distinct.at(distinct);
   QVarLengthArray<byte, 512> values(definition->attributesSize());
-  const qint64 read = readValues(definition, record.AttributeOffset(), values.data());
-  return cache(index, TavFeature::Create(sources(), distinct, values.data(), read, m_featurePool));
+  qint64 read = 0;
+  const byte* at = readValues(definition, record.AttributeOffset(), values.data(), read);
+  return cache(index, TavFeature::Create(sources(), distinct, at, read, m_featurePool));
 }
 
 TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeatureStruct& featureStruct,
@@ -429,12 +472,10 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeature
   return cache(index, TavFeature::Create(sources(), distinct, attributeStream, m_featurePool));
 }
 
-const TavFeatureSourcesPtr& TavFeatureDefinitionTable::sources()
+void TavFeatureDefinitionTable::makeSources()
 {
-  if (!m_sources)
-    m_sources = std::make_shared<const TavFeatureSources>(
-        TavFeatureSources{m_dictionary, m_encDictionary, m_featureDefinitions.distinct, {}});
-  return m_sources;
+  m_sources = std::make_shared<const TavFeatureSources>(
+      TavFeatureSources{m_dictionary, m_encDictionary, m_featureDefinitions.distinct, {}});
 }
 
 TavFeaturePtr TavFeatureDefinitionTable::cache(int index, TavFeaturePtr feature)

@@ -178,15 +178,29 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
                             const TavViewOptions* viewOptions);
   static bool moveTo(QIODevice* device, Int64 position, bool viaDecryptor);
   TavFeatureStruct readRecord(int index);
-  void readWindow(QIODevice* device, int first);
-  // Reads the definition's values into `values` (attributesSize bytes); the count read.
-  qint64 readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset, byte* values);
-  qint64 readWindowedValues(Int64 offset, qint64 size, byte* values);
+  void readWindow(int first);
+  // The definition's values: in the values window when they are there, else read into `values`
+  // (attributesSize bytes); `read` the count. Valid until the next read.
+  const byte* readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset, byte* values,
+                         qint64& read);
+  const byte* readUnwindowedValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset, byte* values,
+                                   qint64& read);
+  const byte* readWindowedValues(Int64 offset, qint64 size, qint64& read);
+  // The window read anew from offset, at least `size` bytes where the block has them; false when
+  // none are read.
+  bool fillValuesWindow(Int64 offset, qint64 size);
   // The table's own definition of the record: its index in the distinct definitions.
   int recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const;
+  // Logs a record naming no definition (read at indexOffset, -1: a tile's own) and throws.
+  [[noreturn, gnu::cold]] void unknownDefinition(int index, UInt32 position, Int64 indexOffset) const;
   TavFeaturePtr cache(int index, TavFeaturePtr feature);
   // What the features made now share; made anew after the definitions change.
-  const TavFeatureSourcesPtr& sources();
+  const TavFeatureSourcesPtr& sources()
+  {
+    if (!m_sources) makeSources();
+    return m_sources;
+  }
+  void makeSources();
 
   TavDictionaryPtr m_dictionary;
   TavFeatureDefinitionList m_featureDefinitions;

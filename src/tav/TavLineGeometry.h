@@ -19,6 +19,8 @@ using TavViewOptionsPtr = QSharedPointer<TavViewOptions>;
 class TavLineGeometry : public TavGeometryInterface {
  public:
   TavLineGeometry(TavGeometryType type, TavChainList&& chains) : m_type(type), m_chains(std::move(chains)) {}
+  // No chains yet: the maker fills m_chains in place.
+  explicit TavLineGeometry(TavGeometryType type) : m_type(type) {}
   template <class Allocator>
   TavLineGeometry(TavGeometryType type, std::vector<TavChain, Allocator> chains)
       : m_type(type), m_chains(std::make_move_iterator(chains.begin()), std::make_move_iterator(chains.end()))

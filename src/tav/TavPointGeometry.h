@@ -15,6 +15,11 @@ using TavPointList = QVarLengthArray<QPointF, 1>;
 class TavPointGeometry : public TavGeometryInterface {
  public:
   TavPointGeometry(TavGeometryType type, TavPointList points) : m_type(type), m_points(std::move(points)) {}
+  // The `count` points from `first` copied straight into the geometry's list, in one piece.
+  TavPointGeometry(TavGeometryType type, const QPointF* first, qsizetype count) : m_type(type)
+  {
+    m_points.append(first, count);
+  }
 
   TavGeometryType Type() const override { return TavGeometryType(m_type & TavGeometryType_Type); }
   bool isPoint() const override { return true; }

@@ -68,8 +68,7 @@ TavVectorObject::TavVectorObject(TavFeaturePtr feature, const VectorObjectStruct
     case TavGeometryType_Point:
     case TavGeometryType_VirtualPoint: {
       requireRange(first, count, Int64(points.size()));
-      m_geometry = TavMakeShared<TavPointGeometry>(
-          tables.arena, type, TavPointList(points.begin() + first, points.begin() + first + count));
+      m_geometry = TavMakeShared<TavPointGeometry>(tables.arena, type, points.data() + first, qsizetype(count));
       return;
     }
     case TavGeometryType_Sounding:
@@ -90,27 +89,31 @@ TavVectorObject::TavVectorObject(TavFeaturePtr feature, const VectorObjectStruct
     default:
       throw TavNotImplementedException("Unsupported geometry type.");
   }
+  // The chains and rings are made in the geometry's own lists, which start empty: moved in,
+  // each chain was moved once more for a line and twice for an area's ring.
   const ChainWalk walk{tables, points, tables.vertexEncoding, tables.defaultLineOffset, tables.tileSize};
   if ((type & TavGeometryType_Type) == TavGeometryType_Line) {
-    m_geometry = TavMakeShared<TavLineGeometry>(tables.arena, type, walkChains(first, count, walk));
+    std::shared_ptr<TavLineGeometry> line = TavMakeShared<TavLineGeometry>(tables.arena, type);
+    walkChains(first, count, walk, line->m_chains);
+    m_geometry = std::move(line);
     return;
   }
   requireRange(first, count, tables.ringCount);
-  TavRingList rings;
+  std::shared_ptr<TavAreaGeometry> area = TavMakeShared<TavAreaGeometry>(tables.arena, type);
+  TavRingList& rings = area->m_rings;
   rings.reserve(count);
   for (Int32 r = 0; r < count; ++r) {
     const byte* ring = tables.rings + Int64(first + r) * RingRecordSize;
-    rings.emplace_back(walkChains(TavLittleEndian::I32(ring + 4), TavLittleEndian::I32(ring), walk));
+    walkChains(TavLittleEndian::I32(ring + 4), TavLittleEndian::I32(ring), walk, rings.emplace_back().m_chains);
   }
-  m_geometry = TavMakeShared<TavAreaGeometry>(tables.arena, type, std::move(rings));
+  m_geometry = std::move(area);
 }
 
 // Padding and Offset records set the extensions and start offset of the next Pointer record;
 // records of other types are skipped. Modifiers after the last wanted chain are never read.
-TavChainList TavVectorObject::walkChains(Int32 first, Int32 wanted, const ChainWalk& walk) const
+void TavVectorObject::walkChains(Int32 first, Int32 wanted, const ChainWalk& walk, TavChainList& chains) const
 {
   if (wanted < 0 || first < 0) throw TavException("Vector tile index out of range");
-  TavChainList chains;
   if (wanted > 0) requireRange(first, wanted, walk.tables.chainCount);
   chains.reserve(wanted);
   float startExtension = 0.0f, endExtension = 0.0f, fraction = 0.0f;
@@ -139,7 +142,6 @@ TavChainList TavVectorObject::walkChains(Int32 first, Int32 wanted, const ChainW
         break;
     }
   }
-  return chains;
 }
 
 TavChain TavVectorObject::decodeChain(const ChainPointerStruct& chainStruct, const std::vector<QPointF>& points,

@@ -83,7 +83,8 @@ class TavVectorObject {
 
  private:
   struct ChainWalk;
-  TavChainList walkChains(Int32 first, Int32 wanted, const ChainWalk& walk) const;
+  // Appends the `wanted` chains from record `first` to `chains`, an empty list.
+  void walkChains(Int32 first, Int32 wanted, const ChainWalk& walk, TavChainList& chains) const;
 
   VectorObjectStruct m_objectStruct;
   TavFeaturePtr m_feature;

@@ -433,17 +433,18 @@ void TavVectorTile::buildObjects(const byte* data, Int64 payloadSize, const TavF
     TavFeaturePtr feature = i < held.size() ? std::move(held[i]) : TavFeaturePtr();
     if (!feature && !m_useEnc) feature = file->GetFeature(record.FeatureId, filter);
     if (!feature) continue;
-    addObject(TavVectorObject(std::move(feature), record, tables, points, soundings));
+    addObject(std::move(feature), record, tables, points, soundings);
   }
   if (!m_objects.empty()) m_zOrders.back().m_end = m_objects.size();
 }
 
-// A run opens at the first object and at each object whose z-order is above its run's.
-void TavVectorTile::addObject(TavVectorObject object)
+// The object is made in its place in the list, not moved there. A run opens at the first object
+// and at each object whose z-order is above its run's.
+void TavVectorTile::addObject(TavFeaturePtr feature, const VectorObjectStruct& record, const TavVectorTables& tables,
+                              const std::vector<QPointF>& points, const std::vector<TavSounding>& soundings)
 {
   const size_t index = m_objects.size();
-  const float z = object.zOrder();
-  m_objects.push_back(std::move(object));
+  const float z = m_objects.emplace_back(std::move(feature), record, tables, points, soundings).zOrder();
   if (m_zOrders.empty() || z > m_zOrders.back().zOrder()) {
     if (!m_zOrders.empty()) m_zOrders.back().m_end = index;
     m_zOrders.push_back({double(z), index, index});

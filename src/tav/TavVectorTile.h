@@ -119,7 +119,8 @@ class TavVectorTile : public TavBaseVectorTile {
   void prepareTile(const TavFilePtr& file);
   void buildObjects(const byte* data, Int64 payloadSize, const TavFilePtr& file, const std::vector<QPointF>& points,
                     const std::vector<TavSounding>& soundings, TavTileOptions loadOptions);
-  void addObject(TavVectorObject object);
+  void addObject(TavFeaturePtr feature, const VectorObjectStruct& record, const TavVectorTables& tables,
+                 const std::vector<QPointF>& points, const std::vector<TavSounding>& soundings);
   bool passes(const TavVectorObject& object, ItemBuild& build, bool& hazard, QList<TavDepthRange>& ranges) const;
   void addPointRenderItem(const TavVectorObject& object, int index, TavRenderItemVectorPtr& items, bool hazard,
                           const ItemBuild& build);
