@@ -470,6 +470,8 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::kept(int fx, int fy, b
       cover = *found;
     } else {
       cover = coverage(fx, fy, outlined, outlineColour, textColour);
+      if (m_reach.isNull() && cover && !cover->rect.isEmpty())
+        m_reach = outlined ? cover->rect.adjusted(1, 1, -1, -1) : cover->rect;
       if (m_coverage.size() >= MostCoverages) m_coverage.clear();
       m_coverage.insert(key, cover);
       const qsizetype bytes = cover ? qsizetype(sizeof(Coverage) + cover->steps.size() * sizeof(quint32) +
@@ -506,12 +508,23 @@ bool TavTextLine::DrawOnPage(QPainter& painter, const QRectF& rect, int flags, c
   const quint16 textColour = text.color().rgba64().toRgb16();
   const double lowest = outline != nullptr ? 1 : 0;
   if (at.x() < lowest || at.y() < lowest) {
-    // drawn by Qt unless wholly off the page: the coverage at no fraction tells where the
-    // glyphs reach, to within a pixel at any other
-    const std::shared_ptr<const Coverage> whole = kept(0, 0, outline != nullptr, outlineColour, textColour);
-    return whole && !whole->rect.adjusted(-2, -2, 2, 2)
-                         .translated(int(std::floor(at.x())), int(std::floor(at.y())))
-                         .intersects(page->rect());
+    // drawn by Qt unless wholly off the page: the glyphs' pixels at one fraction tell where they
+    // reach, to within a pixel at any other (taken at no fraction where none was yet)
+    QRect reach;
+    {
+      QMutexLocker lock(&m_mutex);
+      reach = m_reach;
+    }
+    if (reach.isNull()) {
+      const std::shared_ptr<const Coverage> whole = kept(0, 0, outline != nullptr, outlineColour, textColour);
+      if (!whole) return false;
+      reach = whole->rect;
+    } else if (outline != nullptr) {
+      reach.adjust(-1, -1, 1, 1);
+    }
+    return !reach.adjusted(-2, -2, 2, 2)
+                .translated(int(std::floor(at.x())), int(std::floor(at.y())))
+                .intersects(page->rect());
   }
   const int ox = int(at.x()), oy = int(at.y());
   const int fx = int((at.x() - ox) * 64), fy = int((at.y() - oy) * 64);

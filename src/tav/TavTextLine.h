@@ -68,6 +68,8 @@ class TavTextLine {
   // text colour, from the high bits; null where it cannot be blended so)
   mutable QHash<quint64, std::shared_ptr<const Coverage>> m_coverage;
   mutable int m_generation = 0;  // of the coverages kept (all lines let theirs go together)
+  mutable QRect m_reach;  // the glyphs' pixels at the fraction of the first coverage taken (null
+                          // before): where they reach, to within a pixel, at any fraction
   bool m_blendable = false;  // one run of small glyphs none of which is placed left of or above the origin
   Qt::LayoutDirection m_direction;
   qreal m_height = 0;   // the line's ascent and descent

@@ -254,3 +254,54 @@ TEST(TavTextLine, BlendsTheNinePassesOntoThePageAsQtDraws)
     EXPECT_EQ(page, before) << r.what;
   }
 }
+
+// A line already blended on the page and then placed left of or above it: wholly off the page it
+// draws nothing, as Qt does; reaching onto the page, or too near to tell, it is left to Qt.
+TEST(TavTextLine, LeavesALabelLeftOfOrAboveThePageToQtUnlessWhollyOff)
+{
+  TavTest::EnsurePinnedFontsGui();
+  const QPen outline(QColor(255, 255, 255)), pen(QColor(160, 20, 170));
+  struct Place {
+    QPointF at;
+    bool drawsNothing;  // wholly off the page by more than the blend's margin
+  };
+  const Place places[] = {{{-200.5, 20.3}, true}, {{20.3, -40.7}, true}, {{-60.25, -30.5}, true},
+                          {{-20.5, 20.3}, false}, {{-3.75, 20.3}, false}, {{20.3, -8.7}, false}};
+  for (const bool outlined : {true, false})
+    for (const Place& place : places) {
+      QImage byQt = Ground(3), byLine = Ground(3);
+      QPainter qt(&byQt), own(&byLine);
+      qt.setFont(QFont("DejaVu Sans", 9, QFont::Bold));
+      own.setFont(qt.font());
+      const std::shared_ptr<TavTextLine> line = TavTextLine::Create("Wk 23.5", own.font(), &byLine, own.layoutDirection());
+      const int flags = Qt::AlignLeft | Qt::AlignTop;
+      const QPen* outlinePen = outlined ? &outline : nullptr;
+      for (const QPointF at : {QPointF(30.3, 20.7), place.at}) {
+        const QRectF rect(at, QSizeF(300, 80));
+        const bool blended = line->DrawOnPage(own, rect, flags, outlinePen, pen);
+        EXPECT_EQ(blended, at != place.at || place.drawsNothing)
+            << "at " << at.x() << "," << at.y() << (outlined ? " outlined" : "");
+        if (!blended) {
+          if (outlined) {
+            own.setPen(outline);
+            for (int dx = -1; dx <= 1; ++dx)
+              for (int dy = -1; dy <= 1; ++dy)
+                if (dx != 0 || dy != 0) own.drawText(rect.translated(dx, dy), flags, "Wk 23.5");
+          }
+          own.setPen(pen);
+          own.drawText(rect, flags, "Wk 23.5");
+        }
+        if (outlined) {
+          qt.setPen(outline);
+          for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+              if (dx != 0 || dy != 0) qt.drawText(rect.translated(dx, dy), flags, "Wk 23.5");
+        }
+        qt.setPen(pen);
+        qt.drawText(rect, flags, "Wk 23.5");
+      }
+      qt.end();
+      own.end();
+      ASSERT_EQ(byQt, byLine) << "at " << place.at.x() << "," << place.at.y() << (outlined ? " outlined" : "");
+    }
+}
