@@ -197,34 +197,51 @@ bool TavTextLine::DrawAround(QPainter& painter, const QRectF& rect, int flags) c
 
 // Qt's own glyphs: each glyph drawn alone in white onto a transparent premultiplied picture, in
 // a band of its own, at the fraction the line lands at, its alpha there being the glyph's
-// coverage; null where a glyph reaches its band's edge or is not a plain coverage (a coloured
-// glyph, one drawn with its colours' own coverage).
-std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int fy, bool outlined, quint16 outline,
-                                                                  quint16 text) const
+// coverage.
+struct TavTextLine::Bands {
+  QImage image;
+  int pad = 0;           // about the line's box and a glyph's band
+  int w = 0, h = 0;      // the line's box with pad around, a band as high
+  int bandW = 0;         // a band's width, pad around
+  std::vector<int> shift;  // a glyph's band from the line's box, whole pixels
+};
+
+TavTextLine::Bands TavTextLine::bands(int fx, int fy) const
 {
   const QGlyphRun& run = m_runs.front();
   const QList<quint32> glyphs = run.glyphIndexes();
   const QList<QPointF> places = run.positions();
   const QRawFont font = run.rawFont();
-  const int pad = int(std::ceil(font.pixelSize())) + 2;
-  // the line's box and a glyph's band, each with pad around
-  const int w = int(std::ceil(std::max(m_width, m_advance))) + 2 * pad, h = int(std::ceil(m_height)) + 2 * pad;
-  const int bandW = int(std::ceil(font.maxCharWidth())) + 2 * pad;
+  Bands drawn;
+  const int pad = drawn.pad = int(std::ceil(font.pixelSize())) + 2;
+  drawn.w = int(std::ceil(std::max(m_width, m_advance))) + 2 * pad;
+  const int h = drawn.h = int(std::ceil(m_height)) + 2 * pad;
+  drawn.bandW = int(std::ceil(font.maxCharWidth())) + 2 * pad;
   const int n = int(glyphs.size());
-  QImage bands(bandW, h * n, QImage::Format_ARGB32_Premultiplied);
-  bands.fill(0);
-  std::vector<int> shift(static_cast<size_t>(n));  // a glyph's band from the line's box, whole pixels
-  {
-    QPainter painter(&bands);
-    painter.setPen(Qt::white);
-    for (int i = 0; i < n; ++i) {
-      shift[size_t(i)] = int(std::floor(places[i].x()));
-      QGlyphRun one = run;
-      one.setGlyphIndexes({glyphs[i]});
-      one.setPositions({places[i]});
-      painter.drawGlyphRun(QPointF(pad - shift[size_t(i)] + fx / 64.0, pad + i * h + fy / 64.0), one);
-    }
+  drawn.image = QImage(drawn.bandW, h * n, QImage::Format_ARGB32_Premultiplied);
+  drawn.image.fill(0);
+  drawn.shift.resize(static_cast<size_t>(n));
+  QPainter painter(&drawn.image);
+  painter.setPen(Qt::white);
+  for (int i = 0; i < n; ++i) {
+    drawn.shift[size_t(i)] = int(std::floor(places[i].x()));
+    QGlyphRun one = run;
+    one.setGlyphIndexes({glyphs[i]});
+    one.setPositions({places[i]});
+    painter.drawGlyphRun(QPointF(pad - drawn.shift[size_t(i)] + fx / 64.0, pad + i * h + fy / 64.0), one);
   }
+  return drawn;
+}
+
+// The passes' coverage from the glyphs' bands; null where a glyph reaches its band's edge or
+// is not a plain coverage (a coloured glyph, one drawn with its colours' own coverage).
+std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& drawn, bool outlined, quint16 outline,
+                                                                  quint16 text) const
+{
+  const int pad = drawn.pad, w = drawn.w, h = drawn.h, bandW = drawn.bandW;
+  const std::vector<int>& shift = drawn.shift;
+  const int n = int(shift.size());
+  const QImage& bands = drawn.image;
   // the glyphs' pixels, glyph by glyph, as places in the line's box with a pixel more around
   // it (w + 2 by h + 2), so that a pass's step from a pixel of the box never leaves it
   const int bw = w + 2;
@@ -420,13 +437,15 @@ void TavTextLine::blendOnto(QImage& page, int ox, int oy, const Coverage& cover)
 // Whether the blend gives Qt's pixels where this process draws (its glyph formats and gamma
 // are the platform's), asked once, on the first line blended: Qt's passes and the blend's of
 // the line at its fraction over a page of noise, in the outline's and the text's colours.
-bool TavTextLine::blendAgrees(int fx, int fy, const QPen* outline, const QPen& text, const Coverage& cover) const
+bool TavTextLine::blendAgrees(int fx, int fy, const QPen* outline, const QPen& text, const Kept& kept) const
 {
+  const Coverage& cover = *kept.cover;
   static std::atomic<int> agrees{-1};
   if (const int known = agrees.load(); known >= 0) return known == 1;
   if (cover.steps.empty()) return true;  // nothing to tell by
-  const int margin = 2 - std::min(cover.rect.left(), cover.rect.top());
-  QImage byQt(cover.rect.right() + margin + 2, cover.rect.bottom() + margin + 2, QImage::Format_RGB16);
+  const QRect rect = cover.rect.translated(0, kept.dy);
+  const int margin = 2 - std::min(rect.left(), rect.top());
+  QImage byQt(rect.right() + margin + 2, rect.bottom() + margin + 2, QImage::Format_RGB16);
   quint32 state = 2463534242u;
   for (int y = 0; y < byQt.height(); ++y) {
     quint16* row = reinterpret_cast<quint16*>(byQt.scanLine(y));
@@ -446,44 +465,77 @@ bool TavTextLine::blendAgrees(int fx, int fy, const QPen* outline, const QPen& t
     painter.setPen(text);
     painter.drawGlyphRun(at, m_runs.front());
   }
-  blendOnto(byLine, margin, margin, cover);
+  blendOnto(byLine, margin, margin + kept.dy, cover);
   const bool same = byQt == byLine;
   agrees.store(same ? 1 : 0);
   return same;
 }
 
-// The passes' coverage at the fraction for the colours, kept by the line.
-std::shared_ptr<const TavTextLine::Coverage> TavTextLine::kept(int fx, int fy, bool outlined, quint16 outlineColour,
-                                                               quint16 textColour) const
+namespace {
+
+// Whether picture `a` shows picture `b` (of its size) moved down by `rows` (-1, 0 or 1), the
+// row moved in clear and the row moved out clear.
+bool movedByRows(const QImage& a, const QImage& b, int rows)
 {
-  std::shared_ptr<const Coverage> cover;
-  {
-    QMutexLocker lock(&m_mutex);
-    const quint64 key = quint64(fx * 64 + fy) << 33 | quint64(outlined) << 32 | quint64(outlineColour) << 16 |
-                        textColour;
-    // every line lets its coverages go once all together keep too many bytes
-    if (const int generation = keptGeneration.load(); generation != m_generation) {
-      m_coverage.clear();
-      m_generation = generation;
-    }
-    if (const auto found = m_coverage.constFind(key); found != m_coverage.constEnd()) {
-      cover = *found;
-    } else {
-      cover = coverage(fx, fy, outlined, outlineColour, textColour);
-      if (m_reach.isNull() && cover && !cover->rect.isEmpty())
-        m_reach = outlined ? cover->rect.adjusted(1, 1, -1, -1) : cover->rect;
-      if (m_coverage.size() >= MostCoverages) m_coverage.clear();
-      m_coverage.insert(key, cover);
-      const qsizetype bytes = cover ? qsizetype(sizeof(Coverage) + cover->steps.size() * sizeof(quint32) +
-                                                cover->runs.size() * sizeof(cover->runs[0]) +
-                                                cover->rowRuns.size() * sizeof(int))
-                                    : 0;
-      if (keptBytes.fetch_add(bytes) + bytes > KeptCoverageBytes) {
-        keptBytes.store(0);
-        keptGeneration.fetch_add(1);
+  const size_t line = size_t(a.bytesPerLine()), edge = line * size_t(std::abs(rows));
+  const size_t moved = line * size_t(a.height()) - edge;
+  const uchar* const pa = a.constBits();
+  const uchar* const pb = b.constBits();
+  const auto clear = [edge](const uchar* p) { return std::all_of(p, p + edge, [](uchar c) { return c == 0; }); };
+  if (rows >= 0) return clear(pa) && clear(pb + moved) && std::memcmp(pa + edge, pb, moved) == 0;
+  return clear(pb) && clear(pa + moved) && std::memcmp(pa, pb + edge, moved) == 0;
+}
+
+}  // namespace
+
+// The passes' coverage at the fraction for the colours, kept by the line. Where Qt places glyphs
+// at whole rows, fractions of a row draw the same glyphs a row apart: a coverage kept at another
+// row fraction serves where Qt's glyphs here are its own moved by whole rows.
+TavTextLine::Kept TavTextLine::kept(int fx, int fy, bool outlined, quint16 outlineColour, quint16 textColour) const
+{
+  QMutexLocker lock(&m_mutex);
+  const quint64 kind = quint64(outlined) << 32 | quint64(outlineColour) << 16 | textColour;
+  const quint64 key = quint64(fx * 64 + fy) << 33 | kind;
+  // every line lets its coverages go once all together keep too many bytes
+  if (const int generation = keptGeneration.load(); generation != m_generation) {
+    m_coverage.clear();
+    m_generation = generation;
+  }
+  if (const auto found = m_coverage.constFind(key); found != m_coverage.constEnd()) return *found;
+  const Bands drawn = bands(fx, fy);
+  Kept cover;
+  const auto other = std::find_if(m_coverage.constKeyValueBegin(), m_coverage.constKeyValueEnd(), [&](const auto& e) {
+    return (e.first & ((quint64(1) << 33) - 1)) == kind && int(e.first >> 33) / 64 == fx && e.second.cover;
+  });
+  if (other != m_coverage.constKeyValueEnd()) {
+    const Bands there = bands(fx, int((*other).first >> 33) % 64);
+    const Kept& at = (*other).second;
+    // its glyphs' rows once moved, which must stay off the bands' edges as its own did
+    const int reach = outlined ? 1 : 0;
+    const QRect rows = at.cover->rect.adjusted(0, reach, 0, -reach).translated(0, drawn.pad + at.dy);
+    for (const int k : {0, -1, 1})
+      if ((rows.isEmpty() || (rows.top() + k >= 1 && rows.bottom() + k <= drawn.h - 2)) &&
+          movedByRows(drawn.image, there.image, k)) {
+        cover = Kept{at.cover, at.dy + k};
+        break;
       }
+  }
+  if (!cover.cover) {
+    cover.cover = coverage(drawn, outlined, outlineColour, textColour);
+    if (m_reach.isNull() && cover.cover && !cover.cover->rect.isEmpty())
+      m_reach = outlined ? cover.cover->rect.adjusted(1, 1, -1, -1) : cover.cover->rect;
+    const Coverage* c = cover.cover.get();
+    const qsizetype bytes = c != nullptr ? qsizetype(sizeof(Coverage) + c->steps.size() * sizeof(quint32) +
+                                                     c->runs.size() * sizeof(c->runs[0]) +
+                                                     c->rowRuns.size() * sizeof(int))
+                                         : 0;
+    if (keptBytes.fetch_add(bytes) + bytes > KeptCoverageBytes) {
+      keptBytes.store(0);
+      keptGeneration.fetch_add(1);
     }
   }
+  if (m_coverage.size() >= MostCoverages) m_coverage.clear();
+  m_coverage.insert(key, cover);
   return cover;
 }
 
@@ -516,9 +568,9 @@ bool TavTextLine::DrawOnPage(QPainter& painter, const QRectF& rect, int flags, c
       reach = m_reach;
     }
     if (reach.isNull()) {
-      const std::shared_ptr<const Coverage> whole = kept(0, 0, outline != nullptr, outlineColour, textColour);
-      if (!whole) return false;
-      reach = whole->rect;
+      const Kept whole = kept(0, 0, outline != nullptr, outlineColour, textColour);
+      if (!whole.cover) return false;
+      reach = whole.cover->rect.translated(0, whole.dy);
     } else if (outline != nullptr) {
       reach.adjust(-1, -1, 1, 1);
     }
@@ -528,9 +580,9 @@ bool TavTextLine::DrawOnPage(QPainter& painter, const QRectF& rect, int flags, c
   }
   const int ox = int(at.x()), oy = int(at.y());
   const int fx = int((at.x() - ox) * 64), fy = int((at.y() - oy) * 64);
-  const std::shared_ptr<const Coverage> cover = kept(fx, fy, outline != nullptr, outlineColour, textColour);
-  if (!cover || !blendAgrees(fx, fy, outline, text, *cover)) return false;
-  blendOnto(*page, ox, oy, *cover);
+  const Kept cover = kept(fx, fy, outline != nullptr, outlineColour, textColour);
+  if (!cover.cover || !blendAgrees(fx, fy, outline, text, cover)) return false;
+  blendOnto(*page, ox, oy + cover.dy, *cover.cover);
   return true;
 }
 

@@ -305,3 +305,41 @@ TEST(TavTextLine, LeavesALabelLeftOfOrAboveThePageToQtUnlessWhollyOff)
       ASSERT_EQ(byQt, byLine) << "at " << place.at.x() << "," << place.at.y() << (outlined ? " outlined" : "");
     }
 }
+
+// One line blended at every fraction of a row, at several of a column, in turn: where it serves
+// one fraction from a coverage taken at another, the pixels are still Qt's.
+TEST(TavTextLine, BlendsOneLineAtEveryFractionAsQtDraws)
+{
+  TavTest::EnsurePinnedFontsGui();
+  const QPen outline(QColor(250, 230, 20)), pen(QColor(10, 20, 170));
+  for (const QFont& font : {QFont("DejaVu Sans", 8), QFont("DejaVu Sans", 13, QFont::Bold)})
+    for (const bool outlined : {true, false}) {
+      QImage probe(1, 1, QImage::Format_RGB16);
+      QPainter measure(&probe);
+      measure.setFont(font);
+      const std::shared_ptr<TavTextLine> line =
+          TavTextLine::Create("Red 2 gyj", measure.font(), &probe, measure.layoutDirection());
+      measure.end();
+      for (const double fx : {0.0, 0.328125, 0.65625})
+        for (int fy = 0; fy < 64; ++fy) {
+          QImage byQt = Ground(4), byLine = Ground(4);
+          QPainter qt(&byQt), own(&byLine);
+          qt.setFont(font);
+          own.setFont(font);
+          const QRectF rect(QPointF(10 + fx, 10 + fy / 64.0), QSizeF(300, 80));
+          const int flags = Qt::AlignLeft | Qt::AlignTop;
+          ASSERT_TRUE(line->DrawOnPage(own, rect, flags, outlined ? &outline : nullptr, pen));
+          if (outlined) {
+            qt.setPen(outline);
+            for (int dx = -1; dx <= 1; ++dx)
+              for (int dy = -1; dy <= 1; ++dy)
+                if (dx != 0 || dy != 0) qt.drawText(rect.translated(dx, dy), flags, "Red 2 gyj");
+          }
+          qt.setPen(pen);
+          qt.drawText(rect, flags, "Red 2 gyj");
+          qt.end();
+          own.end();
+          ASSERT_EQ(byQt, byLine) << "at " << fx << ", " << fy << "/64" << (outlined ? " outlined" : "");
+        }
+    }
+}
