@@ -53,6 +53,25 @@ inline quint16 scaled(quint16 x, quint32 a)
   return quint16(t);
 }
 
+// A blend step over an RGB16 pixel, one or eight in a vector's lanes, in Qt's arithmetic for a
+// solid pen's glyph (as `scaled`, each channel apart in sixteen bits): the pixel becomes the
+// pen's colour scaled by the coverage plus the pixel scaled by 255 less it, `share` being 256
+// less the coverage. A coverage of 0 leaves the pixel as it is; one of 255 sets it to the colour.
+template <class P>
+__attribute__((always_inline)) inline P blendStep(P pixel, P colour, P share)
+{
+  const P quarter = share >> 2;
+  const P red = (((pixel >> 11) * quarter) << 5) & 0xf800u;
+  const P green = ((((pixel >> 5) & 63u) * share) >> 3) & 0x07e0u;
+  const P blue = ((pixel & 31u) * quarter) >> 6;
+  return P(colour + (red | green | blue));
+}
+
+using Lanes16 = quint16 __attribute__((vector_size(16)));
+using Bytes16 = uchar __attribute__((vector_size(16)));
+using Words2 = quint64 __attribute__((vector_size(16)));
+constexpr int Lanes = 8;
+
 // Whether the eight pixels from `p` on are all 0.
 inline bool clearPixels8(const QRgb* p)
 {
@@ -88,11 +107,17 @@ struct TavTextLine::Coverage {
   // from, to (past the last) within rect
   std::vector<int> rowRuns;
   std::vector<std::pair<int, int>> runs;
-  // for each covered pixel in turn: one covered fully, Fixed and its colour; one that shows the
-  // page, the number of blends, then each blend's colour share (its pen's colour scaled by its
-  // coverage) and in the high half the page's share (255 less the coverage)
-  std::vector<quint32> steps;
-  static constexpr quint32 Fixed = 0x80000000u;
+  // each run's pixels in groups of up to eight in turn, blended a group at a time, in bytes: a
+  // byte a group (its pixels m less one, and its steps, up to MostSteps, above them), then
+  // from coloursAt the groups' steps' colours (16 bits each, the pen's colour scaled by the
+  // coverage), then from keepsAt their keeps (255 less the coverage, the page's share less one);
+  // a group's steps step by step, m a step: pixel i's step s at s * m + i from the group's
+  // first. A pixel of fewer steps than its group is given steps of no coverage; one covered
+  // fully, a step of its colour at full coverage. The keeps end with Lanes - 1 of no
+  // coverage, so that a step of a group of fewer pixels is read as eight.
+  std::vector<uchar> bytes;
+  size_t coloursAt = 0, keepsAt = 0;
+  static constexpr quint32 MostSteps = 31;  // a pixel's, where glyphs overlap there
 };
 
 std::shared_ptr<TavTextLine> TavTextLine::Create(const QString& text, const QFont& font, const QPaintDevice* device,
@@ -277,6 +302,11 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
   }
   auto cover = std::make_shared<Coverage>();
   if (pixels.empty()) return cover;
+  // for each covered pixel in turn: one covered fully, Fixed and its colour; one that shows the
+  // page, the number of blends, then each blend's colour share (its pen's colour scaled by its
+  // coverage) and in the high half the page's share (255 less the coverage)
+  std::vector<quint32> steps;
+  constexpr quint32 Fixed = 0x80000000u;
   // each place's coverage: the glyph's where one glyph covers it (most places), 0 where none
   // does, Shared where several do; their coverages in the glyphs' order, the order Qt blends them
   // in (a glyph covers a place once), are then alphas[starts[p]] up to alphas[starts[p + 1]]
@@ -314,7 +344,7 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
   const int reach = outlined ? 1 : 0;
   cover->rect = QRect(QPoint(x0 - reach, y0 - reach), QPoint(x1 + reach, y1 + reach)).translated(-pad, -pad);
   cover->rowRuns.reserve(size_t(cover->rect.height()) + 1);
-  cover->steps.reserve(size_t(cover->rect.width()) * size_t(cover->rect.height()));
+  steps.reserve(size_t(cover->rect.width()) * size_t(cover->rect.height()));
   const auto colourOf = [&](size_t k) { return k + 1 == passCount ? text : outline; };
   // a place's blends in the passes' order where several glyphs cover one of its places
   std::vector<std::pair<uchar, bool>> blends;
@@ -340,12 +370,12 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
     if (fixed) {
       for (size_t k = first; k < blends.size(); ++k)
         value = covered(blends[k].first, value, blends[k].second ? text : outline);
-      cover->steps.push_back(Coverage::Fixed | value);
+      steps.push_back(Fixed | value);
       return;
     }
-    cover->steps.push_back(quint32(blends.size()));
+    steps.push_back(quint32(blends.size()));
     for (const auto& [a, byText] : blends)
-      cover->steps.push_back(quint32(scaled(byText ? text : outline, a)) | quint32(255 - a) << 16);
+      steps.push_back(quint32(scaled(byText ? text : outline, a)) | quint32(255 - a) << 16);
   };
   for (int y = y0 - reach; y <= y1 + reach; ++y) {
     cover->rowRuns.push_back(int(cover->runs.size()));
@@ -379,25 +409,89 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
         quint16 value = colourOf(last);
         for (size_t k = last + 1; k < passCount; ++k)
           if (c[k] != 0) value = covered(c[k], value, colourOf(k));
-        cover->steps.push_back(Coverage::Fixed | value);
+        steps.push_back(Fixed | value);
         continue;
       }
-      const size_t count = cover->steps.size();
-      cover->steps.push_back(0);
+      const size_t count = steps.size();
+      steps.push_back(0);
       quint32 blended = 0;
       for (size_t k = 0; k < passCount; ++k) {
         if (c[k] == 0) continue;
-        cover->steps.push_back(quint32(scaled(colourOf(k), c[k])) | quint32(255 - c[k]) << 16);
+        steps.push_back(quint32(scaled(colourOf(k), c[k])) | quint32(255 - c[k]) << 16);
         ++blended;
       }
-      cover->steps[count] = blended;
+      steps[count] = blended;
     }
   }
   cover->rowRuns.push_back(int(cover->runs.size()));
+  // the pixels' steps in groups of up to eight, as many pixels a group as keep the steps (their
+  // steps of no coverage too) within the bytes of the pixels' steps one by one in all; the
+  // groups found once to size the bytes, then again to fill them
+  const auto countOf = [](const quint32* at) { return (*at & Fixed) != 0 ? 1u : *at; };
+  const auto nextOf = [](const quint32* at) { return at + ((*at & Fixed) != 0 ? 1 : 1 + *at); };
+  const auto ownBytes = [](const quint32* at) {
+    return (*at & Fixed) != 0 ? std::ptrdiff_t(4) : 4 + 4 * std::ptrdiff_t(*at);
+  };
+  std::ptrdiff_t spare = 0;  // the bytes the groups so far keep fewer
+  // the group from the pixel at `at`, of `left` pixels to the run's end: its pixels and steps
+  const auto group = [&](const quint32* at, int left, int* m, quint32* layers) {
+    *m = 1, *layers = countOf(at);
+    std::ptrdiff_t own = ownBytes(at);
+    for (const quint32* next = nextOf(at); *m < std::min(left, Lanes); next = nextOf(next)) {
+      const quint32 most = std::max(*layers, countOf(next));
+      const std::ptrdiff_t more = own + ownBytes(next);
+      if (3 * std::ptrdiff_t(*m + 1) * most + 1 > more + spare) break;
+      ++*m, *layers = most, own = more;
+    }
+    spare += own - 3 * std::ptrdiff_t(*m) * *layers - 1;
+  };
+  size_t groups = 0, lanes = 0;
+  const quint32* step = steps.data();
+  for (const auto& [from, to] : cover->runs)
+    for (int i = from, m = 0; i < to; i += m, ++groups) {
+      quint32 layers = 0;
+      group(step, to - i, &m, &layers);
+      if (layers > Coverage::MostSteps) return {};
+      lanes += size_t(m) * layers;
+      for (int p = 0; p < m; ++p) step = nextOf(step);
+    }
+  cover->coloursAt = groups;
+  cover->keepsAt = groups + 2 * lanes;
+  cover->bytes.assign(cover->keepsAt + lanes + Lanes - 1, 255);
+  uchar* const bytes = cover->bytes.data();
+  std::memset(bytes + cover->coloursAt, 0, 2 * lanes);
+  size_t g = 0, first = 0;
+  spare = 0, step = steps.data();
+  for (const auto& [from, to] : cover->runs)
+    for (int i = from, m = 0; i < to; i += m, ++g) {
+      quint32 layers = 0;
+      group(step, to - i, &m, &layers);
+      bytes[g] = uchar((m - 1) | layers << 3);
+      for (int p = 0; p < m; ++p, step = nextOf(step)) {
+        const size_t at = first + size_t(p);
+        if ((*step & Fixed) != 0) {
+          const quint16 colour = quint16(*step);
+          std::memcpy(bytes + cover->coloursAt + 2 * at, &colour, 2);
+          bytes[cover->keepsAt + at] = 0;
+          continue;
+        }
+        for (quint32 s = 0; s < *step; ++s) {
+          const quint16 colour = quint16(step[1 + s]);
+          std::memcpy(bytes + cover->coloursAt + 2 * (at + s * size_t(m)), &colour, 2);
+          bytes[cover->keepsAt + at + s * size_t(m)] = uchar(step[1 + s] >> 16);
+        }
+      }
+      first += size_t(m) * layers;
+    }
   return cover;
 }
 
 // The passes' coverage onto the page with the line's origin in pixel (ox, oy), cut to the page.
+// A group's eight pixels a step where its eight from the first lie on the page (those past a
+// group of fewer left as they were), pixel by pixel where not.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void TavTextLine::blendOnto(QImage& page, int ox, int oy, const Coverage& cover)
 {
   const QRect onPage = cover.rect.translated(ox, oy);
@@ -407,29 +501,55 @@ void TavTextLine::blendOnto(QImage& page, int ox, int oy, const Coverage& cover)
   uchar* const bits = page.bits();
   const qsizetype pageLine = page.bytesPerLine();
   const int pageWidth = page.width(), pageHeight = page.height();  // a call each to QImage
-  const quint32* step = cover.steps.data();
+  const uchar* group = cover.bytes.data();
+  const uchar* colours = group + cover.coloursAt;
+  const uchar* keeps = group + cover.keepsAt;
+  // a group of m pixels keeps the step's blend in its first m lanes (m below Lanes)
+  constexpr quint16 On = 0xffff;
+  static constexpr Lanes16 firstLanes[Lanes] = {{0, 0, 0, 0, 0, 0, 0, 0},         {On, 0, 0, 0, 0, 0, 0, 0},
+                                                {On, On, 0, 0, 0, 0, 0, 0},       {On, On, On, 0, 0, 0, 0, 0},
+                                                {On, On, On, On, 0, 0, 0, 0},     {On, On, On, On, On, 0, 0, 0},
+                                                {On, On, On, On, On, On, 0, 0},   {On, On, On, On, On, On, On, 0}};
   for (int j = 0; j < onPage.height(); ++j) {
     const int y = onPage.y() + j;
     const bool rowOn = y >= 0 && y < pageHeight;
     quint16* const row = rowOn ? reinterpret_cast<quint16*>(bits + y * pageLine) : nullptr;
-    const int last = cover.rowRuns[size_t(j) + 1];
-    for (int k = cover.rowRuns[size_t(j)]; k < last; ++k)
-      for (int i = cover.runs[size_t(k)].first; i < cover.runs[size_t(k)].second; ++i) {
-        const quint32 head = *step++;
-        const bool fixed = (head & Coverage::Fixed) != 0;
-        const quint32* const end = fixed ? step : step + head;
+    const std::pair<int, int>* const last = cover.runs.data() + cover.rowRuns[size_t(j) + 1];
+    for (const std::pair<int, int>* run = cover.runs.data() + cover.rowRuns[size_t(j)]; run != last; ++run)
+      for (int i = run->first, to = run->second, m = 0; i < to; i += m, ++group) {
+        m = (*group & 7) + 1;
+        const int steps = *group >> 3;
         const int x = onPage.x() + i;
-        if (!inside && !(rowOn && x >= 0 && x < pageWidth)) {
-          step = end;
-          continue;
+        if ((inside || (rowOn && x >= 0)) && x + Lanes <= pageWidth) {
+          Lanes16 before, v;
+          std::memcpy(&before, row + x, sizeof before);
+          v = before;
+          for (int s = 0; s < steps; ++s) {
+            Lanes16 colour;
+            quint64 eight;
+            std::memcpy(&colour, colours + 2 * s * m, sizeof colour);
+            std::memcpy(&eight, keeps + s * m, sizeof eight);
+            const Bytes16 keep = Bytes16(Words2{eight, 0});
+            const Lanes16 wide = Lanes16(__builtin_shufflevector(keep, Bytes16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5,
+                                                                 21, 6, 22, 7, 23));
+            v = blendStep(v, colour, wide + 1);
+          }
+          if (m < Lanes) v = before ^ ((v ^ before) & firstLanes[m]);
+          std::memcpy(row + x, &v, sizeof v);
+        } else {
+          for (int p = 0; p < m; ++p) {
+            if (!(rowOn && x + p >= 0 && x + p < pageWidth)) continue;
+            quint32 v = row[x + p];
+            for (int s = 0; s < steps; ++s) {
+              quint16 colour;
+              std::memcpy(&colour, colours + 2 * (s * m + p), sizeof colour);
+              v = blendStep<quint32>(v, colour, keeps[s * m + p] + 1u);
+            }
+            row[x + p] = quint16(v);
+          }
         }
-        if (fixed) {
-          row[x] = quint16(head);
-          continue;
-        }
-        quint16 v = row[x];
-        for (; step != end; ++step) v = quint16((*step & 0xffffu) + scaled(v, *step >> 16));
-        row[x] = v;
+        colours += 2 * steps * m;
+        keeps += steps * m;
       }
   }
 }
@@ -442,7 +562,7 @@ bool TavTextLine::blendAgrees(int fx, int fy, const QPen* outline, const QPen& t
   const Coverage& cover = *kept.cover;
   static std::atomic<int> agrees{-1};
   if (const int known = agrees.load(); known >= 0) return known == 1;
-  if (cover.steps.empty()) return true;  // nothing to tell by
+  if (cover.bytes.empty()) return true;  // nothing to tell by
   const QRect rect = cover.rect.translated(0, kept.dy);
   const int margin = 2 - std::min(rect.left(), rect.top());
   QImage byQt(rect.right() + margin + 2, rect.bottom() + margin + 2, QImage::Format_RGB16);
@@ -525,7 +645,7 @@ TavTextLine::Kept TavTextLine::kept(int fx, int fy, bool outlined, quint16 outli
     if (m_reach.isNull() && cover.cover && !cover.cover->rect.isEmpty())
       m_reach = outlined ? cover.cover->rect.adjusted(1, 1, -1, -1) : cover.cover->rect;
     const Coverage* c = cover.cover.get();
-    const qsizetype bytes = c != nullptr ? qsizetype(sizeof(Coverage) + c->steps.size() * sizeof(quint32) +
+    const qsizetype bytes = c != nullptr ? qsizetype(sizeof(Coverage) + c->bytes.size() +
                                                      c->runs.size() * sizeof(c->runs[0]) +
                                                      c->rowRuns.size() * sizeof(int))
                                          : 0;

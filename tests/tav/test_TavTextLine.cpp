@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <array>
+#include <bitset>
 #include <functional>
 
 #include "TavTextLine.h"
@@ -172,7 +173,8 @@ QImage Ground(int kind)
 
 // A label's nine passes blended by the line onto the RGB16 page give the pixels of Qt's own
 // drawing of them (the eight steps around in the outline pen, then the text), over grounds of
-// every colour, at fractions of a pixel, glyphs that overlap, a page edge that cuts the label or
+// every colour, at every coverage a glyph gives a pixel, at fractions of a pixel, glyphs that
+// overlap, a page edge that cuts the label or
 // leaves it wholly off the page on any side;
 // a painter or pen the blend does not stand for is refused with the page untouched.
 TEST(TavTextLine, BlendsTheNinePassesOntoThePageAsQtDraws)
@@ -181,14 +183,24 @@ TEST(TavTextLine, BlendsTheNinePassesOntoThePageAsQtDraws)
   QFont italic("DejaVu Sans", 11);
   italic.setItalic(true);
   const QFont fonts[] = {QFont("DejaVu Sans", 7), QFont("DejaVu Sans", 9, QFont::Bold), italic};
-  const QString texts[] = {"Fl(3)WR 10s12m15M", "AVAWAy ffj", "Wk 23.5"};
+  const QString texts[] = {"Fl(3)WR 10s12m15M", "AVAWAy ffj eo", "Wk 23.5"};
   const QPointF places[] = {{20.3, 20.7}, {1.0, 1.0}, {33.984375, 9.015625}, {100.61, 40.37}, {7.77, 44.2}, {150.5, 60.25},
                             {-200.5, 20.3}, {20.3, -40.7}};
   const QColor colours[][2] = {{QColor(255, 255, 255), QColor(0, 0, 0)}, {QColor(250, 230, 20), QColor(160, 20, 170)}};
   int blended = 0;
+  std::bitset<256> coverages;  // the glyphs' coverages the labels meet, by Qt's own drawing of them
   for (const QFont& font : fonts)
     for (const QString& text : texts)
-      for (const QPointF& at : places)
+      for (const QPointF& at : places) {
+        QImage glyphs(600, 200, QImage::Format_ARGB32_Premultiplied);
+        glyphs.fill(0);
+        QPainter white(&glyphs);
+        white.setFont(font);
+        white.setPen(Qt::white);
+        white.drawText(QRectF(at + QPointF(250, 60), QSizeF(300, 80)), Qt::AlignLeft | Qt::AlignTop, text);
+        white.end();
+        for (int y = 0; y < glyphs.height(); ++y)
+          for (int x = 0; x < glyphs.width(); ++x) coverages.set(size_t(qAlpha(glyphs.pixel(x, y))));
         for (const auto& colour : colours)
           for (const bool outlined : {true, false})
             for (int ground = 0; ground < 5; ++ground) {
@@ -217,7 +229,9 @@ TEST(TavTextLine, BlendsTheNinePassesOntoThePageAsQtDraws)
                                       << ground << (outlined ? " outlined" : "");
               ++blended;
             }
+      }
   EXPECT_EQ(blended, 3 * 3 * 8 * 2 * 2 * 5);
+  EXPECT_EQ(coverages.count(), 256u) << "every coverage of a glyph over a page pixel"; for (int i = 0; i < 256; ++i) if (!coverages[size_t(i)]) printf("MISSING %d\n", i);
 
   QLinearGradient gradient(0, 0, 10, 0);
   gradient.setColorAt(0, Qt::red);
