@@ -53,6 +53,25 @@ inline quint16 scaled(quint16 x, quint32 a)
   return quint16(t);
 }
 
+// A blend step over an RGB16 pixel, one or eight in a vector's lanes, in Qt's arithmetic for a
+// solid pen's glyph (as `scaled`, each channel apart in sixteen bits): the pixel becomes the
+// pen's colour scaled by the coverage plus the pixel scaled by 255 less it, `share` being 256
+// less the coverage. A coverage of 0 leaves the pixel as it is; one of 255 sets it to the colour.
+template <class P>
+__attribute__((always_inline)) inline P blendStep(P pixel, P colour, P share)
+{
+  const P quarter = share >> 2;
+  const P red = (((pixel >> 11) * quarter) << 5) & 0xf800u;
+  const P green = ((((pixel >> 5) & 63u) * share) >> 3) & 0x07e0u;
+  const P blue = ((pixel & 31u) * quarter) >> 6;
+  return P(colour + (red | green | blue));
+}
+
+using Lanes16 = quint16 __attribute__((vector_size(16)));
+using Bytes16 = uchar __attribute__((vector_size(16)));
+using Words2 = quint64 __attribute__((vector_size(16)));
+constexpr int Lanes = 8;
+
 // Whether the eight pixels from `p` on are all 0.
 inline bool clearPixels8(const QRgb* p)
 {
@@ -88,11 +107,17 @@ struct TavTextLine::Coverage {
   // from, to (past the last) within rect
   std::vector<int> rowRuns;
   std::vector<std::pair<int, int>> runs;
-  // for each covered pixel in turn: one covered fully, Fixed and its colour; one that shows the
-  // page, the number of blends, then each blend's colour share (its pen's colour scaled by its
-  // coverage) and in the high half the page's share (255 less the coverage)
-  std::vector<quint32> steps;
-  static constexpr quint32 Fixed = 0x80000000u;
+  // each run's pixels in groups of up to eight in turn, blended a group at a time, in bytes: a
+  // byte a group (its pixels m less one, and its steps, up to MostSteps, above them), then
+  // from coloursAt the groups' steps' colours (16 bits each, the pen's colour scaled by the
+  // coverage), then from keepsAt their keeps (255 less the coverage, the page's share less one);
+  // a group's steps step by step, m a step: pixel i's step s at s * m + i from the group's
+  // first. A pixel of fewer steps than its group is given steps of no coverage; one covered
+  // fully, a step of its colour at full coverage. The keeps end with Lanes - 1 of no
+  // coverage, so that a step of a group of fewer pixels is read as eight.
+  std::vector<uchar> bytes;
+  size_t coloursAt = 0, keepsAt = 0;
+  static constexpr quint32 MostSteps = 31;  // a pixel's, where glyphs overlap there
 };
 
 std::shared_ptr<TavTextLine> TavTextLine::Create(const QString& text, const QFont& font, const QPaintDevice* device,
@@ -197,34 +222,51 @@ bool TavTextLine::DrawAround(QPainter& painter, const QRectF& rect, int flags) c
 
 // Qt's own glyphs: each glyph drawn alone in white onto a transparent premultiplied picture, in
 // a band of its own, at the fraction the line lands at, its alpha there being the glyph's
-// coverage; null where a glyph reaches its band's edge or is not a plain coverage (a coloured
-// glyph, one drawn with its colours' own coverage).
-std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int fy, bool outlined, quint16 outline,
-                                                                  quint16 text) const
+// coverage.
+struct TavTextLine::Bands {
+  QImage image;
+  int pad = 0;           // about the line's box and a glyph's band
+  int w = 0, h = 0;      // the line's box with pad around, a band as high
+  int bandW = 0;         // a band's width, pad around
+  std::vector<int> shift;  // a glyph's band from the line's box, whole pixels
+};
+
+TavTextLine::Bands TavTextLine::bands(int fx, int fy) const
 {
   const QGlyphRun& run = m_runs.front();
   const QList<quint32> glyphs = run.glyphIndexes();
   const QList<QPointF> places = run.positions();
   const QRawFont font = run.rawFont();
-  const int pad = int(std::ceil(font.pixelSize())) + 2;
-  // the line's box and a glyph's band, each with pad around
-  const int w = int(std::ceil(std::max(m_width, m_advance))) + 2 * pad, h = int(std::ceil(m_height)) + 2 * pad;
-  const int bandW = int(std::ceil(font.maxCharWidth())) + 2 * pad;
+  Bands drawn;
+  const int pad = drawn.pad = int(std::ceil(font.pixelSize())) + 2;
+  drawn.w = int(std::ceil(std::max(m_width, m_advance))) + 2 * pad;
+  const int h = drawn.h = int(std::ceil(m_height)) + 2 * pad;
+  drawn.bandW = int(std::ceil(font.maxCharWidth())) + 2 * pad;
   const int n = int(glyphs.size());
-  QImage bands(bandW, h * n, QImage::Format_ARGB32_Premultiplied);
-  bands.fill(0);
-  std::vector<int> shift(static_cast<size_t>(n));  // a glyph's band from the line's box, whole pixels
-  {
-    QPainter painter(&bands);
-    painter.setPen(Qt::white);
-    for (int i = 0; i < n; ++i) {
-      shift[size_t(i)] = int(std::floor(places[i].x()));
-      QGlyphRun one = run;
-      one.setGlyphIndexes({glyphs[i]});
-      one.setPositions({places[i]});
-      painter.drawGlyphRun(QPointF(pad - shift[size_t(i)] + fx / 64.0, pad + i * h + fy / 64.0), one);
-    }
+  drawn.image = QImage(drawn.bandW, h * n, QImage::Format_ARGB32_Premultiplied);
+  drawn.image.fill(0);
+  drawn.shift.resize(static_cast<size_t>(n));
+  QPainter painter(&drawn.image);
+  painter.setPen(Qt::white);
+  for (int i = 0; i < n; ++i) {
+    drawn.shift[size_t(i)] = int(std::floor(places[i].x()));
+    QGlyphRun one = run;
+    one.setGlyphIndexes({glyphs[i]});
+    one.setPositions({places[i]});
+    painter.drawGlyphRun(QPointF(pad - drawn.shift[size_t(i)] + fx / 64.0, pad + i * h + fy / 64.0), one);
   }
+  return drawn;
+}
+
+// The passes' coverage from the glyphs' bands; null where a glyph reaches its band's edge or
+// is not a plain coverage (a coloured glyph, one drawn with its colours' own coverage).
+std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& drawn, bool outlined, quint16 outline,
+                                                                  quint16 text) const
+{
+  const int pad = drawn.pad, w = drawn.w, h = drawn.h, bandW = drawn.bandW;
+  const std::vector<int>& shift = drawn.shift;
+  const int n = int(shift.size());
+  const QImage& bands = drawn.image;
   // the glyphs' pixels, glyph by glyph, as places in the line's box with a pixel more around
   // it (w + 2 by h + 2), so that a pass's step from a pixel of the box never leaves it
   const int bw = w + 2;
@@ -260,6 +302,11 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
   }
   auto cover = std::make_shared<Coverage>();
   if (pixels.empty()) return cover;
+  // for each covered pixel in turn: one covered fully, Fixed and its colour; one that shows the
+  // page, the number of blends, then each blend's colour share (its pen's colour scaled by its
+  // coverage) and in the high half the page's share (255 less the coverage)
+  std::vector<quint32> steps;
+  constexpr quint32 Fixed = 0x80000000u;
   // each place's coverage: the glyph's where one glyph covers it (most places), 0 where none
   // does, Shared where several do; their coverages in the glyphs' order, the order Qt blends them
   // in (a glyph covers a place once), are then alphas[starts[p]] up to alphas[starts[p + 1]]
@@ -297,7 +344,7 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
   const int reach = outlined ? 1 : 0;
   cover->rect = QRect(QPoint(x0 - reach, y0 - reach), QPoint(x1 + reach, y1 + reach)).translated(-pad, -pad);
   cover->rowRuns.reserve(size_t(cover->rect.height()) + 1);
-  cover->steps.reserve(size_t(cover->rect.width()) * size_t(cover->rect.height()));
+  steps.reserve(size_t(cover->rect.width()) * size_t(cover->rect.height()));
   const auto colourOf = [&](size_t k) { return k + 1 == passCount ? text : outline; };
   // a place's blends in the passes' order where several glyphs cover one of its places
   std::vector<std::pair<uchar, bool>> blends;
@@ -323,12 +370,12 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
     if (fixed) {
       for (size_t k = first; k < blends.size(); ++k)
         value = covered(blends[k].first, value, blends[k].second ? text : outline);
-      cover->steps.push_back(Coverage::Fixed | value);
+      steps.push_back(Fixed | value);
       return;
     }
-    cover->steps.push_back(quint32(blends.size()));
+    steps.push_back(quint32(blends.size()));
     for (const auto& [a, byText] : blends)
-      cover->steps.push_back(quint32(scaled(byText ? text : outline, a)) | quint32(255 - a) << 16);
+      steps.push_back(quint32(scaled(byText ? text : outline, a)) | quint32(255 - a) << 16);
   };
   for (int y = y0 - reach; y <= y1 + reach; ++y) {
     cover->rowRuns.push_back(int(cover->runs.size()));
@@ -362,25 +409,89 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
         quint16 value = colourOf(last);
         for (size_t k = last + 1; k < passCount; ++k)
           if (c[k] != 0) value = covered(c[k], value, colourOf(k));
-        cover->steps.push_back(Coverage::Fixed | value);
+        steps.push_back(Fixed | value);
         continue;
       }
-      const size_t count = cover->steps.size();
-      cover->steps.push_back(0);
+      const size_t count = steps.size();
+      steps.push_back(0);
       quint32 blended = 0;
       for (size_t k = 0; k < passCount; ++k) {
         if (c[k] == 0) continue;
-        cover->steps.push_back(quint32(scaled(colourOf(k), c[k])) | quint32(255 - c[k]) << 16);
+        steps.push_back(quint32(scaled(colourOf(k), c[k])) | quint32(255 - c[k]) << 16);
         ++blended;
       }
-      cover->steps[count] = blended;
+      steps[count] = blended;
     }
   }
   cover->rowRuns.push_back(int(cover->runs.size()));
+  // the pixels' steps in groups of up to eight, as many pixels a group as keep the steps (their
+  // steps of no coverage too) within the bytes of the pixels' steps one by one in all; the
+  // groups found once to size the bytes, then again to fill them
+  const auto countOf = [](const quint32* at) { return (*at & Fixed) != 0 ? 1u : *at; };
+  const auto nextOf = [](const quint32* at) { return at + ((*at & Fixed) != 0 ? 1 : 1 + *at); };
+  const auto ownBytes = [](const quint32* at) {
+    return (*at & Fixed) != 0 ? std::ptrdiff_t(4) : 4 + 4 * std::ptrdiff_t(*at);
+  };
+  std::ptrdiff_t spare = 0;  // the bytes the groups so far keep fewer
+  // the group from the pixel at `at`, of `left` pixels to the run's end: its pixels and steps
+  const auto group = [&](const quint32* at, int left, int* m, quint32* layers) {
+    *m = 1, *layers = countOf(at);
+    std::ptrdiff_t own = ownBytes(at);
+    for (const quint32* next = nextOf(at); *m < std::min(left, Lanes); next = nextOf(next)) {
+      const quint32 most = std::max(*layers, countOf(next));
+      const std::ptrdiff_t more = own + ownBytes(next);
+      if (3 * std::ptrdiff_t(*m + 1) * most + 1 > more + spare) break;
+      ++*m, *layers = most, own = more;
+    }
+    spare += own - 3 * std::ptrdiff_t(*m) * *layers - 1;
+  };
+  size_t groups = 0, lanes = 0;
+  const quint32* step = steps.data();
+  for (const auto& [from, to] : cover->runs)
+    for (int i = from, m = 0; i < to; i += m, ++groups) {
+      quint32 layers = 0;
+      group(step, to - i, &m, &layers);
+      if (layers > Coverage::MostSteps) return {};
+      lanes += size_t(m) * layers;
+      for (int p = 0; p < m; ++p) step = nextOf(step);
+    }
+  cover->coloursAt = groups;
+  cover->keepsAt = groups + 2 * lanes;
+  cover->bytes.assign(cover->keepsAt + lanes + Lanes - 1, 255);
+  uchar* const bytes = cover->bytes.data();
+  std::memset(bytes + cover->coloursAt, 0, 2 * lanes);
+  size_t g = 0, first = 0;
+  spare = 0, step = steps.data();
+  for (const auto& [from, to] : cover->runs)
+    for (int i = from, m = 0; i < to; i += m, ++g) {
+      quint32 layers = 0;
+      group(step, to - i, &m, &layers);
+      bytes[g] = uchar((m - 1) | layers << 3);
+      for (int p = 0; p < m; ++p, step = nextOf(step)) {
+        const size_t at = first + size_t(p);
+        if ((*step & Fixed) != 0) {
+          const quint16 colour = quint16(*step);
+          std::memcpy(bytes + cover->coloursAt + 2 * at, &colour, 2);
+          bytes[cover->keepsAt + at] = 0;
+          continue;
+        }
+        for (quint32 s = 0; s < *step; ++s) {
+          const quint16 colour = quint16(step[1 + s]);
+          std::memcpy(bytes + cover->coloursAt + 2 * (at + s * size_t(m)), &colour, 2);
+          bytes[cover->keepsAt + at + s * size_t(m)] = uchar(step[1 + s] >> 16);
+        }
+      }
+      first += size_t(m) * layers;
+    }
   return cover;
 }
 
 // The passes' coverage onto the page with the line's origin in pixel (ox, oy), cut to the page.
+// A group's eight pixels a step where its eight from the first lie on the page (those past a
+// group of fewer left as they were), pixel by pixel where not.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void TavTextLine::blendOnto(QImage& page, int ox, int oy, const Coverage& cover)
 {
   const QRect onPage = cover.rect.translated(ox, oy);
@@ -390,29 +501,55 @@ void TavTextLine::blendOnto(QImage& page, int ox, int oy, const Coverage& cover)
   uchar* const bits = page.bits();
   const qsizetype pageLine = page.bytesPerLine();
   const int pageWidth = page.width(), pageHeight = page.height();  // a call each to QImage
-  const quint32* step = cover.steps.data();
+  const uchar* group = cover.bytes.data();
+  const uchar* colours = group + cover.coloursAt;
+  const uchar* keeps = group + cover.keepsAt;
+  // a group of m pixels keeps the step's blend in its first m lanes (m below Lanes)
+  constexpr quint16 On = 0xffff;
+  static constexpr Lanes16 firstLanes[Lanes] = {{0, 0, 0, 0, 0, 0, 0, 0},         {On, 0, 0, 0, 0, 0, 0, 0},
+                                                {On, On, 0, 0, 0, 0, 0, 0},       {On, On, On, 0, 0, 0, 0, 0},
+                                                {On, On, On, On, 0, 0, 0, 0},     {On, On, On, On, On, 0, 0, 0},
+                                                {On, On, On, On, On, On, 0, 0},   {On, On, On, On, On, On, On, 0}};
   for (int j = 0; j < onPage.height(); ++j) {
     const int y = onPage.y() + j;
     const bool rowOn = y >= 0 && y < pageHeight;
     quint16* const row = rowOn ? reinterpret_cast<quint16*>(bits + y * pageLine) : nullptr;
-    const int last = cover.rowRuns[size_t(j) + 1];
-    for (int k = cover.rowRuns[size_t(j)]; k < last; ++k)
-      for (int i = cover.runs[size_t(k)].first; i < cover.runs[size_t(k)].second; ++i) {
-        const quint32 head = *step++;
-        const bool fixed = (head & Coverage::Fixed) != 0;
-        const quint32* const end = fixed ? step : step + head;
+    const std::pair<int, int>* const last = cover.runs.data() + cover.rowRuns[size_t(j) + 1];
+    for (const std::pair<int, int>* run = cover.runs.data() + cover.rowRuns[size_t(j)]; run != last; ++run)
+      for (int i = run->first, to = run->second, m = 0; i < to; i += m, ++group) {
+        m = (*group & 7) + 1;
+        const int steps = *group >> 3;
         const int x = onPage.x() + i;
-        if (!inside && !(rowOn && x >= 0 && x < pageWidth)) {
-          step = end;
-          continue;
+        if ((inside || (rowOn && x >= 0)) && x + Lanes <= pageWidth) {
+          Lanes16 before, v;
+          std::memcpy(&before, row + x, sizeof before);
+          v = before;
+          for (int s = 0; s < steps; ++s) {
+            Lanes16 colour;
+            quint64 eight;
+            std::memcpy(&colour, colours + 2 * s * m, sizeof colour);
+            std::memcpy(&eight, keeps + s * m, sizeof eight);
+            const Bytes16 keep = Bytes16(Words2{eight, 0});
+            const Lanes16 wide = Lanes16(__builtin_shufflevector(keep, Bytes16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5,
+                                                                 21, 6, 22, 7, 23));
+            v = blendStep(v, colour, wide + 1);
+          }
+          if (m < Lanes) v = before ^ ((v ^ before) & firstLanes[m]);
+          std::memcpy(row + x, &v, sizeof v);
+        } else {
+          for (int p = 0; p < m; ++p) {
+            if (!(rowOn && x + p >= 0 && x + p < pageWidth)) continue;
+            quint32 v = row[x + p];
+            for (int s = 0; s < steps; ++s) {
+              quint16 colour;
+              std::memcpy(&colour, colours + 2 * (s * m + p), sizeof colour);
+              v = blendStep<quint32>(v, colour, keeps[s * m + p] + 1u);
+            }
+            row[x + p] = quint16(v);
+          }
         }
-        if (fixed) {
-          row[x] = quint16(head);
-          continue;
-        }
-        quint16 v = row[x];
-        for (; step != end; ++step) v = quint16((*step & 0xffffu) + scaled(v, *step >> 16));
-        row[x] = v;
+        colours += 2 * steps * m;
+        keeps += steps * m;
       }
   }
 }
@@ -420,13 +557,15 @@ void TavTextLine::blendOnto(QImage& page, int ox, int oy, const Coverage& cover)
 // Whether the blend gives Qt's pixels where this process draws (its glyph formats and gamma
 // are the platform's), asked once, on the first line blended: Qt's passes and the blend's of
 // the line at its fraction over a page of noise, in the outline's and the text's colours.
-bool TavTextLine::blendAgrees(int fx, int fy, const QPen* outline, const QPen& text, const Coverage& cover) const
+bool TavTextLine::blendAgrees(int fx, int fy, const QPen* outline, const QPen& text, const Kept& kept) const
 {
+  const Coverage& cover = *kept.cover;
   static std::atomic<int> agrees{-1};
   if (const int known = agrees.load(); known >= 0) return known == 1;
-  if (cover.steps.empty()) return true;  // nothing to tell by
-  const int margin = 2 - std::min(cover.rect.left(), cover.rect.top());
-  QImage byQt(cover.rect.right() + margin + 2, cover.rect.bottom() + margin + 2, QImage::Format_RGB16);
+  if (cover.bytes.empty()) return true;  // nothing to tell by
+  const QRect rect = cover.rect.translated(0, kept.dy);
+  const int margin = 2 - std::min(rect.left(), rect.top());
+  QImage byQt(rect.right() + margin + 2, rect.bottom() + margin + 2, QImage::Format_RGB16);
   quint32 state = 2463534242u;
   for (int y = 0; y < byQt.height(); ++y) {
     quint16* row = reinterpret_cast<quint16*>(byQt.scanLine(y));
@@ -446,42 +585,77 @@ bool TavTextLine::blendAgrees(int fx, int fy, const QPen* outline, const QPen& t
     painter.setPen(text);
     painter.drawGlyphRun(at, m_runs.front());
   }
-  blendOnto(byLine, margin, margin, cover);
+  blendOnto(byLine, margin, margin + kept.dy, cover);
   const bool same = byQt == byLine;
   agrees.store(same ? 1 : 0);
   return same;
 }
 
-// The passes' coverage at the fraction for the colours, kept by the line.
-std::shared_ptr<const TavTextLine::Coverage> TavTextLine::kept(int fx, int fy, bool outlined, quint16 outlineColour,
-                                                               quint16 textColour) const
+namespace {
+
+// Whether picture `a` shows picture `b` (of its size) moved down by `rows` (-1, 0 or 1), the
+// row moved in clear and the row moved out clear.
+bool movedByRows(const QImage& a, const QImage& b, int rows)
 {
-  std::shared_ptr<const Coverage> cover;
-  {
-    QMutexLocker lock(&m_mutex);
-    const quint64 key = quint64(fx * 64 + fy) << 33 | quint64(outlined) << 32 | quint64(outlineColour) << 16 |
-                        textColour;
-    // every line lets its coverages go once all together keep too many bytes
-    if (const int generation = keptGeneration.load(); generation != m_generation) {
-      m_coverage.clear();
-      m_generation = generation;
-    }
-    if (const auto found = m_coverage.constFind(key); found != m_coverage.constEnd()) {
-      cover = *found;
-    } else {
-      cover = coverage(fx, fy, outlined, outlineColour, textColour);
-      if (m_coverage.size() >= MostCoverages) m_coverage.clear();
-      m_coverage.insert(key, cover);
-      const qsizetype bytes = cover ? qsizetype(sizeof(Coverage) + cover->steps.size() * sizeof(quint32) +
-                                                cover->runs.size() * sizeof(cover->runs[0]) +
-                                                cover->rowRuns.size() * sizeof(int))
-                                    : 0;
-      if (keptBytes.fetch_add(bytes) + bytes > KeptCoverageBytes) {
-        keptBytes.store(0);
-        keptGeneration.fetch_add(1);
+  const size_t line = size_t(a.bytesPerLine()), edge = line * size_t(std::abs(rows));
+  const size_t moved = line * size_t(a.height()) - edge;
+  const uchar* const pa = a.constBits();
+  const uchar* const pb = b.constBits();
+  const auto clear = [edge](const uchar* p) { return std::all_of(p, p + edge, [](uchar c) { return c == 0; }); };
+  if (rows >= 0) return clear(pa) && clear(pb + moved) && std::memcmp(pa + edge, pb, moved) == 0;
+  return clear(pb) && clear(pa + moved) && std::memcmp(pa, pb + edge, moved) == 0;
+}
+
+}  // namespace
+
+// The passes' coverage at the fraction for the colours, kept by the line. Where Qt places glyphs
+// at whole rows, fractions of a row draw the same glyphs a row apart: a coverage kept at another
+// row fraction serves where Qt's glyphs here are its own moved by whole rows.
+TavTextLine::Kept TavTextLine::kept(int fx, int fy, bool outlined, quint16 outlineColour, quint16 textColour) const
+{
+  QMutexLocker lock(&m_mutex);
+  const quint64 kind = quint64(outlined) << 32 | quint64(outlineColour) << 16 | textColour;
+  const quint64 key = quint64(fx * 64 + fy) << 33 | kind;
+  // every line lets its coverages go once all together keep too many bytes
+  if (const int generation = keptGeneration.load(); generation != m_generation) {
+    m_coverage.clear();
+    m_generation = generation;
+  }
+  if (const auto found = m_coverage.constFind(key); found != m_coverage.constEnd()) return *found;
+  const Bands drawn = bands(fx, fy);
+  Kept cover;
+  const auto other = std::find_if(m_coverage.constKeyValueBegin(), m_coverage.constKeyValueEnd(), [&](const auto& e) {
+    return (e.first & ((quint64(1) << 33) - 1)) == kind && int(e.first >> 33) / 64 == fx && e.second.cover;
+  });
+  if (other != m_coverage.constKeyValueEnd()) {
+    const Bands there = bands(fx, int((*other).first >> 33) % 64);
+    const Kept& at = (*other).second;
+    // its glyphs' rows once moved, which must stay off the bands' edges as its own did
+    const int reach = outlined ? 1 : 0;
+    const QRect rows = at.cover->rect.adjusted(0, reach, 0, -reach).translated(0, drawn.pad + at.dy);
+    for (const int k : {0, -1, 1})
+      if ((rows.isEmpty() || (rows.top() + k >= 1 && rows.bottom() + k <= drawn.h - 2)) &&
+          movedByRows(drawn.image, there.image, k)) {
+        cover = Kept{at.cover, at.dy + k};
+        break;
       }
+  }
+  if (!cover.cover) {
+    cover.cover = coverage(drawn, outlined, outlineColour, textColour);
+    if (m_reach.isNull() && cover.cover && !cover.cover->rect.isEmpty())
+      m_reach = outlined ? cover.cover->rect.adjusted(1, 1, -1, -1) : cover.cover->rect;
+    const Coverage* c = cover.cover.get();
+    const qsizetype bytes = c != nullptr ? qsizetype(sizeof(Coverage) + c->bytes.size() +
+                                                     c->runs.size() * sizeof(c->runs[0]) +
+                                                     c->rowRuns.size() * sizeof(int))
+                                         : 0;
+    if (keptBytes.fetch_add(bytes) + bytes > KeptCoverageBytes) {
+      keptBytes.store(0);
+      keptGeneration.fetch_add(1);
     }
   }
+  if (m_coverage.size() >= MostCoverages) m_coverage.clear();
+  m_coverage.insert(key, cover);
   return cover;
 }
 
@@ -506,18 +680,29 @@ bool TavTextLine::DrawOnPage(QPainter& painter, const QRectF& rect, int flags, c
   const quint16 textColour = text.color().rgba64().toRgb16();
   const double lowest = outline != nullptr ? 1 : 0;
   if (at.x() < lowest || at.y() < lowest) {
-    // drawn by Qt unless wholly off the page: the coverage at no fraction tells where the
-    // glyphs reach, to within a pixel at any other
-    const std::shared_ptr<const Coverage> whole = kept(0, 0, outline != nullptr, outlineColour, textColour);
-    return whole && !whole->rect.adjusted(-2, -2, 2, 2)
-                         .translated(int(std::floor(at.x())), int(std::floor(at.y())))
-                         .intersects(page->rect());
+    // drawn by Qt unless wholly off the page: the glyphs' pixels at one fraction tell where they
+    // reach, to within a pixel at any other (taken at no fraction where none was yet)
+    QRect reach;
+    {
+      QMutexLocker lock(&m_mutex);
+      reach = m_reach;
+    }
+    if (reach.isNull()) {
+      const Kept whole = kept(0, 0, outline != nullptr, outlineColour, textColour);
+      if (!whole.cover) return false;
+      reach = whole.cover->rect.translated(0, whole.dy);
+    } else if (outline != nullptr) {
+      reach.adjust(-1, -1, 1, 1);
+    }
+    return !reach.adjusted(-2, -2, 2, 2)
+                .translated(int(std::floor(at.x())), int(std::floor(at.y())))
+                .intersects(page->rect());
   }
   const int ox = int(at.x()), oy = int(at.y());
   const int fx = int((at.x() - ox) * 64), fy = int((at.y() - oy) * 64);
-  const std::shared_ptr<const Coverage> cover = kept(fx, fy, outline != nullptr, outlineColour, textColour);
-  if (!cover || !blendAgrees(fx, fy, outline, text, *cover)) return false;
-  blendOnto(*page, ox, oy, *cover);
+  const Kept cover = kept(fx, fy, outline != nullptr, outlineColour, textColour);
+  if (!cover.cover || !blendAgrees(fx, fy, outline, text, cover)) return false;
+  blendOnto(*page, ox, oy + cover.dy, *cover.cover);
   return true;
 }
 

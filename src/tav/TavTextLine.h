@@ -51,11 +51,19 @@ class TavTextLine {
 
  private:
   struct Coverage;
+  struct Bands;
+  // a coverage kept for a fraction: one taken there, or at another fraction where Qt's glyphs
+  // are the same moved by whole rows
+  struct Kept {
+    std::shared_ptr<const Coverage> cover;
+    int dy = 0;  // the rows the glyphs lie below where the coverage was taken
+  };
   QPointF origin(const QRectF& rect, int flags, bool* clip) const;
-  std::shared_ptr<const Coverage> coverage(int fx, int fy, bool outlined, quint16 outline, quint16 text) const;
-  std::shared_ptr<const Coverage> kept(int fx, int fy, bool outlined, quint16 outline, quint16 text) const;
+  Bands bands(int fx, int fy) const;
+  std::shared_ptr<const Coverage> coverage(const Bands& drawn, bool outlined, quint16 outline, quint16 text) const;
+  Kept kept(int fx, int fy, bool outlined, quint16 outline, quint16 text) const;
   static void blendOnto(QImage& page, int ox, int oy, const Coverage& cover);
-  bool blendAgrees(int fx, int fy, const QPen* outline, const QPen& text, const Coverage& cover) const;
+  bool blendAgrees(int fx, int fy, const QPen* outline, const QPen& text, const Kept& cover) const;
 
   mutable QMutex m_mutex;  // drawing the layout fills caches of its own
   QTextLayout m_layout;
@@ -66,8 +74,10 @@ class TavTextLine {
   // the passes' coverage by the fraction of a pixel, in 64ths, the line's origin lands at,
   // whether outlined and the pens' RGB16 colours (key: fx * 64 + fy, outlined, outline colour,
   // text colour, from the high bits; null where it cannot be blended so)
-  mutable QHash<quint64, std::shared_ptr<const Coverage>> m_coverage;
+  mutable QHash<quint64, Kept> m_coverage;
   mutable int m_generation = 0;  // of the coverages kept (all lines let theirs go together)
+  mutable QRect m_reach;  // the glyphs' pixels at the fraction of the first coverage taken (null
+                          // before): where they reach, to within a pixel, at any fraction
   bool m_blendable = false;  // one run of small glyphs none of which is placed left of or above the origin
   Qt::LayoutDirection m_direction;
   qreal m_height = 0;   // the line's ascent and descent

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <array>
+#include <bitset>
 #include <functional>
 
 #include "TavTextLine.h"
@@ -172,7 +173,8 @@ QImage Ground(int kind)
 
 // A label's nine passes blended by the line onto the RGB16 page give the pixels of Qt's own
 // drawing of them (the eight steps around in the outline pen, then the text), over grounds of
-// every colour, at fractions of a pixel, glyphs that overlap, a page edge that cuts the label or
+// every colour, at every coverage a glyph gives a pixel, at fractions of a pixel, glyphs that
+// overlap, a page edge that cuts the label or
 // leaves it wholly off the page on any side;
 // a painter or pen the blend does not stand for is refused with the page untouched.
 TEST(TavTextLine, BlendsTheNinePassesOntoThePageAsQtDraws)
@@ -181,14 +183,24 @@ TEST(TavTextLine, BlendsTheNinePassesOntoThePageAsQtDraws)
   QFont italic("DejaVu Sans", 11);
   italic.setItalic(true);
   const QFont fonts[] = {QFont("DejaVu Sans", 7), QFont("DejaVu Sans", 9, QFont::Bold), italic};
-  const QString texts[] = {"Fl(3)WR 10s12m15M", "AVAWAy ffj", "Wk 23.5"};
+  const QString texts[] = {"Fl(3)WR 10s12m15M", "AVAWAy ffj eo", "Wk 23.5"};
   const QPointF places[] = {{20.3, 20.7}, {1.0, 1.0}, {33.984375, 9.015625}, {100.61, 40.37}, {7.77, 44.2}, {150.5, 60.25},
                             {-200.5, 20.3}, {20.3, -40.7}};
   const QColor colours[][2] = {{QColor(255, 255, 255), QColor(0, 0, 0)}, {QColor(250, 230, 20), QColor(160, 20, 170)}};
   int blended = 0;
+  std::bitset<256> coverages;  // the glyphs' coverages the labels meet, by Qt's own drawing of them
   for (const QFont& font : fonts)
     for (const QString& text : texts)
-      for (const QPointF& at : places)
+      for (const QPointF& at : places) {
+        QImage glyphs(600, 200, QImage::Format_ARGB32_Premultiplied);
+        glyphs.fill(0);
+        QPainter white(&glyphs);
+        white.setFont(font);
+        white.setPen(Qt::white);
+        white.drawText(QRectF(at + QPointF(250, 60), QSizeF(300, 80)), Qt::AlignLeft | Qt::AlignTop, text);
+        white.end();
+        for (int y = 0; y < glyphs.height(); ++y)
+          for (int x = 0; x < glyphs.width(); ++x) coverages.set(size_t(qAlpha(glyphs.pixel(x, y))));
         for (const auto& colour : colours)
           for (const bool outlined : {true, false})
             for (int ground = 0; ground < 5; ++ground) {
@@ -217,7 +229,9 @@ TEST(TavTextLine, BlendsTheNinePassesOntoThePageAsQtDraws)
                                       << ground << (outlined ? " outlined" : "");
               ++blended;
             }
+      }
   EXPECT_EQ(blended, 3 * 3 * 8 * 2 * 2 * 5);
+  EXPECT_EQ(coverages.count(), 256u) << "every coverage of a glyph over a page pixel"; for (int i = 0; i < 256; ++i) if (!coverages[size_t(i)]) printf("MISSING %d\n", i);
 
   QLinearGradient gradient(0, 0, 10, 0);
   gradient.setColorAt(0, Qt::red);
@@ -253,4 +267,93 @@ TEST(TavTextLine, BlendsTheNinePassesOntoThePageAsQtDraws)
     painter.end();
     EXPECT_EQ(page, before) << r.what;
   }
+}
+
+// A line already blended on the page and then placed left of or above it: wholly off the page it
+// draws nothing, as Qt does; reaching onto the page, or too near to tell, it is left to Qt.
+TEST(TavTextLine, LeavesALabelLeftOfOrAboveThePageToQtUnlessWhollyOff)
+{
+  TavTest::EnsurePinnedFontsGui();
+  const QPen outline(QColor(255, 255, 255)), pen(QColor(160, 20, 170));
+  struct Place {
+    QPointF at;
+    bool drawsNothing;  // wholly off the page by more than the blend's margin
+  };
+  const Place places[] = {{{-200.5, 20.3}, true}, {{20.3, -40.7}, true}, {{-60.25, -30.5}, true},
+                          {{-20.5, 20.3}, false}, {{-3.75, 20.3}, false}, {{20.3, -8.7}, false}};
+  for (const bool outlined : {true, false})
+    for (const Place& place : places) {
+      QImage byQt = Ground(3), byLine = Ground(3);
+      QPainter qt(&byQt), own(&byLine);
+      qt.setFont(QFont("DejaVu Sans", 9, QFont::Bold));
+      own.setFont(qt.font());
+      const std::shared_ptr<TavTextLine> line = TavTextLine::Create("Wk 23.5", own.font(), &byLine, own.layoutDirection());
+      const int flags = Qt::AlignLeft | Qt::AlignTop;
+      const QPen* outlinePen = outlined ? &outline : nullptr;
+      for (const QPointF at : {QPointF(30.3, 20.7), place.at}) {
+        const QRectF rect(at, QSizeF(300, 80));
+        const bool blended = line->DrawOnPage(own, rect, flags, outlinePen, pen);
+        EXPECT_EQ(blended, at != place.at || place.drawsNothing)
+            << "at " << at.x() << "," << at.y() << (outlined ? " outlined" : "");
+        if (!blended) {
+          if (outlined) {
+            own.setPen(outline);
+            for (int dx = -1; dx <= 1; ++dx)
+              for (int dy = -1; dy <= 1; ++dy)
+                if (dx != 0 || dy != 0) own.drawText(rect.translated(dx, dy), flags, "Wk 23.5");
+          }
+          own.setPen(pen);
+          own.drawText(rect, flags, "Wk 23.5");
+        }
+        if (outlined) {
+          qt.setPen(outline);
+          for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+              if (dx != 0 || dy != 0) qt.drawText(rect.translated(dx, dy), flags, "Wk 23.5");
+        }
+        qt.setPen(pen);
+        qt.drawText(rect, flags, "Wk 23.5");
+      }
+      qt.end();
+      own.end();
+      ASSERT_EQ(byQt, byLine) << "at " << place.at.x() << "," << place.at.y() << (outlined ? " outlined" : "");
+    }
+}
+
+// One line blended at every fraction of a row, at several of a column, in turn: where it serves
+// one fraction from a coverage taken at another, the pixels are still Qt's.
+TEST(TavTextLine, BlendsOneLineAtEveryFractionAsQtDraws)
+{
+  TavTest::EnsurePinnedFontsGui();
+  const QPen outline(QColor(250, 230, 20)), pen(QColor(10, 20, 170));
+  for (const QFont& font : {QFont("DejaVu Sans", 8), QFont("DejaVu Sans", 13, QFont::Bold)})
+    for (const bool outlined : {true, false}) {
+      QImage probe(1, 1, QImage::Format_RGB16);
+      QPainter measure(&probe);
+      measure.setFont(font);
+      const std::shared_ptr<TavTextLine> line =
+          TavTextLine::Create("Red 2 gyj", measure.font(), &probe, measure.layoutDirection());
+      measure.end();
+      for (const double fx : {0.0, 0.328125, 0.65625})
+        for (int fy = 0; fy < 64; ++fy) {
+          QImage byQt = Ground(4), byLine = Ground(4);
+          QPainter qt(&byQt), own(&byLine);
+          qt.setFont(font);
+          own.setFont(font);
+          const QRectF rect(QPointF(10 + fx, 10 + fy / 64.0), QSizeF(300, 80));
+          const int flags = Qt::AlignLeft | Qt::AlignTop;
+          ASSERT_TRUE(line->DrawOnPage(own, rect, flags, outlined ? &outline : nullptr, pen));
+          if (outlined) {
+            qt.setPen(outline);
+            for (int dx = -1; dx <= 1; ++dx)
+              for (int dy = -1; dy <= 1; ++dy)
+                if (dx != 0 || dy != 0) qt.drawText(rect.translated(dx, dy), flags, "Red 2 gyj");
+          }
+          qt.setPen(pen);
+          qt.drawText(rect, flags, "Red 2 gyj");
+          qt.end();
+          own.end();
+          ASSERT_EQ(byQt, byLine) << "at " << fx << ", " << fy << "/64" << (outlined ? " outlined" : "");
+        }
+    }
 }
