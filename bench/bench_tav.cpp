@@ -604,7 +604,7 @@ class Tile : public TavBaseVectorTile {
   void SetTavTileRenderAssets(TavTileRenderAssetsPtr) override {}
   void RenderZOrder(QPainter&, int, double, double, bool, QTransform) override {}
   void RenderZOrder(QPainter&, double, double, const TavTileId&, bool, QTransform) override {}
-  void AddEncRenderItem(TavRenderItem, const TavFeaturePtr&) override { ++items; }
+  void AddEncRenderItem(TavRenderItem&&, const TavFeaturePtr&) override { ++items; }
   int items = 0;
 };
 

@@ -436,7 +436,7 @@ void TavCompositeTile::RenderZOrder(QPainter&, double, double, const TavTileId&,
   throw TavNotImplementedException("TavCompositeTile::RenderZOrder not implemented yet");
 }
 
-void TavCompositeTile::AddEncRenderItem(TavRenderItem item, const TavFeaturePtr&)
+void TavCompositeTile::AddEncRenderItem(TavRenderItem&& item, const TavFeaturePtr&)
 {
   if (m_renderItems.isNull()) m_renderItems.reset(new TavRenderItemVector());
   m_renderItems->push_back(std::move(item));

@@ -51,7 +51,7 @@ class TavCompositeTile : public TavBaseVectorTile {
                     QTransform transform) override;
   void RenderZOrder(QPainter& painter, double scaleFactor, double zOrder, const TavTileId& targetTileId,
                     bool directRender, QTransform transform) override;
-  void AddEncRenderItem(TavRenderItem item, const TavFeaturePtr& feature) override;
+  void AddEncRenderItem(TavRenderItem&& item, const TavFeaturePtr& feature) override;
 
   // Raises what reading a block or making a tile raises, std::out_of_range "map::at" for a
   // chart file without render assets, and TavException "file lost" for a closed chart file.

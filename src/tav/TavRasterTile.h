@@ -59,7 +59,7 @@ class TavRasterTile : public TavTileInterface {
                     QTransform transform) override;
   void RenderZOrder(QPainter& painter, double scaleFactor, double zOrder, const TavTileId& targetTileId,
                     bool directRender, QTransform transform) override;
-  void AddEncRenderItem(TavRenderItem, const TavFeaturePtr&) override {}
+  void AddEncRenderItem(TavRenderItem&&, const TavFeaturePtr&) override {}
   QWeakPointer<TavFile> file() override { return m_file; }
 
  private:

@@ -58,7 +58,7 @@ class TavTileInterface {
                             bool directRender, QTransform transform) = 0;
   virtual void RenderZOrder(QPainter& painter, double scaleFactor, double zOrder, const TavTileId& targetTileId,
                             bool directRender, QTransform transform) = 0;
-  virtual void AddEncRenderItem(TavRenderItem item, const TavFeaturePtr& feature) = 0;
+  virtual void AddEncRenderItem(TavRenderItem&& item, const TavFeaturePtr& feature) = 0;
   virtual QWeakPointer<TavFile> file() = 0;
 };
 

@@ -898,7 +898,7 @@ void TavVectorTile::addSoundingRenderItem(const TavVectorObject& object, TavRend
   }
 }
 
-void TavVectorTile::AddEncRenderItem(TavRenderItem item, const TavFeaturePtr&)
+void TavVectorTile::AddEncRenderItem(TavRenderItem&& item, const TavFeaturePtr&)
 {
   if (m_encRenderItems.isNull()) m_encRenderItems.reset(new TavRenderItemVector());
   m_encRenderItems->push_back(std::move(item));

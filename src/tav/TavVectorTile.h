@@ -82,7 +82,7 @@ class TavVectorTile : public TavBaseVectorTile {
   TavRenderItemVectorPtr GetRenderItems() override { return m_renderItems; }
   using TavBaseVectorTile::GetRenderItems;
   TavRenderItemVectorPtr GetEncRenderItems() override { return m_encRenderItems; }
-  void AddEncRenderItem(TavRenderItem item, const TavFeaturePtr& feature) override;
+  void AddEncRenderItem(TavRenderItem&& item, const TavFeaturePtr& feature) override;
   void PreRender(const TavTileId& targetTileId, double encScaleFactor) override;
   void SetRenderAssets(TavRenderAssetsPtr renderAssets) override { m_renderAssets = renderAssets; }
   double GetNextObjectZOrder(double currentObjectZOrder) override;

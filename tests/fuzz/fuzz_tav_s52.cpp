@@ -80,7 +80,7 @@ class Tile : public TavBaseVectorTile {
   void SetTavTileRenderAssets(TavTileRenderAssetsPtr) override {}
   void RenderZOrder(QPainter&, int, double, double, bool, QTransform) override {}
   void RenderZOrder(QPainter&, double, double, const TavTileId&, bool, QTransform) override {}
-  void AddEncRenderItem(TavRenderItem item, const TavFeaturePtr&) override { m_items.push_back(item); }
+  void AddEncRenderItem(TavRenderItem&& item, const TavFeaturePtr&) override { m_items.push_back(item); }
   std::vector<TavRenderItem> m_items;
 };
 

@@ -106,7 +106,7 @@ class ItemsTile : public TavLib::TavTileInterface {
   double GetNextObjectZOrder(double z) override { return z; }
   void RenderZOrder(QPainter&, int, double, double, bool, QTransform) override {}
   void RenderZOrder(QPainter&, double, double, const TavLib::TavTileId&, bool, QTransform) override {}
-  void AddEncRenderItem(TavLib::TavRenderItem, const TavLib::TavFeaturePtr&) override {}
+  void AddEncRenderItem(TavLib::TavRenderItem&&, const TavLib::TavFeaturePtr&) override {}
   QWeakPointer<TavLib::TavFile> file() override { return {}; }
   int renders = 0;  // draws into a target tile
 

@@ -106,7 +106,7 @@ class S52Tile : public TavLib::TavBaseVectorTile {
   void SetTavTileRenderAssets(TavLib::TavTileRenderAssetsPtr) override {}
   void RenderZOrder(QPainter&, int, double, double, bool, QTransform) override {}
   void RenderZOrder(QPainter&, double, double, const TavLib::TavTileId&, bool, QTransform) override {}
-  void AddEncRenderItem(TavLib::TavRenderItem item, const TavLib::TavFeaturePtr&) override { items.push_back(item); }
+  void AddEncRenderItem(TavLib::TavRenderItem&& item, const TavLib::TavFeaturePtr&) override { items.push_back(item); }
   std::vector<TavLib::TavRenderItem> items;
 };
 

@@ -52,7 +52,7 @@ class FakeTile : public TavTileInterface {
     m_log->push_back(m_name + std::to_string(int(z)));
   }
   void RenderZOrder(QPainter&, double, double, const TavTileId&, bool, QTransform) override {}
-  void AddEncRenderItem(TavRenderItem, const TavFeaturePtr&) override {}
+  void AddEncRenderItem(TavRenderItem&&, const TavFeaturePtr&) override {}
   QWeakPointer<TavFile> file() override { return {}; }
 
   TavRenderItemVectorPtr items;

@@ -37,7 +37,7 @@ class FileTile : public TavBaseVectorTile {
   void SetTavTileRenderAssets(TavTileRenderAssetsPtr) override {}
   void RenderZOrder(QPainter&, int, double, double, bool, QTransform) override {}
   void RenderZOrder(QPainter&, double, double, const TavTileId&, bool, QTransform) override {}
-  void AddEncRenderItem(TavRenderItem, const TavFeaturePtr&) override {}
+  void AddEncRenderItem(TavRenderItem&&, const TavFeaturePtr&) override {}
 };
 
 constexpr uint16_t Enc = 0x8000;
