@@ -159,6 +159,8 @@ TavS52SymbologyAssets::TextMeasures TavS52SymbologyAssets::Measures(const QFont&
   // text: a thread first looks in a few slots by the text's address, a slot holding its copies
   // of the text and the font. A copy of the same font (isCopyOf: one shared, unchanged font)
   // has the same metrics and resolution, and an equal address of the held text the same text.
+  // A text looks in a pair of slots, the one its address names first: two texts whose addresses
+  // name one slot, asked by turns, then keep each other rather than each putting the other out.
   constexpr size_t Slots = 64;
   struct Slot {
     QFont font;
@@ -175,10 +177,16 @@ TavS52SymbologyAssets::TextMeasures TavS52SymbologyAssets::Measures(const QFont&
     kept.entries.fill(Slot());
     kept.clears = m_clears;
   }
-  Slot& slot = kept.entries[size_t(quintptr(text.constData()) >> 4) % Slots];
-  if (slot.filled && TavTextUtils::SameHeldText(slot.text, text) && slot.font.isCopyOf(font))
-    return slot.measures;
+  const size_t at = size_t(quintptr(text.constData()) >> 4) % Slots;
+  Slot& slot = kept.entries[at];
+  Slot& second = kept.entries[at ^ 1];
+  const auto holds = [&](const Slot& s) {
+    return s.filled && TavTextUtils::SameHeldText(s.text, text) && s.font.isCopyOf(font);
+  };
+  if (holds(slot)) return slot.measures;
+  if (holds(second)) return second.measures;
   const TextMeasures measures = measure(font, text);
+  if (slot.filled) second = std::move(slot);
   slot = Slot{font, text, measures, true};
   return measures;
 }
