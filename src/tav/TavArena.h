@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <new>
 
 namespace TavLib {
@@ -23,7 +22,8 @@ class TavArena {
   // one thread at a time (a tile's load); given back from any.
   static std::shared_ptr<TavArena> Monotonic(size_t firstBlock) { return Held(new TavArena(firstBlock, false)); }
   // Pieces of the size first asked given back for reuse, from any thread; the blocks stay until
-  // the arena goes (as many as the most pieces in use at once). Made from by any thread.
+  // the arena goes (as many as the most pieces in use at once). Made from by one thread at a
+  // time (a feature table's, under the table's lock).
   static std::shared_ptr<TavArena> Pooled(size_t firstBlock = 16384) { return Held(new TavArena(firstBlock, true)); }
 
   TavArena(const TavArena&) = delete;
@@ -32,34 +32,21 @@ class TavArena {
   // The piece holds the arena until it is given back. Asked only by one that holds the arena.
   void* allocate(size_t bytes, size_t alignment)
   {
-    if (!m_reuse) {
-      void* piece = m_blocks.allocate(bytes, alignment);
-      ++m_made;
-      return piece;
-    }
-    const Guard guard(m_lock);
-    void* piece = take(bytes, alignment);
-    ++m_pieces;
+    void* piece = m_reuse ? take(bytes, alignment) : m_blocks.allocate(bytes, alignment);
+    ++m_made;
     return piece;
   }
   // The arena goes with the piece when that was its last hold.
   void deallocate(void* piece, size_t bytes, size_t alignment) noexcept
   {
-    if (!m_reuse) return release();
-    bool last;
-    {
-      const Guard guard(m_lock);
-      if (alignment <= alignof(std::max_align_t) && bytes == m_pieceBytes) m_free = new (piece) Free{m_free};
-      last = --m_pieces == 0 && m_holdersGone;
-    }
-    if (last) delete this;
+    if (m_reuse && alignment <= alignof(std::max_align_t) && bytes == m_pieceBytes) giveBack(piece);
+    release();
   }
 
  private:
   struct Free {
     Free* next;
   };
-  using Guard = std::lock_guard<std::mutex>;
 
   TavArena(size_t firstBlock, bool reuse) : m_blocks(firstBlock), m_reuse(reuse) {}
   ~TavArena() = default;
@@ -70,29 +57,21 @@ class TavArena {
   }
   void releaseHolders() noexcept
   {
-    if (!m_reuse) {
-      // the pieces made join the count as the holders' bias leaves it
-      const std::int64_t change = std::int64_t(m_made) - HoldersBias;
-      if (m_holds.fetch_add(change, std::memory_order_acq_rel) + change == 0) delete this;
-      return;
-    }
-    bool last;
-    {
-      const Guard guard(m_lock);
-      m_holdersGone = true;
-      last = m_pieces == 0;
-    }
-    if (last) delete this;
+    // the pieces made join the count as the holders' bias leaves it
+    const std::int64_t change = std::int64_t(m_made) - HoldersBias;
+    if (m_holds.fetch_add(change, std::memory_order_acq_rel) + change == 0) delete this;
   }
   void release() noexcept
   {
     if (m_holds.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
-  // A pool's piece, under its lock.
+  // A pool's piece, by its one maker at a time: the maker's own free list, refilled with all
+  // the pieces given back since it ran dry.
   void* take(size_t bytes, size_t alignment)
   {
     if (m_pieceBytes == 0) m_pieceBytes = bytes;
     if (bytes == m_pieceBytes && alignment <= alignof(std::max_align_t)) {
+      if (m_free == nullptr) m_free = m_givenBack.exchange(nullptr, std::memory_order_acquire);
       if (Free* piece = m_free) {
         m_free = piece->next;
         return piece;
@@ -100,6 +79,14 @@ class TavArena {
       return m_blocks.allocate(std::max(bytes, sizeof(Free)), alignof(std::max_align_t));
     }
     return m_blocks.allocate(bytes, alignment);  // another size: given back with the arena
+  }
+  // A pool's piece onto the given-back list, from any thread without a lock: the only one that
+  // takes from the list takes it whole, so a piece is never popped under a push that read it.
+  void giveBack(void* piece) noexcept
+  {
+    Free* free = new (piece) Free{m_givenBack.load(std::memory_order_relaxed)};
+    while (!m_givenBack.compare_exchange_weak(free->next, free, std::memory_order_release, std::memory_order_relaxed)) {
+    }
   }
 
   // The blocks the arena's allocations are cut from, in turn, all given back with the arena. A
@@ -155,22 +142,20 @@ class TavArena {
     size_t m_nextBytes;
   };
 
-  // A tile's arena: its pieces are made by one thread at a time, counted plainly, and join the
-  // shared count only when the holders let go (an atomic operation a piece made was one of a
-  // geometry's few); until then the count stands at the holders' bias less the pieces given
-  // back, which no tile makes as many as.
+  // The pieces are made by one thread at a time, counted plainly, and join the shared count
+  // only when the holders let go (an atomic operation a piece made was one of a geometry's
+  // few); until then the count stands at the holders' bias less the pieces given back, which no
+  // arena makes as many as.
   static constexpr std::int64_t HoldersBias = std::int64_t(1) << 62;
   std::atomic<std::int64_t> m_holds{HoldersBias};
   size_t m_made = 0;
   Blocks m_blocks;
   const bool m_reuse;
-  // A pool's: its pieces out, and whether the holders are gone, under its lock with its free
-  // list and blocks.
-  std::mutex m_lock;
-  size_t m_pieces = 0;
-  bool m_holdersGone = false;
+  // A pool's: its piece size, set by the first piece made, and its maker's free list; the
+  // pieces given back since, pushed from any thread.
   size_t m_pieceBytes = 0;
   Free* m_free = nullptr;
+  std::atomic<Free*> m_givenBack{nullptr};
 };
 
 using TavArenaPtr = std::shared_ptr<TavArena>;

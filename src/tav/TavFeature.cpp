@@ -229,7 +229,7 @@ int TavFeature::firstOfFlags(TavAttributeFlag flag) const
   return -1;
 }
 
-int TavFeature::firstEnc(TavEncAttributeAcronym acronym) const
+int TavFeature::findEnc(TavEncAttributeAcronym acronym) const
 {
   const std::span<const TavAttributeStruct> records = m_definition->attributes();
   for (int i = 0; i < attributeCount(); ++i)

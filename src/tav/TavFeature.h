@@ -260,7 +260,13 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   TavDepth toTavDepth(int index) const;
   // The first attribute of the flag word, or of the S-57 code; -1 without one.
   int firstOfFlags(TavAttributeFlag flag) const;
-  int firstEnc(TavEncAttributeAcronym acronym) const;
+  // Most questions are of an acronym the class has no attribute of: answered inline from the
+  // class's acronyms, without a call or a look at its records.
+  int firstEnc(TavEncAttributeAcronym acronym) const
+  {
+    return m_definition->mayHaveEnc(acronym) ? findEnc(acronym) : -1;
+  }
+  int findEnc(TavEncAttributeAcronym acronym) const;
   // The engine depths are taken once the attributes are read: every visibility check asks them.
   // The first VALDCO, DRVAL1 and DRVAL2 attributes; -1 without one.
   struct EncDepths {

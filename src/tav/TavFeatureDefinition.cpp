@@ -144,6 +144,7 @@ void TavFeatureDefinition::takeLayout()
     if (size == 0 && m_unrecognizedAttribute < 0) m_unrecognizedAttribute = int(i);
     if (m_unrecognizedAttribute < 0) m_valueBytes += UInt32(size);
     if (flags == TavAttributeFlag_Depth) m_layoutDepthAttribute = Int32(i);
+    if ((flags & TavAttributeFlag_EncAttribute) != 0) m_encAcronyms |= UInt64(1) << (m_attributes[i].NameIndex & 63u);
   }
 }
 

@@ -80,6 +80,9 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   int attributesCount() const { return int(m_attributes.size()); }
   int s52SymbologyCount() const { return int(m_s52Instructions.size()); }
   std::span<const TavAttributeStruct> attributes() const { return m_attributes; }
+  // False when no ENC attribute of the class has the acronym; true when one may (the acronyms
+  // are kept by their low six bits).
+  bool mayHaveEnc(UInt16 acronym) const { return ((m_encAcronyms >> (acronym & 63u)) & 1u) != 0; }
   // The S-52 records as every feature of the class hands them out.
   std::span<const TavS52SymbologyStruct> s52Instructions() const { return m_s52Instructions; }
   // The i-th S-52 record; TavException "Index is out of bounds." past the last.
@@ -136,6 +139,7 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   UInt32 m_valueBytes = 0;             // up to the first unrecognised value type, or all
   int m_unrecognizedAttribute = -1;    // the first of value type 0 or 6-15
   Int32 m_layoutDepthAttribute = -1;   // the last flagged TavAttributeFlag_Depth
+  UInt64 m_encAcronyms = 0;            // bit (acronym & 63) of each ENC attribute's acronym
   UInt16 m_attributesSize = 0;
   QMutex m_nameMutex;
 };

@@ -213,8 +213,9 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   Int64 m_featureValuesPos = 0;
   Int64 m_featureValuesSize = 0;
   TavFeatureCache m_featureCache;
-  // Where the table's features are made: a piece each, reused after the cache and the tiles let
-  // go of a feature; a feature kept past the table keeps the pool.
+  // Where the table's features are made (under m_mutex, the pool's one maker at a time): a piece
+  // each, reused after the cache and the tiles let go of a feature; a feature kept past the
+  // table keeps the pool.
   TavArenaPtr m_featurePool = TavArena::Pooled();
   TavFeatureSourcesPtr m_sources;
   static constexpr int WindowRecords = 64;

@@ -1,10 +1,11 @@
 // The engine's arenas: a pool's pieces reused by size, pieces that outlive the arena's holders,
-// and a pool made from and given back to by several threads at once.
+// and a pool given back to by several threads at once while they take turns to make from it.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -65,10 +66,12 @@ TEST(TavArena, EveryRequestIsAlignedAndItsOwnAlsoPastTheLargestBlock)
   for (size_t i = 0; i < asked.size(); ++i) arena->deallocate(given[i], asked[i].first, asked[i].second);
 }
 
-// Threads take pieces and give them back at once: no piece is out to two of them together.
+// Threads take pieces in turn (a feature table's lock) and give them back at once: no piece is
+// out to two of them together.
 TEST(TavArena, ThreadsTakingAndGivingBackTogetherNeverShareAPiece)
 {
   const TavArenaPtr pool = TavArena::Pooled(4096);
+  std::mutex makers;
   std::atomic<int> shared{0};
   std::vector<std::thread> threads;
   for (int t = 1; t <= 4; ++t)
@@ -76,6 +79,7 @@ TEST(TavArena, ThreadsTakingAndGivingBackTogetherNeverShareAPiece)
       std::vector<std::uintptr_t*> mine;
       for (int round = 0; round < 2000; ++round) {
         for (int i = 0; i < 8; ++i) {
+          const std::lock_guard<std::mutex> turn(makers);
           auto* piece = static_cast<std::uintptr_t*>(pool->allocate(32, 8));
           *piece = std::uintptr_t(t);
           mine.push_back(piece);

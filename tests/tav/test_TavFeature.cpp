@@ -158,12 +158,15 @@ TEST(TavFeature, EncAnswersWithoutAnAttributeObjectMatchTheDecodedAttribute)
   EXPECT_EQ(f->encInt(TavEncAttributeAcronym_COLOUR), 0) << "a list is no number";
   EXPECT_FALSE(f->encString(TavEncAttributeAcronym_SIGGRP)->isEmpty()) << "the dictionary's entry 1";
   EXPECT_TRUE(f->encString(TavEncAttributeAcronym_OBJNAM)->isEmpty()) << "no entry for a negative index";
-  EXPECT_FALSE(f->hasEncAttribute(TavEncAttributeAcronym_ORIENT));
-  EXPECT_FALSE(f->encInt(TavEncAttributeAcronym_ORIENT).has_value());
-  EXPECT_FALSE(f->encString(TavEncAttributeAcronym_ORIENT).has_value());
-  EXPECT_FALSE(f->encValueType(TavEncAttributeAcronym_ORIENT).has_value());
-  EXPECT_FALSE(f->encTavDepth(TavEncAttributeAcronym_ORIENT).IsValid());
-  EXPECT_FALSE(f->withEncAttribute(TavEncAttributeAcronym_ORIENT, [](TavAttributeBase&) { ADD_FAILURE(); }));
+  // absent: one of no other's low six bits, and one of CATLIT's (37 + 64)
+  for (const TavEncAttributeAcronym code : {TavEncAttributeAcronym_ORIENT, TavEncAttributeAcronym_ICEFAC}) {
+    EXPECT_FALSE(f->hasEncAttribute(code)) << int(code);
+    EXPECT_FALSE(f->encInt(code).has_value());
+    EXPECT_FALSE(f->encString(code).has_value());
+    EXPECT_FALSE(f->encValueType(code).has_value());
+    EXPECT_FALSE(f->encTavDepth(code).IsValid());
+    EXPECT_FALSE(f->withEncAttribute(code, [](TavAttributeBase&) { ADD_FAILURE(); }));
+  }
 }
 
 TEST(TavFeature, DepthSourcesAndBoundaries)
