@@ -113,8 +113,9 @@ struct TavTextLine::Coverage {
   // coverage), then from keepsAt their keeps (255 less the coverage, the page's share less one);
   // a group's steps step by step, m a step: pixel i's step s at s * m + i from the group's
   // first. A pixel of fewer steps than its group is given steps of no coverage; one covered
-  // fully, a step of its colour at full coverage. The keeps end with Lanes - 1 of no
-  // coverage, so that a step of a group of fewer pixels is read as eight.
+  // fully, a step of its colour at full coverage. The keeps end with 2 * (Lanes - 1) of no
+  // coverage, so that a step of a group of fewer pixels is read as eight: its keeps, and its
+  // colours, which at the last group's last step reach up to 14 bytes past the colours.
   std::vector<uchar> bytes;
   size_t coloursAt = 0, keepsAt = 0;
   static constexpr quint32 MostSteps = 31;  // a pixel's, where glyphs overlap there
@@ -457,7 +458,7 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
     }
   cover->coloursAt = groups;
   cover->keepsAt = groups + 2 * lanes;
-  cover->bytes.assign(cover->keepsAt + lanes + Lanes - 1, 255);
+  cover->bytes.assign(cover->keepsAt + lanes + 2 * (Lanes - 1), 255);
   uchar* const bytes = cover->bytes.data();
   std::memset(bytes + cover->coloursAt, 0, 2 * lanes);
   size_t g = 0, first = 0;
