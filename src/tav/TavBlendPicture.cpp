@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -73,7 +74,7 @@ std::vector<std::vector<bool>> paintedCells(const QImage& picture)
 
 // Each row's runs of painted cells, a run that continues one of the row above with the same
 // columns making that one taller.
-std::vector<QRect> parts(const QImage& picture)
+std::vector<QRect> partsOf(const QImage& picture)
 {
   const std::vector<std::vector<bool>> cells = paintedCells(picture);
   std::vector<QRect> result;
@@ -113,13 +114,7 @@ TavBlendPicturePtr make(const QImage& picture, bool premultiplied)
   blend->image = !premultiplied || picture.format() == QImage::Format_ARGB32_Premultiplied
                      ? picture
                      : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  if (picture.hasAlphaChannel() && qsizetype(picture.width()) * picture.height() >= Large) {
-    blend->parts = parts(blend->image.format() == QImage::Format_ARGB32 ||
-                                 blend->image.format() == QImage::Format_ARGB32_Premultiplied
-                             ? blend->image
-                             : blend->image.convertToFormat(QImage::Format_ARGB32));
-    if (blend->parts.size() == 1 && blend->parts.front() == picture.rect()) blend->parts.clear();
-  }
+  blend->cut = picture.hasAlphaChannel() && qsizetype(picture.width()) * picture.height() >= Large;
   if (blend->image.format() == QImage::Format_ARGB32_Premultiplied) {
     blend->own = blend->image;
   } else if (blend->image.format() == QImage::Format_ARGB32) {
@@ -164,6 +159,22 @@ TavBlendPicturePtr make(const QImage& picture, bool premultiplied)
   return blend;
 }
 
+}  // namespace
+
+const std::vector<QRect>& TavBlendPicture::parts() const
+{
+  std::call_once(m_partsFound, [this] {
+    if (!cut) return;
+    m_parts = partsOf(image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied
+                          ? image
+                          : image.convertToFormat(QImage::Format_ARGB32));
+    if (m_parts.size() == 1 && m_parts.front() == image.rect()) m_parts.clear();
+  });
+  return m_parts;
+}
+
+namespace {
+
 // d, an RGB16 pixel widened to 32 bits, or eight in a vector's lanes, becomes the premultiplied
 // pixel s over it in Qt's arithmetic for a page of that format (its SourceOver blend of
 // ARGB32_Premultiplied onto RGB16 at full opacity). A pixel of 0 leaves d as it is; an opaque
@@ -200,15 +211,33 @@ using Lanes32 = quint32 __attribute__((vector_size(32)));
 using Lanes16 = quint16 __attribute__((vector_size(16)));
 constexpr int Lanes = 8;
 
+// The eight page pixels from d on, each widened to 32 bits. With AVX2, as eight pixels
+// interleaved with zeros, which GCC makes one load-and-widen (its conversion of the vector takes
+// two halves and joins them); elsewhere by conversion, which the interleave would make lane by lane.
+template <bool Avx2>
+__attribute__((always_inline)) inline void widen(const quint16* d, Lanes32& wide)
+{
+  Lanes16 page;
+  std::memcpy(&page, d, sizeof page);
+  if constexpr (Avx2) {
+    static_assert(std::endian::native == std::endian::little, "a pixel's zeros are its lane's high half");
+    using Interleaved = quint16 __attribute__((vector_size(32)));
+    const Interleaved both =
+        __builtin_shufflevector(page, Lanes16{}, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+    std::memcpy(&wide, &both, sizeof wide);
+  } else {
+    wide = __builtin_convertvector(page, Lanes32);
+  }
+}
+
 // The eight page pixels from d on with the eight picture pixels from s over them.
-template <bool Widened>
+template <bool Widened, bool Avx2>
 __attribute__((always_inline)) inline Lanes16 over8(const quint32* s, const quint16* d)
 {
   Lanes32 source;
-  Lanes16 page;
   std::memcpy(&source, s, sizeof source);
-  std::memcpy(&page, d, sizeof page);
-  Lanes32 wide = __builtin_convertvector(page, Lanes32);
+  Lanes32 wide;
+  widen<Avx2>(d, wide);
   if (Widened)
     overWidened(source, wide);
   else
@@ -221,7 +250,7 @@ __attribute__((always_inline)) inline Lanes16 over8(const quint32* s, const quin
 // its end, blended before the steps it overlaps change the page. A shorter run is one step
 // reaching into the pixels of 0 beside it (runs lie RunGap apart at least), which it leaves as
 // they are; pixel by pixel only in a row narrower than a step.
-template <bool Widened>
+template <bool Widened, bool Avx2>
 __attribute__((always_inline)) inline void blendRow(quint16* d, const quint32* s, int sx, int width,
                                                     const TavBlendPicture::Run* run,
                                                     const TavBlendPicture::Run* end)
@@ -230,15 +259,15 @@ __attribute__((always_inline)) inline void blendRow(quint16* d, const quint32* s
     const int from = std::max(run->from - sx, 0), to = std::min(run->to - sx, width);
     if (from >= to) continue;
     if (to - from >= Lanes) {
-      const Lanes16 last = over8<Widened>(s + to - Lanes, d + to - Lanes);
+      const Lanes16 last = over8<Widened, Avx2>(s + to - Lanes, d + to - Lanes);
       for (int i = from; i < to - Lanes; i += Lanes) {
-        const Lanes16 step = over8<Widened>(s + i, d + i);
+        const Lanes16 step = over8<Widened, Avx2>(s + i, d + i);
         std::memcpy(d + i, &step, sizeof step);
       }
       std::memcpy(d + to - Lanes, &last, sizeof last);
     } else if (width >= Lanes) {
       const int i = std::min(from, width - Lanes);
-      const Lanes16 step = over8<Widened>(s + i, d + i);
+      const Lanes16 step = over8<Widened, Avx2>(s + i, d + i);
       std::memcpy(d + i, &step, sizeof step);
     } else {
       for (int i = from; i < to; ++i) {
@@ -264,7 +293,7 @@ struct PageBits {
 // height rows of runs from the picture's row `own` (its column sx on) onto the page's row `bits`,
 // width columns; rowRuns from the first row's on. The arithmetic chosen once for all the rows,
 // and the rows without runs passed over before anything of them is worked out.
-template <bool Widened>
+template <bool Widened, bool Avx2>
 __attribute__((always_inline)) inline void blendRows(uchar* bits, qsizetype pageLine, const uchar* own,
                                                      qsizetype ownLine, int sx, int width, int height,
                                                      const int* rowRuns, const TavBlendPicture::Run* runs)
@@ -272,19 +301,16 @@ __attribute__((always_inline)) inline void blendRows(uchar* bits, qsizetype page
   for (int j = 0; j < height; ++j, bits += pageLine, own += ownLine) {
     const int first = rowRuns[j], last = rowRuns[j + 1];
     if (first == last) continue;
-    blendRow<Widened>(reinterpret_cast<quint16*>(bits), reinterpret_cast<const quint32*>(own) + sx, sx, width,
+    blendRow<Widened, Avx2>(reinterpret_cast<quint16*>(bits), reinterpret_cast<const quint32*>(own) + sx, sx, width,
                       runs + first, runs + last);
   }
 }
 
 // source of the blend picture's own pixels (premultiplied) with its top left at page pixel (x, y), cut
 // to the page, over the image's runs; widened: in the smooth painter's arithmetic.
-// Where the processor has AVX2, a step in one of its registers (chosen once at start-up), else in
-// two of SSE2's: the same arithmetic.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void blendOnto(const PageBits& page, int x, int y, const TavBlendPicture& blend, QRect source, bool widened)
+template <bool Avx2>
+__attribute__((always_inline)) inline void blendOntoWith(const PageBits& page, int x, int y,
+                                                         const TavBlendPicture& blend, QRect source, bool widened)
 {
   const QRect onPage = QRect(QPoint(x, y), source.size()) & page.rect;
   if (onPage.isEmpty()) return;
@@ -293,11 +319,26 @@ void blendOnto(const PageBits& page, int x, int y, const TavBlendPicture& blend,
   const uchar* const own = blend.ownBits + sy * blend.ownLine;
   const int* const rowRuns = blend.rowRuns.data() + sy;
   if (widened)
-    blendRows<true>(bits, page.line, own, blend.ownLine, sx, onPage.width(), onPage.height(), rowRuns,
-                    blend.runs.data());
+    blendRows<true, Avx2>(bits, page.line, own, blend.ownLine, sx, onPage.width(), onPage.height(), rowRuns,
+                          blend.runs.data());
   else
-    blendRows<false>(bits, page.line, own, blend.ownLine, sx, onPage.width(), onPage.height(), rowRuns,
-                     blend.runs.data());
+    blendRows<false, Avx2>(bits, page.line, own, blend.ownLine, sx, onPage.width(), onPage.height(), rowRuns,
+                           blend.runs.data());
+}
+
+// Where the processor has AVX2, a step in one of its registers (chosen once at start-up), else in
+// two of SSE2's: the same arithmetic.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target("avx2"))) void blendOnto(const PageBits& page, int x, int y, const TavBlendPicture& blend,
+                                               QRect source, bool widened)
+{
+  blendOntoWith<true>(page, x, y, blend, source, widened);
+}
+__attribute__((target("default")))
+#endif
+void blendOnto(const PageBits& page, int x, int y, const TavBlendPicture& blend, QRect source, bool widened)
+{
+  blendOntoWith<false>(page, x, y, blend, source, widened);
 }
 
 }  // namespace
@@ -476,7 +517,7 @@ void drawMoved(QPainter& painter, double dx, double dy, QPointF at, const QImage
   const bool widened = smooth || blend->general;
   // the frame's own blend passes over the pixels of 0 by the runs: the whole picture in one pass,
   // each row's runs walked once, not once for every part across that row
-  if (!source.isNull() || blend->parts.empty() || page != nullptr) {
+  if (!source.isNull() || page != nullptr || blend->parts().empty()) {
     if (source.isNull()) source = picture.rect();
     if (page != nullptr && blend->image.rect().contains(source))
       blendOnto(PageBits(*page), px, py, *blend, source, widened);
@@ -485,7 +526,7 @@ void drawMoved(QPainter& painter, double dx, double dy, QPointF at, const QImage
     return;
   }
   const double x = double(px) - dx, y = double(py) - dy;
-  for (const QRect& part : blend->parts)
+  for (const QRect& part : blend->parts())
     drawImage(QRectF(x + part.x(), y + part.y(), part.width(), part.height()), blend->image, QRectF(part));
 }
 

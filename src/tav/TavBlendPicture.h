@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QPainter;
@@ -15,8 +16,11 @@ class QPainter;
 namespace TavLib {
 
 struct TavBlendPicture {
-  QImage image;              // the picture, or its premultiplied copy
-  std::vector<QRect> parts;  // its rectangles that hold paint, apart; together the whole when empty
+  QImage image;  // the picture, or its premultiplied copy
+  // its rectangles that hold paint, apart; together the whole when empty. Found on the first
+  // call, kept: only Qt's drawing of a whole picture asks, and most pictures the frame blends itself.
+  const std::vector<QRect>& parts() const;
+  bool cut = false;  // a large picture with transparency: parts to find
   // The premultiplied pixels the frame blends itself: the image where that is premultiplied;
   // for an ARGB32 picture asked for as it is, its premultiplied copy (Qt blends such a picture
   // through its general path, which premultiplies each pixel as the copy does); else null.
@@ -33,6 +37,10 @@ struct TavBlendPicture {
   };
   std::vector<int> rowRuns;
   std::vector<Run> runs;
+
+ private:
+  mutable std::once_flag m_partsFound;
+  mutable std::vector<QRect> m_parts;
 };
 using TavBlendPicturePtr = std::shared_ptr<const TavBlendPicture>;
 

@@ -69,6 +69,7 @@ TavVectorObject::TavVectorObject(TavFeaturePtr feature, const VectorObjectStruct
     case TavGeometryType_VirtualPoint: {
       requireRange(first, count, Int64(points.size()));
       m_geometry = TavMakeShared<TavPointGeometry>(tables.arena, type, points.data() + first, qsizetype(count));
+      m_encPoint = m_feature != nullptr && m_feature->hasEnc();
       return;
     }
     case TavGeometryType_Sounding:

@@ -65,6 +65,9 @@ class TavVectorObject {
   bool hideLabel() const { return m_objectStruct.HideLabel(); }
   bool hasRenderOverrides() const { return m_objectStruct.HasRenderOverrides(); }
   bool hasEnc() const;
+  // A point geometry of a feature with S-52 instructions, known from the object's making: a
+  // tile's pre-render asks it of every object, twice.
+  bool isEncPoint() const { return m_encPoint; }
   float zOrder() const;
   const QTransform& transform() const { return m_transform; }
   void SetTransform(const QTransform& transform) { m_transform = transform; }
@@ -87,6 +90,7 @@ class TavVectorObject {
   void walkChains(Int32 first, Int32 wanted, const ChainWalk& walk, TavChainList& chains) const;
 
   VectorObjectStruct m_objectStruct;
+  bool m_encPoint = false;  // in the record's padding
   TavFeaturePtr m_feature;
   TavGeometryPtr m_geometry;
   QTransform m_transform;

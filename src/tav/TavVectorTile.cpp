@@ -914,9 +914,8 @@ void TavVectorTile::PreRender(const TavTileId& targetTileId, double encScaleFact
   // as it did)
   if (m_encRenderItems.isNull()) m_encRenderItems.reset(new TavRenderItemVector());
   if (m_encRenderItems->empty()) {
-    const auto encPoints = std::count_if(m_objects.begin(), m_objects.end(), [](const TavVectorObject& o) {
-      return o.hasEnc() && o.geometry() != nullptr && o.geometry()->isPoint();
-    });
+    const auto encPoints =
+        std::count_if(m_objects.begin(), m_objects.end(), [](const TavVectorObject& o) { return o.isEncPoint(); });
     m_encRenderItems->reserve(2 * size_t(encPoints));
   }
   for (size_t i = 0; i < m_objects.size(); ++i) {
@@ -924,7 +923,7 @@ void TavVectorTile::PreRender(const TavTileId& targetTileId, double encScaleFact
     const TavVectorObject& object = m_objects[i];
     if (targetTileId.GetLevel() < object.minLevel()) continue;
     const TavGeometryPtr& geometry = object.geometry();
-    if (object.hasEnc() && geometry != nullptr && geometry->isPoint() && transform.m11() != 1.0) {
+    if (object.isEncPoint() && transform.m11() != 1.0) {
       const TavRenderPositionVectorPtr positions = geometry->GetRenderPositions();
       if (positions != nullptr && !positions->empty()) {
         const QPointF p = transform.map(QPointF(positions->front().location.x, positions->front().location.y));

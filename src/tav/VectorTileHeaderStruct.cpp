@@ -58,15 +58,6 @@ bool VectorObjectStruct::Read(const QSharedPointer<QIODevice>& device)
   return ReadFixed(*this, device.data());
 }
 
-void VectorObjectStruct::Decode(const byte* b)
-{
-  FeatureId = LE::I32(b);
-  GeometryIndex = LE::I32(b + 4);
-  Count = LE::U16(b + 8);
-  RenderHints = b[10];
-  GeometryType = b[11];
-}
-
 ChainPointerStruct ChainStruct::Pointer() const
 {
   return {LE::I32(bytes), bytes[4], bytes[5], LE::U16(bytes + 6), LE::I32(bytes + 8)};

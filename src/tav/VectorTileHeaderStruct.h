@@ -104,7 +104,15 @@ struct VectorObjectStruct {
   bool HasRenderOverrides() const { return (RenderHints & VectorObjectStruct_NoRenderOverridesMask) == 0; }
   bool HideLabel() const { return (RenderHints & VectorObjectStruct_HideLabelMask) != 0; }
 
-  void Decode(const byte* image);
+  // Inline: a tile's load decodes every object's record, and the call cost more than the work.
+  void Decode(const byte* b)
+  {
+    FeatureId = TavLittleEndian::I32(b);
+    GeometryIndex = TavLittleEndian::I32(b + 4);
+    Count = TavLittleEndian::U16(b + 8);
+    RenderHints = b[10];
+    GeometryType = b[11];
+  }
 };
 
 // Records the tile decoder takes from the payload bytes in place.

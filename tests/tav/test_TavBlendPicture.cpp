@@ -44,17 +44,18 @@ TEST(TavBlendPicture, ASectorsPartsHoldAllItsPaintInAFractionOfIt)
   const TavBlendPicturePtr blend = BlendPictureOf(*sector, true);
   EXPECT_EQ(blend->image.format(), QImage::Format_ARGB32_Premultiplied);
   EXPECT_EQ(BlendPictureOf(*sector, false)->image.format(), sector->format()) << "as it is";
-  ASSERT_FALSE(blend->parts.empty());
+  const std::vector<QRect>& parts = blend->parts();
+  ASSERT_FALSE(parts.empty());
   EXPECT_EQ(BlendPictureOf(*sector, true), blend) << "kept";
   qsizetype area = 0;
-  for (size_t i = 0; i < blend->parts.size(); ++i) {
-    area += qsizetype(blend->parts[i].width()) * blend->parts[i].height();
-    for (size_t j = 0; j < i; ++j) EXPECT_FALSE(blend->parts[i].intersects(blend->parts[j])) << i << " " << j;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    area += qsizetype(parts[i].width()) * parts[i].height();
+    for (size_t j = 0; j < i; ++j) EXPECT_FALSE(parts[i].intersects(parts[j])) << i << " " << j;
   }
   EXPECT_LT(area, qsizetype(sector->width()) * sector->height() / 8);
   const auto inPart = [&](int x, int y) {
     if (!sector->rect().contains(x, y)) return true;
-    for (const QRect& part : blend->parts)
+    for (const QRect& part : parts)
       if (part.contains(x, y)) return true;
     return false;
   };
@@ -64,7 +65,7 @@ TEST(TavBlendPicture, ASectorsPartsHoldAllItsPaintInAFractionOfIt)
         for (const auto& [dx, dy] : {std::pair{0, 0}, {-2, -2}, {2, 2}, {-2, 2}, {2, -2}})
           ASSERT_TRUE(inPart(x + dx, y + dy)) << x << "," << y << " " << dx << "," << dy;
       }
-  EXPECT_TRUE(BlendPictureOf(QImage(32, 32, QImage::Format_ARGB32), true)->parts.empty()) << "small: whole";
+  EXPECT_TRUE(BlendPictureOf(QImage(32, 32, QImage::Format_ARGB32), true)->parts().empty()) << "small: whole";
 }
 
 // Qt rounds a picture's place half away from zero: a part placed by its own place would move a
