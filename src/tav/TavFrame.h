@@ -240,7 +240,7 @@ class TavFrame {
   void drawRenderItem(QPainter& painter, TavRenderItem& item, const TavFilePtr& file,
                       const TavPresentationPtr& presentation, const TavRenderAssetsPtr& assets, bool check,
                       int maxLevel, double mapRotation, const QTransform& transform,
-                      const TavOverlapCheckCallbackPtr& checker);
+                      const TavOverlapCheckCallbackPtr& checker, const TavRenderItem::PassPainter& pass);
   TavQImagePtr getTextImage(TavRenderItem& renderItem, double scaleFactor);
   double textScaleFactor(const TavPresentationPtr& presentation, const TavRenderAssetsPtr& assets) const;
   void wholeFrameTiles(int layer, int fileIndex, QMap<TavTileId, TavFrameTilePtr>& tilesToProcess,

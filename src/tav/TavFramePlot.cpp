@@ -102,6 +102,7 @@ TavRenderItemVectorPtr TavFrame::plotTextItems(QPainter& painter, TileIdPtr tile
   const auto assetsOf = [this](const TavFilePtr& f) { return GetRenderAssets(f); };
   FileDrawing drawing;
   painter.save();
+  const TavRenderItem::PassPainter pass(painter);
   for (auto it = items->rbegin(); it != items->rend(); ++it) {
     TavRenderItem& item = *it;
     if (item.m_minLevel > maxLevel || !plotNeedsDrawing(item)) continue;
@@ -110,7 +111,7 @@ TavRenderItemVectorPtr TavFrame::plotTextItems(QPainter& painter, TileIdPtr tile
     // a composite tile's items come from the files of its layers
     if (!assets.isNull() && findDrawing(drawing, item.m_tavFile, assetsOf))
       drawRenderItem(painter, item, drawing.file, drawing.presentation, drawing.assets, false, maxLevel, 0.0,
-                     coordinateTransform, checker);
+                     coordinateTransform, checker, pass);
     item.m_render = false;
   }
   painter.restore();
@@ -121,7 +122,7 @@ TavRenderItemVectorPtr TavFrame::plotTextItems(QPainter& painter, TileIdPtr tile
 void TavFrame::drawRenderItem(QPainter& painter, TavRenderItem& item, const TavFilePtr& file,
                               const TavPresentationPtr& presentation, const TavRenderAssetsPtr& assets, bool check,
                               int maxLevel, double mapRotation, const QTransform& transform,
-                              const TavOverlapCheckCallbackPtr& checker)
+                              const TavOverlapCheckCallbackPtr& checker, const TavRenderItem::PassPainter& pass)
 {
   if (file.isNull() || assets.isNull() || item.RenderPositionCount() == 0) return;
   try {
@@ -129,7 +130,7 @@ void TavFrame::drawRenderItem(QPainter& painter, TavRenderItem& item, const TavF
     if (check && !item.NeedsRendering(maxLevel)) return;
     // no whole save and restore around the item: Render changes the painter only at its places,
     // each under a saver of the transform, pen, brush, font and hints, and a clip under its own
-    item.Render(painter, transform, presentation, assets, maxLevel, mapRotation, checker);
+    item.Render(painter, transform, presentation, assets, maxLevel, mapRotation, checker, pass);
   } catch (const std::exception& e) {
     if (!m_failedItems.contains(item.GetUniqueId())) {
       m_failedItems.insert(item.GetUniqueId());
@@ -164,6 +165,7 @@ void TavFrame::RenderRenderItems(QPainter& painter, TavViewOptionsPtr, const QVe
     float nextZOrder = zOrder;
     FileDrawing drawing;
     const auto assetsOf = [this](const TavFilePtr& f) { return GetRenderAssets(f); };
+    const TavRenderItem::PassPainter pass(painter);
     size_t i = runs.empty() ? 0 : runs.size() - 1;
     while (!runs.empty()) {
       TileRun& run = runs[i];
@@ -192,14 +194,14 @@ void TavFrame::RenderRenderItems(QPainter& painter, TavViewOptionsPtr, const QVe
         // an item whose last drawing showed it cannot reach the page from where it stands now is
         // passed over without what it draws being looked up
         if (item.m_drawReach.pixels >= 0.0f &&
-            item.MissesDevice(painter, run.transform, drawing.symbolScale, drawing.textScale, drawing.units,
+            item.MissesDevice(pass, run.transform, drawing.symbolScale, drawing.textScale, drawing.units,
                               drawing.presentation.data())) {
           ++run.next;
           continue;
         }
         if (!item.IsAngledText(drawing.presentation))
           drawRenderItem(painter, item, drawing.file, drawing.presentation, drawing.assets, true, maxLevel, rotation,
-                         run.transform, run.aligned);
+                         run.transform, run.aligned, pass);
         ++run.next;
       }
       if (run.next >= items.size()) runs.erase(runs.begin() + std::ptrdiff_t(i));

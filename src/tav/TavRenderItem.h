@@ -44,6 +44,7 @@ namespace TavLib {
 
 class TavFile;
 class TavPresentation;
+struct TavRenderItemSources;
 class TavRenderAssets;
 class TavTileId;
 class TavVectorObject;
@@ -95,9 +96,9 @@ class RenderTextInfo {
   sbyte fontSpacing() const { return m_fontSpacing; }
   byte dovraFontStyle() const { return m_dovraFontStyle; }
   const QString& text() const { return m_text; }
-  QFontPtr font() const { return m_font; }
-  QPenPtr fontPen() const { return m_fontPen; }
-  QPenPtr outlinePen() const { return m_outlinePen; }
+  const QFontPtr& font() const { return m_font; }
+  const QPenPtr& fontPen() const { return m_fontPen; }
+  const QPenPtr& outlinePen() const { return m_outlinePen; }
   bool hasText() const { return !m_text.isEmpty(); }
   bool shouldDisplayText() const { return hasText() && !m_font.isNull(); }
 
@@ -459,11 +460,30 @@ class TavRenderItem : public RenderItemBase {
   // text theme), else the symbol scale; 1 without options.
   static float DrawScale(const TavPresentationPtr& presentation, const TavViewOptionsPtr& options, bool text);
   bool DrawsAtTextScale() const { return m_hasText || m_hasEncText || m_linkTextAndIcon || m_hasDepth; }
+  // What every item drawn on one painter asks of it alike, taken once for a pass over many
+  // items: good while the painter's device and world transform stay as they were taken (the
+  // items put back what they change).
+  struct PassPainter {
+    explicit PassPainter(const QPainter& painter);
+    // Whether everything drawn within reach of at misses the device, so that Qt would clip it
+    // whole; false wherever that is not plain to see (a scaled or turned painter, a device of
+    // another pixel ratio).
+    bool Misses(QPointF at, double reach) const
+    {
+      return pageKnown && (at.x() + dx + reach < 0 || at.y() + dy + reach < 0 || at.x() + dx - reach > width ||
+                           at.y() + dy - reach > height);
+    }
+    TavRenderItemSources* sources;
+    int dpi = 0;             // the device's logical vertical dots per inch, 0 without one
+    bool unmoved = false;    // no world transform
+    bool pageKnown = false;  // the device's bounds and the painter's translation below
+    double dx = 0.0, dy = 0.0, width = 0.0, height = 0.0;
+  };
   // Whether Render would leave the painter's device untouched: every position further off it
   // than the reach the item's last drawing learned, which still holds for the scale, depth
-  // units and presentation given. False where no reach is known or the painter is scaled or
-  // turned. Reads neither the item's picture, icon nor texture.
-  bool MissesDevice(const QPainter& painter, const QTransform& coordinateTransform, float symbolScale,
+  // units and presentation given, on the page's painter. False where no reach is known or the
+  // painter is scaled or turned. Reads neither the item's picture, icon nor texture.
+  bool MissesDevice(const PassPainter& page, const QTransform& coordinateTransform, float symbolScale,
                     float textScale, TavDepthUnits units, const TavPresentation* presentation) const;
 
   static bool SortByZOrder(const TavRenderItem& a, const TavRenderItem& b);
@@ -505,6 +525,10 @@ class TavRenderItem : public RenderItemBase {
   bool Render(QPainter& painter, const QTransform& coordinateTransform, const TavPresentationPtr& presentation,
               const TavRenderAssetsPtr& renderAssets, int maxLevel, double mapRotation,
               const TavOverlapCheckCallbackPtr& overlapCheck);
+  // The same on the pass's painter, taken before.
+  bool Render(QPainter& painter, const QTransform& coordinateTransform, const TavPresentationPtr& presentation,
+              const TavRenderAssetsPtr& renderAssets, int maxLevel, double mapRotation,
+              const TavOverlapCheckCallbackPtr& overlapCheck, const PassPainter& pass);
   // Baseline start at anchorLocation - offset; TavException "Font is missing" without a font.
   static void RenderText(QPainter& painter, QPointF anchorLocation, TavPixelPoint offset, const QString& text,
                          const QFontPtr& font, const QPenPtr& foregroundPen, const QPenPtr& outlinePen,

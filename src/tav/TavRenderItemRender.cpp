@@ -30,20 +30,26 @@ namespace {
 constexpr double tileEdgeCloseness = 0.035;
 constexpr float Pi = 3.1415927f;
 
-// The shared font's size scaled for one drawing call and put back on every way out.
+// The shared font's size scaled for one drawing call and put back on every way out; a font
+// drawn at its own size is left untouched.
 class FontSizeScope {
  public:
-  FontSizeScope(const QFontPtr& font, float scale) : m_font(font), m_size(font->pointSizeF())
+  FontSizeScope(QFont& font, float scale) : m_font(scale != 1.0f ? &font : nullptr)
   {
-    if (scale != 1.0f) m_font->setPointSizeF(m_size * scale);
+    if (m_font == nullptr) return;
+    m_size = font.pointSizeF();
+    font.setPointSizeF(m_size * scale);
   }
-  ~FontSizeScope() { m_font->setPointSizeF(m_size); }
+  ~FontSizeScope()
+  {
+    if (m_font != nullptr) m_font->setPointSizeF(m_size);
+  }
   FontSizeScope(const FontSizeScope&) = delete;
   FontSizeScope& operator=(const FontSizeScope&) = delete;
 
  private:
-  QFontPtr m_font;
-  qreal m_size;
+  QFont* m_font;
+  qreal m_size = 0.0;
 };
 
 // The text at the eight one-pixel places around at with the outline pen, column by column,
@@ -92,27 +98,36 @@ double pictureReach(const RenderImageInfo& info)
   return std::sqrt(dx * dx + dy * dy) + 2.0;
 }
 
-// Whether everything drawn within reach of at misses the painter's device, so that Qt would
-// clip it whole; false wherever that is not plain to see (a scaled or turned painter, a device
-// of another pixel ratio).
-bool missesDevice(const QPainter& painter, QPointF at, double reach)
+}  // namespace
+
+// The page's size and world transform read as they are rather than through the device's
+// metrics and a combined transform made anew.
+TavRenderItem::PassPainter::PassPainter(const QPainter& painter) : sources(&TavRenderItemSources::instance())
 {
+  unmoved = painter.worldTransform().type() == QTransform::TxNone;
   const QPaintDevice* device = painter.device();
-  if (device == nullptr) return false;
-  // the frame's page, asked thousands of times a frame: its size and world transform read as
-  // they are rather than through the device's metrics and a combined transform made anew
+  if (device == nullptr) return;
+  dpi = device->logicalDpiY();
   if (device->devType() == QInternal::Image && !painter.viewTransformEnabled()) {
     const QImage* page = static_cast<const QImage*>(device);
     const QTransform& transform = painter.worldTransform();
-    if (page->devicePixelRatio() != 1.0 || transform.type() > QTransform::TxTranslate) return false;
-    const double x = at.x() + transform.dx(), y = at.y() + transform.dy();
-    return x + reach < 0 || y + reach < 0 || x - reach > page->width() || y - reach > page->height();
+    if (page->devicePixelRatio() != 1.0 || transform.type() > QTransform::TxTranslate) return;
+    dx = transform.dx();
+    dy = transform.dy();
+    width = page->width();
+    height = page->height();
+  } else {
+    const QTransform transform = painter.combinedTransform();
+    if (device->devicePixelRatio() != 1.0 || transform.type() > QTransform::TxTranslate) return;
+    dx = transform.dx();
+    dy = transform.dy();
+    width = device->width();
+    height = device->height();
   }
-  const QTransform transform = painter.combinedTransform();
-  if (device->devicePixelRatio() != 1.0 || transform.type() > QTransform::TxTranslate) return false;
-  const QPointF c = transform.map(at);
-  return c.x() + reach < 0 || c.y() + reach < 0 || c.x() - reach > device->width() || c.y() - reach > device->height();
+  pageKnown = true;
 }
+
+namespace {
 
 // The distance from the origin of the rectangle's farthest corner.
 double farthestCorner(const QRectF& r)
@@ -359,9 +374,13 @@ struct ItemDrawing {
   // memory of its own a label), or the item's in ownText
   QString ownText;
   const QString* text = &ownText;
-  QFontPtr font;
-  QPenPtr pen;
-  QPenPtr outline;
+  // the font and pens likewise: the ENC placement's own, or the style's or hazard's in own*
+  QFontPtr ownFont;
+  QPenPtr ownPen;
+  QPenPtr ownOutline;
+  const QFontPtr* font = &ownFont;
+  const QPenPtr* pen = &ownPen;
+  const QPenPtr* outline = &ownOutline;
   QFontMetricsPtr metrics;
   TavTextDefinitionStruct definition;
 };
@@ -372,8 +391,16 @@ bool TavRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
                            const TavRenderAssetsPtr& renderAssets, int maxLevel, double mapRotation,
                            const TavOverlapCheckCallbackPtr& overlapCheck)
 {
+  return Render(painter, coordinateTransform, presentation, renderAssets, maxLevel, mapRotation, overlapCheck,
+                PassPainter(painter));
+}
+
+bool TavRenderItem::Render(QPainter& painter, const QTransform& coordinateTransform, const TavPresentationPtr& presentation,
+                           const TavRenderAssetsPtr& renderAssets, int maxLevel, double mapRotation,
+                           const TavOverlapCheckCallbackPtr& overlapCheck, const PassPainter& pass)
+{
   const TavViewOptionsPtr& options = renderAssets->viewOptions();
-  TavRenderItemSources& sources = TavRenderItemSources::instance();
+  TavRenderItemSources& sources = *pass.sources;
   ItemDrawing d;
   d.scale = DrawScale(presentation, options, DrawsAtTextScale());
 
@@ -401,9 +428,9 @@ bool TavRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
   if (d.drawImage) d.reach = pictureReach(*m_renderImageInfo);
 
   if (renderValidTextStyle(presentation, m_textStyleIndex)) {
-    d.pen = renderAssets->GetTextPen(m_textStyleIndex);
-    d.outline = renderAssets->GetTextOutlinePen(m_textStyleIndex);
-    d.font = renderAssets->GetFont(m_textStyleIndex);
+    d.ownPen = renderAssets->GetTextPen(m_textStyleIndex);
+    d.ownOutline = renderAssets->GetTextOutlinePen(m_textStyleIndex);
+    d.ownFont = renderAssets->GetFont(m_textStyleIndex);
     d.definition = presentation->GetTextDefinition(m_textStyleIndex);
     d.levelVisible =
         maxLevel >= d.definition.MinLevel && (d.definition.MaxLevel < 1 || maxLevel <= d.definition.MaxLevel);
@@ -411,35 +438,35 @@ bool TavRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
   }
   const TavSettingsPtr& settings = renderAssets->settings();
   if (m_isHazard && !settings.isNull()) {
-    d.pen = settings->getHazardTextPen();
-    d.outline = settings->getHazardTextOutlinePen();
+    d.ownPen = settings->getHazardTextPen();
+    d.ownOutline = settings->getHazardTextOutlinePen();
   }
   if (m_hasEncText) {
     d.text = &m_renderTextInfo->text();
-    d.font = m_renderTextInfo->font();
-    d.pen = m_renderTextInfo->fontPen();
-    d.outline = m_renderTextInfo->outlinePen();
+    d.font = &m_renderTextInfo->font();
+    d.pen = &m_renderTextInfo->fontPen();
+    d.outline = &m_renderTextInfo->outlinePen();
   }
+  const QFontPtr& font = *d.font;
   std::optional<FontSizeScope> scaledFont;
-  if (!d.font.isNull()) scaledFont.emplace(d.font, d.scale);
+  if (!font.isNull()) scaledFont.emplace(*font, d.scale);
   // the font's metrics on the painter's device, made when first needed
   const auto metrics = [&]() -> const QFontMetricsPtr& {
-    if (d.metrics.isNull() && !d.font.isNull()) d.metrics = QFontMetricsPtr::create(*d.font, painter.device());
+    if (d.metrics.isNull() && !font.isNull()) d.metrics = QFontMetricsPtr::create(*font, painter.device());
     return d.metrics;
   };
-  if (m_hasEncText && !d.font.isNull()) {
-    const QPaintDevice* device = painter.device();
-    const int dpi = device == nullptr ? 0 : device->logicalDpiY();
-    if (m_encTextMeasure == nullptr || !m_encTextMeasure->Measured(m_renderTextInfo, d.font, dpi)) {
-      m_encTextMeasure = SharedMeasure(m_renderTextInfo, d.font, dpi, [&] {
-        const QFont& f = *d.font;
+  if (m_hasEncText && !font.isNull()) {
+    const int dpi = pass.dpi;
+    if (m_encTextMeasure == nullptr || !m_encTextMeasure->Measured(m_renderTextInfo, font, dpi)) {
+      m_encTextMeasure = SharedMeasure(m_renderTextInfo, font, dpi, [&] {
+        const QFont& f = *font;
         // on the stack, and gone before the font's size is put back: the measure keeps only the
         // rectangle and the anchor
         const QFontMetrics fontMetrics(f, painter.device());
         const QRect rectangle = TavS52SymbologyAssets::instance()->TextRectangle(
             fontMetrics, f, Qt::AlignLeft | Qt::AlignBottom, *d.text);
         const TavPixelPoint anchor = m_renderTextInfo->GetTextAnchor(rectangle, fontMetrics);
-        return EncTextMeasure(m_renderTextInfo, d.font, dpi, rectangle, anchor);
+        return EncTextMeasure(m_renderTextInfo, font, dpi, rectangle, anchor);
       });
     }
     const EncTextMeasure& kept = *m_encTextMeasure;
@@ -452,7 +479,7 @@ bool TavRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
     d.ownText = GetText(presentation);
     d.text = &d.ownText;
     d.drawText = true;
-    if (!m_textLocationSet && !d.font.isNull()) SetTextLocation(*d.text, metrics(), d.definition);
+    if (!m_textLocationSet && !font.isNull()) SetTextLocation(*d.text, metrics(), d.definition);
   }
   d.drawDepth = m_hasDepth && d.levelVisible;
   const TavDepthUnits units = options.isNull() ? TavDepthUnits_Meters : options->depthUnits();
@@ -471,13 +498,6 @@ bool TavRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
                                                   d.icon->height())) + 2.0);
   }
   bool depthDrawn = false;
-  // the places start from the painter's transform as it is now (each puts it back): whether it
-  // has none, asked where a place needs to know
-  std::optional<bool> unmoved;
-  const auto painterUnmoved = [&] {
-    if (!unmoved) unmoved = painter.transform().type() == QTransform::TxNone;
-    return *unmoved;
-  };
 
   for (const TavRenderPosition& position : *m_positions) {
     const double x = position.location.x, y = position.location.y;
@@ -513,11 +533,11 @@ bool TavRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
     // nothing to draw here (a label refused by the overlap check, say) or a picture alone that
     // would land wholly off the device
     if (!drawIcon && !drawText && !d.drawDepth && m_tideStationId < 0 &&
-        (!d.drawImage || missesDevice(painter, p, d.reach)))
+        (!d.drawImage || pass.Misses(p, d.reach)))
       continue;
     // a place of upright pictures alone on a painter without a transform: the pictures are placed
     // there without the painter being moved and moved back, but where Qt draws them
-    if (!drawText && m_tideStationId < 0 && !d.drawDepth && rotation == 0.0f && painterUnmoved() &&
+    if (!drawText && m_tideStationId < 0 && !d.drawDepth && rotation == 0.0f && pass.unmoved &&
         (!d.drawImage || !m_renderImageInfo->hasRotation())) {
       if (d.drawImage) renderImageAt(painter, p);
       if (drawIcon) {
@@ -570,9 +590,9 @@ bool TavRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
         RenderText(painter, rect,
                    TavTextUtils::ToQtAlignment(m_renderTextInfo->textJustification(),
                                                m_renderTextInfo->textVerticalJustification()),
-                   *d.text, d.font, d.pen, d.outline);
+                   *d.text, font, *d.pen, *d.outline);
       } else {
-        RenderText(painter, QPointF(0, 0), m_textPixelOffset, *d.text, d.font, d.pen, d.outline, metrics());
+        RenderText(painter, QPointF(0, 0), m_textPixelOffset, *d.text, font, *d.pen, *d.outline, metrics());
       }
     }
   }
@@ -589,7 +609,7 @@ float TavRenderItem::DrawScale(const TavPresentationPtr& presentation, const Tav
   return options.isNull() ? 1.0f : options->symbolScaleFactor();
 }
 
-bool TavRenderItem::MissesDevice(const QPainter& painter, const QTransform& coordinateTransform, float symbolScale,
+bool TavRenderItem::MissesDevice(const PassPainter& page, const QTransform& coordinateTransform, float symbolScale,
                                  float textScale, TavDepthUnits units, const TavPresentation* presentation) const
 {
   const DrawReach& r = m_drawReach;
@@ -598,7 +618,7 @@ bool TavRenderItem::MissesDevice(const QPainter& painter, const QTransform& coor
     return false;
   for (const TavRenderPosition& position : *m_positions) {
     const QPointF p = coordinateTransform.map(QPointF(float(position.location.x), float(position.location.y)));
-    if (!missesDevice(painter, p, double(r.pixels))) return false;
+    if (!page.Misses(p, double(r.pixels))) return false;
   }
   return true;
 }

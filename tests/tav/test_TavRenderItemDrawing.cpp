@@ -376,7 +376,8 @@ TEST_F(ItemDrawingTest, AnItemPassedOverOffThePageWouldHaveDrawnNothingThere)
         item.SetRenderPositions(TavRenderPositionVector{{{at.x(), at.y()}, c.angle}});
         QImage page = blank;
         QPainter painter(&page);
-        const bool passedOver = item.MissesDevice(painter, toPage, 1.0f, 1.0f, TavDepthUnits_Meters, nullptr);
+        const bool passedOver =
+            item.MissesDevice(TavRenderItem::PassPainter(painter), toPage, 1.0f, 1.0f, TavDepthUnits_Meters, nullptr);
         item.Render(painter, toPage, {}, assets, 14, 0, {});
         painter.end();
         if (!passedOver) continue;
@@ -390,19 +391,21 @@ TEST_F(ItemDrawingTest, AnItemPassedOverOffThePageWouldHaveDrawnNothingThere)
     EXPECT_GE(passed, 580 - 4 * nearest) << c.name;
     QImage page = blank;
     QPainter painter(&page);
+    const TavRenderItem::PassPainter pass(painter);
     item.SetRenderPositions(TavRenderPositionVector{{{-1.0, 0.5}, c.angle}});
-    EXPECT_TRUE(item.MissesDevice(painter, toPage, 1.0f, 1.0f, TavDepthUnits_Meters, nullptr)) << c.name;
-    EXPECT_FALSE(item.MissesDevice(painter, toPage, 1.5f, 1.5f, TavDepthUnits_Meters, nullptr)) << c.name;
+    EXPECT_TRUE(item.MissesDevice(pass, toPage, 1.0f, 1.0f, TavDepthUnits_Meters, nullptr)) << c.name;
+    EXPECT_FALSE(item.MissesDevice(pass, toPage, 1.5f, 1.5f, TavDepthUnits_Meters, nullptr)) << c.name;
   }
   QImage page = blank;
   QPainter painter(&page);
-  EXPECT_FALSE(sounding.MissesDevice(painter, toPage, 1.0f, 1.0f, TavDepthUnits_Feet, nullptr));
+  const TavRenderItem::PassPainter pass(painter);
+  EXPECT_FALSE(sounding.MissesDevice(pass, toPage, 1.0f, 1.0f, TavDepthUnits_Feet, nullptr));
   sounding.SetDepth(TavDepth::FromMeters(123.4));
-  EXPECT_FALSE(sounding.MissesDevice(painter, toPage, 1.0f, 1.0f, TavDepthUnits_Meters, nullptr));
+  EXPECT_FALSE(sounding.MissesDevice(pass, toPage, 1.0f, 1.0f, TavDepthUnits_Meters, nullptr));
 
   const QFontPtr font(new QFont("DejaVu Sans", 10));
   TavRenderItem label = EncText("ABC", font);
   label.AddRenderPosition({{-1.0, 0.5}, 0});
   label.Render(painter, toPage, {}, assets, 14, 0, {});
-  EXPECT_FALSE(label.MissesDevice(painter, toPage, 1.0f, 1.0f, TavDepthUnits_Meters, nullptr));
+  EXPECT_FALSE(label.MissesDevice(pass, toPage, 1.0f, 1.0f, TavDepthUnits_Meters, nullptr));
 }
