@@ -150,7 +150,7 @@ TavBlendPicturePtr make(const QImage& picture, bool premultiplied)
         if (runs.size() > first && from - runs.back().to < RunGap)
           runs.back().to = x;
         else
-          runs.push_back({from, x});
+          runs.push_back({y, from, x});
       }
     }
     blend->rowRuns.push_back(int(runs.size()));
@@ -245,32 +245,42 @@ __attribute__((always_inline)) inline Lanes16 over8(const quint32* s, const quin
   return __builtin_convertvector(wide, Lanes16);
 }
 
-// A row's runs blended onto the page's row d from the picture's row s, both from the source's
-// column sx on, width columns of it on the page. Eight pixels a step; a run's last step ends at
-// its end, blended before the steps it overlaps change the page. A shorter run is one step
-// reaching into the pixels of 0 beside it (runs lie RunGap apart at least), which it leaves as
-// they are; pixel by pixel only in a row narrower than a step.
-template <bool Widened, bool Avx2>
-__attribute__((always_inline)) inline void blendRow(quint16* d, const quint32* s, int sx, int width,
-                                                    const TavBlendPicture::Run* run,
-                                                    const TavBlendPicture::Run* end)
+// The runs from `run` up to `end` blended onto the page from the picture's pixels: own pixel
+// (column, row) goes to the page's pixel at byte (row + dy) * pageLine + (column + dx) * 2 from
+// `page`; only the picture's columns lo up to hi (cut: the runs may reach past them). Eight pixels
+// a step; a run's last step ends at its end, blended before the steps it overlaps change the
+// page. A shorter run is one step reaching into the pixels of 0 beside it (runs lie RunGap apart
+// at least), which it leaves as they are; pixel by pixel only where fewer columns than a step
+// are drawn. The rows are the runs' own: rows without paint cost nothing.
+template <bool Widened, bool Avx2, bool Cut>
+__attribute__((always_inline)) inline void blendRuns(uchar* page, qsizetype pageLine, int dx, int dy,
+                                                     const uchar* own, qsizetype ownLine, int lo, int hi,
+                                                     const TavBlendPicture::Run* run,
+                                                     const TavBlendPicture::Run* end)
 {
   for (; run != end; ++run) {
-    const int from = std::max(run->from - sx, 0), to = std::min(run->to - sx, width);
-    if (from >= to) continue;
-    if (to - from >= Lanes) {
-      const Lanes16 last = over8<Widened, Avx2>(s + to - Lanes, d + to - Lanes);
-      for (int i = from; i < to - Lanes; i += Lanes) {
+    int from = run->from, to = run->to;
+    if constexpr (Cut) {
+      from = std::max(from, lo);
+      to = std::min(to, hi);
+      if (from >= to) continue;
+    }
+    const int n = to - from;
+    quint16* const d = reinterpret_cast<quint16*>(page + (run->row + dy) * pageLine) + (from + dx);
+    const quint32* const s = reinterpret_cast<const quint32*>(own + run->row * ownLine) + from;
+    if (n >= Lanes) {
+      const Lanes16 last = over8<Widened, Avx2>(s + n - Lanes, d + n - Lanes);
+      for (int i = 0; i < n - Lanes; i += Lanes) {
         const Lanes16 step = over8<Widened, Avx2>(s + i, d + i);
         std::memcpy(d + i, &step, sizeof step);
       }
-      std::memcpy(d + to - Lanes, &last, sizeof last);
-    } else if (width >= Lanes) {
-      const int i = std::min(from, width - Lanes);
+      std::memcpy(d + n - Lanes, &last, sizeof last);
+    } else if (hi - lo >= Lanes) {
+      const int i = std::min(0, hi - Lanes - from);
       const Lanes16 step = over8<Widened, Avx2>(s + i, d + i);
       std::memcpy(d + i, &step, sizeof step);
     } else {
-      for (int i = from; i < to; ++i) {
+      for (int i = 0; i < n; ++i) {
         quint32 pixel = d[i];
         if (Widened)
           overWidened(s[i], pixel);
@@ -290,24 +300,9 @@ struct PageBits {
   QRect rect;
 };
 
-// height rows of runs from the picture's row `own` (its column sx on) onto the page's row `bits`,
-// width columns; rowRuns from the first row's on. The arithmetic chosen once for all the rows,
-// and the rows without runs passed over before anything of them is worked out.
-template <bool Widened, bool Avx2>
-__attribute__((always_inline)) inline void blendRows(uchar* bits, qsizetype pageLine, const uchar* own,
-                                                     qsizetype ownLine, int sx, int width, int height,
-                                                     const int* rowRuns, const TavBlendPicture::Run* runs)
-{
-  for (int j = 0; j < height; ++j, bits += pageLine, own += ownLine) {
-    const int first = rowRuns[j], last = rowRuns[j + 1];
-    if (first == last) continue;
-    blendRow<Widened, Avx2>(reinterpret_cast<quint16*>(bits), reinterpret_cast<const quint32*>(own) + sx, sx, width,
-                      runs + first, runs + last);
-  }
-}
-
 // source of the blend picture's own pixels (premultiplied) with its top left at page pixel (x, y), cut
-// to the page, over the image's runs; widened: in the smooth painter's arithmetic.
+// to the page, over the image's runs of the rows drawn; widened: in the smooth painter's
+// arithmetic. The arithmetic, and whether the runs need cutting to the columns drawn, chosen once.
 template <bool Avx2>
 __attribute__((always_inline)) inline void blendOntoWith(const PageBits& page, int x, int y,
                                                          const TavBlendPicture& blend, QRect source, bool widened)
@@ -315,15 +310,21 @@ __attribute__((always_inline)) inline void blendOntoWith(const PageBits& page, i
   const QRect onPage = QRect(QPoint(x, y), source.size()) & page.rect;
   if (onPage.isEmpty()) return;
   const int sx = source.x() + onPage.x() - x, sy = source.y() + onPage.y() - y;
-  uchar* const bits = page.bits + onPage.y() * page.line + onPage.x() * qsizetype(sizeof(quint16));
-  const uchar* const own = blend.ownBits + sy * blend.ownLine;
-  const int* const rowRuns = blend.rowRuns.data() + sy;
-  if (widened)
-    blendRows<true, Avx2>(bits, page.line, own, blend.ownLine, sx, onPage.width(), onPage.height(), rowRuns,
-                          blend.runs.data());
+  const int dx = onPage.x() - sx, dy = onPage.y() - sy;
+  const int lo = sx, hi = sx + onPage.width();
+  const TavBlendPicture::Run* const runs = blend.runs.data();
+  const TavBlendPicture::Run* const first = runs + blend.rowRuns[size_t(sy)];
+  const TavBlendPicture::Run* const last = runs + blend.rowRuns[size_t(sy) + size_t(onPage.height())];
+  const bool cut = lo > 0 || hi < blend.own.width();
+  // (four calls written out: a lambda would not take its caller's processor target)
+  if (widened && cut)
+    blendRuns<true, Avx2, true>(page.bits, page.line, dx, dy, blend.ownBits, blend.ownLine, lo, hi, first, last);
+  else if (widened)
+    blendRuns<true, Avx2, false>(page.bits, page.line, dx, dy, blend.ownBits, blend.ownLine, lo, hi, first, last);
+  else if (cut)
+    blendRuns<false, Avx2, true>(page.bits, page.line, dx, dy, blend.ownBits, blend.ownLine, lo, hi, first, last);
   else
-    blendRows<false, Avx2>(bits, page.line, own, blend.ownLine, sx, onPage.width(), onPage.height(), rowRuns,
-                           blend.runs.data());
+    blendRuns<false, Avx2, false>(page.bits, page.line, dx, dy, blend.ownBits, blend.ownLine, lo, hi, first, last);
 }
 
 // Where the processor has AVX2, a step in one of its registers (chosen once at start-up), else in

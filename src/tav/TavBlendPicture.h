@@ -30,10 +30,11 @@ struct TavBlendPicture {
   const uchar* ownBits = nullptr;
   qsizetype ownLine = 0;
   // of own, each row's stretches that hold its pixels that are not 0 (the only ones a blend
-  // changes the page at), stretches fewer than 16 pixels of 0 apart made one: row y's are
-  // runs[rowRuns[y]] up to runs[rowRuns[y + 1]]
+  // changes the page at), stretches fewer than 16 pixels of 0 apart made one, row by row: row
+  // y's are runs[rowRuns[y]] up to runs[rowRuns[y + 1]]. Each names its row, so that a blend
+  // walks the runs alone, not the rows without paint between them.
   struct Run {
-    int from, to;  // columns, to past the last
+    int row, from, to;  // columns, to past the last
   };
   std::vector<int> rowRuns;
   std::vector<Run> runs;
