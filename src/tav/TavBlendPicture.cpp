@@ -247,11 +247,11 @@ __attribute__((always_inline)) inline Lanes16 over8(const quint32* s, const quin
 
 // The runs from `run` up to `end` blended onto the page from the picture's pixels: own pixel
 // (column, row) goes to the page's pixel at byte (row + dy) * pageLine + (column + dx) * 2 from
-// `page`; only the picture's columns lo up to hi (cut: the runs may reach past them). Eight pixels
-// a step; a run's last step ends at its end, blended before the steps it overlaps change the
-// page. A shorter run is one step reaching into the pixels of 0 beside it (runs lie RunGap apart
-// at least), which it leaves as they are; pixel by pixel only where fewer columns than a step
-// are drawn. The rows are the runs' own: rows without paint cost nothing.
+// `page`; only the picture's columns lo up to hi (cut: the runs may reach past them), at least a
+// step of them. Eight pixels a step; a run's last step ends at its end, blended before the steps
+// it overlaps change the page. A shorter run is that one step, reaching into the pixels of 0
+// beside it (runs lie RunGap apart at least), which it leaves as they are. The rows are the runs'
+// own: rows without paint cost nothing.
 template <bool Widened, bool Avx2, bool Cut>
 __attribute__((always_inline)) inline void blendRuns(uchar* page, qsizetype pageLine, int dx, int dy,
                                                      const uchar* own, qsizetype ownLine, int lo, int hi,
@@ -268,26 +268,33 @@ __attribute__((always_inline)) inline void blendRuns(uchar* page, qsizetype page
     const int n = to - from;
     quint16* const d = reinterpret_cast<quint16*>(page + (run->row + dy) * pageLine) + (from + dx);
     const quint32* const s = reinterpret_cast<const quint32*>(own + run->row * ownLine) + from;
-    if (n >= Lanes) {
-      const Lanes16 last = over8<Widened, Avx2>(s + n - Lanes, d + n - Lanes);
-      for (int i = 0; i < n - Lanes; i += Lanes) {
-        const Lanes16 step = over8<Widened, Avx2>(s + i, d + i);
-        std::memcpy(d + i, &step, sizeof step);
-      }
-      std::memcpy(d + n - Lanes, &last, sizeof last);
-    } else if (hi - lo >= Lanes) {
-      const int i = std::min(0, hi - Lanes - from);
+    // one path for both: the steps' constants are then made once, not on each path anew
+    const int at = n >= Lanes ? n - Lanes : std::min(0, hi - Lanes - from);
+    const Lanes16 last = over8<Widened, Avx2>(s + at, d + at);
+    for (int i = 0; i < n - Lanes; i += Lanes) {
       const Lanes16 step = over8<Widened, Avx2>(s + i, d + i);
       std::memcpy(d + i, &step, sizeof step);
-    } else {
-      for (int i = 0; i < n; ++i) {
-        quint32 pixel = d[i];
-        if (Widened)
-          overWidened(s[i], pixel);
-        else
-          over(s[i], pixel);
-        d[i] = quint16(pixel);
-      }
+    }
+    std::memcpy(d + at, &last, sizeof last);
+  }
+}
+
+// The same where fewer columns than a step are drawn: pixel by pixel.
+template <bool Widened>
+void blendNarrowRuns(uchar* page, qsizetype pageLine, int dx, int dy, const uchar* own, qsizetype ownLine, int lo,
+                     int hi, const TavBlendPicture::Run* run, const TavBlendPicture::Run* end)
+{
+  for (; run != end; ++run) {
+    const int from = std::max(run->from, lo), to = std::min(run->to, hi);
+    quint16* const d = reinterpret_cast<quint16*>(page + (run->row + dy) * pageLine) + dx;
+    const quint32* const s = reinterpret_cast<const quint32*>(own + run->row * ownLine);
+    for (int i = from; i < to; ++i) {
+      quint32 pixel = d[i];
+      if (Widened)
+        overWidened(s[i], pixel);
+      else
+        over(s[i], pixel);
+      d[i] = quint16(pixel);
     }
   }
 }
@@ -315,6 +322,13 @@ __attribute__((always_inline)) inline void blendOntoWith(const PageBits& page, i
   const TavBlendPicture::Run* const runs = blend.runs.data();
   const TavBlendPicture::Run* const first = runs + blend.rowRuns[size_t(sy)];
   const TavBlendPicture::Run* const last = runs + blend.rowRuns[size_t(sy) + size_t(onPage.height())];
+  if (hi - lo < Lanes) {
+    if (widened)
+      blendNarrowRuns<true>(page.bits, page.line, dx, dy, blend.ownBits, blend.ownLine, lo, hi, first, last);
+    else
+      blendNarrowRuns<false>(page.bits, page.line, dx, dy, blend.ownBits, blend.ownLine, lo, hi, first, last);
+    return;
+  }
   const bool cut = lo > 0 || hi < blend.own.width();
   // (four calls written out: a lambda would not take its caller's processor target)
   if (widened && cut)

@@ -134,7 +134,7 @@ TEST(TavBlendPicture, DrawnThroughItsPartsAPictureKeepsThePixelsOfTheWhole)
 // arithmetics (a premultiplied picture's own, and the general one of a smooth painter or an
 // ARGB32 picture): in rows of paint of every length from 1 to 23 with gaps of 0 between them
 // (a step of eight pixels, its overlap at a run's end, a short run's step reaching into the 0s
-// beside it), by the page's edges, and in pictures narrower than a step.
+// beside it), by the page's edges, and in pictures or rectangles of them narrower than a step.
 TEST(TavBlendPicture, EveryAlphaBlendsAsQtBlendsIt)
 {
   // each row's runs of `length` pixels with gaps of `gap` 0s, the alphas running through all
@@ -159,31 +159,38 @@ TEST(TavBlendPicture, EveryAlphaBlendsAsQtBlendsIt)
   for (int y = 0; y < noise.height(); ++y)
     for (int x = 0; x < noise.width(); ++x)
       reinterpret_cast<quint16*>(noise.scanLine(y))[x] = quint16((x * 7919 + y * 104729 + x * y * 31) ^ (y << 9));
+  // a rectangle of the picture too (a glyph of a sheet): narrower than a step, and cutting the
+  // runs at its sides, on the page and by its edges
   struct Case {
     int width, height;
     bool premultiplied, smooth;
     QPoint place;
+    QRect source = QRect();
   };
   const Case cases[] = {
       {120, 90, true, false, {140, 100}}, {120, 90, true, true, {140, 100}},   {120, 90, false, false, {140, 100}},
       {120, 90, false, true, {140, 100}}, {120, 90, true, false, {-37, 250}},  {120, 90, false, true, {333, -41}},
       {7, 300, true, false, {20, 0}},     {5, 300, false, true, {395, 0}},     {11, 280, true, true, {-4, 10}},
+      {120, 90, true, false, {140, 100}, {37, 3, 5, 80}},   {120, 90, false, true, {140, 100}, {61, 9, 7, 70}},
+      {120, 90, true, true, {140, 100}, {13, 2, 29, 85}},   {120, 90, true, false, {390, 100}, {40, 0, 30, 90}},
+      {120, 90, false, false, {-9, -20}, {20, 10, 13, 60}},
   };
   for (const Case& c : cases) {
     const QImage drawn = picture(c.width, c.height, c.premultiplied);
+    const QRect source = c.source.isNull() ? drawn.rect() : c.source;
     QImage byQt = noise, ours = noise;
     {
       QPainter painter(&byQt);
       painter.setRenderHint(QPainter::SmoothPixmapTransform, c.smooth);
-      painter.drawImage(c.place, drawn);
+      painter.drawImage(QRectF(c.place, QSizeF(source.size())), drawn, QRectF(source));
     }
     {
       QPainter painter(&ours);
       painter.setRenderHint(QPainter::SmoothPixmapTransform, c.smooth);
-      EXPECT_TRUE(DrawBlendPicture(painter, c.place, drawn, c.premultiplied));
+      EXPECT_TRUE(DrawBlendPicture(painter, c.place, drawn, c.premultiplied, c.source));
     }
     EXPECT_EQ(ours, byQt) << c.width << "x" << c.height << " " << c.premultiplied << " " << c.smooth << " at "
-                          << c.place.x() << "," << c.place.y();
+                          << c.place.x() << "," << c.place.y() << " from " << source.x() << "," << source.y();
   }
 }
 
