@@ -192,18 +192,22 @@ __attribute__((always_inline)) inline void over(const P& s, P& d)
 }
 
 // The same where the painter samples smoothly and the picture lands on whole pixels: Qt then
-// blends in eight bits a channel, the page's pixel widened and the sum cut back to RGB16.
+// blends in eight bits a channel, the page's pixel widened (a channel's top bits repeated below
+// it) and the sum cut back to RGB16. Red and blue widen by one product, whose four copies of
+// them fall on bits apart: red's at 14 and 19, blue's at 3 and 8; green by another, its copies
+// at 5 and 11. Green alone in its lane, its rounding carries into nothing.
 template <class P>
 __attribute__((always_inline)) inline void overWidened(const P& s, P& d)
 {
-  const P r5 = d >> 11, g6 = (d >> 5) & 63u, b5 = d & 31u;
-  const P wide = ((r5 << 3 | r5 >> 2) << 16) | ((g6 << 2 | g6 >> 4) << 8) | (b5 << 3 | b5 >> 2);
+  const P copies = (d & 0xf81fu) * 264u;
+  const P redBlue = (copies & 0xff00f8u) | ((copies >> 5) & 7u);
+  const P green = ((d & 0x07e0u) * 65u) >> 9;
   const P ia = 255 - (s >> 24);
-  P rb = (wide & 0xff00ffu) * ia;
+  P rb = redBlue * ia;
   rb = ((rb + ((rb >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
-  P ag = ((wide >> 8) & 0xff00ffu) * ia;
-  ag = (ag + ((ag >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
-  const P sum = s + (ag | rb);
+  P g = green * ia;
+  g = (g + (g >> 8) + 0x80u) & 0xff00u;
+  const P sum = s + (g | rb);
   d = ((sum >> 8) & 0xf800u) | ((sum >> 5) & 0x07e0u) | ((sum >> 3) & 0x001fu);
 }
 
@@ -230,6 +234,28 @@ __attribute__((always_inline)) inline void widen(const quint16* d, Lanes32& wide
   }
 }
 
+// Eight blended pixels, each in its lane's low half (the high half 0), as RGB16 pixels. With
+// AVX2, by its pack, which saturates: no lane is past 16 bits, so none changes, and the mask a
+// conversion puts first is spared (GCC knows nothing of the lanes' range); its halves' packs
+// joined by a shuffle. Written as the instruction itself: its intrinsic would not inline into
+// these templates, which take the processor target of the function they are inlined into.
+template <bool Avx2>
+__attribute__((always_inline)) inline Lanes16 narrow(const Lanes32& wide)
+{
+  if constexpr (Avx2) {
+    using Quads = quint64 __attribute__((vector_size(32)));
+    using Pairs = quint64 __attribute__((vector_size(16)));
+    Quads packed;
+    asm("vpackusdw %1, %1, %0" : "=x"(packed) : "x"(wide));
+    const Pairs both = __builtin_shufflevector(packed, packed, 0, 2);
+    Lanes16 pixels;
+    std::memcpy(&pixels, &both, sizeof pixels);
+    return pixels;
+  } else {
+    return __builtin_convertvector(wide, Lanes16);
+  }
+}
+
 // The eight page pixels from d on with the eight picture pixels from s over them.
 template <bool Widened, bool Avx2>
 __attribute__((always_inline)) inline Lanes16 over8(const quint32* s, const quint16* d)
@@ -242,19 +268,20 @@ __attribute__((always_inline)) inline Lanes16 over8(const quint32* s, const quin
     overWidened(source, wide);
   else
     over(source, wide);
-  return __builtin_convertvector(wide, Lanes16);
+  return narrow<Avx2>(wide);
 }
 
 // The runs from `run` up to `end` blended onto the page from the picture's pixels: own pixel
-// (column, row) goes to the page's pixel at byte (row + dy) * pageLine + (column + dx) * 2 from
-// `page`; only the picture's columns lo up to hi (cut: the runs may reach past them), at least a
-// step of them. Eight pixels a step; a run's last step ends at its end, blended before the steps
-// it overlaps change the page. A shorter run is that one step, reaching into the pixels of 0
-// beside it (runs lie RunGap apart at least), which it leaves as they are. The rows are the runs'
-// own: rows without paint cost nothing.
+// (column, row) goes to the page's pixel at address pageAt + row * pageLine + column * 2 (pageAt
+// that of the picture's pixel (0, 0), off the page where the picture is cut: an address only, in
+// unsigned arithmetic, which wraps); only the picture's columns lo up to hi (cut: the runs may
+// reach past them), at least a step of them. Eight pixels a step; a run's last step ends at its
+// end, blended before the steps it overlaps change the page. A shorter run is that one step,
+// reaching into the pixels of 0 beside it (runs lie RunGap apart at least), which it leaves as
+// they are. The rows are the runs' own: rows without paint cost nothing.
 template <bool Widened, bool Avx2, bool Cut>
-__attribute__((always_inline)) inline void blendRuns(uchar* page, qsizetype pageLine, int dx, int dy,
-                                                     const uchar* own, qsizetype ownLine, int lo, int hi,
+__attribute__((always_inline)) inline void blendRuns(quintptr pageAt, quintptr pageLine, const uchar* own,
+                                                     quintptr ownLine, int lo, int hi,
                                                      const TavBlendPicture::Run* run,
                                                      const TavBlendPicture::Run* end)
 {
@@ -266,8 +293,10 @@ __attribute__((always_inline)) inline void blendRuns(uchar* page, qsizetype page
       if (from >= to) continue;
     }
     const int n = to - from;
-    quint16* const d = reinterpret_cast<quint16*>(page + (run->row + dy) * pageLine) + (from + dx);
-    const quint32* const s = reinterpret_cast<const quint32*>(own + run->row * ownLine) + from;
+    // a row and a column are never negative: unsigned, they widen to an address's size for free
+    const quintptr row = quint32(run->row), column = quint32(from);
+    quint16* const d = reinterpret_cast<quint16*>(pageAt + row * pageLine + column * sizeof(quint16));
+    const quint32* const s = reinterpret_cast<const quint32*>(own + row * ownLine + column * sizeof(quint32));
     // one path for both: the steps' constants are then made once, not on each path anew
     const int at = n >= Lanes ? n - Lanes : std::min(0, hi - Lanes - from);
     const Lanes16 last = over8<Widened, Avx2>(s + at, d + at);
@@ -281,20 +310,20 @@ __attribute__((always_inline)) inline void blendRuns(uchar* page, qsizetype page
 
 // The same where fewer columns than a step are drawn: pixel by pixel.
 template <bool Widened>
-void blendNarrowRuns(uchar* page, qsizetype pageLine, int dx, int dy, const uchar* own, qsizetype ownLine, int lo,
-                     int hi, const TavBlendPicture::Run* run, const TavBlendPicture::Run* end)
+void blendNarrowRuns(quintptr pageAt, quintptr pageLine, const uchar* own, quintptr ownLine, int lo, int hi,
+                     const TavBlendPicture::Run* run, const TavBlendPicture::Run* end)
 {
   for (; run != end; ++run) {
     const int from = std::max(run->from, lo), to = std::min(run->to, hi);
-    quint16* const d = reinterpret_cast<quint16*>(page + (run->row + dy) * pageLine) + dx;
-    const quint32* const s = reinterpret_cast<const quint32*>(own + run->row * ownLine);
+    const quintptr row = quint32(run->row);
     for (int i = from; i < to; ++i) {
-      quint32 pixel = d[i];
+      quint16* const d = reinterpret_cast<quint16*>(pageAt + row * pageLine + quintptr(i) * sizeof(quint16));
+      quint32 pixel = *d;
       if (Widened)
-        overWidened(s[i], pixel);
+        overWidened(reinterpret_cast<const quint32*>(own + row * ownLine)[i], pixel);
       else
-        over(s[i], pixel);
-      d[i] = quint16(pixel);
+        over(reinterpret_cast<const quint32*>(own + row * ownLine)[i], pixel);
+      *d = quint16(pixel);
     }
   }
 }
@@ -317,28 +346,31 @@ __attribute__((always_inline)) inline void blendOntoWith(const PageBits& page, i
   const QRect onPage = QRect(QPoint(x, y), source.size()) & page.rect;
   if (onPage.isEmpty()) return;
   const int sx = source.x() + onPage.x() - x, sy = source.y() + onPage.y() - y;
-  const int dx = onPage.x() - sx, dy = onPage.y() - sy;
+  // the page's address of the picture's pixel (0, 0)
+  const quintptr pageAt = quintptr(page.bits) + quintptr(qsizetype(onPage.y() - sy) * page.line +
+                                                         qsizetype(onPage.x() - sx) * qsizetype(sizeof(quint16)));
+  const quintptr pageLine = quintptr(page.line), ownLine = quintptr(blend.ownLine);
   const int lo = sx, hi = sx + onPage.width();
   const TavBlendPicture::Run* const runs = blend.runs.data();
   const TavBlendPicture::Run* const first = runs + blend.rowRuns[size_t(sy)];
   const TavBlendPicture::Run* const last = runs + blend.rowRuns[size_t(sy) + size_t(onPage.height())];
   if (hi - lo < Lanes) {
     if (widened)
-      blendNarrowRuns<true>(page.bits, page.line, dx, dy, blend.ownBits, blend.ownLine, lo, hi, first, last);
+      blendNarrowRuns<true>(pageAt, pageLine, blend.ownBits, ownLine, lo, hi, first, last);
     else
-      blendNarrowRuns<false>(page.bits, page.line, dx, dy, blend.ownBits, blend.ownLine, lo, hi, first, last);
+      blendNarrowRuns<false>(pageAt, pageLine, blend.ownBits, ownLine, lo, hi, first, last);
     return;
   }
   const bool cut = lo > 0 || hi < blend.own.width();
   // (four calls written out: a lambda would not take its caller's processor target)
   if (widened && cut)
-    blendRuns<true, Avx2, true>(page.bits, page.line, dx, dy, blend.ownBits, blend.ownLine, lo, hi, first, last);
+    blendRuns<true, Avx2, true>(pageAt, pageLine, blend.ownBits, ownLine, lo, hi, first, last);
   else if (widened)
-    blendRuns<true, Avx2, false>(page.bits, page.line, dx, dy, blend.ownBits, blend.ownLine, lo, hi, first, last);
+    blendRuns<true, Avx2, false>(pageAt, pageLine, blend.ownBits, ownLine, lo, hi, first, last);
   else if (cut)
-    blendRuns<false, Avx2, true>(page.bits, page.line, dx, dy, blend.ownBits, blend.ownLine, lo, hi, first, last);
+    blendRuns<false, Avx2, true>(pageAt, pageLine, blend.ownBits, ownLine, lo, hi, first, last);
   else
-    blendRuns<false, Avx2, false>(page.bits, page.line, dx, dy, blend.ownBits, blend.ownLine, lo, hi, first, last);
+    blendRuns<false, Avx2, false>(pageAt, pageLine, blend.ownBits, ownLine, lo, hi, first, last);
 }
 
 // Where the processor has AVX2, a step in one of its registers (chosen once at start-up), else in

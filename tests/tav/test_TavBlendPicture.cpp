@@ -134,7 +134,8 @@ TEST(TavBlendPicture, DrawnThroughItsPartsAPictureKeepsThePixelsOfTheWhole)
 // arithmetics (a premultiplied picture's own, and the general one of a smooth painter or an
 // ARGB32 picture): in rows of paint of every length from 1 to 23 with gaps of 0 between them
 // (a step of eight pixels, its overlap at a run's end, a short run's step reaching into the 0s
-// beside it), by the page's edges, and in pictures or rectangles of them narrower than a step.
+// beside it), by the page's edges, and in pictures or rectangles of them narrower than a step;
+// and over every page pixel there is.
 TEST(TavBlendPicture, EveryAlphaBlendsAsQtBlendsIt)
 {
   // each row's runs of `length` pixels with gaps of `gap` 0s, the alphas running through all
@@ -192,6 +193,27 @@ TEST(TavBlendPicture, EveryAlphaBlendsAsQtBlendsIt)
     EXPECT_EQ(ours, byQt) << c.width << "x" << c.height << " " << c.premultiplied << " " << c.smooth << " at "
                           << c.place.x() << "," << c.place.y() << " from " << source.x() << "," << source.y();
   }
+  // every page pixel there is, under a picture of one colour of a few alphas, in both arithmetics
+  QImage every(256, 256, QImage::Format_RGB16);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) reinterpret_cast<quint16*>(every.scanLine(y))[x] = quint16(y << 8 | x);
+  for (const int alpha : {1, 77, 128, 200, 254})
+    for (const bool smooth : {false, true}) {
+      QImage flat(256, 256, QImage::Format_ARGB32_Premultiplied);
+      flat.fill(qPremultiply(qRgba(250, 130, 9, alpha)));
+      QImage byQt = every, ours = every;
+      {
+        QPainter painter(&byQt);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        painter.drawImage(0, 0, flat);
+      }
+      {
+        QPainter painter(&ours);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        EXPECT_TRUE(DrawBlendPicture(painter, QPointF(0, 0), flat, true));
+      }
+      EXPECT_EQ(ours, byQt) << alpha << " " << smooth;
+    }
 }
 
 // Placed at a point of a painter that does not move gives the pixels of the painter moved there,
