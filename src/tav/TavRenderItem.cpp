@@ -230,7 +230,7 @@ void TavRenderItem::SetTextLocation(const QString& text, const QFontMetricsPtr& 
   m_textLocationSet = true;
 }
 
-bool TavRenderItem::IsAngledText(const TavPresentationPtr& presentation) const
+bool TavRenderItem::angledTextStyle(const TavPresentationPtr& presentation) const
 {
   switch (int(m_featureType)) {
     case TavFeatureTypes_General:
@@ -284,22 +284,6 @@ QRect TavRenderItem::GetTextCollisionRectangle(const TavPresentationPtr& present
 bool TavRenderItem::NeedsRendering(const TavViewOptionsPtr&, const QSharedPointer<TavView>& view) const
 {
   return NeedsRendering(view->MaxLevel());
-}
-
-bool TavRenderItem::NeedsRendering(int maxLevel) const
-{
-  if (maxLevel < m_minLevel) return false;
-  if (m_maxLevel >= 1 && m_maxLevel < maxLevel) return false;
-  if (!m_render) return false;
-  return hasContent();
-}
-
-bool TavRenderItem::hasContent() const
-{
-  if (m_hasText || m_hasIcon || m_tideStationId >= 0 || m_svgSymbolIndex >= 0 || !m_vectorSymbolName.isEmpty() ||
-      m_hasDepth || m_hasImage)
-    return true;
-  return m_hasEncText;
 }
 
 bool TavRenderItem::SortByZOrder(const TavRenderItem& a, const TavRenderItem& b)

@@ -428,14 +428,25 @@ class TavRenderItem : public RenderItemBase {
   // The label's rectangle and anchor under the definition, kept for later draws.
   void SetTextLocation(const QString& text, const QFontMetricsPtr& fontMetrics,
                        const TavTextDefinitionStruct& definition);
-  bool IsAngledText(const TavPresentationPtr& presentation) const;
+  // A label of a line or splined text style: drawn along its tile's lines, not by the frame.
+  bool IsAngledText(const TavPresentationPtr& presentation) const
+  {
+    return m_textStyleIndex >= 0 && angledTextStyle(presentation);
+  }
   // The frame pixels the label covers at the first position, grown by padding; the item must
   // have a position (std::out_of_range otherwise).
   QRect GetTextCollisionRectangle(const TavPresentationPtr& presentation, TavRenderAssets& renderAssets,
                                   QTransform tileToFrame, int padding) const;
   // Drawn at the view's level: within the item's levels, to be rendered, with something to draw.
   bool NeedsRendering(const TavViewOptionsPtr& viewOptions, const QSharedPointer<TavView>& view) const;
-  bool NeedsRendering(int maxLevel) const;
+  // Inline: the frame's pass asks it of every item.
+  bool NeedsRendering(int maxLevel) const
+  {
+    if (maxLevel < m_minLevel) return false;
+    if (m_maxLevel >= 1 && m_maxLevel < maxLevel) return false;
+    if (!m_render) return false;
+    return hasContent();
+  }
   // Asks the processor to bring what drawing the item reads into its caches, a few items before
   // it is drawn: not near, the records the item points to (its positions, picture and text
   // placement), reading only the item's own pointers; near, some items later, what those records
@@ -455,7 +466,11 @@ class TavRenderItem : public RenderItemBase {
     if (m_hasEncText && !m_renderTextInfo.isNull()) __builtin_prefetch(m_renderTextInfo->m_text.constData());
   }
   // Something to draw: text, icon, station, SVG or vector symbol, depth or picture, else S-52 text.
-  bool hasContent() const;
+  bool hasContent() const
+  {
+    return m_hasText || m_hasIcon || m_tideStationId >= 0 || m_svgSymbolIndex >= 0 || !m_vectorSymbolName.isEmpty() ||
+           m_hasDepth || m_hasImage || m_hasEncText;
+  }
   // The scale Render draws the item at: the text scale for labels, links and depths (1 under a
   // text theme), else the symbol scale; 1 without options.
   static float DrawScale(const TavPresentationPtr& presentation, const TavViewOptionsPtr& options, bool text);
@@ -656,6 +671,8 @@ class TavRenderItem : public RenderItemBase {
   DrawReach m_drawReach;
 
  private:
+  // IsAngledText of an item with a text style index.
+  bool angledTextStyle(const TavPresentationPtr& presentation) const;
   // Step of Render at one position: the live figure when the view shows detailed stations above
   // level 12 (small below 16), else the default symbol.
   void renderStationAt(QPainter& painter, const TavPresentationPtr& presentation,
