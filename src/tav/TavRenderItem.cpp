@@ -108,7 +108,7 @@ const TavRenderPositionVectorPtr& RenderItemBase::NoPositions()
   return none;
 }
 
-RenderItemBase::RenderItemBase() : m_uniqueId(UNIQUE_ID++), m_positions(NoPositions()) {}
+RenderItemBase::RenderItemBase() : m_positions(NoPositions()), m_uniqueId(UNIQUE_ID++) {}
 
 RenderItemBase::RenderItemBase(const TavVectorObject& vectorObject, TavFileWeakPtr file, const TavTileId&)
     : RenderItemBase()
@@ -171,10 +171,9 @@ TavRenderItem::TavRenderItem(const TavRenderItem& other) : TavRenderItem(other, 
 }
 
 TavRenderItem::TavRenderItem(const TavRenderItem& other, SharePositions)
-    : RenderItemBase(other), m_featureId(other.m_featureId), m_featureType(other.m_featureType),
-      m_renderImageInfo(other.m_renderImageInfo), m_hasImage(other.m_hasImage),
-      m_renderTextInfo(other.m_renderTextInfo), m_hasEncText(other.m_hasEncText),
-      m_textGrouping(other.m_textGrouping), m_renderOrder(other.m_renderOrder),
+    : RenderItemBase(other), m_renderImageInfo(other.m_renderImageInfo), m_renderTextInfo(other.m_renderTextInfo),
+      m_featureId(other.m_featureId), m_featureType(other.m_featureType), m_hasImage(other.m_hasImage),
+      m_hasEncText(other.m_hasEncText), m_textGrouping(other.m_textGrouping), m_renderOrder(other.m_renderOrder),
       m_hasContourLabel(other.m_hasContourLabel)
 {
 }
