@@ -30,8 +30,10 @@ class TavOccupiedRectangles {
   {
     const Edges q = edgesOf(r);
     if (q.l == q.r || q.t == q.b) return false;
-    for (const Edges& e : m_edges)
-      if (!(e.l >= q.r || q.l >= e.r) && !(e.t >= q.b || q.t >= e.b)) return true;
+    // newest first: the labels of one pass come in order of their places, so that a label
+    // refused is most often refused by one placed shortly before
+    for (auto e = m_edges.rbegin(); e != m_edges.rend(); ++e)
+      if (!(e->l >= q.r || q.l >= e->r) && !(e->t >= q.b || q.t >= e->b)) return true;
     return false;
   }
   void clear()

@@ -6,7 +6,6 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <numeric>
 #include <stdexcept>
 
 #include "TavException.h"
@@ -35,8 +34,8 @@ bool inUnitSquare(double x, double y) { return 0 <= x && x <= 1 && 0 <= y && y <
 // appended. The sorts order small entries (an item's key and where it comes from), and each item
 // is then copied once from its source tile straight into its place: copying the items into the
 // list, then moving them about into their order, cost more than the sorts. The order is that
-// of sorting indices over the items' keys, the same comparisons in the same sequence as sorting
-// the items themselves.
+// of sorting the items' keys, the same comparisons in the same sequence as sorting the items
+// themselves.
 class EncItemMerge {
  public:
   // room for as many added items from as many tiles
@@ -60,14 +59,14 @@ class EncItemMerge {
     if (!m_tookHeld) takeHeld();
     TavRenderPosition at;
     at.location = first;
-    m_entries.push_back({TavRenderItem::ZOrderKey::Of(item, &at), &item, mapping});
-    m_order.push_back(m_order.size());
+    m_order.push_back({TavRenderItem::ZOrderKey::Of(item, &at), m_entries.size()});
+    m_entries.push_back({&item, mapping});
   }
   // The list as it stands with the items added since the last sort.
   void Sort()
   {
-    std::stable_sort(m_order.begin(), m_order.end(), [this](size_t a, size_t b) {
-      return TavRenderItem::ZOrderKey::Less(m_entries[a].key, m_entries[b].key);
+    std::stable_sort(m_order.begin(), m_order.end(), [](const Slot& a, const Slot& b) {
+      return TavRenderItem::ZOrderKey::Less(a.key, b.key);
     });
   }
   // The items in their places: those the list held moved, the added ones copied.
@@ -76,7 +75,8 @@ class EncItemMerge {
     if (m_entries.size() == m_held) return;
     TavRenderItemVector placed;
     placed.reserve(m_order.size());
-    for (const size_t k : m_order) {
+    for (const Slot& slot : m_order) {
+      const size_t k = slot.entry;
       if (k < m_held) {
         placed.push_back(std::move(m_list[k]));
         continue;
@@ -89,11 +89,15 @@ class EncItemMerge {
   }
 
  private:
-  // an item of the list in the making: its key, where it comes from and how it is mapped
+  // an item of the list in the making: where it comes from and how it is mapped
   struct Entry {
-    TavRenderItem::ZOrderKey key;
     const TavRenderItem* item;
     const QTransform* mapping;
+  };
+  // a place of the list: the key of the item there, next to it for the sort's comparisons
+  struct Slot {
+    TavRenderItem::ZOrderKey key;
+    size_t entry;
   };
   struct SourceTile {
     TavRenderItemVectorPtr items;
@@ -105,9 +109,10 @@ class EncItemMerge {
     m_held = m_list.size();
     m_entries.reserve(m_room);
     m_order.reserve(m_room);
-    for (const TavRenderItem& item : m_list) m_entries.push_back({TavRenderItem::ZOrderKey::Of(item), &item, nullptr});
-    m_order.resize(m_held);
-    std::iota(m_order.begin(), m_order.end(), size_t(0));
+    for (const TavRenderItem& item : m_list) {
+      m_order.push_back({TavRenderItem::ZOrderKey::Of(item), m_entries.size()});
+      m_entries.push_back({&item, nullptr});
+    }
   }
 
   TavRenderItemVector& m_list;
@@ -115,7 +120,7 @@ class EncItemMerge {
   bool m_tookHeld = false;
   size_t m_held = 0;
   std::vector<Entry> m_entries;  // the held items, then the added
-  std::vector<size_t> m_order;   // the list's order, by index into m_entries
+  std::vector<Slot> m_order;     // the list's order, by index into m_entries
   QVarLengthArray<SourceTile, 4> m_tiles;  // reserved once: the mappings stay where they are
 };
 
@@ -127,6 +132,9 @@ void appendEncItems(EncItemMerge& merge, const TavRenderTile& renderTile, size_t
   if (items.isNull()) return;
   bool appended = false;
   const QTransform* const mapping = merge.Tile(items, renderTile.transform());
+  // the tile's own level: Qt maps a place through the identity as it is, so that mapping it
+  // comes down to the single precision AdjustLocation keeps
+  const bool identity = mapping->type() == QTransform::TxNone;
   for (size_t i = 0; i < count && i < items->size(); ++i) {
     const TavRenderItem& item = (*items)[i];
     // taken only when one of its places, mapped as AdjustRenderPositions maps it, falls inside
@@ -138,7 +146,8 @@ void appendEncItems(EncItemMerge& merge, const TavRenderTile& renderTile, size_t
     for (qsizetype k = 0; k < places.size(); ++k) {
       TavRenderPosition p = places[k];
       const TavTilePointF before = p.location;
-      p.AdjustLocation(*mapping);
+      if (identity) p.location = {double(float(before.x)), double(float(before.y))};
+      else p.AdjustLocation(*mapping);
       if (k == 0) first = p.location;
       onTile = onTile || p.isOnTile();
       moved = moved || !(p.location.x == before.x && p.location.y == before.y);

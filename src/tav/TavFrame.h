@@ -23,6 +23,7 @@
 #include <QUuid>
 #include <QVector>
 
+#include <exception>
 #include <map>
 #include <vector>
 
@@ -234,13 +235,8 @@ class TavFrame {
   void forgetFrame();
   void recordTileDrawn(const TileIdPtr& tileId, const TavFrameTilePtr& frameTile, TavRenderItemVectorPtr items);
   void drawTimingOverlay(QPainter& painter, const TavTileId& tile, bool compositeCount);
-  // An item with its file, presentation and render assets as the caller found them, at the
-  // view's level and rotation as the caller took them once for all its items; check: only
-  // where the item needs drawing at that level.
-  void drawRenderItem(QPainter& painter, TavRenderItem& item, const TavFilePtr& file,
-                      const TavPresentationPtr& presentation, const TavRenderAssetsPtr& assets, bool check,
-                      int maxLevel, double mapRotation, const QTransform& transform,
-                      const TavOverlapCheckCallbackPtr& checker, const TavRenderItem::PassPainter& pass);
+  // A render item's drawing failed: logged once for the item, the others drawn.
+  void renderItemFailed(const TavRenderItem& item, const std::exception& e);
   TavQImagePtr getTextImage(TavRenderItem& renderItem, double scaleFactor);
   double textScaleFactor(const TavPresentationPtr& presentation, const TavRenderAssetsPtr& assets) const;
   void wholeFrameTiles(int layer, int fileIndex, QMap<TavTileId, TavFrameTilePtr>& tilesToProcess,

@@ -109,34 +109,25 @@ TavRenderItemVectorPtr TavFrame::plotTextItems(QPainter& painter, TileIdPtr tile
     result->push_back(item);
     if (!isAngledText(item, presentation)) continue;
     // a composite tile's items come from the files of its layers
-    if (!assets.isNull() && findDrawing(drawing, item.m_tavFile, assetsOf))
-      drawRenderItem(painter, item, drawing.file, drawing.presentation, drawing.assets, false, maxLevel, 0.0,
-                     coordinateTransform, checker, pass);
+    if (!assets.isNull() && findDrawing(drawing, item.m_tavFile, assetsOf) && !drawing.assets.isNull() &&
+        item.RenderPositionCount() != 0) {
+      try {
+        item.Render(painter, coordinateTransform, drawing.presentation, drawing.assets, maxLevel, 0.0, checker, pass);
+      } catch (const std::exception& e) {
+        renderItemFailed(item, e);
+      }
+    }
     item.m_render = false;
   }
   painter.restore();
   return result;
 }
 
-// The item's own drawing; a failure is logged once for the item and the others drawn.
-void TavFrame::drawRenderItem(QPainter& painter, TavRenderItem& item, const TavFilePtr& file,
-                              const TavPresentationPtr& presentation, const TavRenderAssetsPtr& assets, bool check,
-                              int maxLevel, double mapRotation, const QTransform& transform,
-                              const TavOverlapCheckCallbackPtr& checker, const TavRenderItem::PassPainter& pass)
+void TavFrame::renderItemFailed(const TavRenderItem& item, const std::exception& e)
 {
-  if (file.isNull() || assets.isNull() || item.RenderPositionCount() == 0) return;
-  try {
-    // The frame's pass draws only what needs drawing; the tile pass has chosen its texts.
-    if (check && !item.NeedsRendering(maxLevel)) return;
-    // no whole save and restore around the item: Render changes the painter only at its places,
-    // each under a saver of the transform, pen, brush, font and hints, and a clip under its own
-    item.Render(painter, transform, presentation, assets, maxLevel, mapRotation, checker, pass);
-  } catch (const std::exception& e) {
-    if (!m_failedItems.contains(item.GetUniqueId())) {
-      m_failedItems.insert(item.GetUniqueId());
-      qCDebug(tavLog) << "TavFrame" << "render item" << item.GetUniqueId() << "not drawn:" << e.what();
-    }
-  }
+  if (m_failedItems.contains(item.GetUniqueId())) return;
+  m_failedItems.insert(item.GetUniqueId());
+  qCDebug(tavLog) << "TavFrame" << "render item" << item.GetUniqueId() << "not drawn:" << e.what();
 }
 
 void TavFrame::RenderRenderItems(QPainter& painter, TavViewOptionsPtr, const QVector<TavTilePtr>& tiles,
@@ -199,9 +190,19 @@ void TavFrame::RenderRenderItems(QPainter& painter, TavViewOptionsPtr, const QVe
           ++run.next;
           continue;
         }
-        if (!item.IsAngledText(drawing.presentation))
-          drawRenderItem(painter, item, drawing.file, drawing.presentation, drawing.assets, true, maxLevel, rotation,
-                         run.transform, run.aligned, pass);
+        // the tile pass has drawn the angled texts; only what needs drawing at the level is drawn,
+        // without a whole save and restore around it: Render changes the painter only at its
+        // places, each under a saver of the transform, pen, brush, font and hints, and a clip
+        // under its own
+        if (!item.IsAngledText(drawing.presentation) && !drawing.assets.isNull() && item.RenderPositionCount() != 0 &&
+            item.NeedsRendering(maxLevel)) {
+          try {
+            item.Render(painter, run.transform, drawing.presentation, drawing.assets, maxLevel, rotation, run.aligned,
+                        pass);
+          } catch (const std::exception& e) {
+            renderItemFailed(item, e);
+          }
+        }
         ++run.next;
       }
       if (run.next >= items.size()) runs.erase(runs.begin() + std::ptrdiff_t(i));

@@ -108,7 +108,7 @@ const TavRenderPositionVectorPtr& RenderItemBase::NoPositions()
   return none;
 }
 
-RenderItemBase::RenderItemBase() : m_uniqueId(UNIQUE_ID++), m_positions(NoPositions()) {}
+RenderItemBase::RenderItemBase() : m_positions(NoPositions()), m_uniqueId(UNIQUE_ID++) {}
 
 RenderItemBase::RenderItemBase(const TavVectorObject& vectorObject, TavFileWeakPtr file, const TavTileId&)
     : RenderItemBase()
@@ -171,10 +171,9 @@ TavRenderItem::TavRenderItem(const TavRenderItem& other) : TavRenderItem(other, 
 }
 
 TavRenderItem::TavRenderItem(const TavRenderItem& other, SharePositions)
-    : RenderItemBase(other), m_featureId(other.m_featureId), m_featureType(other.m_featureType),
-      m_renderImageInfo(other.m_renderImageInfo), m_hasImage(other.m_hasImage),
-      m_renderTextInfo(other.m_renderTextInfo), m_hasEncText(other.m_hasEncText),
-      m_textGrouping(other.m_textGrouping), m_renderOrder(other.m_renderOrder),
+    : RenderItemBase(other), m_renderImageInfo(other.m_renderImageInfo), m_renderTextInfo(other.m_renderTextInfo),
+      m_featureId(other.m_featureId), m_featureType(other.m_featureType), m_hasImage(other.m_hasImage),
+      m_hasEncText(other.m_hasEncText), m_textGrouping(other.m_textGrouping), m_renderOrder(other.m_renderOrder),
       m_hasContourLabel(other.m_hasContourLabel)
 {
 }
@@ -230,7 +229,7 @@ void TavRenderItem::SetTextLocation(const QString& text, const QFontMetricsPtr& 
   m_textLocationSet = true;
 }
 
-bool TavRenderItem::IsAngledText(const TavPresentationPtr& presentation) const
+bool TavRenderItem::angledTextStyle(const TavPresentationPtr& presentation) const
 {
   switch (int(m_featureType)) {
     case TavFeatureTypes_General:
@@ -284,22 +283,6 @@ QRect TavRenderItem::GetTextCollisionRectangle(const TavPresentationPtr& present
 bool TavRenderItem::NeedsRendering(const TavViewOptionsPtr&, const QSharedPointer<TavView>& view) const
 {
   return NeedsRendering(view->MaxLevel());
-}
-
-bool TavRenderItem::NeedsRendering(int maxLevel) const
-{
-  if (maxLevel < m_minLevel) return false;
-  if (m_maxLevel >= 1 && m_maxLevel < maxLevel) return false;
-  if (!m_render) return false;
-  return hasContent();
-}
-
-bool TavRenderItem::hasContent() const
-{
-  if (m_hasText || m_hasIcon || m_tideStationId >= 0 || m_svgSymbolIndex >= 0 || !m_vectorSymbolName.isEmpty() ||
-      m_hasDepth || m_hasImage)
-    return true;
-  return m_hasEncText;
 }
 
 bool TavRenderItem::SortByZOrder(const TavRenderItem& a, const TavRenderItem& b)

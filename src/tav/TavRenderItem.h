@@ -240,33 +240,36 @@ class RenderItemBase {
   // Taken by every construction other than a copy; process-wide, no lock (one loading thread).
   static unsigned int UNIQUE_ID;
 
+  // The members that own something first, then the plain ones side by side: a copy and the
+  // construction of the plain run go in wide moves (a cold chart frame makes and copies
+  // thousands of items).
   TavFileWeakPtr m_tavFile;
-  unsigned int m_uniqueId = 0;
   TavRenderPositionVectorPtr m_positions;
-  bool m_hasText = false;
   QString m_text;
-  Int32 m_textStyleIndex = -1;
-  TavPixelPoint m_textPixelOffset{0, 0};
-  QRect m_textRectangle;
-  bool m_textLocationSet = false;
-  bool m_hasIcon = false;
-  Int32 m_iconIndex = 0;
+  QString m_vectorSymbolName;
   QUuid m_textureMapUuid;
+  QRect m_textRectangle;
+  TavPixelPoint m_textPixelOffset{0, 0};
   TavPixelPoint m_iconPixelOffset{0, 0};
+  unsigned int m_uniqueId = 0;
+  Int32 m_textStyleIndex = -1;
+  Int32 m_iconIndex = 0;
   Int32 m_svgSymbolIndex = -1;
   int m_tideStationId = -1;
+  TavDepth m_tavDepth;
+  Int32 m_pointFlags = 0;
+  float m_zOrder = -100.0f;
+  bool m_hasText = false;
+  bool m_textLocationSet = false;
+  bool m_hasIcon = false;
   bool m_linkTextAndIcon = false;
   bool m_declutter = false;
   bool m_render = true;
   sbyte m_minLevel = 0;
   sbyte m_maxLevel = -1;
   bool m_hasDepth = false;
-  TavDepth m_tavDepth;
   bool m_isHazard = false;
   bool m_isLightSector = false;
-  Int32 m_pointFlags = 0;
-  QString m_vectorSymbolName;
-  float m_zOrder = -100.0f;
 };
 
 // What a station figure is drawn from: the tide's height, its change between the extremes around
@@ -428,14 +431,25 @@ class TavRenderItem : public RenderItemBase {
   // The label's rectangle and anchor under the definition, kept for later draws.
   void SetTextLocation(const QString& text, const QFontMetricsPtr& fontMetrics,
                        const TavTextDefinitionStruct& definition);
-  bool IsAngledText(const TavPresentationPtr& presentation) const;
+  // A label of a line or splined text style: drawn along its tile's lines, not by the frame.
+  bool IsAngledText(const TavPresentationPtr& presentation) const
+  {
+    return m_textStyleIndex >= 0 && angledTextStyle(presentation);
+  }
   // The frame pixels the label covers at the first position, grown by padding; the item must
   // have a position (std::out_of_range otherwise).
   QRect GetTextCollisionRectangle(const TavPresentationPtr& presentation, TavRenderAssets& renderAssets,
                                   QTransform tileToFrame, int padding) const;
   // Drawn at the view's level: within the item's levels, to be rendered, with something to draw.
   bool NeedsRendering(const TavViewOptionsPtr& viewOptions, const QSharedPointer<TavView>& view) const;
-  bool NeedsRendering(int maxLevel) const;
+  // Inline: the frame's pass asks it of every item.
+  bool NeedsRendering(int maxLevel) const
+  {
+    if (maxLevel < m_minLevel) return false;
+    if (m_maxLevel >= 1 && m_maxLevel < maxLevel) return false;
+    if (!m_render) return false;
+    return hasContent();
+  }
   // Asks the processor to bring what drawing the item reads into its caches, a few items before
   // it is drawn: not near, the records the item points to (its positions, picture and text
   // placement), reading only the item's own pointers; near, some items later, what those records
@@ -455,7 +469,11 @@ class TavRenderItem : public RenderItemBase {
     if (m_hasEncText && !m_renderTextInfo.isNull()) __builtin_prefetch(m_renderTextInfo->m_text.constData());
   }
   // Something to draw: text, icon, station, SVG or vector symbol, depth or picture, else S-52 text.
-  bool hasContent() const;
+  bool hasContent() const
+  {
+    return m_hasText || m_hasIcon || m_tideStationId >= 0 || m_svgSymbolIndex >= 0 || !m_vectorSymbolName.isEmpty() ||
+           m_hasDepth || m_hasImage || m_hasEncText;
+  }
   // The scale Render draws the item at: the text scale for labels, links and depths (1 under a
   // text theme), else the symbol scale; 1 without options.
   static float DrawScale(const TavPresentationPtr& presentation, const TavViewOptionsPtr& options, bool text);
@@ -491,13 +509,13 @@ class TavRenderItem : public RenderItemBase {
   // compares keys side by side instead of following each item to its positions.
   struct ZOrderKey {
     float zOrder;
-    bool placed;     // has a position: its first one's place below
-    double x, y;
+    bool placed;  // has a position: its first one's place below
     byte renderOrder;
+    double x, y;
     static ZOrderKey Of(const TavRenderItem& item, const TavRenderPosition* first)
     {
-      return first == nullptr ? ZOrderKey{item.m_zOrder, false, 0.0, 0.0, item.m_renderOrder}
-                              : ZOrderKey{item.m_zOrder, true, first->location.x, first->location.y, item.m_renderOrder};
+      return first == nullptr ? ZOrderKey{item.m_zOrder, false, item.m_renderOrder, 0.0, 0.0}
+                              : ZOrderKey{item.m_zOrder, true, item.m_renderOrder, first->location.x, first->location.y};
     }
     static ZOrderKey Of(const TavRenderItem& item)
     {
@@ -587,12 +605,9 @@ class TavRenderItem : public RenderItemBase {
   static QSvgRenderer& TideDefaultSymbol();
   static QSvgRenderer& CurrentDefaultSymbol();
 
-  Int32 m_featureId = 0;
-  TavFeatureTypes m_featureType = TavFeatureTypes(0);
+  // as in the base: the owning members first, the plain ones after them
   RenderImageInfoPtr m_renderImageInfo;
-  bool m_hasImage = false;
   RenderTextInfoPtr m_renderTextInfo;
-  bool m_hasEncText = false;
   // The ENC text's rectangle and anchor as Render last measured them, with what they were
   // measured for (the text placement with its text, justification and offsets, the font object
   // with what it held, the device's resolution): a later frame with the same takes them without
@@ -638,9 +653,6 @@ class TavRenderItem : public RenderItemBase {
   template <typename Measure>
   static std::shared_ptr<const EncTextMeasure> SharedMeasure(const RenderTextInfoPtr& info, const QFontPtr& font,
                                                              int dpi, const Measure& measure);
-  byte m_textGrouping = 127;
-  byte m_renderOrder = 0;
-  bool m_hasContourLabel = false;
   // How far from a position the item's drawing reaches on the page, learned by its last Render,
   // with what that reach depends on beyond the item's own picture and icon: a later frame passes
   // over an item whose every position lies further off the page without looking up what it
@@ -654,8 +666,17 @@ class TavRenderItem : public RenderItemBase {
     const TavPresentation* presentation = nullptr;
   };
   DrawReach m_drawReach;
+  Int32 m_featureId = 0;
+  TavFeatureTypes m_featureType = TavFeatureTypes(0);
+  bool m_hasImage = false;
+  bool m_hasEncText = false;
+  byte m_textGrouping = 127;
+  byte m_renderOrder = 0;
+  bool m_hasContourLabel = false;
 
  private:
+  // IsAngledText of an item with a text style index.
+  bool angledTextStyle(const TavPresentationPtr& presentation) const;
   // Step of Render at one position: the live figure when the view shows detailed stations above
   // level 12 (small below 16), else the default symbol.
   void renderStationAt(QPainter& painter, const TavPresentationPtr& presentation,

@@ -219,7 +219,8 @@ TEST_F(CompositeTileTest, EachRenderTileTakesTheEncItemsOfItsOwnPreRender)
 
 // The merged list is the one std::stable_sort gives the held items with each tile's ENC items
 // appended, tile after tile, also where the order is no strict weak order (equal y at other x
-// between items of other render orders), and each item keeps its own places.
+// between items of other render orders), and each item keeps its own places, in single
+// precision also on the tile's own level (a place just outside may round onto the tile).
 TEST_F(CompositeTileTest, EncItemsMergeAsAStableSortOfEachTileAppended)
 {
   const TavTileId target(2, 1, 2), coarser = TavTileId::Root();
@@ -227,7 +228,8 @@ TEST_F(CompositeTileTest, EncItemsMergeAsAStableSortOfEachTileAppended)
   own->items.reset(new TavRenderItemVector{Item(3, {{0.5, 0.5}}), Item(1, {{0.25, 0.5}}, 3)});
   own->encItems.reset(new TavRenderItemVector{Item(2, {{0.75, 0.5}}, 1), Item(2, {{0.25, 0.5}}, 0),
                                               Item(2, {{0.75, 0.5}}, 1), Item(2, {{0.75, 0.5}}, 0),
-                                              Item(1, {{1.5, 1.5}})});
+                                              Item(1, {{1.5, 1.5}}), Item(2, {{0.3, 0.7}}, 1),
+                                              Item(1, {{1.0 + 1e-12, 0.5}, {0.1, 1.5}})});
   // mapped into the target: (0.5625, 0.375) to (0.25, 0.5)
   parent->encItems.reset(new TavRenderItemVector{Item(2, {{0.5625, 0.375}}, 1), Item(1, {{0.1, 0.1}}),
                                                  Item(1, {{0.5625, 0.375}, {0.9, 0.9}})});
@@ -254,9 +256,14 @@ TEST_F(CompositeTileTest, EncItemsMergeAsAStableSortOfEachTileAppended)
   ASSERT_EQ(items->size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ((*items)[i].GetUniqueId(), expected[i].GetUniqueId()) << i;
-    ExpectPositions(Positions((*items)[i]), Positions(expected[i]));
+    const std::vector<TavTilePointF> got = Positions((*items)[i]), want = Positions(expected[i]);
+    ASSERT_EQ(got.size(), want.size()) << i;
+    for (size_t k = 0; k < got.size(); ++k) {
+      EXPECT_EQ(got[k].x, want[k].x) << i << " " << k;
+      EXPECT_EQ(got[k].y, want[k].y) << i << " " << k;
+    }
   }
-  EXPECT_EQ(items->size(), 8u) << "all but those wholly outside";
+  EXPECT_EQ(items->size(), 10u) << "all but those wholly outside";
   ExpectPositions(Positions(parent->encItems->back()), {{0.5625, 0.375}, {0.9, 0.9}});
 }
 
