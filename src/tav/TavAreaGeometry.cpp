@@ -86,15 +86,25 @@ DepthFill s_depthFill(const TavFeature& feature, const TavRenderAssets& assets, 
 
 }  // namespace
 
+namespace {
+
+// The ring's polygon: a ring of one chain shares that chain's points; the others are joined in
+// the thread's own list, refilled in place at the next call once the copy handed out is gone.
+QPolygonF s_ringPolygon(const TavRing& ring)
+{
+  if (ring.count() == 1) return ring.toQPolygonF();
+  thread_local QPolygonF joined;
+  ring.toQPolygonF(joined);
+  return joined;
+}
+
+}  // namespace
+
 const QPainterPath& TavAreaGeometry::areaPath() const
 {
   thread_local QPainterPath path;
-  thread_local QPolygonF polygon;
   path.clear();
-  for (const TavRing& ring : m_rings) {
-    ring.toQPolygonF(polygon);
-    path.addPolygon(TavGeometryPaths::paintable(polygon));
-  }
+  for (const TavRing& ring : m_rings) path.addPolygon(TavGeometryPaths::paintable(s_ringPolygon(ring)));
   return path;
 }
 
@@ -115,10 +125,8 @@ bool s_upright(const QPolygonF& polygon)
 void TavAreaGeometry::fillArea(QPainter& painter) const
 {
   if (m_rings.size() == 1) {
-    thread_local QPolygonF ring, padded;
-    m_rings.front().toQPolygonF(ring);
-    // shares the thread's points (released at the end, so they are refilled in place next time)
-    const QPolygonF polygon = TavGeometryPaths::paintable(ring);
+    thread_local QPolygonF padded;
+    const QPolygonF polygon = TavGeometryPaths::paintable(s_ringPolygon(m_rings.front()));
     if (polygon.size() >= 3) {
       const QPolygonF* points = &polygon;
       if (s_upright(polygon)) {

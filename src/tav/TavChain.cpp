@@ -49,20 +49,11 @@ QVector<QPointF> TavChain::linePoints() const
   return points;
 }
 
-QVector<QPointF> TavChainPointBlocks::take(const QPointF* first, qsizetype count)
+void TavChainPointBlocks::startBlock(qsizetype count)
 {
-  if (count <= 0) return {};
-  if (m_block.d == nullptr || m_used + count > m_block.constAllocatedCapacity()) {
-    m_block = QArrayDataPointer<QPointF>(QTypedArrayData<QPointF>::allocate(std::max(count, m_nextSize)));
-    m_used = 0;
-    m_nextSize = std::min(2 * m_nextSize, m_blockSize);
-  }
-  QArrayDataPointer<QPointF> list(m_block);  // one more reference to the block
-  list.ptr = m_block.data() + m_used;
-  list.size = count;
-  std::copy_n(first, count, list.ptr);
-  m_used += count;
-  return QVector<QPointF>(std::move(list));
+  m_block = QArrayDataPointer<QPointF>(QTypedArrayData<QPointF>::allocate(std::max(count, m_nextSize)));
+  m_used = 0;
+  m_nextSize = std::min(2 * m_nextSize, m_blockSize);
 }
 
 void TavChain::drawLines(QPainter& painter, const TavQImagePtr& image, const QPenPtr& pen, double scaleFactor) const

@@ -77,10 +77,24 @@ class TavChainPointBlocks {
   {
   }
 
-  // A list of the `count` points from `first`, copied into the current block.
-  QVector<QPointF> take(const QPointF* first, qsizetype count);
+  // A list of the `count` points from `first`, copied into the current block. Inline: a tile's
+  // load takes a list for every chain, most of a few points.
+  QVector<QPointF> take(const QPointF* first, qsizetype count)
+  {
+    if (count <= 0) return {};
+    if (m_block.d == nullptr || m_used + count > m_block.constAllocatedCapacity()) startBlock(count);
+    QArrayDataPointer<QPointF> list(m_block);  // one more reference to the block
+    list.ptr = m_block.data() + m_used;
+    list.size = count;
+    std::copy_n(first, count, list.ptr);
+    m_used += count;
+    return QVector<QPointF>(std::move(list));
+  }
 
  private:
+  // A fresh block for at least `count` points, the next size up.
+  void startBlock(qsizetype count);
+
   QArrayDataPointer<QPointF> m_block;  // its own size stays 0: the lists handed out hold the points
   qsizetype m_used = 0;
   qsizetype m_blockSize;

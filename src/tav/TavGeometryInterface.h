@@ -65,6 +65,13 @@ class TavGeometryInterface : public std::enable_shared_from_this<TavGeometryInte
   mutable bool m_ownPositionsMade = false;
 
  private:
+  // The shared pointer that holds the geometry, or null. Taken through the non-const weak
+  // pointer: the const one is a converted copy, whose conversion locks the owner once more.
+  std::shared_ptr<const TavGeometryInterface> owner() const
+  {
+    return const_cast<TavGeometryInterface*>(this)->weak_from_this().lock();
+  }
+
   mutable TavRenderPositionVector m_turnedPositions;
   mutable float m_turnedAngle = 0.0f;
   mutable bool m_turnedMade = false;
@@ -74,7 +81,7 @@ using TavGeometryPtr = std::shared_ptr<TavGeometryInterface>;
 
 inline TavRenderPositionVectorPtr TavGeometryInterface::SharedPositions() const
 {
-  std::shared_ptr<const TavGeometryInterface> self = weak_from_this().lock();
+  std::shared_ptr<const TavGeometryInterface> self = owner();
   if (!self) return std::make_shared<TavRenderPositionVector>(m_ownPositions);
   return TavRenderPositionVectorPtr(std::move(self), &m_ownPositions);  // the lock's count handed on
 }
@@ -85,7 +92,7 @@ inline TavRenderPositionVectorPtr TavGeometryInterface::TurnedPositions(const Ta
   const auto turn = [angle](TavRenderPositionVector& list) {
     for (TavRenderPosition& p : list) p.angle = angle;
   };
-  std::shared_ptr<const TavGeometryInterface> self = weak_from_this().lock();
+  std::shared_ptr<const TavGeometryInterface> self = owner();
   const bool own = self && positions.get() == &m_ownPositions;
   if (own && !m_turnedMade) {
     m_turnedPositions = m_ownPositions;

@@ -9,7 +9,8 @@ namespace TavLib {
 
 void TavPointGeometry::createRenderPositions() const
 {
-  m_ownPositions.clear();
+  // emptied only when it holds any: emptying an empty list still called its reallocation
+  if (!m_ownPositions.empty()) m_ownPositions.clear();
   m_ownPositions.reserve(m_points.size());
   for (const QPointF& p : m_points) m_ownPositions.push_back({TavTilePointF{p.x() * 0.00390625, p.y() * 0.00390625}, 0.0f});
   m_ownPositionsMade = true;

@@ -15,10 +15,15 @@ using TavPointList = QVarLengthArray<QPointF, 1>;
 class TavPointGeometry : public TavGeometryInterface {
  public:
   TavPointGeometry(TavGeometryType type, TavPointList points) : m_type(type), m_points(std::move(points)) {}
-  // The `count` points from `first` copied straight into the geometry's list, in one piece.
+  // The `count` points from `first` copied straight into the geometry's list, in one piece; the
+  // one point of nearly every geometry by assignment (the general append called the library's
+  // memcpy for it).
   TavPointGeometry(TavGeometryType type, const QPointF* first, qsizetype count) : m_type(type)
   {
-    m_points.append(first, count);
+    if (count == 1)
+      m_points.push_back(*first);
+    else
+      m_points.append(first, count);
   }
 
   TavGeometryType Type() const override { return TavGeometryType(m_type & TavGeometryType_Type); }

@@ -25,7 +25,8 @@ class TavRing {
   // The first point of the first chain, then every chain's points but its first (consecutive
   // chains share their end points); masked chains included.
   QPolygonF toQPolygonF() const;
-  // The same points into `polygon`, emptied first: a caller that keeps one list reuses its storage.
+  // The same points into `polygon`: a ring of one chain shares that chain's list; the others
+  // are copied into `polygon`'s own storage, which a caller that keeps one list reuses.
   void toQPolygonF(QPolygonF& polygon) const;
 
   TavChainList m_chains;

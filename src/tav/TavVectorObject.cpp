@@ -2,6 +2,8 @@
 // visibility decision (hazards, display categories, depth filters) and the query-flag test.
 #include "TavVectorObject.h"
 
+#include <cstring>
+
 #include "TavAreaGeometry.h"
 #include "TavException.h"
 #include "TavFeature.h"
@@ -41,6 +43,22 @@ float offsetScale(byte encoding)
     default:
       return -1.0f;
   }
+}
+
+// The chain of a Pointer record's vertices into `chain`, an empty one (its points copied into
+// `blocks` when given); one of fewer than two points gets no extensions and no start offset.
+// Filled in place: a chain made and then moved into its list cost as much again.
+void fillChain(TavChain& chain, const ChainPointerStruct& record, const std::vector<QPointF>& points,
+               float startExtension, float endExtension, float startOffset, TavChainPointBlocks* blocks)
+{
+  requireRange(record.VertexIndex, record.Count, Int64(points.size()));
+  const QPointF* begin = points.data() + record.VertexIndex;
+  chain.m_flags = record.Flags;
+  chain.m_points = blocks != nullptr ? blocks->take(begin, record.Count) : QVector<QPointF>(begin, begin + record.Count);
+  if (record.Count < 2) return;
+  chain.m_startExtension = startExtension;
+  chain.m_endExtension = endExtension;
+  chain.m_startOffset = startOffset;
 }
 
 }  // namespace
@@ -122,7 +140,8 @@ void TavVectorObject::walkChains(Int32 first, Int32 wanted, const ChainWalk& wal
   for (Int32 index = first; Int32(chains.size()) < wanted; ++index) {
     requireRange(index, 1, walk.tables.chainCount);
     ChainStruct record;
-    std::copy_n(walk.tables.chains + Int64(index) * ChainStruct::StoredSize, ChainStruct::StoredSize, record.bytes);
+    // a copy of known size, made in registers (a byte copy called the library's memmove)
+    std::memcpy(record.bytes, walk.tables.chains + Int64(index) * ChainStruct::StoredSize, ChainStruct::StoredSize);
     switch (record.Type()) {
       case TavChainType_Padding:
         startExtension = record.Padding().StartExtension * TileVertexRange;
@@ -134,8 +153,8 @@ void TavVectorObject::walkChains(Int32 first, Int32 wanted, const ChainWalk& wal
       case TavChainType_Pointer: {
         if (walk.defaultLineOffset != -1) fraction = float(walk.defaultLineOffset);
         const float startOffset = float(double(walk.tileSize) * double(fraction));
-        chains.push_back(decodeChain(record.Pointer(), walk.points, startExtension, endExtension, startOffset,
-                                     walk.tables.pointBlocks));
+        fillChain(chains.emplace_back(), record.Pointer(), walk.points, startExtension, endExtension, startOffset,
+                  walk.tables.pointBlocks);
         startExtension = endExtension = fraction = 0.0f;
         break;
       }
@@ -149,13 +168,9 @@ TavChain TavVectorObject::decodeChain(const ChainPointerStruct& chainStruct, con
                                       float startExtension, float endExtension, float startOffset,
                                       TavChainPointBlocks* blocks)
 {
-  requireRange(chainStruct.VertexIndex, chainStruct.Count, Int64(points.size()));
-  const QPointF* begin = points.data() + chainStruct.VertexIndex;
-  QVector<QPointF> chainPoints = blocks != nullptr ? blocks->take(begin, chainStruct.Count)
-                                                   : QVector<QPointF>(begin, begin + chainStruct.Count);
-  if (chainStruct.Count > 1)
-    return TavChain(chainStruct.Flags, std::move(chainPoints), startExtension, endExtension, startOffset);
-  return TavChain(chainStruct.Flags, std::move(chainPoints));
+  TavChain chain;
+  fillChain(chain, chainStruct, points, startExtension, endExtension, startOffset, blocks);
+  return chain;
 }
 
 bool TavVectorObject::hasEnc() const { return m_feature->hasEnc(); }

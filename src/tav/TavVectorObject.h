@@ -5,7 +5,6 @@
 
 #include <QPointF>
 #include <QSharedPointer>
-#include <QTransform>
 
 #include <vector>
 
@@ -69,8 +68,6 @@ class TavVectorObject {
   // tile's pre-render asks it of every object, twice.
   bool isEncPoint() const { return m_encPoint; }
   float zOrder() const;
-  const QTransform& transform() const { return m_transform; }
-  void SetTransform(const QTransform& transform) { m_transform = transform; }
 
   // Whether the object is drawn in the view of the render assets (which carry view options);
   // a null file skips the display-category gate.
@@ -93,7 +90,6 @@ class TavVectorObject {
   bool m_encPoint = false;  // in the record's padding
   TavFeaturePtr m_feature;
   TavGeometryPtr m_geometry;
-  QTransform m_transform;
 };
 
 using TavVectorObjects = std::vector<TavVectorObject>;

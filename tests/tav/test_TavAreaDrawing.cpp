@@ -109,6 +109,29 @@ TEST(TavAreaDrawing, RingsMakeOneOddEvenPath)
                       Chain({{0, 10}, {0, 0}})});
   EXPECT_EQ(ring.toQPolygonF(), QPolygonF({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}})) << "masked chains included";
 
+  // One list filled from ring after ring: a ring of one chain hands out that chain's points,
+  // which the next ring's joining must leave as they were.
+  const QVector<QPointF> own{{1, 1}, {2, 2}, {3, 1}};
+  const TavRing single({TavChain(0, own)});
+  const TavRing withEmpty({TavChain(), Chain({{5, 5}, {6, 5}}), TavChain(), Chain({{6, 5}, {5, 6}})});
+  const TavRing empty({TavChain(), TavChain()});
+  const struct {
+    const TavRing& ring;
+    QPolygonF points;
+  } rings[] = {{single, own},
+               {ring, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}},
+               {single, own},
+               {withEmpty, {{5, 5}, {6, 5}, {5, 6}}},
+               {single, own},
+               {empty, {}},
+               {withEmpty, {{5, 5}, {6, 5}, {5, 6}}}};
+  QPolygonF reused;
+  for (const auto& r : rings) {
+    r.ring.toQPolygonF(reused);
+    EXPECT_EQ(reused, r.points);
+  }
+  EXPECT_EQ(single.m_chains.front().m_points, own);
+
   DrawingScene scene;
   TavAreaGeometry holed(TavGeometryType_Area, {Square(8, 8, 56, 56), Square(24, 24, 40, 40, false)});
   Canvas canvas;
