@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "TavBlendPicture.h"
 
@@ -103,11 +104,12 @@ bool blendablePen(const QPen& pen)
 // origin falls in.
 struct TavTextLine::Coverage {
   QRect rect;  // the pixels the passes cover
-  // row j's runs of covered pixels are runs[rowRuns[j]] up to runs[rowRuns[j + 1]], as columns
-  // from, to (past the last) within rect
-  std::vector<int> rowRuns;
-  std::vector<std::pair<int, int>> runs;
-  // each run's pixels in groups of up to eight in turn, blended a group at a time, in bytes: a
+  // row j's groups of up to eight pixels side by side are groups rowGroups[j] up to
+  // rowGroups[j + 1], each from column columns[g] within rect; a group may span pixels the
+  // passes do not cover, given steps of no coverage
+  std::vector<int> rowGroups;
+  std::vector<int> columns;
+  // the groups in turn, blended a group at a time, in bytes: a
   // byte a group (its pixels m less one, and its steps, up to MostSteps, above them), then
   // from coloursAt the groups' steps' colours (16 bits each, the pen's colour scaled by the
   // coverage), then from keepsAt their keeps (255 less the coverage, the page's share less one);
@@ -344,7 +346,11 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
   const quint16* const cells = cell.data();
   const int reach = outlined ? 1 : 0;
   cover->rect = QRect(QPoint(x0 - reach, y0 - reach), QPoint(x1 + reach, y1 + reach)).translated(-pad, -pad);
-  cover->rowRuns.reserve(size_t(cover->rect.height()) + 1);
+  // row j's runs of covered pixels: runs[rowRuns[j]] up to runs[rowRuns[j + 1]], as columns from,
+  // to (past the last) within rect
+  std::vector<int> rowRuns;
+  std::vector<std::pair<int, int>> runs;
+  rowRuns.reserve(size_t(cover->rect.height()) + 1);
   steps.reserve(size_t(cover->rect.width()) * size_t(cover->rect.height()));
   const auto colourOf = [&](size_t k) { return k + 1 == passCount ? text : outline; };
   // a place's blends in the passes' order where several glyphs cover one of its places
@@ -379,7 +385,7 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
       steps.push_back(quint32(scaled(byText ? text : outline, a)) | quint32(255 - a) << 16);
   };
   for (int y = y0 - reach; y <= y1 + reach; ++y) {
-    cover->rowRuns.push_back(int(cover->runs.size()));
+    rowRuns.push_back(int(runs.size()));
     bool inRun = false;
     for (int x = x0 - reach; x <= x1 + reach; ++x) {
       const size_t here = boxAt(x, y);
@@ -395,8 +401,8 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
         continue;
       }
       const int column = x - (x0 - reach);
-      if (!inRun) cover->runs.emplace_back(column, column + 1);
-      cover->runs.back().second = column + 1;
+      if (!inRun) runs.emplace_back(column, column + 1);
+      runs.back().second = column + 1;
       inRun = true;
       if ((any & Shared) != 0) {
         sharedSteps(here);
@@ -424,66 +430,102 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
       steps[count] = blended;
     }
   }
-  cover->rowRuns.push_back(int(cover->runs.size()));
-  // the pixels' steps in groups of up to eight, as many pixels a group as keep the steps (their
-  // steps of no coverage too) within the bytes of the pixels' steps one by one in all; the
-  // groups found once to size the bytes, then again to fill them
+  rowRuns.push_back(int(runs.size()));
+  // each row's pixels in groups of up to eight side by side, a group's steps as many as its
+  // pixel of most steps has: the groups that blend the row in the fewest instructions, a group
+  // costing about as much as a step, found by the least cost from each pixel to the row's end.
+  // A group may take in pixels no pass covers between runs (no steps of their own).
   const auto countOf = [](const quint32* at) { return (*at & Fixed) != 0 ? 1u : *at; };
   const auto nextOf = [](const quint32* at) { return at + ((*at & Fixed) != 0 ? 1 : 1 + *at); };
-  const auto ownBytes = [](const quint32* at) {
-    return (*at & Fixed) != 0 ? std::ptrdiff_t(4) : 4 + 4 * std::ptrdiff_t(*at);
+  constexpr int GroupCost = 6, StepCost = 5;  // a group's instructions and a step's, roughly
+  struct Group {
+    int column, m;
+    quint32 layers;
   };
-  std::ptrdiff_t spare = 0;  // the bytes the groups so far keep fewer
-  // the group from the pixel at `at`, of `left` pixels to the run's end: its pixels and steps
-  const auto group = [&](const quint32* at, int left, int* m, quint32* layers) {
-    *m = 1, *layers = countOf(at);
-    std::ptrdiff_t own = ownBytes(at);
-    for (const quint32* next = nextOf(at); *m < std::min(left, Lanes); next = nextOf(next)) {
-      const quint32 most = std::max(*layers, countOf(next));
-      const std::ptrdiff_t more = own + ownBytes(next);
-      if (3 * std::ptrdiff_t(*m + 1) * most + 1 > more + spare) break;
-      ++*m, *layers = most, own = more;
-    }
-    spare += own - 3 * std::ptrdiff_t(*m) * *layers - 1;
-  };
-  size_t groups = 0, lanes = 0;
+  std::vector<Group> groups;
+  // by column from the row's first covered pixel: its steps (0 where uncovered, and for Lanes
+  // columns past the row's last, so that a group reaching past it costs no less than one ending
+  // there), the least cost from there to the row's end, and the group from there of that cost
+  std::vector<int> counts, best;
+  std::vector<Group> choice;
+  cover->rowGroups.reserve(size_t(cover->rect.height()) + 1);
   const quint32* step = steps.data();
-  for (const auto& [from, to] : cover->runs)
-    for (int i = from, m = 0; i < to; i += m, ++groups) {
-      quint32 layers = 0;
-      group(step, to - i, &m, &layers);
-      if (layers > Coverage::MostSteps) return {};
-      lanes += size_t(m) * layers;
-      for (int p = 0; p < m; ++p) step = nextOf(step);
+  for (size_t j = 0; j + 1 < rowRuns.size(); ++j) {
+    cover->rowGroups.push_back(int(groups.size()));
+    const auto* const first = runs.data() + rowRuns[j];
+    const auto* const end = runs.data() + rowRuns[j + 1];
+    if (first == end) continue;
+    const int from = first->first, span = (end - 1)->second - from;
+    counts.assign(size_t(span) + Lanes, 0);
+    for (const auto* run = first; run != end; ++run)
+      for (int x = run->first; x < run->second; ++x, step = nextOf(step)) counts[size_t(x - from)] = int(countOf(step));
+    best.assign(size_t(span) + Lanes, 0);
+    choice.resize(size_t(span));
+    for (int i = span - 1; i >= 0; --i) {
+      const size_t at = size_t(i);
+      if (counts[at] == 0) {
+        best[at] = best[at + 1];
+        continue;
+      }
+      int layers = 0, least = std::numeric_limits<int>::max(), m = 0, mostSteps = 0;
+      for (int k = 1; k <= Lanes; ++k) {
+        layers = std::max(layers, counts[at + size_t(k) - 1]);
+        if (const int cost = StepCost * layers + best[at + size_t(k)]; cost < least) least = cost, m = k, mostSteps = layers;
+      }
+      best[at] = GroupCost + least;
+      choice[at] = Group{from + i, m, quint32(mostSteps)};
     }
-  cover->coloursAt = groups;
-  cover->keepsAt = groups + 2 * lanes;
+    for (int i = 0; i < span;) {
+      if (counts[size_t(i)] == 0) {
+        ++i;
+        continue;
+      }
+      const Group& group = choice[size_t(i)];
+      if (group.layers > Coverage::MostSteps) return {};
+      groups.push_back(group);
+      i += group.m;
+    }
+  }
+  cover->rowGroups.push_back(int(groups.size()));
+  size_t lanes = 0;
+  for (const Group& g : groups) lanes += size_t(g.m) * g.layers;
+  cover->columns.reserve(groups.size());
+  cover->coloursAt = groups.size();
+  cover->keepsAt = groups.size() + 2 * lanes;
   cover->bytes.assign(cover->keepsAt + lanes + 2 * (Lanes - 1), 255);
   uchar* const bytes = cover->bytes.data();
   std::memset(bytes + cover->coloursAt, 0, 2 * lanes);
-  size_t g = 0, first = 0;
-  spare = 0, step = steps.data();
-  for (const auto& [from, to] : cover->runs)
-    for (int i = from, m = 0; i < to; i += m, ++g) {
-      quint32 layers = 0;
-      group(step, to - i, &m, &layers);
-      bytes[g] = uchar((m - 1) | layers << 3);
-      for (int p = 0; p < m; ++p, step = nextOf(step)) {
-        const size_t at = first + size_t(p);
+  // the steps again in the groups' order, row by row
+  size_t g = 0, firstLane = 0;
+  step = steps.data();
+  for (size_t j = 0; j + 1 < rowRuns.size(); ++j) {
+    const auto* run = runs.data() + rowRuns[j];
+    const auto* const end = runs.data() + rowRuns[j + 1];
+    for (; g < size_t(cover->rowGroups[j + 1]); ++g) {
+      const Group& group = groups[g];
+      bytes[g] = uchar((group.m - 1) | group.layers << 3);
+      cover->columns.push_back(group.column);
+      for (int p = 0; p < group.m; ++p) {
+        const int x = group.column + p;
+        while (run != end && run->second <= x) ++run;
+        if (run == end || x < run->first) continue;  // between runs: no steps
+        const size_t at = firstLane + size_t(p);
         if ((*step & Fixed) != 0) {
           const quint16 colour = quint16(*step);
           std::memcpy(bytes + cover->coloursAt + 2 * at, &colour, 2);
           bytes[cover->keepsAt + at] = 0;
-          continue;
+        } else {
+          for (quint32 s = 0; s < *step; ++s) {
+            const quint16 colour = quint16(step[1 + s]);
+            std::memcpy(bytes + cover->coloursAt + 2 * (at + s * size_t(group.m)), &colour, 2);
+            bytes[cover->keepsAt + at + s * size_t(group.m)] = uchar(step[1 + s] >> 16);
+          }
         }
-        for (quint32 s = 0; s < *step; ++s) {
-          const quint16 colour = quint16(step[1 + s]);
-          std::memcpy(bytes + cover->coloursAt + 2 * (at + s * size_t(m)), &colour, 2);
-          bytes[cover->keepsAt + at + s * size_t(m)] = uchar(step[1 + s] >> 16);
-        }
+        step = nextOf(step);
       }
-      first += size_t(m) * layers;
+      firstLane += size_t(group.m) * group.layers;
     }
+  }
   return cover;
 }
 
@@ -515,43 +557,42 @@ void TavTextLine::blendOnto(QImage& page, int ox, int oy, const Coverage& cover)
     const int y = onPage.y() + j;
     const bool rowOn = y >= 0 && y < pageHeight;
     quint16* const row = rowOn ? reinterpret_cast<quint16*>(bits + y * pageLine) : nullptr;
-    const std::pair<int, int>* const last = cover.runs.data() + cover.rowRuns[size_t(j) + 1];
-    for (const std::pair<int, int>* run = cover.runs.data() + cover.rowRuns[size_t(j)]; run != last; ++run)
-      for (int i = run->first, to = run->second, m = 0; i < to; i += m, ++group) {
-        m = (*group & 7) + 1;
-        const int steps = *group >> 3;
-        const int x = onPage.x() + i;
-        if ((inside || (rowOn && x >= 0)) && x + Lanes <= pageWidth) {
-          Lanes16 before, v;
-          std::memcpy(&before, row + x, sizeof before);
-          v = before;
-          for (int s = 0; s < steps; ++s) {
-            Lanes16 colour;
-            quint64 eight;
-            std::memcpy(&colour, colours + 2 * s * m, sizeof colour);
-            std::memcpy(&eight, keeps + s * m, sizeof eight);
-            const Bytes16 keep = Bytes16(Words2{eight, 0});
-            const Lanes16 wide = Lanes16(__builtin_shufflevector(keep, Bytes16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5,
-                                                                 21, 6, 22, 7, 23));
-            v = blendStep(v, colour, wide + 1);
-          }
-          if (m < Lanes) v = before ^ ((v ^ before) & firstLanes[m]);
-          std::memcpy(row + x, &v, sizeof v);
-        } else {
-          for (int p = 0; p < m; ++p) {
-            if (!(rowOn && x + p >= 0 && x + p < pageWidth)) continue;
-            quint32 v = row[x + p];
-            for (int s = 0; s < steps; ++s) {
-              quint16 colour;
-              std::memcpy(&colour, colours + 2 * (s * m + p), sizeof colour);
-              v = blendStep<quint32>(v, colour, keeps[s * m + p] + 1u);
-            }
-            row[x + p] = quint16(v);
-          }
+    const int* const last = cover.columns.data() + cover.rowGroups[size_t(j) + 1];
+    for (const int* column = cover.columns.data() + cover.rowGroups[size_t(j)]; column != last; ++column, ++group) {
+      const int m = (*group & 7) + 1;
+      const int steps = *group >> 3;
+      const int x = onPage.x() + *column;
+      if ((inside || (rowOn && x >= 0)) && x + Lanes <= pageWidth) {
+        Lanes16 before, v;
+        std::memcpy(&before, row + x, sizeof before);
+        v = before;
+        for (int s = 0; s < steps; ++s) {
+          Lanes16 colour;
+          quint64 eight;
+          std::memcpy(&colour, colours + 2 * s * m, sizeof colour);
+          std::memcpy(&eight, keeps + s * m, sizeof eight);
+          const Bytes16 keep = Bytes16(Words2{eight, 0});
+          const Lanes16 wide = Lanes16(__builtin_shufflevector(keep, Bytes16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5,
+                                                               21, 6, 22, 7, 23));
+          v = blendStep(v, colour, wide + 1);
         }
-        colours += 2 * steps * m;
-        keeps += steps * m;
+        if (m < Lanes) v = before ^ ((v ^ before) & firstLanes[m]);
+        std::memcpy(row + x, &v, sizeof v);
+      } else {
+        for (int p = 0; p < m; ++p) {
+          if (!(rowOn && x + p >= 0 && x + p < pageWidth)) continue;
+          quint32 v = row[x + p];
+          for (int s = 0; s < steps; ++s) {
+            quint16 colour;
+            std::memcpy(&colour, colours + 2 * (s * m + p), sizeof colour);
+            v = blendStep<quint32>(v, colour, keeps[s * m + p] + 1u);
+          }
+          row[x + p] = quint16(v);
+        }
       }
+      colours += 2 * steps * m;
+      keeps += steps * m;
+    }
   }
 }
 
@@ -647,8 +688,8 @@ TavTextLine::Kept TavTextLine::kept(int fx, int fy, bool outlined, quint16 outli
       m_reach = outlined ? cover.cover->rect.adjusted(1, 1, -1, -1) : cover.cover->rect;
     const Coverage* c = cover.cover.get();
     const qsizetype bytes = c != nullptr ? qsizetype(sizeof(Coverage) + c->bytes.size() +
-                                                     c->runs.size() * sizeof(c->runs[0]) +
-                                                     c->rowRuns.size() * sizeof(int))
+                                                     c->columns.size() * sizeof(int) +
+                                                     c->rowGroups.size() * sizeof(int))
                                          : 0;
     if (keptBytes.fetch_add(bytes) + bytes > KeptCoverageBytes) {
       keptBytes.store(0);
