@@ -109,17 +109,15 @@ struct TavTextLine::Coverage {
   // passes do not cover, given steps of no coverage
   std::vector<int> rowGroups;
   std::vector<int> columns;
-  // the groups in turn, blended a group at a time, in bytes: a
-  // byte a group (its pixels m less one, and its steps, up to MostSteps, above them), then
-  // from coloursAt the groups' steps' colours (16 bits each, the pen's colour scaled by the
-  // coverage), then from keepsAt their keeps (255 less the coverage, the page's share less one);
-  // a group's steps step by step, m a step: pixel i's step s at s * m + i from the group's
-  // first. A pixel of fewer steps than its group is given steps of no coverage; one covered
-  // fully, a step of its colour at full coverage. The keeps end with 2 * (Lanes - 1) of no
-  // coverage, so that a step of a group of fewer pixels is read as eight: its keeps, and its
-  // colours, which at the last group's last step reach up to 14 bytes past the colours.
+  // the groups in turn, blended a group at a time, in bytes: a byte a group (its pixels m less
+  // one, and its steps, up to MostSteps, above them), then from stepsAt the groups' steps in
+  // turn, 3 * m bytes a step: its m colours (16 bits each, the pen's colour scaled by the
+  // coverage), then its m keeps (255 less the coverage, the page's share less one). A pixel of
+  // fewer steps than its group is given steps of no coverage; one covered fully, a step of its
+  // colour at full coverage. A step of a group of fewer pixels is read as eight: its colours
+  // then reach up to 13 bytes past its own, and so many bytes end the steps.
   std::vector<uchar> bytes;
-  size_t coloursAt = 0, keepsAt = 0;
+  size_t stepsAt = 0;
   static constexpr quint32 MostSteps = 31;  // a pixel's, where glyphs overlap there
 };
 
@@ -490,40 +488,40 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
   size_t lanes = 0;
   for (const Group& g : groups) lanes += size_t(g.m) * g.layers;
   cover->columns.reserve(groups.size());
-  cover->coloursAt = groups.size();
-  cover->keepsAt = groups.size() + 2 * lanes;
-  cover->bytes.assign(cover->keepsAt + lanes + 2 * (Lanes - 1), 255);
+  cover->stepsAt = groups.size();
+  cover->bytes.assign(cover->stepsAt + 3 * lanes + 2 * (Lanes - 1), 0);
   uchar* const bytes = cover->bytes.data();
-  std::memset(bytes + cover->coloursAt, 0, 2 * lanes);
   // the steps again in the groups' order, row by row
-  size_t g = 0, firstLane = 0;
+  size_t g = 0;
+  uchar* at = bytes + cover->stepsAt;  // the group's first step
   step = steps.data();
   for (size_t j = 0; j + 1 < rowRuns.size(); ++j) {
     const auto* run = runs.data() + rowRuns[j];
     const auto* const end = runs.data() + rowRuns[j + 1];
     for (; g < size_t(cover->rowGroups[j + 1]); ++g) {
       const Group& group = groups[g];
-      bytes[g] = uchar((group.m - 1) | group.layers << 3);
+      const size_t m = size_t(group.m), stride = 3 * m;
+      bytes[g] = uchar((m - 1) | group.layers << 3);
       cover->columns.push_back(group.column);
-      for (int p = 0; p < group.m; ++p) {
-        const int x = group.column + p;
+      for (size_t s = 0; s < group.layers; ++s) std::memset(at + s * stride + 2 * m, 255, m);  // no coverage
+      for (size_t p = 0; p < m; ++p) {
+        const int x = group.column + int(p);
         while (run != end && run->second <= x) ++run;
         if (run == end || x < run->first) continue;  // between runs: no steps
-        const size_t at = firstLane + size_t(p);
         if ((*step & Fixed) != 0) {
           const quint16 colour = quint16(*step);
-          std::memcpy(bytes + cover->coloursAt + 2 * at, &colour, 2);
-          bytes[cover->keepsAt + at] = 0;
+          std::memcpy(at + 2 * p, &colour, 2);
+          at[2 * m + p] = 0;
         } else {
           for (quint32 s = 0; s < *step; ++s) {
             const quint16 colour = quint16(step[1 + s]);
-            std::memcpy(bytes + cover->coloursAt + 2 * (at + s * size_t(group.m)), &colour, 2);
-            bytes[cover->keepsAt + at + s * size_t(group.m)] = uchar(step[1 + s] >> 16);
+            std::memcpy(at + s * stride + 2 * p, &colour, 2);
+            at[s * stride + 2 * m + p] = uchar(step[1 + s] >> 16);
           }
         }
         step = nextOf(step);
       }
-      firstLane += size_t(group.m) * group.layers;
+      at += stride * group.layers;
     }
   }
   return cover;
@@ -545,8 +543,7 @@ void TavTextLine::blendOnto(QImage& page, int ox, int oy, const Coverage& cover)
   const qsizetype pageLine = page.bytesPerLine();
   const int pageWidth = page.width(), pageHeight = page.height();  // a call each to QImage
   const uchar* group = cover.bytes.data();
-  const uchar* colours = group + cover.coloursAt;
-  const uchar* keeps = group + cover.keepsAt;
+  const uchar* steps = group + cover.stepsAt;  // the group's first
   // a group of m pixels keeps the step's blend in its first m lanes (m below Lanes)
   constexpr quint16 On = 0xffff;
   static constexpr Lanes16 firstLanes[Lanes] = {{0, 0, 0, 0, 0, 0, 0, 0},         {On, 0, 0, 0, 0, 0, 0, 0},
@@ -560,17 +557,18 @@ void TavTextLine::blendOnto(QImage& page, int ox, int oy, const Coverage& cover)
     const int* const last = cover.columns.data() + cover.rowGroups[size_t(j) + 1];
     for (const int* column = cover.columns.data() + cover.rowGroups[size_t(j)]; column != last; ++column, ++group) {
       const int m = (*group & 7) + 1;
-      const int steps = *group >> 3;
+      const size_t stride = 3 * size_t(m);
+      const uchar* const end = steps + stride * (*group >> 3);
       const int x = onPage.x() + *column;
       if ((inside || (rowOn && x >= 0)) && x + Lanes <= pageWidth) {
         Lanes16 before, v;
         std::memcpy(&before, row + x, sizeof before);
         v = before;
-        for (int s = 0; s < steps; ++s) {
+        for (const uchar* s = steps; s != end; s += stride) {
           Lanes16 colour;
           quint64 eight;
-          std::memcpy(&colour, colours + 2 * s * m, sizeof colour);
-          std::memcpy(&eight, keeps + s * m, sizeof eight);
+          std::memcpy(&colour, s, sizeof colour);
+          std::memcpy(&eight, s + 2 * m, sizeof eight);
           const Bytes16 keep = Bytes16(Words2{eight, 0});
           const Lanes16 wide = Lanes16(__builtin_shufflevector(keep, Bytes16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5,
                                                                21, 6, 22, 7, 23));
@@ -582,16 +580,15 @@ void TavTextLine::blendOnto(QImage& page, int ox, int oy, const Coverage& cover)
         for (int p = 0; p < m; ++p) {
           if (!(rowOn && x + p >= 0 && x + p < pageWidth)) continue;
           quint32 v = row[x + p];
-          for (int s = 0; s < steps; ++s) {
+          for (const uchar* s = steps; s != end; s += stride) {
             quint16 colour;
-            std::memcpy(&colour, colours + 2 * (s * m + p), sizeof colour);
-            v = blendStep<quint32>(v, colour, keeps[s * m + p] + 1u);
+            std::memcpy(&colour, s + 2 * p, sizeof colour);
+            v = blendStep<quint32>(v, colour, s[2 * m + p] + 1u);
           }
           row[x + p] = quint16(v);
         }
       }
-      colours += 2 * steps * m;
-      keeps += steps * m;
+      steps = end;
     }
   }
 }
