@@ -104,20 +104,22 @@ bool blendablePen(const QPen& pen)
 // origin falls in.
 struct TavTextLine::Coverage {
   QRect rect;  // the pixels the passes cover
-  // row j's groups of up to eight pixels side by side are groups rowGroups[j] up to
-  // rowGroups[j + 1], each from column columns[g] within rect; a group may span pixels the
-  // passes do not cover, given steps of no coverage
+  // row j's groups of up to eight pixels side by side are groups[rowGroups[j]] up to
+  // groups[rowGroups[j + 1]]; a group may span pixels the passes do not cover, given steps of
+  // no coverage
+  struct Group {
+    int column;           // its first pixel's within rect
+    quint16 length = 0;   // its steps' bytes, 3 * m a step
+    quint8 m = 0;         // its pixels
+  };
   std::vector<int> rowGroups;
-  std::vector<int> columns;
-  // the groups in turn, blended a group at a time, in bytes: a byte a group (its pixels m less
-  // one, and its steps, up to MostSteps, above them), then from stepsAt the groups' steps in
-  // turn, 3 * m bytes a step: its m colours (16 bits each, the pen's colour scaled by the
-  // coverage), then its m keeps (255 less the coverage, the page's share less one). A pixel of
-  // fewer steps than its group is given steps of no coverage; one covered fully, a step of its
-  // colour at full coverage. A step of a group of fewer pixels is read as eight: its colours
-  // then reach up to 13 bytes past its own, and so many bytes end the steps.
+  std::vector<Group> groups;
+  // the groups' steps in turn, 3 * m bytes a step: its m colours (16 bits each, the pen's
+  // colour scaled by the coverage), then its m keeps (255 less the coverage, the page's share
+  // less one). A pixel of fewer steps than its group is given steps of no coverage; one covered
+  // fully, a step of its colour at full coverage. A step of a group of fewer pixels is read as
+  // eight: its colours then reach up to 13 bytes past its own, and so many bytes end the steps.
   std::vector<uchar> bytes;
-  size_t stepsAt = 0;
   static constexpr quint32 MostSteps = 31;  // a pixel's, where glyphs overlap there
 };
 
@@ -487,13 +489,11 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
   cover->rowGroups.push_back(int(groups.size()));
   size_t lanes = 0;
   for (const Group& g : groups) lanes += size_t(g.m) * g.layers;
-  cover->columns.reserve(groups.size());
-  cover->stepsAt = groups.size();
-  cover->bytes.assign(cover->stepsAt + 3 * lanes + 2 * (Lanes - 1), 0);
-  uchar* const bytes = cover->bytes.data();
+  cover->groups.reserve(groups.size());
+  cover->bytes.assign(3 * lanes + 2 * (Lanes - 1), 0);
   // the steps again in the groups' order, row by row
   size_t g = 0;
-  uchar* at = bytes + cover->stepsAt;  // the group's first step
+  uchar* at = cover->bytes.data();  // the group's first step
   step = steps.data();
   for (size_t j = 0; j + 1 < rowRuns.size(); ++j) {
     const auto* run = runs.data() + rowRuns[j];
@@ -501,8 +501,7 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
     for (; g < size_t(cover->rowGroups[j + 1]); ++g) {
       const Group& group = groups[g];
       const size_t m = size_t(group.m), stride = 3 * m;
-      bytes[g] = uchar((m - 1) | group.layers << 3);
-      cover->columns.push_back(group.column);
+      cover->groups.push_back(Coverage::Group{group.column, quint16(stride * group.layers), quint8(m)});
       for (size_t s = 0; s < group.layers; ++s) std::memset(at + s * stride + 2 * m, 255, m);  // no coverage
       for (size_t p = 0; p < m; ++p) {
         const int x = group.column + int(p);
@@ -527,6 +526,38 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
   return cover;
 }
 
+namespace {
+
+// A group's m pixels from `pixel` blended by its steps from `steps` up to `end` (3 * m bytes a
+// step), eight a step; those past m left as they were.
+__attribute__((always_inline)) inline void blendGroup(quint16* pixel, int m, const uchar* steps, const uchar* end)
+{
+  // a group of m pixels keeps the step's blend in its first m lanes (m below Lanes)
+  constexpr quint16 On = 0xffff;
+  static constexpr Lanes16 firstLanes[Lanes] = {{0, 0, 0, 0, 0, 0, 0, 0},         {On, 0, 0, 0, 0, 0, 0, 0},
+                                                {On, On, 0, 0, 0, 0, 0, 0},       {On, On, On, 0, 0, 0, 0, 0},
+                                                {On, On, On, On, 0, 0, 0, 0},     {On, On, On, On, On, 0, 0, 0},
+                                                {On, On, On, On, On, On, 0, 0},   {On, On, On, On, On, On, On, 0}};
+  const size_t stride = 3 * size_t(m);
+  Lanes16 before, v;
+  std::memcpy(&before, pixel, sizeof before);
+  v = before;
+  for (const uchar* s = steps; s != end; s += stride) {
+    Lanes16 colour;
+    quint64 eight;
+    std::memcpy(&colour, s, sizeof colour);
+    std::memcpy(&eight, s + 2 * m, sizeof eight);
+    const Bytes16 keep = Bytes16(Words2{eight, 0});
+    const Lanes16 wide =
+        Lanes16(__builtin_shufflevector(keep, Bytes16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+    v = blendStep(v, colour, wide + 1);
+  }
+  if (m < Lanes) v = before ^ ((v ^ before) & firstLanes[m]);
+  std::memcpy(pixel, &v, sizeof v);
+}
+
+}  // namespace
+
 // The passes' coverage onto the page with the line's origin in pixel (ox, oy), cut to the page.
 // A group's eight pixels a step where its eight from the first lie on the page (those past a
 // group of fewer left as they were), pixel by pixel where not.
@@ -542,41 +573,35 @@ void TavTextLine::blendOnto(QImage& page, int ox, int oy, const Coverage& cover)
   uchar* const bits = page.bits();
   const qsizetype pageLine = page.bytesPerLine();
   const int pageWidth = page.width(), pageHeight = page.height();  // a call each to QImage
-  const uchar* group = cover.bytes.data();
-  const uchar* steps = group + cover.stepsAt;  // the group's first
-  // a group of m pixels keeps the step's blend in its first m lanes (m below Lanes)
-  constexpr quint16 On = 0xffff;
-  static constexpr Lanes16 firstLanes[Lanes] = {{0, 0, 0, 0, 0, 0, 0, 0},         {On, 0, 0, 0, 0, 0, 0, 0},
-                                                {On, On, 0, 0, 0, 0, 0, 0},       {On, On, On, 0, 0, 0, 0, 0},
-                                                {On, On, On, On, 0, 0, 0, 0},     {On, On, On, On, On, 0, 0, 0},
-                                                {On, On, On, On, On, On, 0, 0},   {On, On, On, On, On, On, On, 0}};
+  const Coverage::Group* group = cover.groups.data();
+  const uchar* steps = cover.bytes.data();  // the group's first
+  if (inside && onPage.right() + Lanes <= pageWidth) {
+    // every group's eight pixels on the page
+    uchar* line = bits + onPage.y() * pageLine + 2 * qsizetype(onPage.x());
+    for (int j = 0; j < onPage.height(); ++j, line += pageLine) {
+      quint16* const row = reinterpret_cast<quint16*>(line);
+      for (const Coverage::Group* const last = cover.groups.data() + cover.rowGroups[size_t(j) + 1]; group != last;
+           ++group) {
+        const uchar* const end = steps + group->length;
+        blendGroup(row + group->column, group->m, steps, end);
+        steps = end;
+      }
+    }
+    return;
+  }
   for (int j = 0; j < onPage.height(); ++j) {
     const int y = onPage.y() + j;
     const bool rowOn = y >= 0 && y < pageHeight;
     quint16* const row = rowOn ? reinterpret_cast<quint16*>(bits + y * pageLine) : nullptr;
-    const int* const last = cover.columns.data() + cover.rowGroups[size_t(j) + 1];
-    for (const int* column = cover.columns.data() + cover.rowGroups[size_t(j)]; column != last; ++column, ++group) {
-      const int m = (*group & 7) + 1;
-      const size_t stride = 3 * size_t(m);
-      const uchar* const end = steps + stride * (*group >> 3);
-      const int x = onPage.x() + *column;
+    for (const Coverage::Group* const last = cover.groups.data() + cover.rowGroups[size_t(j) + 1]; group != last;
+         ++group) {
+      const int m = group->m;
+      const uchar* const end = steps + group->length;
+      const int x = onPage.x() + group->column;
       if ((inside || (rowOn && x >= 0)) && x + Lanes <= pageWidth) {
-        Lanes16 before, v;
-        std::memcpy(&before, row + x, sizeof before);
-        v = before;
-        for (const uchar* s = steps; s != end; s += stride) {
-          Lanes16 colour;
-          quint64 eight;
-          std::memcpy(&colour, s, sizeof colour);
-          std::memcpy(&eight, s + 2 * m, sizeof eight);
-          const Bytes16 keep = Bytes16(Words2{eight, 0});
-          const Lanes16 wide = Lanes16(__builtin_shufflevector(keep, Bytes16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5,
-                                                               21, 6, 22, 7, 23));
-          v = blendStep(v, colour, wide + 1);
-        }
-        if (m < Lanes) v = before ^ ((v ^ before) & firstLanes[m]);
-        std::memcpy(row + x, &v, sizeof v);
+        blendGroup(row + x, m, steps, end);
       } else {
+        const size_t stride = 3 * size_t(m);
         for (int p = 0; p < m; ++p) {
           if (!(rowOn && x + p >= 0 && x + p < pageWidth)) continue;
           quint32 v = row[x + p];
@@ -685,7 +710,7 @@ TavTextLine::Kept TavTextLine::kept(int fx, int fy, bool outlined, quint16 outli
       m_reach = outlined ? cover.cover->rect.adjusted(1, 1, -1, -1) : cover.cover->rect;
     const Coverage* c = cover.cover.get();
     const qsizetype bytes = c != nullptr ? qsizetype(sizeof(Coverage) + c->bytes.size() +
-                                                     c->columns.size() * sizeof(int) +
+                                                     c->groups.size() * sizeof(c->groups[0]) +
                                                      c->rowGroups.size() * sizeof(int))
                                          : 0;
     if (keptBytes.fetch_add(bytes) + bytes > KeptCoverageBytes) {
