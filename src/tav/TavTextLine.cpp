@@ -76,9 +76,19 @@ constexpr int Lanes = 8;
 // Whether the eight pixels from `p` on are all 0.
 inline bool clearPixels8(const QRgb* p)
 {
-  quint64 w[4];
+  Words2 w[2];
   std::memcpy(w, p, sizeof w);
-  return (w[0] | w[1] | w[2] | w[3]) == 0;
+  const Words2 any = w[0] | w[1];
+  return (any[0] | any[1]) == 0;
+}
+
+// Whether the 32 pixels from `p` on are all 0.
+inline bool clearPixels32(const QRgb* p)
+{
+  Words2 w[8];
+  std::memcpy(w, p, sizeof w);
+  const Words2 any = ((w[0] | w[1]) | (w[2] | w[3])) | ((w[4] | w[5]) | (w[6] | w[7]));
+  return (any[0] | any[1]) == 0;
 }
 
 inline quint16 covered(quint32 coverage, quint16 page, quint16 colour)
@@ -277,30 +287,29 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
   std::vector<std::pair<size_t, uchar>> pixels;
   pixels.reserve(size_t(n) * 96);  // a small glyph's pixels, roughly: the list grows seldom
   int x0 = w, x1 = -1, y0 = h, y1 = -1;  // the pixels they cover
-  // the rows found from the pixels' start: QImage answers a row through a call each
-  const uchar* const bandBits = bands.constBits();
-  const qsizetype bandLine = bands.bytesPerLine();
-  for (int i = 0; i < n; ++i) {
-    for (int y = 0; y < h; ++y) {
-      const QRgb* row = reinterpret_cast<const QRgb*>(bandBits + (qsizetype(i) * h + y) * bandLine);
-      // most of a band is clear: sixteen or eight clear pixels are passed over at once
-      for (int block = 0; block < bandW; block += 8) {
-        if (block + 8 <= bandW && clearPixels8(row + block)) {
-          if (block + 16 <= bandW && clearPixels8(row + block + 8)) block += 8;
-          continue;
-        }
-        const int end = std::min(block + 8, bandW);
-        for (int x = block; x < end; ++x) {
-          const QRgb p = row[x];
-          if (p == 0) continue;
-          const int a = qAlpha(p), lx = x + shift[size_t(i)];
-          if (qRed(p) != a || qGreen(p) != a || qBlue(p) != a || x == 0 || y == 0 || x == bandW - 1 ||
-              y == h - 1 || lx <= 0 || lx >= w - 1)
-            return {};
-          pixels.emplace_back(boxAt(lx, y), uchar(a));
-          x0 = std::min(x0, lx), x1 = std::max(x1, lx), y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-      }
+  // the bands' rows one after another (a row of 32-bit pixels has no padding), most of them
+  // clear: 32 clear pixels, then eight, are passed over at once, whatever rows they lie in
+  const QRgb* const bandBits = reinterpret_cast<const QRgb*>(bands.constBits());
+  if (bands.bytesPerLine() != qsizetype(sizeof(QRgb)) * bandW) return {};
+  const qsizetype all = qsizetype(bandW) * h * n;
+  for (qsizetype from = 0; from < all; from += 8) {
+    if (from + 32 <= all && from % 32 == 0 && clearPixels32(bandBits + from)) {
+      from += 24;
+      continue;
+    }
+    const qsizetype to = std::min(from + 8, all);
+    if (to - from == 8 && clearPixels8(bandBits + from)) continue;
+    for (qsizetype at = from; at < to; ++at) {
+      const QRgb p = bandBits[at];
+      if (p == 0) continue;
+      const qsizetype bandRow = at / bandW;
+      const int x = int(at - bandRow * bandW), i = int(bandRow / h), y = int(bandRow - qsizetype(i) * h);
+      const int a = qAlpha(p), lx = x + shift[size_t(i)];
+      if (qRed(p) != a || qGreen(p) != a || qBlue(p) != a || x == 0 || y == 0 || x == bandW - 1 || y == h - 1 ||
+          lx <= 0 || lx >= w - 1)
+        return {};
+      pixels.emplace_back(boxAt(lx, y), uchar(a));
+      x0 = std::min(x0, lx), x1 = std::max(x1, lx), y0 = std::min(y0, y), y1 = std::max(y1, y);
     }
   }
   auto cover = std::make_shared<Coverage>();
@@ -352,7 +361,6 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
   std::vector<std::pair<int, int>> runs;
   rowRuns.reserve(size_t(cover->rect.height()) + 1);
   steps.reserve(size_t(cover->rect.width()) * size_t(cover->rect.height()));
-  const auto colourOf = [&](size_t k) { return k + 1 == passCount ? text : outline; };
   // a place's blends in the passes' order where several glyphs cover one of its places
   std::vector<std::pair<uchar, bool>> blends;
   const auto sharedSteps = [&](size_t here) {
@@ -384,52 +392,69 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
     for (const auto& [a, byText] : blends)
       steps.push_back(quint32(scaled(byText ? text : outline, a)) | quint32(255 - a) << 16);
   };
-  for (int y = y0 - reach; y <= y1 + reach; ++y) {
-    rowRuns.push_back(int(runs.size()));
-    bool inRun = false;
-    for (int x = x0 - reach; x <= x1 + reach; ++x) {
-      const size_t here = boxAt(x, y);
-      // the passes' coverages of the place, one glyph's each but where one is Shared
-      quint16 c[9];
-      quint16 any = 0;
-      for (size_t k = 0; k < passCount; ++k) {
-        c[k] = cells[size_t(std::ptrdiff_t(here) + passes[k])];
-        any |= c[k];
+  // the passes as many as they are for the line, known to the loop (nine, or the text's alone)
+  const auto scan = [&]<size_t PassCount>() {
+    for (int y = y0 - reach; y <= y1 + reach; ++y) {
+      rowRuns.push_back(int(runs.size()));
+      bool inRun = false;
+      // the row's places and those above and below, from the place at x
+      const quint16* const mid = cells + boxAt(0, y);
+      const quint16* const above = mid - bw;
+      const quint16* const below = mid + bw;
+      for (int x = x0 - reach; x <= x1 + reach; ++x) {
+        const size_t here = boxAt(x, y);
+        // the passes' coverages of the place, one glyph's each but where one is Shared, in the
+        // passes' order: a pass offset by (dx, dy) takes the place (-dx, -dy) from it
+        quint16 c[9];
+        if constexpr (PassCount == 9) {
+          c[0] = below[x + 1], c[1] = mid[x + 1], c[2] = above[x + 1];
+          c[3] = below[x], c[4] = above[x];
+          c[5] = below[x - 1], c[6] = mid[x - 1], c[7] = above[x - 1];
+          c[8] = mid[x];
+        } else {
+          c[0] = mid[x];
+        }
+        quint16 any = 0;
+        for (size_t k = 0; k < PassCount; ++k) any |= c[k];
+        if (any == 0) {
+          inRun = false;
+          continue;
+        }
+        const int column = x - (x0 - reach);
+        if (!inRun) runs.emplace_back(column, column + 1);
+        runs.back().second = column + 1;
+        inRun = true;
+        if ((any & Shared) != 0) {
+          sharedSteps(here);
+          continue;
+        }
+        // the last full coverage sets the pixel, the coverages after it blend over that
+        size_t last = PassCount;
+        for (size_t k = 0; k < PassCount; ++k)
+          if (c[k] == 255) last = k;
+        if (last < PassCount) {
+          quint16 value = (last + 1 == PassCount ? text : outline);
+          for (size_t k = last + 1; k < PassCount; ++k)
+            if (c[k] != 0) value = covered(c[k], value, (k + 1 == PassCount ? text : outline));
+          steps.push_back(Fixed | value);
+          continue;
+        }
+        const size_t count = steps.size();
+        steps.push_back(0);
+        quint32 blended = 0;
+        for (size_t k = 0; k < PassCount; ++k) {
+          if (c[k] == 0) continue;
+          steps.push_back(quint32(scaled((k + 1 == PassCount ? text : outline), c[k])) | quint32(255 - c[k]) << 16);
+          ++blended;
+        }
+        steps[count] = blended;
       }
-      if (any == 0) {
-        inRun = false;
-        continue;
-      }
-      const int column = x - (x0 - reach);
-      if (!inRun) runs.emplace_back(column, column + 1);
-      runs.back().second = column + 1;
-      inRun = true;
-      if ((any & Shared) != 0) {
-        sharedSteps(here);
-        continue;
-      }
-      // the last full coverage sets the pixel, the coverages after it blend over that
-      size_t last = passCount;
-      for (size_t k = 0; k < passCount; ++k)
-        if (c[k] == 255) last = k;
-      if (last < passCount) {
-        quint16 value = colourOf(last);
-        for (size_t k = last + 1; k < passCount; ++k)
-          if (c[k] != 0) value = covered(c[k], value, colourOf(k));
-        steps.push_back(Fixed | value);
-        continue;
-      }
-      const size_t count = steps.size();
-      steps.push_back(0);
-      quint32 blended = 0;
-      for (size_t k = 0; k < passCount; ++k) {
-        if (c[k] == 0) continue;
-        steps.push_back(quint32(scaled(colourOf(k), c[k])) | quint32(255 - c[k]) << 16);
-        ++blended;
-      }
-      steps[count] = blended;
     }
-  }
+  };
+  if (passCount == 9)
+    scan.operator()<9>();
+  else
+    scan.operator()<1>();
   rowRuns.push_back(int(runs.size()));
   // each row's pixels in groups of up to eight side by side, a group's steps as many as its
   // pixel of most steps has: the groups that blend the row in the fewest instructions, a group
