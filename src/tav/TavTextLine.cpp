@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "TavBlendPicture.h"
 
@@ -75,9 +76,19 @@ constexpr int Lanes = 8;
 // Whether the eight pixels from `p` on are all 0.
 inline bool clearPixels8(const QRgb* p)
 {
-  quint64 w[4];
+  Words2 w[2];
   std::memcpy(w, p, sizeof w);
-  return (w[0] | w[1] | w[2] | w[3]) == 0;
+  const Words2 any = w[0] | w[1];
+  return (any[0] | any[1]) == 0;
+}
+
+// Whether the 32 pixels from `p` on are all 0.
+inline bool clearPixels32(const QRgb* p)
+{
+  Words2 w[8];
+  std::memcpy(w, p, sizeof w);
+  const Words2 any = ((w[0] | w[1]) | (w[2] | w[3])) | ((w[4] | w[5]) | (w[6] | w[7]));
+  return (any[0] | any[1]) == 0;
 }
 
 inline quint16 covered(quint32 coverage, quint16 page, quint16 colour)
@@ -103,21 +114,22 @@ bool blendablePen(const QPen& pen)
 // origin falls in.
 struct TavTextLine::Coverage {
   QRect rect;  // the pixels the passes cover
-  // row j's runs of covered pixels are runs[rowRuns[j]] up to runs[rowRuns[j + 1]], as columns
-  // from, to (past the last) within rect
-  std::vector<int> rowRuns;
-  std::vector<std::pair<int, int>> runs;
-  // each run's pixels in groups of up to eight in turn, blended a group at a time, in bytes: a
-  // byte a group (its pixels m less one, and its steps, up to MostSteps, above them), then
-  // from coloursAt the groups' steps' colours (16 bits each, the pen's colour scaled by the
-  // coverage), then from keepsAt their keeps (255 less the coverage, the page's share less one);
-  // a group's steps step by step, m a step: pixel i's step s at s * m + i from the group's
-  // first. A pixel of fewer steps than its group is given steps of no coverage; one covered
-  // fully, a step of its colour at full coverage. The keeps end with 2 * (Lanes - 1) of no
-  // coverage, so that a step of a group of fewer pixels is read as eight: its keeps, and its
-  // colours, which at the last group's last step reach up to 14 bytes past the colours.
+  // row j's groups of up to eight pixels side by side are groups[rowGroups[j]] up to
+  // groups[rowGroups[j + 1]]; a group may span pixels the passes do not cover, given steps of
+  // no coverage
+  struct Group {
+    int column;           // its first pixel's within rect
+    quint16 length = 0;   // its steps' bytes, 3 * m a step
+    quint8 m = 0;         // its pixels
+  };
+  std::vector<int> rowGroups;
+  std::vector<Group> groups;
+  // the groups' steps in turn, 3 * m bytes a step: its m colours (16 bits each, the pen's
+  // colour scaled by the coverage), then its m keeps (255 less the coverage, the page's share
+  // less one). A pixel of fewer steps than its group is given steps of no coverage; one covered
+  // fully, a step of its colour at full coverage. A step of a group of fewer pixels is read as
+  // eight: its colours then reach up to 13 bytes past its own, and so many bytes end the steps.
   std::vector<uchar> bytes;
-  size_t coloursAt = 0, keepsAt = 0;
   static constexpr quint32 MostSteps = 31;  // a pixel's, where glyphs overlap there
 };
 
@@ -275,30 +287,29 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
   std::vector<std::pair<size_t, uchar>> pixels;
   pixels.reserve(size_t(n) * 96);  // a small glyph's pixels, roughly: the list grows seldom
   int x0 = w, x1 = -1, y0 = h, y1 = -1;  // the pixels they cover
-  // the rows found from the pixels' start: QImage answers a row through a call each
-  const uchar* const bandBits = bands.constBits();
-  const qsizetype bandLine = bands.bytesPerLine();
-  for (int i = 0; i < n; ++i) {
-    for (int y = 0; y < h; ++y) {
-      const QRgb* row = reinterpret_cast<const QRgb*>(bandBits + (qsizetype(i) * h + y) * bandLine);
-      // most of a band is clear: sixteen or eight clear pixels are passed over at once
-      for (int block = 0; block < bandW; block += 8) {
-        if (block + 8 <= bandW && clearPixels8(row + block)) {
-          if (block + 16 <= bandW && clearPixels8(row + block + 8)) block += 8;
-          continue;
-        }
-        const int end = std::min(block + 8, bandW);
-        for (int x = block; x < end; ++x) {
-          const QRgb p = row[x];
-          if (p == 0) continue;
-          const int a = qAlpha(p), lx = x + shift[size_t(i)];
-          if (qRed(p) != a || qGreen(p) != a || qBlue(p) != a || x == 0 || y == 0 || x == bandW - 1 ||
-              y == h - 1 || lx <= 0 || lx >= w - 1)
-            return {};
-          pixels.emplace_back(boxAt(lx, y), uchar(a));
-          x0 = std::min(x0, lx), x1 = std::max(x1, lx), y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-      }
+  // the bands' rows one after another (a row of 32-bit pixels has no padding), most of them
+  // clear: 32 clear pixels, then eight, are passed over at once, whatever rows they lie in
+  const QRgb* const bandBits = reinterpret_cast<const QRgb*>(bands.constBits());
+  if (bands.bytesPerLine() != qsizetype(sizeof(QRgb)) * bandW) return {};
+  const qsizetype all = qsizetype(bandW) * h * n;
+  for (qsizetype from = 0; from < all; from += 8) {
+    if (from + 32 <= all && from % 32 == 0 && clearPixels32(bandBits + from)) {
+      from += 24;
+      continue;
+    }
+    const qsizetype to = std::min(from + 8, all);
+    if (to - from == 8 && clearPixels8(bandBits + from)) continue;
+    for (qsizetype at = from; at < to; ++at) {
+      const QRgb p = bandBits[at];
+      if (p == 0) continue;
+      const qsizetype bandRow = at / bandW;
+      const int x = int(at - bandRow * bandW), i = int(bandRow / h), y = int(bandRow - qsizetype(i) * h);
+      const int a = qAlpha(p), lx = x + shift[size_t(i)];
+      if (qRed(p) != a || qGreen(p) != a || qBlue(p) != a || x == 0 || y == 0 || x == bandW - 1 || y == h - 1 ||
+          lx <= 0 || lx >= w - 1)
+        return {};
+      pixels.emplace_back(boxAt(lx, y), uchar(a));
+      x0 = std::min(x0, lx), x1 = std::max(x1, lx), y0 = std::min(y0, y), y1 = std::max(y1, y);
     }
   }
   auto cover = std::make_shared<Coverage>();
@@ -344,9 +355,12 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
   const quint16* const cells = cell.data();
   const int reach = outlined ? 1 : 0;
   cover->rect = QRect(QPoint(x0 - reach, y0 - reach), QPoint(x1 + reach, y1 + reach)).translated(-pad, -pad);
-  cover->rowRuns.reserve(size_t(cover->rect.height()) + 1);
+  // row j's runs of covered pixels: runs[rowRuns[j]] up to runs[rowRuns[j + 1]], as columns from,
+  // to (past the last) within rect
+  std::vector<int> rowRuns;
+  std::vector<std::pair<int, int>> runs;
+  rowRuns.reserve(size_t(cover->rect.height()) + 1);
   steps.reserve(size_t(cover->rect.width()) * size_t(cover->rect.height()));
-  const auto colourOf = [&](size_t k) { return k + 1 == passCount ? text : outline; };
   // a place's blends in the passes' order where several glyphs cover one of its places
   std::vector<std::pair<uchar, bool>> blends;
   const auto sharedSteps = [&](size_t here) {
@@ -378,114 +392,196 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
     for (const auto& [a, byText] : blends)
       steps.push_back(quint32(scaled(byText ? text : outline, a)) | quint32(255 - a) << 16);
   };
-  for (int y = y0 - reach; y <= y1 + reach; ++y) {
-    cover->rowRuns.push_back(int(cover->runs.size()));
-    bool inRun = false;
-    for (int x = x0 - reach; x <= x1 + reach; ++x) {
-      const size_t here = boxAt(x, y);
-      // the passes' coverages of the place, one glyph's each but where one is Shared
-      quint16 c[9];
-      quint16 any = 0;
-      for (size_t k = 0; k < passCount; ++k) {
-        c[k] = cells[size_t(std::ptrdiff_t(here) + passes[k])];
-        any |= c[k];
-      }
-      if (any == 0) {
-        inRun = false;
-        continue;
-      }
-      const int column = x - (x0 - reach);
-      if (!inRun) cover->runs.emplace_back(column, column + 1);
-      cover->runs.back().second = column + 1;
-      inRun = true;
-      if ((any & Shared) != 0) {
-        sharedSteps(here);
-        continue;
-      }
-      // the last full coverage sets the pixel, the coverages after it blend over that
-      size_t last = passCount;
-      for (size_t k = 0; k < passCount; ++k)
-        if (c[k] == 255) last = k;
-      if (last < passCount) {
-        quint16 value = colourOf(last);
-        for (size_t k = last + 1; k < passCount; ++k)
-          if (c[k] != 0) value = covered(c[k], value, colourOf(k));
-        steps.push_back(Fixed | value);
-        continue;
-      }
-      const size_t count = steps.size();
-      steps.push_back(0);
-      quint32 blended = 0;
-      for (size_t k = 0; k < passCount; ++k) {
-        if (c[k] == 0) continue;
-        steps.push_back(quint32(scaled(colourOf(k), c[k])) | quint32(255 - c[k]) << 16);
-        ++blended;
-      }
-      steps[count] = blended;
-    }
-  }
-  cover->rowRuns.push_back(int(cover->runs.size()));
-  // the pixels' steps in groups of up to eight, as many pixels a group as keep the steps (their
-  // steps of no coverage too) within the bytes of the pixels' steps one by one in all; the
-  // groups found once to size the bytes, then again to fill them
-  const auto countOf = [](const quint32* at) { return (*at & Fixed) != 0 ? 1u : *at; };
-  const auto nextOf = [](const quint32* at) { return at + ((*at & Fixed) != 0 ? 1 : 1 + *at); };
-  const auto ownBytes = [](const quint32* at) {
-    return (*at & Fixed) != 0 ? std::ptrdiff_t(4) : 4 + 4 * std::ptrdiff_t(*at);
-  };
-  std::ptrdiff_t spare = 0;  // the bytes the groups so far keep fewer
-  // the group from the pixel at `at`, of `left` pixels to the run's end: its pixels and steps
-  const auto group = [&](const quint32* at, int left, int* m, quint32* layers) {
-    *m = 1, *layers = countOf(at);
-    std::ptrdiff_t own = ownBytes(at);
-    for (const quint32* next = nextOf(at); *m < std::min(left, Lanes); next = nextOf(next)) {
-      const quint32 most = std::max(*layers, countOf(next));
-      const std::ptrdiff_t more = own + ownBytes(next);
-      if (3 * std::ptrdiff_t(*m + 1) * most + 1 > more + spare) break;
-      ++*m, *layers = most, own = more;
-    }
-    spare += own - 3 * std::ptrdiff_t(*m) * *layers - 1;
-  };
-  size_t groups = 0, lanes = 0;
-  const quint32* step = steps.data();
-  for (const auto& [from, to] : cover->runs)
-    for (int i = from, m = 0; i < to; i += m, ++groups) {
-      quint32 layers = 0;
-      group(step, to - i, &m, &layers);
-      if (layers > Coverage::MostSteps) return {};
-      lanes += size_t(m) * layers;
-      for (int p = 0; p < m; ++p) step = nextOf(step);
-    }
-  cover->coloursAt = groups;
-  cover->keepsAt = groups + 2 * lanes;
-  cover->bytes.assign(cover->keepsAt + lanes + 2 * (Lanes - 1), 255);
-  uchar* const bytes = cover->bytes.data();
-  std::memset(bytes + cover->coloursAt, 0, 2 * lanes);
-  size_t g = 0, first = 0;
-  spare = 0, step = steps.data();
-  for (const auto& [from, to] : cover->runs)
-    for (int i = from, m = 0; i < to; i += m, ++g) {
-      quint32 layers = 0;
-      group(step, to - i, &m, &layers);
-      bytes[g] = uchar((m - 1) | layers << 3);
-      for (int p = 0; p < m; ++p, step = nextOf(step)) {
-        const size_t at = first + size_t(p);
-        if ((*step & Fixed) != 0) {
-          const quint16 colour = quint16(*step);
-          std::memcpy(bytes + cover->coloursAt + 2 * at, &colour, 2);
-          bytes[cover->keepsAt + at] = 0;
+  // the passes as many as they are for the line, known to the loop (nine, or the text's alone)
+  const auto scan = [&]<size_t PassCount>() {
+    for (int y = y0 - reach; y <= y1 + reach; ++y) {
+      rowRuns.push_back(int(runs.size()));
+      bool inRun = false;
+      // the row's places and those above and below, from the place at x
+      const quint16* const mid = cells + boxAt(0, y);
+      const quint16* const above = mid - bw;
+      const quint16* const below = mid + bw;
+      for (int x = x0 - reach; x <= x1 + reach; ++x) {
+        const size_t here = boxAt(x, y);
+        // the passes' coverages of the place, one glyph's each but where one is Shared, in the
+        // passes' order: a pass offset by (dx, dy) takes the place (-dx, -dy) from it
+        quint16 c[9];
+        if constexpr (PassCount == 9) {
+          c[0] = below[x + 1], c[1] = mid[x + 1], c[2] = above[x + 1];
+          c[3] = below[x], c[4] = above[x];
+          c[5] = below[x - 1], c[6] = mid[x - 1], c[7] = above[x - 1];
+          c[8] = mid[x];
+        } else {
+          c[0] = mid[x];
+        }
+        quint16 any = 0;
+        for (size_t k = 0; k < PassCount; ++k) any |= c[k];
+        if (any == 0) {
+          inRun = false;
           continue;
         }
-        for (quint32 s = 0; s < *step; ++s) {
-          const quint16 colour = quint16(step[1 + s]);
-          std::memcpy(bytes + cover->coloursAt + 2 * (at + s * size_t(m)), &colour, 2);
-          bytes[cover->keepsAt + at + s * size_t(m)] = uchar(step[1 + s] >> 16);
+        const int column = x - (x0 - reach);
+        if (!inRun) runs.emplace_back(column, column + 1);
+        runs.back().second = column + 1;
+        inRun = true;
+        if ((any & Shared) != 0) {
+          sharedSteps(here);
+          continue;
         }
+        // the last full coverage sets the pixel, the coverages after it blend over that
+        size_t last = PassCount;
+        for (size_t k = 0; k < PassCount; ++k)
+          if (c[k] == 255) last = k;
+        if (last < PassCount) {
+          quint16 value = (last + 1 == PassCount ? text : outline);
+          for (size_t k = last + 1; k < PassCount; ++k)
+            if (c[k] != 0) value = covered(c[k], value, (k + 1 == PassCount ? text : outline));
+          steps.push_back(Fixed | value);
+          continue;
+        }
+        const size_t count = steps.size();
+        steps.push_back(0);
+        quint32 blended = 0;
+        for (size_t k = 0; k < PassCount; ++k) {
+          if (c[k] == 0) continue;
+          steps.push_back(quint32(scaled((k + 1 == PassCount ? text : outline), c[k])) | quint32(255 - c[k]) << 16);
+          ++blended;
+        }
+        steps[count] = blended;
       }
-      first += size_t(m) * layers;
     }
+  };
+  if (passCount == 9)
+    scan.operator()<9>();
+  else
+    scan.operator()<1>();
+  rowRuns.push_back(int(runs.size()));
+  // each row's pixels in groups of up to eight side by side, a group's steps as many as its
+  // pixel of most steps has: the groups that blend the row in the fewest instructions, a group
+  // costing about as much as a step, found by the least cost from each pixel to the row's end.
+  // A group may take in pixels no pass covers between runs (no steps of their own).
+  const auto countOf = [](const quint32* at) { return (*at & Fixed) != 0 ? 1u : *at; };
+  const auto nextOf = [](const quint32* at) { return at + ((*at & Fixed) != 0 ? 1 : 1 + *at); };
+  constexpr int GroupCost = 6, StepCost = 5;  // a group's instructions and a step's, roughly
+  struct Group {
+    int column, m;
+    quint32 layers;
+  };
+  std::vector<Group> groups;
+  // by column from the row's first covered pixel: its steps (0 where uncovered, and for Lanes
+  // columns past the row's last, so that a group reaching past it costs no less than one ending
+  // there), the least cost from there to the row's end, and the group from there of that cost
+  std::vector<int> counts, best;
+  std::vector<Group> choice;
+  cover->rowGroups.reserve(size_t(cover->rect.height()) + 1);
+  const quint32* step = steps.data();
+  for (size_t j = 0; j + 1 < rowRuns.size(); ++j) {
+    cover->rowGroups.push_back(int(groups.size()));
+    const auto* const first = runs.data() + rowRuns[j];
+    const auto* const end = runs.data() + rowRuns[j + 1];
+    if (first == end) continue;
+    const int from = first->first, span = (end - 1)->second - from;
+    counts.assign(size_t(span) + Lanes, 0);
+    for (const auto* run = first; run != end; ++run)
+      for (int x = run->first; x < run->second; ++x, step = nextOf(step)) counts[size_t(x - from)] = int(countOf(step));
+    best.assign(size_t(span) + Lanes, 0);
+    choice.resize(size_t(span));
+    for (int i = span - 1; i >= 0; --i) {
+      const size_t at = size_t(i);
+      if (counts[at] == 0) {
+        best[at] = best[at + 1];
+        continue;
+      }
+      int layers = 0, least = std::numeric_limits<int>::max(), m = 0, mostSteps = 0;
+      for (int k = 1; k <= Lanes; ++k) {
+        layers = std::max(layers, counts[at + size_t(k) - 1]);
+        if (const int cost = StepCost * layers + best[at + size_t(k)]; cost < least) least = cost, m = k, mostSteps = layers;
+      }
+      best[at] = GroupCost + least;
+      choice[at] = Group{from + i, m, quint32(mostSteps)};
+    }
+    for (int i = 0; i < span;) {
+      if (counts[size_t(i)] == 0) {
+        ++i;
+        continue;
+      }
+      const Group& group = choice[size_t(i)];
+      if (group.layers > Coverage::MostSteps) return {};
+      groups.push_back(group);
+      i += group.m;
+    }
+  }
+  cover->rowGroups.push_back(int(groups.size()));
+  size_t lanes = 0;
+  for (const Group& g : groups) lanes += size_t(g.m) * g.layers;
+  cover->groups.reserve(groups.size());
+  cover->bytes.assign(3 * lanes + 2 * (Lanes - 1), 0);
+  // the steps again in the groups' order, row by row
+  size_t g = 0;
+  uchar* at = cover->bytes.data();  // the group's first step
+  step = steps.data();
+  for (size_t j = 0; j + 1 < rowRuns.size(); ++j) {
+    const auto* run = runs.data() + rowRuns[j];
+    const auto* const end = runs.data() + rowRuns[j + 1];
+    for (; g < size_t(cover->rowGroups[j + 1]); ++g) {
+      const Group& group = groups[g];
+      const size_t m = size_t(group.m), stride = 3 * m;
+      cover->groups.push_back(Coverage::Group{group.column, quint16(stride * group.layers), quint8(m)});
+      for (size_t s = 0; s < group.layers; ++s) std::memset(at + s * stride + 2 * m, 255, m);  // no coverage
+      for (size_t p = 0; p < m; ++p) {
+        const int x = group.column + int(p);
+        while (run != end && run->second <= x) ++run;
+        if (run == end || x < run->first) continue;  // between runs: no steps
+        if ((*step & Fixed) != 0) {
+          const quint16 colour = quint16(*step);
+          std::memcpy(at + 2 * p, &colour, 2);
+          at[2 * m + p] = 0;
+        } else {
+          for (quint32 s = 0; s < *step; ++s) {
+            const quint16 colour = quint16(step[1 + s]);
+            std::memcpy(at + s * stride + 2 * p, &colour, 2);
+            at[s * stride + 2 * m + p] = uchar(step[1 + s] >> 16);
+          }
+        }
+        step = nextOf(step);
+      }
+      at += stride * group.layers;
+    }
+  }
   return cover;
 }
+
+namespace {
+
+// A group's m pixels from `pixel` blended by its steps from `steps` up to `end` (3 * m bytes a
+// step), eight a step; those past m left as they were.
+__attribute__((always_inline)) inline void blendGroup(quint16* pixel, int m, const uchar* steps, const uchar* end)
+{
+  // a group of m pixels keeps the step's blend in its first m lanes (m below Lanes)
+  constexpr quint16 On = 0xffff;
+  static constexpr Lanes16 firstLanes[Lanes] = {{0, 0, 0, 0, 0, 0, 0, 0},         {On, 0, 0, 0, 0, 0, 0, 0},
+                                                {On, On, 0, 0, 0, 0, 0, 0},       {On, On, On, 0, 0, 0, 0, 0},
+                                                {On, On, On, On, 0, 0, 0, 0},     {On, On, On, On, On, 0, 0, 0},
+                                                {On, On, On, On, On, On, 0, 0},   {On, On, On, On, On, On, On, 0}};
+  const size_t stride = 3 * size_t(m);
+  Lanes16 before, v;
+  std::memcpy(&before, pixel, sizeof before);
+  v = before;
+  for (const uchar* s = steps; s != end; s += stride) {
+    Lanes16 colour;
+    quint64 eight;
+    std::memcpy(&colour, s, sizeof colour);
+    std::memcpy(&eight, s + 2 * m, sizeof eight);
+    const Bytes16 keep = Bytes16(Words2{eight, 0});
+    const Lanes16 wide =
+        Lanes16(__builtin_shufflevector(keep, Bytes16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+    v = blendStep(v, colour, wide + 1);
+  }
+  if (m < Lanes) v = before ^ ((v ^ before) & firstLanes[m]);
+  std::memcpy(pixel, &v, sizeof v);
+}
+
+}  // namespace
 
 // The passes' coverage onto the page with the line's origin in pixel (ox, oy), cut to the page.
 // A group's eight pixels a step where its eight from the first lie on the page (those past a
@@ -502,56 +598,48 @@ void TavTextLine::blendOnto(QImage& page, int ox, int oy, const Coverage& cover)
   uchar* const bits = page.bits();
   const qsizetype pageLine = page.bytesPerLine();
   const int pageWidth = page.width(), pageHeight = page.height();  // a call each to QImage
-  const uchar* group = cover.bytes.data();
-  const uchar* colours = group + cover.coloursAt;
-  const uchar* keeps = group + cover.keepsAt;
-  // a group of m pixels keeps the step's blend in its first m lanes (m below Lanes)
-  constexpr quint16 On = 0xffff;
-  static constexpr Lanes16 firstLanes[Lanes] = {{0, 0, 0, 0, 0, 0, 0, 0},         {On, 0, 0, 0, 0, 0, 0, 0},
-                                                {On, On, 0, 0, 0, 0, 0, 0},       {On, On, On, 0, 0, 0, 0, 0},
-                                                {On, On, On, On, 0, 0, 0, 0},     {On, On, On, On, On, 0, 0, 0},
-                                                {On, On, On, On, On, On, 0, 0},   {On, On, On, On, On, On, On, 0}};
+  const Coverage::Group* group = cover.groups.data();
+  const uchar* steps = cover.bytes.data();  // the group's first
+  if (inside && onPage.right() + Lanes <= pageWidth) {
+    // every group's eight pixels on the page
+    uchar* line = bits + onPage.y() * pageLine + 2 * qsizetype(onPage.x());
+    for (int j = 0; j < onPage.height(); ++j, line += pageLine) {
+      quint16* const row = reinterpret_cast<quint16*>(line);
+      for (const Coverage::Group* const last = cover.groups.data() + cover.rowGroups[size_t(j) + 1]; group != last;
+           ++group) {
+        const uchar* const end = steps + group->length;
+        blendGroup(row + group->column, group->m, steps, end);
+        steps = end;
+      }
+    }
+    return;
+  }
   for (int j = 0; j < onPage.height(); ++j) {
     const int y = onPage.y() + j;
     const bool rowOn = y >= 0 && y < pageHeight;
     quint16* const row = rowOn ? reinterpret_cast<quint16*>(bits + y * pageLine) : nullptr;
-    const std::pair<int, int>* const last = cover.runs.data() + cover.rowRuns[size_t(j) + 1];
-    for (const std::pair<int, int>* run = cover.runs.data() + cover.rowRuns[size_t(j)]; run != last; ++run)
-      for (int i = run->first, to = run->second, m = 0; i < to; i += m, ++group) {
-        m = (*group & 7) + 1;
-        const int steps = *group >> 3;
-        const int x = onPage.x() + i;
-        if ((inside || (rowOn && x >= 0)) && x + Lanes <= pageWidth) {
-          Lanes16 before, v;
-          std::memcpy(&before, row + x, sizeof before);
-          v = before;
-          for (int s = 0; s < steps; ++s) {
-            Lanes16 colour;
-            quint64 eight;
-            std::memcpy(&colour, colours + 2 * s * m, sizeof colour);
-            std::memcpy(&eight, keeps + s * m, sizeof eight);
-            const Bytes16 keep = Bytes16(Words2{eight, 0});
-            const Lanes16 wide = Lanes16(__builtin_shufflevector(keep, Bytes16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5,
-                                                                 21, 6, 22, 7, 23));
-            v = blendStep(v, colour, wide + 1);
+    for (const Coverage::Group* const last = cover.groups.data() + cover.rowGroups[size_t(j) + 1]; group != last;
+         ++group) {
+      const int m = group->m;
+      const uchar* const end = steps + group->length;
+      const int x = onPage.x() + group->column;
+      if ((inside || (rowOn && x >= 0)) && x + Lanes <= pageWidth) {
+        blendGroup(row + x, m, steps, end);
+      } else {
+        const size_t stride = 3 * size_t(m);
+        for (int p = 0; p < m; ++p) {
+          if (!(rowOn && x + p >= 0 && x + p < pageWidth)) continue;
+          quint32 v = row[x + p];
+          for (const uchar* s = steps; s != end; s += stride) {
+            quint16 colour;
+            std::memcpy(&colour, s + 2 * p, sizeof colour);
+            v = blendStep<quint32>(v, colour, s[2 * m + p] + 1u);
           }
-          if (m < Lanes) v = before ^ ((v ^ before) & firstLanes[m]);
-          std::memcpy(row + x, &v, sizeof v);
-        } else {
-          for (int p = 0; p < m; ++p) {
-            if (!(rowOn && x + p >= 0 && x + p < pageWidth)) continue;
-            quint32 v = row[x + p];
-            for (int s = 0; s < steps; ++s) {
-              quint16 colour;
-              std::memcpy(&colour, colours + 2 * (s * m + p), sizeof colour);
-              v = blendStep<quint32>(v, colour, keeps[s * m + p] + 1u);
-            }
-            row[x + p] = quint16(v);
-          }
+          row[x + p] = quint16(v);
         }
-        colours += 2 * steps * m;
-        keeps += steps * m;
       }
+      steps = end;
+    }
   }
 }
 
@@ -647,8 +735,8 @@ TavTextLine::Kept TavTextLine::kept(int fx, int fy, bool outlined, quint16 outli
       m_reach = outlined ? cover.cover->rect.adjusted(1, 1, -1, -1) : cover.cover->rect;
     const Coverage* c = cover.cover.get();
     const qsizetype bytes = c != nullptr ? qsizetype(sizeof(Coverage) + c->bytes.size() +
-                                                     c->runs.size() * sizeof(c->runs[0]) +
-                                                     c->rowRuns.size() * sizeof(int))
+                                                     c->groups.size() * sizeof(c->groups[0]) +
+                                                     c->rowGroups.size() * sizeof(int))
                                          : 0;
     if (keptBytes.fetch_add(bytes) + bytes > KeptCoverageBytes) {
       keptBytes.store(0);

@@ -183,10 +183,12 @@ TEST(TavTextLine, BlendsTheNinePassesOntoThePageAsQtDraws)
   QFont italic("DejaVu Sans", 11);
   italic.setItalic(true);
   const QFont fonts[] = {QFont("DejaVu Sans", 7), QFont("DejaVu Sans", 9, QFont::Bold), italic};
-  // the last: a coverage of a few pixels, whose eight-pixel steps reach past its own bytes
-  const QString texts[] = {"Fl(3)WR 10s12m15M", "AVAWAy ffj eo", "Wk 23.5", "."};
-  const QPointF places[] = {{20.3, 20.7}, {1.0, 1.0}, {33.984375, 9.015625}, {100.61, 40.37}, {7.77, 44.2}, {150.5, 60.25},
-                            {-200.5, 20.3}, {20.3, -40.7}};
+  // "il|": narrow glyphs a pixel or two apart, blended in groups that take in the gaps; the
+  // last: a coverage of a few pixels, whose eight-pixel steps reach past its own bytes
+  const QString texts[] = {"Fl(3)WR 10s12m15M", "AVAWAy ffj eo", "Wk 23.5", "il|i:l.t!i", "."};
+  // {134.3, 20.7}: "." on the page but within a group's eight pixels of its right edge
+  const QPointF places[] = {{20.3, 20.7}, {1.0, 1.0},     {33.984375, 9.015625}, {100.61, 40.37}, {7.77, 44.2},
+                            {134.3, 20.7}, {150.5, 60.25}, {-200.5, 20.3},        {20.3, -40.7}};
   const QColor colours[][2] = {{QColor(255, 255, 255), QColor(0, 0, 0)}, {QColor(250, 230, 20), QColor(160, 20, 170)}};
   int blended = 0;
   std::bitset<256> coverages;  // the glyphs' coverages the labels meet, by Qt's own drawing of them
@@ -231,7 +233,7 @@ TEST(TavTextLine, BlendsTheNinePassesOntoThePageAsQtDraws)
               ++blended;
             }
       }
-  EXPECT_EQ(blended, 3 * 4 * 8 * 2 * 2 * 5);
+  EXPECT_EQ(blended, 3 * 5 * 9 * 2 * 2 * 5);
   EXPECT_EQ(coverages.count(), 256u) << "every coverage of a glyph over a page pixel";
 
   QLinearGradient gradient(0, 0, 10, 0);
