@@ -29,54 +29,62 @@ namespace {
 // shares that one's definition instead of being decoded into a new one. Records mostly repeat
 // what came before them in order (a class's features one after another, or a run of classes
 // over and over): the record after the one the last record matched is tried first, then the
-// one just before, and only then the record's hash. A damaged record's exception passes on.
+// one just before, and only then the record's hash. The first two are tried on the bytes alone,
+// before the record's end is read from its header: bytes equal to a whole earlier record end
+// where it ended, its header's fields being theirs. A damaged record's exception passes on.
 template <typename Definition>
 void DecodeDefinitions(const QByteArray& data, const TavDictionaryPtr& dictionary, TavFeatureDefinitionList& into)
 {
   constexpr size_t None = size_t(-1);
   const byte* bytes = reinterpret_cast<const byte*>(data.constData());
+  const qint64 size = data.size();
   const size_t base = into.records.size();
   std::vector<QByteArrayView> seen;    // the block's records so far (empty: unreadable)
   QHash<QByteArrayView, int> decoded;  // a record's bytes: the first of the block's records with them
-  const size_t estimate = size_t(data.size()) / 64;  // a record is about a hundred bytes
+  const size_t estimate = size_t(size) / 64;  // a record is about a hundred bytes
   seen.reserve(estimate);
   into.records.reserve(base + estimate);
   const auto made = [&](qint64& at) {
-    into.distinct.append(QSharedPointer<Definition>::create(bytes, data.size(), at, dictionary));
+    into.distinct.append(QSharedPointer<Definition>::create(bytes, size, at, dictionary));
     into.records.push_back(int(into.distinct.size()) - 1);
   };
-  const auto equal = [&](size_t earlier, QByteArrayView record) {
+  // Whether the bytes at `at` begin with the whole of an earlier readable record.
+  const auto repeats = [&](size_t earlier, qint64 at) {
     const QByteArrayView e = seen[earlier];
-    return e.size() == record.size() && std::memcmp(e.data(), record.data(), size_t(record.size())) == 0;
+    return !e.isEmpty() && e.size() <= size - at && std::memcmp(e.data(), bytes + at, size_t(e.size())) == 0;
   };
   size_t follow = None;  // the earlier record the last one matched
-  for (qint64 at = 0; at < data.size();) {
-    const qint64 end = TavFeatureDefinition::RecordEnd(bytes, data.size(), at);
-    if (end <= at) {  // unreadable: the decode says why
-      seen.emplace_back();
-      made(at);
-      follow = None;
-      continue;
-    }
-    const QByteArrayView record(data.constData() + at, end - at);
+  for (qint64 at = 0; at < size;) {
     const size_t here = seen.size();
-    seen.push_back(record);
     size_t match = None;
-    if (follow != None && equal(follow + 1, record))
+    if (follow != None && repeats(follow + 1, at))
       match = follow + 1;
-    else if (here > 0 && equal(here - 1, record))
+    else if (here > 0 && repeats(here - 1, at))
       match = here - 1;
-    else if (const auto found = decoded.constFind(record); found != decoded.constEnd())
-      match = size_t(*found);
-    if (match != None) {
-      into.records.push_back(into.records[base + match]);
-      follow = match;
-      at = end;
-      continue;
+    if (match == None) {
+      const qint64 end = TavFeatureDefinition::RecordEnd(bytes, size, at);
+      if (end <= at) {  // unreadable: the decode says why
+        seen.emplace_back();
+        made(at);
+        follow = None;
+        continue;
+      }
+      const QByteArrayView record(data.constData() + at, end - at);
+      if (const auto found = decoded.constFind(record); found != decoded.constEnd()) {
+        match = size_t(*found);
+      } else {
+        seen.push_back(record);
+        made(at);
+        decoded.insert(record, int(here));
+        follow = None;
+        continue;
+      }
     }
-    made(at);
-    decoded.insert(record, int(here));
-    follow = None;
+    const QByteArrayView record(data.constData() + at, seen[match].size());
+    seen.push_back(record);
+    into.records.push_back(into.records[base + match]);
+    follow = match;
+    at += record.size();
   }
 }
 

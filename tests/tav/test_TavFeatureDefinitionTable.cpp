@@ -151,6 +151,29 @@ TEST_F(FeatureTableTest, RepeatedRunsAndSequencesShareTheFirstRecordsDefinition)
   EXPECT_EQ(table->definitionAt(9)->S52InstructionIndex(1), 5u);
 }
 
+// A repeat of an earlier record is known by its bytes: one the block's end cuts short is
+// damaged (in its header or its attribute records), not the earlier record again.
+TEST_F(FeatureTableTest, ARepeatCutShortByTheBlocksEndIsDamaged)
+{
+  const std::vector<GenTavChart::FeatureDefinition> d = GenTavChart::SampleFeatureDefinitions(false);
+  const GenTavChart::Bytes repeated = GenTavChart::FeatureDefinitionRecord(d[1]);
+  const struct {
+    size_t kept;
+    const char* error;
+  } cuts[] = {{repeated.size() - 3, "Error reading Attribute."}, {20, "Error reading Feature Definition Header."}};
+  for (const auto& cut : cuts) {
+    GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
+    SetPayload(chart, 515,
+               GenTavChart::FeatureDefinitionsPayload({d[0], d[1], d[0]}) + repeated.substr(0, cut.kept));
+    Write(chart);
+    const QSharedPointer<TavFeatureDefinitionTable> table(
+        new TavFeatureDefinitionTable(m_texts, BlockFile(chart, 513), BlockFile(chart, 514), 32, m_texts));
+    ExpectThrow<TavException>([&] { TavFileSourceFile::Create(Path())->GetBlocks(Head(chart, FEATURES), table); },
+                              cut.error);
+    EXPECT_EQ(table->definitionCount(), 3) << cut.kept;
+  }
+}
+
 TEST_F(FeatureTableTest, RecordNamesItsDefinitionByTheLow24Bits)
 {
   GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
