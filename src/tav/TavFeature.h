@@ -235,13 +235,7 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   static ReadValues Reader();
   // The indexes and values the feature answers without decoding, taken from its values.
   void takeAttributes();
-  // Inline: every feature's making and drawing asks it.
-  bool isEncType() const
-  {
-    const TavFeatureTypes type = featureType();
-    return (type >= TavFeatureTypes_ENC_Point && type <= TavFeatureTypes_ENC) ||
-           (type >= TavFeatureTypes_ENC_DEPARE && type <= TavFeatureTypes_ENC_SOUNDG);
-  }
+  bool isEncType() const { return m_definition->isEncType(); }
   bool visitEnc(TavEncAttributeAcronym acronym, void (*use)(void*, TavAttributeBase&), void* kept) const;
   TavAttributeValue storedValue(int index) const;
   // A stored integer, as an attribute of the integer value type decodes it.
@@ -268,19 +262,7 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   }
   int findEnc(TavEncAttributeAcronym acronym) const;
   // The engine depths are taken once the attributes are read: every visibility check asks them.
-  // The first VALDCO, DRVAL1 and DRVAL2 attributes; -1 without one.
-  struct EncDepths {
-    int valdco = -1, drval1 = -1, drval2 = -1;
-    void take(TavEncAttributeAcronym acronym, int index)
-    {
-      int* first = acronym == TavEncAttributeAcronym_VALDCO   ? &valdco
-                   : acronym == TavEncAttributeAcronym_DRVAL1 ? &drval1
-                   : acronym == TavEncAttributeAcronym_DRVAL2 ? &drval2
-                                                              : nullptr;
-      if (first != nullptr && *first < 0) *first = index;
-    }
-  };
-  void takeDepths(const EncDepths& enc);
+  void takeDepths(const TavFeatureDefinition::FeatureAttributes& at);
   TavDepth depthAt(int index) const { return index < 0 ? TavDepth() : toTavDepth(index); }
   bool typeRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry, bool& decided) const;
   bool generalRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry) const;
@@ -326,13 +308,9 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   Int32 m_pointDefinitionIndex;
   Int32 m_lineDefinitionIndex;
   Int32 m_areaDefinitionIndex;
-  Int32 m_textLabelAttributeIndex = -1;
   Int32 m_colorDefinitionIndex = -1;
   Int32 m_textDefinitionIndex = -1;
   Int32 m_compilationScale = -1;
-  Int32 m_tavDepthAttribute = -1;
-  Int32 m_tavShallowDepthAttribute = -1;
-  Int32 m_tavDeepDepthAttribute = -1;
   TavS52Symbology* m_s52Symbology = nullptr;
   TavDepthSource m_DepthSource = TavDepthSource_None;
   const TavEncObjl m_encObjl;  // asked many times a frame: taken once from the definition

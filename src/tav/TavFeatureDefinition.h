@@ -18,6 +18,7 @@
 
 #include "TavAttributeBase.h"
 #include "TavDictionaryInterface.h"
+#include "TavEncObjl.h"
 #include "TavFeatureDefinitionHeaderStruct.h"
 #include "TavFeatureDefinitionInterface.h"
 #include "TavPointers.h"
@@ -77,7 +78,35 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   byte queryFlags() const { return m_definition.QueryFlags; }
   UInt16 sourceId() const { return m_definition.SourceId; }
   UInt32 dataCreditIndex() const { return m_definition.DataCreditIndex; }
+  // Whether the class is of the ENC feature types, and then its S-57 object class (its SourceId).
+  bool isEncType() const
+  {
+    const TavFeatureTypes type = featureType();
+    return (type >= TavFeatureTypes_ENC_Point && type <= TavFeatureTypes_ENC) ||
+           (type >= TavFeatureTypes_ENC_DEPARE && type <= TavFeatureTypes_ENC_SOUNDG);
+  }
+  TavEncObjl encObjl() const { return isEncType() ? TavEncObjl(sourceId()) : TavEncObjl_UNKNOWN; }
   int attributesCount() const { return int(m_attributes.size()); }
+  // The attributes every feature of the class answers from, found once for the class (each
+  // feature's making asked its records for them): the last of each engine usage, the last
+  // depth-sources attribute (the engine's or the ENC data's), the first S-57 VALDCO, DRVAL1 and
+  // DRVAL2; -1 without one.
+  struct FeatureAttributes {
+    Int32 textLabel = -1, tavDepth = -1, tavShallowDepth = -1, tavDeepDepth = -1;
+    Int32 compilationScale = -1, depthSources = -1;
+    Int32 valdco = -1, drval1 = -1, drval2 = -1;
+  };
+  const FeatureAttributes& featureAttributes() const { return m_featureAttributes; }
+  // The attributes that may give a feature its point, line or area definition, in record order:
+  // a point, line or area attribute by its stored integer unless that is -1, an ENC depth
+  // area's ENC attribute always (the feature takes the last that gives one). An area attribute
+  // that a later one always overrides is left out.
+  struct DefinitionAttribute {
+    Int32 index;
+    UInt16 flags;  // TavAttributeFlag_Point, _Line or _Area
+    bool always;
+  };
+  std::span<const DefinitionAttribute> definitionAttributes() const { return m_definitionAttributes; }
   int s52SymbologyCount() const { return int(m_s52Instructions.size()); }
   std::span<const TavAttributeStruct> attributes() const { return m_attributes; }
   // False when no ENC attribute of the class has the acronym; true when one may (the acronyms
@@ -117,6 +146,7 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   void readRecords(const byte* bytes, qint64 size, qint64& at);
   void allocateRecords(size_t attributes, size_t instructions);
   void takeLayout();
+  void takeFeatureAttributes();
   // The errors of values that hold `available` bytes of the layout; records the depth attribute.
   void checkValues(qint64 available);
   QString lookUp(QString& cached, Int32 index);
@@ -140,6 +170,8 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   int m_unrecognizedAttribute = -1;    // the first of value type 0 or 6-15
   Int32 m_layoutDepthAttribute = -1;   // the last flagged TavAttributeFlag_Depth
   UInt64 m_encAcronyms = 0;            // bit (acronym & 63) of each ENC attribute's acronym
+  FeatureAttributes m_featureAttributes;
+  std::vector<DefinitionAttribute> m_definitionAttributes;
   UInt16 m_attributesSize = 0;
   QMutex m_nameMutex;
 };
