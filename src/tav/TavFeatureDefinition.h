@@ -42,30 +42,32 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   TavFeatureDefinition(const TavFeatureDefinition&) = delete;
   TavFeatureDefinition& operator=(const TavFeatureDefinition&) = delete;
 
+  // The interface's answers are final here (all but the depth attribute's position): every
+  // feature's making and drawing asks them through the class, a load each then, not a call.
   // The size of one feature's attribute values: the value sizes summed modulo 65536.
-  UInt16 attributesSize() const override { return m_attributesSize; }
-  bool hasAttributes() const override { return !m_attributes.empty(); }
-  UInt32 nameIndex() const override { return m_definition.NameIndex; }
-  UInt32 attributionIndex() const override { return m_definition.AttributionIndex; }
-  float priority() const override { return m_definition.Priority; }
-  TavFeatureTypes featureType() const override { return TavFeatureTypes(m_definition.FeatureType); }
-  Int32 pointDefinitionIndex() const override { return m_definition.PointDefinitionIndex; }
-  Int32 lineDefinitionIndex() const override { return m_definition.LineDefinitionIndex; }
-  Int32 areaDefinitionIndex() const override { return m_definition.AreaDefinitionIndex; }
+  UInt16 attributesSize() const final { return m_attributesSize; }
+  bool hasAttributes() const final { return !m_attributes.empty(); }
+  UInt32 nameIndex() const final { return m_definition.NameIndex; }
+  UInt32 attributionIndex() const final { return m_definition.AttributionIndex; }
+  float priority() const final { return m_definition.Priority; }
+  TavFeatureTypes featureType() const final { return TavFeatureTypes(m_definition.FeatureType); }
+  Int32 pointDefinitionIndex() const final { return m_definition.PointDefinitionIndex; }
+  Int32 lineDefinitionIndex() const final { return m_definition.LineDefinitionIndex; }
+  Int32 areaDefinitionIndex() const final { return m_definition.AreaDefinitionIndex; }
   // The position of the last attribute flagged TavAttributeFlag_Depth, found by the first
   // decode; -1 before it and when there is none.
   Int32 depthAttributeIndex() const override { return m_depthAttributeIndex.load(std::memory_order_acquire); }
-  sbyte minLevel() const override { return m_definition.MinLevel; }
-  sbyte maxLevel() const override { return m_definition.MaxLevel; }
-  UInt32 categories() const override { return m_definition.Categories; }
-  UInt32 findNearestCategories() const override { return m_definition.FindNearestCategories; }
-  Int32 featureNameIndex() const override { return m_definition.FeatureNameIndex; }
-  float zorder() const override { return m_definition.ZOrder; }
+  sbyte minLevel() const final { return m_definition.MinLevel; }
+  sbyte maxLevel() const final { return m_definition.MaxLevel; }
+  UInt32 categories() const final { return m_definition.Categories; }
+  UInt32 findNearestCategories() const final { return m_definition.FindNearestCategories; }
+  Int32 featureNameIndex() const final { return m_definition.FeatureNameIndex; }
+  float zorder() const final { return m_definition.ZOrder; }
   // Looked up on first use; the dictionary is let go once both names are known. An empty
   // look-up is tried again on the next call while the dictionary is held. Safe from any thread.
-  QString name() override;
-  QString featureName() override;
-  TavFeatureDefinitionHeaderStruct definition() const override { return m_definition; }
+  QString name() final;
+  QString featureName() final;
+  TavFeatureDefinitionHeaderStruct definition() const final { return m_definition; }
 
   Int32 hazardPointDefinitionIndex() const { return m_definition.HazardPointDefinitionIndex; }
   Int32 hazardLineDefinitionIndex() const { return m_definition.HazardLineDefinitionIndex; }
