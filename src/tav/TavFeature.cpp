@@ -34,8 +34,8 @@ const TavViewOptions& DefaultViewOptions()
 
 }  // namespace
 
-TavFeature::TavFeature(Key, TavFeatureSourcesPtr sources, int definition, ReadValues read, const void* source)
-    : m_sources(std::move(sources)),
+TavFeature::TavFeature(Key, const TavFeatureSourcesPtr& sources, int definition, ReadValues read, const void* source)
+    : m_sources(sources),
       m_definition(m_sources->definition(definition)),
       m_pointDefinitionIndex(m_definition->pointDefinitionIndex()),
       m_lineDefinitionIndex(m_definition->lineDefinitionIndex()),
@@ -87,7 +87,7 @@ TavFeature::ReadValues TavFeature::Reader()
 template <typename Read>
 TavFeaturePtr TavFeature::Make(TavFeatureSourcesPtr sources, int definition, const TavArenaPtr& pool, Read read)
 {
-  return TavMakeShared<TavFeature>(pool, Key(), std::move(sources), definition, Reader<Read>(),
+  return TavMakeShared<TavFeature>(pool, Key(), sources, definition, Reader<Read>(),
                                    static_cast<const void*>(&read));
 }
 

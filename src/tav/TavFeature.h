@@ -78,7 +78,7 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   // without attributes. The definition's reading errors pass through.
   using ReadValues = bool (*)(const void* source, TavFeatureDefinition& definition, byte* values);
   // The values are read straight into the feature's own room.
-  TavFeature(Key, TavFeatureSourcesPtr sources, int definition, ReadValues read, const void* source);
+  TavFeature(Key, const TavFeatureSourcesPtr& sources, int definition, ReadValues read, const void* source);
   ~TavFeature();
   TavFeature(const TavFeature&) = delete;
   TavFeature& operator=(const TavFeature&) = delete;

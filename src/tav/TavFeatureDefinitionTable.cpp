@@ -101,7 +101,7 @@ void DecodeDefinitions(const QByteArray& data, const TavDictionaryPtr& dictionar
 
 }  // namespace
 
-void TavFeatureCache::insert(int index, TavFeaturePtr feature)
+void TavFeatureCache::insert(int index, const TavFeaturePtr& feature)
 {
   if (m_capacity <= 0) return;
   if (m_places.empty()) {
@@ -121,7 +121,7 @@ void TavFeatureCache::insert(int index, TavFeaturePtr feature)
   }
   Slot& s = m_slots[size_t(slot)];
   s.index = index;
-  s.feature = std::move(feature);
+  s.feature = feature;
   place(index, slot);
   linkNewest(slot);
   // The next insert of a full cache lets go of the oldest feature, made thousands of features
@@ -486,10 +486,5 @@ void TavFeatureDefinitionTable::makeSources()
       TavFeatureSources{m_dictionary, m_encDictionary, m_featureDefinitions.distinct, {}});
 }
 
-TavFeaturePtr TavFeatureDefinitionTable::cache(int index, TavFeaturePtr feature)
-{
-  m_featureCache.insert(index, feature);
-  return feature;
-}
 
 }  // namespace TavLib
