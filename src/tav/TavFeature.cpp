@@ -211,10 +211,10 @@ int TavFeature::firstOfFlags(TavAttributeFlag flag) const
   return -1;
 }
 
-int TavFeature::findEnc(TavEncAttributeAcronym acronym) const
+int TavFeature::findEnc(TavEncAttributeAcronym acronym, int from) const
 {
   const std::span<const TavAttributeStruct> records = m_definition->attributes();
-  for (int i = 0; i < attributeCount(); ++i)
+  for (int i = from; i < attributeCount(); ++i)
     if ((records[i].Flags & TavAttributeFlag_EncAttribute) != 0 &&
         TavEncAttributeAcronym(records[i].NameIndex & 0xFFFF) == acronym)
       return i;

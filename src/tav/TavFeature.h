@@ -254,13 +254,18 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   TavDepth toTavDepth(int index) const;
   // The first attribute of the flag word, or of the S-57 code; -1 without one.
   int firstOfFlags(TavAttributeFlag flag) const;
-  // Most questions are of an acronym the class has no attribute of: answered inline from the
-  // class's acronyms, without a call or a look at its records.
+  // Most questions are of an acronym the class has no attribute of, or the attribute where its
+  // class says the acronym's first may be: answered inline, the records after it looked at only
+  // when that one has another acronym (of the same low six bits).
   int firstEnc(TavEncAttributeAcronym acronym) const
   {
-    return m_definition->mayHaveEnc(acronym) ? findEnc(acronym) : -1;
+    const int from = m_definition->encFrom(acronym);
+    if (from < 0 || from >= attributeCount()) return -1;
+    if (TavEncAttributeAcronym(m_definition->attributes()[size_t(from)].NameIndex & 0xFFFF) == acronym) return from;
+    return findEnc(acronym, from + 1);
   }
-  int findEnc(TavEncAttributeAcronym acronym) const;
+  // The first ENC attribute of the acronym from `from` on; -1 without one.
+  int findEnc(TavEncAttributeAcronym acronym, int from) const;
   // The engine depths are taken once the attributes are read: every visibility check asks them.
   void takeDepths(const TavFeatureDefinition::FeatureAttributes& at);
   TavDepth depthAt(int index) const { return index < 0 ? TavDepth() : toTavDepth(index); }

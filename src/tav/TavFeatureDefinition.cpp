@@ -140,6 +140,7 @@ void TavFeatureDefinition::allocateRecords(size_t attributes, size_t instruction
 
 void TavFeatureDefinition::takeLayout()
 {
+  static_assert(65535 / TavAttributeStruct::StoredSize <= 32767);  // the most attribute records
   for (size_t i = 0; i < m_attributes.size(); ++i) {
     const UInt16 flags = m_attributes[i].Flags;
     m_valueOffsets[i] = m_valueBytes;
@@ -147,7 +148,8 @@ void TavFeatureDefinition::takeLayout()
     if (size == 0 && m_unrecognizedAttribute < 0) m_unrecognizedAttribute = int(i);
     if (m_unrecognizedAttribute < 0) m_valueBytes += UInt32(size);
     if (flags == TavAttributeFlag_Depth) m_layoutDepthAttribute = Int32(i);
-    if ((flags & TavAttributeFlag_EncAttribute) != 0) m_encAcronyms |= UInt64(1) << (m_attributes[i].NameIndex & 63u);
+    if ((flags & TavAttributeFlag_EncAttribute) != 0 && m_encFrom[m_attributes[i].NameIndex & 63u] < 0)
+      m_encFrom[m_attributes[i].NameIndex & 63u] = Int16(i);
   }
   takeFeatureAttributes();
 }

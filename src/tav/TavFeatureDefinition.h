@@ -10,6 +10,7 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -111,9 +112,9 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   std::span<const DefinitionAttribute> definitionAttributes() const { return m_definitionAttributes; }
   int s52SymbologyCount() const { return int(m_s52Instructions.size()); }
   std::span<const TavAttributeStruct> attributes() const { return m_attributes; }
-  // False when no ENC attribute of the class has the acronym; true when one may (the acronyms
-  // are kept by their low six bits).
-  bool mayHaveEnc(UInt16 acronym) const { return ((m_encAcronyms >> (acronym & 63u)) & 1u) != 0; }
+  // Where the first ENC attribute of the acronym may be: the first ENC attribute whose acronym
+  // has the acronym's low six bits (none before it has the acronym); -1 when none has them.
+  int encFrom(UInt16 acronym) const { return m_encFrom[acronym & 63u]; }
   // The S-52 records as every feature of the class hands them out.
   std::span<const TavS52SymbologyStruct> s52Instructions() const { return m_s52Instructions; }
   // The i-th S-52 record; TavException "Index is out of bounds." past the last.
@@ -171,7 +172,12 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   UInt32 m_valueBytes = 0;             // up to the first unrecognised value type, or all
   int m_unrecognizedAttribute = -1;    // the first of value type 0 or 6-15
   Int32 m_layoutDepthAttribute = -1;   // the last flagged TavAttributeFlag_Depth
-  UInt64 m_encAcronyms = 0;            // bit (acronym & 63) of each ENC attribute's acronym
+  // by the acronym's low six bits (the records' count fits in 16 bits)
+  std::array<Int16, 64> m_encFrom = [] {
+    std::array<Int16, 64> none;
+    none.fill(-1);
+    return none;
+  }();
   FeatureAttributes m_featureAttributes;
   std::vector<DefinitionAttribute> m_definitionAttributes;
   UInt16 m_attributesSize = 0;

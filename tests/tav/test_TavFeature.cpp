@@ -201,6 +201,17 @@ TEST(TavFeature, EncAnswersWithoutAnAttributeObjectMatchTheDecodedAttribute)
   EXPECT_EQ(f->encInt(TavEncAttributeAcronym_COLOUR), 0) << "a list is no number";
   EXPECT_FALSE(f->encString(TavEncAttributeAcronym_SIGGRP)->isEmpty()) << "the dictionary's entry 1";
   EXPECT_TRUE(f->encString(TavEncAttributeAcronym_OBJNAM)->isEmpty()) << "no entry for a negative index";
+  // The first of the code counts, past an engine attribute of its name and an ENC attribute of
+  // its low six bits before it (ICEFAC: CATLIT's 37 + 64).
+  const TavFeaturePtr shared = Feature(Of(TavFeatureTypes_ENC_Point,
+                                          {Int(TavAttributeFlag_Integer, 1, TavEncAttributeAcronym_CATLIT),
+                                           Int(Enc | TavAttributeFlag_Integer, 2, TavEncAttributeAcronym_ICEFAC),
+                                           Int(Enc | TavAttributeFlag_Integer, 3, TavEncAttributeAcronym_CATLIT),
+                                           Int(Enc | TavAttributeFlag_Integer, 4, TavEncAttributeAcronym_CATLIT)},
+                                          TavEncObjl_LIGHTS));
+  EXPECT_EQ(shared->encInt(TavEncAttributeAcronym_CATLIT), 3);
+  EXPECT_EQ(shared->encInt(TavEncAttributeAcronym_ICEFAC), 2);
+  EXPECT_FALSE(shared->hasEncAttribute(TavEncAttributeAcronym_ORIENT));
   // absent: one of no other's low six bits, and one of CATLIT's (37 + 64)
   for (const TavEncAttributeAcronym code : {TavEncAttributeAcronym_ORIENT, TavEncAttributeAcronym_ICEFAC}) {
     EXPECT_FALSE(f->hasEncAttribute(code)) << int(code);
