@@ -416,24 +416,12 @@ bool TavFeatureDefinitionTable::fillValuesWindow(Int64 offset, qint64 size)
   return true;
 }
 
-void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects, int objectCount,
-                                              std::vector<VectorObjectStruct>& filteredObjects,
-                                              const TavViewOptions* viewOptions)
-{
-  QMutexLocker lock(&m_mutex);
-  TavFeatureStruct record;
-  for (int i = 0; i < objectCount; ++i) {
-    const int index = objects[i].FeatureId;
-    if (m_featureCache.find(index) || readableDefinition(index, viewOptions, record) >= 0)
-      filteredObjects.push_back(objects[i]);
-  }
-}
-
 // The definition of the feature at index and its record, when the feature is read: null for a
 // feature the view options leave out and (with a log line) for an index outside the table or a
-// record whose values reach past the values block. A reference into the definitions.
-int TavFeatureDefinitionTable::readableDefinition(int index, const TavViewOptions* viewOptions,
-                                                  TavFeatureStruct& record)
+// record whose values reach past the values block. Inline in its two callers (a selection's
+// and a load's every feature): its call cost a third of its work.
+inline int TavFeatureDefinitionTable::readableDefinition(int index, const TavViewOptions* viewOptions,
+                                                         TavFeatureStruct& record)
 {
   if (index < 0 || index >= m_count) [[unlikely]] {
     WarnOutside(index, m_count);
@@ -450,6 +438,19 @@ int TavFeatureDefinitionTable::readableDefinition(int index, const TavViewOption
     return -1;
   }
   return distinct;
+}
+
+void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects, int objectCount,
+                                              std::vector<VectorObjectStruct>& filteredObjects,
+                                              const TavViewOptions* viewOptions)
+{
+  QMutexLocker lock(&m_mutex);
+  TavFeatureStruct record;
+  for (int i = 0; i < objectCount; ++i) {
+    const int index = objects[i].FeatureId;
+    if (m_featureCache.find(index) || readableDefinition(index, viewOptions, record) >= 0)
+      filteredObjects.push_back(objects[i]);
+  }
 }
 
 TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOptions* viewOptions)
