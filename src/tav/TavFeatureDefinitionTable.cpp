@@ -31,7 +31,12 @@ namespace {
 // over and over): the record after the one the last record matched is tried first, then the
 // one just before, and only then the record's hash. The first two are tried on the bytes alone,
 // before the record's end is read from its header: bytes equal to a whole earlier record end
-// where it ended, its header's fields being theirs. A damaged record's exception passes on.
+// where it ended, its header's fields being theirs. The first is tried for a whole run first:
+// the records after the one the last record matched, up to the last record, compared with what
+// follows at once (a block of thousands of records repeats a few dozen over and over); each of
+// the run's records then matches the one it would have matched alone. A run that differs
+// somewhere is not tried again until the records it spanned are read one at a time, so that a
+// record is compared about twice at most. A damaged record's exception passes on.
 template <typename Definition>
 void DecodeDefinitions(const QByteArray& data, const TavDictionaryPtr& dictionary, TavFeatureDefinitionList& into)
 {
@@ -53,9 +58,32 @@ void DecodeDefinitions(const QByteArray& data, const TavDictionaryPtr& dictionar
     const QByteArrayView e = seen[earlier];
     return !e.isEmpty() && e.size() <= size - at && std::memcmp(e.data(), bytes + at, size_t(e.size())) == 0;
   };
-  size_t follow = None;  // the earlier record the last one matched
+  size_t follow = None;    // the earlier record the last one matched
+  size_t contiguous = 0;   // the first record after the last unreadable one
+  qint64 singlyUntil = 0;  // no run is tried before this
   for (qint64 at = 0; at < size;) {
     const size_t here = seen.size();
+    if (follow != None && follow + 1 >= contiguous && follow + 2 < here && at >= singlyUntil) {
+      const char* first = seen[follow + 1].data();
+      const qint64 run = seen[here - 1].data() + seen[here - 1].size() - first;
+      if (run <= size - at && std::memcmp(first, bytes + at, size_t(run)) == 0) {
+        // the run's records again, as many bytes on, and the definitions they share
+        const size_t count = here - follow - 1;
+        const qint64 shift = data.constData() + at - first;
+        seen.resize(here + count);
+        for (size_t i = 0; i < count; ++i) {
+          const QByteArrayView earlier = seen[follow + 1 + i];
+          seen[here + i] = QByteArrayView(earlier.data() + shift, earlier.size());
+        }
+        const size_t records = into.records.size();
+        into.records.resize(records + count);
+        std::copy_n(into.records.begin() + qsizetype(base + follow + 1), count, into.records.begin() + qsizetype(records));
+        at += run;
+        follow = here - 1;
+        continue;
+      }
+      singlyUntil = at + run;
+    }
     size_t match = None;
     if (follow != None && repeats(follow + 1, at))
       match = follow + 1;
@@ -67,6 +95,7 @@ void DecodeDefinitions(const QByteArray& data, const TavDictionaryPtr& dictionar
         seen.emplace_back();
         made(at);
         follow = None;
+        contiguous = here + 1;
         continue;
       }
       const QByteArrayView record(data.constData() + at, end - at);
