@@ -26,8 +26,6 @@ namespace TavLib {
 
 namespace {
 
-constexpr UInt32 EncDepthSourcesNameIndex = 65006;  // ENC data's depth-sources attribute
-
 const TavViewOptions& DefaultViewOptions()
 {
   static const TavViewOptions defaults;
@@ -36,13 +34,13 @@ const TavViewOptions& DefaultViewOptions()
 
 }  // namespace
 
-TavFeature::TavFeature(Key, TavFeatureSourcesPtr sources, int definition, ReadValues read, const void* source)
-    : m_sources(std::move(sources)),
+TavFeature::TavFeature(Key, const TavFeatureSourcesPtr& sources, int definition, ReadValues read, const void* source)
+    : m_sources(sources),
       m_definition(m_sources->definition(definition)),
       m_pointDefinitionIndex(m_definition->pointDefinitionIndex()),
       m_lineDefinitionIndex(m_definition->lineDefinitionIndex()),
       m_areaDefinitionIndex(m_definition->areaDefinitionIndex()),
-      m_encObjl(isEncType() ? TavEncObjl(sourceId()) : TavEncObjl_UNKNOWN)
+      m_encObjl(m_definition->encObjl())
 {
   const UInt32 bytes = m_definition->valueBytes();
   byte* room = m_inlineValues;
@@ -89,7 +87,7 @@ TavFeature::ReadValues TavFeature::Reader()
 template <typename Read>
 TavFeaturePtr TavFeature::Make(TavFeatureSourcesPtr sources, int definition, const TavArenaPtr& pool, Read read)
 {
-  return TavMakeShared<TavFeature>(pool, Key(), std::move(sources), definition, Reader<Read>(),
+  return TavMakeShared<TavFeature>(pool, Key(), sources, definition, Reader<Read>(),
                                    static_cast<const void*>(&read));
 }
 
@@ -131,43 +129,27 @@ TavFeaturePtr TavFeature::Create(const TavFeatureSourcesPtr& sources, int defini
                                    static_cast<const void*>(&read));
 }
 
+// The class's records are asked once, by the definition: a feature reads only the values of
+// the attributes found there. The point and line definitions come from the last attribute that
+// gives one (its integer not -1), as the area definition.
 void TavFeature::takeAttributes()
 {
-  const std::span<const TavAttributeStruct> records = m_definition->attributes();
-  // The area definition and depth sources come from the last attribute that gives them, the
-  // S-57 depths from the first.
-  int area = -1, depthSources = -1;
-  EncDepths enc;
-  for (int i = 0; i < attributeCount(); ++i) {
-    const TavAttributeStruct& record = records[i];
-    switch (record.Flags) {
-      case TavAttributeFlag_TextLabel: m_textLabelAttributeIndex = i; break;
-      case TavAttributeFlag_TavDepth: m_tavDepthAttribute = i; break;
-      case TavAttributeFlag_TavShallowDepth: m_tavShallowDepthAttribute = i; break;
-      case TavAttributeFlag_TavDeepDepth: m_tavDeepDepthAttribute = i; break;
-      case TavAttributeFlag_CompilationScale: m_compilationScale = storedInt(i); break;
-      case TavAttributeFlag_DepthSources: depthSources = i; break;
-      case TavAttributeFlag_Point:
-        if (storedInt(i) != -1) m_pointDefinitionIndex = storedInt(i);
-        break;
-      case TavAttributeFlag_Line:
-        if (storedInt(i) != -1) m_lineDefinitionIndex = storedInt(i);
-        break;
-      case TavAttributeFlag_Area:
-        if (storedInt(i) != -1) area = i;
-        break;
-      default:
-        if ((record.Flags & TavAttributeFlag_EncAttribute) == 0) break;
-        // An ENC depth area carries its area definition as its (last) ENC attribute's value.
-        if (m_encObjl == TavEncObjl_DEPARE) area = i;
-        if (record.NameIndex == EncDepthSourcesNameIndex) depthSources = i;
-        enc.take(TavEncAttributeAcronym(record.NameIndex & 0xFFFF), i);
-        break;
+  if (m_values == nullptr) return;
+  const TavFeatureDefinition::FeatureAttributes& at = m_definition->featureAttributes();
+  if (at.compilationScale >= 0) m_compilationScale = storedInt(at.compilationScale);
+  int area = -1;
+  for (const TavFeatureDefinition::DefinitionAttribute& a : m_definition->definitionAttributes()) {
+    const Int32 stored = a.always ? 0 : storedInt(a.index);
+    if (!a.always && stored == -1) continue;
+    switch (a.flags) {
+      case TavAttributeFlag_Point: m_pointDefinitionIndex = stored; break;
+      case TavAttributeFlag_Line: m_lineDefinitionIndex = stored; break;
+      default: area = a.index; break;
     }
   }
   if (area >= 0) m_areaDefinitionIndex = toInt(area);
-  if (depthSources >= 0) m_DepthSource = TavDepthSource(toInt(depthSources));
-  takeDepths(enc);
+  if (at.depthSources >= 0) m_DepthSource = TavDepthSource(toInt(at.depthSources));
+  takeDepths(at);
 }
 
 TavAttributeValue TavFeature::storedValue(int index) const
@@ -229,10 +211,10 @@ int TavFeature::firstOfFlags(TavAttributeFlag flag) const
   return -1;
 }
 
-int TavFeature::findEnc(TavEncAttributeAcronym acronym) const
+int TavFeature::findEnc(TavEncAttributeAcronym acronym, int from) const
 {
   const std::span<const TavAttributeStruct> records = m_definition->attributes();
-  for (int i = 0; i < attributeCount(); ++i)
+  for (int i = from; i < attributeCount(); ++i)
     if ((records[i].Flags & TavAttributeFlag_EncAttribute) != 0 &&
         TavEncAttributeAcronym(records[i].NameIndex & 0xFFFF) == acronym)
       return i;
@@ -262,8 +244,9 @@ std::vector<TavAttributePtr> TavFeature::attributes() const
 
 QString TavFeature::textLabel() const
 {
-  if (m_textLabelAttributeIndex < 0) return {};
-  return ask(m_textLabelAttributeIndex, [](TavAttributeBase& a) { return a.toString(); });
+  const Int32 label = attributeCount() > 0 ? m_definition->featureAttributes().textLabel : -1;
+  if (label < 0) return {};
+  return ask(label, [](TavAttributeBase& a) { return a.toString(); });
 }
 
 TavAttributePtr TavFeature::encAttribute(TavEncAttributeAcronym acronym) const
@@ -388,17 +371,19 @@ bool TavFeature::isEncGroup1Feature() const
 
 // With S-52 instructions the S-57 depths, without them the engine's.
 // Each depth attribute is decoded once, the VALDCO only when it is asked.
-void TavFeature::takeDepths(const EncDepths& enc)
+void TavFeature::takeDepths(const TavFeatureDefinition::FeatureAttributes& at)
 {
   const bool s57 = hasEnc();
-  const TavDepth engine = depthAt(m_tavDepthAttribute);
-  const TavDepth valdco = s57 || !engine.IsValid() ? depthAt(enc.valdco) : TavDepth();
+  const TavDepth engine = depthAt(at.tavDepth);
+  const TavDepth valdco = s57 || !engine.IsValid() ? depthAt(at.valdco) : TavDepth();
   m_depths.hasDepth = engine.IsValid() || valdco.IsValid();
   m_depths.depth = s57 ? valdco : engine;
-  m_depths.hasShallow = (s57 ? enc.drval1 : m_tavShallowDepthAttribute) >= 0;
-  m_depths.shallow = depthAt(s57 ? enc.drval1 : m_tavShallowDepthAttribute);
-  m_depths.hasDeep = (s57 ? enc.drval2 : m_tavDeepDepthAttribute) >= 0;
-  m_depths.deep = depthAt(s57 ? enc.drval2 : m_tavDeepDepthAttribute);
+  const Int32 shallow = s57 ? at.drval1 : at.tavShallowDepth;
+  const Int32 deep = s57 ? at.drval2 : at.tavDeepDepth;
+  m_depths.hasShallow = shallow >= 0;
+  m_depths.shallow = depthAt(shallow);
+  m_depths.hasDeep = deep >= 0;
+  m_depths.deep = depthAt(deep);
 }
 
 bool TavFeature::hasHazardTavDepth() const { return firstOfFlags(TavAttributeFlag_HazardTavDepth) >= 0; }

@@ -78,7 +78,7 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   // without attributes. The definition's reading errors pass through.
   using ReadValues = bool (*)(const void* source, TavFeatureDefinition& definition, byte* values);
   // The values are read straight into the feature's own room.
-  TavFeature(Key, TavFeatureSourcesPtr sources, int definition, ReadValues read, const void* source);
+  TavFeature(Key, const TavFeatureSourcesPtr& sources, int definition, ReadValues read, const void* source);
   ~TavFeature();
   TavFeature(const TavFeature&) = delete;
   TavFeature& operator=(const TavFeature&) = delete;
@@ -235,13 +235,7 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   static ReadValues Reader();
   // The indexes and values the feature answers without decoding, taken from its values.
   void takeAttributes();
-  // Inline: every feature's making and drawing asks it.
-  bool isEncType() const
-  {
-    const TavFeatureTypes type = featureType();
-    return (type >= TavFeatureTypes_ENC_Point && type <= TavFeatureTypes_ENC) ||
-           (type >= TavFeatureTypes_ENC_DEPARE && type <= TavFeatureTypes_ENC_SOUNDG);
-  }
+  bool isEncType() const { return m_definition->isEncType(); }
   bool visitEnc(TavEncAttributeAcronym acronym, void (*use)(void*, TavAttributeBase&), void* kept) const;
   TavAttributeValue storedValue(int index) const;
   // A stored integer, as an attribute of the integer value type decodes it.
@@ -260,27 +254,20 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   TavDepth toTavDepth(int index) const;
   // The first attribute of the flag word, or of the S-57 code; -1 without one.
   int firstOfFlags(TavAttributeFlag flag) const;
-  // Most questions are of an acronym the class has no attribute of: answered inline from the
-  // class's acronyms, without a call or a look at its records.
+  // Most questions are of an acronym the class has no attribute of, or the attribute where its
+  // class says the acronym's first may be: answered inline, the records after it looked at only
+  // when that one has another acronym (of the same low six bits).
   int firstEnc(TavEncAttributeAcronym acronym) const
   {
-    return m_definition->mayHaveEnc(acronym) ? findEnc(acronym) : -1;
+    const int from = m_definition->encFrom(acronym);
+    if (from < 0 || from >= attributeCount()) return -1;
+    if (TavEncAttributeAcronym(m_definition->attributes()[size_t(from)].NameIndex & 0xFFFF) == acronym) return from;
+    return findEnc(acronym, from + 1);
   }
-  int findEnc(TavEncAttributeAcronym acronym) const;
+  // The first ENC attribute of the acronym from `from` on; -1 without one.
+  int findEnc(TavEncAttributeAcronym acronym, int from) const;
   // The engine depths are taken once the attributes are read: every visibility check asks them.
-  // The first VALDCO, DRVAL1 and DRVAL2 attributes; -1 without one.
-  struct EncDepths {
-    int valdco = -1, drval1 = -1, drval2 = -1;
-    void take(TavEncAttributeAcronym acronym, int index)
-    {
-      int* first = acronym == TavEncAttributeAcronym_VALDCO   ? &valdco
-                   : acronym == TavEncAttributeAcronym_DRVAL1 ? &drval1
-                   : acronym == TavEncAttributeAcronym_DRVAL2 ? &drval2
-                                                              : nullptr;
-      if (first != nullptr && *first < 0) *first = index;
-    }
-  };
-  void takeDepths(const EncDepths& enc);
+  void takeDepths(const TavFeatureDefinition::FeatureAttributes& at);
   TavDepth depthAt(int index) const { return index < 0 ? TavDepth() : toTavDepth(index); }
   bool typeRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry, bool& decided) const;
   bool generalRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry) const;
@@ -326,13 +313,9 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
   Int32 m_pointDefinitionIndex;
   Int32 m_lineDefinitionIndex;
   Int32 m_areaDefinitionIndex;
-  Int32 m_textLabelAttributeIndex = -1;
   Int32 m_colorDefinitionIndex = -1;
   Int32 m_textDefinitionIndex = -1;
   Int32 m_compilationScale = -1;
-  Int32 m_tavDepthAttribute = -1;
-  Int32 m_tavShallowDepthAttribute = -1;
-  Int32 m_tavDeepDepthAttribute = -1;
   TavS52Symbology* m_s52Symbology = nullptr;
   TavDepthSource m_DepthSource = TavDepthSource_None;
   const TavEncObjl m_encObjl;  // asked many times a frame: taken once from the definition

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "TavAttributeFactory.h"
+#include "TavEncAttributeAcronym.h"
 #include "TavException.h"
 #include "TavLittleEndian.h"
 #include "TavLogging.h"
@@ -17,6 +18,8 @@
 namespace TavLib {
 
 namespace {
+
+constexpr UInt32 EncDepthSourcesNameIndex = 65006;  // ENC data's depth-sources attribute
 
 void ReportUnreadable(qint64 start, const TavException& e)
 {
@@ -137,6 +140,7 @@ void TavFeatureDefinition::allocateRecords(size_t attributes, size_t instruction
 
 void TavFeatureDefinition::takeLayout()
 {
+  static_assert(65535 / TavAttributeStruct::StoredSize <= 32767);  // the most attribute records
   for (size_t i = 0; i < m_attributes.size(); ++i) {
     const UInt16 flags = m_attributes[i].Flags;
     m_valueOffsets[i] = m_valueBytes;
@@ -144,7 +148,48 @@ void TavFeatureDefinition::takeLayout()
     if (size == 0 && m_unrecognizedAttribute < 0) m_unrecognizedAttribute = int(i);
     if (m_unrecognizedAttribute < 0) m_valueBytes += UInt32(size);
     if (flags == TavAttributeFlag_Depth) m_layoutDepthAttribute = Int32(i);
-    if ((flags & TavAttributeFlag_EncAttribute) != 0) m_encAcronyms |= UInt64(1) << (m_attributes[i].NameIndex & 63u);
+    if ((flags & TavAttributeFlag_EncAttribute) != 0 && m_encFrom[m_attributes[i].NameIndex & 63u] < 0)
+      m_encFrom[m_attributes[i].NameIndex & 63u] = Int16(i);
+  }
+  takeFeatureAttributes();
+}
+
+void TavFeatureDefinition::takeFeatureAttributes()
+{
+  FeatureAttributes& f = m_featureAttributes;
+  const bool encDepthArea = encObjl() == TavEncObjl_DEPARE;
+  const auto first = [](Int32& at, Int32 i) {
+    if (at < 0) at = i;
+  };
+  for (Int32 i = 0; i < Int32(m_attributes.size()); ++i) {
+    const TavAttributeStruct& record = m_attributes[size_t(i)];
+    switch (record.Flags) {
+      case TavAttributeFlag_TextLabel: f.textLabel = i; break;
+      case TavAttributeFlag_TavDepth: f.tavDepth = i; break;
+      case TavAttributeFlag_TavShallowDepth: f.tavShallowDepth = i; break;
+      case TavAttributeFlag_TavDeepDepth: f.tavDeepDepth = i; break;
+      case TavAttributeFlag_CompilationScale: f.compilationScale = i; break;
+      case TavAttributeFlag_DepthSources: f.depthSources = i; break;
+      case TavAttributeFlag_Point:
+      case TavAttributeFlag_Line:
+      case TavAttributeFlag_Area: m_definitionAttributes.push_back({i, record.Flags, false}); break;
+      default:
+        if ((record.Flags & TavAttributeFlag_EncAttribute) == 0) break;
+        // An ENC depth area carries its area definition as its (last) ENC attribute's value.
+        if (encDepthArea) {
+          std::erase_if(m_definitionAttributes,
+                        [](const DefinitionAttribute& a) { return a.flags == TavAttributeFlag_Area; });
+          m_definitionAttributes.push_back({i, TavAttributeFlag_Area, true});
+        }
+        if (record.NameIndex == EncDepthSourcesNameIndex) f.depthSources = i;
+        switch (TavEncAttributeAcronym(record.NameIndex & 0xFFFF)) {
+          case TavEncAttributeAcronym_VALDCO: first(f.valdco, i); break;
+          case TavEncAttributeAcronym_DRVAL1: first(f.drval1, i); break;
+          case TavEncAttributeAcronym_DRVAL2: first(f.drval2, i); break;
+          default: break;
+        }
+        break;
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -18,6 +19,7 @@
 
 #include "TavAttributeBase.h"
 #include "TavDictionaryInterface.h"
+#include "TavEncObjl.h"
 #include "TavFeatureDefinitionHeaderStruct.h"
 #include "TavFeatureDefinitionInterface.h"
 #include "TavPointers.h"
@@ -41,30 +43,32 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   TavFeatureDefinition(const TavFeatureDefinition&) = delete;
   TavFeatureDefinition& operator=(const TavFeatureDefinition&) = delete;
 
+  // The interface's answers are final here (all but the depth attribute's position): every
+  // feature's making and drawing asks them through the class, a load each then, not a call.
   // The size of one feature's attribute values: the value sizes summed modulo 65536.
-  UInt16 attributesSize() const override { return m_attributesSize; }
-  bool hasAttributes() const override { return !m_attributes.empty(); }
-  UInt32 nameIndex() const override { return m_definition.NameIndex; }
-  UInt32 attributionIndex() const override { return m_definition.AttributionIndex; }
-  float priority() const override { return m_definition.Priority; }
-  TavFeatureTypes featureType() const override { return TavFeatureTypes(m_definition.FeatureType); }
-  Int32 pointDefinitionIndex() const override { return m_definition.PointDefinitionIndex; }
-  Int32 lineDefinitionIndex() const override { return m_definition.LineDefinitionIndex; }
-  Int32 areaDefinitionIndex() const override { return m_definition.AreaDefinitionIndex; }
+  UInt16 attributesSize() const final { return m_attributesSize; }
+  bool hasAttributes() const final { return !m_attributes.empty(); }
+  UInt32 nameIndex() const final { return m_definition.NameIndex; }
+  UInt32 attributionIndex() const final { return m_definition.AttributionIndex; }
+  float priority() const final { return m_definition.Priority; }
+  TavFeatureTypes featureType() const final { return TavFeatureTypes(m_definition.FeatureType); }
+  Int32 pointDefinitionIndex() const final { return m_definition.PointDefinitionIndex; }
+  Int32 lineDefinitionIndex() const final { return m_definition.LineDefinitionIndex; }
+  Int32 areaDefinitionIndex() const final { return m_definition.AreaDefinitionIndex; }
   // The position of the last attribute flagged TavAttributeFlag_Depth, found by the first
   // decode; -1 before it and when there is none.
   Int32 depthAttributeIndex() const override { return m_depthAttributeIndex.load(std::memory_order_acquire); }
-  sbyte minLevel() const override { return m_definition.MinLevel; }
-  sbyte maxLevel() const override { return m_definition.MaxLevel; }
-  UInt32 categories() const override { return m_definition.Categories; }
-  UInt32 findNearestCategories() const override { return m_definition.FindNearestCategories; }
-  Int32 featureNameIndex() const override { return m_definition.FeatureNameIndex; }
-  float zorder() const override { return m_definition.ZOrder; }
+  sbyte minLevel() const final { return m_definition.MinLevel; }
+  sbyte maxLevel() const final { return m_definition.MaxLevel; }
+  UInt32 categories() const final { return m_definition.Categories; }
+  UInt32 findNearestCategories() const final { return m_definition.FindNearestCategories; }
+  Int32 featureNameIndex() const final { return m_definition.FeatureNameIndex; }
+  float zorder() const final { return m_definition.ZOrder; }
   // Looked up on first use; the dictionary is let go once both names are known. An empty
   // look-up is tried again on the next call while the dictionary is held. Safe from any thread.
-  QString name() override;
-  QString featureName() override;
-  TavFeatureDefinitionHeaderStruct definition() const override { return m_definition; }
+  QString name() final;
+  QString featureName() final;
+  TavFeatureDefinitionHeaderStruct definition() const final { return m_definition; }
 
   Int32 hazardPointDefinitionIndex() const { return m_definition.HazardPointDefinitionIndex; }
   Int32 hazardLineDefinitionIndex() const { return m_definition.HazardLineDefinitionIndex; }
@@ -77,12 +81,40 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   byte queryFlags() const { return m_definition.QueryFlags; }
   UInt16 sourceId() const { return m_definition.SourceId; }
   UInt32 dataCreditIndex() const { return m_definition.DataCreditIndex; }
+  // Whether the class is of the ENC feature types, and then its S-57 object class (its SourceId).
+  bool isEncType() const
+  {
+    const TavFeatureTypes type = featureType();
+    return (type >= TavFeatureTypes_ENC_Point && type <= TavFeatureTypes_ENC) ||
+           (type >= TavFeatureTypes_ENC_DEPARE && type <= TavFeatureTypes_ENC_SOUNDG);
+  }
+  TavEncObjl encObjl() const { return isEncType() ? TavEncObjl(sourceId()) : TavEncObjl_UNKNOWN; }
   int attributesCount() const { return int(m_attributes.size()); }
+  // The attributes every feature of the class answers from, found once for the class (each
+  // feature's making asked its records for them): the last of each engine usage, the last
+  // depth-sources attribute (the engine's or the ENC data's), the first S-57 VALDCO, DRVAL1 and
+  // DRVAL2; -1 without one.
+  struct FeatureAttributes {
+    Int32 textLabel = -1, tavDepth = -1, tavShallowDepth = -1, tavDeepDepth = -1;
+    Int32 compilationScale = -1, depthSources = -1;
+    Int32 valdco = -1, drval1 = -1, drval2 = -1;
+  };
+  const FeatureAttributes& featureAttributes() const { return m_featureAttributes; }
+  // The attributes that may give a feature its point, line or area definition, in record order:
+  // a point, line or area attribute by its stored integer unless that is -1, an ENC depth
+  // area's ENC attribute always (the feature takes the last that gives one). An area attribute
+  // that a later one always overrides is left out.
+  struct DefinitionAttribute {
+    Int32 index;
+    UInt16 flags;  // TavAttributeFlag_Point, _Line or _Area
+    bool always;
+  };
+  std::span<const DefinitionAttribute> definitionAttributes() const { return m_definitionAttributes; }
   int s52SymbologyCount() const { return int(m_s52Instructions.size()); }
   std::span<const TavAttributeStruct> attributes() const { return m_attributes; }
-  // False when no ENC attribute of the class has the acronym; true when one may (the acronyms
-  // are kept by their low six bits).
-  bool mayHaveEnc(UInt16 acronym) const { return ((m_encAcronyms >> (acronym & 63u)) & 1u) != 0; }
+  // Where the first ENC attribute of the acronym may be: the first ENC attribute whose acronym
+  // has the acronym's low six bits (none before it has the acronym); -1 when none has them.
+  int encFrom(UInt16 acronym) const { return m_encFrom[acronym & 63u]; }
   // The S-52 records as every feature of the class hands them out.
   std::span<const TavS52SymbologyStruct> s52Instructions() const { return m_s52Instructions; }
   // The i-th S-52 record; TavException "Index is out of bounds." past the last.
@@ -117,6 +149,7 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   void readRecords(const byte* bytes, qint64 size, qint64& at);
   void allocateRecords(size_t attributes, size_t instructions);
   void takeLayout();
+  void takeFeatureAttributes();
   // The errors of values that hold `available` bytes of the layout; records the depth attribute.
   void checkValues(qint64 available);
   QString lookUp(QString& cached, Int32 index);
@@ -139,7 +172,14 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   UInt32 m_valueBytes = 0;             // up to the first unrecognised value type, or all
   int m_unrecognizedAttribute = -1;    // the first of value type 0 or 6-15
   Int32 m_layoutDepthAttribute = -1;   // the last flagged TavAttributeFlag_Depth
-  UInt64 m_encAcronyms = 0;            // bit (acronym & 63) of each ENC attribute's acronym
+  // by the acronym's low six bits (the records' count fits in 16 bits)
+  std::array<Int16, 64> m_encFrom = [] {
+    std::array<Int16, 64> none;
+    none.fill(-1);
+    return none;
+  }();
+  FeatureAttributes m_featureAttributes;
+  std::vector<DefinitionAttribute> m_definitionAttributes;
   UInt16 m_attributesSize = 0;
   QMutex m_nameMutex;
 };

@@ -29,54 +29,91 @@ namespace {
 // shares that one's definition instead of being decoded into a new one. Records mostly repeat
 // what came before them in order (a class's features one after another, or a run of classes
 // over and over): the record after the one the last record matched is tried first, then the
-// one just before, and only then the record's hash. A damaged record's exception passes on.
+// one just before, and only then the record's hash. The first two are tried on the bytes alone,
+// before the record's end is read from its header: bytes equal to a whole earlier record end
+// where it ended, its header's fields being theirs. The first is tried for a whole run first:
+// the records after the one the last record matched, up to the last record, compared with what
+// follows at once (a block of thousands of records repeats a few dozen over and over); each of
+// the run's records then matches the one it would have matched alone. A run that differs
+// somewhere is not tried again until the records it spanned are read one at a time, so that a
+// record is compared about twice at most. A damaged record's exception passes on.
 template <typename Definition>
 void DecodeDefinitions(const QByteArray& data, const TavDictionaryPtr& dictionary, TavFeatureDefinitionList& into)
 {
   constexpr size_t None = size_t(-1);
   const byte* bytes = reinterpret_cast<const byte*>(data.constData());
+  const qint64 size = data.size();
   const size_t base = into.records.size();
   std::vector<QByteArrayView> seen;    // the block's records so far (empty: unreadable)
   QHash<QByteArrayView, int> decoded;  // a record's bytes: the first of the block's records with them
-  const size_t estimate = size_t(data.size()) / 64;  // a record is about a hundred bytes
+  const size_t estimate = size_t(size) / 64;  // a record is about a hundred bytes
   seen.reserve(estimate);
   into.records.reserve(base + estimate);
   const auto made = [&](qint64& at) {
-    into.distinct.append(QSharedPointer<Definition>::create(bytes, data.size(), at, dictionary));
+    into.distinct.append(QSharedPointer<Definition>::create(bytes, size, at, dictionary));
     into.records.push_back(int(into.distinct.size()) - 1);
   };
-  const auto equal = [&](size_t earlier, QByteArrayView record) {
+  // Whether the bytes at `at` begin with the whole of an earlier readable record.
+  const auto repeats = [&](size_t earlier, qint64 at) {
     const QByteArrayView e = seen[earlier];
-    return e.size() == record.size() && std::memcmp(e.data(), record.data(), size_t(record.size())) == 0;
+    return !e.isEmpty() && e.size() <= size - at && std::memcmp(e.data(), bytes + at, size_t(e.size())) == 0;
   };
-  size_t follow = None;  // the earlier record the last one matched
-  for (qint64 at = 0; at < data.size();) {
-    const qint64 end = TavFeatureDefinition::RecordEnd(bytes, data.size(), at);
-    if (end <= at) {  // unreadable: the decode says why
-      seen.emplace_back();
-      made(at);
-      follow = None;
-      continue;
-    }
-    const QByteArrayView record(data.constData() + at, end - at);
+  size_t follow = None;    // the earlier record the last one matched
+  size_t contiguous = 0;   // the first record after the last unreadable one
+  qint64 singlyUntil = 0;  // no run is tried before this
+  for (qint64 at = 0; at < size;) {
     const size_t here = seen.size();
-    seen.push_back(record);
-    size_t match = None;
-    if (follow != None && equal(follow + 1, record))
-      match = follow + 1;
-    else if (here > 0 && equal(here - 1, record))
-      match = here - 1;
-    else if (const auto found = decoded.constFind(record); found != decoded.constEnd())
-      match = size_t(*found);
-    if (match != None) {
-      into.records.push_back(into.records[base + match]);
-      follow = match;
-      at = end;
-      continue;
+    if (follow != None && follow + 1 >= contiguous && follow + 2 < here && at >= singlyUntil) {
+      const char* first = seen[follow + 1].data();
+      const qint64 run = seen[here - 1].data() + seen[here - 1].size() - first;
+      if (run <= size - at && std::memcmp(first, bytes + at, size_t(run)) == 0) {
+        // the run's records again, as many bytes on, and the definitions they share
+        const size_t count = here - follow - 1;
+        const qint64 shift = data.constData() + at - first;
+        seen.resize(here + count);
+        for (size_t i = 0; i < count; ++i) {
+          const QByteArrayView earlier = seen[follow + 1 + i];
+          seen[here + i] = QByteArrayView(earlier.data() + shift, earlier.size());
+        }
+        const size_t records = into.records.size();
+        into.records.resize(records + count);
+        std::copy_n(into.records.begin() + qsizetype(base + follow + 1), count, into.records.begin() + qsizetype(records));
+        at += run;
+        follow = here - 1;
+        continue;
+      }
+      singlyUntil = at + run;
     }
-    made(at);
-    decoded.insert(record, int(here));
-    follow = None;
+    size_t match = None;
+    if (follow != None && repeats(follow + 1, at))
+      match = follow + 1;
+    else if (here > 0 && repeats(here - 1, at))
+      match = here - 1;
+    if (match == None) {
+      const qint64 end = TavFeatureDefinition::RecordEnd(bytes, size, at);
+      if (end <= at) {  // unreadable: the decode says why
+        seen.emplace_back();
+        made(at);
+        follow = None;
+        contiguous = here + 1;
+        continue;
+      }
+      const QByteArrayView record(data.constData() + at, end - at);
+      if (const auto found = decoded.constFind(record); found != decoded.constEnd()) {
+        match = size_t(*found);
+      } else {
+        seen.push_back(record);
+        made(at);
+        decoded.insert(record, int(here));
+        follow = None;
+        continue;
+      }
+    }
+    const QByteArrayView record(data.constData() + at, seen[match].size());
+    seen.push_back(record);
+    into.records.push_back(into.records[base + match]);
+    follow = match;
+    at += record.size();
   }
 }
 
@@ -93,7 +130,7 @@ void DecodeDefinitions(const QByteArray& data, const TavDictionaryPtr& dictionar
 
 }  // namespace
 
-void TavFeatureCache::insert(int index, TavFeaturePtr feature)
+void TavFeatureCache::insert(int index, const TavFeaturePtr& feature)
 {
   if (m_capacity <= 0) return;
   if (m_places.empty()) {
@@ -113,7 +150,7 @@ void TavFeatureCache::insert(int index, TavFeaturePtr feature)
   }
   Slot& s = m_slots[size_t(slot)];
   s.index = index;
-  s.feature = std::move(feature);
+  s.feature = feature;
   place(index, slot);
   linkNewest(slot);
   // The next insert of a full cache lets go of the oldest feature, made thousands of features
@@ -408,24 +445,12 @@ bool TavFeatureDefinitionTable::fillValuesWindow(Int64 offset, qint64 size)
   return true;
 }
 
-void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects, int objectCount,
-                                              std::vector<VectorObjectStruct>& filteredObjects,
-                                              const TavViewOptions* viewOptions)
-{
-  QMutexLocker lock(&m_mutex);
-  TavFeatureStruct record;
-  for (int i = 0; i < objectCount; ++i) {
-    const int index = objects[i].FeatureId;
-    if (m_featureCache.find(index) || readableDefinition(index, viewOptions, record) >= 0)
-      filteredObjects.push_back(objects[i]);
-  }
-}
-
 // The definition of the feature at index and its record, when the feature is read: null for a
 // feature the view options leave out and (with a log line) for an index outside the table or a
-// record whose values reach past the values block. A reference into the definitions.
-int TavFeatureDefinitionTable::readableDefinition(int index, const TavViewOptions* viewOptions,
-                                                  TavFeatureStruct& record)
+// record whose values reach past the values block. Inline in its two callers (a selection's
+// and a load's every feature): its call cost a third of its work.
+inline int TavFeatureDefinitionTable::readableDefinition(int index, const TavViewOptions* viewOptions,
+                                                         TavFeatureStruct& record)
 {
   if (index < 0 || index >= m_count) [[unlikely]] {
     WarnOutside(index, m_count);
@@ -442,6 +467,19 @@ int TavFeatureDefinitionTable::readableDefinition(int index, const TavViewOption
     return -1;
   }
   return distinct;
+}
+
+void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects, int objectCount,
+                                              std::vector<VectorObjectStruct>& filteredObjects,
+                                              const TavViewOptions* viewOptions)
+{
+  QMutexLocker lock(&m_mutex);
+  TavFeatureStruct record;
+  for (int i = 0; i < objectCount; ++i) {
+    const int index = objects[i].FeatureId;
+    if (m_featureCache.find(index) || readableDefinition(index, viewOptions, record) >= 0)
+      filteredObjects.push_back(objects[i]);
+  }
 }
 
 TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOptions* viewOptions)
@@ -478,10 +516,5 @@ void TavFeatureDefinitionTable::makeSources()
       TavFeatureSources{m_dictionary, m_encDictionary, m_featureDefinitions.distinct, {}});
 }
 
-TavFeaturePtr TavFeatureDefinitionTable::cache(int index, TavFeaturePtr feature)
-{
-  m_featureCache.insert(index, feature);
-  return feature;
-}
 
 }  // namespace TavLib

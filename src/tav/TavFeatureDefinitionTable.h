@@ -45,7 +45,7 @@ class TavFeatureCache {
   }
   bool contains(int index) const { return placeOf(index) >= 0; }
   // Keeps a feature not kept yet as the newest, letting go of the oldest when full.
-  void insert(int index, TavFeaturePtr feature);
+  void insert(int index, const TavFeaturePtr& feature);
   void clear();
 
  private:
@@ -193,7 +193,12 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   int recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const;
   // Logs a record naming no definition (read at indexOffset, -1: a tile's own) and throws.
   [[noreturn, gnu::cold]] void unknownDefinition(int index, UInt32 position, Int64 indexOffset) const;
-  TavFeaturePtr cache(int index, TavFeaturePtr feature);
+  // The feature, kept in the cache too.
+  TavFeaturePtr cache(int index, TavFeaturePtr feature)
+  {
+    m_featureCache.insert(index, feature);
+    return feature;
+  }
   // What the features made now share; made anew after the definitions change.
   const TavFeatureSourcesPtr& sources()
   {

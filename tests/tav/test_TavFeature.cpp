@@ -117,6 +117,49 @@ TEST(TavFeature, EncDepthAreaTakesItsLastEncValueAsAreaDefinition)
   EXPECT_EQ(Feature(Of(TavFeatureTypes_ENC_AREA, d.attributes, TavEncObjl_DRGARE))->areaDefinitionIndex(), 6);
 }
 
+// The class finds the attributes that may give a definition index; each feature takes the last
+// whose own value gives one: features of one definition with other values take their own.
+TEST(TavFeature, TheLastAttributeGivingADefinitionIndexWinsForEachFeature)
+{
+  constexpr uint16_t Point = TavAttributeFlag_Point, Area = TavAttributeFlag_Area;
+  const Attribute drval1 = Int(Enc | TavAttributeFlag_Integer, 31, TavEncAttributeAcronym_DRVAL1);
+  struct Case {
+    int32_t type;
+    uint16_t sourceId;
+    std::vector<Attribute> attributes;
+    int32_t point, area;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, {Int(Point, 11), Int(Point, -1)}, 11, 6},
+      {0, 0, {Int(Point, 11), Int(Point, 12), Int(Area, -1), Int(Area, 21)}, 12, 21},
+      {0, 0, {Int(Area, 21), Int(Area, -1), drval1}, 4, 21},
+      {TavFeatureTypes_ENC_DEPARE, TavEncObjl_DEPARE, {Int(Area, 21), drval1}, 4, 31},
+      {TavFeatureTypes_ENC_DEPARE, TavEncObjl_DEPARE, {drval1, Int(Area, -1)}, 4, 31},
+      {TavFeatureTypes_ENC_DEPARE, TavEncObjl_DEPARE, {drval1, Int(Area, 21), Int(Area, -1)}, 4, 21},
+      {TavFeatureTypes_General, TavEncObjl_DEPARE, {Int(Area, 21), drval1}, 4, 21},  // not an ENC type
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const FeatureDefinition d = Of(c.type, c.attributes, c.sourceId);
+    const TavFeaturePtr f = Feature(d);
+    EXPECT_EQ(f->pointDefinitionIndex(), c.point) << i;
+    EXPECT_EQ(f->areaDefinitionIndex(), c.area) << i;
+  }
+  // One definition, two features: all -1 keeps the definition's indexes.
+  const FeatureDefinition d = Of(0, {Int(Point, 11), Int(Area, 21), Int(TavAttributeFlag_CompilationScale, 9000)});
+  const TavDictionaryPtr texts = TavTest::SourceTexts();
+  const TavFeatureDefinitionPtr shared = TavTest::Definition(d, texts);
+  const TavFeaturePtr given = TavFeature::Create(shared, TavTest::Q(GenTavChart::FeatureValues(d.attributes)), texts, texts);
+  const TavFeaturePtr kept =
+      TavFeature::Create(shared, TavTest::Q(LE(uint32_t(-1), 4) + LE(uint32_t(-1), 4) + LE(700u, 4)), texts, texts);
+  EXPECT_EQ(given->pointDefinitionIndex(), 11);
+  EXPECT_EQ(given->areaDefinitionIndex(), 21);
+  EXPECT_EQ(given->compilationScale(), 9000);
+  EXPECT_EQ(kept->pointDefinitionIndex(), 4);
+  EXPECT_EQ(kept->areaDefinitionIndex(), 6);
+  EXPECT_EQ(kept->compilationScale(), 700);
+}
+
 // The answers decoded on the stack are the attribute object's, from the first attribute of the
 // code, and empty without one: for every value type, and for a list whose word has the integer's
 // value type and size.
@@ -158,6 +201,17 @@ TEST(TavFeature, EncAnswersWithoutAnAttributeObjectMatchTheDecodedAttribute)
   EXPECT_EQ(f->encInt(TavEncAttributeAcronym_COLOUR), 0) << "a list is no number";
   EXPECT_FALSE(f->encString(TavEncAttributeAcronym_SIGGRP)->isEmpty()) << "the dictionary's entry 1";
   EXPECT_TRUE(f->encString(TavEncAttributeAcronym_OBJNAM)->isEmpty()) << "no entry for a negative index";
+  // The first of the code counts, past an engine attribute of its name and an ENC attribute of
+  // its low six bits before it (ICEFAC: CATLIT's 37 + 64).
+  const TavFeaturePtr shared = Feature(Of(TavFeatureTypes_ENC_Point,
+                                          {Int(TavAttributeFlag_Integer, 1, TavEncAttributeAcronym_CATLIT),
+                                           Int(Enc | TavAttributeFlag_Integer, 2, TavEncAttributeAcronym_ICEFAC),
+                                           Int(Enc | TavAttributeFlag_Integer, 3, TavEncAttributeAcronym_CATLIT),
+                                           Int(Enc | TavAttributeFlag_Integer, 4, TavEncAttributeAcronym_CATLIT)},
+                                          TavEncObjl_LIGHTS));
+  EXPECT_EQ(shared->encInt(TavEncAttributeAcronym_CATLIT), 3);
+  EXPECT_EQ(shared->encInt(TavEncAttributeAcronym_ICEFAC), 2);
+  EXPECT_FALSE(shared->hasEncAttribute(TavEncAttributeAcronym_ORIENT));
   // absent: one of no other's low six bits, and one of CATLIT's (37 + 64)
   for (const TavEncAttributeAcronym code : {TavEncAttributeAcronym_ORIENT, TavEncAttributeAcronym_ICEFAC}) {
     EXPECT_FALSE(f->hasEncAttribute(code)) << int(code);

@@ -1,5 +1,6 @@
 // Feature tables over generated feature blocks: counts, damaged blocks and records, reads
 // through plain files and decrypting streams, the cache and the tile's view-option filter.
+#include <algorithm>
 #include <QFile>
 #include <thread>
 #include <QtGlobal>
@@ -149,6 +150,65 @@ TEST_F(FeatureTableTest, RepeatedRunsAndSequencesShareTheFirstRecordsDefinition)
   EXPECT_NE(table->definitionAt(9), table->definitionAt(2));
   EXPECT_NE(table->definitionAt(1), table->definitionAt(0));
   EXPECT_EQ(table->definitionAt(9)->S52InstructionIndex(1), 5u);
+}
+
+// A long block repeating a sequence, once with a record changed near its end, then runs of
+// shifting lengths and a tail of its own: every record shares the definition of the first
+// record of its bytes however the repeats fall.
+TEST_F(FeatureTableTest, RepeatedSequencesOfEveryShapeShareTheFirstRecordsDefinition)
+{
+  const std::vector<GenTavChart::FeatureDefinition> d = GenTavChart::SampleFeatureDefinitions(false);
+  std::vector<GenTavChart::FeatureDefinition> kinds(d.begin(), d.end());
+  kinds.push_back(d[2]);
+  kinds.back().s52 = {{8, 3}, {1, 4}};
+  kinds.push_back(kinds.back());
+  kinds.back().s52.back().instructionIndex = 5;  // differs from the one before in its last bytes
+  const std::vector<int> sequence = {0, 1, 4, 2, 3, 4, 1, 5};
+  std::vector<int> kind;
+  for (int copy = 0; copy < 4; ++copy)
+    for (size_t i = 0; i < sequence.size(); ++i) kind.push_back(copy == 2 && i == 6 ? 5 : sequence[i]);
+  for (int length = 1; length <= 5; ++length)
+    for (int copy = 0; copy < 3; ++copy)
+      for (int i = 0; i < length; ++i) kind.push_back((i * 3 + length) % 6);
+  for (unsigned x = 7; kind.size() < 120; x = x * 1103515245u + 12345u) kind.push_back(int((x >> 16) % 6));
+  std::vector<GenTavChart::FeatureDefinition> records;
+  for (const int k : kind) records.push_back(kinds[size_t(k)]);
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
+  SetPayload(chart, 515, GenTavChart::FeatureDefinitionsPayload(records));
+  const auto table = Over(chart);
+  ASSERT_EQ(table->definitionCount(), int(records.size()));
+  for (size_t i = 0; i < kind.size(); ++i) {
+    const size_t first = size_t(std::find(kind.begin(), kind.end(), kind[i]) - kind.begin());
+    EXPECT_EQ(table->definitionAt(int(i)), table->definitionAt(int(first))) << i;
+  }
+  for (size_t k = 0; k < kinds.size(); ++k)
+    for (size_t j = k + 1; j < kinds.size(); ++j) {
+      const auto a = std::find(kind.begin(), kind.end(), int(k)), b = std::find(kind.begin(), kind.end(), int(j));
+      EXPECT_NE(table->definitionAt(int(a - kind.begin())), table->definitionAt(int(b - kind.begin()))) << k << j;
+    }
+}
+
+// A repeat of an earlier record is known by its bytes: one the block's end cuts short is
+// damaged (in its header or its attribute records), not the earlier record again.
+TEST_F(FeatureTableTest, ARepeatCutShortByTheBlocksEndIsDamaged)
+{
+  const std::vector<GenTavChart::FeatureDefinition> d = GenTavChart::SampleFeatureDefinitions(false);
+  const GenTavChart::Bytes repeated = GenTavChart::FeatureDefinitionRecord(d[1]);
+  const struct {
+    size_t kept;
+    const char* error;
+  } cuts[] = {{repeated.size() - 3, "Error reading Attribute."}, {20, "Error reading Feature Definition Header."}};
+  for (const auto& cut : cuts) {
+    GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
+    SetPayload(chart, 515,
+               GenTavChart::FeatureDefinitionsPayload({d[0], d[1], d[0]}) + repeated.substr(0, cut.kept));
+    Write(chart);
+    const QSharedPointer<TavFeatureDefinitionTable> table(
+        new TavFeatureDefinitionTable(m_texts, BlockFile(chart, 513), BlockFile(chart, 514), 32, m_texts));
+    ExpectThrow<TavException>([&] { TavFileSourceFile::Create(Path())->GetBlocks(Head(chart, FEATURES), table); },
+                              cut.error);
+    EXPECT_EQ(table->definitionCount(), 3) << cut.kept;
+  }
 }
 
 TEST_F(FeatureTableTest, RecordNamesItsDefinitionByTheLow24Bits)
