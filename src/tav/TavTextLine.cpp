@@ -473,6 +473,13 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
   // there), the least cost from there to the row's end, and the group from there of that cost
   std::vector<int> counts, best;
   std::vector<Group> choice;
+  // each sized once: a row spans the rect's width at most, and a group takes a covered pixel at least
+  counts.reserve(size_t(cover->rect.width()) + Lanes);
+  best.reserve(size_t(cover->rect.width()) + Lanes);
+  choice.reserve(size_t(cover->rect.width()));
+  size_t coveredPixels = 0;
+  for (const auto& [from, to] : runs) coveredPixels += size_t(to - from);
+  groups.reserve(coveredPixels);
   cover->rowGroups.reserve(size_t(cover->rect.height()) + 1);
   const quint32* step = steps.data();
   for (size_t j = 0; j + 1 < rowRuns.size(); ++j) {
