@@ -84,8 +84,10 @@ TavFeature::ReadValues TavFeature::Reader()
   };
 }
 
+// The sources handed on as they are: the feature's copy is their one count.
 template <typename Read>
-TavFeaturePtr TavFeature::Make(TavFeatureSourcesPtr sources, int definition, const TavArenaPtr& pool, Read read)
+TavFeaturePtr TavFeature::Make(const TavFeatureSourcesPtr& sources, int definition, const TavArenaPtr& pool,
+                               const Read& read)
 {
   return TavMakeShared<TavFeature>(pool, Key(), sources, definition, Reader<Read>(),
                                    static_cast<const void*>(&read));
@@ -112,21 +114,18 @@ TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const byte*
               [&](TavFeatureDefinition& d, byte* values) { return d.readValues(attributeData, size, values); });
 }
 
-// A table's forms hand the sources on as they are: the feature's copy is their one count.
 TavFeaturePtr TavFeature::Create(const TavFeatureSourcesPtr& sources, int definition, QDataStream& attributeStream,
                                  const TavArenaPtr& pool)
 {
-  const auto read = [&](TavFeatureDefinition& d, byte* values) { return d.readValues(attributeStream, values); };
-  return TavMakeShared<TavFeature>(pool, Key(), sources, definition, Reader<decltype(read)>(),
-                                   static_cast<const void*>(&read));
+  return Make(sources, definition, pool,
+              [&](TavFeatureDefinition& d, byte* values) { return d.readValues(attributeStream, values); });
 }
 
 TavFeaturePtr TavFeature::Create(const TavFeatureSourcesPtr& sources, int definition, const byte* attributeData,
                                  qint64 size, const TavArenaPtr& pool)
 {
-  const auto read = [&](TavFeatureDefinition& d, byte* values) { return d.readValues(attributeData, size, values); };
-  return TavMakeShared<TavFeature>(pool, Key(), sources, definition, Reader<decltype(read)>(),
-                                   static_cast<const void*>(&read));
+  return Make(sources, definition, pool,
+              [&](TavFeatureDefinition& d, byte* values) { return d.readValues(attributeData, size, values); });
 }
 
 // The class's records are asked once, by the definition: a feature reads only the values of

@@ -229,7 +229,8 @@ class TavFeature : public std::enable_shared_from_this<TavFeature> {
                                          TavDictionaryPtr encDictionary);
   // The feature of the sources' definition, its values read by `read` into the definition's layout.
   template <typename Read>
-  static TavFeaturePtr Make(TavFeatureSourcesPtr sources, int definition, const TavArenaPtr& pool, Read read);
+  static TavFeaturePtr Make(const TavFeatureSourcesPtr& sources, int definition, const TavArenaPtr& pool,
+                            const Read& read);
   // The ReadValues that calls a `Read` (a callable of the definition and the values' room).
   template <typename Read>
   static ReadValues Reader();

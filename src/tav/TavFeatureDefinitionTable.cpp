@@ -516,5 +516,4 @@ void TavFeatureDefinitionTable::makeSources()
       TavFeatureSources{m_dictionary, m_encDictionary, m_featureDefinitions.distinct, {}});
 }
 
-
 }  // namespace TavLib
