@@ -132,8 +132,7 @@ void appendEncItems(EncItemMerge& merge, const TavRenderTile& renderTile, size_t
   if (items.isNull()) return;
   bool appended = false;
   const QTransform* const mapping = merge.Tile(items, renderTile.transform());
-  // the tile's own level: Qt maps a place through the identity as it is, so that mapping it
-  // comes down to the single precision AdjustLocation keeps
+  // the tile's own level: its places mapped by the identity, told once for the tile
   const bool identity = mapping->type() == QTransform::TxNone;
   for (size_t i = 0; i < count && i < items->size(); ++i) {
     const TavRenderItem& item = (*items)[i];
@@ -146,7 +145,7 @@ void appendEncItems(EncItemMerge& merge, const TavRenderTile& renderTile, size_t
     for (qsizetype k = 0; k < places.size(); ++k) {
       TavRenderPosition p = places[k];
       const TavTilePointF before = p.location;
-      if (identity) p.location = {double(float(before.x)), double(float(before.y))};
+      if (identity) p.AdjustLocationByIdentity();
       else p.AdjustLocation(*mapping);
       if (k == 0) first = p.location;
       onTile = onTile || p.isOnTile();

@@ -25,6 +25,9 @@ struct TavRenderPosition {
     const QPointF mapped = transform.map(QPointF(float(location.x), float(location.y)));
     location = {double(float(mapped.x())), double(float(mapped.y()))};
   }
+  // AdjustLocation under the identity, which maps a point as it is: the location in single
+  // precision, without the transform's call.
+  void AdjustLocationByIdentity() { location = {double(float(location.x)), double(float(location.y))}; }
   // The location lies in the tile's unit square, its borders included.
   bool isOnTile() const { return 0 <= location.x && location.x <= 1 && 0 <= location.y && location.y <= 1; }
   QString ToString() const
