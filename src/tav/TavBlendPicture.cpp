@@ -316,13 +316,14 @@ void blendNarrowRuns(quintptr pageAt, quintptr pageLine, const uchar* own, quint
   for (; run != end; ++run) {
     const int from = std::max(run->from, lo), to = std::min(run->to, hi);
     const quintptr row = quint32(run->row);
+    const quint32* const s = reinterpret_cast<const quint32*>(own + row * ownLine);
     for (int i = from; i < to; ++i) {
       quint16* const d = reinterpret_cast<quint16*>(pageAt + row * pageLine + quintptr(i) * sizeof(quint16));
       quint32 pixel = *d;
       if (Widened)
-        overWidened(reinterpret_cast<const quint32*>(own + row * ownLine)[i], pixel);
+        overWidened(s[i], pixel);
       else
-        over(reinterpret_cast<const quint32*>(own + row * ownLine)[i], pixel);
+        over(s[i], pixel);
       *d = quint16(pixel);
     }
   }

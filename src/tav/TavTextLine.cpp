@@ -394,6 +394,8 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
   };
   // the passes as many as they are for the line, known to the loop (nine, or the text's alone)
   const auto scan = [&]<size_t PassCount>() {
+    // the last pass draws the text, the others its outline
+    const auto colourOf = [&](size_t k) { return k + 1 == PassCount ? text : outline; };
     for (int y = y0 - reach; y <= y1 + reach; ++y) {
       rowRuns.push_back(int(runs.size()));
       bool inRun = false;
@@ -433,9 +435,9 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
         for (size_t k = 0; k < PassCount; ++k)
           if (c[k] == 255) last = k;
         if (last < PassCount) {
-          quint16 value = (last + 1 == PassCount ? text : outline);
+          quint16 value = colourOf(last);
           for (size_t k = last + 1; k < PassCount; ++k)
-            if (c[k] != 0) value = covered(c[k], value, (k + 1 == PassCount ? text : outline));
+            if (c[k] != 0) value = covered(c[k], value, colourOf(k));
           steps.push_back(Fixed | value);
           continue;
         }
@@ -444,7 +446,7 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(const Bands& 
         quint32 blended = 0;
         for (size_t k = 0; k < PassCount; ++k) {
           if (c[k] == 0) continue;
-          steps.push_back(quint32(scaled((k + 1 == PassCount ? text : outline), c[k])) | quint32(255 - c[k]) << 16);
+          steps.push_back(quint32(scaled(colourOf(k), c[k])) | quint32(255 - c[k]) << 16);
           ++blended;
         }
         steps[count] = blended;
