@@ -56,6 +56,8 @@ static char s_cLastCompletedMapFile[128];
 static std::string s_requestId;
 static bool s_bHasRequestId = false;
 static std::mutex s_modelLock;  // pcModelName, read by other tasks
+// How long the finished product's box stands before the chart download's card is let go.
+static std::atomic<U32> s_u32MapBoxMs{2000};
 
 static const ARRAY_OF_STRING_PTRS s_txtSoftwareDone = U_WSTRING_TEXT27("Software Transfer Complete:");
 static const ARRAY_OF_STRING_PTRS s_txtMapDone = U_WSTRING_TEXT27("Map Transfer Complete:");
@@ -97,6 +99,8 @@ void T_BTNC_vInitUploadControl(void)
     s_setText(t, nullptr);
   c.iXferTimeout = c.iFileSize = c.iXferSize = c.iBytesXfered = 0;
 }
+
+void T_BTNC_vSetMapBoxPauseForTest(U32 u32Ms) { s_u32MapBoxMs.store(u32Ms); }
 
 S32 T_BTNC_s32SoftwareUpdateStorageDevice(void) { return s_s32SoftwareUpdateDevice.load(); }
 
@@ -589,7 +593,7 @@ static void s_afterProductFile(bool good)
   if (lake != nullptr && card >= 0) s_renewProductFiles(card, *list);
   s_box({s_narrow(s_txtMapDone), lake ? lake : list->cLake, s_narrow(card == 0 ? s_txtSdCard1 : s_txtSdCard2)});
   g_btnc.bBTDownloadInProgress.store(false);
-  L_CLOCK_Sleep(2000);  // the box stands before the chart download's card is let go
+  L_CLOCK_Sleep(s_u32MapBoxMs.load());  // the box stands before the chart download's card is let go
   T_MMC_vClearPlotvaultDevice();
 }
 

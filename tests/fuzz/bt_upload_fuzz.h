@@ -35,6 +35,7 @@ inline void SetUp(const char* name)
   fuzz_support::InitServices();
   fuzz_support::MakeRoot(name);
   T_MMC_vInstallStorageCalls(&kCards);
+  T_BTNC_vSetMapBoxPauseForTest(0);  // a finished product's 2 s box would be most of an input's time
   // the chart code's part: once a finished product had the cards looked at, it says it is done
   // (until the exit, before the database's statics go)
   static std::atomic<bool> s_stop{false};
