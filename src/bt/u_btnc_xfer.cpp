@@ -302,7 +302,10 @@ static bool s_rename(const std::string& from, const std::string& to)
   return false;
 }
 
-// Renames the software transfer file to its name and moves it onto the chosen card.
+// Renames the software transfer file to its name and moves it onto the chosen card. A move that
+// fails gives the file its transfer name back: the next request for it finds it whole and only
+// moves it (under its own name in the download directory it would pass for an update of this
+// unit's).
 static bool s_completeSoftware(void)
 {
   const UPLOAD_FILE_CTRL& c = s_UploadFileCtrl;
@@ -312,8 +315,16 @@ static bool s_completeSoftware(void)
   if (!s_rename(s_xferPath(), final)) return false;
   HP_Sync();
   const bool internal = c.pcStorageName == nullptr || strcmp(c.pcStorageName, "internal") == 0;
-  if (!internal) T_MMC_vMoveBTFileToCard(s_cDownloadDir, c.pcFileName, (int)s_s32SoftwareUpdateDevice.load(), TRUE);
-  else s_flag(FCC("DLUA"), TRUE);
+  if (!internal) {
+    if (!T_MMC_bMoveBTFileToCard(s_cDownloadDir, c.pcFileName, (int)s_s32SoftwareUpdateDevice.load(), TRUE)) {
+      log_me("[%d]%s: %s is not on the card: kept for the next request", __LINE__, __func__, c.pcFileName);
+      s_rename(final, s_xferPath());
+      HP_Sync();
+      return false;
+    }
+  } else {
+    s_flag(FCC("DLUA"), TRUE);
+  }
   T_BTNC_vInitUploadControl();
   return true;
 }
@@ -419,6 +430,15 @@ static const char* s_narrow(const ARRAY_OF_STRING_PTRS& t)
   return b;
 }
 
+// Whether the final path holds the file: a regular file, for software as long as announced (a
+// cut copy or a folder of its name is not the file).
+static bool s_isTheFile(const std::string& boardPath, bool software)
+{
+  struct stat st;
+  if (stat(HP_Path(boardPath.c_str()).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return !software || st.st_size == (off_t)s_UploadFileCtrl.iXferSize;
+}
+
 // What the request finds on the storage: the reply's message, "" for a reply of only the head.
 static const char* s_testFileExist(BOOLEAN* resume)
 {
@@ -429,7 +449,7 @@ static const char* s_testFileExist(BOOLEAN* resume)
   const std::string final = dir + c.pcFileName;
   log_me("[%d]%s: look for %s", __LINE__, __func__, final.c_str());
   const bool internal = software && s_s32SoftwareUpdateDevice.load() < 0;
-  if (s_fileSize(final) >= 0) {
+  if (s_isTheFile(final, software)) {
     log_me("[%d]%s: %s exists, last complete map file %s", __LINE__, __func__, final.c_str(), s_cLastCompletedMapFile);
     if (!software && final != s_cLastCompletedMapFile) {
       list->u32TotalBytesComplete += (U32)c.iXferSize;
@@ -546,7 +566,10 @@ static void s_afterSoftware(bool good)
   const std::string model = T_BTNC_pcModelNameSoftwareXfer();
   const S32 device = s_s32SoftwareUpdateDevice.load();
   if (!s_completeSoftware()) {
+    // the download is over: a card taken out now ends no transfer
     s_flag(FCC("DLTF"), TRUE);
+    if (g_btnc.bBTDownloadInProgress.exchange(false)) s_flag(FCC("DLIP"), FALSE);
+    s_s32SoftwareUpdateDevice.store(-1);
     s_replyMessage("upload_failed");
     return;
   }
