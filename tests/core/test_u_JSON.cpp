@@ -160,6 +160,21 @@ TEST(JsonReader, TextsPastTheLimitsAreRejectedWhole)
   EXPECT_EQ(JsonRead("{\"" + std::string(64, 'k') + "\":1}"), "REJECT");
   EXPECT_NE(JsonRead("[\"" + std::string(1023, 's') + "\"]"), "REJECT");
   EXPECT_EQ(JsonRead("[\"" + std::string(1024, 's') + "\"]"), "REJECT");
+  // the limits count what is stored: an escape's character, a pair's four bytes, what stays as written
+  const struct {
+    size_t before;
+    const char* escape;
+    bool fits;
+  } stored[] = {
+      {1019, "\\ud83d\\ude00", true}, {1020, "\\ud83d\\ude00", false}, {1021, "\\u00e9", true},
+      {1022, "\\u00e9", false},         {1017, "\\u0001", true},        {1018, "\\u0001", false},
+      {1017, "\\ud83d", true},          {1018, "\\ud83d", false},       {1013, "\\ud83d\\u0041", true},
+      {1021, "\\n", true},              {1022, "\\n", false},
+  };
+  for (const auto& c : stored) {
+    EXPECT_EQ(JsonRead("[\"" + std::string(c.before, 's') + c.escape + "\"]") != "REJECT", c.fits) << c.before << c.escape;
+    EXPECT_EQ(JsonRead("{\"" + std::string(c.before - 960, 'k') + c.escape + "\":1}") != "REJECT", c.fits) << c.before << c.escape;
+  }
   auto members = [](int n) {
     std::string text = "{";
     for (int i = 0; i < n; i++) text += (i ? ",\"" : "\"") + std::to_string(i) + "\":" + std::to_string(i);
