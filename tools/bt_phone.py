@@ -12,6 +12,9 @@ own Bluetooth is never touched). Its address is AA:BB:CC:DD:EE:FF, its name "Pix
                                call NUMBER    an incoming call rings, showing NUMBER
                                end            the call ends (unanswered: a missed call)
                                text FROM BODY a text message from FROM (a number or a name)
+                               lines L1 | L2 ...  the gateway's lines L1, L2, ... (each between
+                                              line ends, as the phone sends them) in one write,
+                                              e.g. lines +CIEV: 3,1 | RING | +CLIP: "5551234",145
                                quit
 Every line the unit sends on the link is printed with "unit:" before it.
 """
@@ -113,7 +116,7 @@ def serve(root):
         if not got.startswith(expect):
             print("bt_phone: expected %s" % expect)
         link.send(reply)
-    print("bt_phone: linked; commands: call NUMBER, end, text FROM BODY, quit")
+    print("bt_phone: linked; commands: call NUMBER, end, text FROM BODY, lines L1 | L2 ..., quit")
 
     def printer():
         while True:
@@ -137,13 +140,16 @@ def serve(root):
             link.send("\r\n+CLIP: \"%s\",145\r\n" % words[1])
         elif words[0] == "end":
             link.send("\r\n+CIEV: 3,0\r\n")
+        elif words[0] == "lines" and len(words) >= 2:
+            lines = [line.strip() for line in raw.split(None, 1)[1].split("|")]
+            link.send("".join("\r\n%s\r\n" % line for line in lines if line))
         elif words[0] == "text" and len(words) == 3:
             count += 1
             text_message(root, words[1], words[2].strip(), count)
         elif words[0] == "quit":
             break
         else:
-            print("bt_phone: call NUMBER, end, text FROM BODY or quit")
+            print("bt_phone: call NUMBER, end, text FROM BODY, lines L1 | L2 ... or quit")
     conn.close()
     os.unlink("%s.%d" % (ADDR, HANDS_FREE))
 

@@ -47,6 +47,8 @@ const char* T_BTNC_pcModelNameSoftwareXfer(void);
 BOOLEAN T_BTNC_bVerifyDownload(const char* pcPath, const char* pcSha1);
 // Forgets the fields of the last upload request (the model name stays).
 void T_BTNC_vInitUploadControl(void);
+// Tests: the pause after a finished product's box (2000 ms) before its card is let go.
+void T_BTNC_vSetMapBoxPauseForTest(U32 u32Ms);
 // The card that received a download was taken out: 'DLTF' and the "card_ejected" reply.
 void T_BTNC_vHandleTransferFailed(void);
 void T_BTNC_vRestartTransfer(void);

@@ -56,6 +56,8 @@ static char s_cLastCompletedMapFile[128];
 static std::string s_requestId;
 static bool s_bHasRequestId = false;
 static std::mutex s_modelLock;  // pcModelName, read by other tasks
+// How long the finished product's box stands before the chart download's card is let go.
+static std::atomic<U32> s_u32MapBoxMs{2000};
 
 static const ARRAY_OF_STRING_PTRS s_txtSoftwareDone = U_WSTRING_TEXT27("Software Transfer Complete:");
 static const ARRAY_OF_STRING_PTRS s_txtMapDone = U_WSTRING_TEXT27("Map Transfer Complete:");
@@ -97,6 +99,8 @@ void T_BTNC_vInitUploadControl(void)
     s_setText(t, nullptr);
   c.iXferTimeout = c.iFileSize = c.iXferSize = c.iBytesXfered = 0;
 }
+
+void T_BTNC_vSetMapBoxPauseForTest(U32 u32Ms) { s_u32MapBoxMs.store(u32Ms); }
 
 S32 T_BTNC_s32SoftwareUpdateStorageDevice(void) { return s_s32SoftwareUpdateDevice.load(); }
 
@@ -298,7 +302,10 @@ static bool s_rename(const std::string& from, const std::string& to)
   return false;
 }
 
-// Renames the software transfer file to its name and moves it onto the chosen card.
+// Renames the software transfer file to its name and moves it onto the chosen card. A move that
+// fails gives the file its transfer name back: the next request for it finds it whole and only
+// moves it (under its own name in the download directory it would pass for an update of this
+// unit's).
 static bool s_completeSoftware(void)
 {
   const UPLOAD_FILE_CTRL& c = s_UploadFileCtrl;
@@ -308,8 +315,16 @@ static bool s_completeSoftware(void)
   if (!s_rename(s_xferPath(), final)) return false;
   HP_Sync();
   const bool internal = c.pcStorageName == nullptr || strcmp(c.pcStorageName, "internal") == 0;
-  if (!internal) T_MMC_vMoveBTFileToCard(s_cDownloadDir, c.pcFileName, (int)s_s32SoftwareUpdateDevice.load(), TRUE);
-  else s_flag(FCC("DLUA"), TRUE);
+  if (!internal) {
+    if (!T_MMC_bMoveBTFileToCard(s_cDownloadDir, c.pcFileName, (int)s_s32SoftwareUpdateDevice.load(), TRUE)) {
+      log_me("[%d]%s: %s is not on the card: kept for the next request", __LINE__, __func__, c.pcFileName);
+      s_rename(final, s_xferPath());
+      HP_Sync();
+      return false;
+    }
+  } else {
+    s_flag(FCC("DLUA"), TRUE);
+  }
   T_BTNC_vInitUploadControl();
   return true;
 }
@@ -415,6 +430,15 @@ static const char* s_narrow(const ARRAY_OF_STRING_PTRS& t)
   return b;
 }
 
+// Whether the final path holds the file: a regular file, for software as long as announced (a
+// cut copy or a folder of its name is not the file).
+static bool s_isTheFile(const std::string& boardPath, bool software)
+{
+  struct stat st;
+  if (stat(HP_Path(boardPath.c_str()).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return !software || st.st_size == (off_t)s_UploadFileCtrl.iXferSize;
+}
+
 // What the request finds on the storage: the reply's message, "" for a reply of only the head.
 static const char* s_testFileExist(BOOLEAN* resume)
 {
@@ -425,7 +449,7 @@ static const char* s_testFileExist(BOOLEAN* resume)
   const std::string final = dir + c.pcFileName;
   log_me("[%d]%s: look for %s", __LINE__, __func__, final.c_str());
   const bool internal = software && s_s32SoftwareUpdateDevice.load() < 0;
-  if (s_fileSize(final) >= 0) {
+  if (s_isTheFile(final, software)) {
     log_me("[%d]%s: %s exists, last complete map file %s", __LINE__, __func__, final.c_str(), s_cLastCompletedMapFile);
     if (!software && final != s_cLastCompletedMapFile) {
       list->u32TotalBytesComplete += (U32)c.iXferSize;
@@ -542,7 +566,10 @@ static void s_afterSoftware(bool good)
   const std::string model = T_BTNC_pcModelNameSoftwareXfer();
   const S32 device = s_s32SoftwareUpdateDevice.load();
   if (!s_completeSoftware()) {
+    // the download is over: a card taken out now ends no transfer
     s_flag(FCC("DLTF"), TRUE);
+    if (g_btnc.bBTDownloadInProgress.exchange(false)) s_flag(FCC("DLIP"), FALSE);
+    s_s32SoftwareUpdateDevice.store(-1);
     s_replyMessage("upload_failed");
     return;
   }
@@ -589,7 +616,7 @@ static void s_afterProductFile(bool good)
   if (lake != nullptr && card >= 0) s_renewProductFiles(card, *list);
   s_box({s_narrow(s_txtMapDone), lake ? lake : list->cLake, s_narrow(card == 0 ? s_txtSdCard1 : s_txtSdCard2)});
   g_btnc.bBTDownloadInProgress.store(false);
-  L_CLOCK_Sleep(2000);  // the box stands before the chart download's card is let go
+  L_CLOCK_Sleep(s_u32MapBoxMs.load());  // the box stands before the chart download's card is let go
   T_MMC_vClearPlotvaultDevice();
 }
 

@@ -411,34 +411,66 @@ static bool s_bRun(const char* const argv[])
   return status == 0;
 }
 
-void T_MMC_vRemountForBT(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate)
+// What a destination path holds: whether a regular file, and which (device, inode, size, time).
+struct DestFile {
+  bool regular = false;
+  struct stat st = {};
+};
+
+static DestFile s_destFile(const std::string& boardPath)
+{
+  DestFile d;
+  d.regular = lstat(HP_Path(boardPath.c_str()).c_str(), &d.st) == 0 && S_ISREG(d.st.st_mode);
+  return d;
+}
+
+static bool s_sameFile(const DestFile& a, const DestFile& b)
+{
+  return a.regular && b.regular && a.st.st_dev == b.st.st_dev && a.st.st_ino == b.st.st_ino &&
+         a.st.st_size == b.st.st_size && a.st.st_mtim.tv_sec == b.st.st_mtim.tv_sec &&
+         a.st.st_mtim.tv_nsec == b.st.st_mtim.tv_nsec;
+}
+
+BOOLEAN T_MMC_bRemountForBT(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate)
 {
   log_me("[%d]%s: path %s%s, s32Device %d", __LINE__, __func__, pcDir ? pcDir : "", pcFile ? pcFile : "", nDevice);
-  if (nDevice < 0 || nDevice >= DD_SD_SLOTS) return;
+  if (nDevice < 0 || nDevice >= DD_SD_SLOTS) return FALSE;
   char source[BT_PATH_BYTES];
   const int n = snprintf(source, sizeof source, "%s%s", pcDir ? pcDir : "", pcFile ? pcFile : "");
   if (!s_bSafeFileName(pcFile) || pcDir == nullptr || pcDir[0] != '/' || n < 0 || n >= (int)sizeof source) {
     log_me("[%d]%s: refused file name %s", __LINE__, __func__, pcFile ? pcFile : "(none)");
-    return;
+    return FALSE;
   }
   s_quiet();
-  if (!T_MMC_bMountVFAT(nDevice, bSoftwareUpdate)) return;
+  if (!T_MMC_bMountVFAT(nDevice, bSoftwareUpdate)) return FALSE;
   log_me("[%d]%s: cCmd %s", __LINE__, __func__, source);
   // The received file is removed only once its copy is on the card; whatever fails, the card
-  // goes back to its slot.
+  // goes back to its slot, without the part of the file the program left there (a full card
+  // keeps a cut copy under the file's name, which would pass for the file).
+  const std::string dest = std::string(s_cExtMount) + "/" + pcFile;
+  const DestFile before = s_destFile(dest);
   bool bDone = false;
   if (bSoftwareUpdate) {
     const char* const mv[] = {"/bin/mv", "--", source, s_cExtMount, nullptr};
     bDone = s_bRun(mv);
-    HP_Sync();
   } else {
     const char* const cp[] = {"/bin/cp", "-R", "--", source, s_cExtMount, nullptr};
     bDone = s_bRun(cp);
-    HP_Sync();
+  }
+  if (!bDone) {
+    const DestFile after = s_destFile(dest);
+    if (after.regular && !s_sameFile(before, after)) {
+      log_me("[%d]%s: %s to the card failed: its part on the card is removed", __LINE__, __func__, source);
+      unlink(HP_Path(dest.c_str()).c_str());
+    }
+  }
+  HP_Sync();
+  if (!bSoftwareUpdate) {
     const char* const rm[] = {"/bin/rm", "-rf", "--", source, nullptr};
     if (bDone) s_bRun(rm);
     else log_me("[%d]%s: the copy of %s to the card failed: the file is kept", __LINE__, __func__, source);
   }
   T_MMC_vUnmountVFAT(nDevice);
   if (bDone && !bSoftwareUpdate) U_MMC_vSetPlotvaultDevice(nDevice);
+  return bDone ? TRUE : FALSE;
 }

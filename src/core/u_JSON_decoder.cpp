@@ -2,7 +2,10 @@
 // its actions into the node tree.
 #include "u_JSON_decoder.h"
 
-#include <cstdlib>
+#include <locale.h>
+#include <stdlib.h>
+
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 
@@ -152,6 +155,41 @@ static constexpr TransitionTable s_makeTable(void)
 
 static constexpr TransitionTable s_table = s_makeTable();
 
+// Character classes by byte: codes 128 and above are C_ETC, controls other than the blanks -1.
+struct ClassTable {
+  signed char of[256];
+};
+
+static constexpr ClassTable s_makeClasses(void)
+{
+  ClassTable t{};
+  for (int c = 0; c < 256; c++) t.of[c] = (signed char)(c >= 128 ? C_ETC : s_classOf(c));
+  return t;
+}
+
+static constexpr ClassTable s_classes = s_makeClasses();
+
+// The bytes that a string takes as they are (the transition ST to ST of the table).
+struct PlainTable {
+  bool in[256];
+};
+
+static constexpr PlainTable s_makePlain(void)
+{
+  PlainTable t{};
+  for (int c = 0; c < 256; c++) t.in[c] = s_classes.of[c] >= 0 && s_table.next[ST][s_classes.of[c]] == ST;
+  return t;
+}
+
+static constexpr PlainTable s_plain = s_makePlain();
+
+// The scalar being read.
+enum { V_NONE, V_NUMBER, V_TRUE, V_FALSE, V_NULL };
+
+// Room beyond the 1023 string characters for the six of a \uXXXX high surrogate whose low half
+// may follow: the pair is stored in four bytes.
+constexpr int JSON_TEXT_SLACK = 2;
+
 // One parse: the automaton, the containers open beside its modes, the node that takes the next
 // value and the scratch of the value being read.
 struct JSON_checker_struct {
@@ -163,20 +201,30 @@ struct JSON_checker_struct {
   JSON_decoder* containers;  // containers[i] belongs to the mode stack[i] (i >= 1)
   JSON_decoder root;
   JSON_decoder pending;  // the member or element that takes the value being read
-  char text[JSON_TEXT_SIZE];
+  // A string: its opening quote and its characters as stored. A number: its characters.
+  char text[JSON_TEXT_SIZE + JSON_TEXT_SLACK];
   int textCount;
-  bool negative;
+  // A number: its digits while they fit in 64 bits (signed), how many of them follow the point,
+  // whether one did not fit, and its exponent (held at 99999).
+  int kind;
+  bool negative, real, dropped, exponentNegative;
   U64 accumulator;
-  double divisor;
-  bool integerSeen, decimalSeen, trueSeen, falseSeen, nullSeen;
+  int fractionDigits;
+  int exponent;
+  // A \uXXXX escape: its digits as written and their value; the text position of a high
+  // surrogate stored as written just before, -1 for none.
+  char hex[4];
+  U32 hexValue;
+  int highAt;
 };
 
 static void s_clearValue(JSON_checker jc)
 {
-  jc->negative = false;
+  jc->kind = V_NONE;
+  jc->negative = jc->real = jc->dropped = jc->exponentNegative = false;
   jc->accumulator = 0;
-  jc->divisor = 1.0;
-  jc->integerSeen = jc->decimalSeen = jc->trueSeen = jc->falseSeen = jc->nullSeen = false;
+  jc->fractionDigits = 0;
+  jc->exponent = 0;
 }
 
 static bool s_addCell(JSON_decoder jo, void* cell)
@@ -228,26 +276,32 @@ int JSON_decoder_done(JSON_decoder jo)
   return 0;
 }
 
-JSON_checker new_JSON_checker(int depth, JSON_decoder jo)
+static void s_startChecker(JSON_checker jc, int depth, int* stack, JSON_decoder* containers, JSON_decoder jo)
 {
-  if (depth < 1) return nullptr;
-  auto* jc = (JSON_checker)calloc(1, sizeof(JSON_checker_struct));
-  if (jc == nullptr) return nullptr;
-  jc->stack = (int*)calloc((size_t)depth, sizeof(int));
-  jc->containers = (JSON_decoder*)calloc((size_t)depth, sizeof(JSON_decoder));
-  if (jc->stack == nullptr || jc->containers == nullptr) {
-    free(jc->stack);
-    free(jc->containers);
-    free(jc);
-    return nullptr;
-  }
   jc->valid = JSON_VALID;
   jc->state = GO;
   jc->depth = depth;
   jc->top = 0;
+  jc->stack = stack;
   jc->stack[0] = MODE_DONE;
+  jc->containers = containers;
+  jc->containers[0] = nullptr;
   jc->root = jo;
+  jc->pending = nullptr;
+  jc->textCount = 0;
+  jc->highAt = -1;
   s_clearValue(jc);
+}
+
+// One block: the checker, its containers and its modes.
+JSON_checker new_JSON_checker(int depth, JSON_decoder jo)
+{
+  if (depth < 1 || depth > 1 << 20) return nullptr;
+  const size_t size = sizeof(JSON_checker_struct) + (size_t)depth * (sizeof(JSON_decoder) + sizeof(int));
+  auto* jc = (JSON_checker)malloc(size);
+  if (jc == nullptr) return nullptr;
+  auto* containers = (JSON_decoder*)(jc + 1);
+  s_startChecker(jc, depth, (int*)(containers + depth), containers, jo);
   return jc;
 }
 
@@ -255,8 +309,6 @@ void JSON_checker_done(JSON_checker jc)
 {
   if (jc == nullptr) return;
   jc->valid = 0;
-  free(jc->stack);
-  free(jc->containers);
   free(jc);
 }
 
@@ -288,31 +340,59 @@ static char* s_copyText(JSON_checker jc)
   return copy;
 }
 
-// A scalar read so far goes into the pending node.
+// Powers of ten that a double holds exactly.
+static const double s_adPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The double nearest the number read, or false when it is beyond a double (an infinity).
+// Digits and power both exact take one rounded multiply or divide; the others the C library's
+// reading of the text (in the C locale: the unit's locale may write a comma for the point).
+static bool s_real(JSON_checker jc, double* pValue)
+{
+  const int power = (jc->exponentNegative ? -jc->exponent : jc->exponent) - jc->fractionDigits;
+  if (!jc->dropped && jc->accumulator <= ((U64)1 << 53) && power >= -22 && power <= 22) {
+    const double digits = (double)jc->accumulator;
+    const double value = power >= 0 ? digits * s_adPowers[power] : digits / s_adPowers[-power];
+    *pValue = jc->negative ? -value : value;
+    return true;
+  }
+  static const locale_t s_cLocale = newlocale(LC_NUMERIC_MASK, "C", (locale_t)0);
+  jc->text[jc->textCount] = '\0';
+  const double value = s_cLocale != (locale_t)0 ? strtod_l(jc->text, nullptr, s_cLocale) : strtod(jc->text, nullptr);
+  if (std::isinf(value)) return false;
+  *pValue = value;  // a value below a double's range reads as zero or its nearest subnormal
+  return true;
+}
+
+// A scalar read so far goes into the pending node. An integer past the signed 64-bit range, or
+// a real past a double's, is refused (it would wrap or become an infinity).
 static bool s_storePending(JSON_checker jc)
 {
   JSON_decoder jo = jc->pending;
   bool ok = true;
-  if (jc->integerSeen || jc->decimalSeen) {
-    const S64 whole = (S64)(jc->negative ? (U64)0 - jc->accumulator : jc->accumulator);
+  if (jc->kind == V_NUMBER) {
     if (jo == nullptr) return false;
-    if (jc->integerSeen) {
+    if (!jc->real) {
+      if (jc->dropped) return false;
       auto* cell = (S64*)malloc(sizeof(S64));
       ok = cell != nullptr && s_addCell(jo, cell);
-      if (cell != nullptr) *cell = whole;
+      if (cell != nullptr) *cell = (S64)(jc->negative ? (U64)0 - jc->accumulator : jc->accumulator);
       if (!ok) free(cell);
       jo->type = JSON_TYPE_INT;
     } else {
+      double value = 0;
+      if (!s_real(jc, &value)) return false;
       auto* cell = (double*)malloc(sizeof(double));
       ok = cell != nullptr && s_addCell(jo, cell);
-      if (cell != nullptr) *cell = (double)whole / jc->divisor;
+      if (cell != nullptr) *cell = value;
       if (!ok) free(cell);
       jo->type = JSON_TYPE_REAL;
     }
-  } else if (jc->trueSeen || jc->falseSeen || jc->nullSeen) {
+    jc->textCount = 0;
+  } else if (jc->kind != V_NONE) {
     if (jo == nullptr) return false;
     ok = s_addCell(jo, nullptr);
-    jo->type = jc->trueSeen ? JSON_TYPE_BOOLEAN_TRUE : jc->falseSeen ? JSON_TYPE_BOOLEAN_FALSE : JSON_TYPE_NULL;
+    jo->type = jc->kind == V_TRUE ? JSON_TYPE_BOOLEAN_TRUE : jc->kind == V_FALSE ? JSON_TYPE_BOOLEAN_FALSE : JSON_TYPE_NULL;
   }
   s_clearValue(jc);
   return ok;
@@ -322,7 +402,6 @@ static bool s_storePending(JSON_checker jc)
 // when its key closed.
 static bool s_beginValue(JSON_checker jc)
 {
-  if (jc->state != AR && jc->state != VA) return true;
   if (s_topMode(jc) != MODE_ARRAY) return jc->pending != nullptr;
   jc->pending = JSON_new_object(s_container(jc));
   return jc->pending != nullptr;
@@ -348,6 +427,7 @@ static bool s_close(JSON_checker jc, int mode)
 
 static bool s_closeQuote(JSON_checker jc)
 {
+  if (jc->textCount > JSON_TEXT_SIZE) return false;  // a high surrogate left in the slack
   const int mode = s_topMode(jc);
   if (mode == MODE_KEY) {
     const int length = jc->textCount - 1;
@@ -394,11 +474,11 @@ static bool s_action(JSON_checker jc, int action)
 {
   switch (action) {
     case A_LCURB:
-      if (!s_beginValue(jc) || !s_open(jc, MODE_KEY, JSON_TYPE_OBJECT)) return false;
+      if ((jc->state != GO && !s_beginValue(jc)) || !s_open(jc, MODE_KEY, JSON_TYPE_OBJECT)) return false;
       jc->state = OB;
       return true;
     case A_LSQRB:
-      if (!s_beginValue(jc) || !s_open(jc, MODE_ARRAY, JSON_TYPE_ARRAY)) return false;
+      if ((jc->state != GO && !s_beginValue(jc)) || !s_open(jc, MODE_ARRAY, JSON_TYPE_ARRAY)) return false;
       jc->state = AR;
       return true;
     case A_QUOTE: return s_closeQuote(jc);
@@ -424,47 +504,148 @@ static bool s_action(JSON_checker jc, int action)
   }
 }
 
-// One more digit of the number: false, the accumulator unchanged, when sign times the
-// accumulator would leave the signed 64-bit range (it would wrap to the other sign).
+// One more digit of the number: while the digits fit the signed 64-bit range (sign times the
+// accumulator would wrap to the other sign past it); a digit beyond is marked dropped.
 static bool s_addDigit(JSON_checker jc, int c)
 {
   const U64 limit = jc->negative ? (U64)1 << 63 : ((U64)1 << 63) - 1;
   const U64 digit = (U64)(c - '0');
-  if (jc->accumulator > (limit - digit) / 10) return false;
+  if (jc->dropped || jc->accumulator > (limit - digit) / 10) {
+    jc->dropped = true;
+    return false;
+  }
   jc->accumulator = jc->accumulator * 10 + digit;
   return true;
 }
 
-// What the new state records of the character that led to it.
-static bool s_record(JSON_checker jc, int next, int c)
+static bool s_append(JSON_checker jc, const char* bytes, int n, int room)
 {
+  if (jc->textCount + n > room) return false;
+  memcpy(jc->text + jc->textCount, bytes, (size_t)n);
+  jc->textCount += n;
+  return true;
+}
+
+static int s_hexDigit(int c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+static int s_utf8(U32 cp, char out[4])
+{
+  if (cp < 0x80) {
+    out[0] = (char)cp;
+    return 1;
+  }
+  if (cp < 0x800) {
+    out[0] = (char)(0xC0 | (cp >> 6));
+    out[1] = (char)(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = (char)(0xE0 | (cp >> 12));
+    out[1] = (char)(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = (char)(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = (char)(0xF0 | (cp >> 18));
+  out[1] = (char)(0x80 | ((cp >> 12) & 0x3F));
+  out[2] = (char)(0x80 | ((cp >> 6) & 0x3F));
+  out[3] = (char)(0x80 | (cp & 0x3F));
+  return 4;
+}
+
+// A \uXXXX escape ends. It is stored as its UTF-8 character where the writer writes that back
+// as it stands: not a control character, a quote or a backslash (which the writer would escape
+// otherwise), and a surrogate only as the second half of a pair. Others stay as written.
+static bool s_unicodeEscape(JSON_checker jc)
+{
+  const U32 cp = jc->hexValue;
+  const char written[6] = {'\\', 'u', jc->hex[0], jc->hex[1], jc->hex[2], jc->hex[3]};
+  char utf8[4];
+  if (cp >= 0xDC00 && cp <= 0xDFFF && jc->highAt >= 0 && jc->highAt + 6 == jc->textCount) {
+    const U32 high = ((U32)s_hexDigit(jc->text[jc->highAt + 2]) << 12) | ((U32)s_hexDigit(jc->text[jc->highAt + 3]) << 8) |
+                     ((U32)s_hexDigit(jc->text[jc->highAt + 4]) << 4) | (U32)s_hexDigit(jc->text[jc->highAt + 5]);
+    jc->textCount = jc->highAt;
+    jc->highAt = -1;
+    return s_append(jc, utf8, s_utf8(0x10000 + ((high - 0xD800) << 10) + (cp - 0xDC00), utf8), JSON_TEXT_SIZE);
+  }
+  if (cp >= 0xD800 && cp <= 0xDBFF) {
+    jc->highAt = jc->textCount;
+    return s_append(jc, written, 6, JSON_TEXT_SIZE + JSON_TEXT_SLACK);
+  }
+  if (cp < 0x20 || cp == '"' || cp == '\\' || (cp >= 0xDC00 && cp <= 0xDFFF)) return s_append(jc, written, 6, JSON_TEXT_SIZE);
+  return s_append(jc, utf8, s_utf8(cp, utf8), JSON_TEXT_SIZE);
+}
+
+// What the move from state `from` to `next` records of the character c.
+static bool s_record(JSON_checker jc, int from, int next, int c)
+{
+  const char ch = (char)c;
   switch (next) {
     case ST:
-    case ES:
-      if (jc->textCount >= JSON_TEXT_SIZE) return false;
-      jc->text[jc->textCount++] = (char)c;
+      if (from == ES) {
+        const char escape[2] = {'\\', ch};  // kept as written
+        return s_append(jc, escape, 2, JSON_TEXT_SIZE);
+      }
+      if (from == U4) {
+        jc->hex[3] = ch;
+        jc->hexValue = (jc->hexValue << 4) | (U32)s_hexDigit(c);
+        return s_unicodeEscape(jc);
+      }
+      if (from != ST) {  // the opening quote
+        jc->textCount = 0;
+        jc->highAt = -1;
+      }
+      return s_append(jc, &ch, 1, JSON_TEXT_SIZE);
+    case ES: return true;  // the backslash goes with what it escapes
+    case U1: jc->hexValue = 0; return true;
+    case U2: case U3: case U4:
+      jc->hex[next - U2] = ch;
+      jc->hexValue = (jc->hexValue << 4) | (U32)s_hexDigit(c);
       return true;
     case MI:
-      jc->integerSeen = true;
+      jc->kind = V_NUMBER;
       jc->negative = true;
-      return true;
-    case ZE: jc->integerSeen = true; return true;
+      return s_append(jc, &ch, 1, JSON_TEXT_SIZE - 1);
+    case ZE:
+      jc->kind = V_NUMBER;
+      return s_append(jc, &ch, 1, JSON_TEXT_SIZE - 1);
     case IN:
-      jc->integerSeen = true;
-      return s_addDigit(jc, c);  // a whole part past 64 bits rejects the text
+      jc->kind = V_NUMBER;
+      s_addDigit(jc, c);  // a digit past 64 bits refuses an integer when it is stored
+      return s_append(jc, &ch, 1, JSON_TEXT_SIZE - 1);
     case FR:
-      jc->decimalSeen = true;
-      jc->integerSeen = false;
-      jc->divisor = 1.0;
-      return true;
+      jc->real = true;
+      return s_append(jc, &ch, 1, JSON_TEXT_SIZE - 1);
     case FS:
-      if (s_addDigit(jc, c)) jc->divisor *= 10.0;  // digits past 64 bits are below a double's precision
-      return true;
-    case T1: case T2: case T3: jc->trueSeen = true; return true;
-    case F1: case F2: case F3: case F4: jc->falseSeen = true; return true;
-    case N1: case N2: case N3: jc->nullSeen = true; return true;
+      if (s_addDigit(jc, c)) jc->fractionDigits++;
+      return s_append(jc, &ch, 1, JSON_TEXT_SIZE - 1);
+    case E1:
+      jc->real = true;
+      return s_append(jc, &ch, 1, JSON_TEXT_SIZE - 1);
+    case E2:
+      jc->exponentNegative = c == '-';
+      return s_append(jc, &ch, 1, JSON_TEXT_SIZE - 1);
+    case E3:
+      jc->exponent = jc->exponent >= 9999 ? 99999 : jc->exponent * 10 + (c - '0');
+      return s_append(jc, &ch, 1, JSON_TEXT_SIZE - 1);
+    case T1: jc->kind = V_TRUE; return true;
+    case F1: jc->kind = V_FALSE; return true;
+    case N1: jc->kind = V_NULL; return true;
     default: return true;
   }
+}
+
+// One character through the table: false when it is rejected (the checker is kept).
+static inline bool s_step(JSON_checker jc, int c)
+{
+  const int cls = s_classes.of[c];
+  if (cls < 0) return false;
+  const int from = jc->state;
+  const int next = s_table.next[from][cls];
+  if (next < 0) return next != -1 && s_action(jc, next);
+  // a value's first character: inside an array its element is made now
+  if ((from == VA || from == AR) && next != from && !s_beginValue(jc)) return false;
+  jc->state = next;
+  return s_record(jc, from, next, c);
 }
 
 static JSON_decoder s_cursor(JSON_checker jc)
@@ -478,21 +659,20 @@ int JSON_checker_char(JSON_checker jc, int next_char, JSON_decoder* pjo)
 {
   if (jc == nullptr) return 0;
   if (jc->valid != JSON_VALID) return s_reject(jc);
-  const int c = next_char & 0xFF;  // bytes read alike whatever the sign of char
-  const int cls = c >= 128 ? C_ETC : s_classOf(c);
-  if (cls < 0) return s_reject(jc);
-  const int next = s_table.next[jc->state][cls];
-  bool ok;
-  if (next >= 0) {
-    const bool starts = next == ST || next == MI || next == ZE || next == IN || next == T1 || next == F1 || next == N1;
-    ok = (!starts || s_beginValue(jc)) && s_record(jc, next, c);
-    jc->state = next;
-  } else {
-    ok = next != -1 && s_action(jc, next);
-  }
-  if (!ok) return s_reject(jc);
+  if (!s_step(jc, next_char & 0xFF)) return s_reject(jc);  // bytes read alike whatever the sign of char
   if (pjo != nullptr) *pjo = s_cursor(jc);
   return 1;
+}
+
+// The characters of a string up to its next quote, backslash or control character go into the
+// buffer at once: the end of the text, past p.
+static const unsigned char* s_plainRun(JSON_checker jc, const unsigned char* p)
+{
+  const unsigned char* end = p;
+  while (s_plain.in[*end]) end++;
+  const int n = (int)(end - p);
+  if (n > 0 && !s_append(jc, (const char*)p, n, JSON_TEXT_SIZE)) return nullptr;
+  return end;
 }
 
 JSON_decoder new_JSON_decoder(const char* json_in)
@@ -505,14 +685,25 @@ JSON_decoder new_JSON_decoder(const char* json_in)
     JSON_decoder_done(root);
     return nullptr;
   }
-  JSON_decoder cursor = root;
-  for (const char* p = json_in; *p != '\0'; p++) {
-    if (!JSON_checker_char(jc, (unsigned char)*p, &cursor)) {  // the checker is freed
-      JSON_decoder_done(root);
-      return nullptr;
+  bool ok = true;
+  for (const unsigned char* p = (const unsigned char*)json_in; ok && *p != '\0';) {
+    if (jc->state == ST) {
+      p = s_plainRun(jc, p);
+      if (p == nullptr) {
+        ok = false;
+        break;
+      }
+      if (*p == '\0') break;
     }
+    ok = s_step(jc, *p++);
   }
+  // a text that ends inside its document is refused; an empty one (blanks) has no document
+  ok = ok && (jc->state == GO || (jc->state == OK && jc->top == 0));
   JSON_checker_done(jc);
+  if (!ok) {
+    JSON_decoder_done(root);
+    return nullptr;
+  }
   return root;
 }
 

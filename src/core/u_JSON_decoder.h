@@ -1,6 +1,9 @@
 // JSON reader: one text into a tree of nodes, checked by a table-driven pushdown automaton.
-// Escapes are kept as written (a backslash and the escaped character; of \uXXXX the backslash and
-// the last digit), exponents are checked and dropped, only an object or an array is a document.
+// A \uXXXX escape (a surrogate pair too) is stored as its UTF-8 character, unless that is a
+// control character, a quote, a backslash or half a pair, which stay as written, as do the
+// two-character escapes (a backslash and the escaped character): the writer writes the text back
+// as it was. A number with a point or an exponent is a real (the nearest double), any other an
+// integer. Only an object or an array is a document.
 // No lock: every parse has its own checker and scratch state, so parses on several threads are
 // safe.
 #pragma once
@@ -28,9 +31,10 @@ struct JSON_decoder_value_s {
 typedef struct JSON_checker_struct* JSON_checker;
 
 // The root of the tree of a NUL-terminated text, or null for no text, no memory or a rejected
-// text. A text ending inside its document is not rejected; an empty text gives a root without
-// children. Rejected as well (never cut): a key over 63 characters, a string over 1023, a
-// container of more than 200 members, nesting past 199.
+// text; an empty text (or only blanks) gives a root without children. Rejected as well (never
+// cut or wrapped): a text that ends inside its document, a key over 63 characters, a string over
+// 1023 (as stored), a number over 1023 characters, an integer past the signed 64-bit range, a
+// real past a double's, a container of more than 200 members, nesting past 199.
 JSON_decoder new_JSON_decoder(const char* json_in);
 // Frees a node and everything below it; returns 0.
 int JSON_decoder_done(JSON_decoder jo);

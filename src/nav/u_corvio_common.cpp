@@ -1,9 +1,11 @@
+// The Trailix unique id: a SHA-1 (OpenSSL's) over the unit's address and the Trailix's name, count and date.
 #include "u_corvio_common.h"
 
+#include <openssl/evp.h>
 #include <string.h>
 
 #include "gsocket.h"
-#include "u_sha1.h"
+#include "l_utils.h"
 
 static U_CORVIO_MAC_FP s_pfReadMac = nullptr;
 
@@ -14,23 +16,36 @@ static BOOLEAN s_readMac(U8 au8Mac[6], const char* pcInterface)
   return s_pfReadMac ? s_pfReadMac(au8Mac, pcInterface) : GSOCKET_bGetMacAddress(au8Mac, pcInterface);
 }
 
-static void s_put32(SHA1_CTX* pCtx, U32 u32Value)
+static void s_put32(U8* p, U32 u32Value)
 {
-  const U8 bytes[4] = {(U8)u32Value, (U8)(u32Value >> 8), (U8)(u32Value >> 16), (U8)(u32Value >> 24)};
-  U_SHA1_vInput(pCtx, bytes, sizeof bytes);
+  p[0] = (U8)u32Value;
+  p[1] = (U8)(u32Value >> 8);
+  p[2] = (U8)(u32Value >> 16);
+  p[3] = (U8)(u32Value >> 24);
 }
+
+static U32 s_word(const U8* p) { return (U32)p[0] << 24 | (U32)p[1] << 16 | (U32)p[2] << 8 | p[3]; }
 
 void U_CORVIO_COMMON_vGenerateTrailixUID(TRAILIX* pTrailix)
 {
   TRAILIX_HEADER* h = &pTrailix->tHeader;
-  SHA1_CTX ctx;
-  U_SHA1_vReset(&ctx);
+  U8 bytes[6 + NAV_NAME_SIZE + 8];
+  size_t n = 0;
   // The avahi alias carries the address where the plain interface is not visible.
-  U8 mac[6];
-  if (s_readMac(mac, "eth0") || s_readMac(mac, "eth0:avahi")) U_SHA1_vInput(&ctx, mac, sizeof mac);
-  U_SHA1_vInput(&ctx, h->sName, (U32)strnlen(h->sName, NAV_NAME_SIZE));
-  s_put32(&ctx, h->nCount);
-  s_put32(&ctx, h->u32DateTime);
-  U_SHA1_bFinal(&ctx);
-  h->u64UID = (U64)ctx.H[0] | ((U64)((ctx.H[1] & 0x0FFFu) | 0x6000u) << 32);
+  if (s_readMac(bytes, "eth0") || s_readMac(bytes, "eth0:avahi")) n = 6;
+  const size_t name = strnlen(h->sName, NAV_NAME_SIZE);
+  memcpy(bytes + n, h->sName, name);
+  n += name;
+  s_put32(bytes + n, h->nCount);
+  s_put32(bytes + n + 4, h->u32DateTime);
+  n += 8;
+  // OpenSSL's SHA-1, as the phone app's uploads and the updates use
+  U8 digest[EVP_MAX_MD_SIZE];
+  unsigned len = 0;
+  if (EVP_Digest(bytes, n, digest, &len, EVP_sha1(), nullptr) != 1 || len != 20) {
+    log_me("[%d]%s: no digest: the Trailix keeps no id until the next start", __LINE__, __func__);
+    h->u64UID = 0;
+    return;
+  }
+  h->u64UID = (U64)s_word(digest) | ((U64)((s_word(digest + 4) & 0x0FFFu) | 0x6000u) << 32);
 }

@@ -62,10 +62,10 @@ void T_MMC_vPlotvaultDevice(S32* ps32Storage)
   if (ps32Storage) *ps32Storage = p && p->pfnPlotvaultDevice ? p->pfnPlotvaultDevice() : -1;
 }
 
-void T_MMC_vMoveBTFileToCard(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate)
+BOOLEAN T_MMC_bMoveBTFileToCard(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate)
 {
   const MMC_STORAGE_CALLS* p = s_calls();
-  if (p && p->pfnRemountForBT) p->pfnRemountForBT(pcDir, pcFile, nDevice, bSoftwareUpdate);
+  return p && p->pfnRemountForBT ? p->pfnRemountForBT(pcDir, pcFile, nDevice, bSoftwareUpdate) : FALSE;
 }
 
 void T_MMC_vClearPlotvaultDevice(void)

@@ -22,7 +22,7 @@ typedef struct {
   CARD_PRESENT (*pfnReadMMCCardType)(int nDevice);
   BOOLEAN (*pfnRemountForMapUpdate)(U32 u32Device);
   S32 (*pfnPlotvaultDevice)(void);
-  void (*pfnRemountForBT)(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate);
+  BOOLEAN (*pfnRemountForBT)(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate);
   void (*pfnEnableMMCWrite)(int nAny);
   BOOLEAN (*pfnMountVFAT)(int nDevice, BOOLEAN bSoftwareUpdate);
   void (*pfnUnmountVFAT)(int nDevice);
@@ -46,8 +46,8 @@ BOOLEAN T_MMC_bRemountForMapUpdate(U32 u32Device);
 // The card that holds chart-selection downloads, -1 for none.
 void T_MMC_vPlotvaultDevice(S32* ps32Storage);
 // A file the phone app sent, moved from pcDir onto the card of slot nDevice (mounted for it and
-// unmounted after); nothing without the card module.
-void T_MMC_vMoveBTFileToCard(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate);
+// unmounted after): TRUE when it is on the card; FALSE when not, or without the card module.
+BOOLEAN T_MMC_bMoveBTFileToCard(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate);
 // No card holds chart-selection downloads any more.
 void T_MMC_vClearPlotvaultDevice(void);
 // Takes the card of slot nDevice over at "/mnt/mmc_ext4" for the Bluetooth task's own use:

@@ -28,6 +28,7 @@ namespace btnc_upload {
 // takeovers at the second mount point (as on the host, a link to the slot's files).
 U32 g_freeKB[2] = {0, 0};
 std::string g_moved;
+bool g_moveFails = false;  // the card refuses the move (full since the request)
 // written by the upload's task, read by the test: under a lock
 std::mutex g_takeoversLock;
 std::string g_takeovers;
@@ -63,8 +64,9 @@ const MMC_STORAGE_CALLS kCards = [] {
     *info = VOL_INFO{512, 8000000, g_freeKB[n & 1]};
     return TRUE;
   };
-  c.pfnRemountForBT = [](const char* dir, const char* file, int device, BOOLEAN software) {
+  c.pfnRemountForBT = [](const char* dir, const char* file, int device, BOOLEAN software) -> BOOLEAN {
     g_moved = std::string(dir) + file + " " + std::to_string(device) + (software ? " software" : "");
+    return g_moveFails ? FALSE : TRUE;
   };
   return c;
 }();
@@ -314,6 +316,45 @@ TEST_F(BtncUpload, ASoftwareUpdateForACardIsMovedOntoIt)
 
   T_BTNC_vHandleTransferFailed();
   EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='f-1' message='card_ejected'");
+}
+
+// The card filled between the request and the bytes: the move fails, the reply says so, and the
+// file is kept whole under its transfer name, so that the request after room was made only moves
+// it. A cut copy or a folder of the file's name on the card is not taken for the file.
+TEST_F(BtncUpload, ASoftwareUpdateItsCardCannotTakeIsReportedAndKeptForTheNextRequest)
+{
+  H_DATABASE_bUpdateValueBoolean(FCC("CSD1"), TRUE, 2);
+  g_freeKB[1] = 100000;
+  const std::string data = Bytes(5000, 5), staged = Root() + "/tmp/staged5.bin";
+  WriteFile(staged, data);
+  const std::string request = Request("remote.bin", HashlibSha1(staged), 5000, 5000, "sdcard2");
+  card_tree::Clear("/mnt/mmc1");
+  WriteFile(Board("/mnt/mmc1/remote.bin"), "");  // what a full card kept of an earlier move
+  EXPECT_EQ(Ask(request), "apiver='1.1' id='f-1' message='ready_for_upload'") << "a cut copy is not the file";
+  g_moveFails = true;
+  SendFile(data);
+  EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='f-1' message='upload_failed'");
+  g_moveFails = false;
+  EXPECT_EQ(g_moved, kDownload + "remote.bin 1 software");
+  EXPECT_EQ(ReadFile(Board(kDownload + "remote.bin.xfr")), data) << "kept whole";
+  EXPECT_FALSE(Exists(Board(kDownload + "remote.bin"))) << "not left to pass for this unit's update";
+  EXPECT_EQ(Item(FCC("DLTF")), 1u);
+  EXPECT_EQ(Item(FCC("DLIP")), 0u) << "the download is over";
+  EXPECT_FALSE(g_btnc.bBTDownloadInProgress.load());
+  EXPECT_EQ(T_BTNC_s32SoftwareUpdateStorageDevice(), -1);
+
+  // room made: the next request finds the file whole and moves it; the reply is the head alone
+  g_moved.clear();
+  EXPECT_EQ(Ask(request), "apiver='1.1' id='f-1'");
+  EXPECT_EQ(g_moved, kDownload + "remote.bin 1 software");
+  EXPECT_FALSE(T_BTNC_bFileXferStarted());
+  unlink(Board(kDownload + "remote.bin").c_str());
+
+  // a folder of the file's name on the card is not the file either
+  unlink(Board("/mnt/mmc1/remote.bin").c_str());
+  ASSERT_EQ(mkdir(Board("/mnt/mmc1/remote.bin").c_str(), 0755), 0);
+  EXPECT_EQ(Ask(request), "apiver='1.1' id='f-1' message='ready_for_upload'");
+  rmdir(Board("/mnt/mmc1/remote.bin").c_str());
 }
 
 TEST_F(BtncUpload, AGzipProductFileEndsUnpackedAndCountsTheBytesSent)

@@ -3,8 +3,11 @@
 // mounts for a base-map update and a Bluetooth file.
 #include <gtest/gtest.h>
 
+#include <errno.h>
+#include <sched.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/mount.h>
 
 #include <filesystem>
 #include <fstream>
@@ -26,6 +29,10 @@ using namespace card_test;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The full-card case mounts a small medium over a card's files: in a mount namespace of the
+// program's own, made before any thread starts.
+const bool s_bOwnMounts = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 
 BOOLEAN Bool(const char (&k)[5])
 {
@@ -268,14 +275,14 @@ TEST_F(CardTask, BluetoothFileNamesThatCouldMisleadTheProgramsAreRefused)
   std::ofstream(downloads + "CHART.DAT") << "chart";
   for (const char* name : {"../CHART.DAT", "a/b", "-rf", "..", ""}) {
     const size_t before = Journal().size();
-    T_MMC_vRemountForBT("/tmp/bt/", name, 0, FALSE);
+    EXPECT_FALSE(T_MMC_bRemountForBT("/tmp/bt/", name, 0, FALSE)) << name;
     EXPECT_EQ(Journal().substr(before).find("/bin/"), std::string::npos) << name;
   }
   const std::string tooLong(130, 'A');
-  T_MMC_vRemountForBT("/tmp/bt/", tooLong.c_str(), 0, FALSE);
+  EXPECT_FALSE(T_MMC_bRemountForBT("/tmp/bt/", tooLong.c_str(), 0, FALSE));
   EXPECT_TRUE(Bool("CSD0")) << "nothing was taken over";
 
-  T_MMC_vRemountForBT("/tmp/bt/", "CHART.DAT", 0, FALSE);
+  EXPECT_TRUE(T_MMC_bRemountForBT("/tmp/bt/", "CHART.DAT", 0, FALSE));
   EXPECT_EQ(FileText(CardFiles(0) + "/CHART.DAT"), "chart");
   EXPECT_FALSE(fs::exists(downloads + "CHART.DAT"));
   const std::string j = Journal();
@@ -299,7 +306,7 @@ TEST_F(CardTask, ABluetoothFileIsKeptWhenItsCopyOrTheMountFails)
   Insert(0);
   fs::create_directories(CardFiles(0) + "/CHART.DAT/inside");
   std::ofstream(downloads + "CHART.DAT") << "chart";
-  T_MMC_vRemountForBT("/tmp/bt/", "CHART.DAT", 0, FALSE);
+  EXPECT_FALSE(T_MMC_bRemountForBT("/tmp/bt/", "CHART.DAT", 0, FALSE));
   EXPECT_EQ(FileText(downloads + "CHART.DAT"), "chart") << "the copy failed: the only copy stays";
   EXPECT_TRUE(fs::is_directory(CardFiles(0) + "/CHART.DAT/inside"));
   EXPECT_FALSE(fs::is_symlink(mountPoint)) << "the card is given back";
@@ -315,7 +322,7 @@ TEST_F(CardTask, ABluetoothFileIsKeptWhenItsCopyOrTheMountFails)
   const size_t before = Journal().size();
   EXPECT_FALSE(T_MMC_bMountVFAT(0, FALSE)) << "the mount program's failure is read";
   EXPECT_EQ(U32Of("CBMI"), 0u);
-  T_MMC_vRemountForBT("/tmp/bt/", "CHART.DAT", 0, FALSE);
+  EXPECT_FALSE(T_MMC_bRemountForBT("/tmp/bt/", "CHART.DAT", 0, FALSE));
   const std::string j = Journal().substr(before);
   EXPECT_EQ(j.find("/bin/cp"), std::string::npos) << j;
   EXPECT_EQ(j.find("/bin/rm"), std::string::npos) << j;
@@ -323,6 +330,42 @@ TEST_F(CardTask, ABluetoothFileIsKeptWhenItsCopyOrTheMountFails)
   EXPECT_TRUE(fs::is_directory(mountPoint) && !fs::is_symlink(mountPoint));
   T_MMC_vCardTimer();
   EXPECT_TRUE(Bool("CSD0")) << "the card is back in its slot";
+  fs::remove_all(downloads);
+}
+
+// A software update moved onto a card that it does not fit (a medium of 64 kB): the move fails,
+// what it left of the file on the card goes (a cut copy under the file's name passed for the
+// file) and the received file stays; a folder of the file's name fails the move and is left as it
+// was; a file that fits is moved.
+TEST_F(CardTask, ABluetoothUpdateThatDoesNotFitLeavesNoCutCopyOnTheCard)
+{
+  if (!s_bOwnMounts) GTEST_SKIP() << "no mount namespace of our own here";
+  const std::string downloads = std::string(HP_Root()) + "/tmp/bt/";
+  fs::create_directories(downloads);
+  Insert(0);
+  const std::string card = CardFiles(0);
+  ASSERT_EQ(mount("none", card.c_str(), "tmpfs", 0, "size=64k"), 0) << strerror(errno);
+  const struct Unmount {
+    std::string at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{card};
+  const std::string update(200000, 'U');
+  std::ofstream(downloads + "ORNAX_UNIT.bin", std::ios::binary) << update;
+  EXPECT_FALSE(T_MMC_bRemountForBT("/tmp/bt/", "ORNAX_UNIT.bin", 0, TRUE));
+  EXPECT_FALSE(fs::exists(card + "/ORNAX_UNIT.bin")) << "a cut copy of " << fs::file_size(card + "/ORNAX_UNIT.bin") << " bytes";
+  EXPECT_EQ(FileText(downloads + "ORNAX_UNIT.bin"), update) << "the received file stays";
+  EXPECT_FALSE(fs::is_symlink(std::string(HP_Root()) + "/mnt/mmc_ext4")) << "the card is given back";
+
+  fs::create_directories(card + "/REMOTE.bin/inside");
+  std::ofstream(downloads + "REMOTE.bin") << "remote";
+  EXPECT_FALSE(T_MMC_bRemountForBT("/tmp/bt/", "REMOTE.bin", 0, TRUE));
+  EXPECT_TRUE(fs::is_directory(card + "/REMOTE.bin/inside"));
+  EXPECT_EQ(FileText(downloads + "REMOTE.bin"), "remote");
+
+  std::ofstream(downloads + "FITS.bin") << "fits";
+  EXPECT_TRUE(T_MMC_bRemountForBT("/tmp/bt/", "FITS.bin", 0, TRUE));
+  EXPECT_EQ(FileText(card + "/FITS.bin"), "fits");
+  EXPECT_FALSE(fs::exists(downloads + "FITS.bin"));
   fs::remove_all(downloads);
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <bit>
 #include <memory>
@@ -104,19 +106,30 @@ TEST(UPolyFill, AFullEdgeTableGivesItsError)
   EXPECT_EQ(f.Add({{10, 10}, {30, 10}, {30, 40}, {10, 40}}), GR_EDGES_FULL);
 }
 
+// Whether python3-shapely can be asked at all (python3 there and the module importable).
+bool ShapelyInstalled(void)
+{
+  return access("/usr/bin/python3", X_OK) == 0 && system("/usr/bin/python3 -c 'import shapely' 2>/dev/null") == 0;
+}
+
 // The area of the ring's intersection with the box (0, 0)-(W - 1, H - 1) and the length of its
-// outline, by python3-shapely; false when it cannot be asked.
-bool ShapelyIntersection(const std::vector<POINT>& ring, double* pArea, double* pLength)
+// outline, by python3-shapely; false, with what it said, when the helper failed.
+bool ShapelyIntersection(const std::vector<POINT>& ring, double* pArea, double* pLength, std::string* error)
 {
   std::string pts;
   for (const POINT& p : ring) pts += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + "),";
   const std::string cmd = "/usr/bin/python3 -c 'from shapely.geometry import Polygon, box\n"
                           "g = Polygon([" + pts + "]).buffer(0).intersection(box(0, 0, " + std::to_string(W - 1) + ", " +
-                          std::to_string(H - 1) + "))\nprint(g.area, g.length)' 2>/dev/null";
+                          std::to_string(H - 1) + "))\nprint(g.area, g.length)' 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return false;
-  const bool ok = fscanf(p, "%lf %lf", pArea, pLength) == 2;
-  return pclose(p) == 0 && ok;
+  if (!p) return *error = "popen failed", false;
+  std::string out;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p) != nullptr) out += buf;
+  const int status = pclose(p);
+  if (status != 0 || sscanf(out.c_str(), "%lf %lf", pArea, pLength) != 2)
+    return *error = "status " + std::to_string(status) + ": " + out, false;
+  return true;
 }
 
 TEST(UPolyFill, FilledAreasOfClippedTrianglesAndConcaveRingsMatchShapely)
@@ -129,10 +142,12 @@ TEST(UPolyFill, FilledAreasOfClippedTrianglesAndConcaveRingsMatchShapely)
       {{10, -50}, {40, -50}, {40, 60}, {60, 60}, {60, -50}, {90, -50}, {90, 150}, {10, 150}},  // a U over two sides
       {{-50, -50}, {150, -50}, {150, 150}, {-50, 150}},                    // covering the whole box
   };
+  if (!ShapelyInstalled()) GTEST_SKIP() << "python3-shapely is not installed (scripts/deps.sh installs it)";
   for (size_t i = 0; i < rings.size(); i++) {
     SCOPED_TRACE(i);
     double area = 0, length = 0;
-    if (!ShapelyIntersection(rings[i], &area, &length)) GTEST_SKIP() << "python3-shapely is not installed";
+    std::string error;
+    ASSERT_TRUE(ShapelyIntersection(rings[i], &area, &length, &error)) << error;
     Fill f;
     ASSERT_EQ(f.Add(rings[i]), GP_SUCCESS);
     // the pixel-centre rule may take or leave a pixel along every piece of the outline

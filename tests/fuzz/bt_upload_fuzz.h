@@ -1,5 +1,6 @@
 // Support of the phone app's upload targets: a card table with room on both cards, and the reset
-// after each input (the transfer's state, the JSON channel, and every file an upload left).
+// after each input (the transfer's state, the JSON channel, every file an upload left and the
+// boxes a finished upload queued).
 #pragma once
 
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "h_database.h"
 #include "hp_path.h"
 #include "l_sema.h"
+#include "messagebox_fuzz.h"
 #include "t_btnc_int.h"
 #include "t_mmc_storage.h"
 #include "u_btnc_json.h"
@@ -35,6 +37,7 @@ inline void SetUp(const char* name)
   fuzz_support::InitServices();
   fuzz_support::MakeRoot(name);
   T_MMC_vInstallStorageCalls(&kCards);
+  T_BTNC_vSetMapBoxPauseForTest(0);  // a finished product's 2 s box would be most of an input's time
   // the chart code's part: once a finished product had the cards looked at, it says it is done
   // (until the exit, before the database's statics go)
   static std::atomic<bool> s_stop{false};
@@ -68,6 +71,7 @@ inline void Reset(void)
   for (const char* dir : {"/usr/korvel/download", "/mnt/mmc0", "/mnt/mmc1", "/tmp"})
     for (const auto& e : std::filesystem::directory_iterator(HP_Path(dir), ec)) std::filesystem::remove_all(e.path(), ec);
   std::filesystem::remove(HP_Path(BTNC_PRODUCT_RECORDS), ec);
+  messagebox_fuzz::ClearBoxes();
 }
 
 }  // namespace bt_upload_fuzz

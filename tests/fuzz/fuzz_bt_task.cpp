@@ -9,22 +9,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "messagebox_fuzz.h"
 #include "t_btnc_int.h"
-#include "t_messagebox.h"
-
-static void s_clearBoxes(void)
-{
-  std::vector<std::string> texts;
-  T_MESSAGEBOX_vVisit(
-      [](void* ctx, int, const char* s, INFO_ICON_TYPE, U32, MESSAGEBOX_FUNCTION, MESSAGEBOX_FUNCTION) {
-        ((std::vector<std::string>*)ctx)->push_back(s ? s : "");
-      },
-      &texts);
-  for (const std::string& t : texts) {
-    T_MESSAGEBOX_vRemoveAllMatching(t.c_str());
-    T_MESSAGEBOX_vRemoveAllMatchingInfo(t.c_str());
-  }
-}
 
 static void s_call(const std::string& number)
 {
@@ -82,6 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       break;
     }
   }
-  s_clearBoxes();
+  messagebox_fuzz::ClearBoxes();
   return 0;
 }

@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <stdio.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -63,10 +65,10 @@ std::string Sha1sum(const std::string& path)
 // The phone app's steps as it printed them ("name value" a line), read as they come.
 class App {
  public:
-  App(const std::string& root, int channel, const std::string& work)
+  App(const std::string& root, int channel, const std::string& work, const std::string& mode = "")
   {
     const std::string cmd = "python3 '" + source_path::Source("tests/fixtures/phone_app.py") + "' '" + root + "' " +
-                            std::to_string(channel) + " '" + work + "' 2>&1";
+                            std::to_string(channel) + " '" + work + "' " + mode + " 2>&1";
     pipe_ = popen(cmd.c_str(), "r");
   }
   ~App()
@@ -117,6 +119,24 @@ std::string ProductListSession(const std::string& root, int channel)
   close(fd);
   close(dir);
   return reply;
+}
+
+// The card case mounts a small medium as the card: in a mount namespace of the program's own,
+// made before any thread starts.
+const bool s_bOwnMounts = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+
+// Writes into dir until it is full: the bytes written.
+long long FillUp(const std::string& path)
+{
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const std::string block(65536, 'F');
+  long long written = 0;
+  for (ssize_t n = 1; fd >= 0 && n > 0;) {
+    n = write(fd, block.data(), block.size());
+    written += n > 0 ? n : 0;
+  }
+  if (fd >= 0) close(fd);
+  return written;
 }
 
 }  // namespace phone_app_unit
@@ -227,4 +247,75 @@ TEST(PhoneAppUnit, TheAppsRequestsAndUploadsOverTheSerialPortLink)
   }
   test_support::RemoveTree(work);
   EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
+}
+
+// A software update for the first card, which fills between "ready_for_upload" and the bytes (a
+// medium of 1 MB as the card): the move fails, the app is told "upload_failed", the card keeps no
+// cut copy and the unit the received file; once room is made the same request finds it whole and
+// puts it on the card. A folder of a file's name on the card is not taken for the file, and the
+// file that cannot go there is reported as not uploaded.
+TEST(PhoneAppUnit, ASoftwareUploadToACardThatFillsIsReportedAndGoesOnOnceThereIsRoom)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!s_bOwnMounts) GTEST_SKIP() << "no mount namespace of our own here";
+  ASSERT_EQ(system("command -v python3 >/dev/null && command -v sha1sum >/dev/null"), 0) << "scripts/deps.sh installs them";
+  char tmpl[] = "/tmp/ornax-appcard-XXXXXX";
+  const std::string card = mkdtemp(tmpl);
+  ASSERT_EQ(mount("none", card.c_str(), "tmpfs", 0, "size=1m"), 0) << strerror(errno);
+  const struct Gone {
+    std::string card, work;
+    ~Gone()
+    {
+      umount2(card.c_str(), MNT_DETACH);
+      rmdir(card.c_str());
+      test_support::RemoveTree(work);
+    }
+  } gone{card, test_support::MakeTempDir("phone-app-card")};
+  const std::string& work = gone.work;
+  ASSERT_EQ(mkdir((card + "/ORNAX_OTHER.bin").c_str(), 0755), 0);
+  std::ofstream(card + "/ORNAX_OTHER.bin/kept.txt") << "kept";
+  update_test::WriteFile(work + "/software.bin", update_test::Bytes(300000, 0x3C));
+  update_test::WriteFile(work + "/other.bin", update_test::Bytes(20000, 0x6B));
+  std::unique_ptr<unit_run::UnitProcess> unit(new unit_run::UnitProcess(
+      {"quit_sec", "600", "nodisclaimer"}, true, "SBM1=43707 SBM2=3437096703 SBN0=1349089381 SBN1=1811939328", true,
+      [](const std::string& root) {
+        mkdir((root + "/dev/bt/sdp").c_str(), 0755);
+        mkdir((root + "/dev/bt/rfcomm").c_str(), 0755);
+        std::ofstream(root + "/dev/bt/sdp/AA:BB:CC:DD:EE:FF") << "name Pixel\n111E 3\n";
+      }));
+  ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();
+  ASSERT_TRUE(unit->WaitForStatus("state", "4")) << unit->Log();
+  ASSERT_EQ(unit->Hostctl("card insert 0 '" + card + "' >/dev/null"), 0);
+  ASSERT_TRUE(unit->WaitForStatus("CSD0", "1")) << unit->Log();
+  ASSERT_TRUE(unit_run::Within(120, [&] { return AppRecordChannel(unit->root) > 0; })) << unit->Log();
+  const auto item = [&](const std::string& w) { return unit->Status(w)[w]; };
+  const std::string onCard = card + "/ORNAX_UNIT.bin", kept = unit->root + "/usr/korvel/download/ORNAX_UNIT.bin.xfr";
+  App app(unit->root, AppRecordChannel(unit->root), work, "card");
+  EXPECT_EQ(app.Step("card_ready"), "[('apiver', '1.1'), ('id', 'f-ORNAX_UNIT.bin'), ('message', 'ready_for_upload')]");
+  ASSERT_GT(FillUp(card + "/filler.bin"), 0);
+  std::ofstream(work + "/filled") << "";
+  EXPECT_EQ(app.Step("card_failed"), "[('apiver', '1.1'), ('id', 'f-ORNAX_UNIT.bin'), ('message', 'upload_failed')]");
+  EXPECT_NE(access(onCard.c_str(), F_OK), 0) << "a cut copy of the file stays on the card";
+  EXPECT_EQ(Sha1sum(kept), Sha1sum(work + "/software.bin")) << "the received file is kept whole";
+  EXPECT_NE(access((unit->root + "/usr/korvel/download/ORNAX_UNIT.bin").c_str(), F_OK), 0)
+      << "not under the name of an update of this unit";
+  EXPECT_EQ(item("DLTF"), "1");
+
+  // room made once the card is back in its slot: the same request only moves the file
+  ASSERT_TRUE(unit->WaitForStatus("CSD0", "1")) << unit->Log();
+  EXPECT_EQ(item("boxes").find("Software Transfer Complete:"), std::string::npos) << item("boxes");
+  ASSERT_EQ(unlink((card + "/filler.bin").c_str()), 0);
+  std::ofstream(work + "/room") << "";
+  EXPECT_EQ(app.Step("card_retry"), "[('apiver', '1.1'), ('id', 'f-ORNAX_UNIT.bin')]");
+  EXPECT_EQ(Sha1sum(onCard), Sha1sum(work + "/software.bin"));
+  EXPECT_NE(access(kept.c_str(), F_OK), 0);
+
+  // a folder of the name: sent, and reported as not uploaded; the folder as it was
+  ASSERT_TRUE(unit->WaitForStatus("CSD0", "1")) << unit->Log();
+  std::ofstream(work + "/other") << "";
+  EXPECT_EQ(app.Step("other_ready"), "[('apiver', '1.1'), ('id', 'f-ORNAX_OTHER.bin'), ('message', 'ready_for_upload')]");
+  EXPECT_EQ(app.Step("other_done"), "[('apiver', '1.1'), ('id', 'f-ORNAX_OTHER.bin'), ('message', 'upload_failed')]");
+  EXPECT_EQ(unit_run::ReadAll(card + "/ORNAX_OTHER.bin/kept.txt"), "kept");
+  EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
+  ASSERT_EQ(unit->Stop(), 2) << unit->Log();
 }

@@ -371,8 +371,9 @@ TEST(PhoneUnit, ATextMessageLongAfterTheLinkIsShown)
 
 // The phone player of the README (tools/bt_phone.py) as an owner plays it in simulation: its
 // search answer made and the stored pairing of the first case seeded, the unit links it at the
-// start, and a call typed into it rings on the unit with the caller's number.
-TEST(PhoneUnit, ThePlayersPhoneIsLinkedAtStartAndACallTypedIntoItRings)
+// start, and a call typed into it rings on the unit with the caller's number; so does a call
+// whose set-up, RING and caller line the player writes at once.
+TEST(PhoneUnit, ThePlayersPhoneIsLinkedAtStartAndCallsTypedIntoItRing)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   const std::string player = source_path::Source("tools/bt_phone.py");
@@ -394,6 +395,13 @@ TEST(PhoneUnit, ThePlayersPhoneIsLinkedAtStartAndACallTypedIntoItRings)
   ASSERT_GT(fputs("call 15551234567\n", phone.get()), 0);
   ASSERT_EQ(fflush(phone.get()), 0);
   EXPECT_TRUE(unit_run::Within(30, [&] { return p.Item("boxes") == "(555) 123-4567"; })) << p.Item("boxes");
+  // unanswered: the missed call's notice stands 5 s and goes
+  ASSERT_GT(fputs("end\n", phone.get()), 0);
+  ASSERT_EQ(fflush(phone.get()), 0);
+  EXPECT_TRUE(unit_run::Within(30, [&] { return p.Item("boxes") == "-"; })) << p.Item("boxes");
+  ASSERT_GT(fputs("lines +CIEV: 3,1 | RING | +CLIP: \"15559876543\",145\n", phone.get()), 0);
+  ASSERT_EQ(fflush(phone.get()), 0);
+  EXPECT_TRUE(unit_run::Within(30, [&] { return p.Item("boxes") == "(555) 987-6543"; })) << p.Item("boxes");
   fputs("quit\n", phone.get());
   phone.reset();
   EXPECT_EQ(unit->Stop(), 2) << unit->Log();
