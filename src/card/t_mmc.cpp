@@ -431,7 +431,7 @@ static bool s_sameFile(const DestFile& a, const DestFile& b)
          a.st.st_mtim.tv_nsec == b.st.st_mtim.tv_nsec;
 }
 
-BOOLEAN T_MMC_bRemountForBT(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate)
+static BOOLEAN s_bRemountForBT(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate)
 {
   log_me("[%d]%s: path %s%s, s32Device %d", __LINE__, __func__, pcDir ? pcDir : "", pcFile ? pcFile : "", nDevice);
   if (nDevice < 0 || nDevice >= DD_SD_SLOTS) return FALSE;
@@ -473,4 +473,10 @@ BOOLEAN T_MMC_bRemountForBT(const char* pcDir, const char* pcFile, int nDevice, 
   T_MMC_vUnmountVFAT(nDevice);
   if (bDone && !bSoftwareUpdate) U_MMC_vSetPlotvaultDevice(nDevice);
   return bDone ? TRUE : FALSE;
+}
+
+void T_MMC_vRemountForBT(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate, BOOLEAN* pbMoved)
+{
+  const BOOLEAN moved = s_bRemountForBT(pcDir, pcFile, nDevice, bSoftwareUpdate);
+  if (pbMoved) *pbMoved = moved;
 }

@@ -31,11 +31,12 @@ void T_MMC_vUnmountVFAT(int nDevice);
 // always FALSE.
 BOOLEAN T_MMC_bRemountCardForMapUpdate(U32 u32Device);
 // Puts a file received over Bluetooth (pcDir followed by pcFile) onto the card: moved for a
-// software update, else copied and removed. TRUE when it is on the card; FALSE when it is not
+// software update, else copied and removed. *pbMoved (when given) TRUE when it is on the card;
+// FALSE when it is not
 // (a name with "/", "..", a leading "-" or too long is refused, the card could not be taken
 // over, or the program failed: then what it left of the file on the card is removed and the
 // received file stays where it was).
-BOOLEAN T_MMC_bRemountForBT(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate);
+void T_MMC_vRemountForBT(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate, BOOLEAN* pbMoved);
 
 // The system state the card timer read last (never STATE_UPDATING_CODE).
 U32 T_MMC_u32SystemState(void);

@@ -65,7 +65,9 @@ void T_MMC_vPlotvaultDevice(S32* ps32Storage)
 BOOLEAN T_MMC_bMoveBTFileToCard(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate)
 {
   const MMC_STORAGE_CALLS* p = s_calls();
-  return p && p->pfnRemountForBT ? p->pfnRemountForBT(pcDir, pcFile, nDevice, bSoftwareUpdate) : FALSE;
+  BOOLEAN moved = FALSE;
+  if (p && p->pfnRemountForBT) p->pfnRemountForBT(pcDir, pcFile, nDevice, bSoftwareUpdate, &moved);
+  return moved;
 }
 
 void T_MMC_vClearPlotvaultDevice(void)

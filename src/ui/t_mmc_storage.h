@@ -22,7 +22,7 @@ typedef struct {
   CARD_PRESENT (*pfnReadMMCCardType)(int nDevice);
   BOOLEAN (*pfnRemountForMapUpdate)(U32 u32Device);
   S32 (*pfnPlotvaultDevice)(void);
-  BOOLEAN (*pfnRemountForBT)(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate);
+  void (*pfnRemountForBT)(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate, BOOLEAN* pbMoved);
   void (*pfnEnableMMCWrite)(int nAny);
   BOOLEAN (*pfnMountVFAT)(int nDevice, BOOLEAN bSoftwareUpdate);
   void (*pfnUnmountVFAT)(int nDevice);

@@ -64,9 +64,9 @@ const MMC_STORAGE_CALLS kCards = [] {
     *info = VOL_INFO{512, 8000000, g_freeKB[n & 1]};
     return TRUE;
   };
-  c.pfnRemountForBT = [](const char* dir, const char* file, int device, BOOLEAN software) -> BOOLEAN {
+  c.pfnRemountForBT = [](const char* dir, const char* file, int device, BOOLEAN software, BOOLEAN* moved) {
     g_moved = std::string(dir) + file + " " + std::to_string(device) + (software ? " software" : "");
-    return g_moveFails ? FALSE : TRUE;
+    *moved = g_moveFails ? FALSE : TRUE;
   };
   return c;
 }();

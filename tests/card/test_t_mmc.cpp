@@ -265,6 +265,14 @@ TEST_F(CardTask, TakeoverMountsByArgumentListAndGivesTheCardBack)
   EXPECT_FALSE(T_MMC_bRemountForMapUpdate((U32)-1));
 }
 
+// The card task's move of a Bluetooth file, with what it says of the file.
+static BOOLEAN RemountForBT(const char* dir, const char* file, int device, BOOLEAN software)
+{
+  BOOLEAN moved = FALSE;
+  T_MMC_vRemountForBT(dir, file, device, software, &moved);
+  return moved;
+}
+
 // A Bluetooth file is copied to the card and removed; a name that would leave the download
 // directory or pass for an option runs nothing.
 TEST_F(CardTask, BluetoothFileNamesThatCouldMisleadTheProgramsAreRefused)
@@ -275,14 +283,14 @@ TEST_F(CardTask, BluetoothFileNamesThatCouldMisleadTheProgramsAreRefused)
   std::ofstream(downloads + "CHART.DAT") << "chart";
   for (const char* name : {"../CHART.DAT", "a/b", "-rf", "..", ""}) {
     const size_t before = Journal().size();
-    EXPECT_FALSE(T_MMC_bRemountForBT("/tmp/bt/", name, 0, FALSE)) << name;
+    EXPECT_FALSE(RemountForBT("/tmp/bt/", name, 0, FALSE)) << name;
     EXPECT_EQ(Journal().substr(before).find("/bin/"), std::string::npos) << name;
   }
   const std::string tooLong(130, 'A');
-  EXPECT_FALSE(T_MMC_bRemountForBT("/tmp/bt/", tooLong.c_str(), 0, FALSE));
+  EXPECT_FALSE(RemountForBT("/tmp/bt/", tooLong.c_str(), 0, FALSE));
   EXPECT_TRUE(Bool("CSD0")) << "nothing was taken over";
 
-  EXPECT_TRUE(T_MMC_bRemountForBT("/tmp/bt/", "CHART.DAT", 0, FALSE));
+  EXPECT_TRUE(RemountForBT("/tmp/bt/", "CHART.DAT", 0, FALSE));
   EXPECT_EQ(FileText(CardFiles(0) + "/CHART.DAT"), "chart");
   EXPECT_FALSE(fs::exists(downloads + "CHART.DAT"));
   const std::string j = Journal();
@@ -306,7 +314,7 @@ TEST_F(CardTask, ABluetoothFileIsKeptWhenItsCopyOrTheMountFails)
   Insert(0);
   fs::create_directories(CardFiles(0) + "/CHART.DAT/inside");
   std::ofstream(downloads + "CHART.DAT") << "chart";
-  EXPECT_FALSE(T_MMC_bRemountForBT("/tmp/bt/", "CHART.DAT", 0, FALSE));
+  EXPECT_FALSE(RemountForBT("/tmp/bt/", "CHART.DAT", 0, FALSE));
   EXPECT_EQ(FileText(downloads + "CHART.DAT"), "chart") << "the copy failed: the only copy stays";
   EXPECT_TRUE(fs::is_directory(CardFiles(0) + "/CHART.DAT/inside"));
   EXPECT_FALSE(fs::is_symlink(mountPoint)) << "the card is given back";
@@ -322,7 +330,7 @@ TEST_F(CardTask, ABluetoothFileIsKeptWhenItsCopyOrTheMountFails)
   const size_t before = Journal().size();
   EXPECT_FALSE(T_MMC_bMountVFAT(0, FALSE)) << "the mount program's failure is read";
   EXPECT_EQ(U32Of("CBMI"), 0u);
-  EXPECT_FALSE(T_MMC_bRemountForBT("/tmp/bt/", "CHART.DAT", 0, FALSE));
+  EXPECT_FALSE(RemountForBT("/tmp/bt/", "CHART.DAT", 0, FALSE));
   const std::string j = Journal().substr(before);
   EXPECT_EQ(j.find("/bin/cp"), std::string::npos) << j;
   EXPECT_EQ(j.find("/bin/rm"), std::string::npos) << j;
@@ -351,19 +359,19 @@ TEST_F(CardTask, ABluetoothUpdateThatDoesNotFitLeavesNoCutCopyOnTheCard)
   } unmount{card};
   const std::string update(200000, 'U');
   std::ofstream(downloads + "ORNAX_UNIT.bin", std::ios::binary) << update;
-  EXPECT_FALSE(T_MMC_bRemountForBT("/tmp/bt/", "ORNAX_UNIT.bin", 0, TRUE));
+  EXPECT_FALSE(RemountForBT("/tmp/bt/", "ORNAX_UNIT.bin", 0, TRUE));
   EXPECT_FALSE(fs::exists(card + "/ORNAX_UNIT.bin")) << "a cut copy of " << fs::file_size(card + "/ORNAX_UNIT.bin") << " bytes";
   EXPECT_EQ(FileText(downloads + "ORNAX_UNIT.bin"), update) << "the received file stays";
   EXPECT_FALSE(fs::is_symlink(std::string(HP_Root()) + "/mnt/mmc_ext4")) << "the card is given back";
 
   fs::create_directories(card + "/REMOTE.bin/inside");
   std::ofstream(downloads + "REMOTE.bin") << "remote";
-  EXPECT_FALSE(T_MMC_bRemountForBT("/tmp/bt/", "REMOTE.bin", 0, TRUE));
+  EXPECT_FALSE(RemountForBT("/tmp/bt/", "REMOTE.bin", 0, TRUE));
   EXPECT_TRUE(fs::is_directory(card + "/REMOTE.bin/inside"));
   EXPECT_EQ(FileText(downloads + "REMOTE.bin"), "remote");
 
   std::ofstream(downloads + "FITS.bin") << "fits";
-  EXPECT_TRUE(T_MMC_bRemountForBT("/tmp/bt/", "FITS.bin", 0, TRUE));
+  EXPECT_TRUE(RemountForBT("/tmp/bt/", "FITS.bin", 0, TRUE));
   EXPECT_EQ(FileText(card + "/FITS.bin"), "fits");
   EXPECT_FALSE(fs::exists(downloads + "FITS.bin"));
   fs::remove_all(downloads);
