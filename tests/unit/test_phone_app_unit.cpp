@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -125,6 +126,18 @@ std::string ProductListSession(const std::string& root, int channel)
 // made before any thread starts.
 const bool s_bOwnMounts = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 
+// A shell command's exit status, what it printed in *out.
+int Command(const std::string& cmd, std::string* out)
+{
+  out->clear();
+  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+  if (p == nullptr) return -1;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out->append(buf, n);
+  const int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // Writes into dir until it is full: the bytes written.
 long long FillUp(const std::string& path)
 {
@@ -165,6 +178,19 @@ TEST(PhoneAppUnit, TheAppIsServedAgainAfterItClosedItsSession)
     ASSERT_TRUE(unit_run::Within(30, [&] { return RecordLines(unit->root) >= records + 2 && AppRecordChannel(unit->root) > 0; }))
         << "session " << session << ": the record is withdrawn and offered again\n" << unit->Log();
   }
+  // the player an owner runs from a shell finds the channel by the same record
+  const std::string work = test_support::MakeTempDir("phone-app-player");
+  update_test::WriteFile(work + "/PLAYER.bin", update_test::Bytes(9000, 0x21));
+  const std::string player = "python3 '" + source_path::Source("tools/bt_phone_app.py") + "' '" + unit->root + "' ";
+  std::string out;
+  EXPECT_EQ(Command(player + "product_list", &out), 0) << out;
+  EXPECT_NE(out.find("\"message\" : \"product_list\""), std::string::npos) << out;
+  ASSERT_TRUE(unit_run::Within(30, [&] { return AppRecordChannel(unit->root) > 0; })) << unit->Log();
+  EXPECT_EQ(Command(player + "upload '" + work + "/PLAYER.bin' internal", &out), 0) << out;
+  EXPECT_NE(out.find("\"message\" : \"upload_complete\""), std::string::npos) << out;
+  EXPECT_TRUE(unit_run::ReadAll(unit->root + "/usr/korvel/download/PLAYER.bin") == unit_run::ReadAll(work + "/PLAYER.bin"))
+      << "the file as the player sent it";
+  test_support::RemoveTree(work);
   EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
 }
 
