@@ -1,8 +1,8 @@
 // The 3-D chart view: one rendering pass over the 128 tiles of a generated card with every
 // texture cached (the goal is under 20 ms), one pass that loads a new tile (its terrain, shading
 // and height images, its aerial photo and the fuse; under 40 ms), and the bird's-eye layer's copy
-// of the 800 x 480 picture beside pixman_blt of the same page. Counters: `tiles` drawn by a
-// pass, `pixels` the copy writes.
+// of the 800 x 480 picture beside pixman_blt of the same page; and the time to a full picture
+// from an empty cache. Counters: `tiles` drawn by a pass, `pixels` the copy writes.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -96,6 +96,26 @@ void BM_PassWithANewTile(benchmark::State& state)
   state.counters["tiles"] = v->nNumTiles;
 }
 BENCHMARK(BM_PassWithANewTile)->Unit(benchmark::kMillisecond);
+
+// The picture filling in from an empty texture cache, as the view shows it when it opens: passes
+// back to back, each drawing the cached tiles and loading one more, until every tile in view is
+// drawn. Counters: the `passes` that took, the `tiles` of the full picture.
+void BM_FullPictureFromAnEmptyCache(benchmark::State& state)
+{
+  SetUp();
+  NAV_VIEW_INFO* v = T_CHART_3D_pTopView();
+  int passes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    T_CHART_3D_vInitTextureCache();
+    g_C3D.bRenderInProgress = TRUE;
+    state.ResumeTiming();
+    for (passes = 0; passes < 1000 && g_C3D.bRenderInProgress; passes++) T_CHART_3D_vRenderFrame(v);
+  }
+  state.counters["passes"] = passes;
+  state.counters["tiles"] = v->nNumTiles;
+}
+BENCHMARK(BM_FullPictureFromAnEmptyCache)->Unit(benchmark::kMillisecond);
 
 void BM_LayerCopy(benchmark::State& state)
 {

@@ -23,7 +23,8 @@
 # textures, eight aerial photos of ornax-gen-tpg under TopDown/), the unit seeded without the base
 # map (the vendor library is then the chart source, which offers the view) and the boat over the
 # lake west of the island, once 'IBP3' says the 3-D picture shows and the screen outside the
-# simulation bar and the readings has stood still 10 s (the frame fills in a tile a pass).
+# simulation bar and the readings has stood still 10 s (the frame fills in a tile a pass); it
+# prints the time from the view to its 3-D picture and to the picture's last change (full).
 # Starts BUILD_DIR/ornax on a fresh host root of its own (seeded settings, the simulation files
 # of ornax-gen-sonarsim), reads its resident size on the start-up options (before simulation),
 # chooses "Simulator" there with korvel-hostctl, waits until the 2-D sonar scrolls (screenshots a
@@ -164,14 +165,15 @@ print(h.hexdigest())
 PY
 }
 
-# Waits up to $2 s for the screen outside its changing parts to stay the same for $1 s running.
+# Waits up to $2 s for the screen outside its changing parts to stay the same for $1 s running;
+# changed_at is the time (date +%s.%N) of the last screenshot that differed from the one before.
 screen_stands() {
   last=
   same=0
   i=0
   while [ $i -lt "$2" ]; do
     d=$(screen_digest) || return 1
-    if [ "$d" = "$last" ]; then same=$((same + 1)); else same=0; last=$d; fi
+    if [ "$d" = "$last" ]; then same=$((same + 1)); else same=0; last=$d; changed_at=$(date +%s.%N); fi
     [ $same -ge "$1" ] && return 0
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 1
@@ -299,8 +301,13 @@ elif [ "$view" = 3d ]; then
       [ -n "$now" ] && [ "$now" != "$before" ] && [ "$now" != 47 ] && [ $i -lt 60 ] || break
     done
   done
+  chosen=$(date +%s.%N)
   wait_status IBP3 1 120 || fail "no 3-D picture ('IBP3' $(status IBP3))"
+  shown=$(date +%s.%N)
   screen_stands 10 180 || fail "the 3-D picture does not stand still"
+  # The time to a full picture: the last change of the screen (screenshots about 1.5 s apart).
+  awk -v c="$chosen" -v s="$shown" -v f="$changed_at" 'BEGIN {
+    printf "3-D picture: shown %.1f s after the view held, full %.1f s after the view held\n", s - c, f - c }'
   scrolls=1
 elif [ "$view" = vendor ] || [ "$view" = lake ]; then
   # VIEW steps to the chart view (43) once the start view holds; the card goes in there.

@@ -5,6 +5,9 @@
 # Goal: none in a minute on the start view, idle in simulation, with an address on eth0: run it
 # in a network namespace whose eth0 has one, e.g.
 #   ip netns exec NS env UNIT_CPU_AT=bench/unit_sockets.sh bench/unit_cpu.sh BUILD_DIR 70
+# and none in a minute idle in a normal start without eth0 (unit_cpu.sh's unit runs in a namespace
+# of its own, which has no eth0):
+#   UNIT_CPU_AT=bench/unit_sockets.sh bench/unit_cpu.sh BUILD_DIR 70 normal
 set -u
 pid=${1:?usage: unit_sockets.sh PID before|in}
 [ "${2:-}" = in ] || exit 0

@@ -699,11 +699,14 @@ void T_PCC_vSetPCConnectMode(void)
 static void s_vLeavePCConnectMode(void)
 {
   if (s_u32PreviousSystemState == STATE_PC_CONNECT) return;
+  // The view first: the view task takes it as chosen before the screen moves off the PC Connect
+  // view (its move would overwrite the choice) and before the state's change registers the sonar
+  // views again (the chosen view then comes back once they are there).
+  H_DATABASE_bUpdateValueU32(FCC("CVEW"), s_u32PreviousView, P_NORMAL);
   H_DATABASE_bUpdateValueU32(FCC("CCST"), s_u32PreviousSystemState, P_NORMAL);
   s_bFirstOn = true;
   H_DATABASE_bUpdateValueBoolean(FCC("SVPC"), FALSE, P_NORMAL);
   U_VIEW_bUnRegisterLayer(PC_CONNECT_VIEW);
-  H_DATABASE_bUpdateValueU32(FCC("CVEW"), s_u32PreviousView, P_NORMAL);
   U_KEYBOARD_bUnregisterKeys(M_PCCOM, PC_KEYS);
   s_vFlushTransmit();  // the acknowledgement goes out before the port is released
   U_UART_bReleaseChannel(PCC_UART, FALSE);

@@ -269,37 +269,35 @@ int32_t HP_UDP_s32OpenLinkLayer(int32_t s32Protocol)
   return socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, s32Protocol);
 }
 
-static bool s_interfaceQuery(int32_t s32Socket, const char* pcInterface, unsigned long request, struct ifreq* pReq)
+static bool s_interfaceQuery(const char* pcInterface, unsigned long request, struct ifreq* pReq)
 {
-  memset(pReq, 0, sizeof *pReq);
-  if (!pcInterface || strlen(pcInterface) >= IFNAMSIZ) {
-    errno = EINVAL;
+  if (!s_linkLayerAllowed()) {
+    errno = EPERM;
     return false;
   }
-  strncpy(pReq->ifr_name, pcInterface, IFNAMSIZ - 1);
-  return ioctl(s32Socket, request, pReq) == 0;
+  return HP_UDP_bInterfaceRequest(request, pcInterface, pReq);
 }
 
-bool HP_UDP_bInterfaceMac(int32_t s32Socket, const char* pcInterface, uint8_t au8Mac[6])
+bool HP_UDP_bInterfaceMac(const char* pcInterface, uint8_t au8Mac[6])
 {
   struct ifreq req;
-  if (!s_interfaceQuery(s32Socket, pcInterface, SIOCGIFHWADDR, &req)) return false;
+  if (!s_interfaceQuery(pcInterface, SIOCGIFHWADDR, &req)) return false;
   memcpy(au8Mac, req.ifr_hwaddr.sa_data, 6);
   return true;
 }
 
-bool HP_UDP_bInterfaceAddress(int32_t s32Socket, const char* pcInterface, uint32_t* pu32Ip)
+bool HP_UDP_bInterfaceAddress(const char* pcInterface, uint32_t* pu32Ip)
 {
   struct ifreq req;
-  if (!s_interfaceQuery(s32Socket, pcInterface, SIOCGIFADDR, &req)) return false;
+  if (!s_interfaceQuery(pcInterface, SIOCGIFADDR, &req)) return false;
   *pu32Ip = s_fromInAddr(((struct sockaddr_in*)&req.ifr_addr)->sin_addr);
   return true;
 }
 
-bool HP_UDP_bInterfaceIndex(int32_t s32Socket, const char* pcInterface, int32_t* ps32Index)
+bool HP_UDP_bInterfaceIndex(const char* pcInterface, int32_t* ps32Index)
 {
   struct ifreq req;
-  if (!s_interfaceQuery(s32Socket, pcInterface, SIOCGIFINDEX, &req)) return false;
+  if (!s_interfaceQuery(pcInterface, SIOCGIFINDEX, &req)) return false;
   *ps32Index = req.ifr_ifindex;
   return true;
 }

@@ -56,10 +56,11 @@ int32_t HP_UDP_s32Receive(int32_t s32Socket, uint8_t* pu8Buffer, uint32_t u32Siz
 // network. Each returns -1 / false with errno set on failure.
 // A raw packet socket of the given protocol number, close-on-exec: its descriptor, or -1.
 int32_t HP_UDP_s32OpenLinkLayer(int32_t s32Protocol);
-// The interface's MAC address, its IPv4 address (first octet lowest) and its index.
-bool HP_UDP_bInterfaceMac(int32_t s32Socket, const char* pcInterface, uint8_t au8Mac[6]);
-bool HP_UDP_bInterfaceAddress(int32_t s32Socket, const char* pcInterface, uint32_t* pu32Ip);
-bool HP_UDP_bInterfaceIndex(int32_t s32Socket, const char* pcInterface, int32_t* ps32Index);
+// The interface's MAC address, its IPv4 address (first octet lowest) and its index, asked on the
+// query socket of HP_UDP_bInterfaceRequest: asking opens no socket of its own each time.
+bool HP_UDP_bInterfaceMac(const char* pcInterface, uint8_t au8Mac[6]);
+bool HP_UDP_bInterfaceAddress(const char* pcInterface, uint32_t* pu32Ip);
+bool HP_UDP_bInterfaceIndex(const char* pcInterface, int32_t* ps32Index);
 // One whole frame out of the interface of that index to the 6-byte link-layer destination.
 bool HP_UDP_bSendFrame(int32_t s32Socket, int32_t s32Index, const uint8_t au8Destination[6], const uint8_t* pu8Frame,
                        uint32_t u32Length);

@@ -76,6 +76,9 @@ static BOOLEAN s_bSectorTransmissionStartSet = FALSE, s_bSectorTransmissionEndSe
 static F32 s_fParkDegree = 0.0f;
 static U32 s_u32ParkPosition = 0;
 static BOOLEAN s_bTransmissionOn = FALSE, s_bTimedTransmissionOn = FALSE;
+// Transmit on was sent and the radar has not yet confirmed it: a "not transmitting" from the
+// radar meanwhile answers an earlier stop, not this start.
+static bool s_bTransmitOnAwaited = false;
 static U32 s_u32TimedTransmissionOn = 30, s_u32TimedTransmissionPause = 30;
 // Times of the monotonic millisecond clock, each with its "set" flag (0 is a time like any).
 static U32 s_u32RadarLastResponse = 0;
@@ -463,6 +466,22 @@ static BOOLEAN s_crxtValidTrue(void)
   return H_DATABASE_bFetchBoolean(FCC("CRXT"), &v, &valid, nullptr) && valid && v ? TRUE : FALSE;
 }
 
+static void s_orderTransmission(bool bOn)
+{
+  s_bTransmitOnAwaited = bOn;
+  if (bOn) U_RADAR_SERVER_vOnStartTransmission();
+  else U_RADAR_SERVER_bStopTransmission();
+}
+
+// The radar, ready, says it does not transmit: the transmit item follows it off, here and on the
+// clients, unless a start of ours is still unanswered (the reply is to an earlier stop) or timed
+// transmission runs (its cycle owns the item).
+static void s_followReadyRadar(void)
+{
+  if (s_bTransmissionOn && !s_bTransmitOnAwaited && !s_crxtValidTrue())
+    T_RADAR_vToggleStopTransmission();
+}
+
 static void s_handleNotice(const U8* p, U32)
 {
   switch (p[1]) {
@@ -514,6 +533,7 @@ static void s_handleReply(const U8* p, U32 n)
       break;
     case 't':
       if (v == 0x11) {
+        s_bTransmitOnAwaited = false;
         T_RADAR_SERVER_vSetRadarState(RADAR_STATE_ACTIVE);
       } else if (v == 0x00) {
         // A tune under way is not ended by the radar confirming that it does not transmit: a late
@@ -521,8 +541,10 @@ static void s_handleReply(const U8* p, U32 n)
         // done nor failed.
         if (s_eRadarState == RADAR_STATE_AUTO_TUNING_START) s_startAutoTune();
         else if (s_eRadarState == RADAR_STATE_MANUAL_TUNING_START) T_RADAR_SERVER_vSetRadarState(RADAR_STATE_MANUAL_TUNE);
-        else if (s_eRadarState != RADAR_STATE_AUTO_TUNE && s_eRadarState != RADAR_STATE_MANUAL_TUNE)
+        else if (s_eRadarState != RADAR_STATE_AUTO_TUNE && s_eRadarState != RADAR_STATE_MANUAL_TUNE) {
           T_RADAR_SERVER_vSetRadarState(RADAR_STATE_READY);
+          s_followReadyRadar();
+        }
       }
       break;
     case 'A':
@@ -760,14 +782,14 @@ static void s_handleNewData(const MESSAGE_NEW_DATA* d)
         T_RADAR_SERVER_vSetupForTransmission();
         s_bTransmissionOn = TRUE;
         if (s_u32SystemState == STATE_NORMAL_RUN) {
-          U_RADAR_SERVER_vOnStartTransmission();
+          s_orderTransmission(true);
         } else {
           T_RADAR_SERVER_vStartTimer(PLAYBACK_MS, PLAYBACK_MS, SEMA_TIMER_RADAR_PLAYBACK);
           T_RADAR_SERVER_vSetRadarState(RADAR_STATE_ACTIVE);
         }
       } else {
         if (s_u32SystemState == STATE_NORMAL_RUN) {
-          U_RADAR_SERVER_bStopTransmission();
+          s_orderTransmission(false);
         } else {
           T_RADAR_SERVER_vCancelTimer(SEMA_TIMER_RADAR_PLAYBACK);
           T_RADAR_SERVER_vSetRadarState(RADAR_STATE_READY);
@@ -1007,6 +1029,7 @@ static void s_onTimedTransmission(void)
   if (s_u32SystemState == STATE_NORMAL_RUN) {
     if (wasOn) U_RADAR_SERVER_bStopTransmission();
     else U_RADAR_SERVER_vStartTransmission();
+    s_bTransmitOnAwaited = !wasOn;
     T_RADAR_vLoadStandbyMessageLayer(wasOn);
   }
   s_startTimedTimer((wasOn ? s_u32TimedTransmissionPause : s_u32TimedTransmissionOn) * 1000);

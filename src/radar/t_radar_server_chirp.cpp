@@ -218,12 +218,6 @@ static void s_setModelCode(U32 u32Code)
 }
 
 // ---- Network set-up ----
-static void s_closeJoinSocket(void)
-{
-  if (s_joinsockfd >= 0) close(s_joinsockfd);
-  s_joinsockfd = -1;
-}
-
 static void s_sendJoin(void)
 {
   if (!HP_UDP_bSendFrame(s_joinsockfd, s_if_idx, s_allHostsMac, s_txbuf, s_tx_len))
@@ -231,28 +225,26 @@ static void s_sendJoin(void)
 }
 
 // The membership report of the interface "eth0" (or "eth0:avahi" while eth0 has no address),
-// prepared once and sent; a failed socket or query is tried again at the next set-up.
+// prepared once and sent; a failed query or socket is tried again at the next set-up. The raw
+// socket is opened only once the interface answers: waiting for it costs no socket a try.
 static void s_setUpJoin(void)
 {
-  s_joinsockfd = HP_UDP_s32OpenLinkLayer(LINK_PROTOCOL);
-  if (s_joinsockfd < 0) return perror("socket");
   U32 ip = 0;
-  const char* name = HP_UDP_bInterfaceAddress(s_joinsockfd, "eth0", &ip) && ip != 0 ? "eth0" : "eth0:avahi";
+  const char* name = HP_UDP_bInterfaceAddress("eth0", &ip) && ip != 0 ? "eth0" : "eth0:avahi";
   U8 mac[6];
-  if (!HP_UDP_bInterfaceMac(s_joinsockfd, name, mac)) {
+  if (!HP_UDP_bInterfaceMac(name, mac)) {
     perror("SIOCGIFHWADDR");
     printf("Packet creation failed\n");
-    return s_closeJoinSocket();
+    return;
   }
-  if (!HP_UDP_bInterfaceAddress(s_joinsockfd, name, &ip)) {
+  if (!HP_UDP_bInterfaceAddress(name, &ip)) {
     perror("SIOCGIFADDR");
     printf("Packet creation failed\n");
-    return s_closeJoinSocket();
+    return;
   }
-  if (!HP_UDP_bInterfaceIndex(s_joinsockfd, name, &s_if_idx)) {
-    perror("SIOCGIFINDEX");
-    return s_closeJoinSocket();
-  }
+  if (!HP_UDP_bInterfaceIndex(name, &s_if_idx)) return perror("SIOCGIFINDEX");
+  s_joinsockfd = HP_UDP_s32OpenLinkLayer(LINK_PROTOCOL);
+  if (s_joinsockfd < 0) return perror("socket");
   s_tx_len = U_RADAR_SERVER_CHIRP_u32BuildJoinFrame(mac, ip, s_txbuf);
   s_sendJoin();
   T_RADAR_SERVER_CHIRP_vStartTimer(JOIN_MS, JOIN_MS, SEMA_TIMER_RADAR_CHIRP_JOIN);

@@ -183,7 +183,11 @@ static void s_vKeepMainHighlight(S32 rows)
   T_MENU_vSetWindow(top, rows);
 }
 
-// Sub-menus, tabbed and floating menus keep the row while the list still reaches it.
+// Sub-menus, tabbed and floating menus keep the highlighted item, in the same place of the
+// window, while it is still listed: rows that come or go above it must not move the highlight
+// onto another item under the owner's next key. An item that went leaves the highlight on its row
+// while the list still reaches it (the item that took its place, as "Skarvo Up" takes "Skarvo
+// Down"'s), else on the first row.
 static void s_vKeepRow(MENU_ITEM* pBefore, S32 indexBefore, S32* pOffset, S32 rows)
 {
   S32* pTop = T_MENU_ps32Top();
@@ -194,8 +198,8 @@ static void s_vKeepRow(MENU_ITEM* pBefore, S32 indexBefore, S32* pOffset, S32 ro
     T_MENU_vSetWindow(0, rows);
     return;
   }
-  S32 i = indexBefore;
-  if (i >= n) i = s_s32Position(pBefore) < 0 ? 0 : s_s32Position(pBefore);
+  S32 i = s_s32Position(pBefore);
+  if (i < 0) i = indexBefore < n ? indexBefore : 0;
   g_menu.activeMenuItemIndex = i;
   T_MENU_vSetWindow(i > *pOffset ? i - *pOffset : 0, rows);
 }

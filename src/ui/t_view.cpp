@@ -329,6 +329,10 @@ static void s_unregister(MSG_UNREGISTER_LAYER* m)
     if (m->layer == s_chosenView.load() && m->layer != s_currentLayer.load()) {
       s_displacedView.store(m->layer);
       s_displacedBy.store(s_currentLayer.load());
+    } else if (m->layer == s_displacedBy.load()) {
+      // the stand-in went too (all the sonar views are registered again at once): the screen
+      // moved on by itself, and the chosen view still takes it back from the next stand-in
+      s_displacedBy.store(s_currentLayer.load());
     }
   }
   LAYER_ITEM* prev = nullptr;

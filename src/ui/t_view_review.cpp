@@ -11,9 +11,11 @@
 #include <atomic>
 #include <mutex>
 
+#include "g_art.h"
 #include "g_box.h"
 #include "g_color.h"
 #include "g_fonts.h"
+#include "g_icon.h"
 #include "g_line.h"
 #include "g_truetype.h"
 #include "h_database.h"
@@ -614,6 +616,12 @@ static void s_boldBox(BITMAP* b, U32 frame, S32 y)
   for (int i = 0; i < 3; i++) s_box(b, frame, SLOT_X + i, y + i, (U32)(206 - 2 * i), (U32)(126 - 2 * i), false);
 }
 
+static void s_icon(BITMAP* b, const ICON* pIcon, S32 x, S32 y)
+{
+  POINT at = {x, y};
+  G_ICON_vPut(b, pIcon, &at);
+}
+
 // A small arrow head of the review pointing up (dir 1), down (2), left (3) or right (4).
 static void s_arrow(BITMAP* b, S32 x, S32 y, int dir, bool bHighlighted)
 {
@@ -645,11 +653,10 @@ static void s_drawThumbNail(BITMAP* b, const THUMBNAIL_HEADER_TYPE* s, int locat
     char name[13];
     snprintf(name, sizeof name, "%.11s", s->recording->RecordingStartWaypoint.sName);
     if (char* dot = strchr(name, '.')) *dot = 0;
-    s_box(b, 241, 75 + 40, y + 44, 48, 36, false);  // the recording mark
+    s_icon(b, &recording_thumbnail_icon, 75, y + 34);
     s_textCentred(b, 241, 75 + 63, y + 17, s_bold(14), name);
   } else if (s->bWrongSizeThumbnail) {
-    s_line(b, 241, 91, y + 17, 91 + 90, y + 17 + 90);  // the improper-picture mark
-    s_line(b, 241, 91, y + 17 + 90, 91 + 90, y + 17);
+    s_icon(b, &improper_screen_icon, 91, y + 17);
   } else {
     s_drawPicture(b, s->snapshot, y);
     s_boldBox(b, frame, y);
@@ -848,18 +855,25 @@ void T_VIEW_vUpdateProgressIcons(U32 mode)
     for (PROGRESS_ICON i : {PI_SLOW_PLAY, PI_PLAY, PI_FAST_FORWARD}) s_pProgressIcon[i] = PIS_NOT_AVAILABLE;
 }
 
-// Each icon is a 32 x 24 key: outlined when inactive, filled when active (a second frame
-// inside for the fast speeds), dimmed when not available.
+// The keys' pictures by state: inactive, active, active at the higher speed, not available.
+static const ICON* const s_apProgressIcon[PI_COUNT][4] = {
+    {&rew_inactive_icon, &rew1_active_icon, &rew2_active_icon, &rew_notavail_icon},
+    {&playrev_inactive_icon, &playrev_active_icon, &playrev_active_icon, &playrev_notavail_icon},
+    {&playrewslow_inactive_icon, &playrewslow_active_icon, &playrewslow_active_icon, &playrewslow_notavail_icon},
+    {&pause_inactive_icon, &pause_active_icon, &pause_active_icon, &pause_inactive_icon},
+    {&playslow_inactive_icon, &playslow_active_icon, &playslow_active_icon, &playslow_notavail_icon},
+    {&play_inactive_icon, &play_active_icon, &play_active_icon, &play_notavail_icon},
+    {&ffw_inactive_icon, &ffw1_active_icon, &ffw2_active_icon, &ffw_notavail_icon},
+    {&rec_inactive_icon, &rec_active_icon, &rec_active_icon, &rec_inactive_icon},
+    {&stop_inactive_icon, &stop_active_icon, &stop_active_icon, &stop_inactive_icon}};
+
 static void s_drawProgressIcons(BITMAP* b)
 {
   for (int i = 0; i < PI_COUNT; i++) {
-    S32 x = s_progressIconAt[i].x, y = s_progressIconAt[i].y;
-    switch (s_pProgressIcon[i]) {
-      case PIS_INACTIVE: s_box(b, 35, x, y, 32, 24, false); break;
-      case PIS_NOT_AVAILABLE: s_box(b, 239, x, y, 32, 24, false); break;
-      case PIS_ACTIVE_FAST: s_box(b, 241, x, y, 32, 24, true), s_box(b, 32, x + 4, y + 4, 24, 16, false); break;
-      case PIS_ACTIVE: s_box(b, 241, x, y, 32, 24, true); break;
-    }
+    const int state = s_pProgressIcon[i] == PIS_ACTIVE ? 1 : s_pProgressIcon[i] == PIS_ACTIVE_FAST ? 2
+                      : s_pProgressIcon[i] == PIS_NOT_AVAILABLE                               ? 3
+                                                                                              : 0;
+    s_icon(b, s_apProgressIcon[i][state], s_progressIconAt[i].x, s_progressIconAt[i].y);
   }
 }
 
@@ -885,6 +899,7 @@ static void s_drawEmptyCard(BITMAP* b)
   s_box(b, 241, 36, 325, 204, 124, false);
   s_box(b, 241, 37, 326, 202, 122, false);
   s_box(b, 238, 38, 327, 200, 120, true);
+  s_icon(b, &improper_screen_icon, 91, 357);
   s_textCentred(b, 241, 35 + 103, 341, s_bold(14), s_txtNoImages);
 }
 
@@ -975,7 +990,8 @@ static void s_drawLive(BITMAP* b)
   s_drawInformation(b, s_psCurrentThumbnail);
   s_drawProgressBar(b, s_psCurrentThumbnail);
   if (s_psCurrentThumbnail->eType == THUMBNAIL_RECORDING_TYPE || s_eSRViewState == SR_VIEW_RECORDING) s_drawProgressIcons(b);
-  s_box(b, 241, 38 + (200 - 48) / 2, 324 + (120 - 36) / 2, 48, 36, false);
+  const ICON* mark = &recording_thumbnail_icon;
+  s_icon(b, mark, 38 + (200 - (S32)G_ICON_u32GetWidth(mark)) / 2, 324 + (120 - (S32)G_ICON_u32GetHeight(mark)) / 2);
 }
 
 void T_VIEW_vDrawCaptureReviewView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)

@@ -157,6 +157,16 @@ void ClientRequest(U32 ip, U32 port, U32 flag, U32 identity)
   T_RADAR_SERVER_bHandleNewRegisterRequest(M_RADAR_SERVER_TCP, &info, nullptr, nullptr);
 }
 
+// The transmit values sent to the clients since the last call.
+std::vector<U32> CrxmToClients()
+{
+  std::vector<U32> v;
+  for (const ClientMessage& c : g_clients)
+    if (c.m.FourCharId == FCC("CRXM")) v.push_back(c.m.dbValue.u32Val);
+  g_clients.clear();
+  return v;
+}
+
 // A master in normal run whose radar answered the status query.
 void FoundRadar(radar_test::Capture& cap)
 {
@@ -468,34 +478,27 @@ TEST(RadarServerTask, ARadarBackWhileTransmittingShowsTransmitting)
     radar_test::Capture cap;
     FoundRadar(cap);
     ClientRequest(0x0500A8C0, 40000, 1, 0xABCD);
-    auto crxmToClients = [] {
-      std::vector<U32> v;
-      for (const ClientMessage& c : g_clients)
-        if (c.m.FourCharId == FCC("CRXM")) v.push_back(c.m.dbValue.u32Val);
-      g_clients.clear();
-      return v;
-    };
-    crxmToClients();
+    CrxmToClients();
 
     H_DATABASE_bUpdateValueBoolean(FCC("CRXM"), TRUE, P_NORMAL);
     Pump();
     Datagram({'#', 't', 0x11});
     Datagram(Image(0));
     EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_ACTIVE);
-    EXPECT_EQ(crxmToClients(), std::vector<U32>{1});
+    EXPECT_EQ(CrxmToClients(), std::vector<U32>{1});
     g_nowMs += 30001;  // no packet: lost
     T_RADAR_SERVER_vOnTimer(SEMA_TIMER_RADAR_HEARTBEAT);
     Pump();
     EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_NOT_PRESENT);
     EXPECT_EQ(FetchU32(FCC("CRXM")), 0u);
-    EXPECT_EQ(crxmToClients(), std::vector<U32>{0});
+    EXPECT_EQ(CrxmToClients(), std::vector<U32>{0});
     cap.Take();
 
     Datagram(Image(4));  // back, still transmitting
     Pump();
     EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_ACTIVE);
     EXPECT_EQ(FetchU32(FCC("CRXM")), 1u) << "the menus offer to stop the live picture";
-    EXPECT_EQ(crxmToClients(), std::vector<U32>{1});
+    EXPECT_EQ(CrxmToClients(), std::vector<U32>{1});
     EXPECT_EQ(cap.Take(), Sent{}) << "nothing ordered: the radar already transmits";
 
     // the owner stops it: the packets still under way do not turn the item back
@@ -505,7 +508,55 @@ TEST(RadarServerTask, ARadarBackWhileTransmittingShowsTransmitting)
     Datagram(Image(8));
     Pump();
     EXPECT_EQ(FetchU32(FCC("CRXM")), 0u);
-    EXPECT_EQ(crxmToClients(), std::vector<U32>{0});
+    EXPECT_EQ(CrxmToClients(), std::vector<U32>{0});
+  });
+}
+
+// The radar frozen while it transmits: the stop ordered at the loss waits in its socket and
+// reaches it after the one packet it sends on waking, which showed it transmitting. Its reply that
+// it does not transmit takes the transmit item off, here and on the clients, so that the menus
+// offer to start it. A reply to an earlier stop that comes after the owner's next start leaves
+// that start standing.
+TEST(RadarServerTask, TheRadarsWordThatItDoesNotTransmitIsFollowed)
+{
+  InServerTask([] {
+    radar_test::Capture cap;
+    FoundRadar(cap);
+    ClientRequest(0x0500A8C0, 40000, 1, 0xABCD);
+    H_DATABASE_bUpdateValueBoolean(FCC("CRXM"), TRUE, P_NORMAL);
+    Pump();
+    Datagram({'#', 't', 0x11});
+    Datagram(Image(0));
+    g_nowMs += 30001;  // frozen: lost
+    T_RADAR_SERVER_vOnTimer(SEMA_TIMER_RADAR_HEARTBEAT);
+    Pump();
+    ASSERT_EQ(FetchU32(FCC("CRXM")), 0u);
+    Datagram(Image(4));  // awake: its one packet
+    Pump();
+    ASSERT_EQ(FetchU32(FCC("CRXM")), 1u);
+    CrxmToClients();
+    Datagram({'#', 't', 0x00});  // then the queued stop
+    Pump();
+    EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_READY);
+    EXPECT_EQ(FetchU32(FCC("CRXM")), 0u) << "transmitting without a picture";
+    EXPECT_EQ(CrxmToClients(), std::vector<U32>{0});
+
+    // started, stopped and started again; the reply to the stop comes after the second start
+    H_DATABASE_bUpdateValueBoolean(FCC("CRXM"), TRUE, P_NORMAL);
+    Pump();
+    Datagram({'#', 't', 0x11});
+    H_DATABASE_bUpdateValueBoolean(FCC("CRXM"), FALSE, P_NORMAL);
+    Pump();
+    H_DATABASE_bUpdateValueBoolean(FCC("CRXM"), TRUE, P_NORMAL);
+    Pump();
+    CrxmToClients();
+    Datagram({'#', 't', 0x00});
+    Pump();
+    EXPECT_EQ(FetchU32(FCC("CRXM")), 1u) << "the owner's start undone";
+    Datagram({'#', 't', 0x11});
+    Pump();
+    EXPECT_EQ(FetchU32(FCC("CRSE")), (U32)RADAR_STATE_ACTIVE);
+    EXPECT_EQ(CrxmToClients(), std::vector<U32>{});
   });
 }
 

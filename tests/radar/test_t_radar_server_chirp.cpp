@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +25,7 @@
 #include "hp_path.h"
 #include "lsvc_fixture.h"
 #include "net_bridge.h"
+#include "net_namespace.h"
 #include "radar_capture.h"
 #include "radar_recording.h"
 #include "t_radar_server_chirp.h"
@@ -769,4 +775,46 @@ TEST(ChirpServerNetwork, MembershipReportOnTheBridge)
             one + one);
 }
 
+// The raw packet sockets this program has opened (counted by the socket() below).
+std::atomic<int> g_packetSockets{0};
+
+// Without its interface the membership report waits for it, asking on the platform's query
+// socket: no raw socket a try. Once eth0 has come, one, and none at the ticks after the report.
+TEST(ChirpServerNetwork, TheReportWaitsForItsInterfaceWithoutASocketATry)
+{
+  if (!net_test::LeavePcsNamespace()) GTEST_SKIP() << "no network namespace here";
+  lsvc_test::InitServiceLayer();
+  db_test::EmptyDatabase();
+  U_RADAR_SERVER_CHIRP_vSetSendForTest(CatchChirp);
+  T_RADAR_SERVER_CHIRP_vSetJoinOnlyForTest(TRUE);
+  int without = -1, with = -1;
+  bool made = false;
+  ASSERT_EQ(lsvc_test::StartTask(CHIRPRADARSERVERTASK, [&] {
+              T_RADAR_SERVER_CHIRP_vStart();
+              H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
+              Mail(CMD_ID_RUN_SYSTEM);
+              Pump();
+              for (int i = 0; i < 5; ++i) T_RADAR_SERVER_CHIRP_vOnTimer(SEMA_TIMER_RADAR_CHIRP_HRTBEAT);
+              without = g_packetSockets.load();
+              made = system("ip link add eth0 type veth peer name eth0p && ip addr add 127.77.0.1/24 dev eth0 && "
+                            "ip link set eth0 up && ip link set eth0p up") == 0;
+              for (int i = 0; i < 5; ++i) T_RADAR_SERVER_CHIRP_vOnTimer(SEMA_TIMER_RADAR_CHIRP_HRTBEAT);
+              with = g_packetSockets.load();
+              Mail(CMD_ID_SHUTDOWN);
+            }),
+            0);
+  ASSERT_TRUE(lsvc_test::WaitFinished(CHIRPRADARSERVERTASK));
+  EXPECT_EQ(without, 0) << "raw sockets in five set-ups without the interface";
+  ASSERT_TRUE(made);
+  EXPECT_EQ(with, 1);
+}
+
 }  // namespace chirp_test
+
+// Every socket() of the program's own code passes here on its way to the kernel, so that a case
+// can count the raw packet sockets.
+extern "C" int socket(int domain, int type, int protocol)
+{
+  if (domain == AF_PACKET) ++chirp_test::g_packetSockets;
+  return (int)syscall(SYS_socket, domain, type, protocol);
+}

@@ -465,6 +465,47 @@ TEST_F(TMenu, SubMenusNestFourDeepAndADeeperOneIsRefused)
   CloseAll();
 }
 
+// Rows that come and go above the highlight while a sub-menu is open (an accessory's menu
+// rebuilt as its state changes) leave the highlight on its item; the item itself going leaves
+// it on its row, now the next item's.
+TEST_F(TMenu, AnOpenSubMenuRebuiltKeepsTheHighlightOnItsItem)
+{
+  Start();
+  static TEXT tab = T27("Keep"), sub = T27("Rows"), one = T27("one"), two = T27("two"), three = T27("three"),
+              four = T27("four");
+  static const DB_TEXT_TABLE names[] = {sub};
+  U_MENU_bRegisterTab(tab, NAV_TAB_PRIORITY, nullptr, M_BASIC);
+  U_MENU_bRegisterMainSubMenu(sub, tab, MENU_PRIORITY_0, names, names, nullptr, 1, M_BASIC);
+  U_MENU_bRegisterSubMenuActionMenu(two, sub, nullptr, MENU_PRIORITY_2, nullptr, FALSE, M_BASIC);
+  U_MENU_bRegisterSubMenuActionMenu(three, sub, nullptr, MENU_PRIORITY_3, nullptr, FALSE, M_BASIC);
+  U_MENU_bRegisterSubMenuActionMenu(four, sub, nullptr, MENU_PRIORITY_4, nullptr, FALSE, M_BASIC);
+  Sync();
+  OpenMainOnTab(tab);
+  Tap(CURSOR_SOUTH);
+  PassHoldOff();
+  Tap(CURSOR_EAST);
+  ASSERT_EQ(T_MENU_eActiveMenu(), MAIN_SUB_MENU);
+  Tap(CURSOR_SOUTH);
+  ASSERT_EQ(T_MENU_pGetHighlightedTitle(), (DB_TEXT_TABLE)three);
+
+  U_MENU_bRegisterSubMenuActionMenu(one, sub, nullptr, MENU_PRIORITY_1, nullptr, FALSE, M_BASIC);
+  Sync();
+  ASSERT_EQ(Rows(), (std::vector<DB_TEXT_TABLE>{one, two, three, four}));
+  EXPECT_EQ(T_MENU_pGetHighlightedTitle(), (DB_TEXT_TABLE)three) << "a row added above";
+  U_MENU_bUnregisterSubMenuItem(sub, one);
+  U_MENU_bUnregisterSubMenuItem(sub, two);
+  Sync();
+  EXPECT_EQ(T_MENU_pGetHighlightedTitle(), (DB_TEXT_TABLE)three) << "rows gone above";
+  EXPECT_EQ(T_MENU_u32GetCurrentIndex(), 0u);
+  U_MENU_bRegisterSubMenuActionMenu(two, sub, nullptr, MENU_PRIORITY_2, nullptr, FALSE, M_BASIC);
+  Sync();
+  ASSERT_EQ(T_MENU_pGetHighlightedTitle(), (DB_TEXT_TABLE)three);
+  U_MENU_bUnregisterSubMenuItem(sub, three);
+  Sync();
+  EXPECT_EQ(T_MENU_pGetHighlightedTitle(), (DB_TEXT_TABLE)four) << "the item gone: its row";
+  CloseAll();
+}
+
 TEST_F(TMenu, UserModeDecidesWhichItemsAreListed)
 {
   Start();

@@ -477,6 +477,27 @@ TEST_F(View, AViewThatLeftForAMomentTakesTheScreenBack)
   EXPECT_EQ(currentView(), SONAR_VIEW_PRIORITY);
 }
 
+// The views the screen moves on to going as well (a transducer's views all registered again at
+// once) do not lose the chosen view: it takes the screen back from the last stand-in.
+TEST_F(View, AViewThatLeftWithTheViewsAfterItTakesTheScreenBack)
+{
+  add(fillWindow, SONAR_PPI_DISPLAY_VIEW_PRIORITY, USED_BY_NONE, BLUE);
+  add(fillWindow, SONAR_PPI_PLUS_2D_VIEW_PRIORITY, USED_BY_NONE, RED);
+  add(fillWindow, SONAR_ZOOM_VIEW_PRIORITY, USED_BY_NONE, RED);
+  add(fillWindow, CHART_VIEW_PRIORITY, USED_BY_NONE, GREEN);
+  show(SONAR_PPI_DISPLAY_VIEW_PRIORITY);
+  for (LAYER_ID v : {SONAR_PPI_DISPLAY_VIEW_PRIORITY, SONAR_PPI_PLUS_2D_VIEW_PRIORITY, SONAR_ZOOM_VIEW_PRIORITY}) {
+    ASSERT_TRUE(U_VIEW_bUnRegisterLayer(v));
+    ASSERT_TRUE(Eventually([v] { return !T_VIEW_bIsLayerActive(v); }));
+  }
+  ASSERT_EQ(currentView(), CHART_VIEW_PRIORITY);
+  add(fillWindow, SONAR_PPI_DISPLAY_VIEW_PRIORITY, USED_BY_NONE, BLUE);
+  add(fillWindow, SONAR_PPI_PLUS_2D_VIEW_PRIORITY, USED_BY_NONE, RED);
+  add(fillWindow, SONAR_ZOOM_VIEW_PRIORITY, USED_BY_NONE, RED);
+  EXPECT_TRUE(Eventually([] { return currentView() == SONAR_PPI_DISPLAY_VIEW_PRIORITY; })) << currentView();
+  EXPECT_EQ(frame().at(400, 240), BLUE);
+}
+
 // The task's own write of an unchanged view sends no notification; the next change by another
 // task must still switch the view.
 TEST_F(View, AnotherTasksViewChangeFollowsAnUnchangedOwnWrite)

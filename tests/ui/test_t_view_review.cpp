@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "card_fixture.h"
@@ -15,6 +16,7 @@
 #include "h_database.h"
 #include "h_display.h"
 #include "h_memory.h"
+#include "golden.h"
 #include "gp_navig.h"
 #include "t_startup.h"
 #include "t_view.h"
@@ -226,19 +228,22 @@ TEST_F(Review, PlaybackEndsWhenItsOwnCardLeaves)
   EXPECT_EQ(ReviewU32(FCC("SCJE")), 1u);
   EXPECT_EQ(ReviewU32(FCC("SSIF")), (U32)FCC("SSF5"));
   // the progress panel follows the mode: play lit, then the backward keys unavailable at the start
+  // (a pixel inside each key's symbol: the menu's orange when lit, light grey when not in use,
+  // dark grey when not available)
+  const COLOR lit = 0xFDC4, unused = 0xB5D8, unavailable = 0x52AB;
   struct Icon {
     U32 mode;
     int x, y;
     COLOR want;
-  } icons[] = {{PLAYBACK_MODE_FORWARD, 637, 70, gCOLOR_pcolColorTable[241]},
-               {PLAYBACK_MODE_FORWARD, 518, 70, gCOLOR_pcolColorTable[35]},
-               {PLAYBACK_MODE_PAUSED_BEGIN, 518, 70, gCOLOR_pcolColorTable[241]},
-               {PLAYBACK_MODE_PAUSED_BEGIN, 328, 70, gCOLOR_pcolColorTable[239]}};
+  } icons[] = {{PLAYBACK_MODE_FORWARD, 637 + 20, 70 + 15, lit},
+               {PLAYBACK_MODE_FORWARD, 518 + 15, 70 + 15, unused},
+               {PLAYBACK_MODE_PAUSED_BEGIN, 518 + 15, 70 + 15, lit},
+               {PLAYBACK_MODE_PAUSED_BEGIN, 328 + 18, 70 + 15, unavailable}};
   for (const Icon& i : icons) {
     T_VIEW_REVIEW_vPlaybackModeChanged(i.mode);
     Draw();
     const U16* px = (const U16*)page->pBuffer;
-    EXPECT_EQ(px[(479 - i.y) * 800 + i.x], i.want) << i.mode << " at " << i.x;  // the lower-left corner
+    EXPECT_EQ(px[(479 - i.y) * 800 + i.x], i.want) << i.mode << " at " << i.x;
   }
 
   T_VIEW_REVIEW_vCardChanged(0, FALSE);
@@ -452,4 +457,41 @@ TEST_F(Review, SnapshotPlaceIsShownInDegreesAndTheUnitsTimeForms)
   EXPECT_EQ(s_formats[0], 6u) << "degrees and minutes without 'SIPF'";
   ASSERT_FALSE(s_times.empty());
   EXPECT_EQ(s_times[0], (time_t)1565783820);
+}
+
+// The review's pictures as reviewed: a recording at the top of the list (its picture, its figures
+// and the playback keys with stop lit) above a snapshot the unit cannot show, then the same
+// recording played to its end (paused there: the forward keys not available).
+TEST_F(Review, TheListAndAPlaybackPausedAtItsEndAsReviewed)
+{
+  static const T_VIEW_REVIEW_FORMATS kFormats = {
+      [](time_t, char* sTime, char* sDate) {
+        snprintf(sTime, 16, "11:57:00 AM");
+        snprintf(sDate, 16, "08/14/19");
+      },
+      [](BOOLEAN bLat, double, char* out, U32) { snprintf(out, 16, "%s", bLat ? "N 45.10000" : "W 093.00000"); },
+  };
+  Recording r;
+  r.date = 1565783820;
+  WriteRecordHeader("/mnt/mmc0/RECORD/R00001.DAT", r);
+  WriteBeam("/mnt/mmc0/RECORD/R00001", 100, 16);
+  WriteThumb(Snap(1), 0, 48000);
+  T_VIEW_REVIEW_vSetFormats(&kFormats);
+  T_VIEW_REVIEW_vPlaybackModeChanged(PLAYBACK_MODE_STOP);
+  Cards();
+  if (Current() != "/mnt/mmc0/RECORD/R00001.DAT") Key(CURSOR_SOUTH);
+  ASSERT_EQ(Current(), "/mnt/mmc0/RECORD/R00001.DAT");
+  Draw();
+  EXPECT_TRUE(GOLDEN_Matches(page, "review_recording_entry"));
+
+  ASSERT_TRUE(Key(CURSOR_EAST));
+  ASSERT_EQ(T_VIEW_eSRViewState(), SR_VIEW_PLAYBACK);
+  for (auto [id, v] : {std::pair{FCC("CRTS"), 60000u}, {FCC("CRBS"), 2048000u}, {FCC("CRCP"), 100u}, {FCC("CRAV"), 60u}})
+    Write(id, v);
+  Write(FCC("CPSP"), PLAYBACK_MODE_PAUSED_END);
+  T_VIEW_REVIEW_vPlaybackModeChanged(PLAYBACK_MODE_PAUSED_END);
+  Draw();
+  EXPECT_TRUE(GOLDEN_Matches(page, "review_playback_paused_at_end"));
+  T_VIEW_REVIEW_vSetFormats(nullptr);
+  T_VIEW_vStopPlayback();
 }

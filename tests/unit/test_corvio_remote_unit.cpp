@@ -199,4 +199,29 @@ TEST(CorvioRemoteUnit, TheAutopilotMenusAndTheRemotePanelDriveTheSimulatedMotor)
   EXPECT_EQ(unit.Stop(), 2);
 }
 
+// With the panel shown in the chart view it holds the arrows (they steer the motor), so a go-to
+// to a point starts from the view's own menu: "Active Pane" to the chart ("Left") gives the
+// arrows back to the chart's cursor, and GOTO then offers "GoTo Position".
+TEST(CorvioRemoteUnit, ActivePaneGivesTheArrowsBackToTheChartForAGoToPosition)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  // The chart views' panel on, its window the active one ('SO10' 21), in the chart view.
+  unit_run::UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "SINE=1 SO10=21 SVEW=43", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
+  const Unit u{unit};
+  ASSERT_EQ(unit.SettledView(), "43");
+  ASSERT_TRUE(unit_run::Within(60, [&] { return u.Item("CVAS") == "5"; })) << "the panel holds the keys";
+  ASSERT_EQ(unit.Key("menu"), 0);
+  ASSERT_TRUE(unit_run::Within(30, [&] { return unit_run::HighlightedRow(u.Menu()) == "Active Pane"; })) << u.Menu();
+  ASSERT_EQ(unit.Key("west"), 0);
+  ASSERT_TRUE(unit_run::Within(30, [&] { return u.Item("CVAS") == "1"; })) << "the chart's pane active";
+  ASSERT_EQ(unit.Key("exit"), 0);
+  ASSERT_TRUE(unit_run::Within(30, [&] { return u.Item("CMNU") == "0"; }));
+  ASSERT_EQ(unit.Key("north"), 0);
+  EXPECT_TRUE(unit_run::Within(30, [&] { return u.Item("ICAC") == "1"; })) << "the cursor moves";
+  ASSERT_EQ(unit.Key("goto"), 0);
+  EXPECT_TRUE(unit_run::Within(30, [&] { return u.Has("GoTo Position"); })) << u.Menu();
+  EXPECT_EQ(unit.Stop(), 2);
+}
+
 }  // namespace corvio_remote_unit

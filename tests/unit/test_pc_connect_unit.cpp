@@ -47,8 +47,9 @@ bool HaveTools() { return system("command -v socat >/dev/null && command -v sx >
 struct PcUnit {
   Pty line;
   unit_run::UnitProcess unit;
-  explicit PcUnit(const std::string& seed, const std::function<void(const std::string&)>& store = {})
-      : unit({"quit_sec", "400", "nodisclaimer"}, true, seed, false, [this, store](const std::string& root) {
+  explicit PcUnit(const std::string& seed, const std::function<void(const std::string&)>& store = {},
+                  bool simulation = false)
+      : unit({"quit_sec", "400", "nodisclaimer"}, true, seed, simulation, [this, store](const std::string& root) {
           line.Open(root, "/dev/ttyO3");
           if (store) store(root);
         })
@@ -162,6 +163,24 @@ TEST(PcConnectUnit, LineCommandsAndThePcConnectScreen)
   EXPECT_EQ("#NAK\n\r", pc.Ask("#G\r", 6));
   EXPECT_EQ("#ACK\n\r", pc.Ask("#Q\r", 6));
   EXPECT_TRUE(pc.unit.WaitForStatus("CCST", "3", 30)) << "back in normal operation";
+  EXPECT_EQ(pc.unit.Stop(), 2);
+}
+
+// Left with #Q, PC connect gives back the operating state and the view it was entered from: in
+// simulation the chart + 2-D view, whose sonar pane is registered again as the simulation's
+// state returns.
+TEST(PcConnectUnit, QuitReturnsToTheStateAndTheViewItLeft)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  PcUnit pc(kPcSeed, {}, true);
+  ASSERT_EQ(pc.unit.ChooseStartOption({"south", "east"}), "") << pc.unit.Log();
+  const std::string view = pc.unit.SettledView();
+  ASSERT_EQ(view, "55") << "the first view of a new unit";
+  ASSERT_EQ(pc.Connect(), "") << pc.unit.Log();
+  EXPECT_TRUE(pc.unit.WaitForStatus("view", "7", 30)) << "the PC Connect screen";
+  EXPECT_EQ("#ACK\n\r", pc.Ask("#Q\r", 6));
+  EXPECT_TRUE(pc.unit.WaitForStatus("CCST", "4", 30)) << "back in simulation";
+  EXPECT_EQ(pc.unit.SettledView(), view) << pc.unit.Log();
   EXPECT_EQ(pc.unit.Stop(), 2);
 }
 

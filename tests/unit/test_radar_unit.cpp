@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/socket.h>
@@ -663,6 +664,53 @@ TEST(RadarUnit, TheGainSetOnAClientsMenuReachesTheMasterAndTheRadar)
             std::string::npos)
       << "the gain sent to the radar once";
   capture.Stop();
+}
+
+// The radar frozen (SIGSTOP) while the master and its client transmit, until the master has
+// counted it lost and ordered the stop, then woken: the stop, which waited in its socket, reaches
+// it after its first packet has shown it transmitting. What it said last, that it does not
+// transmit, is what both units show: ready, not transmitting, and their hot menus offer "Start
+// Transmission".
+TEST(RadarUnit, ARadarFrozenWhileTransmittingComesBackReadyAndNotTransmitting)
+{
+  if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces or tshark here";
+  net_bridge::Bridge net(4);  // the master, a client unit, the radar stand-in, the test's peer
+  ASSERT_TRUE(net.Up());
+  StandIn radar(net, 2);
+  ASSERT_GT(radar.pid, 0);
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, std::string("ip addr add ") + kAlias)));
+  net_bridge::Unit master(net, 0, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  net_bridge::Unit client(net, 1, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  ASSERT_GT(master.pid, 0);
+  ASSERT_GT(client.pid, 0);
+  ASSERT_TRUE(unit_run::Within(150, [&] { return master.Item("CRSE") == "3" && client.Item("CRSE") == "3"; }))
+      << master.Item("CRSE") << " " << client.Item("CRSE");
+  ASSERT_TRUE(StepToView(master, "160"));
+  ASSERT_TRUE(StepToView(client, "160"));
+  Peer peer(net, 3, net_bridge::Ip(0));
+  ASSERT_TRUE(peer.Ready());
+  peer.Send(983106, SettingChange("CRXM", 1));
+  ASSERT_TRUE(unit_run::Within(30, [&] { return master.Item("CRSE") == "9" && client.Item("CRXM") == "1"; }))
+      << master.Item("CRSE") << " " << client.Item("CRXM");
+
+  ASSERT_EQ(kill(radar.pid, SIGSTOP), 0);
+  // lost after more than 30 s: the stop is sent to the radar with the client's 'CRXM' 0
+  const bool lost = unit_run::Within(90, [&] { return master.Item("CRSE") == "0" && client.Item("CRXM") == "0"; });
+  const size_t heard = radar.Received().size();
+  ASSERT_EQ(kill(radar.pid, SIGCONT), 0);
+  ASSERT_TRUE(lost) << master.Item("CRSE") << " " << client.Item("CRXM");
+  EXPECT_TRUE(unit_run::Within(30, [&] { return Find(radar.Received(), {"26 74 00 0D"}, heard) != std::string::npos; }))
+      << "the queued stop: " << testing::PrintToString(After(radar.Received(), heard));
+  EXPECT_TRUE(unit_run::Within(60, [&] {
+    return master.Item("CRSE") == "3" && master.Item("CRXM") == "0" && client.Item("CRSE") == "3" &&
+           client.Item("CRXM") == "0";
+  })) << master.Item("CRSE") << " " << master.Item("CRXM") << " " << client.Item("CRSE") << " " << client.Item("CRXM");
+  for (const net_bridge::Unit* unit : {&master, &client}) {
+    ASSERT_TRUE(TapSeen(*unit, "menu", [&] { return unit->Item("CMNU") == "2"; })) << unit->Item("CMNU");
+    const std::string rows = "|" + unit_run::Status(unit->root, "menu")["menu"] + "|";
+    EXPECT_NE(rows.find("Start Transmission|"), std::string::npos) << rows;
+    EXPECT_EQ(rows.find("Stop Radar Transmission"), std::string::npos) << rows;
+  }
 }
 
 // A bridge unit taken into simulation at its start-up options ("Simulator": MENU during the

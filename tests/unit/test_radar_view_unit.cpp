@@ -20,6 +20,7 @@
 
 #include "bridge_unit.h"
 #include "net_bridge.h"
+#include "radar_scene.h"
 #include "radar_standin_run.h"
 #include "shared_unit.h"
 #include "source_path.h"
@@ -37,6 +38,54 @@ bool White(const unsigned char* p) { return p[0] > 0xF0 && p[1] > 0xF0 && p[2] >
 
 // The full radar view (160) shown and held: at once when it already is.
 bool AtRadarView(const unit_run::UnitProcess& unit) { return unit.SettledView() == "160" || unit.StepToView("160"); }
+
+// Points of the radar's disc as offsets from its centre: within 190 pixels (inside the bearing
+// scale), off the range rings (every 40 pixels) and the heading line. With emptyOfScene only those
+// where the simulation recording's scene (the stand-in's, at 1.5 nm over 240 pixels) has nothing
+// within 13 pixels (150 m) at any time of the recording's 30-s loop: room for the picture's spokes
+// and the targets' tracks.
+std::vector<std::pair<int, int>> DiscPoints(bool emptyOfScene)
+{
+  const double metresPerPixel = 1.5 * 1852 / 240, pi = 3.14159265358979323846;
+  const int reach = 190, margin = 13, side = 2 * (reach + margin) + 1;
+  const auto at = [&](int dx, int dy) { return (size_t)(dy + reach + margin) * side + (dx + reach + margin); };
+  std::vector<char> near((size_t)side * side, 0);
+  for (int dy = -reach - margin; emptyOfScene && dy <= reach + margin; ++dy)
+    for (int dx = -reach - margin; dx <= reach + margin; ++dx) {
+      const double x = dx * metresPerPixel, y = -dy * metresPerPixel, turn = atan2(x, y) / (2 * pi);
+      bool something = false;
+      for (double t = 0; !something && t <= 30; t += 2.5)
+        something = radar_scene::Sample(turn < 0 ? turn + 1 : turn, sqrt(x * x + y * y), t) != 0;
+      if (!something) continue;
+      for (int ey = -margin; ey <= margin; ++ey)
+        for (int ex = -margin; ex <= margin; ++ex) {
+          const int nx = dx + ex, ny = dy + ey;
+          if (ex * ex + ey * ey <= margin * margin && abs(nx) <= reach + margin && abs(ny) <= reach + margin)
+            near[at(nx, ny)] = 1;
+        }
+    }
+  std::vector<std::pair<int, int>> out;
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const double r = sqrt((double)(dx * dx + dy * dy)), ring = fmod(r, 40);
+      if (r > reach || r < 6 || ring < 3 || ring > 37 || (dy <= 0 && dx >= -3 && dx <= 3) || near[at(dx, dy)]) continue;
+      out.emplace_back(dx, dy);
+    }
+  return out;
+}
+
+// The points that are not dark on the view whose disc is centred at (cx, 240), at most a few named.
+std::string LitPoints(const Screen& s, int cx, const std::vector<std::pair<int, int>>& points)
+{
+  size_t lit = 0;
+  std::string named;
+  for (const auto& [dx, dy] : points) {
+    const unsigned char* c = s.at(cx + dx, 240 + dy);
+    if (c[0] <= 40 && c[1] <= 40 && c[2] <= 40) continue;
+    if (++lit <= 5) named += " (" + std::to_string(cx + dx) + ", " + std::to_string(240 + dy) + ")";
+  }
+  return lit == 0 ? "" : std::to_string(lit) + " of " + std::to_string(points.size()) + " points lit:" + named;
+}
 
 }  // namespace
 
@@ -97,6 +146,31 @@ TEST_F(RadarViewUnit, SimulationOffersBothRadarViewsAndDrawsTheBackground)
   // left in the radar view for the next case; the stop is checked when the suite ends
 }
 
+// Without the recording neither radar view draws an echo: once a view is drawn (its heading line
+// up from the centre), its disc is dark off the rings and the heading line, where the recording
+// draws its scene too.
+TEST_F(RadarViewUnit, WithoutTheRecordingBothViewsAreDark)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess* shared = ForCase();
+  ASSERT_NE(shared, nullptr);
+  unit_run::UnitProcess& unit = *shared;
+  const std::vector<std::pair<int, int>> disc = DiscPoints(false);
+  // (the full radar view last: the next case takes the unit in it)
+  for (const auto& [view, cx] : std::vector<std::pair<std::string, int>>{{"60", 560}, {"160", 400}}) {
+    ASSERT_TRUE(unit.StepToView(view)) << unit.Status()["view"];
+    Screen s;
+    const std::string name = "dark_" + view + ".png";
+    ASSERT_TRUE(unit_run::Within(30, [&] {
+      if (!unit_run::TakeScreenshot(unit, name, &s) || s.width != 800) return false;
+      for (int y = 100; y < 220; ++y)
+        if (!HeadingGreen(s.at(cx, y))) return false;
+      return true;
+    })) << "view " << view << unit_run::KeepForReader(unit, "radar_view_unit", {name});
+    EXPECT_EQ(LitPoints(s, cx, disc), "") << "view " << view << unit_run::KeepForReader(unit, "radar_view_unit", {name});
+  }
+}
+
 // The played radar of simulation is the chirp radar, transmitting: view 160 carries the caption
 // "Simulation" along its bottom (tests/golden/unit/radar_view_160_simulation.png, the bar alone
 // compared), its hot menu holds the chirp radar's items, and the "Range" selector opened
@@ -144,8 +218,9 @@ TEST_F(RadarViewUnit, SimulationCaptionAndTheChirpRadarsHotMenu)
 // the played radar draws its scene at the recording's 1.5 nm on the full radar view (the centre at
 // 400, 240) and on the chart and radar view (the pane's centre at 560, 240), 240 pixels to the
 // range: the coast's land to the north-east, the rain cell to the south-east and a target to the
-// north-west, where the view without the recording is black. Its settings are the "Radar" sub-menu
-// under the main menu's "Accessories".
+// north-west, and the view dark where the scene has nothing (without the recording the views are
+// dark throughout: RadarViewUnit.WithoutTheRecordingBothViewsAreDark). Its settings are the "Radar"
+// sub-menu under the main menu's "Accessories".
 TEST(RadarSimulationUnit, TheRecordingDrawsItsSceneOnBothViewsAndTheSettingsAreUnderAccessories)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
@@ -161,14 +236,17 @@ TEST(RadarSimulationUnit, TheRecordingDrawsItsSceneOnBothViewsAndTheSettingsAreU
     const unsigned char* c = s.at(cx + p[0], 240 + p[1]);
     return c[0] > 40 || c[1] > 40 || c[2] > 40;
   };
+  // Where the scene has nothing the view is dark.
+  const std::vector<std::pair<int, int>> empty = DiscPoints(true);
   for (const auto& [view, cx] : std::vector<std::pair<std::string, int>>{{"160", 400}, {"60", 560}}) {
     ASSERT_TRUE(unit.StepToView(view)) << unit.Status()["view"];
     Screen s;
     const std::string name = "radar_" + view + ".png";
     EXPECT_TRUE(unit_run::Within(60, [&] {
       return unit_run::TakeScreenshot(unit, name, &s) && s.width == 800 && echo(s, cx, land) && echo(s, cx, rain) &&
-             echo(s, cx, target);
-    })) << "view " << view << unit_run::KeepForReader(unit, "radar_simulation_unit", {name});
+             echo(s, cx, target) && LitPoints(s, cx, empty).empty();
+    })) << "view " << view << ": " << (s.width == 800 ? LitPoints(s, cx, empty) : "")
+        << unit_run::KeepForReader(unit, "radar_simulation_unit", {name});
   }
   // The played radar's settings: the "Radar" sub-menu of the main menu's "Accessories" tab, with
   // the chirp radar's items (sector blanking is the pulse radar's alone).

@@ -137,4 +137,19 @@ TEST(SettingsUnit, MenuSettingsOfFiveTabsStayThroughAPowerOffAndASigterm)
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
 }
 
+// The view of the last orderly stop comes back at the next start, also one of the views that the
+// sonar registers again as it takes its transducer after the start (the 360 view in simulation,
+// with the views after it in the cycle): the screen stands in with another view meanwhile and
+// then returns to it.
+TEST(SettingsUnit, TheViewOfTheLastStopComesBackWhenTheSonarRegistersItsViewsAgain)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SVEW=25", true);
+  // In simulation from the start options until the simulated motor's note has gone (five seconds),
+  // well after the sonar took its transducer (two seconds in).
+  ASSERT_EQ(StartInSimulation(unit), "") << unit.Log();
+  EXPECT_EQ(unit.SettledView(), "25") << unit.Log();
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+}
+
 }  // namespace settings_unit
