@@ -9,6 +9,7 @@
 #include "t_menu_seam.h"
 #include "t_chart_nvi.h"  // the bitmap types
 #include "t_nav_goto.h"
+#include "t_nav_group.h"
 #include "t_nav_lakemap.h"
 #include "t_nav_route.h"
 #include "t_nav_settings.h"
@@ -116,6 +117,7 @@ void T_NAV_vInit(void)
 {
   T_MENU_SEAM_vSetGPSDetected(T_NAV_bGPSDetected);
   T_MENU_SEAM_vSetGoTo(T_NAV_vClearGoToMenu, T_NAV_vGoToWaypointInMenu);
+  T_MENU_SEAM_vSetNavGroupShutdown(T_NAV_GROUP_vShutdown);
   g_NAV_pAutoZoomTimer = L_TIMER_Allocate();
   if (H_DATABASE_bUpdateEverythingU32(FCC("TNAV"), (U32)M_NAV, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE))
     s_fatal(__LINE__, "Somebody else registered the Nav Task Mailbox");

@@ -24,6 +24,10 @@ void T_MENU_SEAM_vClearGoToMenu(void);
 // its start-up; before that none can be open.
 void T_MENU_SEAM_vSetRemoveAccessoryDeviceMenus(MENU_FUNCTION pfn);
 void T_MENU_SEAM_vRemoveAccessoryDeviceMenus(void);
+// The navigation data manager, closed after the menus when a task clears them (its keys, its layer
+// and its embedded chart given back): the navigation task registers the close at its start-up;
+// before that the manager cannot be open.
+void T_MENU_SEAM_vSetNavGroupShutdown(MENU_FUNCTION pfn);
 void T_MENU_SEAM_vNavGroupShutdown(void);
 // Whether a position source was detected: the navigation task's answer once it registered
 // its own (at its start-up), FALSE before.
