@@ -1,6 +1,6 @@
-// Calls of the menu task into modules that are not built yet (message boxes, navigation,
-// Bluetooth, radar, the NMEA 2000 readout editor). Each does the
-// least the menu task needs and moves to its owner once that module exists.
+// Calls of the menu task into the tasks above its layer (message boxes, navigation, Bluetooth,
+// radar, the NMEA 2000 readout editor): each is registered by its owner at start-up, and until
+// then does the least the menu task needs (nothing, or the refusing answer).
 #pragma once
 
 #include "u_menu.h"
