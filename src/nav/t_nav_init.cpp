@@ -89,8 +89,10 @@ static void s_depthMapCaches(void)
     const char* key = s_apDepthMapKeys[i];
     s_register(key, TRUE);
     if (strcmp(key, "SCCI") == 0) continue;  // fetched with the chart settings
-    const BOOLEAN bFound = H_DATABASE_bFetchU32(FOURCC(key[0], key[1], key[2], key[3]), &s_au32DepthMapCache[i],
-                                                nullptr, nullptr);
+    // the raw word (the ranges are floats, the others integers), as the caches keep it
+    DB_DATA_TYPE v = {};
+    const BOOLEAN bFound = H_DATABASE_bFetch(FOURCC(key[0], key[1], key[2], key[3]), &v, nullptr, nullptr);
+    if (bFound) s_au32DepthMapCache[i] = v.u32Val;
     if (bFound && s_isTransparency(key)) s_au32DepthMapCache[i] = 100 - s_au32DepthMapCache[i];
   }
   s_register("SACH", TRUE);

@@ -65,12 +65,14 @@ TEST(CorvioSimUnit, TheSimulatedMotorIsFoundAndStowsAndDeploysFromThePowerKeyPan
   const auto alarm = [&] { return unit.Status("alarm")["alarm"]; };
   ASSERT_TRUE(unit_run::Within(30, [&] { return alarm() == "33"; })) << "the note \"Corvio Connected\"";
   const auto shown = std::chrono::steady_clock::now();
-  auto st = unit.Status("IPMT IPMS IPPT IPPL");
+  auto st = unit.Status("IPMT IPMS IPPT IPPL itemclashes");
   EXPECT_EQ(st["IPMT"], "3");
   EXPECT_EQ(st["IPMS"], "3");
   EXPECT_EQ(st["IPPL"], "0");
-  // thrust 14 answered by the simulated motor: 7.0, the float's bits as the item holds them
-  EXPECT_EQ(st["IPPT"], std::to_string(0x40E00000u));
+  // thrust 14 answered by the simulated motor: 7.0, the propeller speed a float wherever it is
+  // made (the panel's and the link's defaults), written and read
+  EXPECT_EQ(st["IPPT"], "7");
+  EXPECT_EQ(st["itemclashes"], "-");
   ASSERT_TRUE(unit_run::Within(60, [&] { return alarm() == "-1"; })) << "the note stays";
   EXPECT_GE(std::chrono::steady_clock::now() - shown, std::chrono::seconds(2)) << "the note went at once";
   ASSERT_TRUE(unit_run::SimulatedMotorNoteGone(unit.root));
