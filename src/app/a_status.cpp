@@ -165,6 +165,17 @@ static std::string s_itemClashes(void)
   return out.empty() ? "-" : out;
 }
 
+// "alarm": the number of the alarm shown (its pop-up holds the keys); else "warning" while the
+// screen shows a warning box (an accessory's alarm: the downriggers' "Warning" boxes); -1 for none.
+static std::string s_alarm(void)
+{
+  const S32 shown = T_ALARM_s32ShownAlarm();
+  if (shown >= 0) return std::to_string(shown);
+  char title[64] = {};
+  T_MESSAGEBOX_vShownTitle(title, sizeof title);
+  return strcmp(title, "Warning") == 0 ? "warning" : "-1";
+}
+
 // The answer to one request line; the id names the answer file, so only digits are taken.
 static std::string s_sources(U32 tab);
 
@@ -214,8 +225,7 @@ static void s_answer(const std::string& line)
     if (w == "boxes") out += "boxes " + s_boxes() + "\n";
     if (w == "itemclashes") out += "itemclashes " + s_itemClashes() + "\n";
     if (w == "keystaken") out += "keystaken " + std::to_string(H_KEYBOARD_u32KeysTaken()) + "\n";
-    // the number of the alarm shown (its pop-up holds the keys), -1 for none
-    if (w == "alarm") out += "alarm " + std::to_string(T_ALARM_s32ShownAlarm()) + "\n";
+    if (w == "alarm") out += "alarm " + s_alarm() + "\n";
     if (w.size() == 12 && w.compare(0, 8, "pending:") == 0 && s_isKey(w.substr(8))) out += w + " " + s_pending(w.substr(8)) + "\n";
     // the vessels of the AIS table
     if (w == "ais") out += "ais " + std::to_string(T_NMEA_u32GetAisNumOfTargets()) + "\n";

@@ -135,7 +135,8 @@ static void s_form(DATABASE_ELEMENT* e, DATA_FORMAT f, BOOLEAN bRead)
   }
   for (U32 i = 0; i < s_u32Clashes; i++)
     if (s_clashes[i].id == e->Id) return;
-  if (s_u32Clashes < DB_FORM_CLASHES) s_clashes[s_u32Clashes++] = {e->Id, e->eForm, f, bRead};
+  if (s_u32Clashes >= DB_FORM_CLASHES) return;  // enough to go on: logged no more
+  s_clashes[s_u32Clashes++] = {e->Id, e->eForm, f, bRead};
   log_me("[%d]%s: item %c%c%c%c is %s, %s as %s", __LINE__, __func__, FCC_cChar(e->Id, 0), FCC_cChar(e->Id, 1),
          FCC_cChar(e->Id, 2), FCC_cChar(e->Id, 3), s_formName(e->eForm), bRead ? "read" : "written", s_formName(f));
 }
