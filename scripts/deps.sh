@@ -4,6 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config lld
+  clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libfreetype-dev libssl-dev libsdl2-dev libpixman-1-dev
   fonts-dejavu-core fonts-wqy-microhei
@@ -26,6 +27,7 @@ PACKAGES=(
   python3-cryptography
   tshark
   lrzsz socat python3-pymodbus
+  strace
 )
 
 missing=()

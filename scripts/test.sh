@@ -33,8 +33,11 @@ mkdir -m 700 "$run_tmp/runtime"
 unit_log="$run_tmp/unit.log"
 nice -n 19 bash scripts/build-unit.sh --no-warnings build >"$unit_log" 2>&1 &
 unit_pid=$!
+# The fuzz tests run the libFuzzer programs of the README's fuzzing build (build-fuzz, clang),
+# which their first test builds at the lowest priority while the other tests run.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-      -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_BENCH=ON -DORNAX_BENCH_IN_ALL=OFF -DORNAX_WERROR=ON >/dev/null
+      -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_BENCH=ON -DORNAX_BENCH_IN_ALL=OFF -DORNAX_WERROR=ON \
+      -DORNAX_LIBFUZZER_DIR="$top/build-fuzz" >/dev/null
 if ! cmake --build build-test -j "$JOBS"; then
   wait "$unit_pid" || true
   exit 1

@@ -262,7 +262,7 @@ static int Usage(FILE* out, int status)
           "usage: ornax-gen-sonarsim [--if-missing]\n"
           "Writes the simulation files into SONARSIM of the host root's data directory (KORVEL_HOST_ROOT,\n"
           "KORVEL_CWD) and the played radar's recording ChirpRadarRecording into that directory;\n"
-          "--if-missing leaves them when all five are there.\n");
+          "--if-missing writes only those that are not there (a pair of SON and IDX files when neither is).\n");
   return status;
 }
 
@@ -276,13 +276,31 @@ int main(int argc, char** argv)
   }
   const std::string dir = HP_Path("/usr/korvel/SONARSIM");
   const std::string radar = std::string(HP_DataDir()) + "/ChirpRadarRecording";
-  if (ifMissing && Exists(dir + "/HDSI.SON") && Exists(dir + "/HDSI.IDX") && Exists(dir + "/2D_ICE.SON") &&
-      Exists(dir + "/2D_ICE.IDX") && Exists(radar)) {
+  // With --if-missing a file that is there is the user's and stays: a pair is written when
+  // neither of its files is there (a new index would not fit a data file of the user's own, nor
+  // a new data file an index), the radar's recording when it is not there.
+  bool wrote = false;
+  mkdir(dir.c_str(), 0755);
+  for (const auto& [name, ice] : {std::pair<const char*, bool>{"HDSI", false}, {"2D_ICE", true}}) {
+    const std::string base = dir + "/" + name;
+    const bool son = Exists(base + ".SON"), idx = Exists(base + ".IDX");
+    if (ifMissing && son && idx) continue;
+    if (ifMissing && son != idx) {
+      fprintf(stderr, "ornax-gen-sonarsim: %s.%s is there without %s.%s: both left as they are\n", base.c_str(),
+              son ? "SON" : "IDX", name, son ? "IDX" : "SON");
+      continue;
+    }
+    if (!WritePair(dir, name, ice)) return 1;
+    wrote = true;
+  }
+  if (!ifMissing || !Exists(radar)) {
+    if (!WriteRadarRecording(radar)) return 1;
+    wrote = true;
+  }
+  if (!wrote) {
     printf("ornax-gen-sonarsim: the simulation files in %s are there already\n", dir.c_str());
     return 0;
   }
-  mkdir(dir.c_str(), 0755);
-  if (!WritePair(dir, "HDSI", false) || !WritePair(dir, "2D_ICE", true) || !WriteRadarRecording(radar)) return 1;
   printf("ornax-gen-sonarsim: simulation files written to %s\n", dir.c_str());
   return 0;
 }

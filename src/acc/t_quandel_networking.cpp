@@ -328,8 +328,9 @@ BOOLEAN T_QUANDEL_NETWORKING_bHandleRegisterDbItems(MBOX, GMSG_INFO* pMsgInfo, v
   for (FOURCHARID k = U_QUANDEL_CONTROL_PROFILE_fcidGetNextNetworkDatabaseItem(&walk); k != FCC("SNUL");
        k = U_QUANDEL_CONTROL_PROFILE_fcidGetNextNetworkDatabaseItem(&walk)) {
     if (s_eQuandelNetworkingMode == QuandelNetworkingModeInit) return TRUE;
-    QuandelDbItem m = {k, 0};
-    H_DATABASE_bFetchU32(k, &m.u32Value, nullptr, nullptr);
+    DB_DATA_TYPE word = {};  // each item's word, of whatever form
+    H_DATABASE_bFetch(k, &word, nullptr, nullptr);
+    QuandelDbItem m = {k, word.u32Val};
     s_send(&from, GMSG_ID_QUANDEL_DB_ITEM, &DT_QUANDEL_DB_ITEM, &m);
   }
   QuandelDbItem obcr = {FCC("OBCR"), 0};

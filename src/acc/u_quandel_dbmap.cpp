@@ -230,7 +230,7 @@ void U_QUANDEL_CONTROL_PROFILE_vRegisterNetworkDatabaseItems(MBOX mbox, BOOLEAN 
         H_DATABASE_vUnregisterMailbox(k, mbox);
         continue;
       }
-      if (!bNetworkMaster) H_DATABASE_bUpdateValueU32(k, 0, P_NORMAL);
+      if (!bNetworkMaster) H_DATABASE_bUpdateValue(k, DB_DATA_TYPE{}, P_NORMAL);  // 0 in the item's own form
       H_DATABASE_bRegisterForDataWithConditions(k, mbox, TRUE, FALSE, FALSE);
     }
   }
@@ -264,12 +264,15 @@ BOOLEAN U_QUANDEL_CONTROL_PROFILE_bHandleUpdateNetworkDbItem(MBOX mbox, BOOLEAN 
   int column = 0;
   const QuandelDatabaseItemMap* r = s_byDisplay(fcid, &column);
   if (r == nullptr || r->eQuandelDbType == QuandelDbTypeControllerDisabledSetting || r->fcidQuandel == SNUL) return FALSE;
+  // the item's word as the network carries it, in the item's own form (a depth is a float)
+  DB_DATA_TYPE word = {};
+  word.u32Val = u32Value;
   if (bNetworkMaster) {
     if (!s_setting(*r)) return FALSE;
-    H_DATABASE_bUpdateValueU32(fcid, u32Value, P_NORMAL);  // the Bluetooth task sends it on to the controller
+    H_DATABASE_bUpdateValue(fcid, word, P_NORMAL);  // the Bluetooth task sends it on to the controller
     return TRUE;
   }
-  H_DATABASE_bUpdateValueU32Except(fcid, u32Value, P_NORMAL, mbox);
+  H_DATABASE_bUpdateValueExcept(fcid, word, P_NORMAL, mbox);
   s_special(r->fcidQuandel, (jsonDeviceId)(column + 1), u32Value);
   return TRUE;
 }

@@ -26,14 +26,16 @@
 #include "t_ethernet_sources.h"
 #include "t_menu.h"
 #include "t_messagebox.h"
+#include "t_mmc_update.h"
 #include "u_wstring.h"
 #include "t_nmea_ais.h"
 #include "t_nav_twr.h"
+#include "t_quarrow.h"
 
 static const char* const FIFO = "/tmp/korvel-status";
 static const char* const TYPES = "/tmp/korvel-setting-types";
 
-static bool s_isKey(const std::string& w) { return HP_bStatusKey(w); }
+static bool s_isKey(const std::string& w) { return HP_bStatusKey(w) && !HP_bStatusWord(w); }
 
 // How an item's value is kept, by its data type: never through the database's own mapping,
 // which resets the unit for the types it has no format for (plain unsigned, positions).
@@ -52,7 +54,20 @@ static Form s_form(DATA_TYPE type)
   }
 }
 
-// One item as text: its value in the form its data type stores, "-" when not held.
+// The form an item's value is held in: its data type's, or for D_UNKNOWN (the type of items of
+// every form) the one the database saw it made or written in.
+static Form s_itemForm(FOURCHARID id, DATA_TYPE type)
+{
+  if (type != D_UNKNOWN) return s_form(type);
+  switch (H_DATABASE_eForm(id)) {
+    case DF_FLOAT: return Form::Float;
+    case DF_SIGNED32: return Form::Signed;
+    case DF_VOID_POINTER: return Form::Pointer;
+    default: return Form::Unsigned;
+  }
+}
+
+// One item as text: its value in the form it is held in, "-" when not held.
 static std::string s_value(FOURCHARID id)
 {
   DB_DATA_TYPE v = {};
@@ -60,7 +75,7 @@ static std::string s_value(FOURCHARID id)
   DB_ATTRIBUTES a = {};
   if (!H_DATABASE_bFetch(id, &v, &valid, &a)) return "-";
   char text[64];
-  switch (s_form(a.DataType)) {
+  switch (s_itemForm(id, a.DataType)) {
     case Form::Float: snprintf(text, sizeof text, "%g", (double)v.fVal); break;
     case Form::Signed: snprintf(text, sizeof text, "%d", (int)v.s32Val); break;
     case Form::Pointer: snprintf(text, sizeof text, "%s", v.vpPointer ? "pointer" : "null"); break;
@@ -84,27 +99,44 @@ static std::string s_nmea2kValue(const std::string& w)
 
 // "menu": the rows of the open menu in their order by their first-language titles, joined by
 // "|", the highlighted one marked ">" (none while a tab bar holds the keys, as the screen shows
-// it); "-" when no menu is open.
+// it): the menu task's, else the fish-search menu's where its keys are; "-" when no menu is open.
 static std::string s_menuRows(void)
 {
   DB_TEXT_TABLE titles[80];
-  const U32 n = T_MENU_u32GetActiveTitles(titles, 80);
+  U32 n = T_MENU_u32GetActiveTitles(titles, 80), mark = 0;
+  if (n > 0 && T_MENU_bHighlightShown()) {
+    const DB_TEXT_TABLE highlighted = T_MENU_pGetHighlightedTitle();
+    for (U32 i = 0; i < n && mark == 0; i++)
+      if (highlighted && titles[i] == highlighted) mark = i + 1;
+  } else if (n == 0) {
+    n = T_QUARROW_u32ShownRows(titles, 80, &mark);
+  }
   if (n == 0) return "-";
-  const DB_TEXT_TABLE highlighted = T_MENU_bHighlightShown() ? T_MENU_pGetHighlightedTitle() : nullptr;
   std::string out;
   for (U32 i = 0; i < n; i++) {
     if (i) out += "|";
-    if (highlighted && titles[i] == highlighted) out += ">";
+    if (i + 1 == mark) out += ">";
     out += titles[i] && titles[i][0] ? titles[i][0] : "";
   }
   return out;
 }
 
-// "boxes": the statements of the queued message boxes, full-screen ones first, in the narrow
-// form, joined by "|"; "-" when none is queued.
+// "boxes": the statements of the boxes the screen shows or queues, in the narrow form, joined by
+// "|": the software update's question while it is open (it shows over all), then the queued
+// message boxes, full-screen ones first; "-" when there is none.
 static std::string s_boxes(void)
 {
   std::string out;
+  const REFLASH_STATUS asking = T_MMC_eReflashState();
+  if (asking == REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE || asking == REFLASH_WAIT_FOR_SECOND_ACKNOWLEDGE) {
+    char narrow[MESSAGEBOX_STATEMENT_MAX + 1] = {};
+    const char* question = T_MMC_pcReflashMessage();
+    if (U_WSTRING_bIsUnicodeLanguage()) U_WSTRING_vUnicode2Ascii(narrow, question, sizeof narrow - 1, FALSE);
+    else snprintf(narrow, sizeof narrow, "%s", question);
+    for (char* c = narrow; *c; c++)
+      if (*c == '\n' || *c == '\r' || *c == '|') *c = ' ';  // one line, one box
+    out = narrow;
+  }
   T_MESSAGEBOX_vVisit(
       [](void* ctx, int, const char* pStatement, INFO_ICON_TYPE, U32, MESSAGEBOX_FUNCTION, MESSAGEBOX_FUNCTION) {
         char narrow[MESSAGEBOX_STATEMENT_MAX + 1] = {};
@@ -115,6 +147,33 @@ static std::string s_boxes(void)
       },
       &out);
   return out.empty() ? "-" : out;
+}
+
+// "itemclashes": the items written or read in another form than they were made in, as
+// "KEY:made/other" ("/read other" for a read), space-separated; "-" for none.
+static std::string s_itemClashes(void)
+{
+  static const char* const names[] = {"none", "float", "unsigned", "signed", "pointer", "enumerated"};
+  DB_FORM_CLASH clashes[DB_FORM_CLASHES];
+  const U32 n = H_DATABASE_u32FormClashes(clashes, DB_FORM_CLASHES);
+  std::string out;
+  for (U32 i = 0; i < n; i++) {
+    if (i) out += " ";
+    for (int c = 0; c < 4; c++) out += FCC_cChar(clashes[i].id, c);
+    out += std::string(":") + names[clashes[i].eForm % 6] + (clashes[i].bRead ? "/read " : "/") + names[clashes[i].eOther % 6];
+  }
+  return out.empty() ? "-" : out;
+}
+
+// "alarm": the number of the alarm shown (its pop-up holds the keys); else "warning" while the
+// screen shows a warning box (an accessory's alarm: the downriggers' "Warning" boxes); -1 for none.
+static std::string s_alarm(void)
+{
+  const S32 shown = T_ALARM_s32ShownAlarm();
+  if (shown >= 0) return std::to_string(shown);
+  char title[64] = {};
+  T_MESSAGEBOX_vShownTitle(title, sizeof title);
+  return strcmp(title, "Warning") == 0 ? "warning" : "-1";
 }
 
 // The answer to one request line; the id names the answer file, so only digits are taken.
@@ -164,9 +223,9 @@ static void s_answer(const std::string& line)
     if (w.rfind("n2k:", 0) == 0) out += w + " " + s_nmea2kValue(w) + "\n";
     if (w == "menu") out += "menu " + s_menuRows() + "\n";
     if (w == "boxes") out += "boxes " + s_boxes() + "\n";
+    if (w == "itemclashes") out += "itemclashes " + s_itemClashes() + "\n";
     if (w == "keystaken") out += "keystaken " + std::to_string(H_KEYBOARD_u32KeysTaken()) + "\n";
-    // the number of the alarm shown (its pop-up holds the keys), -1 for none
-    if (w == "alarm") out += "alarm " + std::to_string(T_ALARM_s32ShownAlarm()) + "\n";
+    if (w == "alarm") out += "alarm " + s_alarm() + "\n";
     if (w.size() == 12 && w.compare(0, 8, "pending:") == 0 && s_isKey(w.substr(8))) out += w + " " + s_pending(w.substr(8)) + "\n";
     // the vessels of the AIS table
     if (w == "ais") out += "ais " + std::to_string(T_NMEA_u32GetAisNumOfTargets()) + "\n";

@@ -123,8 +123,9 @@ int TextChangeFontSize(ClTextImages* t, const char* dir, int size)
       const S32 code = ClGetS32(d), offset = ClGetS32(d + 4), w = ClGetS32(d + 8), h = ClGetS32(d + 12);
       ClGlyph& g = t->aGlyphs[code >= 32 && code < 128 ? code - 31 : 0];
       const S64 at = (S64)offset - 16 * (S64)n - 8;
-      // a glyph reaching outside the pixel block is no glyph
-      if (w < 0 || h < 0 || at < 0 || at + (S64)w * h > block) g = {0, 0, 0, 0};
+      // a glyph reaching outside the pixel block is no glyph, nor one whose side alone is longer
+      // than the block (no row of pixels, but rows enough to keep the draw for ever)
+      if (w < 0 || h < 0 || w > block || h > block || at < 0 || at + (S64)w * h > block) g = {0, 0, 0, 0};
       else g = {code, (S32)at, w, h};
     }
     t->pGlyphData = (U8*)cl_malloc((unsigned)(block > 0 ? block : 1));

@@ -39,6 +39,7 @@ typedef struct {
   MAILBOX_LIST_NODE* pMboxList;  // newest registration first
   DB_CONDITION_FLAGS Condition;
   BOOLEAN bCreated;  // a write was accepted and the item was not deleted since
+  DATA_FORMAT eForm;  // the form of its value (see H_DATABASE_eForm), DF_ERROR none yet
 } DATABASE_ELEMENT;
 
 // Nodes are never freed, so pointers into them stay valid for iterators.
@@ -59,6 +60,10 @@ static struct {
   FOURCHARID id;
   DATABASE_LIST_NODE* node;
 } s_recent[RECENT_SLOTS];
+
+// The form clashes seen since the store started (see H_DATABASE_u32FormClashes), under its lock.
+static DB_FORM_CLASH s_clashes[DB_FORM_CLASHES];
+static U32 s_u32Clashes;
 
 static U32 s_recentSlot(FOURCHARID k) { return (U32)((U32)k * 0x9E3779B1u) >> 22; }
 static time_t (*s_pfnNow)(void);
@@ -100,6 +105,58 @@ static BOOLEAN s_bFresh(const DATABASE_ELEMENT* e, time_t now)
   if (e->ExtraData.u32TimeOut == DB_NEVER_STALE) return TRUE;
   // unsigned on purpose: a clock set back before the stamp makes the item stale
   return (U32)(now - e->TimeStamp) < e->ExtraData.u32TimeOut;
+}
+
+static const char* s_formName(DATA_FORMAT f)
+{
+  switch (f) {
+    case DF_FLOAT: return "float";
+    case DF_SIGNED32: return "signed";
+    case DF_VOID_POINTER: return "pointer";
+    default: return "unsigned";
+  }
+}
+
+// Integers of either sign are one form, floats another, pointers a third.
+static int s_formClass(DATA_FORMAT f) { return f == DF_FLOAT ? 1 : f == DF_VOID_POINTER ? 2 : 0; }
+
+// A write's or typed read's form against the item's, under the lock: the first form is the
+// item's (a signed write makes an integer item signed), another class a clash.
+static void s_form(DATABASE_ELEMENT* e, DATA_FORMAT f, BOOLEAN bRead)
+{
+  if (f == DF_ERROR) return;
+  if (e->eForm == DF_ERROR) {
+    if (!bRead) e->eForm = f;
+    return;
+  }
+  if (s_formClass(e->eForm) == s_formClass(f)) {
+    if (!bRead && f == DF_SIGNED32) e->eForm = f;
+    return;
+  }
+  for (U32 i = 0; i < s_u32Clashes; i++)
+    if (s_clashes[i].id == e->Id) return;
+  if (s_u32Clashes >= DB_FORM_CLASHES) return;  // enough to go on: logged no more
+  s_clashes[s_u32Clashes++] = {e->Id, e->eForm, f, bRead};
+  log_me("[%d]%s: item %c%c%c%c is %s, %s as %s", __LINE__, __func__, FCC_cChar(e->Id, 0), FCC_cChar(e->Id, 1),
+         FCC_cChar(e->Id, 2), FCC_cChar(e->Id, 3), s_formName(e->eForm), bRead ? "read" : "written", s_formName(f));
+}
+
+// The form a generic write with these attributes gives: its data type's; none for D_UNKNOWN,
+// which the generic writes give items of every form (a restored setting, a name given).
+static DATA_FORMAT s_typeForm(const DB_ATTRIBUTES* a)
+{
+  if (a == NULL) return DF_ERROR;
+  switch (a->DataType) {
+    case D_UNKNOWN: case D_POSITION: case D_WAYPOINT: case D_FIXED_POINT: return DF_ERROR;
+    case D_DATETIME: case D_TIME: case D_LONG_TIME: case D_MAILBOX: case D_FCID: case D_SAT_DATA: case D_FREQUENCY:
+    case D_UNITS: case D_UNSIGNED32:
+      return DF_UNSIGNED32;
+    case D_POINTER: return DF_VOID_POINTER;
+    case D_POSITION_LAT_MM: case D_POSITION_LON_MM: case D_PERCENT: case D_SIGNED32: case D_ELEVATION_ANGLE:
+      return DF_SIGNED32;
+    default:
+      return a->DataType >= D_TEMPERATURE && a->DataType <= D_DISTANCE_SHORT ? DF_FLOAT : DF_ERROR;
+  }
 }
 
 static BOOLEAN s_bBlankAttributes(const DB_ATTRIBUTES* a)
@@ -228,11 +285,15 @@ static void s_accept(DATABASE_ELEMENT* e, DB_DATA_TYPE v, U32 priority, const DB
   }
 }
 
+// form: the typed call's, or DF_ERROR for a generic write (then the attributes' data type's).
 static BOOLEAN s_update(FOURCHARID id, DB_DATA_TYPE v, U32 priority, const DB_ATTRIBUTES* a,
-                        MBOX except)
+                        MBOX except, DATA_FORMAT form)
 {
   s_lock();
   DATABASE_ELEMENT* e = &s_findOrCreate(id, a)->Element;
+  // a write that gives the item another data type makes it anew, in the form it writes
+  if (a && e->bCreated && a->DataType != e->ExtraData.DataType) e->eForm = DF_ERROR;
+  s_form(e, form != DF_ERROR ? form : s_typeForm(a), FALSE);
   time_t now = s_now();
   if (!s_bRefused(e, priority, now)) {
     s_accept(e, v, priority, a, now);
@@ -276,10 +337,10 @@ static DB_DATA_TYPE s_pointer(void* x)
 }
 
 static BOOLEAN s_updateEverything(FOURCHARID id, DB_DATA_TYPE v, U32 priority, DATA_TYPE type,
-                                  DB_TEXT_TABLE text, U32 timeOut)
+                                  DB_TEXT_TABLE text, U32 timeOut, DATA_FORMAT form)
 {
   DB_ATTRIBUTES a = {type, text, timeOut};
-  return s_update(id, v, priority, &a, 0);
+  return s_update(id, v, priority, &a, 0, form);
 }
 
 // Walks every existing item, calling fn under the database lock.
@@ -322,86 +383,94 @@ void H_DATABASE_vInit(void)
     }
   }
   memset(s_recent, 0, sizeof s_recent);
+  s_u32Clashes = 0;
   s_unlock();
 }
 
 BOOLEAN H_DATABASE_bUpdateValue(FOURCHARID id, DB_DATA_TYPE value, U32 priority)
 {
-  return s_update(id, value, priority, NULL, 0);
+  return s_update(id, value, priority, NULL, 0, DF_ERROR);
 }
 
 BOOLEAN H_DATABASE_bUpdateValueU32(FOURCHARID id, U32 value, U32 priority)
 {
-  return s_update(id, s_u32(value), priority, NULL, 0);
+  return s_update(id, s_u32(value), priority, NULL, 0, DF_UNSIGNED32);
 }
 
 BOOLEAN H_DATABASE_bUpdateValueS32(FOURCHARID id, S32 value, U32 priority)
 {
-  return s_update(id, s_s32(value), priority, NULL, 0);
+  return s_update(id, s_s32(value), priority, NULL, 0, DF_SIGNED32);
 }
 
 BOOLEAN H_DATABASE_bUpdateValueFloat(FOURCHARID id, F32 value, U32 priority)
 {
-  return s_update(id, s_float(value), priority, NULL, 0);
+  return s_update(id, s_float(value), priority, NULL, 0, DF_FLOAT);
 }
 
 BOOLEAN H_DATABASE_bUpdateValueVoidPointer(FOURCHARID id, void* value, U32 priority)
 {
-  return s_update(id, s_pointer(value), priority, NULL, 0);
+  return s_update(id, s_pointer(value), priority, NULL, 0, DF_VOID_POINTER);
 }
 
 BOOLEAN H_DATABASE_bUpdateValueBoolean(FOURCHARID id, BOOLEAN value, U32 priority)
 {
-  return s_update(id, s_u32(value ? 1 : 0), priority, NULL, 0);
+  return s_update(id, s_u32(value ? 1 : 0), priority, NULL, 0, DF_UNSIGNED32);
+}
+
+BOOLEAN H_DATABASE_bUpdateValueExcept(FOURCHARID id, DB_DATA_TYPE value, U32 priority, MBOX except)
+{
+  return s_update(id, value, priority, NULL, except, DF_ERROR);
 }
 
 BOOLEAN H_DATABASE_bUpdateValueU32Except(FOURCHARID id, U32 value, U32 priority, MBOX except)
 {
-  return s_update(id, s_u32(value), priority, NULL, except);
+  return s_update(id, s_u32(value), priority, NULL, except, DF_UNSIGNED32);
 }
 
 BOOLEAN H_DATABASE_bUpdateEverything(FOURCHARID id, DB_DATA_TYPE value, U32 priority,
                                      DATA_TYPE type, DB_TEXT_TABLE text, U32 timeOut)
 {
-  return s_updateEverything(id, value, priority, type, text, timeOut);
+  return s_updateEverything(id, value, priority, type, text, timeOut, DF_ERROR);
 }
 
 BOOLEAN H_DATABASE_bUpdateEverythingU32(FOURCHARID id, U32 value, U32 priority, DATA_TYPE type,
                                         DB_TEXT_TABLE text, U32 timeOut)
 {
-  return s_updateEverything(id, s_u32(value), priority, type, text, timeOut);
+  return s_updateEverything(id, s_u32(value), priority, type, text, timeOut, DF_UNSIGNED32);
 }
 
 BOOLEAN H_DATABASE_bUpdateEverythingS32(FOURCHARID id, S32 value, U32 priority, DATA_TYPE type,
                                         DB_TEXT_TABLE text, U32 timeOut)
 {
-  return s_updateEverything(id, s_s32(value), priority, type, text, timeOut);
+  return s_updateEverything(id, s_s32(value), priority, type, text, timeOut, DF_SIGNED32);
 }
 
 BOOLEAN H_DATABASE_bUpdateEverythingFloat(FOURCHARID id, F32 value, U32 priority, DATA_TYPE type,
                                           DB_TEXT_TABLE text, U32 timeOut)
 {
-  return s_updateEverything(id, s_float(value), priority, type, text, timeOut);
+  return s_updateEverything(id, s_float(value), priority, type, text, timeOut, DF_FLOAT);
 }
 
 BOOLEAN H_DATABASE_bUpdateEverythingVoidPointer(FOURCHARID id, void* value, U32 priority,
                                                 DATA_TYPE type, DB_TEXT_TABLE text, U32 timeOut)
 {
-  return s_updateEverything(id, s_pointer(value), priority, type, text, timeOut);
+  return s_updateEverything(id, s_pointer(value), priority, type, text, timeOut, DF_VOID_POINTER);
 }
 
 BOOLEAN H_DATABASE_bUpdateEverythingBoolean(FOURCHARID id, BOOLEAN value, U32 priority,
                                             DATA_TYPE type, DB_TEXT_TABLE text, U32 timeOut)
 {
-  return s_updateEverything(id, s_u32(value ? 1 : 0), priority, type, text, timeOut);
+  return s_updateEverything(id, s_u32(value ? 1 : 0), priority, type, text, timeOut, DF_UNSIGNED32);
 }
 
-BOOLEAN H_DATABASE_bFetch(FOURCHARID id, DB_DATA_TYPE* pValue, BOOLEAN* pbValid,
-                          DB_ATTRIBUTES* pAttributes)
+// A read; form: the typed read's, checked against the item's (DF_ERROR for a generic read).
+static BOOLEAN s_fetch(FOURCHARID id, DB_DATA_TYPE* pValue, BOOLEAN* pbValid, DB_ATTRIBUTES* pAttributes,
+                       DATA_FORMAT form)
 {
   s_lock();
-  const DATABASE_ELEMENT* e = s_findCreated(id);
+  DATABASE_ELEMENT* e = s_findCreated(id);
   if (e) {
+    s_form(e, form, TRUE);
     if (pValue) *pValue = e->dbValue;
     if (pAttributes) *pAttributes = e->ExtraData;
   }
@@ -410,11 +479,17 @@ BOOLEAN H_DATABASE_bFetch(FOURCHARID id, DB_DATA_TYPE* pValue, BOOLEAN* pbValid,
   return e ? TRUE : FALSE;
 }
 
+BOOLEAN H_DATABASE_bFetch(FOURCHARID id, DB_DATA_TYPE* pValue, BOOLEAN* pbValid,
+                          DB_ATTRIBUTES* pAttributes)
+{
+  return s_fetch(id, pValue, pbValid, pAttributes, DF_ERROR);
+}
+
 BOOLEAN H_DATABASE_bFetchU32(FOURCHARID id, U32* pValue, BOOLEAN* pbValid,
                              DB_ATTRIBUTES* pAttributes)
 {
   DB_DATA_TYPE v;
-  BOOLEAN found = H_DATABASE_bFetch(id, &v, pbValid, pAttributes);
+  BOOLEAN found = s_fetch(id, &v, pbValid, pAttributes, DF_UNSIGNED32);
   if (found && pValue) *pValue = v.u32Val;
   return found;
 }
@@ -427,16 +502,16 @@ BOOLEAN H_DATABASE_bNonZeroU32(FOURCHARID id)
 }
 
 // The value of an item that exists and is valid; FALSE otherwise.
-static BOOLEAN s_fetchValid(FOURCHARID id, DB_DATA_TYPE* pValue)
+static BOOLEAN s_fetchValid(FOURCHARID id, DB_DATA_TYPE* pValue, DATA_FORMAT form)
 {
   BOOLEAN valid = FALSE;
-  return H_DATABASE_bFetch(id, pValue, &valid, nullptr) && valid;
+  return s_fetch(id, pValue, &valid, nullptr, form) && valid;
 }
 
 BOOLEAN H_DATABASE_bFetchValidU32(FOURCHARID id, U32* pValue)
 {
   DB_DATA_TYPE v;
-  if (!s_fetchValid(id, &v)) return FALSE;
+  if (!s_fetchValid(id, &v, DF_UNSIGNED32)) return FALSE;
   *pValue = v.u32Val;
   return TRUE;
 }
@@ -444,7 +519,7 @@ BOOLEAN H_DATABASE_bFetchValidU32(FOURCHARID id, U32* pValue)
 BOOLEAN H_DATABASE_bFetchValidS32(FOURCHARID id, S32* pValue)
 {
   DB_DATA_TYPE v;
-  if (!s_fetchValid(id, &v)) return FALSE;
+  if (!s_fetchValid(id, &v, DF_SIGNED32)) return FALSE;
   *pValue = v.s32Val;
   return TRUE;
 }
@@ -452,7 +527,7 @@ BOOLEAN H_DATABASE_bFetchValidS32(FOURCHARID id, S32* pValue)
 BOOLEAN H_DATABASE_bFetchValidFloat(FOURCHARID id, F32* pValue)
 {
   DB_DATA_TYPE v;
-  if (!s_fetchValid(id, &v) || !std::isfinite(v.fVal)) return FALSE;
+  if (!s_fetchValid(id, &v, DF_FLOAT) || !std::isfinite(v.fVal)) return FALSE;
   *pValue = v.fVal;
   return TRUE;
 }
@@ -461,7 +536,7 @@ BOOLEAN H_DATABASE_bFetchS32(FOURCHARID id, S32* pValue, BOOLEAN* pbValid,
                              DB_ATTRIBUTES* pAttributes)
 {
   DB_DATA_TYPE v;
-  BOOLEAN found = H_DATABASE_bFetch(id, &v, pbValid, pAttributes);
+  BOOLEAN found = s_fetch(id, &v, pbValid, pAttributes, DF_SIGNED32);
   if (found && pValue) *pValue = v.s32Val;
   return found;
 }
@@ -470,7 +545,7 @@ BOOLEAN H_DATABASE_bFetchFloat(FOURCHARID id, F32* pValue, BOOLEAN* pbValid,
                                DB_ATTRIBUTES* pAttributes)
 {
   DB_DATA_TYPE v;
-  BOOLEAN found = H_DATABASE_bFetch(id, &v, pbValid, pAttributes);
+  BOOLEAN found = s_fetch(id, &v, pbValid, pAttributes, DF_FLOAT);
   if (found && pValue) *pValue = v.fVal;
   return found;
 }
@@ -479,7 +554,7 @@ BOOLEAN H_DATABASE_bFetchVoidPointer(FOURCHARID id, void** pValue, BOOLEAN* pbVa
                                      DB_ATTRIBUTES* pAttributes)
 {
   DB_DATA_TYPE v;
-  BOOLEAN found = H_DATABASE_bFetch(id, &v, pbValid, pAttributes);
+  BOOLEAN found = s_fetch(id, &v, pbValid, pAttributes, DF_VOID_POINTER);
   if (found && pValue) *pValue = v.vpPointer;
   return found;
 }
@@ -488,7 +563,7 @@ BOOLEAN H_DATABASE_bFetchBoolean(FOURCHARID id, BOOLEAN* pValue, BOOLEAN* pbVali
                                  DB_ATTRIBUTES* pAttributes)
 {
   DB_DATA_TYPE v;
-  BOOLEAN found = H_DATABASE_bFetch(id, &v, pbValid, pAttributes);
+  BOOLEAN found = s_fetch(id, &v, pbValid, pAttributes, DF_UNSIGNED32);
   if (found && pValue) *pValue = (BOOLEAN)(v.RawData & 0xFF);
   return found;
 }
@@ -612,11 +687,12 @@ void H_DATABASE_vRelinquishOwnership(FOURCHARID id)
   if (!e) s_fatal(LINE_NOT_FOUND, "Requested ID not found");
 }
 
-void H_DATABASE_vReadOrSetDefault(FOURCHARID id, DB_DATA_TYPE* pValue, U32 priority,
-                                  const DB_ATTRIBUTES* pAttributes)
+static void s_readOrSetDefault(FOURCHARID id, DB_DATA_TYPE* pValue, U32 priority, const DB_ATTRIBUTES* pAttributes,
+                               DATA_FORMAT form)
 {
   s_lock();
   DATABASE_ELEMENT* e = &s_findOrCreate(id, pAttributes)->Element;
+  s_form(e, form != DF_ERROR ? form : s_typeForm(pAttributes), FALSE);
   if (pAttributes) e->ExtraData = *pAttributes;
   if (e->bCreated) {
     *pValue = e->dbValue;
@@ -628,6 +704,37 @@ void H_DATABASE_vReadOrSetDefault(FOURCHARID id, DB_DATA_TYPE* pValue, U32 prior
     e->bCreated = TRUE;
   }
   s_unlock();
+}
+
+void H_DATABASE_vReadOrSetDefault(FOURCHARID id, DB_DATA_TYPE* pValue, U32 priority,
+                                  const DB_ATTRIBUTES* pAttributes)
+{
+  s_readOrSetDefault(id, pValue, priority, pAttributes, DF_ERROR);
+}
+
+void H_DATABASE_vReadOrSetDefaultFloat(FOURCHARID id, F32* pValue, U32 priority, const DB_ATTRIBUTES* pAttributes)
+{
+  DB_DATA_TYPE v = s_float(*pValue);
+  s_readOrSetDefault(id, &v, priority, pAttributes, DF_FLOAT);
+  *pValue = v.fVal;
+}
+
+DATA_FORMAT H_DATABASE_eForm(FOURCHARID id)
+{
+  s_lock();
+  const DATABASE_LIST_NODE* n = s_find(id);
+  const DATA_FORMAT f = n ? n->Element.eForm : DF_ERROR;
+  s_unlock();
+  return f;
+}
+
+U32 H_DATABASE_u32FormClashes(DB_FORM_CLASH* pClashes, U32 u32Max)
+{
+  s_lock();
+  const U32 n = s_u32Clashes < u32Max ? s_u32Clashes : u32Max;
+  for (U32 i = 0; i < n; i++) pClashes[i] = s_clashes[i];
+  s_unlock();
+  return n;
 }
 
 void H_DATABASE_vDeleteEntry(FOURCHARID id)

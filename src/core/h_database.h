@@ -106,6 +106,8 @@ BOOLEAN H_DATABASE_bUpdateValueVoidPointer(FOURCHARID id, void* value, U32 prior
 BOOLEAN H_DATABASE_bUpdateValueBoolean(FOURCHARID id, BOOLEAN value, U32 priority);
 // As H_DATABASE_bUpdateValueU32, but mailbox `except` is not told (a writer's own echo).
 BOOLEAN H_DATABASE_bUpdateValueU32Except(FOURCHARID id, U32 value, U32 priority, MBOX except);
+// The same with a value word of any form (the item keeps its own).
+BOOLEAN H_DATABASE_bUpdateValueExcept(FOURCHARID id, DB_DATA_TYPE value, U32 priority, MBOX except);
 
 // Writes with attributes: a new item takes them; an accepted write replaces them (a
 // time-out of 0 keeps the stored one).
@@ -172,6 +174,26 @@ void H_DATABASE_vReadOrSetDefault(FOURCHARID id, DB_DATA_TYPE* pValue, U32 prior
 void H_DATABASE_vDeleteEntry(FOURCHARID id);
 
 DATA_FORMAT H_DATABASE_DataType(DATA_TYPE type);
+
+// Each item holds its value in one form, the one it was made or first written in: a write by a
+// typed call (U32, S32 and Boolean calls unsigned or signed, Float, VoidPointer), by the generic
+// calls its data type's; a generic write of D_UNKNOWN or without attributes keeps the form, and
+// a table that makes items of several forms makes each by its typed call; a write that gives the
+// item another data type makes it anew. DF_ERROR: none yet. A later write or typed read in another form (a float as an
+// integer, or either as a pointer; signed and unsigned are one integer form, a signed write makes
+// the item signed) is a clash: the first of each item is kept (up to DB_FORM_CLASHES, also
+// after the item is deleted) and logged, for the checks of the unit's item tables.
+enum { DB_FORM_CLASHES = 64 };
+typedef struct {
+  FOURCHARID id;
+  DATA_FORMAT eForm;   // the item's
+  DATA_FORMAT eOther;  // the write's or read's
+  BOOLEAN bRead;
+} DB_FORM_CLASH;
+DATA_FORMAT H_DATABASE_eForm(FOURCHARID id);
+U32 H_DATABASE_u32FormClashes(DB_FORM_CLASH* pClashes, U32 u32Max);
+// H_DATABASE_vReadOrSetDefault for a float item whatever its data type.
+void H_DATABASE_vReadOrSetDefaultFloat(FOURCHARID id, F32* pValue, U32 priority, const DB_ATTRIBUTES* pAttributes);
 // The unit the user chose for a kind of value (its unit setting, else the kind's default).
 UNIT_TYPE H_DATABASE_CurrentUnits(DATA_TYPE type);
 // The unit's abbreviation in a language (0..26).

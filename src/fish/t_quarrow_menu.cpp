@@ -526,6 +526,30 @@ void T_QUARROW_vClearCriteria(void)
 
 // ---- the selection
 
+U32 T_QUARROW_u32ShownRows(DB_TEXT_TABLE* pTitles, U32 u32Max, U32* pu32Highlighted)
+{
+  auto lock = T_QUARROW_Lock();
+  *pu32Highlighted = 0;
+  const S16 t = g_QUARROW.s16CurrentTab;
+  if (!g_QUARROW.bQuarrowMenuUp.load() || !g_QUARROW.bVUSKLoadingComplete.load() || t < 0 || t >= VUSK_NUM_TABS) return 0;
+  U32 n = 0;
+  const VUSK_menu_item* owner = s_listOwner();
+  const VUSK_menu_item* row = g_QUARROW.pFirstFlyoutSubmenu ? T_QUARROW_pSelectedRow() : nullptr;
+  if (row) {
+    for (const VUSK_menu_item* p = row->pFlyoutSubMenu; p && n < u32Max; p = p->pNextMenu) pTitles[n++] = p->pMenuTitle;
+    *pu32Highlighted = row->s16CurrentFlyoutSubMenuIndex > 0 ? (U32)row->s16CurrentFlyoutSubMenuIndex : 0;
+  } else if (owner) {
+    for (const VUSK_menu_item* p; n < u32Max && (p = T_QUARROW_pNthRow(owner, (S16)(n + 1))) != nullptr;)
+      pTitles[n++] = p->pMenuTitle;
+    *pu32Highlighted = owner->s16CurrentSubMenuIndex > 0 ? (U32)owner->s16CurrentSubMenuIndex : 0;
+  } else {
+    for (const VUSK_menu_item* p = g_QUARROW.tabs[t].pFirstItem; p && n < u32Max; p = p->pNextMenu) pTitles[n++] = p->pMenuTitle;
+    *pu32Highlighted = g_QUARROW.tabs[t].s16CurrentMenuIndex > 0 ? (U32)g_QUARROW.tabs[t].s16CurrentMenuIndex : 0;
+  }
+  if (*pu32Highlighted > n) *pu32Highlighted = 0;
+  return n;
+}
+
 VUSK_menu_item* T_QUARROW_pSelectedItem(void)
 {
   const S16 t = g_QUARROW.s16CurrentTab;

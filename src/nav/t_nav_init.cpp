@@ -9,6 +9,7 @@
 #include "t_menu_seam.h"
 #include "t_chart_nvi.h"  // the bitmap types
 #include "t_nav_goto.h"
+#include "t_nav_group.h"
 #include "t_nav_lakemap.h"
 #include "t_nav_route.h"
 #include "t_nav_settings.h"
@@ -88,8 +89,10 @@ static void s_depthMapCaches(void)
     const char* key = s_apDepthMapKeys[i];
     s_register(key, TRUE);
     if (strcmp(key, "SCCI") == 0) continue;  // fetched with the chart settings
-    const BOOLEAN bFound = H_DATABASE_bFetchU32(FOURCC(key[0], key[1], key[2], key[3]), &s_au32DepthMapCache[i],
-                                                nullptr, nullptr);
+    // the raw word (the ranges are floats, the others integers), as the caches keep it
+    DB_DATA_TYPE v = {};
+    const BOOLEAN bFound = H_DATABASE_bFetch(FOURCC(key[0], key[1], key[2], key[3]), &v, nullptr, nullptr);
+    if (bFound) s_au32DepthMapCache[i] = v.u32Val;
     if (bFound && s_isTransparency(key)) s_au32DepthMapCache[i] = 100 - s_au32DepthMapCache[i];
   }
   s_register("SACH", TRUE);
@@ -116,6 +119,7 @@ void T_NAV_vInit(void)
 {
   T_MENU_SEAM_vSetGPSDetected(T_NAV_bGPSDetected);
   T_MENU_SEAM_vSetGoTo(T_NAV_vClearGoToMenu, T_NAV_vGoToWaypointInMenu);
+  T_MENU_SEAM_vSetNavGroupShutdown(T_NAV_GROUP_vShutdown);
   g_NAV_pAutoZoomTimer = L_TIMER_Allocate();
   if (H_DATABASE_bUpdateEverythingU32(FCC("TNAV"), (U32)M_NAV, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE))
     s_fatal(__LINE__, "Somebody else registered the Nav Task Mailbox");

@@ -1,7 +1,7 @@
-// The neighbours of the navigation task that are not built yet: parts of the waypoint, route
-// and track store (alarms, the flash track, peers, the track ring), the lake map, the live depth
-// map, the navigation screens, the unit-network peer table, the AIS table and the trolling-motor autopilot. The least forms are weak, in t_nav_nbr.cpp; each
-// goes when its owner is linked.
+// What the navigation task's modules call in their neighbours, gathered in one header: the
+// waypoint, route and track store (records, lists, alarms, the flash files and the current track,
+// peers' tables, the track ring, the nav data manager), the live depth map's simulation start,
+// the navigation screens and the trolling-motor autopilot's state.
 #pragma once
 
 #include "t_nav_nvram_movinand.h"  // the flash files and the current track
@@ -16,8 +16,6 @@
 #include "l_types.h"
 #include "gp_navig.h"  // the vendor navigation maths
 
-
-// ---- Store modules not built yet (subsystem 9): alarms, flash track, peers ----
 
 // ---- Live depth map (20): the simulation start of the live-mapping task ----
 #include "t_depthora_live.h"

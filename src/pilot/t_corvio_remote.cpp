@@ -287,7 +287,11 @@ static void s_readPanelKeys(void)
     const FOURCHARID key = s_fcc(k);
     DB_DATA_TYPE v = {};
     if (key == FCC("IPSL")) v.u32Val = NO_ANCHORIX;
-    if (key != FCC("IPVR") && key != FCC("IPJG")) {
+    if (key == FCC("IPPT")) {
+      const DB_ATTRIBUTES a = {D_UNKNOWN, nullptr, DB_NEVER_STALE};
+      F32 none = 0;
+      H_DATABASE_vReadOrSetDefaultFloat(key, &none, P_NORMAL, &a);
+    } else if (key != FCC("IPVR") && key != FCC("IPJG")) {
       const DB_ATTRIBUTES a = {D_UNKNOWN, nullptr, DB_NEVER_STALE};
       H_DATABASE_vReadOrSetDefault(key, &v, P_NORMAL, &a);
     }

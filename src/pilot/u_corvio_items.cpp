@@ -25,7 +25,8 @@ static const FOURCHARID s_linkOwned[] = {FCC("IPUF")};
 // Settings the unit and the motor keep alike beside the autopilot's own items.
 static const FOURCHARID s_synchronised[] = {FCC("SWID"), FCC("SICT")};
 
-static bool s_isFloat(DATA_TYPE t) { return t == D_DISTANCE || t == D_SPEED; }
+// The float items: the distances and speeds, and the propeller speed (0 to 10 by halves).
+static bool s_isFloat(const CORVIO_ITEM_DEFAULT& i) { return i.type == D_DISTANCE || i.type == D_SPEED || i.key == FCC("IPPT"); }
 
 const CORVIO_ITEM_DEFAULT* U_CORVIO_ITEMS_pDefaults(U32* pn)
 {
@@ -36,12 +37,14 @@ const CORVIO_ITEM_DEFAULT* U_CORVIO_ITEMS_pDefaults(U32* pn)
 void U_CORVIO_ITEMS_vCreate(void)
 {
   for (const CORVIO_ITEM_DEFAULT& i : s_items) {
-    DB_DATA_TYPE v = {};
-    if (s_isFloat(i.type))
-      v.fVal = i.fDefault;
-    else
-      v.u32Val = i.u32Default;
     const DB_ATTRIBUTES a = {i.type, nullptr, DB_NEVER_STALE};
+    if (s_isFloat(i)) {
+      F32 f = i.fDefault;
+      H_DATABASE_vReadOrSetDefaultFloat(i.key, &f, P_NORMAL, &a);
+      continue;
+    }
+    DB_DATA_TYPE v = {};
+    v.u32Val = i.u32Default;
     H_DATABASE_vReadOrSetDefault(i.key, &v, P_NORMAL, &a);
   }
 }

@@ -8,7 +8,7 @@
 typedef struct {
   FOURCHARID key;
   DATA_TYPE type;
-  F32 fDefault;  // a D_DISTANCE or D_SPEED item's default (float), else unused
+  F32 fDefault;  // a float item's default (D_DISTANCE, D_SPEED and 'IPPT'), else unused
   U32 u32Default;
 } CORVIO_ITEM_DEFAULT;
 

@@ -11,7 +11,8 @@
 #include <sstream>
 
 const char* const HP_STATUS_ITEMS =
-    "a four-character settings key, waypoints, sources0..sources8, n2k:ID, menu, boxes, keystaken, alarm, pending:KEY or ais";
+    "a four-character settings key, waypoints, sources0..sources8, n2k:ID, menu, boxes, keystaken, alarm, pending:KEY, ais "
+    "or itemclashes";
 
 bool HP_bStatusKey(const std::string& word)
 {
@@ -21,11 +22,17 @@ bool HP_bStatusKey(const std::string& word)
   return true;
 }
 
-bool HP_bStatusItem(const std::string& word)
+bool HP_bStatusWord(const std::string& word)
 {
-  static const char* const WORDS[] = {"waypoints", "menu", "boxes", "keystaken", "alarm", "ais"};
+  static const char* const WORDS[] = {"waypoints", "menu", "boxes", "keystaken", "alarm", "ais", "itemclashes"};
   for (const char* w : WORDS)
     if (word == w) return true;
+  return false;
+}
+
+bool HP_bStatusItem(const std::string& word)
+{
+  if (HP_bStatusWord(word)) return true;
   if (word.size() == 8 && word.compare(0, 7, "sources") == 0) return word[7] >= '0' && word[7] <= '8';
   if (word.compare(0, 4, "n2k:") == 0) return word.size() > 4;
   if (word.compare(0, 8, "pending:") == 0) return HP_bStatusKey(word.substr(8));

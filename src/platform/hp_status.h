@@ -16,6 +16,8 @@ enum HP_STATUS_ASK {
 // settings key (four letters or digits), "waypoints", "sources0".."sources8", "n2k:ID", "menu",
 // "boxes", "keystaken", "alarm", "pending:KEY" and "ais".
 bool HP_bStatusKey(const std::string& word);
+// One of the named words (menu, boxes, ...): never a settings key, whatever its length.
+bool HP_bStatusWord(const std::string& word);
 bool HP_bStatusItem(const std::string& word);
 extern const char* const HP_STATUS_ITEMS;  // the list above, for an asker's usage text
 

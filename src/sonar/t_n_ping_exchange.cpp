@@ -70,7 +70,9 @@ static U32 s_chirpSource(FOURCHARID key)
 
 static void s_writeAndApply(FOURCHARID key, U32 value)
 {
-  H_DATABASE_bUpdateValueU32Except(key, value, P_NORMAL, M_PING);
+  DB_DATA_TYPE word = {};
+  word.u32Val = value;  // the setting's word, of whatever form
+  H_DATABASE_bUpdateValueExcept(key, word, P_NORMAL, M_PING);
   s_netApply(key, value);
   // A CHIRP change of a source shown from a server moves to the stream of the new setting.
   const U32 s = s_chirpSource(key);

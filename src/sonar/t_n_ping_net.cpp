@@ -28,17 +28,23 @@ const GMSG_MAP_INFO* T_N_PING_pMsgMap(void) { return s_PING_MsgMapInfo; }
 
 // ----- helpers of the sharing files -----
 
+// The shared settings travel as their 32-bit words, whatever each item's form (a range is a
+// float, a colour line an integer): read and written as words, each item keeps its form.
 U32 s_netFetchU32(FOURCHARID id, U32 fallback)
 {
-  U32 v = fallback;
-  H_DATABASE_bFetchU32(id, &v, nullptr, nullptr);
-  return v;
+  DB_DATA_TYPE v = {};
+  v.u32Val = fallback;
+  H_DATABASE_bFetch(id, &v, nullptr, nullptr);
+  return v.u32Val;
 }
 
 BOOLEAN s_netFetchValidU32(FOURCHARID id, U32* pValue)
 {
+  DB_DATA_TYPE v = {};
   BOOLEAN valid = FALSE;
-  return H_DATABASE_bFetchU32(id, pValue, &valid, nullptr) && valid;
+  if (!H_DATABASE_bFetch(id, &v, &valid, nullptr)) return FALSE;
+  *pValue = v.u32Val;
+  return valid;
 }
 
 double s_netDepthMetres(void)
@@ -49,7 +55,12 @@ double s_netDepthMetres(void)
   return dConvertFromInternal(depth, D_DEPTH, U_METRES);
 }
 
-void s_netWriteU32(FOURCHARID id, U32 value) { H_DATABASE_bUpdateValueU32(id, value, P_NORMAL); }
+void s_netWriteU32(FOURCHARID id, U32 value)
+{
+  DB_DATA_TYPE v = {};
+  v.u32Val = value;
+  H_DATABASE_bUpdateValue(id, v, P_NORMAL);
+}
 
 BOOLEAN s_netBit(U32 mask, U32 bit) { return (mask >> bit) & 1u; }
 

@@ -1,7 +1,6 @@
-// Calls and types the sonar views take from neighbouring subsystems not built yet: the
-// processing task's raw column stores, fish history and grey-scale tables (sonar chain), and
-// the downrigger controllers (Bluetooth accessories). The least forms are weak, in
-// t_n_history_nbr.cpp; each moves to its owner's module when that is built.
+// Calls and types the sonar views take from neighbouring subsystems, gathered in one header: the
+// processing task's raw column stores, speed of sound, fish history and grey-scale tables (sonar
+// chain), and the downrigger controllers (Bluetooth accessories).
 #pragma once
 
 #include "s_bottom.h"  // g_u32SpeedOfSoundInWater

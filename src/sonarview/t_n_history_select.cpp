@@ -333,14 +333,15 @@ static void s_vYST2(U32 v)
   s_bTransducerUpdated[SONAR_SLOT_DI] = FALSE;
 }
 
-// A 360 transducer used for side-looking takes the 360 CHIRP limits.
+// A 360 transducer used for side-looking takes the 360 CHIRP limits: each value as it is held
+// (the 1.2 MHz limits in MHz, floats; the 455 kHz ones in kHz, integers).
 static void s_vCopy360ChirpLimits(void)
 {
   static const char* const pairs[4][2] = {{"YM1U", "YCAU"}, {"YM1L", "YCAL"}, {"YM4U", "YCEU"}, {"YM4L", "YCEL"}};
   for (const auto& p : pairs) {
-    U32 v = 0;
-    if (H_DATABASE_bFetchU32(FOURCC(p[0][0], p[0][1], p[0][2], p[0][3]), &v, nullptr, nullptr))
-      H_DATABASE_bUpdateValueU32(FOURCC(p[1][0], p[1][1], p[1][2], p[1][3]), v, P_NORMAL);
+    DB_DATA_TYPE v = {};
+    if (H_DATABASE_bFetch(FOURCC(p[0][0], p[0][1], p[0][2], p[0][3]), &v, nullptr, nullptr))
+      H_DATABASE_bUpdateValue(FOURCC(p[1][0], p[1][1], p[1][2], p[1][3]), v, P_NORMAL);
   }
 }
 

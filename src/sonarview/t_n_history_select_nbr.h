@@ -18,7 +18,7 @@ BOOLEAN T_N_HISTORY_b360InTheWaterAndPinging(void);
 U32 T_N_HISTORY_u32GetSweepStatus(void);
 // The 360 pane of a split view is the active one.
 BOOLEAN T_N_HISTORY_bIsSweepingViewActive(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
-// A 360 view (least form with the ping cycles).
+// A 360 view (t_n_history_mss_pred.cpp, beside the ping cycles).
 BOOLEAN T_N_HISTORY_bIsSweepingView(LAYER_ID eView);
 
 // Sonar keys: the keys of the view and pane registered for the history task.

@@ -19,7 +19,7 @@ void T_N_HISTORY_vChirpItemChanged(FOURCHARID key, U32 u32Value);
 void T_N_HISTORY_v360ItemChanged(FOURCHARID key, U32 u32Value);
 void T_N_HISTORY_vNoticeItemChanged(FOURCHARID key, U32 u32Value);
 void T_N_HISTORY_vClearMessage(void);
-void T_N_HISTORY_vRetractAction(void);  // its least form is the speed alarm's
+void T_N_HISTORY_vRetractAction(void);  // the 360 transducer retracted (also the speed alarm's)
 void T_N_HISTORY_vRecalculateMSSData(void);
 void T_N_HISTORY_vRaiseRetractionAlarm(void);
 void T_N_HISTORY_vClearDeploymentAlarm(void);

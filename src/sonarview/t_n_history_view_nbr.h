@@ -1,8 +1,6 @@
-// Calls the 2-D sonar views take from neighbours not built yet: the full redraw and the
-// history copy (sonar history), the column resampling, grey-scale categorisation, newest ping
-// and fish symbols (sonar chain) and the downrigger item map (Bluetooth accessories). The
-// least forms are weak, in t_n_history_view_nbr.cpp; each goes when its owner builds the real
-// one.
+// Calls the 2-D sonar views take from their neighbours, declared together: the full redraw and
+// the history copy (sonar history), the column resampling, grey-scale categorisation, newest ping
+// and fish symbols (sonar chain) and the downrigger item map (Bluetooth accessories).
 #pragma once
 
 #include "g_bmp.h"

@@ -211,6 +211,14 @@ __attribute__((always_inline)) inline void overWidened(const P& s, P& d)
   d = ((sum >> 8) & 0xf800u) | ((sum >> 5) & 0x07e0u) | ((sum >> 3) & 0x001fu);
 }
 
+// The AVX2 steps are GCC's: its processor targets of a function are what they are written for
+// (clang checks an assembler operand against the file's own target and refuses AVX2's registers).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TAV_BLEND_AVX2 1
+#else
+#define TAV_BLEND_AVX2 0
+#endif
+
 using Lanes32 = quint32 __attribute__((vector_size(32)));
 using Lanes16 = quint16 __attribute__((vector_size(16)));
 constexpr int Lanes = 8;
@@ -243,6 +251,7 @@ template <bool Avx2>
 __attribute__((always_inline)) inline Lanes16 narrow(const Lanes32& wide)
 {
   if constexpr (Avx2) {
+#if TAV_BLEND_AVX2
     using Quads = quint64 __attribute__((vector_size(32)));
     using Pairs = quint64 __attribute__((vector_size(16)));
     Quads packed;
@@ -251,6 +260,9 @@ __attribute__((always_inline)) inline Lanes16 narrow(const Lanes32& wide)
     Lanes16 pixels;
     std::memcpy(&pixels, &both, sizeof pixels);
     return pixels;
+#else
+    static_assert(!Avx2, "the AVX2 steps are built by GCC only");
+#endif
   } else {
     return __builtin_convertvector(wide, Lanes16);
   }
@@ -376,7 +388,7 @@ __attribute__((always_inline)) inline void blendOntoWith(const PageBits& page, i
 
 // Where the processor has AVX2, a step in one of its registers (chosen once at start-up), else in
 // two of SSE2's: the same arithmetic.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#if TAV_BLEND_AVX2
 __attribute__((target("avx2"))) void blendOnto(const PageBits& page, int x, int y, const TavBlendPicture& blend,
                                                QRect source, bool widened)
 {

@@ -1,7 +1,6 @@
 // Store operations of the flash files, the peer tables, the groups and the duplicate and
-// declutter tables that the waypoint operations call. Until those modules are built they are
-// placeholders in t_nav_twr_nbr.cpp that count their calls (t_nav_calls.h); the store calls
-// them exactly where their owners will do the work.
+// declutter tables that the waypoint operations call, declared together for the store's modules
+// (t_nav_data.cpp, t_nav_network.cpp and t_nav_twr_list.cpp define them).
 #pragma once
 
 #include "t_nav_nvram_movinand.h"

@@ -143,6 +143,14 @@ typedef struct {
   double dBearing, dMetres;
 } CLOSEST;
 
+// A distance or bearing kept as a whole number: one past the range (no point found leaves the
+// distance at half the earth's circumference in nautical miles, 5.8e9 m) is the range's end.
+static U32 s_u32Of(double v)
+{
+  if (!(v > 0)) return 0;
+  return v >= 4294967295.0 ? 0xFFFFFFFFu : (U32)v;
+}
+
 static CLOSEST s_closest(const TRAILIX* t, POINT ref)
 {
   POSITION from{};
@@ -164,8 +172,8 @@ static void s_setClosest(TRAILIX* t, POINT ref)
 {
   const CLOSEST c = s_closest(t, ref);
   t->tHeader.u32ClosestTP = c.u32Index;
-  t->tHeader.u32ClosestDTG = (U32)c.dMetres;
-  t->tHeader.u32ClosestBRG = (U32)c.dBearing;
+  t->tHeader.u32ClosestDTG = s_u32Of(c.dMetres);
+  t->tHeader.u32ClosestBRG = s_u32Of(c.dBearing);
 }
 
 void T_NAV_vSetTrailixClosest(U32 nIndex)
@@ -190,8 +198,8 @@ U32 T_NAV_u32FindClosestTrailixPoint2Pos(const POINT* ptComparePt, const TRAILIX
 {
   if (!ptComparePt || !ptTrailix) return 0;
   const CLOSEST c = s_closest(ptTrailix, *ptComparePt);
-  if (pnBearing) *pnBearing = (S32)(U32)c.dBearing;
-  if (pnDistance) *pnDistance = (U32)c.dMetres;
+  if (pnBearing) *pnBearing = (S32)s_u32Of(c.dBearing);
+  if (pnDistance) *pnDistance = s_u32Of(c.dMetres);
   return c.u32Index;
 }
 
@@ -295,7 +303,7 @@ void T_NAV_TWR_vCreateBackTrackTrlx(float fSpacingInMeters)
     snprintf(name, sizeof name, "TX%04u", (unsigned)(number % 10000));
     memcpy(t->tHeader.sName, name, strlen(name));
     t->tHeader.u32Visible = 1;
-    t->tHeader.u32TotalLengthFt = (U32)(length * FEET_PER_NM);
+    t->tHeader.u32TotalLengthFt = s_u32Of(length * FEET_PER_NM);
     T_NAV_CORVIO_vCalculateLLURPoints(t);
     T_NAV_TWR_pCalls()->pfnGenerateTrailixUID(t);
     t->tHeader.u32Style = TRAILIX_STYLE_WIDE_LINE;

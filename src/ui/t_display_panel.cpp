@@ -797,29 +797,24 @@ static BOOLEAN s_bMirror(FOURCHARID id, DB_DATA_TYPE v, BOOLEAN bStart)
   return TRUE;
 }
 
+// An item the panel follows, with the default it makes when none is held: the propeller speed
+// a float, the others unsigned, as their owners write them.
 typedef struct {
   FOURCHARID id;
   BOOLEAN bDefault;
-  DATA_TYPE type;
-  DB_DATA_TYPE value;
+  BOOLEAN bFloat;
+  U32 u32Default;
 } MIRROR_ITEM;
-
-static DB_DATA_TYPE s_u(U32 v)
-{
-  DB_DATA_TYPE d = {};
-  d.u32Val = v;
-  return d;
-}
 
 void T_DISPLAY_PANEL_vRunSystem(void)
 {
   const MIRROR_ITEM items[] = {
-      {FCC("IPJG"), FALSE, D_UNKNOWN, s_u(0)},     {FCC("IPPT"), TRUE, D_UNKNOWN, s_u(0)},
-      {FCC("IPNE"), TRUE, D_UNKNOWN, s_u(FALSE)},  {FCC("IPPL"), TRUE, D_UNKNOWN, s_u(FALSE)},
-      {FCC("IPMS"), TRUE, D_UNKNOWN, s_u(0)},      {FCC("IPMT"), TRUE, D_UNKNOWN, s_u(0)},
-      {FCC("IPSL"), TRUE, D_UNKNOWN, s_u(NO_ANCHORIX)}, {FCC("IPHS"), TRUE, D_UNKNOWN, s_u(FALSE)},
-      {FCC("IPCA"), TRUE, D_UNKNOWN, s_u(FALSE)},  {FCC("IP30"), TRUE, D_UNKNOWN, s_u(0)},
-      {FCC("CBTL"), FALSE, D_UNKNOWN, s_u(0)},     {FCC("CBTR"), FALSE, D_UNKNOWN, s_u(0)},
+      {FCC("IPJG"), FALSE, FALSE, 0},     {FCC("IPPT"), TRUE, TRUE, 0},
+      {FCC("IPNE"), TRUE, FALSE, FALSE},  {FCC("IPPL"), TRUE, FALSE, FALSE},
+      {FCC("IPMS"), TRUE, FALSE, 0},      {FCC("IPMT"), TRUE, FALSE, 0},
+      {FCC("IPSL"), TRUE, FALSE, NO_ANCHORIX}, {FCC("IPHS"), TRUE, FALSE, FALSE},
+      {FCC("IPCA"), TRUE, FALSE, FALSE},  {FCC("IP30"), TRUE, FALSE, 0},
+      {FCC("CBTL"), FALSE, FALSE, 0},     {FCC("CBTR"), FALSE, FALSE, 0},
   };
   std::lock_guard<std::recursive_mutex> g(s_lock);
   for (const MIRROR_ITEM& m : items) {
@@ -829,8 +824,15 @@ void T_DISPLAY_PANEL_vRunSystem(void)
     BOOLEAN bValid = FALSE;
     const BOOLEAN bThere = H_DATABASE_bFetch(m.id, &v, &bValid, nullptr);
     if ((!bThere || !bValid) && m.bDefault) {
-      H_DATABASE_bUpdateEverything(m.id, m.value, P_NORMAL, m.type, nullptr, DB_NEVER_STALE);
-      v = m.value, bValid = TRUE;
+      v = {};
+      if (m.bFloat) {
+        v.fVal = (F32)m.u32Default;
+        H_DATABASE_bUpdateEverythingFloat(m.id, v.fVal, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+      } else {
+        v.u32Val = m.u32Default;
+        H_DATABASE_bUpdateEverythingU32(m.id, v.u32Val, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+      }
+      bValid = TRUE;
     }
     if (bValid) s_bMirror(m.id, v, TRUE);
   }

@@ -70,7 +70,12 @@ void T_MENU_SEAM_vRemoveAccessoryDeviceMenus(void)
 {
   if (MENU_FUNCTION pfn = s_pfnRemoveAccessoryDeviceMenus.load()) pfn();
 }
-void T_MENU_SEAM_vNavGroupShutdown(void) {}
+static std::atomic<MENU_FUNCTION> s_pfnNavGroupShutdown{nullptr};
+void T_MENU_SEAM_vSetNavGroupShutdown(MENU_FUNCTION pfn) { s_pfnNavGroupShutdown.store(pfn); }
+void T_MENU_SEAM_vNavGroupShutdown(void)
+{
+  if (MENU_FUNCTION pfn = s_pfnNavGroupShutdown.load()) pfn();
+}
 static std::atomic<MENU_GPS_DETECTED_FN> s_pfnGPSDetected{nullptr};
 void T_MENU_SEAM_vSetGPSDetected(MENU_GPS_DETECTED_FN pfn) { s_pfnGPSDetected.store(pfn); }
 BOOLEAN T_MENU_SEAM_bGPSDetected(void)

@@ -1,6 +1,6 @@
-// Calls of the menu task into modules that are not built yet (message boxes, navigation,
-// Bluetooth, radar, the NMEA 2000 readout editor). Each does the
-// least the menu task needs and moves to its owner once that module exists.
+// Calls of the menu task into the tasks above its layer (message boxes, navigation, Bluetooth,
+// radar, the NMEA 2000 readout editor): each is registered by its owner at start-up, and until
+// then does the least the menu task needs (nothing, or the refusing answer).
 #pragma once
 
 #include "u_menu.h"
@@ -24,6 +24,10 @@ void T_MENU_SEAM_vClearGoToMenu(void);
 // its start-up; before that none can be open.
 void T_MENU_SEAM_vSetRemoveAccessoryDeviceMenus(MENU_FUNCTION pfn);
 void T_MENU_SEAM_vRemoveAccessoryDeviceMenus(void);
+// The navigation data manager, closed after the menus when a task clears them (its keys, its layer
+// and its embedded chart given back): the navigation task registers the close at its start-up;
+// before that the manager cannot be open.
+void T_MENU_SEAM_vSetNavGroupShutdown(MENU_FUNCTION pfn);
 void T_MENU_SEAM_vNavGroupShutdown(void);
 // Whether a position source was detected: the navigation task's answer once it registered
 // its own (at its start-up), FALSE before.

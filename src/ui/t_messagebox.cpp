@@ -179,6 +179,13 @@ void T_MESSAGEBOX_vVisit(MESSAGEBOX_VISIT_FN pfnVisit, void* pCtx)
     pfnVisit(pCtx, -1, p->pStatement, p->eIcon, p->u32Timer, nullptr, nullptr);
 }
 
+void T_MESSAGEBOX_vShownTitle(char* pcOut, U32 u32Size)
+{
+  if (u32Size == 0) return;
+  ConfLock lock;
+  snprintf(pcOut, u32Size, "%s", s_pConf && s_pConf->pTitle ? s_pConf->pTitle : "");
+}
+
 // The lifetime starts at the first drawing; TRUE once it has passed.
 static BOOLEAN s_bTimerExpired(U32 u32Timer, U32* pu32Expire)
 {

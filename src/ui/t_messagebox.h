@@ -108,6 +108,8 @@ void T_MESSAGEBOX_vRemoveBaseMapUpdate(void);
 typedef void (*MESSAGEBOX_VISIT_FN)(void* pCtx, int eType, const char* pStatement, INFO_ICON_TYPE eIcon, U32 u32Timer,
                                     MESSAGEBOX_FUNCTION pNo, MESSAGEBOX_FUNCTION pYes);
 void T_MESSAGEBOX_vVisit(MESSAGEBOX_VISIT_FN pfnVisit, void* pCtx);
+// The title of the full-screen box the screen shows (the first queued), "" when none shows.
+void T_MESSAGEBOX_vShownTitle(char* pcOut, U32 u32Size);
 // Tests only: the millisecond clock of the box timers (null: the free-running timer).
 void T_MESSAGEBOX_vSetClockForTest(U32 (*pfnNowMs)(void));
 

@@ -391,7 +391,7 @@ static void s_quickConfiguration(void)
     T_KEYBOARD_vRestoreFactoryDefaults();
   }
   if (s_fetchTrue(FCC("SRDF"))) {
-    H_DATABASE_bUpdateEverythingU32(FCC("SSMD"), 0, P_DEFAULT_SETTING, D_DEPTH, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateEverythingFloat(FCC("SSMD"), 0.0f, P_DEFAULT_SETTING, D_DEPTH, nullptr, DB_NEVER_STALE);
     if (!s_exists(FCC("SSWA"))) s_put(FCC("SSWA"), 0, 5);
     T_STARTUP_vRegisterQuickItems(s_bIceMode);
   }

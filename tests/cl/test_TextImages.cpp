@@ -200,3 +200,22 @@ TEST_F(Text, BrokenGlyphFiles)
   WriteFile(d + "g.fnt", g);
   EXPECT_EQ(clError_FontFileIo, TextImagesInit(&t, d.c_str(), 14));
 }
+
+// A glyph of no width but 1,814,822,912 rows (w * h is 0, inside any block) is refused: drawn,
+// its rows alone kept the draw going for ever. The bytes as a fuzzer found them.
+TEST_F(Text, AGlyphLongerThanItsFontsPictureIsRefused)
+{
+  const std::vector<unsigned char> g = {
+      0x26, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x30, 0x00, 0x00, 0x26, 0x00, 0x00,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x6c, 0x01, 0x00, 0x00, 0x06, 0x2c, 0x00,
+      0x2e, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0x00};
+  const std::string d = NewDir("tall");
+  WriteText(d + "fonts.txt", "14 ,g.fnt\n");
+  WriteFile(d + "g.fnt", g);
+  ASSERT_EQ(0, TextImagesInit(&t, d.c_str(), 14));
+  EXPECT_EQ(0, t.aGlyphs[0].iHeight);  // entry 0, the glyph of characters outside ASCII
+  Blank(40, 30);
+  const char text[] = {(char)0xC8};
+  TextRender(&t, &bm, text, 1, 1, 20, 15, 0, 0, ClPackColor(0, 0, 0), 0);
+  EXPECT_EQ(0, Count());
+}

@@ -52,6 +52,55 @@ class Database : public ::testing::Test {
   void TearDown() override { H_DATABASE_vSetClockForTest(NULL); }
 };
 
+// An item's form is the one it is made or first written in; a write or typed read of another
+// form (float against integer or pointer) is a clash, kept once an item; signed and unsigned
+// are one integer form; a generic write of D_UNKNOWN keeps the form, one of a float type gives it.
+TEST_F(Database, EachItemHasOneFormAndAnotherIsAClash)
+{
+  H_DATABASE_bUpdateEverythingU32(FCC("ITAB"), 0, P_NORMAL, D_UNKNOWN, NULL, DB_NEVER_STALE);  // a table's default
+  H_DATABASE_bUpdateValueFloat(FCC("ITAB"), 7.0f, P_NORMAL);
+  H_DATABASE_bUpdateValueFloat(FCC("ITAB"), 7.5f, P_NORMAL);  // the same clash again
+  EXPECT_EQ(H_DATABASE_eForm(FCC("ITAB")), DF_UNSIGNED32) << "the form it was made in stays";
+
+  H_DATABASE_bUpdateValueFloat(FCC("IFLT"), 7.0f, P_NORMAL);
+  U32 bits = 0;
+  H_DATABASE_bFetchU32(FCC("IFLT"), &bits, NULL, NULL);  // a float read as an integer
+  EXPECT_EQ(H_DATABASE_eForm(FCC("IFLT")), DF_FLOAT);
+
+  H_DATABASE_bUpdateValueU32(FCC("IINT"), 1, P_NORMAL);
+  H_DATABASE_bUpdateValueS32(FCC("IINT"), -1, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(FCC("IINT"), TRUE, P_NORMAL);
+  S32 s = 0;
+  H_DATABASE_bFetchS32(FCC("IINT"), &s, NULL, NULL);
+  EXPECT_EQ(H_DATABASE_eForm(FCC("IINT")), DF_SIGNED32) << "a signed write makes it signed";
+
+  DB_DATA_TYPE v = {};
+  v.fVal = 2.5f;
+  H_DATABASE_bUpdateEverything(FCC("IGEN"), v, P_NORMAL, D_UNKNOWN, NULL, DB_NEVER_STALE);
+  EXPECT_EQ(H_DATABASE_eForm(FCC("IGEN")), DF_ERROR) << "D_UNKNOWN tells no form";
+  H_DATABASE_bUpdateValueFloat(FCC("IGEN"), 3.0f, P_NORMAL);
+  EXPECT_EQ(H_DATABASE_eForm(FCC("IGEN")), DF_FLOAT);
+  H_DATABASE_bUpdateEverything(FCC("IDST"), v, P_NORMAL, D_DISTANCE, NULL, DB_NEVER_STALE);
+  EXPECT_EQ(H_DATABASE_eForm(FCC("IDST")), DF_FLOAT) << "a float type";
+  F32 f = 9.0f;
+  H_DATABASE_vReadOrSetDefaultFloat(FCC("IDEF"), &f, P_NORMAL, NULL);
+  H_DATABASE_vReadOrSetDefaultFloat(FCC("IDST"), &f, P_NORMAL, NULL);
+  EXPECT_EQ(f, 2.5f) << "an existing item keeps its value";
+  EXPECT_EQ(H_DATABASE_eForm(FCC("IDEF")), DF_FLOAT);
+
+  DB_FORM_CLASH c[DB_FORM_CLASHES];
+  ASSERT_EQ(H_DATABASE_u32FormClashes(c, DB_FORM_CLASHES), 2u);
+  EXPECT_EQ(c[0].id, FCC("ITAB"));
+  EXPECT_EQ(c[0].eForm, DF_UNSIGNED32);
+  EXPECT_EQ(c[0].eOther, DF_FLOAT);
+  EXPECT_FALSE(c[0].bRead);
+  EXPECT_EQ(c[1].id, FCC("IFLT"));
+  EXPECT_EQ(c[1].eOther, DF_UNSIGNED32);
+  EXPECT_TRUE(c[1].bRead);
+  H_DATABASE_vInit();
+  EXPECT_EQ(H_DATABASE_u32FormClashes(c, DB_FORM_CLASHES), 0u) << "a new start";
+}
+
 TEST_F(Database, WeakerSourceRefusedWhileFreshAcceptedOnceStale)
 {
   EXPECT_FALSE(H_DATABASE_bUpdateEverythingU32(FCC("YDPT"), 5, P_NORMAL, D_DEPTH, NULL, 10));

@@ -156,6 +156,39 @@ TEST_F(QuarrowTest, KeysStepThroughTheLevelsAndExitStepsBack)
   EXPECT_EQ(g_QUARROW.tabs[VUSK_ADVANCED].s16CurrentMenuIndex, 0);
 }
 
+// The rows where the keys are, as the unit's status reads them: the tab's, then the open list's,
+// then the open flyout's, each with its highlighted row; none once the menu is closed.
+TEST_F(QuarrowTest, TheShownRowsFollowTheKeys)
+{
+  const auto shown = [] {
+    DB_TEXT_TABLE t[40];
+    U32 highlighted = 99;
+    const U32 n = T_QUARROW_u32ShownRows(t, 40, &highlighted);
+    std::string out;
+    for (U32 i = 0; i < n; i++) out += std::string(i ? "|" : "") + (i + 1 == highlighted ? ">" : "") + T_QUARROW_pEnglish(t[i]);
+    return out;
+  };
+  EXPECT_EQ(shown(), "") << "not up";
+  Open(0);
+  ToTab(VUSK_ADVANCED);
+  const std::string tab = shown();
+  EXPECT_EQ(tab.find('>'), std::string::npos) << "the tab row holds the keys: " << tab;
+  EXPECT_EQ(tab.rfind("Preset Searches|", 0), 0u) << tab;
+  ToRow(1);
+  EXPECT_EQ(shown().rfind(">Preset Searches|", 0), 0u) << shown();
+  Key(CURSOR_EAST);
+  Key(CURSOR_SOUTH), Key(CURSOR_SOUTH);
+  const std::string list = shown();
+  EXPECT_NE(list.find("|>Deep"), std::string::npos) << list;
+  Key(CURSOR_EAST);
+  const std::string flyout = shown();
+  EXPECT_EQ(flyout.rfind(">", 0), 0u) << flyout;
+  EXPECT_NE(flyout.find("Feeding Shelves"), std::string::npos) << flyout;
+  for (int i = 0; i < 4 && T_QUARROW_bMenuIsUp(); i++) Exit();
+  EXPECT_FALSE(T_QUARROW_bMenuIsUp());
+  EXPECT_EQ(shown(), "");
+}
+
 TEST_F(QuarrowTest, ListRowsCheckBoxesSelectorsAndSliders)
 {
   Open(0);

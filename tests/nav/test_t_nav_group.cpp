@@ -15,6 +15,7 @@
 #include "golden.h"
 #include "t_nav_chart_nbr.h"
 #include "t_nav_overlay_nbr.h"
+#include "t_menu_seam.h"
 #include "t_nav_group.h"
 #include "t_nav_group_data.h"
 #include "t_nav_twr_group.h"
@@ -673,6 +674,18 @@ TEST_F(NavGroup, ExitMovesToOptionsThenCloses)
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
   EXPECT_EQ(View().eState, STATE_SLEEP);
   EXPECT_FALSE(T_NAV_GROUP_bIsWPMWindowUp());
+  EXPECT_EQ(T_NAV_GROUP_vWindowExist(), 0);
+}
+
+// A task that clears the menus closes the manager too (the menu task's call, which the
+// navigation task's start registers), keys and layer given back.
+TEST_F(NavGroup, AMenuClearClosesTheManager)
+{
+  Wpt("a", root);
+  Open(root);
+  ASSERT_NE(T_NAV_GROUP_vWindowExist(), 0);
+  T_MENU_SEAM_vNavGroupShutdown();
+  EXPECT_EQ(View().eState, STATE_SLEEP);
   EXPECT_EQ(T_NAV_GROUP_vWindowExist(), 0);
 }
 

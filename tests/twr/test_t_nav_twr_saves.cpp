@@ -143,6 +143,14 @@ TEST_F(Saves, NearestTrailixPointToTheBoat)
   EXPECT_NEAR(1000.0, (double)far, 20.0);
   EXPECT_EQ(9u, other->tHeader.u32ClosestTP) << "not stored";
   *other = {};
+
+  // points off the chart (as a motor may send them): no nearest point, the distance at its
+  // largest, not the wrapped rest of half the earth's circumference
+  t->aTrackPoints[0] = t->aTrackPoints[1] = t->aTrackPoints[2] = {0x7FFFFFFF, 0x7FFFFFFF};
+  T_NAV_vSetTrailixClosest(3);
+  EXPECT_EQ(0u, t->tHeader.u32ClosestTP);
+  EXPECT_EQ(0xFFFFFFFFu, t->tHeader.u32ClosestDTG);
+  *t = {};
 }
 
 }  // namespace

@@ -17,9 +17,8 @@
 
 namespace corvio_remote_unit {
 
-// The float items' bits as the status gives them.
-const std::string kSpeed7_0 = std::to_string(0x40E00000u), kSpeed7_5 = std::to_string(0x40F00000u),
-                  kSpeed10_0 = std::to_string(0x41200000u);
+// The propeller speeds as the status gives them (a float item).
+const std::string kSpeed7_0 = "7", kSpeed7_5 = "7.5", kSpeed10_0 = "10";
 
 // The panel: its border of five lines left of its 266 columns at the screen's right edge.
 const unit_run::ScreenBox kPanel = {529, 0, 799, 479};

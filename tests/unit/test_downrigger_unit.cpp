@@ -112,6 +112,10 @@ TEST(DownriggerUnit, ThePlayersControllerIsLinkedAndTheAlarmTypedIntoItShows)
   ASSERT_GT(fputs("alarm\n", controller.get()), 0);
   ASSERT_EQ(fflush(controller.get()), 0);
   EXPECT_TRUE(unit_run::Within(60, [&] { return c.Boxed(" Quandel 1: Motor"); })) << c.Item("boxes") << "\n" << c.Log();
+  // once the box before it ("Pellor Connected") has gone, the screen shows the warning, and the
+  // status says so
+  EXPECT_TRUE(unit_run::Within(60, [&] { return c.Item("alarm") == "warning"; })) << c.Item("alarm") << " " << c.Item("boxes");
+  EXPECT_EQ(c.Item("itemclashes"), "-") << "the downriggers' items each in one form";
   EXPECT_EQ(c.Item("OAL1"), "1");
   fputs("quit\n", controller.get());
   controller.reset();

@@ -119,6 +119,10 @@ TEST(FishSearchUnit, TheLakeListOpensTheMenuAndASearchMarksTheChart)
   const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/fish/unit_fish_options.png";
   // the menu, without the chart seen above the information panel
   EXPECT_EQ(unit_run::MatchGolden(unit, golden, "options.png", {80, 0, 719, 457}, {{568, 40, 719, 191}}), "");
+  // the status reads the fish-search menu's rows as the screen shows them, the tab row holding the keys
+  const std::string options = unit.Status("menu")["menu"];
+  EXPECT_NE(options.find("Select Lake"), std::string::npos) << options;
+  EXPECT_EQ(options.find('>'), std::string::npos) << options;
 
   // "Species": "Zander" matches nothing; the note, and the menu stays
   ASSERT_TRUE(KeyUntil(unit, "east", SpeciesShown)) << unit.root << "/fish.png";
@@ -155,6 +159,8 @@ TEST(FishSearchUnit, TheLakeListOpensTheMenuAndASearchMarksTheChart)
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Quarrow"));
   ASSERT_TRUE(KeyUntil(unit, "east", OptionsShown)) << "the loaded lake opens at once" << unit.Log();
   ASSERT_NO_FATAL_FAILURE(Keys(unit, {"west", "south", "east", "east"}));  // "Advanced", "Preset Searches", "Shallow"
+  EXPECT_TRUE(unit_run::Within(30, [&] { return unit.Status("menu")["menu"].rfind(">Structure|", 0) == 0; }))
+      << "the open flyout's rows: " << unit.Status("menu")["menu"];
   for (int i = 0; i < 3; i++) ASSERT_EQ(unit.Key("exit"), 0);
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "tabrow.png", &s, 60, MenuUp)) << unit.root << "/tabrow.png";
   ASSERT_EQ(unit.Key("exit"), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -25,11 +26,18 @@ TEST(HostctlStatus, ReportsAStartedUnitAndStoppedBeforeAndAfterIt)
   EXPECT_EQ(st["waypoints"], "0") << "a fresh store";
   EXPECT_EQ(unit.Hostctl("status SSDAX >/dev/null 2>&1"), 2) << "an item is four characters";
   // every word the unit answers is taken by the tool and answered
-  auto words = unit_run::Status(unit.root, "alarm ais menu boxes sources0 pending:ZZZZ n2k:1", true);
-  for (const char* w : {"alarm", "ais", "menu", "boxes", "sources0", "pending:ZZZZ", "n2k:1"})
+  auto words = unit_run::Status(unit.root, "alarm ais menu boxes sources0 pending:ZZZZ n2k:1 itemclashes", true);
+  for (const char* w : {"alarm", "ais", "menu", "boxes", "sources0", "pending:ZZZZ", "n2k:1", "itemclashes"})
     EXPECT_TRUE(words.count(w)) << w << " is answered through korvel-hostctl";
   EXPECT_EQ(words["alarm"], "-1") << "no alarm shown";
   EXPECT_EQ(words["pending:ZZZZ"], "-") << "no mailbox published under that key";
+  EXPECT_EQ(words["itemclashes"], "-") << "every item the start makes is written and read in one form";
+  // a four-letter word is answered as the word, not as a settings key beside it
+  const std::string answer = unit.root + ".answer";
+  ASSERT_EQ(unit.Hostctl("status menu >'" + answer + "'"), 0);
+  const std::string text = unit_run::ReadAll(answer);
+  unlink(answer.c_str());
+  EXPECT_EQ(text.find("menu "), text.rfind("menu ")) << text;
   // korvel-hostctl key returns once the unit has taken the press and the release
   const int taken = atoi(unit_run::Status(unit.root, "keystaken", true)["keystaken"].c_str());
   ASSERT_EQ(unit.Hostctl("key zoomin tap >/dev/null"), 0);

@@ -562,11 +562,8 @@ TEST(NavEditUnit, AisListAndCpaLimitsOverNineVesselsOnPortTwo)
   ASSERT_TRUE(KeyShown(unit, "east", kRight));  // "Save Changes?"
   Dump(unit, "confirm");
   ASSERT_TRUE(Press(unit, "east"));  // Yes
-  // The setting holds the float's bits.
-  const float saved = 20.5f;
-  unsigned bits = 0;
-  memcpy(&bits, &saved, sizeof bits);
-  EXPECT_TRUE(unit_run::Within(30, [&] { return unit.Status("SCPA")["SCPA"] == std::to_string(bits); }))
+  // The setting holds the float.
+  EXPECT_TRUE(unit_run::Within(30, [&] { return unit.Status("SCPA")["SCPA"] == "20.5"; }))
       << "SCPA " << unit.Status("SCPA")["SCPA"];
   EXPECT_EQ(unit.Status("STCP")["STCP"], "185") << "the TCPA was not changed";
 

@@ -50,17 +50,12 @@ Sent From(const StandIn& radar, const std::string& ip, size_t from = 0, const ch
   return out;
 }
 
-// A float item as korvel-hostctl shows it: a number, or the float's bits where the item was
-// written with no type of its own.
+// A float item as korvel-hostctl shows it, -1 for none.
 float FloatItem(const net_bridge::Unit& unit, const char* key)
 {
   const std::string v = unit.Item(key);
-  if (v.empty()) return -1;
-  if (v.find_first_of(".eE") != std::string::npos) return strtof(v.c_str(), nullptr);
-  const uint32_t bits = (uint32_t)strtoul(v.c_str(), nullptr, 10);
-  float f;
-  memcpy(&f, &bits, sizeof f);
-  return f;
+  if (v.empty() || v == "-") return -1;
+  return strtof(v.c_str(), nullptr);
 }
 
 size_t Count(const Sent& s, const std::string& bytes) { return (size_t)std::count(s.begin(), s.end(), bytes); }

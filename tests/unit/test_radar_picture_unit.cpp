@@ -107,17 +107,10 @@ bool TapUntil(const std::string& root, const std::string& key, const std::functi
   return taken();
 }
 
-// An item's value as the status gives it: a float item written without a type of its own comes
-// as its 32 bits.
+// An item's value as the status gives it (a float item as a float), NaN for none.
 double Number(const std::string& v)
 {
   if (v.empty() || v == "-") return NAN;
-  if (v.find_first_not_of("0123456789") == std::string::npos && v.size() > 7) {
-    const uint32_t bits = (uint32_t)strtoul(v.c_str(), nullptr, 10);
-    float f;
-    memcpy(&f, &bits, sizeof f);
-    return f;
-  }
   return atof(v.c_str());
 }
 

@@ -266,17 +266,10 @@ TEST(RadarSimulationUnit, TheRecordingDrawsItsSceneOnBothViewsAndTheSettingsAreU
 
 namespace {
 
-// An item's value as the status gives it: a float item the task wrote without a type of its own
-// comes as its 32 bits.
+// An item's value as the status gives it (the markers' floats as floats), -1 for none.
 double Number(const std::string& v)
 {
   if (v.empty() || v == "-") return -1;
-  if (v.find_first_not_of("0123456789") == std::string::npos && v.size() > 7) {
-    const uint32_t bits = (uint32_t)strtoul(v.c_str(), nullptr, 10);
-    float f;
-    memcpy(&f, &bits, sizeof f);
-    return f;
-  }
   return atof(v.c_str());
 }
 
@@ -352,6 +345,7 @@ TEST_F(RadarViewUnit, MarkersThroughTheKeys)
   ASSERT_EQ(unit.Key("exit"), 0);
   EXPECT_NEAR(item("CRV1"), 1.98, 1e-4);
   EXPECT_NEAR(item("CRE1"), 11.40625, 1e-4);
+  EXPECT_EQ(unit.Status("itemclashes")["itemclashes"], "-") << "each item in one form";
   // the marker stays and the range is 6 nm: the unit ends here, stopping cleanly
   Shared().End();
 }

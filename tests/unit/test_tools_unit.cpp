@@ -5,10 +5,12 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "unit_run.h"
 #include "temp_dir.h"
@@ -105,6 +107,34 @@ TEST(ToolsUnit, SimulationFileMakerRejectsAnUnknownOption)
   EXPECT_EQ(RunTool(root, Tool("ornax-gen-sonarsim") + " --if-missing", &out), 0) << out;
   EXPECT_TRUE(Exists(root + "/usr/korvel/SONARSIM/HDSI.SON"));
   EXPECT_NE(out.find("written to"), std::string::npos) << out;
+}
+
+// --if-missing writes only what is not there: the radar's recording taken away, it alone comes
+// back and the user's own sonar files stay as they were; a pair with one file gone is left.
+TEST(ToolsUnit, SimulationFileMakerWritesOnlyTheMissingFiles)
+{
+  if (!unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "not built";
+  const std::string root = TempRoot(), sim = root + "/usr/korvel/SONARSIM/";
+  std::string out;
+  ASSERT_EQ(RunTool(root, Tool("ornax-gen-sonarsim"), &out), 0) << out;
+  const std::string recording = root + "/usr/korvel/ChirpRadarRecording";
+  const std::string radar = unit_run::ReadAll(recording);
+  ASSERT_FALSE(radar.empty());
+  const std::vector<std::string> files = {"HDSI.SON", "HDSI.IDX", "2D_ICE.SON", "2D_ICE.IDX"};
+  for (const std::string& f : files) std::ofstream(sim + f, std::ios::binary | std::ios::trunc) << "the user's own " << f;
+  ASSERT_EQ(unlink(recording.c_str()), 0);
+  EXPECT_EQ(RunTool(root, Tool("ornax-gen-sonarsim") + " --if-missing", &out), 0) << out;
+  EXPECT_EQ(unit_run::ReadAll(recording), radar) << "the recording written again";
+  for (const std::string& f : files) EXPECT_EQ(unit_run::ReadAll(sim + f), "the user's own " + f) << f;
+  ASSERT_EQ(unlink((sim + "HDSI.IDX").c_str()), 0);
+  ASSERT_EQ(unlink((sim + "2D_ICE.SON").c_str()), 0);
+  ASSERT_EQ(unlink((sim + "2D_ICE.IDX").c_str()), 0);
+  EXPECT_EQ(RunTool(root, Tool("ornax-gen-sonarsim") + " --if-missing", &out), 0) << out;
+  EXPECT_EQ(unit_run::ReadAll(sim + "HDSI.SON"), "the user's own HDSI.SON");
+  EXPECT_FALSE(Exists(sim + "HDSI.IDX")) << "no index made for a data file of the user's own";
+  EXPECT_NE(out.find("HDSI.SON is there without HDSI.IDX"), std::string::npos) << out;
+  EXPECT_GT(unit_run::ReadAll(sim + "2D_ICE.SON").size(), 1000u) << "the pair that was gone whole";
+  EXPECT_TRUE(Exists(sim + "2D_ICE.IDX"));
 }
 
 // The records of a simulation file pair by beam, as the unit's simulation reads them: the index's

@@ -168,7 +168,13 @@ TEST(UpdateUnit, AFileInTheDownloadAreaIsOfferedAtStartAndHandedOverWithStatus30
   });
   ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("CCST", "12", 120)) << "the first question" << unit.Log();
+  // the questions as the status reads the boxes the screen shows
+  const std::string first = unit.Status("boxes")["boxes"];
+  EXPECT_EQ(first.rfind("Replacing the software on this unit will restore the factory defaults.", 0), 0u) << first;
+  EXPECT_NE(first.find("with version 2.400?"), std::string::npos) << first;
   ASSERT_EQ(unit.Key("east"), 0);
+  EXPECT_TRUE(unit_run::Within(30, [&] { return unit.Status("boxes")["boxes"] == "Abort software update to version 2.400"; }))
+      << unit.Status("boxes")["boxes"];
   ASSERT_EQ(unit.Key("west"), 0);
   EXPECT_EQ(unit.Wait(120), 30) << unit.Log();
   const Bytes named = ReadBytes(unit.root + "/tmp/up_fname.txt");
