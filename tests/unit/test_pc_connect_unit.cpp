@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <set>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -144,8 +144,9 @@ TEST(PcConnectUnit, AnImportTheSenderWasToldOfOutlivesAKillAtOnce)
   ASSERT_EQ(pc.Connect(), "") << pc.unit.Log();
   ASSERT_EQ(pc.unit.Status("waypoints")["waypoints"], "2") << pc.unit.Log();
   ASSERT_EQ("#ACK\n\r", pc.Ask("#E\r", 6));
-  ASSERT_EQ(pc.Transfer(work.path(), "sx -k wp.bin"), 0) << pc.unit.Log();
-  kill(pc.unit.pid, SIGKILL);
+  // the kill by the same shell as sx, the moment sx ends (socat lingers half a second after it)
+  ASSERT_EQ(pc.Transfer(work.path(), "sx -k wp.bin; s=$?; kill -9 " + std::to_string(pc.unit.pid) + "; (exit $s)"), 0)
+      << pc.unit.Log();
   ASSERT_EQ(pc.unit.Wait(30), 128 + SIGKILL);
   const std::multiset<std::string> held = StoredWaypointNames(pc.unit.root);
   const std::string second = pc.unit.root + ".log.2";
