@@ -67,10 +67,18 @@ static QUEUE s_rxQueue(void) { return (QUEUE)(2 * s_u8Port + 2); }
 
 static bool s_bPut(U8 u8Byte) { return L_QUEUE_PutWaitTicks(s_txQueue(), &u8Byte, s_ticks(BYTE_MS)) == 0; }
 
+// As many bytes a step as the queue has room for (one wake of the serial-port task for the run);
+// a full queue is waited on as for a single byte.
 static bool s_bPutAll(const U8* p, size_t n)
 {
-  for (size_t i = 0; i < n; i++)
-    if (!s_bPut(p[i])) return false;
+  while (n > 0) {
+    const S32 put = L_QUEUE_PutMany(s_txQueue(), p, (U32)n);
+    if (put < 0) return false;
+    if (put == 0 && !s_bPut(*p)) return false;
+    const size_t done = put > 0 ? (size_t)put : 1;
+    p += done;
+    n -= done;
+  }
   return true;
 }
 

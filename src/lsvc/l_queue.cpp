@@ -264,6 +264,32 @@ S32 L_QUEUE_GetMany(QUEUE queue, void* elements, U32 maxCount)
   return (S32)n;
 }
 
+S32 L_QUEUE_PutMany(QUEUE queue, const void* elements, U32 count)
+{
+  QUEUE_INFO* row = s_row(queue);
+  if (row == nullptr || (elements == nullptr && count > 0)) return -lsQUEUE_INVALID;
+  L_LOCK_vLock(&row->QueueMutex);
+  if (!s_ready(row)) {
+    pthread_mutex_unlock(&row->QueueMutex);
+    return -lsQUEUE_INVALID;
+  }
+  const U32 width = row->QueueParam.QParamWidth, room = row->QueueParam.QParamDepth - row->QueueCount;
+  const U32 n = count < room ? count : room;
+  const U8* in = (const U8*)elements;
+  for (U32 i = 0; i < n; i++) {
+    memcpy(row->ptrQueuePut, in + (size_t)i * width, width);
+    row->ptrQueuePut = s_advance(row, row->ptrQueuePut);
+  }
+  row->QueueCount += n;
+  if (n) {
+    s_signal(row, QNE);
+    if (row->QueueCount == row->QueueParam.QParamDepth) s_signal(row, QF);
+    pthread_cond_broadcast(&row->QueueCond);
+  }
+  pthread_mutex_unlock(&row->QueueMutex);
+  return (S32)n;
+}
+
 ERC L_QUEUE_Purge(QUEUE queue)
 {
   QUEUE_INFO* row = s_row(queue);
