@@ -184,6 +184,7 @@ def main():
     try:
         unit = Unit(build, work)
         unit.connect()
+        print("unit: pid %d, host root %s" % (unit.proc.pid, unit.root), flush=True)
         if not unit.ask(b"#e\r", b"#ACK\n\r"):
             fail("no acknowledgement of #e")
         status, _ = unit.program(work, "rx -c stream.bin")
