@@ -9,6 +9,8 @@ from the unit by "#e" and rx. Then, RUNS times in turn:
   receive sx -k FILE into the unit (PC connect on ROOT/dev/ttyO3, a pty; "#B", a software load
           that its signature check then refuses, so that the unit stays in PC connect)
   send    the unit's "#e" into rx -c (the same bytes)
+and the first two with a file of one block (its first 1,024 bytes), whose time is the start and
+end handshakes' (sx waits for the receiver's second "C", a second after its first);
 and, after those, RUNS imports of the 1,500 waypoints of tests/fixtures/twr/navdata-1500-waypoints.bin
 by "#E" and sx -k, each into the store the one before left (the first into the eight tracks),
 timed to sx's end, which the unit gives only once the store holds them. The lrzsz programs run
@@ -116,13 +118,16 @@ class Unit:
         return want in got
 
     def program(self, work, command):
-        """An lrzsz program on the unit's line through socat: its exit status and seconds."""
-        start = time.monotonic()
-        subprocess.run(["socat", "FD:%d" % self.master, "SYSTEM:%s; echo $? >status" % command], cwd=work,
-                       pass_fds=(self.master,), stderr=subprocess.DEVNULL)
-        seconds = time.monotonic() - start
+        """An lrzsz program on the unit's line through socat: its exit status and seconds, timed by
+        the shell that runs it (socat itself lingers after it)."""
+        script = "s=$(date +%%s%%N); %s; r=$?; e=$(date +%%s%%N); echo $r $s $e >status" % command
+        subprocess.run(["socat", "FD:%d" % self.master, "SYSTEM:" + script], cwd=work, pass_fds=(self.master,),
+                       stderr=subprocess.DEVNULL)
         with open(os.path.join(work, "status")) as f:
-            return int(f.read().strip() or "1"), seconds
+            words = f.read().split()
+        if len(words) != 3:
+            return 1, 0.0
+        return int(words[0]), (int(words[2]) - int(words[1])) / 1e9
 
     def stop(self):
         self.proc.send_signal(signal.SIGTERM)
@@ -193,8 +198,18 @@ def main():
             fail("the unit's stream is %d bytes, not the eight tracks' (log: %s)" % (size, work))
         print("file: the unit's stream of %d tracks, %d bytes" % (TRACKS, size))
         shutil.copy(os.path.join(here, "..", "tests/fixtures/twr/navdata-1500-waypoints.bin"), os.path.join(work, "wp.bin"))
-        times = {"lrzsz": [], "receive": [], "send": [], "import": []}
+        with open(os.path.join(work, "stream.bin"), "rb") as f, open(os.path.join(work, "block.bin"), "wb") as g:
+            g.write(f.read(1024))
+        times = {"lrzsz": [], "receive": [], "send": [], "import": [], "lrzsz 1 KB": [], "receive 1 KB": []}
         for run in range(runs):
+            times["lrzsz 1 KB"].append(lrzsz_pair(work, "block.bin"))
+            if not unit.ask(b"#B\r", b"#ACK\n\r"):
+                fail("no acknowledgement of #B")
+            status, seconds = unit.program(work, "sx -k block.bin")
+            if status != 0:
+                fail("the unit's receive of one block failed")
+            times["receive 1 KB"].append(seconds)
+            unit.read(1)
             times["lrzsz"].append(lrzsz_pair(work, "stream.bin"))
             if not unit.ask(b"#B\r", b"#ACK\n\r"):
                 fail("no acknowledgement of #B")
@@ -209,8 +224,9 @@ def main():
             if status != 0:
                 fail("the unit's send failed")
             times["send"].append(seconds)
-            print("run %d: lrzsz %.2f s, unit receive %.2f s, unit send %.2f s" %
-                  (run + 1, times["lrzsz"][-1], times["receive"][-1], times["send"][-1]), flush=True)
+            print("run %d: lrzsz %.2f s, unit receive %.2f s, unit send %.2f s; one block: lrzsz %.2f s, unit receive %.2f s" %
+                  (run + 1, times["lrzsz"][-1], times["receive"][-1], times["send"][-1], times["lrzsz 1 KB"][-1],
+                   times["receive 1 KB"][-1]), flush=True)
         for run in range(runs):
             if not unit.ask(b"#E\r", b"#ACK\n\r"):
                 fail("no acknowledgement of #E")
@@ -222,6 +238,8 @@ def main():
         m = {k: statistics.median(v) for k, v in times.items()}
         print("median: lrzsz %.2f s, unit receive %.2f s (%.2fx), unit send %.2f s (%.2fx)" %
               (m["lrzsz"], m["receive"], m["receive"] / m["lrzsz"], m["send"], m["send"] / m["lrzsz"]))
+        print("median: one block (the start and end handshakes): lrzsz %.2f s, unit receive %.2f s" %
+              (m["lrzsz 1 KB"], m["receive 1 KB"]))
         print("median: 1,500-waypoint import %.2f s (first %.2f s, into the eight tracks)" % (m["import"], times["import"][0]))
     finally:
         if unit:
