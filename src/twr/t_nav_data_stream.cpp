@@ -253,16 +253,19 @@ static bool s_replace(const std::vector<std::vector<U8>>& records)
   }
   for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++)
     if (used[s] && T_NAV_TWR_pStoredWaypoint(s)->u8Status == NAV_STATUS_FREE) T_NAV_NVRAM_vDeleteWaypoint(s, TRUE);
-  for (U32 i = 0; i < NAV_MAX_ROUTES; i++)
-    if (!route[i]) {
-      T_NAV_NVRAM_vDeleteRoute(i, TRUE);
-      memset(T_NAV_pGetRoute(i), 0, sizeof(ROUTE));  // the tree is settled on the new tables alone
-    }
-  for (U32 i = 0; i < NAV_MAX_TRACKS; i++)
-    if (!track[i]) {
-      T_NAV_NVRAM_vDeleteTrack(i, TRUE);
-      U_NAV_vClearTrack(T_NAV_pGetTrackHeader(i));
-    }
+  // a route or track the records leave out goes (its file, when the store held one), and the
+  // tree is settled on the new tables alone
+  for (U32 i = 0; i < NAV_MAX_ROUTES; i++) {
+    ROUTE* r = T_NAV_pGetRoute(i);
+    if (route[i]) continue;
+    if (r->nCount || r->u32DateTime) T_NAV_NVRAM_vDeleteRoute(i, TRUE);
+    memset(r, 0, sizeof(ROUTE));
+  }
+  for (U32 i = 0; i < NAV_MAX_TRACKS; i++) {
+    if (track[i]) continue;
+    if (T_NAV_pGetTrackHeader(i)->u16Count) T_NAV_NVRAM_vDeleteTrack(i, TRUE);
+    U_NAV_vClearTrack(T_NAV_pGetTrackHeader(i));
+  }
   T_NAV_TWR_vSettleTables();
   T_NAV_DATA_vLinkStrayTrailixs();
   T_NAV_NVRAM_vEndBulkForReload();

@@ -856,10 +856,11 @@ TEST_F(RecordStream, APowerCutInAGroupedStoreLeavesTheOldWaypointsOrTheNewOnes)
     const auto after = restarted();
     ASSERT_EQ(1500u, after.size()) << kind;
     // evenly, then closely through the end of the saves, and every step of the switch and after
+    // (its journal, the swap, the removals and the mark: the last 40 units or so)
     std::set<long> cuts;
     for (long n = 0; n <= total; n += total / 10 + 1) cuts.insert(n);
     for (long n = total - 4000; n <= total; n += 250) cuts.insert(n);
-    for (long n = total - 40; n <= total; n++) cuts.insert(n);
+    for (long n = total - 60; n <= total; n++) cuts.insert(n);
     int sawOld = 0, sawNew = 0;
     for (long n : cuts) {
       setup();
