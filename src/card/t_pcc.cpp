@@ -69,6 +69,8 @@ static const char s_cWarning[] = "Must upgrade software-Veltrane PC";
 
 static const ARRAY_OF_STRING_PTRS PC_Connect = U_WSTRING_TEXT27("PC Connect");
 static const ARRAY_OF_STRING_PTRS Software_Downloading = U_WSTRING_TEXT27("Software Downloading");
+static const ARRAY_OF_STRING_PTRS Nav_Data_Not_Stored =
+    U_WSTRING_TEXT27("Nav data transfer failed: nothing was stored. The unit keeps the nav data it had.");
 
 typedef BOOLEAN (*PCC_HANDLER)(char* pcArgument);
 typedef struct {
@@ -90,6 +92,7 @@ static bool s_bActive = false;  // the wait list includes the receive queue
 static U32 s_u32PreviousSystemState;
 static U32 s_u32PreviousView;
 static std::atomic<bool> s_bShowWarningWindow{false};
+static std::atomic<bool> s_bNavNotStored{false};  // the last "E" stored nothing: the screen says so
 static std::atomic<PCC_UPDATE> s_eUpdateState{PCC_UPDATE_NONE};
 static int s_nLightIndex = LIGHT_FIRST, s_nBacklight = LIGHT_FIRST;
 static std::atomic<U32> s_u32NewVersion{0};
@@ -448,18 +451,33 @@ static BOOLEAN s_bSaveNavBlock(U32 u32Count, U8* pu8Data, void* pParam)
   return TRUE;
 }
 
-// The store is replaced only by a stream that arrived whole.
+static bool s_bNavEnded;  // the stream's end was handled at the sender's end
+
+// At the sender's end, before it is told of success: the store replaced by the stream.
+static BOOLEAN s_bKeepNav(void*)
+{
+  s_bNavEnded = true;
+  T_NAV_DATA_vSaveBufferFree();
+  return T_NAV_DATA_bSaveBufferStored();
+}
+
+// The store is replaced only by a stream that arrived whole, and the PC is told the transfer
+// succeeded only once the store holds it. Otherwise the store stays as it was, the PC gets the
+// refusal (after XMODEM's own, a NAK to every end of transmission) and the screen says so.
 static BOOLEAN T_PCC_bGetExGPSData(char*)
 {
   s_vAck();
   T_NAV_DATA_vSaveBufferInit();
+  s_bNavEnded = false;
   S32 size = sizeof s_au8XmodemBuffer;
-  if (U_XMODEM_bReceive(PCC_UART, s_au8XmodemBuffer, &size, s_bSaveNavBlock, nullptr)) {
-    T_NAV_DATA_vSaveBufferFree();
-  } else {
-    log_me("[%d]%s: navigation data reception failed; the store is kept", __LINE__, __func__);
-    T_NAV_DATA_vSaveBufferAbort();
+  const bool stored = U_XMODEM_bReceiveAndKeep(PCC_UART, s_au8XmodemBuffer, &size, s_bSaveNavBlock, s_bKeepNav, nullptr) != FALSE;
+  if (!s_bNavEnded) T_NAV_DATA_vSaveBufferAbort();
+  if (!stored) {
+    log_me("[%d]%s: navigation data not stored; the store is kept", __LINE__, __func__);
+    s_vNak();
   }
+  s_bNavNotStored.store(!stored);
+  L_SEMA_Signal(SEMA_VIEW_UPDATE);
   return TRUE;
 }
 
@@ -634,6 +652,7 @@ static void s_vReceiveByte(U8 b)
       break;
     case RX_WAIT_COMMAND:
       s_pCommand = s_pFind(b);
+      s_bNavNotStored.store(false);  // the next command takes the failed import's message away
       if (s_pCommand == nullptr) {
         s_vNak();
         s_eRxState = RX_WAIT_PREFIX;
@@ -754,6 +773,9 @@ void T_PCC_vDrawScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
     U_DIALOG_vDrawDialog(pBitmap, text, s_pFont(), nullptr, nullptr, JUSTIFICATION_CENTER, JUSTIFICATION_SCREEN_CENTER);
     s_vStepLight(&s_nLightIndex, WARNING_LIGHT_LAST);
   }
+  if (s_bNavNotStored.load())
+    U_DIALOG_vDrawDialog(pBitmap, Nav_Data_Not_Stored[nCurrentLanguage()], s_pFont(), nullptr, nullptr, JUSTIFICATION_CENTER,
+                         JUSTIFICATION_SCREEN_CENTER);
   const PCC_UPDATE e = s_eUpdateState.load();
   if (e == PCC_UPDATE_DOWNLOAD || e == PCC_UPDATE_REFLASH) {
     const char* text = e == PCC_UPDATE_DOWNLOAD ? Software_Downloading[nCurrentLanguage()] : s_cMessage;

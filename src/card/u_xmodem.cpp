@@ -67,10 +67,18 @@ static QUEUE s_rxQueue(void) { return (QUEUE)(2 * s_u8Port + 2); }
 
 static bool s_bPut(U8 u8Byte) { return L_QUEUE_PutWaitTicks(s_txQueue(), &u8Byte, s_ticks(BYTE_MS)) == 0; }
 
+// As many bytes a step as the queue has room for (one wake of the serial-port task for the run);
+// a full queue is waited on as for a single byte.
 static bool s_bPutAll(const U8* p, size_t n)
 {
-  for (size_t i = 0; i < n; i++)
-    if (!s_bPut(p[i])) return false;
+  while (n > 0) {
+    const S32 put = L_QUEUE_PutMany(s_txQueue(), p, (U32)n);
+    if (put < 0) return false;
+    if (put == 0 && !s_bPut(*p)) return false;
+    const size_t done = put > 0 ? (size_t)put : 1;
+    p += done;
+    n -= done;
+  }
   return true;
 }
 
@@ -220,21 +228,44 @@ typedef struct {
 
 static void s_vCancel(void) { U_XMODEM_vAbortReceive(); }
 
-// After the first EOT: NAK, then a second EOT is acknowledged; without one the peer is
-// cancelled. The transfer ends well either way.
+static XMODEM_KEEP_FN s_pfnKeep;  // of the reception that holds RES_XMODEM
+static void* s_pKeepParam;
+
+// The sender gave up on an end that was not kept: every EOT it repeats is answered with NAK
+// until the line falls silent (a sender tries ten times at most).
+static RX_STEP s_eRefuseEnd(void)
+{
+  for (U32 i = 0; i < ANSWERS; i++) {
+    const int c = s_nGet(SILENCE_MS);
+    if (c < 0 || c == XMODEM_CAN) break;
+    if (c == XMODEM_EOT) s_bPut(XMODEM_NAK);
+  }
+  return RX_END_FAIL;
+}
+
+// What came is kept (with no keeper, always) before the end is acknowledged.
+static bool s_bKept(void) { return !s_pfnKeep || s_pfnKeep(s_pKeepParam) != FALSE; }
+
+// After the first EOT: NAK, then a second EOT is acknowledged once what came is kept; without
+// one the peer is cancelled. The transfer ends well either way, unless what came was not kept.
 static RX_STEP s_eEndOfReception(void)
 {
   if (!s_bPut(XMODEM_NAK)) return RX_END_FAIL;
   for (U32 i = 0; i < ANSWERS; i++) {
     const int c = s_nGet(BYTE_MS);
     if (c == XMODEM_EOT) {
+      if (!s_bKept()) {
+        s_bPut(XMODEM_NAK);
+        return s_eRefuseEnd();
+      }
       s_bPut(XMODEM_ACK);
       return RX_END_OK;
     }
     if (c == XMODEM_CAN) break;
   }
+  const bool kept = s_bKept();
   s_vCancel();
-  return RX_END_OK;
+  return kept ? RX_END_OK : RX_END_FAIL;
 }
 
 static bool s_bHeader(int c, RX* pRx)
@@ -360,6 +391,12 @@ static bool s_bReceive(RX* pRx)
 
 BOOLEAN U_XMODEM_bReceive(U8 u8Port, U8* pu8Buffer, S32* ps32Size, XMODEM_BLOCK_FN pfnBlock, void* pParam)
 {
+  return U_XMODEM_bReceiveAndKeep(u8Port, pu8Buffer, ps32Size, pfnBlock, nullptr, pParam);
+}
+
+BOOLEAN U_XMODEM_bReceiveAndKeep(U8 u8Port, U8* pu8Buffer, S32* ps32Size, XMODEM_BLOCK_FN pfnBlock, XMODEM_KEEP_FN pfnKeep,
+                                 void* pParam)
+{
   if (pu8Buffer == nullptr || ps32Size == nullptr || u8Port > 3) {
     if (pfnBlock) pfnBlock(0, nullptr, pParam);
     return FALSE;
@@ -367,7 +404,10 @@ BOOLEAN U_XMODEM_bReceive(U8 u8Port, U8* pu8Buffer, S32* ps32Size, XMODEM_BLOCK_
   RX rx = {pu8Buffer, *ps32Size, pu8Buffer, 0, 0, pfnBlock, pParam, 1, 0, 0};
   L_MUTEX_LockWait(RES_XMODEM);
   s_u8Port = u8Port;
+  s_pfnKeep = pfnKeep;
+  s_pKeepParam = pParam;
   const bool ok = s_bReceive(&rx);
+  s_pfnKeep = nullptr;
   L_MUTEX_Unlock(RES_XMODEM);
   *ps32Size = pfnBlock ? rx.s32Last : rx.s32Total;
   if (pfnBlock) pfnBlock(0, nullptr, pParam);

@@ -27,6 +27,14 @@ BOOLEAN U_XMODEM_bTransmit(U8 u8Port, U8* pu8Buffer, S32 s32Size, XMODEM_FILL_FN
 // handed on through pu8Buffer (room for a whole block) and *ps32Size becomes the last block's
 // size. TRUE when the sender ended with EOT (also with no block at all).
 BOOLEAN U_XMODEM_bReceive(U8 u8Port, U8* pu8Buffer, S32* ps32Size, XMODEM_BLOCK_FN pfnBlock, void* pParam);
+// The sender's end of a reception, before the end is acknowledged: TRUE when what came is kept.
+typedef BOOLEAN (*XMODEM_KEEP_FN)(void* pParam);
+// The same reception, with the sender told it succeeded only once pfnKeep kept what came: the
+// last EOT is acknowledged after pfnKeep gave TRUE; after FALSE every EOT is answered with NAK
+// until the sender gives up, and the reception gives FALSE. pfnKeep is called only at the
+// sender's end; the last call of pfnBlock (count 0) comes after it.
+BOOLEAN U_XMODEM_bReceiveAndKeep(U8 u8Port, U8* pu8Buffer, S32* ps32Size, XMODEM_BLOCK_FN pfnBlock, XMODEM_KEEP_FN pfnKeep,
+                                 void* pParam);
 // Eight CAN on the current transfer's port.
 void U_XMODEM_vAbortReceive(void);
 

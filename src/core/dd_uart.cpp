@@ -74,25 +74,32 @@ static bool s_bWaitForRoom(UART_INFO* u, U32 next)
   return !u->bStop.load();
 }
 
-static void s_store(UART_INFO* u, U8 byte)
+// The bytes of one read into the ring, as room comes; one signal for each run stored.
+static void s_store(UART_INFO* u, const U8* p, size_t n)
 {
-  U32 put = u->putidx.load();
-  U32 next = s_next(put);
-  if (!s_bWaitForRoom(u, next)) return;
-  u->qbuffer[put] = byte;
-  u->putidx.store(next);
-  L_SEMA_Signal(u->receive_sema);
+  while (n > 0) {
+    U32 put = u->putidx.load();
+    if (!s_bWaitForRoom(u, s_next(put))) return;
+    U32 room = (u->getidx.load() + DD_UART_RING_SIZE - put - 1) % DD_UART_RING_SIZE;
+    for (; room > 0 && n > 0; room--, n--) {
+      u->qbuffer[put] = *p++;
+      put = s_next(put);
+    }
+    u->putidx.store(put);
+    L_SEMA_Signal(u->receive_sema);
+  }
 }
 
-// One byte, 1 for a byte, 0 to go on waiting, -1 for the end of the thread.
-static int s_readOne(UART_INFO* u, int fd, U8* byte)
+// What the device holds, up to max bytes: the count, 0 to go on waiting, -1 for the end of the
+// thread.
+static ssize_t s_readSome(UART_INFO* u, int fd, U8* p, size_t max)
 {
   struct pollfd fds[2] = {{fd, POLLIN, 0}, {u->wakeFd, POLLIN, 0}};
   if (poll(fds, 2, -1) < 0) return errno == EINTR ? 0 : -1;
   if (u->bStop.load()) return -1;
   if (fds[0].revents == 0) return 0;
-  ssize_t n = read(fd, byte, 1);
-  if (n == 1) return 1;
+  ssize_t n = read(fd, p, max);
+  if (n > 0) return n;
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
   return -1;  // end of file or a read error: the device is gone
 }
@@ -101,10 +108,10 @@ static void* DD_UART_ReadThread(void* arg)
 {
   UART_INFO* u = (UART_INFO*)arg;
   int fd = u->dev_handle.load();
-  U8 byte;
-  int rc;
-  while ((rc = s_readOne(u, fd, &byte)) >= 0)
-    if (rc == 1) s_store(u, byte);
+  U8 bytes[DD_UART_RING_SIZE];
+  ssize_t n;
+  while ((n = s_readSome(u, fd, bytes, sizeof bytes)) >= 0)
+    if (n > 0) s_store(u, bytes, (size_t)n);
   pthread_mutex_lock(&u->lock);
   u->uart_read_thread.store(false);
   pthread_cond_broadcast(&u->cond);
@@ -205,6 +212,34 @@ void DD_UART_vSendByte(U8 u8Port, U8 u8Byte)
   if (!u || !u->xmit_enable.load() || u->dev_handle.load() <= 0) return;
   while (write(u->dev_handle.load(), &u8Byte, 1) < 0 && errno == EINTR) {
   }
+}
+
+void DD_UART_vSendBytes(U8 u8Port, const U8* pu8Bytes, U32 u32Count)
+{
+  UART_INFO* u = s_port(u8Port);
+  if (!u || !u->xmit_enable.load() || u->dev_handle.load() <= 0) return;
+  while (u32Count > 0) {
+    const ssize_t n = write(u->dev_handle.load(), pu8Bytes, u32Count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the device is gone: as a byte's send, the rest is dropped
+    pu8Bytes += n;
+    u32Count -= (U32)n;
+  }
+}
+
+U32 DD_UART_u32GetMany(U8 u8Port, U8* pu8Bytes, U32 u32Max)
+{
+  UART_INFO* u = s_port(u8Port);
+  if (!u || !pu8Bytes) return 0;
+  U32 get = u->getidx.load(), n = 0;
+  const U32 put = u->putidx.load();
+  for (; n < u32Max && get != put; n++, get = s_next(get)) pu8Bytes[n] = u->qbuffer[get];
+  if (n == 0) return 0;
+  pthread_mutex_lock(&u->lock);
+  u->getidx.store(get);
+  pthread_cond_broadcast(&u->cond);
+  pthread_mutex_unlock(&u->lock);
+  return n;
 }
 
 BOOLEAN DD_UART_bRxCharAvail(U8 u8Port)

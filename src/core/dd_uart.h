@@ -1,5 +1,6 @@
 // Serial-port driver: ports 0 to 2 as Linux serial devices in raw mode, each with a reader
-// thread that fills a 256-byte receive ring and signals the port's receive semaphore per byte.
+// thread that fills a 256-byte receive ring with what each read of the device gives and signals
+// the port's receive semaphore per read (a burst costs one read and one wake, not one a byte).
 // A port whose device cannot be opened stays closed: reads give nothing, sends are skipped.
 #pragma once
 
@@ -17,8 +18,12 @@ void DD_UART_vChangeBaudRate(U8 u8Port, U32 u32Baud);
 void DD_UART_vTxRxEnable(U8 u8Port, BOOLEAN bTxEnable, BOOLEAN bRxEnable);
 // Writes one byte when transmit is enabled and the device is open.
 void DD_UART_vSendByte(U8 u8Port, U8 u8Byte);
+// Writes the bytes when transmit is enabled and the device is open, in as few writes as it takes.
+void DD_UART_vSendBytes(U8 u8Port, const U8* pu8Bytes, U32 u32Count);
 // The next received byte; 255 when none is waiting or the port is bad.
 U8 DD_UART_u8Getch(U8 u8Port);
+// Up to u32Max received bytes that wait, in order: how many were taken.
+U32 DD_UART_u32GetMany(U8 u8Port, U8* pu8Bytes, U32 u32Max);
 BOOLEAN DD_UART_bRxCharAvail(U8 u8Port);
 // Bytes still in the device's output queue; 0 when closed.
 U32 DD_UART_u32FetchTxCount(U8 u8Port);

@@ -38,6 +38,14 @@ void H_UART_vPutChar(U8 u8Port, U8 u8Byte)
   DD_UART_vSendByte(u8Port, u8Byte);
 }
 
+void H_UART_vPutBytes(U8 u8Port, const U8* pu8Bytes, U32 u32Count)
+{
+  while (!DD_UART_bTxBufferEmpty(u8Port)) {
+  }
+  DD_UART_vSendBytes(u8Port, pu8Bytes, u32Count);
+}
+
 U16 H_UART_u16FetchRx(U8 u8Port) { return DD_UART_u8Getch(u8Port); }
+U32 H_UART_u32FetchRxMany(U8 u8Port, U8* pu8Bytes, U32 u32Max) { return DD_UART_u32GetMany(u8Port, pu8Bytes, u32Max); }
 
 void H_UART_vShutdown(U8 u8Port) { DD_UART_vKill(u8Port); }

@@ -20,5 +20,9 @@ U32 H_UART_u32SetBaudRate(U8 u8Port, U32 u32Baud);
 void H_UART_vSetMode(U8 u8Port, UART_MODE eMode);
 // Waits until the driver can take a byte, then sends it.
 void H_UART_vPutChar(U8 u8Port, U8 u8Byte);
+// The same for a run of bytes, in as few writes of the device as it takes.
+void H_UART_vPutBytes(U8 u8Port, const U8* pu8Bytes, U32 u32Count);
 U16 H_UART_u16FetchRx(U8 u8Port);
+// Up to u32Max received bytes that wait: how many were taken.
+U32 H_UART_u32FetchRxMany(U8 u8Port, U8* pu8Bytes, U32 u32Max);
 void H_UART_vShutdown(U8 u8Port);

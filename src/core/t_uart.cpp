@@ -58,6 +58,8 @@ static const SEMA s_waitList[] = {
     0,
 };
 
+static const SEMA s_driverReceive[UART_PORTS] = {SEMA_RECEIVE_RDY_UART0, SEMA_RECEIVE_RDY_UART1, SEMA_RECEIVE_RDY_UART2};
+
 static volatile BOOLEAN s_bInitPeriod = TRUE;
 static BOOLEAN s_bShutdown = FALSE;
 static TIMER_INFO* s_pInitTimer;
@@ -96,13 +98,29 @@ static void s_receiveByte(CHANNEL_CONTROL* c, U8 byte)
   c->bLastCharCR = s_bIsEol(byte);
 }
 
+// What waits is taken in runs; an owned channel's run goes to its queue in one put. An owned
+// channel takes no more than its queue has room for: the rest waits in the driver's ring (and
+// the device behind it) until the client's reads make room, which wakes this task again.
 void T_UART_vHandleReceive(U8 u8Port)
 {
   if (u8Port >= UART_PORTS) return;
   CHANNEL_CONTROL* c = &s_sControl[u8Port];
-  while (DD_UART_bRxCharAvail(u8Port)) {
-    U8 byte = (U8)H_UART_u16FetchRx(u8Port);
-    if (!s_bInitPeriod) s_receiveByte(c, byte);
+  U8 run[DD_UART_RING_SIZE];
+  for (;;) {
+    U32 max = sizeof run;
+    if (c->taskOwner != 0 && !c->bFindInitialCR && !s_bInitPeriod) {
+      const S32 held = L_QUEUE_Inquire(c->queueReceive);
+      const U32 room = held >= 0 && (U32)held < c->u32ReceiveDepth ? c->u32ReceiveDepth - (U32)held : 0;
+      if (room < max) max = room;
+    }
+    const U32 n = max ? H_UART_u32FetchRxMany(u8Port, run, max) : 0;
+    if (n == 0) return;
+    if (s_bInitPeriod) continue;
+    U32 i = 0;
+    while (i < n && (c->taskOwner == 0 || c->bFindInitialCR)) s_receiveByte(c, run[i++]);
+    if (i == n) continue;
+    L_QUEUE_PutMany(c->queueReceive, run + i, n - i);
+    c->bLastCharCR = s_bIsEol(run[n - 1]);
   }
 }
 
@@ -142,8 +160,9 @@ void T_UART_vHandleTransmit(U8 u8Port)
   }
   if (L_QUEUE_Inquire(c->queueTransmit) <= 0) return;
   if (c->bHalfDuplex) H_UART_vSetMode(u8Port, UART_HALF_DUPLEX_TRANSMIT);
-  U8 byte;
-  while (L_QUEUE_Get(c->queueTransmit, &byte) == 0) H_UART_vPutChar(u8Port, byte);
+  U8 run[256];
+  S32 n;
+  while ((n = L_QUEUE_GetMany(c->queueTransmit, run, sizeof run)) > 0) H_UART_vPutBytes(u8Port, run, (U32)n);
   if (c->bHalfDuplex) s_armTurnAround(u8Port);
 }
 
@@ -177,6 +196,8 @@ static void s_initChannel(U8 u8Port)
   L_QUEUE_Define(c->queueReceive, 1, c->u32ReceiveDepth, NULL, 0);
   L_QUEUE_DefineSema(c->queueTransmit, c->semaTransmit, QNE);
   L_QUEUE_DefineSema(c->queueReceive, c->semaReceive, QNE);
+  // a client's read that makes room again brings the bytes that waited for it
+  L_QUEUE_DefineSema(c->queueReceive, s_driverReceive[u8Port], QNF);
   s_setUpChannel(u8Port, c->u32InitialBaudRate);
 }
 

@@ -257,9 +257,47 @@ S32 L_QUEUE_GetMany(QUEUE queue, void* elements, U32 maxCount)
     pthread_mutex_unlock(&row->QueueMutex);
     return -lsQUEUE_INVALID;
   }
-  U32 n = 0;
+  // the conditions as single gets would signal them, and one wake of the waiters for the burst
+  const U32 width = row->QueueParam.QParamWidth;
+  const bool wasFull = row->QueueCount >= row->QueueParam.QParamDepth;
+  const U32 n = maxCount < row->QueueCount ? maxCount : row->QueueCount;
   U8* out = (U8*)elements;
-  while (n < maxCount && s_tryGet(row, out + (size_t)n * row->QueueParam.QParamWidth) == 0) n++;
+  for (U32 i = 0; i < n; i++) {
+    memcpy(out + (size_t)i * width, row->ptrQueueGet, width);
+    row->ptrQueueGet = s_advance(row, row->ptrQueueGet);
+  }
+  row->QueueCount -= n;
+  if (n) {
+    if (wasFull) s_signal(row, QNF);
+    if (row->QueueCount == 0) s_signal(row, QE);
+    pthread_cond_broadcast(&row->QueueCond);
+  }
+  pthread_mutex_unlock(&row->QueueMutex);
+  return (S32)n;
+}
+
+S32 L_QUEUE_PutMany(QUEUE queue, const void* elements, U32 count)
+{
+  QUEUE_INFO* row = s_row(queue);
+  if (row == nullptr || (elements == nullptr && count > 0)) return -lsQUEUE_INVALID;
+  L_LOCK_vLock(&row->QueueMutex);
+  if (!s_ready(row)) {
+    pthread_mutex_unlock(&row->QueueMutex);
+    return -lsQUEUE_INVALID;
+  }
+  const U32 width = row->QueueParam.QParamWidth, room = row->QueueParam.QParamDepth - row->QueueCount;
+  const U32 n = count < room ? count : room;
+  const U8* in = (const U8*)elements;
+  for (U32 i = 0; i < n; i++) {
+    memcpy(row->ptrQueuePut, in + (size_t)i * width, width);
+    row->ptrQueuePut = s_advance(row, row->ptrQueuePut);
+  }
+  row->QueueCount += n;
+  if (n) {
+    s_signal(row, QNE);
+    if (row->QueueCount == row->QueueParam.QParamDepth) s_signal(row, QF);
+    pthread_cond_broadcast(&row->QueueCond);
+  }
   pthread_mutex_unlock(&row->QueueMutex);
   return (S32)n;
 }

@@ -36,6 +36,10 @@ ERC L_QUEUE_GetWaitSeconds(QUEUE queue, void* element, U32 seconds);
 // Up to maxCount elements that wait, without waiting, in one hold of the queue (a reader of a
 // burst pays one lock for it): the number taken, 0 when empty, or a negative code.
 S32 L_QUEUE_GetMany(QUEUE queue, void* elements, U32 maxCount);
+// Up to count elements put without waiting, in one hold of the queue and with one wake of its
+// readers (a writer of a burst pays one lock and one wake for it): the number put, 0 when full,
+// or a negative code.
+S32 L_QUEUE_PutMany(QUEUE queue, const void* elements, U32 count);
 ERC L_QUEUE_Purge(QUEUE queue);
 // condition is a QUEUE_CONDITION; above 3 gives -lsQCOND_INVALID.
 ERC L_QUEUE_DefineSema(QUEUE queue, SEMA sema, U32 condition);

@@ -57,6 +57,10 @@ U32 T_NAV_DATA_u32FillNoGroupBufferSegment(U8* pu8Buffer, void* pUnused);
 void T_NAV_DATA_vSaveBufferInit(void);
 void T_NAV_DATA_vSaveBufferSegment(U32 u32Count, const U8* pu8Segment, void* pUnused);
 void T_NAV_DATA_vSaveBufferFree(void);
+// After T_NAV_DATA_vSaveBufferFree: TRUE when the stream replaced the store (it is on the
+// medium), FALSE when the store stayed as it was (no whole record, or a medium that would not
+// take it all).
+BOOLEAN T_NAV_DATA_bSaveBufferStored(void);
 // Ends an import whose stream broke off: the store stays as it was.
 void T_NAV_DATA_vSaveBufferAbort(void);
 // For the card export: the stream started at the waypoint slots.

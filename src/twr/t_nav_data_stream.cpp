@@ -1,7 +1,8 @@
 // The navigation-data stream of the PC-connect transfer: the stored tracks, waypoint and group
 // slots and routes as card records, handed out and taken in 1,024-byte pieces. An incoming
 // stream is gathered aside and replaces the store's waypoints, groups, routes and tracks only
-// when it ends on a whole record; the Trailixs, which no stream carries, stay.
+// when it ends on a whole record and all of it can be stored; the Trailixs, which no stream
+// carries, stay.
 #include <stdlib.h>
 #include <string.h>
 
@@ -16,6 +17,7 @@
 #include "t_nav_twr_int.h"
 #include "t_nav_twr_route.h"
 #include "t_nav_twr_track.h"
+#include "u_nav.h"
 
 typedef enum { FBS_DONE = 0, FBS_TRACKS = 1, FBS_WAYPOINTS = 2, FBS_ROUTES = 3, FBS_TRAILIXS = 4 } FILL_BUFFER_STATE;
 
@@ -225,11 +227,18 @@ void T_NAV_DATA_vSaveBufferSegment(U32 u32Count, const U8* p, void*)
   }
 }
 
-// The store's waypoint slots, routes and tracks made those of the gathered records; the tree
-// is then found or rebuilt as at start, and a Trailix it does not link goes below the root.
-// A file the records refill is replaced in place; only the others are deleted, after the saves.
-static void s_replace(const std::vector<std::vector<U8>>& records)
+// The store's waypoint slots, routes and tracks made those of the gathered records, and the tree
+// found or rebuilt as at start, with a Trailix it does not link below the root: all of it one
+// bulk, put in place whole or not at all. A file the records refill is replaced in place; only
+// the others are deleted. The store is then read back. The import is marked unfinished
+// throughout, so that a start after a cut keeps what the tree does not reach yet. FALSE (the
+// store as it was) when it could not all be written.
+static bool s_replace(const std::vector<std::vector<U8>>& records)
 {
+  if (!T_NAV_NVRAM_bSetImportUnfinished(TRUE)) {
+    log_me("[%d]%s: the import cannot be marked on the medium; the store is kept", __LINE__, __func__);
+    return false;
+  }
   T_NAV_NVRAM_vSetBulkSave(TRUE);
   std::vector<bool> used(NAV_WAYPOINTS_PER_TABLE), route(NAV_MAX_ROUTES), track(NAV_MAX_TRACKS);
   for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) {
@@ -244,20 +253,36 @@ static void s_replace(const std::vector<std::vector<U8>>& records)
   }
   for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++)
     if (used[s] && T_NAV_TWR_pStoredWaypoint(s)->u8Status == NAV_STATUS_FREE) T_NAV_NVRAM_vDeleteWaypoint(s, TRUE);
-  for (U32 i = 0; i < NAV_MAX_ROUTES; i++)
-    if (!route[i]) T_NAV_NVRAM_vDeleteRoute(i, TRUE);
-  for (U32 i = 0; i < NAV_MAX_TRACKS; i++)
-    if (!track[i]) T_NAV_NVRAM_vDeleteTrack(i, TRUE);
-  T_NAV_NVRAM_vEndBulkForReload();
-  T_NAV_vInitTracksWaypointsRoutes();
+  // a route or track the records leave out goes (its file, when the store held one), and the
+  // tree is settled on the new tables alone
+  for (U32 i = 0; i < NAV_MAX_ROUTES; i++) {
+    ROUTE* r = T_NAV_pGetRoute(i);
+    if (route[i]) continue;
+    if (r->nCount || r->u32DateTime) T_NAV_NVRAM_vDeleteRoute(i, TRUE);
+    memset(r, 0, sizeof(ROUTE));
+  }
+  for (U32 i = 0; i < NAV_MAX_TRACKS; i++) {
+    if (track[i]) continue;
+    if (T_NAV_pGetTrackHeader(i)->u16Count) T_NAV_NVRAM_vDeleteTrack(i, TRUE);
+    U_NAV_vClearTrack(T_NAV_pGetTrackHeader(i));
+  }
+  T_NAV_TWR_vSettleTables();
   T_NAV_DATA_vLinkStrayTrailixs();
+  T_NAV_NVRAM_vEndBulkForReload();
+  const bool stored = T_NAV_NVRAM_bLastBulkStored() != FALSE;
+  T_NAV_vInitTracksWaypointsRoutes();  // the new store, or the old one the medium kept; clears the mark
+  return stored;
 }
+
+static bool s_bStored;  // the last incoming stream replaced the store
 
 static void s_endImport(bool bWhole)
 {
   if (!s_pRecords) return;
-  if (bWhole && s_current.empty() && !s_pRecords->empty()) s_replace(*s_pRecords);
+  s_bStored = false;
+  if (bWhole && s_current.empty() && !s_pRecords->empty()) s_bStored = s_replace(*s_pRecords);
   else if (bWhole && !s_current.empty()) log_me("[%d]%s: stream ended inside a record; the store is kept", __LINE__, __func__);
+  else if (bWhole) log_me("[%d]%s: stream without a whole record; the store is kept", __LINE__, __func__);
   delete s_pRecords;
   s_pRecords = nullptr;
   s_current.clear();
@@ -266,5 +291,6 @@ static void s_endImport(bool bWhole)
   L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
+BOOLEAN T_NAV_DATA_bSaveBufferStored(void) { return s_bStored ? TRUE : FALSE; }
 void T_NAV_DATA_vSaveBufferFree(void) { s_endImport(true); }
 void T_NAV_DATA_vSaveBufferAbort(void) { s_endImport(false); }

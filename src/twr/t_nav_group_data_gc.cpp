@@ -8,6 +8,7 @@
 #include "h_memory.h"
 #include "l_utils.h"
 #include "t_nav_group_data_int.h"
+#include "t_nav_nvram_movinand.h"
 #include "t_nav_twr_int.h"
 #include "t_nav_twr_later.h"
 #include "t_nav_twr_seam.h"
@@ -219,28 +220,48 @@ BOOLEAN s_autopilotPresent(void)
   return b;
 }
 
+// After an import that a cut left unfinished, what no group links is kept: its links, added
+// below the root once the collection is over.
+U16 s_au16Kept[NAV_WAYPOINTS_PER_TABLE + NAV_MAX_ROUTES + NAV_MAX_TRACKS + NAV_MAX_TRAILIX];
+U32 s_u32Kept;
+
+void s_keep(U16 u16Link)
+{
+  if (s_u32Kept < sizeof s_au16Kept / sizeof s_au16Kept[0]) s_au16Kept[s_u32Kept++] = u16Link;
+}
+
 void s_sweep(void)
 {
   const BOOLEAN bAutopilot = s_autopilotPresent();
+  const BOOLEAN bKeep = T_NAV_NVRAM_bImportUnfinished();
   for (U32 r = 0; r < NAV_MAX_ROUTES; r++) {
     const ROUTE* route = T_NAV_pGetRoute(r);
-    if (!s_pCheck->au8Route[r] && (route->nCount || route->u32DateTime)) T_NAV_vDeleteRouteSlot((U16)r);
+    if (s_pCheck->au8Route[r] || !(route->nCount || route->u32DateTime)) continue;
+    if (bKeep) s_keep((U16)(NAV_LINK_ROUTE | r));
+    else T_NAV_vDeleteRouteSlot((U16)r);
   }
   for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) {
     const U32 status = T_NAV_TWR_pStoredWaypoint(s)->u8Status;
     if (s_pCheck->au8Slot[s] || status == NAV_STATUS_FREE || status == NAV_STATUS_TEMPORARY) continue;
     if (status == NAV_STATUS_GROUP_HEADER || status == NAV_STATUS_GROUP_BODY || status == NAV_STATUS_GROUP_RESERVED)
       T_NAV_vFreeGroupSlot(T_NAV_TWR_u16GroupLink(s));  // its file goes too
+    else if (bKeep && (status == NAV_STATUS_WAYPOINT || status == NAV_STATUS_MOB))
+      s_keep((U16)s);
     else if (bAutopilot && status == NAV_STATUS_WAYPOINT && s_u16WaypointsDeleted < NAV_WAYPOINTS_PER_TABLE)
       s_au16Waypoints2Delete[s_u16WaypointsDeleted++] = (U16)s;
     else if (!bAutopilot || status != NAV_STATUS_WAYPOINT)
       T_NAV_bDeleteWaypoint(s, FALSE);
   }
-  for (U32 t = 0; t < NAV_MAX_TRACKS; t++)
-    if (!s_pCheck->au8Track[t] && T_NAV_pGetTrackHeader(t)->u16Count) T_NAV_vDeleteTrack(t, FALSE);
+  for (U32 t = 0; t < NAV_MAX_TRACKS; t++) {
+    if (s_pCheck->au8Track[t] || !T_NAV_pGetTrackHeader(t)->u16Count) continue;
+    if (bKeep) s_keep((U16)(NAV_LINK_TRACK | T_NAV_GROUP_DATA_u16Getu7UnitID() | t));
+    else T_NAV_vDeleteTrack(t, FALSE);
+  }
   for (U32 t = 0; t < NAV_MAX_TRAILIX; t++) {
     if (s_pCheck->au8Trailix[t] || !T_NAV_pGetTrailix(t)->tHeader.nCount) continue;
-    if (bAutopilot) {
+    if (bKeep) {
+      s_keep((U16)(NAV_LINK_TRAILIX | t));
+    } else if (bAutopilot) {
       if (s_u16TrailixsDeleted < NAV_MAX_TRAILIX) s_au16Trailixs2Delete[s_u16TrailixsDeleted++] = (U16)t;
     } else {
       T_NAV_bDeleteTrailix(t, FALSE);
@@ -283,8 +304,14 @@ void T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(U16 groupID)
   // sub-groups are walked inside the running collection; only the root starts one
   if (groupID == NONE || groupID != (U16)T_NAV_GROUP_DATA_nGetRootGroup() || s_pCheck) return;
   T_NAV_GROUP_vLock();
+  s_u32Kept = 0;
   // a cut chain is walked once more from the root (its items may hang further on)
-  if (s_collect(groupID)) s_collect(groupID);
+  if (s_collect(groupID)) s_u32Kept = 0, s_collect(groupID);
+  if (s_u32Kept) {
+    log_me("[%d]%s: an unfinished import left %u items unlinked: they are linked below the root", __LINE__, __func__,
+           (unsigned)s_u32Kept);
+    T_NAV_GROUP_DATA_bAddLinks(groupID, s_au16Kept, s_u32Kept);
+  }
   T_NAV_GROUP_vUnlock();
 }
 

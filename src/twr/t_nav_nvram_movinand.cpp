@@ -679,6 +679,28 @@ void T_NAV_NVRAM_vSetBulkSave(BOOLEAN bBulk)
 BOOLEAN T_NAV_NVRAM_bBulkSave(void) { return s_bBulk; }
 BOOLEAN T_NAV_NVRAM_bLastBulkStored(void) { return s_bLastBulkStored; }
 
+// ---- The unfinished import's mark ----
+static std::string s_importMarkPath(void) { return std::string(L_UTILS_cpGetPathnamePtr()) + "/nav_import.unfinished"; }
+
+BOOLEAN T_NAV_NVRAM_bSetImportUnfinished(BOOLEAN bUnfinished)
+{
+  const std::string path = s_importMarkPath();
+  if (!bUnfinished) {
+    if (!T_NAV_NVRAM_bImportUnfinished()) return TRUE;
+    H_SAFEFILE_vUnlink(path.c_str());
+    H_SAFEFILE_vSyncDir(L_UTILS_cpGetPathnamePtr());
+    return !T_NAV_NVRAM_bImportUnfinished();
+  }
+  static const U8 MARK[] = "import\n";
+  return H_SAFEFILE_bReplace(path.c_str(), MARK, sizeof MARK - 1, TRUE);
+}
+
+BOOLEAN T_NAV_NVRAM_bImportUnfinished(void)
+{
+  struct stat st;
+  return lstat(s_importMarkPath().c_str(), &st) == 0 ? TRUE : FALSE;
+}
+
 // ---- Room on the medium ----
 // The store fills the medium no further than leaves the rest of the unit room to write: the
 // settings are written whole beside the old files at every stop (about 200 kB), the current
@@ -745,6 +767,7 @@ void T_NAV_NVRAM_vErase(void)
   s_written.clear();
   s_forgetBulkDirs();
   H_SAFEFILE_vUnlink(s_journalPath().c_str());  // no start carries an erased store's switch through
+  H_SAFEFILE_vUnlink(s_importMarkPath().c_str());
   for (const char* pDir : DIRS) {
     s_removeDir(s_swapNew(s_dir(pDir)));  // first: a start must not take a new directory for the erased one
     s_removeDir(s_swapOld(s_dir(pDir)));

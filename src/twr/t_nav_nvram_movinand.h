@@ -49,6 +49,13 @@ void T_NAV_NVRAM_vSetBulkSave(BOOLEAN bBulk);
 BOOLEAN T_NAV_NVRAM_bBulkSave(void);
 // TRUE when the last bulk put all its saves in place, FALSE when it kept the old files.
 BOOLEAN T_NAV_NVRAM_bLastBulkStored(void);
+// An import that replaces the whole store marks itself unfinished (a small file beside the
+// directories, written and synced) before its first save and clears the mark after its last
+// step. A start that finds the mark keeps what no group links (it links it below the root)
+// instead of deleting it: a cut import never costs a waypoint. FALSE when the mark could not be
+// written.
+BOOLEAN T_NAV_NVRAM_bSetImportUnfinished(BOOLEAN bUnfinished);
+BOOLEAN T_NAV_NVRAM_bImportUnfinished(void);
 // Room on the medium for u32Files more objects of u32BytesEach bytes beside what a bulk holds,
 // with room kept for the rest of the unit (its settings, written whole at every stop, among
 // them); TRUE when the medium does not say. A caller adding many objects asks before each.

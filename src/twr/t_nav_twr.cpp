@@ -1155,6 +1155,19 @@ void T_NAV_vInitTracksWaypointsRoutes(void)
   s_initWaypointCounter();
   T_NAV_TWR_vHashWaypoints();
   T_NAV_GROUP_DATA_vInitGroups();
+  T_NAV_NVRAM_bSetImportUnfinished(FALSE);  // what a cut import left unlinked is linked now
+  T_NAV_TWR_vTemporarilyDisableDeclutterWaypointsScan(FALSE);
+  T_NAV_TWR_vTemporarilyDisableScanForDuplicates(FALSE);
+  s_unlock();
+}
+
+void T_NAV_TWR_vSettleTables(void)
+{
+  s_lock();
+  T_NAV_TWR_vTemporarilyDisableDeclutterWaypointsScan(TRUE);
+  T_NAV_TWR_vTemporarilyDisableScanForDuplicates(TRUE);
+  T_NAV_TWR_vHashWaypoints();
+  T_NAV_GROUP_DATA_vInitGroups();
   T_NAV_TWR_vTemporarilyDisableDeclutterWaypointsScan(FALSE);
   T_NAV_TWR_vTemporarilyDisableScanForDuplicates(FALSE);
   s_unlock();

@@ -19,6 +19,10 @@ ROUTE* T_NAV_TWR_pGetRouteBackup(U32 nIndex);
 BOOLEAN T_NAV_TWR_bIsShareLockSeperatorDisabled(void);
 void T_NAV_TWR_vCountTrailix(U32 u32Slot, S32 nChange);
 S32 T_NAV_TWR_nGetMaxUsedTrailixIndex(void);
+// The tables as they stand (an import's, before its saves are put in place) settled as a start
+// settles them: hashes and counts, the group tree found and collected or rebuilt. Its saves go
+// into the bulk the caller holds open.
+void T_NAV_TWR_vSettleTables(void);
 // The record of an index as stored (no name conversion); none as T_NAV_pGetWaypoint.
 WAYPOINT* T_NAV_TWR_pStoredWaypoint(U32 nIndex);
 // A group record read from or written into its 28-byte slot, field by field.

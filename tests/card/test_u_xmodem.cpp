@@ -220,6 +220,55 @@ TEST_F(Xmodem, ReceiveIntoTheBufferAndEotAtOnce)
   EXPECT_EQ(1, r.finalCalls);
 }
 
+// The sender is told of success only once what came is kept: the keeper runs after the second
+// EOT and before its ACK, with every block handed on and the end call still to come. What it
+// could not keep has every EOT the sender repeats answered with NAK, and the reception fails.
+TEST_F(Xmodem, TheEndIsAcknowledgedOnlyOnceWhatCameIsKept)
+{
+  for (const bool keep : {true, false}) {
+    struct Keeper {
+      Received r;
+      bool keep;
+      size_t blocksThen = 0;
+      int finalCallsThen = -1;
+      S32 unsentThen = -1;
+    } k{{}, keep};
+    auto done = std::async(std::launch::async, [&k] {
+      static U8 buffer[XMODEM_BLOCK_BYTES];
+      S32 size = sizeof buffer;
+      return U_XMODEM_bReceiveAndKeep(2, buffer, &size, Record, [](void* p) -> BOOLEAN {
+        Keeper* kp = (Keeper*)p;
+        kp->blocksThen = kp->r.blocks.size();
+        kp->finalCallsThen = kp->r.finalCalls;
+        kp->unsentThen = L_QUEUE_Inquire(Q_TRANSMIT_UART2);
+        return kp->keep ? TRUE : FALSE;
+      }, &k.r);
+    });
+    EXPECT_EQ("C", Take(1));
+    Give(Block(1, Pattern(1024, 1)) + Block(2, Pattern(1024, 2)));
+    EXPECT_EQ(Byte(XMODEM_ACK) + Byte(XMODEM_ACK), Take(2));
+    Give(Byte(XMODEM_EOT));
+    EXPECT_EQ(Byte(XMODEM_NAK), Take(1));
+    EXPECT_EQ(-1, k.finalCallsThen) << "not yet asked";
+    Give(Byte(XMODEM_EOT));
+    if (keep) {
+      EXPECT_EQ(Byte(XMODEM_ACK), Take(1));
+    } else {
+      EXPECT_EQ(Byte(XMODEM_NAK), Take(1));
+      for (int i = 0; i < 3; i++) {  // the sender tries again
+        Give(Byte(XMODEM_EOT));
+        EXPECT_EQ(Byte(XMODEM_NAK), Take(1));
+      }
+    }
+    EXPECT_EQ(keep ? TRUE : FALSE, done.get()) << keep;
+    EXPECT_EQ(2u, k.blocksThen);
+    EXPECT_EQ(0, k.finalCallsThen);
+    EXPECT_EQ(0, k.unsentThen) << "nothing answered the second EOT before the keeper";
+    EXPECT_EQ(1, k.r.finalCalls);
+    EXPECT_EQ("", Take(1, 200)) << "no answer more";
+  }
+}
+
 TEST_F(Xmodem, ReceiveCancelledByTwoCansNotByOne)
 {
   Received r;

@@ -196,21 +196,23 @@ TEST_F(UartTask, TransmitWaitsForRoomAndKeepsOrder)
   EXPECT_EQ("", g_line[2].Read(1, 50));
 }
 
-TEST_F(UartTask, OverlongLineFillsTheQueueAndTheChannelGoesOn)
+// A line longer than the receive queue, with the client reading nothing for a while: the queue
+// fills and the rest waits in the driver's ring and the device, none of it lost; once the client
+// reads, every byte comes in order, and what follows after it. (The queue once lost all but the
+// first 256 bytes, and a burst into a client a moment late lost the XMODEM blocks it held.)
+TEST_F(UartTask, AnOverlongLineWaitsForTheClientAndNothingIsLost)
 {
   ASSERT_TRUE(U_UART_bAllocateChannel(2));
   ASSERT_TRUE(WaitUntil([] { return T_UART_bChannelIsOwned(2) == TRUE; }));
   std::string line = "$";
   for (int i = 0; i < 3000; i++) line += (char)('0' + i % 10);
   ASSERT_TRUE(g_line[2].Write(line));
-  Settle(2);
-  // The task may still hold bytes it read from the driver: let it drop them on the full queue.
   ASSERT_TRUE(WaitUntil([] { return L_QUEUE_Inquire(T_UART_nGetQueue(2, FALSE)) == 256; }));
   usleep(300000);
   EXPECT_EQ(256, L_QUEUE_Inquire(T_UART_nGetQueue(2, FALSE))) << "one byte per element, full";
-  EXPECT_EQ(line.substr(0, 256), Receive(2, 1000, 50)) << "what did not fit is lost, not garbled";
   ASSERT_TRUE(g_line[2].Write("\r\n$OK\r\n"));
-  EXPECT_EQ("\r\n$OK\r\n", Receive(2, 7));
+  EXPECT_EQ(line + "\r\n$OK\r\n", Receive(2, line.size() + 7, 1000));
+  EXPECT_EQ("", Receive(2, 1, 50));
   ASSERT_TRUE(U_UART_bReleaseChannel(2, FALSE));
   Sync();
 }

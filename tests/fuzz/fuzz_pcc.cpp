@@ -1,7 +1,8 @@
 // libFuzzer target of the PC-connect line: any bytes on serial port 2's receive queue through
 // the line receiver and its commands (the first byte even), or through the XMODEM receiver
-// into a buffer or a block callback (odd). Nothing may read or write out of bounds, hang or
-// leak; a transfer the bytes start ends when they run out.
+// into a buffer or a block callback (odd), with or without a keeper of what came that now and
+// then refuses it. Nothing may read or write out of bounds, hang or leak; a transfer the bytes
+// start ends when they run out.
 #include <stdint.h>
 #include <string.h>
 
@@ -49,7 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static U8 buffer[4096];
     S32 n = (data[0] & 2) ? (S32)sizeof buffer : XMODEM_BLOCK_BYTES;
     U32 sum = 0;
-    U_XMODEM_bReceive(2, buffer, &n, (data[0] & 2) ? nullptr : s_block, &sum);
+    if (data[0] & 4)
+      U_XMODEM_bReceiveAndKeep(2, buffer, &n, (data[0] & 2) ? nullptr : s_block,
+                               [](void* p) -> BOOLEAN { return (*(U32*)p & 1) ? TRUE : FALSE; }, &sum);
+    else
+      U_XMODEM_bReceive(2, buffer, &n, (data[0] & 2) ? nullptr : s_block, &sum);
   }
   return 0;
 }

@@ -103,6 +103,35 @@ TEST_F(Queue, GetManyTakesWhatWaits)
   EXPECT_EQ(0, L_QUEUE_GetMany(q, out, 1));
 }
 
+// A burst put in one call: as much as there is room for, in order and across the ring's end,
+// with one not-empty signal for the burst and the full signal when it fills the queue.
+TEST_F(Queue, PutManyPutsWhatFits)
+{
+  const QUEUE q = Q_TRANSMIT_UART0;  // 1 byte x 128
+  L_QUEUE_Define(q, 1, 128, nullptr, 0);
+  L_QUEUE_DefineSema(q, SEMA_QUEUE_RX1, QNE);
+  L_QUEUE_DefineSema(q, SEMA_QUEUE_RX0, QF);
+  U8 in[200], out[256] = {};
+  for (int i = 0; i < 200; i++) in[i] = (U8)i;
+  EXPECT_EQ(-lsQUEUE_INVALID, L_QUEUE_PutMany(14, in, 1));
+  EXPECT_EQ(-lsQUEUE_INVALID, L_QUEUE_PutMany(q, nullptr, 1));
+  EXPECT_EQ(0, L_QUEUE_PutMany(q, in, 0));
+  EXPECT_TRUE(NotSignalled(SEMA_QUEUE_RX1)) << "nothing put";
+  EXPECT_EQ(100, L_QUEUE_PutMany(q, in, 100));
+  EXPECT_TRUE(SignalledOnce(SEMA_QUEUE_RX1)) << "one wake for the burst";
+  EXPECT_EQ(90, L_QUEUE_GetMany(q, out, 90));
+  EXPECT_EQ(100, L_QUEUE_PutMany(q, in + 100, 100)) << "across the ring's end";
+  EXPECT_TRUE(NotSignalled(SEMA_QUEUE_RX0));
+  EXPECT_EQ(18, L_QUEUE_PutMany(q, in, 50)) << "the room left";
+  EXPECT_TRUE(SignalledOnce(SEMA_QUEUE_RX0)) << "full";
+  EXPECT_EQ(0, L_QUEUE_PutMany(q, in, 1));
+  EXPECT_EQ(128, L_QUEUE_GetMany(q, out + 90, 200));
+  for (int i = 0; i < 200; i++) ASSERT_EQ((U8)i, out[i]) << i;
+  for (int i = 0; i < 18; i++) ASSERT_EQ((U8)i, out[200 + i]) << i;
+  L_SEMA_SetPending(SEMA_QUEUE_RX1);
+  L_SEMA_SetPending(SEMA_QUEUE_RX0);
+}
+
 TEST_F(Queue, PurgeSignalsOnlyWhenSomethingWasHeld)
 {
   const QUEUE q = Q_PING;  // 2 bytes x 64

@@ -813,6 +813,94 @@ TEST_F(RecordStream, APowerCutLeavesTheOldStoreOrTheNewOneWhole)
   EXPECT_GT(sawNew, 0);
 }
 
+// The store of a unit whose group "Home" links ALPHA and BRAVO (the four slot files a unit
+// wrote), then a PC's stream of 1,500 waypoints: in groups, and the same waypoints without them,
+// whose tree the import builds. A power cut at any step of the replacement, the group bodies and
+// every step after the switch among them, leaves at the next whole start the two old waypoints
+// or the 1,500 new ones, never fewer. (A tree built after the switch once lost all but 900.)
+TEST_F(RecordStream, APowerCutInAGroupedStoreLeavesTheOldWaypointsOrTheNewOnes)
+{
+  const Bytes grouped = ReadBytes(source_path::Source("tests/fixtures/twr/navdata-1500-waypoints.bin"));
+  Bytes ungrouped;
+  for (size_t at = 0; at + 36 <= grouped.size() && grouped[at] == NAV_DATA_SLOT; at += 36)
+    if ((grouped[at + 8] & 0x3F) != NAV_STATUS_GROUP_HEADER && (grouped[at + 8] & 0x3F) != NAV_STATUS_GROUP_BODY)
+      ungrouped.insert(ungrouped.end(), grouped.begin() + (long)at, grouped.begin() + (long)at + 36);
+  ASSERT_EQ(1500u * 36, ungrouped.size());
+  const std::string store = source_path::Source("tests/fixtures/twr/grouped-store/wpts");
+  auto setup = [&] {
+    EmptyFlash();
+    for (const std::string& n : Names(store)) WriteBytes(DataDir() + "/wpts/" + n, ReadBytes(store + "/" + n));
+    T_NAV_vInitTracksWaypointsRoutes();
+  };
+  // the next start: the waypoints it holds, by name
+  auto restarted = [] {
+    T_NAV_vInitTracksWaypointsRoutes();
+    EXPECT_FALSE(T_NAV_NVRAM_bImportUnfinished());
+    std::multiset<std::string> names;
+    for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) {
+      const WAYPOINT* w = T_NAV_pGetWaypoint(s);
+      if (w->u8Status == NAV_STATUS_WAYPOINT || w->u8Status == NAV_STATUS_MOB) names.insert(std::string(w->sName, strnlen(w->sName, 12)));
+    }
+    return names;
+  };
+  setup();
+  const auto before = restarted();
+  ASSERT_EQ((std::multiset<std::string>{"ALPHA", "BRAVO"}), before);
+  for (const Bytes* stream : {(const Bytes*)&grouped, (const Bytes*)&ungrouped}) {
+    const char* kind = stream == &grouped ? "grouped" : "ungrouped";
+    setup();
+    H_SAFEFILE_lCutPowerAfterForTest(1L << 40);
+    StreamIn(*stream, 0);
+    const long total = (1L << 40) - H_SAFEFILE_lCutPowerAfterForTest(-1);
+    EXPECT_TRUE(T_NAV_DATA_bSaveBufferStored());
+    const auto after = restarted();
+    ASSERT_EQ(1500u, after.size()) << kind;
+    // evenly, then closely through the end of the saves, and every step of the switch and after
+    // (its journal, the swap, the removals and the mark: the last 40 units or so)
+    std::set<long> cuts;
+    for (long n = 0; n <= total; n += total / 10 + 1) cuts.insert(n);
+    for (long n = total - 4000; n <= total; n += 250) cuts.insert(n);
+    for (long n = total - 60; n <= total; n++) cuts.insert(n);
+    int sawOld = 0, sawNew = 0;
+    for (long n : cuts) {
+      setup();
+      H_SAFEFILE_lCutPowerAfterForTest(n);
+      StreamIn(*stream, 0);
+      H_SAFEFILE_lCutPowerAfterForTest(-1);
+      const auto seen = restarted();
+      ASSERT_TRUE(seen == before || seen == after) << kind << ": power cut after " << n << " of " << total << ": " << seen.size() << " waypoints";
+      (seen == after ? sawNew : sawOld)++;
+    }
+    EXPECT_GT(sawOld, 0) << kind;
+    EXPECT_GT(sawNew, 0) << kind;
+  }
+}
+
+// The same stream onto a flash too small for it: the import says it was not stored, the files
+// are those of before, and the next start holds ALPHA and BRAVO in their group. (The group's body
+// was once rewritten with no links after a failed import, and the start deleted both.)
+TEST_F(RecordStream, AFullFlashKeepsTheGroupedStoreAndSaysTheImportFailed)
+{
+  const Bytes stream = ReadBytes(source_path::Source("tests/fixtures/twr/navdata-1500-waypoints.bin"));
+  const std::string store = source_path::Source("tests/fixtures/twr/grouped-store/wpts");
+  SmallMedium flash(DataDir(), 512);
+  if (!flash.ok) GTEST_SKIP() << "no mount namespace of our own here";
+  EmptyFlash();
+  for (const std::string& n : Names(store)) WriteBytes(DataDir() + "/wpts/" + n, ReadBytes(store + "/" + n));
+  T_NAV_vInitTracksWaypointsRoutes();
+  const auto before = Flash();
+  ASSERT_EQ(4u, before.size());
+  StreamIn(stream, 0);
+  EXPECT_FALSE(T_NAV_DATA_bSaveBufferStored());
+  EXPECT_TRUE(before == Flash()) << Flash().size() << " files";
+  EXPECT_FALSE(T_NAV_NVRAM_bImportUnfinished());
+  T_NAV_vInitTracksWaypointsRoutes();
+  EXPECT_STREQ("ALPHA", T_NAV_pGetWaypoint(2)->sName);
+  EXPECT_STREQ("BRAVO", T_NAV_pGetWaypoint(3)->sName);
+  EXPECT_EQ(2, T_NAV_TWR_nGetWaypointCount());
+  EXPECT_TRUE(before == Flash());
+}
+
 TEST(NavDataText, SplitString)
 {
   char text[] = "Loaded # tracks.";

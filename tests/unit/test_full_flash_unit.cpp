@@ -12,10 +12,16 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "pc_unit.h"
+#include "temp_dir.h"
 #include "unit_run.h"
+#include "unit_screen.h"
 
 namespace {
 
@@ -203,6 +209,57 @@ TEST(FullFlashUnit, MarksOnAFullFlashAreRefusedAndTheCountsAgreeAfterARestart)
     const size_t at = log.find(report);
     EXPECT_EQ(at, std::string::npos) << log.substr(at < 2000 ? 0 : at - 2000, 6000);
   }
+}
+
+// A PC's 1,500 waypoints by #E into the grouped store (the group "Home" linking ALPHA and BRAVO)
+// on a flash too small for them: lrzsz's sx is refused the end of its transfer and reports a
+// failure, the line then gets the refusal, the screen says nothing was stored, the store's files
+// are those of before, and the next start holds ALPHA and BRAVO. (sx once ended with success
+// while the store kept nothing, and the next start had lost both.)
+TEST(FullFlashUnit, AnImportOntoAFullFlashIsRefusedOnTheLineAndTheStoreKept)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!s_ownMounts) GTEST_SKIP() << "no mount namespace of our own here";
+  if (!pcc_unit::HaveTools()) GTEST_SKIP() << "lrzsz or socat missing (scripts/deps.sh)";
+  const test_support::TempDir work("ornax-pcc-full");
+  std::filesystem::copy_file(source_path::Source("tests/fixtures/twr/navdata-1500-waypoints.bin"), work.path() + "/wp.bin");
+  // the seeded data directory and the grouped store moved onto a medium of 2 MB: room for the
+  // settings, not for 1,500 more files
+  pcc_unit::PcUnit pc("SMDL=83", [](const std::string& root) {
+    pcc_unit::GroupedStore(root);
+    const std::string data = root + "/usr/korvel", keep = data + ".seed";
+    const std::string cmd = "mv '" + data + "' '" + keep + "' && mkdir '" + data + "' && mount -t tmpfs -o size=2m none '" + data +
+                            "' && cp -a '" + keep + "/.' '" + data + "/' && rm -rf '" + keep + "'";
+    if (system(cmd.c_str()) != 0) fprintf(stderr, "no small medium at %s\n", data.c_str());
+  });
+  const MediumGone gone{pc.unit.root + "/usr/korvel", {pc.unit.root + ".log.2"}};
+  ASSERT_EQ(pc.Connect(), "") << pc.unit.Log();
+  ASSERT_EQ(pc.unit.Status("waypoints")["waypoints"], "2") << pc.unit.Log();
+  const std::string wpts = pc.unit.root + "/usr/korvel/wpts";
+  auto files = [&] {
+    std::map<std::string, std::string> f;
+    for (const auto& e : std::filesystem::directory_iterator(wpts)) f[e.path().filename().string()] = unit_run::ReadAll(e.path().string());
+    return f;
+  };
+  const auto before = files();  // the four, and the root's anchor body the start added
+  ASSERT_GE(before.size(), 4u);
+  ASSERT_EQ("#ACK\n\r", pc.Ask("#E\r", 6));
+  // sx, then what the line says after it (read by the same program: socat holds the line)
+  EXPECT_NE(pc.Transfer(work.path(), "sx -k wp.bin; s=$?; timeout 30 grep -a -m1 NAK >reply; (exit $s)"), 0)
+      << "sx is not told of success";
+  EXPECT_NE(unit_run::ReadAll(work.path() + "/reply").find("#NAK"), std::string::npos) << "the refusal";
+  const std::string golden = source_path::Source("tests/golden/unit/pc_connect_nav_not_stored.png");
+  EXPECT_EQ(unit_run::MatchGolden(pc.unit, golden, "pcc.png", unit_run::ScreenBox{0, 0, 800, 480}, {}), "");
+  EXPECT_TRUE(before == files()) << files().size() << " files";
+  EXPECT_EQ(pc.unit.Status("waypoints")["waypoints"], "2");
+  ASSERT_EQ(pc.unit.Stop(), 2) << pc.unit.Log();
+
+  const std::string second = pc.unit.root + ".log.2";
+  pc.unit.pid = unit_run::StartUnit(pc.unit.root, second, {"quit_sec", "300", "nodisclaimer"});
+  ASSERT_TRUE(pc.unit.WaitForStatus("CSDE", "*", 180)) << unit_run::ReadAll(second);
+  EXPECT_EQ(pc.unit.Status("waypoints")["waypoints"], "2") << unit_run::ReadAll(second);
+  EXPECT_EQ((std::multiset<std::string>{"ALPHA", "BRAVO"}), pcc_unit::StoredWaypointNames(pc.unit.root));
+  ASSERT_EQ(pc.unit.Stop(), 2) << unit_run::ReadAll(second);
 }
 
 }  // namespace

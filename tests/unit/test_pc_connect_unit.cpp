@@ -12,10 +12,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "nav_store.h"
+#include "pc_unit.h"
 #include "source_path.h"
 #include "temp_dir.h"
 #include "uart_fixture.h"
@@ -25,87 +27,7 @@
 
 namespace pcc_unit {
 
-typedef std::vector<unsigned char> Bytes;
-using uart_test::Pty;
-
 const char kPcSeed[] = "SMDL=83";  // GANNET 7 GPS, whose update files name "GANNET7"
-
-Bytes ReadBytes(const std::string& path)
-{
-  std::ifstream f(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const Bytes& b)
-{
-  std::ofstream(path, std::ios::binary).write((const char*)b.data(), (std::streamsize)b.size());
-}
-
-bool HaveTools() { return system("command -v socat >/dev/null && command -v sx >/dev/null && command -v rx >/dev/null") == 0; }
-
-// A unit with its third port on a pseudo-terminal of the test's.
-struct PcUnit {
-  Pty line;
-  unit_run::UnitProcess unit;
-  explicit PcUnit(const std::string& seed, const std::function<void(const std::string&)>& store = {},
-                  bool simulation = false)
-      : unit({"quit_sec", "400", "nodisclaimer"}, true, seed, simulation, [this, store](const std::string& root) {
-          line.Open(root, "/dev/ttyO3");
-          if (store) store(root);
-        })
-  {
-  }
-  ~PcUnit() { line.Close(); }
-
-  // The line is read once the unit set it raw. At its run start the NMEA task takes the port
-  // for an external receiver (its switch-to-NMEA frame goes out, ending in B0 B3) and looks for
-  // one for a while: the line test is asked after that frame until it is answered (the answer
-  // enters PC connect).
-  std::string Connect()
-  {
-    if (!unit.WaitRunning() || !uart_test::WaitUntil([&] { return line.IsRaw(); }, 60000)) return "the line is not set raw";
-    std::string seen;
-    for (int i = 0; i < 120 && seen.find("\xB0\xB3") == std::string::npos; i++) seen += line.Read(4096, 1000);
-    std::string reply;  // all that came back: other bytes on the line may come before an answer
-    for (int i = 0; i < 120 && reply.find("#1234567890\r\n") == std::string::npos; i++) {
-      line.Write("\r\n#T\r");
-      reply += line.Read(4096, 1000);
-    }
-    if (reply.find("#1234567890\r\n") == std::string::npos) return "no answer to the line test";
-    if (!unit.WaitForStatus("CCST", "8", 30)) return "not in PC connect";
-    while (!line.Read(4096, 500).empty()) {
-    }
-    return "";
-  }
-  std::string Ask(const std::string& text, size_t n, int ms = 5000)
-  {
-    line.Write(text);
-    return line.Read(n, ms);
-  }
-  // An lrzsz program run in dir on the line through socat (its pipes: the program never
-  // touches the line's settings); the program's exit status, or -1 when it did not end within
-  // the limit. socat's own status is not the transfer's: the unit's last answer may meet a pipe
-  // the program has just closed.
-  int Transfer(const std::string& dir, const std::string& program, int seconds = 120)
-  {
-    const std::string log = dir + "/xfer.log", status = dir + "/xfer.status";
-    unlink(status.c_str());
-    const ChildExec exec({"socat", "FD:3", "SYSTEM:" + program + "; echo $? >xfer.status"});
-    const pid_t pid = fork();
-    if (pid == 0) {
-      dup2(line.master, 3);
-      const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (err >= 0) dup2(err, 2);
-      if (chdir(dir.c_str()) != 0) _exit(126);
-      exec.Exec(127);
-    }
-    if (unit_run::WaitExit(pid, seconds) < 0) return -1;
-    const std::string text = unit_run::ReadAll(status);
-    const int result = text.empty() ? -1 : atoi(text.c_str());
-    if (result != 0) fprintf(stderr, "%s: %s\n", program.c_str(), unit_run::ReadAll(log).c_str());
-    return result;
-  }
-};
 
 // Two waypoints below the root group: the slots of a unit's flash store before its start.
 void TwoWaypoints(const std::string& root)
@@ -219,6 +141,42 @@ TEST(PcConnectUnit, NavigationDataGoesByXmodemToAFreshUnit)
   ASSERT_EQ(b.Transfer(dir, "rx -c back.bin"), 0) << b.unit.Log();
   EXPECT_TRUE(ReadBytes(back) == sent) << "the fresh unit's store gives the same stream";
   EXPECT_EQ(b.unit.Stop(), 2);
+}
+
+// A PC's 1,500 waypoints by #E into the grouped store, without groups (the import builds their
+// tree): once sx is told the transfer succeeded, the store holds it, so a kill -9 at once leaves
+// the 1,500 waypoints at the next start and neither old one. (sx was once told before the store
+// was switched and the tree built, and such a kill left 660 to 972 waypoints.)
+TEST(PcConnectUnit, AnImportTheSenderWasToldOfOutlivesAKillAtOnce)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!HaveTools()) GTEST_SKIP() << "lrzsz or socat missing (scripts/deps.sh)";
+  const test_support::TempDir work("ornax-pcc-kill");
+  const Bytes grouped = ReadBytes(source_path::Source("tests/fixtures/twr/navdata-1500-waypoints.bin"));
+  Bytes waypoints;  // the 36-byte slot records whose status (byte 8) is a waypoint's
+  for (size_t at = 0; at + 36 <= grouped.size() && grouped[at] == 2; at += 36)
+    if ((grouped[at + 8] & 0x3F) == 1) waypoints.insert(waypoints.end(), grouped.begin() + (long)at, grouped.begin() + (long)at + 36);
+  ASSERT_EQ(1500u * 36, waypoints.size());
+  WriteBytes(work.path() + "/wp.bin", waypoints);
+  PcUnit pc(kPcBefore, GroupedStore);
+  ASSERT_EQ(pc.Connect(), "") << pc.unit.Log();
+  ASSERT_EQ(pc.unit.Status("waypoints")["waypoints"], "2") << pc.unit.Log();
+  ASSERT_EQ("#ACK\n\r", pc.Ask("#E\r", 6));
+  // the kill by the same shell as sx, the moment sx ends (socat lingers half a second after it)
+  ASSERT_EQ(pc.Transfer(work.path(), "sx -k wp.bin; s=$?; kill -9 " + std::to_string(pc.unit.pid) + "; (exit $s)"), 0)
+      << pc.unit.Log();
+  ASSERT_EQ(pc.unit.Wait(30), 128 + SIGKILL);
+  const std::multiset<std::string> held = StoredWaypointNames(pc.unit.root);
+  const std::string second = pc.unit.root + ".log.2";
+  pc.unit.pid = unit_run::StartUnit(pc.unit.root, second, {"quit_sec", "300", "nodisclaimer"});
+  ASSERT_TRUE(pc.unit.WaitForStatus("CSDE", "*", 180)) << unit_run::ReadAll(second);
+  EXPECT_TRUE(unit_run::Within(60, [&] { return pc.unit.Status("waypoints")["waypoints"] == "1500"; }))
+      << pc.unit.Status("waypoints")["waypoints"] << " waypoints after the start; " << held.size() << " in the files at the kill";
+  const std::multiset<std::string> names = StoredWaypointNames(pc.unit.root);
+  EXPECT_EQ(1500u, names.size());
+  EXPECT_EQ(0u, names.count("ALPHA") + names.count("BRAVO"));
+  EXPECT_EQ(pc.unit.Stop(), 2) << unit_run::ReadAll(second);
+  unlink(second.c_str());
 }
 
 TEST(PcConnectUnit, ASignedLoadIsHandedOverWithStatus30AndAnUnsignedOneRefused)
