@@ -520,21 +520,6 @@ inline std::string KeepForReader(const UnitProcess& unit, const std::string& nam
   return dir;
 }
 
-// A key, pressed again while the unit shows no sign of it: a menu or view that has just come up
-// asks the keyboard task for its keys by mail, so a press right after it may still go elsewhere.
-// The wait between presses is long enough that a press taken late is not followed by another.
-inline bool PressUntil(const UnitProcess& unit, const std::string& key, const std::function<bool()>& taken)
-{
-  for (int i = 0; i < 4; i++) {
-    if (unit.Key(key) != 0) return false;
-    if (Within(15, taken)) {
-      if (UnitProcess::MovesMenu(key)) unit.SawMenuMove();
-      return true;
-    }
-  }
-  return false;
-}
-
 // A key pressed once and its sign awaited for `seconds`: true once the sign holds. The key is
 // never pressed again, so that a key the unit drops or takes without acting on it fails the case.
 // Key() holds side keys and EXIT off for the menus' windows; a case that presses while an alarm
