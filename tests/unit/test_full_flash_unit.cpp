@@ -182,7 +182,9 @@ TEST(FullFlashUnit, MarksOnAFullFlashAreRefusedAndTheCountsAgreeAfterARestart)
   };
   for (int i = 1; i <= 5; i++) {  // each refusal is dismissed before the next mark
     fill();
-    ASSERT_TRUE(unit_run::PressOnce(unit, "mark", [&] {
+    // the simulator's MARK opens the "Mark" menu, whose "Waypoint" marks as MARK alone does
+    ASSERT_TRUE(unit_run::MarkWaypointFromTheMarkMenu(unit)) << "mark " << i << ": " << unit.Status("menu")["menu"];
+    ASSERT_TRUE(unit_run::Within(30, [&] {
       if (refusals() >= i) return true;
       fill();
       return false;
