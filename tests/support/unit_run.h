@@ -387,7 +387,7 @@ struct UnitProcess {
   }
   // An open menu takes no Left or Right for half a second after it opened or its highlight moved
   // (the menu's own hold-off against a diagonal press), so a side key sent sooner is dropped and
-  // a test waits out its retry. The time of the last such move seen is kept: the key's return, or
+  // is sent no sooner. The time of the last such move seen is kept: the key's return, or
   // later the sign of its effect (PressOnce), and a side key waits until 0.65 s have passed.
   // The hold-off is the menu task's own: a screen of its own over a menu state ('CMNU' set, no
   // rows of the menu task's in status 'menu') and the nav data manager ('CMNU' 14, its windows
