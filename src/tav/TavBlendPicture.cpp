@@ -415,7 +415,8 @@ TavBlendPicturePtr BlendPictureOf(const QImage& picture, bool premultiplied)
   const qint64 key = picture.cacheKey() * 2 + (premultiplied ? 1 : 0);
   if (const auto found = kept.constFind(key); found != kept.constEnd()) return *found;
   TavBlendPicturePtr blend = make(picture, premultiplied);
-  if (blend->image.cacheKey() != picture.cacheKey()) bytes += blend->image.sizeInBytes();
+  // the picture itself too, which the entry keeps alive after its owner has let it go
+  bytes += blend->image.sizeInBytes();
   if (blend->general) bytes += blend->own.sizeInBytes();
   bytes += qsizetype(blend->runs.size() * sizeof(TavBlendPicture::Run));
   kept.insert(key, blend);

@@ -303,7 +303,7 @@ TavQImagePtr TavS52SymbologyLights05::drawLightSector(int sectr1, int sectr2, in
 {
   // shared by the threads that pre-render tiles
   static QMutex mutex;
-  static QCache<SectorKey, TavQImagePtr> cache(256);
+  static QCache<SectorKey, TavQImagePtr> cache(SectorCacheBytes);
   const SectorKey key{sectr1, sectr2, radius, leglineLength, arcColor.rgba(), fullSector};
   const QMutexLocker lock(&mutex);
   if (const TavQImagePtr* kept = cache.object(key)) return *kept;
@@ -338,7 +338,7 @@ TavQImagePtr TavS52SymbologyLights05::drawLightSector(int sectr1, int sectr2, in
   }
   painter.end();
   const TavQImagePtr image = TavQImagePtr::create(picture.Keep());
-  cache.insert(key, new TavQImagePtr(image));
+  cache.insert(key, new TavQImagePtr(image), image->sizeInBytes());
   return image;
 }
 
