@@ -38,6 +38,7 @@ extern "C" size_t __sanitizer_get_heap_size();
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
 #include <set>
 
@@ -514,6 +515,17 @@ size_t HeapInUse()
   return __sanitizer_get_current_allocated_bytes();
 #else
   return mallinfo2().uordblks;
+#endif
+}
+
+// Heap bytes in use with the mapped blocks (a tile's picture is one), all allocators included.
+size_t HeapAndMappedInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
 #endif
 }
 
@@ -2229,9 +2241,10 @@ void BM_FrameThousandPans(benchmark::State& state)
   malloc_trim(0);
   const double start = ResidentMegabytes();
   double peak = start, atHalf = 0, atEnd = 0;
-  size_t heapAtHalf = 0, heapAtEnd = 0, sizeAtHalf = 0, sizeAtEnd = 0;
+  size_t heapAtHalf = 0, heapAtEnd = 0, sizeAtHalf = 0, sizeAtEnd = 0, held = 0;
   for (auto _ : state) {
-    TavFrame frame;
+    auto owned = std::make_unique<TavFrame>();
+    TavFrame& frame = *owned;
     // Back and forth over the grid, a quarter tile a frame, a row lower at each turn.
     double x = 2.0, y = 2.0, dx = 0.25;
     for (int pan = 0; pan < 1000; ++pan) {
@@ -2246,6 +2259,9 @@ void BM_FrameThousandPans(benchmark::State& state)
       if (pan == 499) atHalf = rss, heapAtHalf = HeapInUse(), sizeAtHalf = HeapSize();
       if (pan == 999) atEnd = rss, heapAtEnd = HeapInUse(), sizeAtEnd = HeapSize();
     }
+    held = HeapAndMappedInUse();
+    owned.reset();
+    held -= std::min(held, HeapAndMappedInUse());
   }
   state.counters["rss_mb"] = peak;
   state.counters["start_mb"] = start;
@@ -2257,6 +2273,9 @@ void BM_FrameThousandPans(benchmark::State& state)
   // the tiles are decoded and drawn), until every page of it is resident.
   state.counters["heap_growth_last_500_mb"] = (double(heapAtEnd) - double(heapAtHalf)) / (1024.0 * 1024.0);
   state.counters["heap_size_growth_last_500_mb"] = (double(sizeAtEnd) - double(sizeAtHalf)) / (1024.0 * 1024.0);
+  // What the frame holds after the pans, its caches full (its tile pictures, its tiles' render
+  // items and texts' pictures), given back when it goes.
+  state.counters["frame_held_mb"] = double(held) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_FrameThousandPans)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,14 @@
 # the growth kept in one state, apart from what the view on screen holds.
 # The root is seeded with every view's display key on (SOAK_VIEWS=0 leaves the factory's
 # choice), so that the views the walk's menus could show are in the tour's rotation too.
+# With each sample it asks the unit for its fixed memory pool's partitions (`status pool`, each
+# partition "BLOCKSIZE:FREE/COUNT"), into ROOT.pool, and at the end of each half for the lowest
+# free counts seen (`status poollow`); it prints per half the first and last counts, the lowest
+# free of each partition over the half's samples and the unit's lowest, or "-" where the unit
+# does not answer them.
+# SOAK_MENUS=0 leaves MENU out of the walk's keys, so that no menu opens and none of the menus'
+# choices (the chart's settings among them) changes: the walk then only moves, zooms, marks and
+# changes views.
 # SOAK_SEED fixes the key sequence; SOAK_KEEP=1 keeps the root;
 # SOAK_WRAP="heaptrack -o FILE" (or another wrapper) runs the unit under it, to find what grows
 # (the samples are still the unit's own process).
@@ -130,11 +138,23 @@ if [ "${SOAK_TOUR:-1}" != 0 ]; then
 fi
 
 keys=(menu exit view zoomin zoomout mark goto info north south west east)
+[ "${SOAK_MENUS:-1}" = 0 ] && keys=("${keys[@]:1}")
+# The unit's answer to `status ITEM` for the pool's partitions: the words after the line's name,
+# "-" where it gives none.
+pool_now() {
+  local line
+  line=$(KORVEL_HOST_ROOT=$root "$build/korvel-hostctl" status "$1" 2>/dev/null | awk -v item="$1" '$1 == item && NF > 1 {$1 = ""; print substr($0, 2); exit}')
+  echo "${line:--}"
+}
+pools=$root.pool
+pool_low1=
 sample() {
   local rss threads
   rss=$(awk '/^VmRSS:/ {print $2}' /proc/$unit/status 2>/dev/null) || return 1
   threads=$(awk '/^Threads:/ {print $2}' /proc/$unit/status 2>/dev/null)
   echo "$(($(date +%s) - start)) ${rss:-0} ${threads:-0}${2:+ $2}" >>"$1"
+  [ "$1" = "$samples" ] && echo "$(($(date +%s) - start)) $(pool_now pool)" >>"$pools"
+  return 0
 }
 # The open menu's rows, "-" for none (the second "menu" line: the first is the settings item of
 # that name).
@@ -179,6 +199,7 @@ while [ $(($(date +%s) - start)) -lt "$duration" ]; do
     sample "$samples"
     next=$((next + every))
   fi
+  [ -z "$pool_low1" ] && [ $(($(date +%s) - start)) -ge $((duration / 2)) ] && pool_low1=$(pool_now poollow)
   if [ "$(date +%s)" -ge "$next_home" ]; then
     go_home
     case $? in
@@ -199,9 +220,13 @@ while [ $(($(date +%s) - start)) -lt "$duration" ]; do
   presses=$((presses + 1))
   sleep "0.$((1 + RANDOM % 5))"
 done
-[ -n "$pid" ] && sample "$samples"
+pool_low2=-
+if [ -n "$pid" ]; then
+  sample "$samples"
+  pool_low2=$(pool_now poollow)
+fi
 
-echo "unit_soak: $presses key presses over $(($(date +%s) - start)) s, a sample every $every s (in $samples)"
+echo "unit_soak: $presses key presses over $(($(date +%s) - start)) s, a sample every $every s (in $samples; the pool's in $pools)"
 [ -n "$tour_rss" ] && echo "unit_soak: $tour_rss"
 if [ -n "$ended" ]; then
   echo "unit_soak: $ended; the end of its log:"
@@ -247,5 +272,36 @@ if [ -s "$homes" ]; then
 else
   echo "home view $home: no visit sampled ($open with a menu left open)"
 fi
+# The pool's partitions per half: the first and last answers, the lowest free of each partition
+# over the half's answers (with its count), and the unit's own lowest at the half's end.
+awk -v total="$duration" -v low1="${pool_low1:--}" -v low2="$pool_low2" '
+  function lowest(h,   out, i) {
+    if (!(h in names)) return "-"
+    out = ""
+    for (i = 1; i <= parts[h]; i++) out = out (i > 1 ? " " : "") part[h, i] ":" low[h, i] "/" count[h, i]
+    return out
+  }
+  {
+    h = $1 < total / 2 ? 1 : 2
+    if ($2 == "-") { next }
+    line = $0; sub(/^[0-9]+ /, "", line)
+    if (!(h in first)) first[h] = line
+    last[h] = line
+    names[h] = 1
+    for (i = 2; i <= NF; i++) {
+      split($i, f, "[:/]")
+      k = i - 1
+      if (k > parts[h]) parts[h] = k
+      if (!((h, k) in low) || f[2] + 0 < low[h, k]) low[h, k] = f[2] + 0
+      part[h, k] = f[1]; count[h, k] = f[3]
+    }
+  }
+  END {
+    for (h = 1; h <= 2; h++) {
+      printf "pool over the %s half: first %s; last %s; lowest free sampled %s; the unit'"'"'s lowest %s\n",
+             h == 1 ? "first" : "second", (h in first) ? first[h] : "-", (h in last) ? last[h] : "-", lowest(h),
+             h == 1 ? low1 : low2
+    }
+  }' "$pools" 2>/dev/null || echo "pool: -"
 [ -n "${SOAK_KEEP:-}" ] || rm -f "$log"
 exit 0

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "TavPaintedImage.h"
 #include "TavPainterStateSaver.h"
 #include "TavS52SymbologyAssets.h"
 
@@ -426,7 +427,8 @@ TavBlendPicturePtr BlendPictureOf(const QImage& picture, bool premultiplied)
   const qint64 key = picture.cacheKey() * 2 + (premultiplied ? 1 : 0);
   if (const auto found = kept.constFind(key); found != kept.constEnd()) return *found;
   TavBlendPicturePtr blend = make(picture, premultiplied);
-  if (blend->image.cacheKey() != picture.cacheKey()) bytes += blend->image.sizeInBytes();
+  // the picture itself too, which the entry keeps alive after its owner has let it go
+  bytes += blend->image.sizeInBytes();
   if (blend->general) bytes += blend->own.sizeInBytes();
   bytes += qsizetype(blend->runs.size() * sizeof(TavBlendPicture::Run));
   kept.insert(key, blend);
@@ -496,14 +498,16 @@ std::shared_ptr<const Turned> turnedOf(const QPainter& painter, QPointF at, cons
   const QRectF reach = local.mapRect(target);
   const int x0 = int(std::floor(reach.left())) - 2, y0 = int(std::floor(reach.top())) - 2;
   const int x1 = int(std::ceil(reach.right())) + 2, y1 = int(std::ceil(reach.bottom())) + 2;
-  QImage scratch(x1 - x0, y1 - y0, QImage::Format_ARGB32_Premultiplied);
-  scratch.fill(0);
+  // kept as its pixels alone once painted
+  TavPaintedImage canvas(x1 - x0, y1 - y0, QImage::Format_ARGB32_Premultiplied);
+  canvas.canvas().fill(0);
   {
-    QPainter drawn(&scratch);
+    QPainter drawn(&canvas.canvas());
     drawn.setRenderHints(painter.renderHints());
     drawn.setTransform(local * QTransform::fromTranslate(-x0, -y0));
     drawn.drawImage(target, picture, QRectF(source));
   }
+  const QImage scratch = canvas.Keep();
   auto turned = std::make_shared<Turned>();
   turned->blend = make(scratch, true);
   turned->offset = QPoint(x0, y0);

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "TavPaintedImage.h"
+
 namespace TavLib {
 
 namespace {
@@ -73,8 +75,11 @@ void TavDynamicTextureMap::init(const QString& characters, QFontPtr font, QFontM
   int sum = 0;
   for (QChar c : characters) sum += widths.emplace_back(characterWidth(fontMetrics, c));
   sum += layout.between * std::max<int>(0, int(characters.size()) - 1);
-  m_image = blankPicture(next2power(sum), next2power(fontMetrics.height() + layout.extraHeight));
-  QPainter painter(m_image.data());
+  // kept as its pixels alone once painted
+  TavPaintedImage atlas(next2power(sum), next2power(fontMetrics.height() + layout.extraHeight),
+                        QImage::Format_ARGB32_Premultiplied);
+  atlas.canvas().fill(BlankPixel);
+  QPainter painter(&atlas.canvas());
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setFont(*font);
   int x = layout.startX;
@@ -92,6 +97,7 @@ void TavDynamicTextureMap::init(const QString& characters, QFontPtr font, QFontM
     x += w + layout.between;
   }
   painter.end();
+  m_image = TavQImagePtr::create(atlas.Keep());
 }
 
 void TavDynamicTextureMap::createBlankMap(const QString& characters)

@@ -12,6 +12,7 @@
 #include "TavFile.h"
 #include "TavFrame.h"
 #include "TavLogging.h"
+#include "TavPaintedImage.h"
 #include "TavPresentation.h"
 #include "TavTextUtils.h"
 #include "TavViewOptions.h"
@@ -222,10 +223,10 @@ TavQImagePtr TavFrame::GetIcon(TavRenderItem& renderItem)
     renderItem.m_iconPixelOffset = {-renderItem.m_renderImageInfo->x(), -renderItem.m_renderImageInfo->y()};
   }
   if (renderItem.m_hasDepth && !result.isNull() && !presentation.isNull()) {
-    TavQImagePtr composed(new QImage(result->size(), result->format()));
-    composed->fill(Qt::transparent);
+    TavPaintedImage composed(result->width(), result->height(), result->format());
+    composed.canvas().fill(Qt::transparent);
     {
-      QPainter painter(composed.data());
+      QPainter painter(&composed.canvas());
       painter.drawImage(0, 0, *result);
       painter.translate(renderItem.m_iconPixelOffset.x, renderItem.m_iconPixelOffset.y);
       const TavSoundingTexturePtr texture = presentation->m_soundingTextureMap[renderItem.m_textureMapUuid];
@@ -237,7 +238,7 @@ TavQImagePtr TavFrame::GetIcon(TavRenderItem& renderItem)
             *texture->GetImage(), renderItem.m_tavDepth.Meters() < 30.0 && units != 0);
     }
     renderItem.m_tavDepth = TavDepth();
-    result = composed;
+    result = TavQImagePtr::create(composed.Keep());
   }
   return result;
 }

@@ -14,6 +14,7 @@
 #include "TavFile.h"
 #include "TavFrame.h"
 #include "TavLogging.h"
+#include "TavPaintedImage.h"
 #include "TavPaintThread.h"
 #include "TavPresentation.h"
 #include "TavSettings.h"
@@ -74,7 +75,10 @@ TavQImagePtr TavFrame::RenderTile(TavViewOptionsPtr viewOptions, TileIdPtr tileI
   m_lastTileRendered = *tileId;
   if (!image.isNull()) return image;
 
-  image.reset(new QImage(tileSize, tileSize, QImage::Format_RGB16));
+  // Kept in the cache once drawn: painted over pixels of its own, which the cache keeps without
+  // the paint engine.
+  TavPaintedImage canvas(tileSize, tileSize, QImage::Format_RGB16);
+  QImage& page = canvas.canvas();
   // A chart file closed under the tile (its card taken out) leaves the tile to the background,
   // uncached, so that it is drawn again once the file is back.
   const TavFrameTilePtr frameTile = renderInfo.isNull() ? TavFrameTilePtr() : renderInfo->frameTilePtr();
@@ -86,9 +90,9 @@ TavQImagePtr TavFrame::RenderTile(TavViewOptionsPtr viewOptions, TileIdPtr tileI
   }
   if (fileLost) {
     qCDebug(tavLog) << "TavFrame" << "RenderTile" << tileId->ToString() << "chart file closed; tile skipped";
-    image->fill(rgb565(m_backgroundColor));
+    page.fill(rgb565(m_backgroundColor));
     renderedTile.reset();
-    return image;
+    return TavQImagePtr::create(canvas.Keep());
   }
 
   QColor fill = NO_ASSETS_FILL;
@@ -103,13 +107,14 @@ TavQImagePtr TavFrame::RenderTile(TavViewOptionsPtr viewOptions, TileIdPtr tileI
         viewOptions->setLandaBrush(assets->GetEncBrush(presentation->EncColourIndex("LANDA"), 255));
     }
   }
-  image->fill(rgb565(fill));
+  page.fill(rgb565(fill));
   const float scale = float(tileSize) / float(m_tileSize);
   // Drawn on a pool thread, where Qt fills the tile's large strokes in line.
   TavTilePtr drawn;
   PaintOnPoolThread([&] {
-    drawn = RenderTileToDevice(image.data(), viewOptions, tileId, renderInfo, useLayers, QTransform::fromScale(scale, scale));
+    drawn = RenderTileToDevice(&page, viewOptions, tileId, renderInfo, useLayers, QTransform::fromScale(scale, scale));
   });
+  image = TavQImagePtr::create(canvas.Keep());
   if (useCache) {
     m_cachedTileImages.insert(*tileId, new TavQImagePtr(image), 1);
     m_cachedTiles.insert(*tileId, new TavTilePtr(drawn), 1);

@@ -1,6 +1,7 @@
 // The icon picture of a render item for lists of query results.
 #include <QPainter>
 
+#include "TavPaintedImage.h"
 #include "TavPresentation.h"
 #include "TavRenderAssets.h"
 #include "TavRenderItem.h"
@@ -50,9 +51,9 @@ TavQImagePtr TavRenderItem::GetIcon(const TavRenderAssetsPtr& renderAssets, doub
   }
   if (m_hasDepth && m_tavDepth.IsValid() && result && !result->isNull()) {
     // the depth written over the picture once; the item then holds no depth to write again
-    TavQImagePtr composed(new QImage(result->size(), result->format()));
-    composed->fill(Qt::transparent);
-    QPainter painter(composed.data());
+    TavPaintedImage composed(result->width(), result->height(), result->format());
+    composed.canvas().fill(Qt::transparent);
+    QPainter painter(&composed.canvas());
     painter.drawImage(QPointF(0, 0), *result);
     painter.translate(m_iconPixelOffset.x, m_iconPixelOffset.y);
     const TavDepthUnits units = options.isNull() ? TavDepthUnits_Meters : options->depthUnits();
@@ -62,7 +63,7 @@ TavQImagePtr TavRenderItem::GetIcon(const TavRenderAssetsPtr& renderAssets, doub
                      m_tavDepth.Meters() < 30.0 && units != TavDepthUnits_Feet);
     painter.end();
     SetDepth(TavDepth());
-    result = composed;
+    result = TavQImagePtr::create(composed.Keep());
   }
   return result;
 }

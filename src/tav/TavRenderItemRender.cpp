@@ -11,6 +11,7 @@
 
 #include "TavBlendPicture.h"
 #include "TavException.h"
+#include "TavPaintedImage.h"
 #include "TavPainterStateSaver.h"
 #include "TavPresentation.h"
 #include "TavRenderAssets.h"
@@ -319,11 +320,13 @@ void TavRenderItem::renderImageAt(QPainter& painter, QPointF place) const
 TavQImagePtr TavRenderItem::GetImage() const
 {
   if (m_renderImageInfo.isNull()) throw TavException("Image info is not yet set...");
-  TavQImagePtr image(new QImage(m_renderImageInfo->width(), m_renderImageInfo->height(), QImage::Format_ARGB32));
-  image->fill(Qt::transparent);
-  QPainter painter(image.data());
-  RenderImage(painter, QPointF(0, 0));
-  return image;
+  TavPaintedImage image(m_renderImageInfo->width(), m_renderImageInfo->height(), QImage::Format_ARGB32);
+  image.canvas().fill(Qt::transparent);
+  {
+    QPainter painter(&image.canvas());
+    RenderImage(painter, QPointF(0, 0));
+  }
+  return TavQImagePtr::create(image.Keep());
 }
 
 TavQImagePtr TavRenderItem::RenderAsImage(const TavRenderAssetsPtr&) const
@@ -337,14 +340,15 @@ TavQImagePtr RenderTextInfo::GetImage(const QFontMetricsPtr& fontMetrics, const 
 {
   const QRect r = TavTextUtils::GetTextRectangle(m_text, fontMetrics, 0);
   const int grow = outlinePen.isNull() ? 0 : 2;
-  TavQImagePtr image(new QImage(r.right() + 1 - 2 * r.left() + grow, r.height() + grow,
-                                QImage::Format_ARGB32_Premultiplied));
-  image->fill(Qt::transparent);
-  QPainter painter(image.data());
-  if (!font.isNull()) painter.setFont(*font);
-  const QPointF at(-r.left() + grow / 2, -r.top() + grow / 2);
-  drawOutlined(painter, foregroundPen, outlinePen, [&](QPointF d) { painter.drawText(at + d, m_text); });
-  return image;
+  TavPaintedImage image(r.right() + 1 - 2 * r.left() + grow, r.height() + grow, QImage::Format_ARGB32_Premultiplied);
+  image.canvas().fill(Qt::transparent);
+  {
+    QPainter painter(&image.canvas());
+    if (!font.isNull()) painter.setFont(*font);
+    const QPointF at(-r.left() + grow / 2, -r.top() + grow / 2);
+    drawOutlined(painter, foregroundPen, outlinePen, [&](QPointF d) { painter.drawText(at + d, m_text); });
+  }
+  return TavQImagePtr::create(image.Keep());
 }
 
 // ---- the item ----------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include "TavFile.h"
 #include "TavPaintThread.h"
+#include "TavPaintedImage.h"
 #include "TavPainterStateSaver.h"
 #include "TavPresentation.h"
 #include "TavRenderAssets.h"
@@ -520,24 +521,26 @@ TavQImagePtr TavRenderItem::RenderTideCurrentStation(const TavRenderAssetsPtr& r
   const QSize base = !live ? TIDE_CURRENT_DEFAULT_SIZE
                      : tide ? (small ? TIDE_SMALL_SIZE : TIDE_LARGE_SIZE)
                             : (small ? CURRENT_SMALL_SIZE : CURRENT_LARGE_SIZE);
-  TavQImagePtr image(new QImage(int(base.width() * scale), int(base.height() * scale), QImage::Format_ARGB32));
-  image->fill(Qt::transparent);
-  QPainter painter(image.data());
-  painter.setTransform(QTransform::fromTranslate(image->width() / 2, image->height() / 2));
-  if (!live) {
-    RenderSvgSymbol(painter, renderAssets, scale, tide ? TideDefaultSymbol() : CurrentDefaultSymbol(), QString());
-    return image;
+  const auto paintLive = [&](QPainter& painter) {
+    const TavRenderItemSources& sources = TavRenderItemSources::instance();
+    const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
+    if (sources.soundingTextureUuid && !presentation.isNull() && !presentation->m_vectorOptions.isNull())
+      item.m_textureMapUuid =
+          sources.soundingTextureUuid(presentation, presentation->m_vectorOptions->SoundingTextIndex, scale, QColor());
+    if (tide) item.RenderTide(painter, renderAssets, scale, small, viewOptions->depthUnits(), viewOptions->gpsDateTime());
+    else
+      item.RenderCurrent(painter, renderAssets, scale, float(mapRotation), small, viewOptions->speedUnits(),
+                         viewOptions->gpsDateTime());
+  };
+  TavPaintedImage image(int(base.width() * scale), int(base.height() * scale), QImage::Format_ARGB32);
+  image.canvas().fill(Qt::transparent);
+  {
+    QPainter painter(&image.canvas());
+    painter.setTransform(QTransform::fromTranslate(image.canvas().width() / 2, image.canvas().height() / 2));
+    if (live) paintLive(painter);
+    else RenderSvgSymbol(painter, renderAssets, scale, tide ? TideDefaultSymbol() : CurrentDefaultSymbol(), QString());
   }
-  const TavRenderItemSources& sources = TavRenderItemSources::instance();
-  const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
-  if (sources.soundingTextureUuid && !presentation.isNull() && !presentation->m_vectorOptions.isNull())
-    item.m_textureMapUuid =
-        sources.soundingTextureUuid(presentation, presentation->m_vectorOptions->SoundingTextIndex, scale, QColor());
-  if (tide) item.RenderTide(painter, renderAssets, scale, small, viewOptions->depthUnits(), viewOptions->gpsDateTime());
-  else
-    item.RenderCurrent(painter, renderAssets, scale, float(mapRotation), small, viewOptions->speedUnits(),
-                       viewOptions->gpsDateTime());
-  return image;
+  return TavQImagePtr::create(image.Keep());
 }
 
 }  // namespace TavLib

@@ -17,6 +17,7 @@
 
 #include "LITDSN01.h"
 #include "TavFeature.h"
+#include "TavPaintedImage.h"
 #include "TavS52SymbologyAssets.h"
 #include "TavS52SymbologyAttributes.h"
 #include "TavS52SymbologyLS.h"
@@ -302,18 +303,19 @@ TavQImagePtr TavS52SymbologyLights05::drawLightSector(int sectr1, int sectr2, in
 {
   // shared by the threads that pre-render tiles
   static QMutex mutex;
-  static QCache<SectorKey, TavQImagePtr> cache(256);
+  static QCache<SectorKey, TavQImagePtr> cache(SectorCacheBytes);
   const SectorKey key{sectr1, sectr2, radius, leglineLength, arcColor.rgba(), fullSector};
   const QMutexLocker lock(&mutex);
   if (const TavQImagePtr* kept = cache.object(key)) return *kept;
   ++s_painted;
   const int side = 2 * std::max(radius, leglineLength);
   // premultiplied: the format Qt blends onto the RGB16 page directly
-  const TavQImagePtr image = TavQImagePtr::create(side, side, QImage::Format_ARGB32_Premultiplied);
-  image->fill(Qt::transparent);
-  QPainter painter(image.data());
+  // kept as its pixels alone once painted
+  TavPaintedImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+  picture.canvas().fill(Qt::transparent);
+  QPainter painter(&picture.canvas());
   painter.setRenderHint(QPainter::Antialiasing);
-  const QPointF centre(image->width() * 0.5, image->height() / 2);
+  const QPointF centre(picture.canvas().width() * 0.5, picture.canvas().height() / 2);
   const QRectF arcRect(centre.x() - radius, centre.y() - radius, 2.0 * radius, 2.0 * radius);
   const int start = (-90 - sectr2) * 16, span = (sectr2 - sectr1) * 16;
   QPen outline(QColor(0, 0, 0, 255), 8, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
@@ -335,7 +337,8 @@ TavQImagePtr TavS52SymbologyLights05::drawLightSector(int sectr1, int sectr2, in
     painter.drawLine(leg);
   }
   painter.end();
-  cache.insert(key, new TavQImagePtr(image));
+  const TavQImagePtr image = TavQImagePtr::create(picture.Keep());
+  cache.insert(key, new TavQImagePtr(image), image->sizeInBytes());
   return image;
 }
 

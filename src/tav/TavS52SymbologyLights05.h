@@ -28,11 +28,12 @@ class TavS52SymbologyLights05 : public TavS52SymbologyCS {
   // A square picture of side 2 × max(radius, legs): the arc from sectr1 to sectr2 (bearings from
   // seaward, clockwise from north) and two dashed legs; a full sector is a coloured band between
   // black edges, otherwise a black dashed arc. Pictures are kept by limits, sizes, colour and
-  // style and painted once.
+  // style and painted once, up to SectorCacheBytes of them (the least recently asked go first).
   static TavQImagePtr drawLightSector(int sectr1, int sectr2, int radius, int leglineLength, QColor arcColor,
                                       bool fullSector);
   // How many sector pictures have been painted (the cache's misses).
   static int paintedSectors();
+  static constexpr qsizetype SectorCacheBytes = 16 << 20;
 };
 
 }  // namespace TavLib

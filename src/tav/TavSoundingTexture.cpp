@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "TavDynamicTextureMap.h"
+#include "TavPaintedImage.h"
 #include "TavPresentation.h"
 
 namespace TavLib {
@@ -46,14 +47,15 @@ void TavSoundingTexture::compose(const QImage& digits, const CellLookup& digitCe
                                  const CellLookup& subscriptCells)
 {
   const QSize size = TextureSize(digits.size(), subscripts.size());
-  m_image.reset(new QImage(size, QImage::Format_ARGB32));
-  m_image->fill(Qt::transparent);
+  TavPaintedImage composed(size.width(), size.height(), QImage::Format_ARGB32);
+  composed.canvas().fill(Qt::transparent);
   const int subscriptTop = digits.height() + 1;
   {
-    QPainter painter(m_image.data());
+    QPainter painter(&composed.canvas());
     painter.drawImage(0, 0, digits);
     painter.drawImage(0, subscriptTop, subscripts);
   }
+  m_image = TavQImagePtr::create(composed.Keep());
   for (int i = 0; i < Count; ++i) {
     const QString character(QChar::fromLatin1(Characters[i]));
     m_digitCells[i] = digitCells(character);

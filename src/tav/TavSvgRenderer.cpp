@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "TavPaintedImage.h"
+
 namespace TavLib {
 
 namespace {
@@ -45,12 +47,14 @@ bool Fits(double width, double height)
          height <= TavSvgRenderer::MaxImageEdge;
 }
 
-TavQImagePtr TransparentImage(int width, int height)
-{
-  TavQImagePtr image(new QImage(width, height, QImage::Format_ARGB32));
-  image->fill(Qt::transparent);
-  return image;
-}
+// A transparent picture to paint an SVG into, kept as its pixels alone once painted.
+struct TransparentImage : TavPaintedImage {
+  TransparentImage(int width, int height) : TavPaintedImage(width, height, QImage::Format_ARGB32)
+  {
+    canvas().fill(Qt::transparent);
+  }
+  TavQImagePtr Kept() { return TavQImagePtr::create(Keep()); }
+};
 
 QByteArray Png(const TavQImagePtr& image)
 {
@@ -93,11 +97,12 @@ TavQImagePtr TavSvgRenderer::RenderSvg(const QByteArray& svg, float scaleFactor,
   renderer.setViewBox(cut);
   const double w = double(scaleFactor) * width, h = double(scaleFactor) * height;
   if (!Fits(w, h)) return TavQImagePtr();
-  TavQImagePtr image = TransparentImage(int(w), int(h));
-  if (image->isNull()) return image;
-  QPainter painter(image.data());
-  renderer.render(&painter, QRectF(0, 0, image->width(), image->height()));
-  return image;
+  TransparentImage image{int(w), int(h)};
+  if (!image.canvas().isNull()) {
+    QPainter painter(&image.canvas());
+    renderer.render(&painter, QRectF(0, 0, image.canvas().width(), image.canvas().height()));
+  }
+  return image.Kept();
 }
 
 TavQImagePtr TavSvgRenderer::RenderSvg(const QByteArray& svg, const QTransform& transform, bool trimmed, bool offset)
@@ -106,24 +111,26 @@ TavQImagePtr TavSvgRenderer::RenderSvg(const QByteArray& svg, const QTransform& 
   if (!renderer.isValid()) return TavQImagePtr();
   const QRectF v = trimmed ? Trim(renderer, offset) : renderer.viewBoxF();
   if (!Fits(v.width(), v.height())) return TavQImagePtr();
-  TavQImagePtr image = TransparentImage(int(v.width()), int(v.height()));
-  if (image->isNull()) return image;
-  QPainter painter(image.data());
-  painter.setTransform(transform, false);
-  renderer.render(&painter, v);
-  return image;
+  TransparentImage image{int(v.width()), int(v.height())};
+  if (!image.canvas().isNull()) {
+    QPainter painter(&image.canvas());
+    painter.setTransform(transform, false);
+    renderer.render(&painter, v);
+  }
+  return image.Kept();
 }
 
 TavQImagePtr TavSvgRenderer::RenderSvg(const QByteArray& svg, int width, int height, const QTransform& transform)
 {
   if (!Fits(width, height)) return TavQImagePtr(new QImage());
-  TavQImagePtr image = TransparentImage(width, height);
-  if (image->isNull()) return image;
-  QSvgRenderer renderer(svg);
-  QPainter painter(image.data());
-  painter.setTransform(transform, false);
-  if (renderer.isValid()) renderer.render(&painter, QRectF(0, 0, width, height));
-  return image;
+  TransparentImage image(width, height);
+  if (!image.canvas().isNull()) {
+    QSvgRenderer renderer(svg);
+    QPainter painter(&image.canvas());
+    painter.setTransform(transform, false);
+    if (renderer.isValid()) renderer.render(&painter, QRectF(0, 0, width, height));
+  }
+  return image.Kept();
 }
 
 TavQImagePtr TavSvgRenderer::RenderSvg(const QString& svg, int width, int height, const QTransform& transform)

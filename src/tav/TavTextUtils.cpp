@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "TavException.h"
+#include "TavPaintedImage.h"
 
 namespace TavLib {
 
@@ -16,12 +17,15 @@ QRect Bounds(const QString& text, const QFontMetricsPtr& metrics)
   return metrics->boundingRect(metrics->boundingRect(text), 0, text);
 }
 
-TavQImagePtr TextTransparentImage(int width, int height)
-{
-  TavQImagePtr image(new QImage(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32_Premultiplied));
-  image->fill(Qt::transparent);
-  return image;
-}
+// A transparent picture to draw a text into, kept as its pixels alone once painted.
+struct TextTransparentImage : TavPaintedImage {
+  TextTransparentImage(int width, int height)
+      : TavPaintedImage(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32_Premultiplied)
+  {
+    canvas().fill(Qt::transparent);
+  }
+  TavQImagePtr Kept() { return TavQImagePtr::create(Keep()); }
+};
 
 void SetPen(QPainter& painter, const QPenPtr& pen)
 {
@@ -80,9 +84,9 @@ QString TavTextUtils::StringStrip(const QString& source, const QString& delimite
 TavQImagePtr TavTextUtils::getTextImage(const QString& text, const QFontPtr& font, const QPenPtr& foregroundPen,
                                         const QPenPtr& outlinePen, const QRectF& rect, int flags)
 {
-  TavQImagePtr image = TextTransparentImage(int(rect.width()), int(rect.height()));
-  if (image->isNull()) return image;
-  QPainter painter(image.data());
+  TextTransparentImage image(int(rect.width()), int(rect.height()));
+  if (image.canvas().isNull()) return image.Kept();
+  QPainter painter(&image.canvas());
   if (!font.isNull()) painter.setFont(*font);
   if (!outlinePen.isNull()) {
     painter.setPen(*outlinePen);
@@ -92,7 +96,8 @@ TavQImagePtr TavTextUtils::getTextImage(const QString& text, const QFontPtr& fon
   }
   SetPen(painter, foregroundPen);
   painter.drawText(rect, flags, text);
-  return image;
+  painter.end();
+  return image.Kept();
 }
 
 TavQImagePtr TavTextUtils::getTextImage(const QString& text, const QFontPtr& font, const QFontMetricsPtr& metrics,
@@ -106,9 +111,9 @@ TavQImagePtr TavTextUtils::getTextImage(const QString& text, const QFontPtr& fon
     height += 2;
     origin += QPoint(1, 1);
   }
-  TavQImagePtr image = TextTransparentImage(width, height);
-  if (image->isNull()) return image;
-  QPainter painter(image.data());
+  TextTransparentImage image(width, height);
+  if (image.canvas().isNull()) return image.Kept();
+  QPainter painter(&image.canvas());
   if (!font.isNull()) painter.setFont(*font);
   if (!outlinePen.isNull()) {
     painter.setPen(*outlinePen);
@@ -118,7 +123,8 @@ TavQImagePtr TavTextUtils::getTextImage(const QString& text, const QFontPtr& fon
   }
   SetPen(painter, foregroundPen);
   painter.drawText(origin, text);
-  return image;
+  painter.end();
+  return image.Kept();
 }
 
 }  // namespace TavLib

@@ -622,10 +622,15 @@ void T_MESSAGEBOX_vSetupLocalConfMessageWithTitleAndLabels(const char* pTitle, c
 
 // ---- removal
 
-// The pane boxes' keys once no full box is left.
+// The keys once boxes were removed: a full box left at the head holds them as it is drawn, but a
+// basic one takes none, so the keys of a removed box before it go back; with no full box left,
+// the pane boxes' keys.
 static void s_adjustKeysAfterRemoval(void)
 {
-  if (s_pConf != nullptr) return;
+  if (s_pConf != nullptr) {
+    if (s_pConf->eType == MESSAGE_BOX_TYPE_BASIC && s_bKeysRegistered && !s_bLocalKeysRegistered) s_giveBackKeys();
+    return;
+  }
   if (s_pLocalConf != nullptr) {
     if (!s_bLocalKeysRegistered) T_MESSAGEBOX_vRegisterKeys(TRUE);
   } else if (s_bKeysRegistered) {

@@ -381,16 +381,26 @@ TEST_F(CardTask, ABluetoothUpdateThatDoesNotFitLeavesNoCutCopyOnTheCard)
 // removes it (and a half-written hand-over file), and nothing else of the update's directory.
 TEST_F(CardTask, TheStartClearsWhatAnUnfinishedUpdateLeft)
 {
-  const std::string dir = std::string(HP_Root()) + "/tmp/korvel_update";
-  fs::create_directories(dir);
+  const std::string root = HP_Root(), dir = root + "/tmp/korvel_update";
+  fs::create_directories(dir + "/keep");
   std::ofstream(dir + "/update.bin") << std::string(5000, 'u');
-  std::ofstream(std::string(HP_Root()) + "/tmp/up_fname.txt.new") << "/tmp/korvel_update/upd";
-  std::ofstream(std::string(HP_Root()) + "/tmp/up_fname.txt") << "/tmp/korvel_update/update.bin";
+  std::ofstream(root + "/tmp/up_fname.txt.new") << "/tmp/korvel_update/upd";
+  // what stays, each file's bytes as they were
+  const std::vector<std::pair<std::string, std::string>> others = {
+      {root + "/tmp/up_fname.txt", "/tmp/korvel_update/update.bin"},
+      {dir + "/update.bin.old", std::string("\x7f\0bin\0\xff", 7)},
+      {dir + "/keep/notes.txt", "kept\n"},
+  };
+  for (const auto& [path, bytes] : others) std::ofstream(path, std::ios::binary) << bytes;
   T_MMC_vStart();
   EXPECT_FALSE(fs::exists(dir + "/update.bin"));
-  EXPECT_FALSE(fs::exists(std::string(HP_Root()) + "/tmp/up_fname.txt.new"));
-  EXPECT_TRUE(fs::is_directory(dir));
-  fs::remove(std::string(HP_Root()) + "/tmp/up_fname.txt");
+  EXPECT_FALSE(fs::exists(root + "/tmp/up_fname.txt.new"));
+  for (const auto& [path, bytes] : others) {
+    EXPECT_TRUE(fs::is_regular_file(path)) << path;
+    EXPECT_EQ(FileText(path), bytes) << path;
+  }
+  fs::remove_all(dir);
+  fs::remove(root + "/tmp/up_fname.txt");
 }
 
 // A downloaded update file offers the update from the download area and the mark goes.

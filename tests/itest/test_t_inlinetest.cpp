@@ -182,7 +182,7 @@ TEST_F(Station, SonarTestOfTheUnpingableBeamFailsWithoutAReset)
 
 // The tuning test's samples around a depth: the nine each side of its sample, the centre
 // marked, none outside the record; a depth whose sample passes 32 bits (the station's bytes) or
-// is negative shows none.
+// is negative shows none, also where its product with 416 wrapped to 32 bits lands in the record.
 TEST_F(Station, SonarTuningShowsTheSamplesAroundItsDepth)
 {
   const struct {
@@ -192,6 +192,7 @@ TEST_F(Station, SonarTuningShowsTheSamplesAroundItsDepth)
       {"?#t21,0,200,0,0,830000000,100", ""},
       {"#t21,0,200,0,0,-830000000,100", ""},
       {"#t21,0,200,0,0,2147483647,100", ""},
+      {"#t21,0,200,0,0,268435456,100", ""},  // sample 2^32; wrapped, the product is 0
       {"#t21,0,200,0,0,0,100", ">> 0 << 0, 0, 0, 0, 0, 0, 0, 0, 0, "},
       {"#t21,0,200,0,0,5,100", "0, 0, 0, 0, 0, 0, 0, 0, 0, >> 0 << 0, 0, 0, 0, 0, 0, 0, 0, 0, "},
   };

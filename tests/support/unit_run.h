@@ -387,8 +387,8 @@ struct UnitProcess {
   }
   // An open menu takes no Left or Right for half a second after it opened or its highlight moved
   // (the menu's own hold-off against a diagonal press), so a side key sent sooner is dropped and
-  // a test waits out its retry. The time of the last such move seen is kept: the key's return, or
-  // later the sign of its effect (PressUntil), and a side key waits until 0.65 s have passed.
+  // is sent no sooner. The time of the last such move seen is kept: the key's return, or
+  // later the sign of its effect (PressOnce), and a side key waits until 0.65 s have passed.
   // The hold-off is the menu task's own: a screen of its own over a menu state ('CMNU' set, no
   // rows of the menu task's in status 'menu') and the nav data manager ('CMNU' 14, its windows
   // and lists, whose keys the navigation task takes) take side keys at once.
@@ -520,24 +520,24 @@ inline std::string KeepForReader(const UnitProcess& unit, const std::string& nam
   return dir;
 }
 
-// A key, pressed again while the unit shows no sign of it: a menu or view that has just come up
-// asks the keyboard task for its keys by mail, so a press right after it may still go elsewhere.
-// The wait between presses is long enough that a press taken late is not followed by another.
-inline bool PressUntil(const UnitProcess& unit, const std::string& key, const std::function<bool()>& taken)
+// A key pressed once and its sign awaited for `seconds`: true once the sign holds. The key is
+// never pressed again, so that a key the unit drops or takes without acting on it fails the case.
+// Key() holds side keys and EXIT off for the menus' windows; a case that presses while an alarm
+// note may show waits for it to go first (NoAlarmHoldsKeys, NavNoteGone). The menu task times its
+// side keys' hold-off from when it took the move, which may be after Key() returned: a move's sign
+// restarts the hold-off, and the menus' state is asked once more for EXIT's (SawMenus).
+inline bool PressOnce(const UnitProcess& unit, const std::string& key, const std::function<bool()>& sign,
+                      int seconds = 30)
 {
-  for (int i = 0; i < 4; i++) {
-    if (unit.Key(key) != 0) return false;
-    if (Within(15, taken)) {
-      if (UnitProcess::MovesMenu(key)) unit.SawMenuMove();
-      return true;
-    }
-  }
-  return false;
+  if (unit.Key(key) != 0 || !Within(seconds, sign)) return false;
+  if (UnitProcess::MovesMenu(key)) unit.SawMenuMove();
+  unit.Status("CMNU");
+  return true;
 }
 
 // EXIT until no menu is open ('CMNU' 0): each press steps out one level (a row to its tab bar, a
-// sub-menu to its parent, the tab bar shut), and the next is sent once status 'menu' or 'CMNU'
-// shows it taken. At most `levels` presses.
+// sub-menu to its parent, the tab bar shut) and is pressed once, the next sent once status 'menu'
+// or 'CMNU' shows it taken. At most `levels` presses.
 inline bool ExitMenus(const UnitProcess& unit, int levels = 8)
 {
   const auto state = [&] {
@@ -547,7 +547,7 @@ inline bool ExitMenus(const UnitProcess& unit, int levels = 8)
   for (int i = 0; i < levels; i++) {
     const std::string at = state();
     if (at.rfind("0 ", 0) == 0) return true;
-    if (!PressUntil(unit, "exit", [&] { return state() != at; })) return false;
+    if (!PressOnce(unit, "exit", [&] { return state() != at; })) return false;
   }
   return unit.Status("CMNU")["CMNU"] == "0";
 }
@@ -562,16 +562,16 @@ inline std::string HighlightedRow(const std::string& rows)
   return "";
 }
 
-// `key` until the open menu highlights `row`, each step pressed again until status 'menu' shows
-// the highlight moved (from a tab bar into its rows it moves from none to the first). A press
-// taken late may step twice: the rows go round, and at most `steps` are taken.
+// `key` until the open menu highlights `row`, each step pressed once and awaited until status
+// 'menu' shows the highlight moved (from a tab bar into its rows it moves from none to the first).
+// A press taken late may step twice: the rows go round, and at most `steps` are taken.
 inline bool StepToRow(const UnitProcess& unit, const std::string& key, const std::string& row, int steps = 12)
 {
   const auto rows = [&] { return unit.Status("menu")["menu"]; };
   for (int i = 0; i < steps; i++) {
     const std::string at = rows();
     if (HighlightedRow(at) == row) return true;
-    if (!PressUntil(unit, key, [&] { return rows() != at; })) return false;
+    if (!PressOnce(unit, key, [&] { return rows() != at; })) return false;
   }
   return HighlightedRow(rows()) == row;
 }
@@ -582,7 +582,7 @@ inline bool StepToRow(const UnitProcess& unit, const std::string& key, const std
 inline bool MarkWaypointFromTheMarkMenu(const UnitProcess& unit)
 {
   const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
-  if (!PressUntil(unit, "mark", [&] { return rows().find("Waypoint|") != std::string::npos; })) return false;
+  if (!PressOnce(unit, "mark", [&] { return rows().find("Waypoint|") != std::string::npos; })) return false;
   return StepToRow(unit, "south", "Waypoint") && unit.Key("east") == 0;
 }
 

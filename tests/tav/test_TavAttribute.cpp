@@ -255,25 +255,24 @@ TEST_F(AttributeTest, EncCodesFormTheDecodedSet)
   EXPECT_FALSE(Decode({3, 0x1502, 0, GenTavChart::Bytes("\x01\x03\x00\x00", 4)})->toIntQSet().contains(1));
 }
 
-// The mask the procedures read many codes from answers as contains() and an integer value do.
+// The mask the procedures read many codes from: bit n for each code n the attribute holds below
+// 64, as contains() and an integer value answer.
 TEST_F(AttributeTest, EncCodesBelow64AsContainsAnswers)
 {
-  const GenTavChart::Attribute cases[] = {
-      {113, 0x8000 | 0x1502, 0, GenTavChart::Bytes("\x01\x03\x00\x00", 4)},  // a list
-      {131, 0x8001, 0, GenTavChart::LE(4, 4)},                                 // the text "1,3"
-      {131, 0x8002, 0, GenTavChart::LE(27, 4)},                                // one integer
-      {131, 0x8002, 0, GenTavChart::LE(70, 4)},                                // above the mask
-      {131, 0x8004, 0, GenTavChart::Single(7.0f)},                             // a real holds no code
+  const struct {
+    GenTavChart::Attribute attribute;
+    UInt64 mask;
+  } cases[] = {
+      {{113, 0x8000 | 0x1502, 0, GenTavChart::Bytes("\x01\x03\x00\x00", 4)}, 0xB},  // a list: 1, 3, 0 and 0
+      {{131, 0x8001, 0, GenTavChart::LE(4, 4)}, 0xA},                                 // the text "1,3"
+      {{131, 0x8002, 0, GenTavChart::LE(27, 4)}, UInt64(1) << 27},                    // one integer
+      {{131, 0x8002, 0, GenTavChart::LE(70, 4)}, 0},                                  // above the mask
+      {{131, 0x8004, 0, GenTavChart::Single(7.0f)}, 0},                               // a real holds no code
   };
-  for (const GenTavChart::Attribute& c : cases) {
-    const QSharedPointer<TavEncAttribute> a = Decode(c).dynamicCast<TavEncAttribute>();
+  for (const auto& c : cases) {
+    const QSharedPointer<TavEncAttribute> a = Decode(c.attribute).dynamicCast<TavEncAttribute>();
     ASSERT_FALSE(a.isNull());
-    UInt64 expected = 0;
-    for (int code = 0; code < 64; ++code) {
-      const bool integer = a->valueType() == TavAttributeFlag_Integer && !a->isList();
-      if (a->contains(byte(code)) || (integer && a->toInt() == code)) expected |= UInt64(1) << code;
-    }
-    EXPECT_EQ(a->codesBelow64(), expected) << c.flags;
+    EXPECT_EQ(a->codesBelow64(), c.mask) << c.attribute.flags;
   }
 }
 

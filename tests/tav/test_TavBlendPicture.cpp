@@ -366,4 +366,33 @@ TEST(TavBlendPicture, ATurnedPainterDrawsThroughQtsOwnDrawingOfThePicture)
   }
 }
 
+// The caches' bounds are in bytes: a blend keeps its picture alive, and the pictures it keeps
+// count, so that pictures their owners let go (a text's picture made anew) are not kept past
+// the bound; the sector pictures, up to 300 px a side, are kept by their bytes too.
+TEST(TavBlendPicture, KeptPicturesAreBoundedByTheirBytes)
+{
+  QImage first(512, 512, QImage::Format_ARGB32_Premultiplied);  // 1 MiB
+  first.fill(qRgba(0, 0, 0, 0));
+  first.setPixel(5, 5, qRgba(90, 0, 0, 90));
+  BlendPictureOf(first, true);
+  EXPECT_FALSE(first.isDetached()) << "shared with its blend";
+  for (int i = 0; i < 24; ++i) {
+    QImage other(512, 512, QImage::Format_ARGB32_Premultiplied);
+    other.fill(qRgba(0, 0, 0, 0));
+    other.setPixel(i, 7, qRgba(0, 90, 0, 90));
+    BlendPictureOf(other, true);  // let go at once by its owner
+  }
+  EXPECT_TRUE(first.isDetached()) << "24 MiB of pictures past its 16 MiB: the blend let go";
+
+  const int painted = TavS52SymbologyLights05::paintedSectors();
+  TavS52SymbologyLights05::drawLightSector(10, 100, 75, 150, QColor(255, 0, 0), true);
+  // 300 x 300 pictures of 360,000 bytes each: 60 of them are 21.6 MB
+  for (int i = 0; i < 60; ++i) TavS52SymbologyLights05::drawLightSector(20 + i, 200, 75, 150, QColor(0, 255, 0), true);
+  EXPECT_EQ(TavS52SymbologyLights05::paintedSectors(), painted + 61);
+  TavS52SymbologyLights05::drawLightSector(10, 100, 75, 150, QColor(255, 0, 0), true);
+  EXPECT_EQ(TavS52SymbologyLights05::paintedSectors(), painted + 62) << "the first sector let go and painted again";
+  TavS52SymbologyLights05::drawLightSector(79, 200, 75, 150, QColor(0, 255, 0), true);
+  EXPECT_EQ(TavS52SymbologyLights05::paintedSectors(), painted + 62) << "the latest kept";
+}
+
 }  // namespace

@@ -236,8 +236,9 @@ TEST_F(MenuItem, TheHighlightedReadoutSlotsPictureStandsRightOfTheMenuOnlyOnTheN
 }
 
 // The four full-screen pages of their own get the mask over the whole page before a menu or a
-// dialog: one dimmed colour everywhere, the page's lines still seen; every other view is left as
-// it is.
+// dialog: black at 55 % over every pixel, so that each channel keeps 45 % of the page's and the
+// page still shows through; every other view is left as it is. The page holds every level of each
+// channel, so that a flat fill, or a mask that hides the page, shows.
 TEST_F(MenuItem, TheMaskDimsTheWholePageOfTheFourFullScreenViewsOnly)
 {
   struct Case {
@@ -245,20 +246,31 @@ TEST_F(MenuItem, TheMaskDimsTheWholePageOfTheFourFullScreenViewsOnly)
     bool masked;
   } cases[] = {{DIAGNOSTIC_SELF_TEST, true},         {DIAGNOSTIC_GPS_CARTOGRAPHY, true}, {DIAGNOSTIC_ACCESSORY_CATALOG, true},
                {CAPTURE_REVIEW_VIEW_PRIORITY, true}, {SONAR_VIEW_PRIORITY, false},       {CHART_VIEW_PRIORITY, false}};
-  const COLOR kWhite = 0xFFFF;
+  const auto content = [](PIXEL x, PIXEL y) { return RGB565(x % 32, y % 64, (x / 32 + y) % 32); };
+  // a channel of `levels` levels, 45 % of `was` (one level either way: the blend's rounding)
+  const auto dimmed = [](unsigned was, unsigned now, unsigned levels) {
+    const double want = was * 0.45;
+    return now < levels && now + 1 >= want && now <= want + 1;
+  };
   for (const Case& c : cases) {
     H_DATABASE_bUpdateEverythingS32(FCC("CVEW"), (S32)c.view, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
-    Canvas page(800, 480, kWhite);
+    Canvas page(800, 480);
+    for (PIXEL y = 0; y < 480; y++)
+      for (PIXEL x = 0; x < 800; x++) *G_BMP_pLogical(page.bmp, x, y) = content(x, y);
     T_MENU_vDrawMaskBackground(page.bmp);
-    const COLOR dimmed = page.at(0, 0);
-    if (!c.masked) {
-      EXPECT_EQ(800 * 480, page.count(kWhite)) << c.view;
-      continue;
-    }
-    EXPECT_EQ(800 * 480, page.count(dimmed)) << c.view << ": the whole page, corner to corner";
-    const unsigned g = (dimmed >> 5) & 63;
-    EXPECT_GT(g, 8u) << c.view << ": dimmed, not blacked out";
-    EXPECT_LT(g, 48u) << c.view;
+    int wrong = 0;
+    std::string first;
+    for (PIXEL y = 0; y < 480; y++)
+      for (PIXEL x = 0; x < 800; x++) {
+        const COLOR was = content(x, y), now = page.at(x, y);
+        const bool ok = c.masked ? dimmed(was >> 11, now >> 11, 32) && dimmed((was >> 5) & 63, (now >> 5) & 63, 64) &&
+                                       dimmed(was & 31, now & 31, 32)
+                                 : now == was;
+        if (!ok && wrong++ == 0)
+          first = std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(was) + " -> " + std::to_string(now);
+      }
+    EXPECT_EQ(0, wrong) << c.view << (c.masked ? ": the whole page dimmed, corner to corner" : ": left as it is")
+                        << "; the first at " << first;
   }
 }
 

@@ -241,6 +241,24 @@ TEST_F(MessageBox, RemovalByTextTakesEveryMatchAndKeepsTheOthersInOrder)
   EXPECT_EQ(Answers()[0], "yesB@mbox");
 }
 
+// A question removed by its text while a basic box waits behind it: the basic box takes no keys,
+// so the question's keys go back to their owners.
+TEST_F(MessageBox, AQuestionRemovedBeforeABasicBoxGivesItsKeysBack)
+{
+  T_MESSAGEBOX_vSetupConfMessageWithTitle(kLong, NoB, YesB, TRUE, 0);
+  T_MESSAGEBOX_vSetupBasicMessage("Saved", 0);
+  EXPECT_GT(BoxWidth(Frame()), 0);
+  const std::vector<KeyMail> taken = KeyMails();
+  ASSERT_FALSE(taken.empty());
+  EXPECT_EQ(taken.back().cmd, CMD_ID_REGISTER_FOR_KEYS) << "the question takes the keys";
+  T_MESSAGEBOX_vRemoveAllMatching(kLong);
+  EXPECT_GT(BoxWidth(Frame()), 0) << "the basic box shows";
+  const std::vector<KeyMail> given = KeyMails();
+  ASSERT_FALSE(given.empty()) << "the question's keys stay with the message-box task";
+  EXPECT_EQ(given.back().cmd, CMD_ID_UNREGISTER_FOR_KEYS);
+  EXPECT_EQ(given.back().keys & taken.back().keys, taken.back().keys);
+}
+
 TEST_F(MessageBox, APaneBoxTakesTheCursorOnlyWhileItsPaneIsActive)
 {
   H_DATABASE_bUpdateValueS32(FCC("CVAS"), SPLIT_RIGHT_WINDOW, P_NORMAL);

@@ -46,14 +46,14 @@ bool HasRow(const unit_run::UnitProcess& unit, const std::string& row)
 bool OpenAnchorMenu(const unit_run::UnitProcess& unit)
 {
   const auto menuState = [&] { return unit.Status("CMNU")["CMNU"]; };
-  if (!unit_run::PressUntil(unit, "menu", [&] { return menuState() != "0" && menuState() != "-"; })) return false;
-  if (menuState() != "3" && !unit_run::PressUntil(unit, "menu", [&] { return menuState() == "3"; })) return false;
+  if (!unit_run::PressOnce(unit, "menu", [&] { return menuState() != "0" && menuState() != "-"; })) return false;
+  if (menuState() != "3" && !unit_run::PressOnce(unit, "menu", [&] { return menuState() == "3"; })) return false;
   for (int tab = 0; tab < 16 && !HasRow(unit, "Bluetooth Skarvo"); tab++) {
     const std::string before = unit.Status("menu")["menu"];
-    if (!unit_run::PressUntil(unit, "east", [&] { return unit.Status("menu")["menu"] != before; })) return false;
+    if (!unit_run::PressOnce(unit, "east", [&] { return unit.Status("menu")["menu"] != before; })) return false;
   }
   return unit_run::StepToRow(unit, "south", "Bluetooth Skarvo") &&
-         unit_run::PressUntil(unit, "east", [&] { return HasRow(unit, "Device List"); });
+         unit_run::PressOnce(unit, "east", [&] { return HasRow(unit, "Device List"); });
 }
 
 std::string Golden(const char* name) { return source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/" + name; }
@@ -228,12 +228,12 @@ TEST(AnchorUnit, ThePlayersAnchorGoesDownAndUpFromTheMenu)
   const auto state = [&] { return unit.Status("CBTL")["CBTL"]; };
   ASSERT_TRUE(OpenAnchorMenu(unit)) << unit.Status("menu")["menu"];
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Skarvo Down")) << unit.Status("menu")["menu"];
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return state() != "0"; })) << unit_run::ReadAll(log);
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return state() != "0"; })) << unit_run::ReadAll(log);
   EXPECT_TRUE(unit_run::Within(30, [&] { return state() == "3"; })) << "deployed: " << state();
   ASSERT_TRUE(unit_run::ExitMenus(unit));
   ASSERT_TRUE(OpenAnchorMenu(unit)) << unit.Status("menu")["menu"];
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Skarvo Up")) << unit.Status("menu")["menu"];
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return state() != "3"; })) << unit_run::ReadAll(log);
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return state() != "3"; })) << unit_run::ReadAll(log);
   EXPECT_TRUE(unit_run::Within(30, [&] { return state() == "0"; })) << "at home: " << state();
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
 }

@@ -247,8 +247,8 @@ TEST(ArtworkUnit, MainMenuWithEachTabActiveInTurn)
   ASSERT_EQ(StartSimulation(unit), "") << unit.Log();
   ASSERT_NE(unit.SettledView(), "") << unit.Log();
   // MENU twice: the view's Swiftel menu, then the main menu on its first tab ("Setup").
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "2"; })) << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "3"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return Menu(unit) == "2"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return Menu(unit) == "3"; })) << unit.Log();
   // The tab strip and the first two rows: the shortest tab's rows end below them, and the views
   // beside and below the menu move.
   const std::vector<Box> menu = {{145, 0, 653, 147}};
@@ -258,7 +258,7 @@ TEST(ArtworkUnit, MainMenuWithEachTabActiveInTurn)
   unit_run::UnitScreen last;
   for (int tab = 0; tab < kTabs; tab++) {
     if (tab > 0) {
-      ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+      ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] {
         unit_run::UnitScreen s;
         return unit_run::TakeScreenshot(unit, "step.png", &s) && !SameInside(s, last, menu);
       })) << "tab " << tab;
@@ -314,13 +314,13 @@ TEST(ArtworkUnit, SonarColourBarAndTheLiveMapColourMenus)
   ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
   // The chart pane's Swiftel menu, its third row "Depthora", then "Depthora Options" and its
   // "Color Palette" row highlighted (the chosen palette's icon between the arrows). Each row
-  // step is pressed again until status 'menu' shows the highlight moved (a menu just opened asks
-  // for its keys by mail).
+  // step is pressed once and awaited until status 'menu' shows the highlight moved.
   const auto toRow = [&](const char* row) {
     ASSERT_TRUE(unit_run::StepToRow(unit, "south", row)) << row << ": " << unit.Status("menu")["menu"];
   };
   // A sub-menu opened: the menu item 'CMNU' changes. Within the sub-menus it does not tell one
-  // from the next: there a key is pressed until the menu's box (all menu, no readouts) changes.
+  // from the next: there a key is pressed once and awaited until the menu's box (all menu, no
+  // readouts) changes.
   const std::vector<Box> box = {{0, 0, 411, 440}};
   const auto press = [&](const char* key, const char* why) {
     unit_run::UnitScreen before, now;
@@ -328,15 +328,15 @@ TEST(ArtworkUnit, SonarColourBarAndTheLiveMapColourMenus)
       now = before;
       return unit_run::TakeScreenshot(unit, "before.png", &before) && SameInside(now, before, box);
     })) << why;
-    ASSERT_TRUE(unit_run::PressUntil(unit, key, [&] {
+    ASSERT_TRUE(unit_run::PressOnce(unit, key, [&] {
       return unit_run::TakeScreenshot(unit, "now.png", &now) && !SameInside(now, before, box);
     })) << why << unit.Log();
   };
   const auto open = [&](const char* why) {
     const std::string before = Menu(unit);
-    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Menu(unit) != before; })) << why << unit.Log();
+    ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return Menu(unit) != before; })) << why << unit.Log();
   };
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "2"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return Menu(unit) == "2"; })) << unit.Log();
   toRow("Depthora");
   open("Depthora");
   toRow("Depthora Options");

@@ -78,10 +78,12 @@ TEST(BtRemoteUnit, ThePlayersMenuButtonShowsTheItemsValueInItsBox)
   ASSERT_EQ(player("press menu"), 0);
   ASSERT_TRUE(unit.WaitForStatus("CMNU", "12", 30)) << unit.Log();
   EXPECT_EQ(unit.Status("menu")["menu"], ">Vessel Offset");
-  // drawn a few times while it shows
-  unit_run::UnitScreen shot;
-  EXPECT_TRUE(unit_run::TakeScreenshot(unit, "box.png", &shot));
-  EXPECT_TRUE(unit_run::TakeScreenshot(unit, "box.png", &shot));
+  // the box with its frame, its title and the item's value, which the press turned "On", as the
+  // reviewed picture has them; seen again in a later screenshot, drawn while it shows
+  const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/bt_remote_menu_button_box.png";
+  const unit_run::ScreenBox box{276, 174, 522, 306};
+  EXPECT_EQ(unit_run::MatchGolden(unit, golden, "box.png", box, {}, 30, unit_run::ConfirmationShown), "");
+  EXPECT_EQ(unit_run::MatchGolden(unit, golden, "box.png", box, {}, 30), "");
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos) << unit.Log();
 }

@@ -84,9 +84,9 @@ bool LeftPaneActive(const unit_run::UnitProcess& unit)
 {
   const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
   const std::string closed = menu(), pane = unit.Status("CVAS")["CVAS"];
-  return unit_run::PressUntil(unit, "menu", [&] { return menu() != closed; }) &&
-         unit_run::PressUntil(unit, "west", [&] { return unit.Status("CVAS")["CVAS"] != pane; }) &&
-         unit_run::PressUntil(unit, "exit", [&] { return menu() == closed; });
+  return unit_run::PressOnce(unit, "menu", [&] { return menu() != closed; }) &&
+         unit_run::PressOnce(unit, "west", [&] { return unit.Status("CVAS")["CVAS"] != pane; }) &&
+         unit_run::PressOnce(unit, "exit", [&] { return menu() == closed; });
 }
 
 // The same item set back from "Left" to "Right", where the unit starts, and the menu closed.
@@ -94,9 +94,9 @@ bool RightPaneActive(const unit_run::UnitProcess& unit)
 {
   const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
   const std::string closed = menu();
-  return unit_run::PressUntil(unit, "menu", [&] { return menu() != closed; }) &&
-         unit_run::PressUntil(unit, "east", [&] { return unit.Status("CVAS")["CVAS"] == g_startPane; }) &&
-         unit_run::PressUntil(unit, "exit", [&] { return menu() == closed; });
+  return unit_run::PressOnce(unit, "menu", [&] { return menu() != closed; }) &&
+         unit_run::PressOnce(unit, "east", [&] { return unit.Status("CVAS")["CVAS"] == g_startPane; }) &&
+         unit_run::PressOnce(unit, "exit", [&] { return menu() == closed; });
 }
 
 bool ToolsBuilt()
@@ -232,7 +232,7 @@ std::string BirdsEyeShown(const unit_run::UnitProcess& unit, const std::string& 
 bool ZoomStep(const unit_run::UnitProcess& unit, const std::string& key, int from)
 {
   const std::string want = std::to_string(key == "zoomout" ? from + 1 : from - 1);
-  return unit_run::PressUntil(unit, key, [&] { return unit.StatusIs("SNBS", want, "SNBS"); });
+  return unit_run::PressOnce(unit, key, [&] { return unit.StatusIs("SNBS", want, "SNBS"); });
 }
 
 // The bird's-eye zoom level leaves 16..21 by the zoom keys: at 22 and at 15 the layer shows the
@@ -308,12 +308,12 @@ TEST(Chart3DUnit, ABoatOutsideTheDataSetGivesTheTwoDView)
   const auto cursorEasting = [&] { return atoi(unit.Status("ICLN")["ICLN"].c_str()); };
   for (int i = 0; i < 30 && !(unit.StatusIs("ICAC", "1", "ICAC") && cursorEasting() < east - 100); i++) {
     const int before = cursorEasting();
-    ASSERT_TRUE(unit_run::PressUntil(unit, "south", [&] { return unit.StatusIs("ICAC", "1", "ICAC") && cursorEasting() != before; }))
+    ASSERT_TRUE(unit_run::PressOnce(unit, "south", [&] { return unit.StatusIs("ICAC", "1", "ICAC") && cursorEasting() != before; }))
         << unit.Log();
   }
   ASSERT_LT(cursorEasting(), east - 100);
   EXPECT_TRUE(unit.WaitForStatus("IBP3", "1", 120)) << "the cursor inside" << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.StatusIs("ICAC", "0", "ICAC"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return unit.StatusIs("ICAC", "0", "ICAC"); })) << unit.Log();
   EXPECT_TRUE(unit.WaitForStatus("IBP3", "0")) << "the boat outside" << unit.Log();
   EXPECT_EQ(unit.Stop(), 2);
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
@@ -338,8 +338,8 @@ TEST_F(Chart3DMenuSharedUnit, SummitThreeDOffGivesTheTwoDView)
   ASSERT_EQ(BirdsEyeShown(unit, card), "") << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("IPEN", "1")) << unit.Log();
   const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return menu() == "2"; })) << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return menu() == "3"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return menu() == "2"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return menu() == "3"; })) << unit.Log();
   // everything but the tab strip left out
   const std::vector<ScreenBox> strip = {{0, 41, 799, 479}, {0, 0, 116, 40}, {683, 0, 799, 40}};
   const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/chart3d/unit_chart3d_summit_tab.png";
@@ -359,7 +359,7 @@ TEST_F(Chart3DMenuSharedUnit, SummitThreeDOffGivesTheTwoDView)
     found = updating ? tab == 7 : unit_run::SameOutside(shot, want, strip);
     if (found) break;
     const unit_run::UnitScreen at = shot;
-    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+    ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] {
       unit_run::UnitScreen now;
       return unit_run::TakeScreenshot(unit, "menu.png", &now) && !unit_run::SameOutside(now, at, strip);
     })) << "tab " << tab << unit.Log();
@@ -375,14 +375,14 @@ TEST_F(Chart3DMenuSharedUnit, SummitThreeDOffGivesTheTwoDView)
   for (int row = 1; row <= 2; row++) {
     ASSERT_TRUE(settled());
     const unit_run::UnitScreen at = shot;
-    ASSERT_TRUE(unit_run::PressUntil(unit, "south", [&] {
+    ASSERT_TRUE(unit_run::PressOnce(unit, "south", [&] {
       unit_run::UnitScreen now;
       return unit_run::TakeScreenshot(unit, "menu.png", &now) && !unit_run::SameOutside(now, at, rows);
     })) << "row " << row << unit.Log();
   }
-  ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return unit.StatusIs("SP3E", "0", "SP3E"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "west", [&] { return unit.StatusIs("SP3E", "0", "SP3E"); })) << unit.Log();
   EXPECT_TRUE(unit.WaitForStatus("IBP3", "0")) << "Summit 3D off" << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("SP3E", "1", "SP3E"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("SP3E", "1", "SP3E"); })) << unit.Log();
   EXPECT_TRUE(unit.WaitForStatus("IBP3", "1", 120)) << "Summit 3D on" << unit.Log();
   // the menu closed and the card out for the next case; the stop is checked when the suite ends
   ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Log();
@@ -410,10 +410,10 @@ bool SplitMoved(const unit_run::UnitProcess& unit)
 {
   const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
   const std::string closed = menu();
-  return unit.StatusIs("SZCB", "50", "SZCB") && unit_run::PressUntil(unit, "menu", [&] { return menu() != closed; }) &&
+  return unit.StatusIs("SZCB", "50", "SZCB") && unit_run::PressOnce(unit, "menu", [&] { return menu() != closed; }) &&
          unit_run::StepToRow(unit, "south", "Split Position") &&
-         unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("SZCB", "60", "SZCB"); }) &&
-         unit_run::PressUntil(unit, "exit", [&] { return menu() == closed; });
+         unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("SZCB", "60", "SZCB"); }) &&
+         unit_run::PressOnce(unit, "exit", [&] { return menu() == closed; });
 }
 
 // The split of view 50 moved back from 60 to 50 % the same way, and the menu closed.
@@ -421,9 +421,9 @@ bool SplitBack(const unit_run::UnitProcess& unit)
 {
   const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
   const std::string closed = menu();
-  return unit_run::PressUntil(unit, "menu", [&] { return menu() != closed; }) && unit_run::StepToRow(unit, "south", "Split Position") &&
-         unit_run::PressUntil(unit, "west", [&] { return unit.StatusIs("SZCB", "50", "SZCB"); }) &&
-         unit_run::PressUntil(unit, "exit", [&] { return menu() == closed; });
+  return unit_run::PressOnce(unit, "menu", [&] { return menu() != closed; }) && unit_run::StepToRow(unit, "south", "Split Position") &&
+         unit_run::PressOnce(unit, "west", [&] { return unit.StatusIs("SZCB", "50", "SZCB"); }) &&
+         unit_run::PressOnce(unit, "exit", [&] { return menu() == closed; });
 }
 
 // View 50 with its split moved to 60 %: the bird's-eye picture drawn anew for its wider left pane,

@@ -25,10 +25,10 @@ TEST(CorvioRecordUnit, TheMarkMenuStartsAndStopsARecordingAndYesKeepsIt)
   const auto item = [&](const std::string& k) { return unit_run::Status(unit.root, k, true)[k]; };
   // The Mark key's menu open with the row highlighted, then chosen with EAST.
   const auto choose = [&](const std::string& row) {
-    if (!unit_run::PressUntil(unit, "mark", [&] { return item("CMNU") == "11" && Offers(item("menu"), row); }))
+    if (!unit_run::PressOnce(unit, "mark", [&] { return item("CMNU") == "11" && Offers(item("menu"), row); }))
       return false;
     return unit_run::StepToRow(unit, "south", row) &&
-           unit_run::PressUntil(unit, "east", [&] { return item("CMNU") != "11"; });
+           unit_run::PressOnce(unit, "east", [&] { return item("CMNU") != "11"; });
   };
 
   ASSERT_TRUE(choose("Record Trailix")) << item("CMNU") << " " << item("menu") << "\n" << unit.Log();
@@ -37,7 +37,7 @@ TEST(CorvioRecordUnit, TheMarkMenuStartsAndStopsARecordingAndYesKeepsIt)
 
   ASSERT_TRUE(choose("Stop Recording Trailix")) << item("menu");
   ASSERT_TRUE(unit_run::Within(30, [&] { return item("boxes") == "Save Current Trailix?"; })) << item("boxes");
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return item("boxes") == "-"; })) << item("boxes");  // Yes
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return item("boxes") == "-"; })) << item("boxes");  // Yes
   EXPECT_TRUE(unit_run::Within(30, [&] { return item("SIID") == "8" && item("IPRA") == "0"; }))
       << item("SIID") << " " << item("IPRA");
   // Kept in flash under the name the start gave it.

@@ -57,11 +57,11 @@ struct Unit {
   // MENU until the main menu (CMNU 3) shows, then EAST along its tabs to the one holding `row`.
   bool OpenMainMenuAt(const std::string& row) const
   {
-    if (!unit_run::PressUntil(unit, "menu", [&] { return Item("CMNU") != "0" && Item("CMNU") != "-"; })) return false;
-    if (Item("CMNU") != "3" && !unit_run::PressUntil(unit, "menu", [&] { return Item("CMNU") == "3"; })) return false;
+    if (!unit_run::PressOnce(unit, "menu", [&] { return Item("CMNU") != "0" && Item("CMNU") != "-"; })) return false;
+    if (Item("CMNU") != "3" && !unit_run::PressOnce(unit, "menu", [&] { return Item("CMNU") == "3"; })) return false;
     for (int tab = 0; tab < 16 && !Has(row); tab++) {
       const std::string before = Menu();
-      if (!unit_run::PressUntil(unit, "east", [&] { return Menu() != before; })) return false;
+      if (!unit_run::PressOnce(unit, "east", [&] { return Menu() != before; })) return false;
     }
     return Has(row);
   }
@@ -119,7 +119,7 @@ TEST(CorvioRemoteUnit, TheAutopilotMenusAndTheRemotePanelDriveTheSimulatedMotor)
   EXPECT_FALSE(u.Has("Deploy Vespril") || u.Has("Pause Vespril")) << u.Menu();
   EXPECT_EQ(unit_run::MatchGolden(unit, Golden("corvio_accessories_menu.png"), "accessories.png", kMainMenu, {}), "");
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Corvio Settings")) << u.Menu();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return u.Has("Corvio Navigation"); })) << u.Menu();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return u.Has("Corvio Navigation"); })) << u.Menu();
   EXPECT_EQ((std::vector<std::string>{"Corvio Navigation", "Auto upload Data", "Prop Auto On", "Arrival Mode",
                                       "AutoPilot Mode", "AutoPilot Heading Line", "BackTrack Distance",
                                       "Corvio Pre-Arrival Alarm", "Corvio Off Course Alarm"}),
@@ -129,9 +129,9 @@ TEST(CorvioRemoteUnit, TheAutopilotMenusAndTheRemotePanelDriveTheSimulatedMotor)
 
   // "Corvio Controls" On in the chart view's Swiftel menu: the panel in the prop state at 7.0.
   ASSERT_TRUE(unit.StepToView("43")) << unit.Status()["view"];
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return u.Has("Corvio Controls"); })) << u.Menu();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return u.Has("Corvio Controls"); })) << u.Menu();
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Corvio Controls")) << u.Menu();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return std::stoul("0" + u.Item("SO10")) % 2 == 1; }))
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return std::stoul("0" + u.Item("SO10")) % 2 == 1; }))
       << u.Item("SO10");
   ASSERT_TRUE(u.CloseMenus());
   EXPECT_EQ(kSpeed7_0, u.Item("IPPT"));

@@ -120,8 +120,9 @@ TEST(DepthAlarmUnit, AKeyHeldThroughTheAcknowledgementDoesNotGoOnToTheViewUnderT
   ASSERT_EQ(unit.Key("south", "up"), 0);
   EXPECT_FALSE(unit_run::Within(1, cursorOn)) << "the release went on to the view";
 
-  // The view has the key from its next press.
-  EXPECT_TRUE(unit_run::PressUntil(unit, "south", cursorOn)) << "a new press does not reach the view";
+  // The view has the key from its next press, once the alarm task's release of the keys is taken.
+  ASSERT_TRUE(unit_run::Within(30, [&] { return unit_run::NoAlarmHoldsKeys(unit.root); })) << "an alarm holds the keys";
+  EXPECT_TRUE(unit_run::PressOnce(unit, "south", cursorOn)) << "a new press does not reach the view";
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
   const std::string log = unit.Log();
   EXPECT_EQ(log.find("runtime error"), std::string::npos);

@@ -72,11 +72,11 @@ int Magenta(const unit_run::UnitScreen& s)
   return n;
 }
 
-// A key, then screenshots until `want`; pressed again (at most 4 times) while the unit shows no sign.
+// A key pressed once, then screenshots until `want`.
 bool KeyUntil(const unit_run::UnitProcess& unit, const std::string& key, const std::function<bool(const unit_run::UnitScreen&)>& want)
 {
   unit_run::UnitScreen s;
-  return unit_run::PressUntil(unit, key, [&] { return unit_run::TakeScreenshot(unit, "fish.png", &s) && want(s); });
+  return unit_run::PressOnce(unit, key, [&] { return unit_run::TakeScreenshot(unit, "fish.png", &s) && want(s); });
 }
 
 // The rejected clicks of the journal since line `from`: the lower second pulse of their burst.
@@ -109,10 +109,10 @@ TEST(FishSearchUnit, TheLakeListOpensTheMenuAndASearchMarksTheChart)
   ASSERT_TRUE(unit.WaitForStatus("IPCS", "1")) << unit.Log();
 
   // INFO: "Chart Info" with "Quarrow"; its lake list; the lake
-  ASSERT_TRUE(unit_run::PressUntil(unit, "info", [&] { return unit.Status("menu")["menu"].find("Quarrow") != std::string::npos; }))
+  ASSERT_TRUE(unit_run::PressOnce(unit, "info", [&] { return unit.Status("menu")["menu"].find("Quarrow") != std::string::npos; }))
       << unit.Status("menu")["menu"] << unit.Log();
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Quarrow")) << unit.Status("menu")["menu"];
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("menu")["menu"].find("Quarrow") == std::string::npos; }))
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.Status("menu")["menu"].find("Quarrow") == std::string::npos; }))
       << unit.Log();
   ASSERT_TRUE(KeyUntil(unit, "south", [](const unit_run::UnitScreen& s) { return !MenuUp(s); }));
   ASSERT_TRUE(KeyUntil(unit, "east", OptionsShown)) << unit.root << "/fish.png\n" << unit.Log();
@@ -155,7 +155,7 @@ TEST(FishSearchUnit, TheLakeListOpensTheMenuAndASearchMarksTheChart)
   EXPECT_TRUE(unit.WaitForStatus("CSMR", "0")) << unit.Log();
 
   // the menu again for the loaded lake; EXIT from an open preset flyout, step by step
-  ASSERT_TRUE(unit_run::PressUntil(unit, "info", [&] { return unit.Status("menu")["menu"].find("Quarrow") != std::string::npos; }));
+  ASSERT_TRUE(unit_run::PressOnce(unit, "info", [&] { return unit.Status("menu")["menu"].find("Quarrow") != std::string::npos; }));
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Quarrow"));
   ASSERT_TRUE(KeyUntil(unit, "east", OptionsShown)) << "the loaded lake opens at once" << unit.Log();
   ASSERT_NO_FATAL_FAILURE(Keys(unit, {"west", "south", "east", "east"}));  // "Advanced", "Preset Searches", "Shallow"

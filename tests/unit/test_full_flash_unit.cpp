@@ -111,12 +111,15 @@ TEST(FullFlashUnit, AnImportThatFillsTheFlashStoresWhatFitsAndTheStopSavesTheSet
   ASSERT_LT(freeAtStart, 900 * 4) << "the card's waypoints (a file each) fit";
   ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
   ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << "the card is not mounted" << unit.Log();
-  // Yes to the offer, until the import is done: its waypoints all in flash at once
+  // Yes to the offer once it shows, until the import is done: its waypoints all in flash at once
+  unit_run::UnitScreen offer;
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "offer.png", &offer, 60, unit_run::ConfirmationShown)) << unit.Log();
+  unlink((unit.root + "/offer.png").c_str());  // the medium's room is the import's
   int held = 0;
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] {
     held = atoi(unit.Status("waypoints")["waypoints"].c_str());
     return held > 0 && StoredWaypoints(unit.root) == held;
-  })) << unit.Log();
+  }, 120)) << unit.Log();
   EXPECT_LT(held, 900);
   EXPECT_NE(unit.Log().find("Not enough memory to load all nav data."), std::string::npos) << "the note says so";
   EXPECT_GE(FreeKB(unit.root), 512) << "room kept for the rest of the unit";
@@ -184,12 +187,16 @@ TEST(FullFlashUnit, MarksOnAFullFlashAreRefusedAndTheCountsAgreeAfterARestart)
   };
   for (int i = 1; i <= 5; i++) {  // each refusal is dismissed before the next mark
     fill();
-    ASSERT_TRUE(unit_run::PressUntil(unit, "mark", [&] {
+    // the simulator's MARK opens the "Mark" menu, whose "Waypoint" marks as MARK alone does
+    ASSERT_TRUE(unit_run::MarkWaypointFromTheMarkMenu(unit)) << "mark " << i << ": " << unit.Status("menu")["menu"];
+    ASSERT_TRUE(unit_run::Within(30, [&] {
       if (refusals() >= i) return true;
       fill();
       return false;
     })) << "mark " << i << unit.Log();
-    ASSERT_EQ(unit.Key("exit"), 0);
+    // its note holds every key but POWER, and EXIT takes it away (or it goes by itself)
+    unit_run::Within(30, [&] { return unit.Status("alarm")["alarm"] != "-1"; });
+    ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return unit_run::NoAlarmHoldsKeys(unit.root); })) << unit.Log();
   }
   EXPECT_EQ(unit.Log().find(" Created"), std::string::npos);
   EXPECT_EQ(unit.Status("waypoints")["waypoints"], before) << "the status answers on the full root too";

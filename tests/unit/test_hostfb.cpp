@@ -348,7 +348,7 @@ TEST(HostScreen, TheTestsScreenshotsAreTheToolsPixelForPixel)
   ASSERT_TRUE(unit.WaitForStatus("state", "3")) << unit.Log();
   ASSERT_NE(unit.SettledView(), "");
   bothWays("the start view", anew);
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] {
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] {
     const std::string menu = unit.Status("CMNU")["CMNU"];
     return menu != "" && menu != "0" && menu != "-";
   }));

@@ -49,14 +49,14 @@ TEST(HotSpotCardUnit, TheGeneratorsCardIsAHotSpotCardWhoseLakeOpensTheFishSearch
   ASSERT_TRUE(unit.WaitForStatus("IPCS", "1")) << "the card's chart in use\n" << unit.Log();
 
   const auto menu = [&] { return unit.Status("menu")["menu"]; };
-  ASSERT_TRUE(unit_run::PressUntil(unit, "info", [&] { return menu().find("Quarrow") != std::string::npos; })) << menu();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "info", [&] { return menu().find("Quarrow") != std::string::npos; })) << menu();
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Quarrow")) << menu();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return menu().find("Quarrow") == std::string::npos; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return menu().find("Quarrow") == std::string::npos; })) << unit.Log();
   // the lake list's one lake, then its menu: the fish search's preview pane (green) at the right
   const unsigned char previewGround[3] = {0, 130, 0};
   unit_run::UnitScreen s;
   ASSERT_EQ(unit.Key("south"), 0);
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] {
     return unit_run::TakeScreenshot(unit, "fish.png", &s) && s.width == 800 && s.Same(640, 200, previewGround);
   })) << unit.root << "/fish.png\n" << unit.Log();
   EXPECT_EQ(unit.Stop(), 2);

@@ -47,7 +47,7 @@ std::vector<bool> StrongDegrees(const Screen& s, double r)
 void MenuKey(const unit_run::UnitProcess& unit)
 {
   const std::string before = unit.Status("CMNU")["CMNU"];
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return unit.Status("CMNU")["CMNU"] != before; })) << "no menu change";
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return unit.Status("CMNU")["CMNU"] != before; })) << "no menu change";
 }
 
 // Where the dial shows below a short menu (the navigation tab's ends at row 258) and pings change
@@ -71,9 +71,9 @@ std::vector<unsigned char> MenuBox(const Screen& s)
   return box;
 }
 
-// Cursor keys inside a menu, each taken once the menu box has changed (the ice model sounds no
-// key clicks, and no settings item follows a cursor step); a key the box does not follow is
-// pressed again, as a menu just drawn may not have its keys yet. The last key is not waited for.
+// Cursor keys inside a menu, each pressed once and taken once the menu box has changed (the ice
+// model sounds no key clicks, and no settings item follows a cursor step). The last key is not
+// waited for.
 void Keys(const unit_run::UnitProcess& unit, std::initializer_list<const char*> keys)
 {
   size_t left = keys.size();
@@ -91,7 +91,7 @@ void Keys(const unit_run::UnitProcess& unit, std::initializer_list<const char*> 
       was = std::move(now);
       return bSettled;
     })) << k;
-    ASSERT_TRUE(unit_run::PressUntil(unit, k, [&] {
+    ASSERT_TRUE(unit_run::PressOnce(unit, k, [&] {
       return unit_run::TakeScreenshot(unit, "menu.png", &shot) && shot.width == 800 && MenuBox(shot) != was;
     })) << "the menu does not follow " << k;
   }

@@ -132,11 +132,11 @@ double MeanDifference(const std::vector<double>& a, const std::vector<double>& b
 
 std::string Golden(const char* name) { return source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/sonarview/" + name + ".png"; }
 
-// A cursor key in the main menu, pressed again until the unit clicks for it.
+// A cursor key in the main menu, pressed once: the unit clicks for it.
 bool MenuStep(const unit_run::UnitProcess& unit, const std::string& key)
 {
   const size_t tones = unit_run::ReadBuzzer(unit).size();
-  return unit_run::PressUntil(unit, key, [&] { return unit_run::ReadBuzzer(unit).size() > tones; });
+  return unit_run::PressOnce(unit, key, [&] { return unit_run::ReadBuzzer(unit).size() > tones; });
 }
 
 }  // namespace
@@ -159,11 +159,11 @@ TEST(ImagingSimulationUnit, DownSideAndSweepViewsShowTheSimulationFilesImaging)
   // and east to the choice after the standard transducer.
   for (int i = 0; i < 2; i++) {
     const std::string before = unit.Status("CMNU")["CMNU"];
-    ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return unit.Status("CMNU")["CMNU"] != before; })) << unit.Log();
+    ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return unit.Status("CMNU")["CMNU"] != before; })) << unit.Log();
   }
   for (const char* k : {"west", "west", "west", "west", "south", "south", "south", "south", "south"})
     ASSERT_TRUE(MenuStep(unit, k)) << k << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("SSTS", kImagingTransducer, "SSTS"); }))
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("SSTS", kImagingTransducer, "SSTS"); }))
       << "the imaging transducer chosen" << unit.Log();
   ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Log();
 

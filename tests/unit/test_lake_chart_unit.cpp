@@ -251,8 +251,8 @@ TEST_F(LakeCardSharedUnit, TheBaseLayerPickerListsTheLakeCardsLayer)
 
   // MENU twice: the pane's own menu, then the main menu on its first tab ("Setup")
   const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return menu() == "2"; })) << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return menu() == "3"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return menu() == "2"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return menu() == "3"; })) << unit.Log();
   unit_run::UnitScreen shot;
   const auto settled = [&](unit_run::UnitScreen* s, const unit_run::ScreenBox& box) {
     unit_run::UnitScreen before;
@@ -264,7 +264,7 @@ TEST_F(LakeCardSharedUnit, TheBaseLayerPickerListsTheLakeCardsLayer)
   // each key press seen in the box before the next
   const auto step = [&](const char* key, const unit_run::ScreenBox& box) {
     unit_run::UnitScreen before;
-    return settled(&before, box) && unit_run::PressUntil(unit, key, [&] {
+    return settled(&before, box) && unit_run::PressOnce(unit, key, [&] {
              unit_run::UnitScreen now;
              return unit_run::TakeScreenshot(unit, "menu.png", &now) && !SameIn(now, before, box);
            });
@@ -288,7 +288,7 @@ TEST_F(LakeCardSharedUnit, TheBaseLayerPickerListsTheLakeCardsLayer)
   std::string seen = source();
   ASSERT_EQ("0", seen);
   for (const char* want : {"1", "5", "7"}) {
-    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return source() != seen; })) << "after " << seen << unit.Log();
+    ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return source() != seen; })) << "after " << seen << unit.Log();
     seen = source();
     EXPECT_EQ(want, seen);
     if (seen == "5") {
@@ -299,13 +299,13 @@ TEST_F(LakeCardSharedUnit, TheBaseLayerPickerListsTheLakeCardsLayer)
   }
   ASSERT_TRUE(settled(&shot, kMenu));
   ASSERT_EQ(0, unit.Key("east"));
-  ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return source() != "7"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "west", [&] { return source() != "7"; })) << unit.Log();
   EXPECT_EQ("5", source());
 
   // "Auto" again, the menu closed and the card out for the next case; the stop is checked when
   // the suite ends
   for (const char* want : {"1", "0"})
-    ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return source() == want; })) << source() << unit.Log();
+    ASSERT_TRUE(unit_run::PressOnce(unit, "west", [&] { return source() == want; })) << source() << unit.Log();
   ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Log();
   ASSERT_TRUE(Remove(unit)) << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("IPCS", "4")) << unit.Log();

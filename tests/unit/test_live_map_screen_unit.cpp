@@ -118,12 +118,12 @@ TEST(LiveMapScreenUnit, TheMapGrowsInThePalettesColoursAndFollowsTheMenu)
   unit_run::UnitScreen s;
   ASSERT_TRUE(unit_run::TakeScreenshot(unit, "first.png", &s) && s.width == 800);
   // "Record" on in the Depthora menu
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "2"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return Menu(unit) == "2"; })) << unit.Log();
   ASSERT_TRUE(ToRow(unit, "Depthora")) << unit.Status("menu")["menu"];
   const std::string tab = Menu(unit);
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Menu(unit) != tab; })) << "Depthora" << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return Menu(unit) != tab; })) << "Depthora" << unit.Log();
   ASSERT_TRUE(unit_run::Within(10, [&] { return Row(unit) == "Record"; })) << unit.Status("menu")["menu"];
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << "Record" << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << "Record" << unit.Log();
   // The gridded soundings show in the default palette, then more of them. Recording reloads and
   // grids the map afresh: in simulation with the soundings the store takes as surveyed before
   // (which it also grids while not recording), so the growth is measured from the map that
@@ -144,13 +144,13 @@ TEST(LiveMapScreenUnit, TheMapGrowsInThePalettesColoursAndFollowsTheMenu)
   const int grey = CountNear(s, kGrey, kDqpcYellow);  // contours black by default
   // Depthora Options: contour colour grey, then palette 6
   ASSERT_TRUE(ToRow(unit, "Depthora Options")) << unit.Status("menu")["menu"];
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Row(unit) != "Depthora Options"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return Row(unit) != "Depthora Options"; })) << unit.Log();
   ASSERT_TRUE(ToRow(unit, "Contour Colors")) << unit.Status("menu")["menu"];
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("SAC4", "2", "SAC4"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("SAC4", "2", "SAC4"); })) << unit.Log();
   EXPECT_TRUE(ShotUntil(unit, &s, 30, [&](const unit_run::UnitScreen& t) { return CountNear(t, kGrey, kDqpcYellow) >= grey + 50; }))
       << "no grey contour lines in the map: " << path;
   ASSERT_TRUE(ToRow(unit, "Color Palette")) << unit.Status("menu")["menu"];
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("SAC1", "6", "SAC1"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("SAC1", "6", "SAC1"); })) << unit.Log();
   int shown = 0;
   EXPECT_TRUE(ShotUntil(unit, &s, 30, [&](const unit_run::UnitScreen& t) {
     shown = Count(t, kBtDefault);
@@ -158,15 +158,15 @@ TEST(LiveMapScreenUnit, TheMapGrowsInThePalettesColoursAndFollowsTheMenu)
   })) << "palette 6 never replaced palette 3: " << path;
   EXPECT_GE(CountNear(s, kGrey, kBtDefault), grey + 50) << "the contours stay grey: " << path;
   // Back in Depthora: 10 % transparency blends every colour with the chart below
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Row(unit) == "Record"; })) << unit.Status("menu")["menu"];
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return Row(unit) == "Record"; })) << unit.Status("menu")["menu"];
   ASSERT_TRUE(ToRow(unit, "Depthora Transparency")) << unit.Status("menu")["menu"];
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("SACT", "10", "SACT"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("SACT", "10", "SACT"); })) << unit.Log();
   EXPECT_TRUE(ShotUntil(unit, &s, 30, [&](const unit_run::UnitScreen& t) { return Count(t, kBtDefault) < shown / 20; }))
       << "the map still opaque: " << path;
   // The bottom-hardness layer on, the menu closed over it: the track's few hardness cells in the
   // hardness palette, opaque over the blended depth colours
   ASSERT_TRUE(ToRow(unit, "Bottom Layer")) << unit.Status("menu")["menu"];
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("SABL", "1", "SABL"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("SABL", "1", "SABL"); })) << unit.Log();
   ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Log();
   EXPECT_TRUE(ShotUntil(unit, &s, 30, [&](const unit_run::UnitScreen& t) { return Count(t, kHardness) >= 30; }))
       << "no hardness layer: " << path;

@@ -54,10 +54,10 @@ int LiveMapFiles(const std::string& root)
 // is "Record", which east turns on and west off.
 void OpenDepthora(const unit_run::UnitProcess& unit)
 {
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "2"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return Menu(unit) == "2"; })) << unit.Log();
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Depthora")) << unit.Status("menu")["menu"];
   const std::string tab = Menu(unit);
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Menu(unit) != tab; })) << "Depthora" << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return Menu(unit) != tab; })) << "Depthora" << unit.Log();
   usleep(1000000);
 }
 
@@ -70,7 +70,7 @@ TEST(LiveMapUnit, RecordInSimulationTakesTheTracksSoundingsAndWritesNoFile)
   ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
   EXPECT_TRUE(unit.StatusIs("CDPL", "0", "CDPL")) << "recording is off after a start";
   OpenDepthora(unit);
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << "Record" << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << "Record" << unit.Log();
   // The simulation tick writes the track's depth and position once a second while recording.
   std::string depth;
   ASSERT_TRUE(unit_run::Within(60, [&] { return !(depth = unit.Status("SBAO")["SBAO"]).empty() && depth != "0"; }))
@@ -125,7 +125,7 @@ TEST(LiveMapUnit, RecordOnFixesGrowsTheActiveLogAndRecordOffDatesIt)
       << "no fix" << unit.Log();
   ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
   OpenDepthora(unit);
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << "Record" << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << "Record" << unit.Log();
   const std::string active = unit.root + "/usr/korvel/dqdata/actvelog.dqu";
   std::string log;
   ASSERT_TRUE(unit_run::Within(60, [&] { return (log = Bytes(active)).size() >= 64 + 4 * 32; })) << unit.Log();
@@ -139,7 +139,7 @@ TEST(LiveMapUnit, RecordOnFixesGrowsTheActiveLogAndRecordOffDatesIt)
     }
   }
   // "Record" off: the active log becomes one dated log of its records
-  ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return unit.StatusIs("CDPL", "0", "CDPL"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "west", [&] { return unit.StatusIs("CDPL", "0", "CDPL"); })) << unit.Log();
   std::vector<std::string> dated;
   ASSERT_TRUE(unit_run::Within(30, [&] {
     dated.clear();
@@ -151,7 +151,7 @@ TEST(LiveMapUnit, RecordOnFixesGrowsTheActiveLogAndRecordOffDatesIt)
   EXPECT_GE(kept.size(), log.size()) << "every record written before";
   EXPECT_EQ((kept.size() - 64) % 32, 0u);
   // Recording again, the unit killed: started again, it dates the active log with every record
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << unit.Log();
   ASSERT_TRUE(unit_run::Within(60, [&] { return (log = Bytes(active)).size() >= 64 + 3 * 32; })) << unit.Log();
   kill(unit.pid, SIGKILL);
   unit.Wait(30);
@@ -202,9 +202,9 @@ TEST(LiveMapUnit, ACardNeedsTenThousandKilobytesFreeToTakeTheInternalLogs)
   // a few records on internal storage, closed into a dated log
   const std::string internal = unit.root + "/usr/korvel/dqdata";
   OpenDepthora(unit);
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << unit.Log();
   ASSERT_TRUE(unit_run::Within(60, [&] { return Bytes(internal + "/actvelog.dqu").size() >= 64 + 3 * 32; })) << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return unit.StatusIs("CDPL", "0", "CDPL"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "west", [&] { return unit.StatusIs("CDPL", "0", "CDPL"); })) << unit.Log();
   std::map<std::string, std::string> logs;
   ASSERT_TRUE(unit_run::Within(30, [&] { return (logs = DatedLogs(internal)).size() == 1; })) << unit.Log();
   // 9999 KB free: the slot is refused, nothing moves
@@ -285,9 +285,9 @@ TEST(LiveMapUnit, PastTheInternalLimitTheWarningBoxStopsRecordingAndYesEmptiesTh
     NorthboundFixes fixes(port2);
     ChartWithAFix(unit);
     OpenDepthora(unit);
-    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << unit.Log();
+    ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << unit.Log();
     ASSERT_TRUE(unit_run::Within(60, [&] { return Records(Bytes(active)) >= 3; })) << unit.Log();
-    ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return unit.StatusIs("CDPL", "0", "CDPL"); })) << unit.Log();
+    ASSERT_TRUE(unit_run::PressOnce(unit, "west", [&] { return unit.StatusIs("CDPL", "0", "CDPL"); })) << unit.Log();
     ASSERT_TRUE(unit_run::Within(30, [&] { return (logs = DatedLogs(internal)).size() == 1; })) << unit.Log();
     EXPECT_EQ(unit.Stop(), 2) << unit.Log();
   }
@@ -299,7 +299,7 @@ TEST(LiveMapUnit, PastTheInternalLimitTheWarningBoxStopsRecordingAndYesEmptiesTh
   NorthboundFixes fixes(port2);
   ChartWithAFix(unit);
   OpenDepthora(unit);
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << unit.Log();
   ASSERT_TRUE(unit_run::Within(60, [&] { return unit.StatusIs("CDPL", "0", "CDPL"); })) << unit.Log();
   EXPECT_EQ(unit_run::MatchGolden(unit, Golden("unit_internal_limit.png"), "limit.png", kLimitBox), "");
   ASSERT_TRUE(unit_run::Within(30, [&] { return (logs = DatedLogs(internal)).size() == 2; })) << unit.Log();
@@ -413,14 +413,14 @@ TEST(LiveMapUnit, GoToOverTheLiveMapOffersNoContourWithoutAnAutopilot)
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
   ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
   OpenDepthora(unit);
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << "Record" << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << "Record" << unit.Log();
   ASSERT_TRUE(unit_run::Within(60, [&] { const std::string d = unit.Status("SBAO")["SBAO"]; return !d.empty() && d != "0"; }))
       << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Log();
   EXPECT_TRUE(unit.StatusIs("IPNE", "0", "IPNE")) << "no autopilot";
   // the cursor on, beside the boat's track, and GOTO
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("ICAC", "1", "ICAC"); })) << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "goto", [&] {
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("ICAC", "1", "ICAC"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "goto", [&] {
     const std::string m = unit.Status("menu")["menu"];
     return m.find("Nav Data") != std::string::npos;
   })) << unit.Log();

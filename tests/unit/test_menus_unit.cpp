@@ -83,13 +83,13 @@ TEST_F(MenusUnit, AViewHoldOpensTheViewSelectionAndLeavesViewAndExitWorking)
   ASSERT_EQ(unit.Key("view", "up"), 0);
   EXPECT_TRUE(unit_run::Within(20, [&] { return unit.Status("CMNU")["CMNU"] != "0"; })) << "no view selection";
   // EXIT closes the selection on the view the hold began on.
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.Status("CMNU")["CMNU"] == "0"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return unit.Status("CMNU")["CMNU"] == "0"; })) << unit.Log();
   EXPECT_EQ(unit.SettledView(), view) << "the hold or its closing steps the view";
   // VIEW steps on, EXIT steps back.
-  ASSERT_TRUE(unit_run::PressUntil(unit, "view", [&] { return unit.Status()["view"] != view; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "view", [&] { return unit.Status()["view"] != view; })) << unit.Log();
   const std::string next = unit.SettledView();
   EXPECT_NE(next, view);
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.Status()["view"] != next; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return unit.Status()["view"] != next; })) << unit.Log();
   EXPECT_EQ(unit.SettledView(), view);
   // left at its start view for the next case; its stop is checked when the suite ends
 }

@@ -79,7 +79,7 @@ TEST(MotorSimUnit, TheMotorTakesTheBoatToAPointAtItsSpeedAndTheNavigationEndsThe
   const std::string menu = unit.Status("CMNU")["CMNU"];
   ASSERT_EQ(unit.Key("goto"), 0);
   ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Status("CMNU")["CMNU"] != menu; })) << "the go-to menu" << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "goto", [&] { return unit.StatusIs("IPNO", "1", "IPNO"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "goto", [&] { return unit.StatusIs("IPNO", "1", "IPNO"); })) << unit.Log();
   auto st = unit.Status("IPMD IPRP INIP");
   EXPECT_EQ(st["IPMD"], "5") << "go to waypoint";
   EXPECT_EQ(st["IPRP"], "1") << "the automatic propeller";
@@ -167,15 +167,17 @@ TEST(MotorSimUnit, ARouteFromNavDataIsFollowedLegByLegToItsEnd)
   unit_run::UnitScreen screen;
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "offer.png", &screen, 60, unit_run::ConfirmationShown))
       << "no \"Upload Nav Data from SD card?\", see " << unit.root << "/offer.png";
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return StoredFiles(unit, "routes") > 0; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return StoredFiles(unit, "routes") > 0; })) << unit.Log();
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "answered.png", &screen, 30, [](const unit_run::UnitScreen& t) {
     return !unit_run::ConfirmationShown(t);
   }));
 
   // GOTO, Down to "Nav Data", Right: the picker sorted by name, "Bay Loop to start", "Bay Loop to
-  // end", then the waypoints; Down twice to "to end" and Right runs it on the motor
+  // end", then the waypoints; Down twice to "to end" and Right runs it on the motor. The import's
+  // note of its count holds every key but POWER until it has gone.
+  ASSERT_TRUE(unit_run::NavNoteGone(unit.root)) << "the import's note stays";
   const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
-  ASSERT_TRUE(unit_run::PressUntil(unit, "goto", [&] { return rows().find("Nav Data|") != std::string::npos; })) << rows();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "goto", [&] { return rows().find("Nav Data|") != std::string::npos; })) << rows();
   std::string seen = rows();
   auto since = Clock::now();
   ASSERT_TRUE(unit_run::Within(30, [&] {  // the motor's rows may still come
@@ -250,14 +252,14 @@ std::string OpenTheFollowMenu(const UnitProcess& unit, const char* key, int firs
   for (int t = 0; t < tries; t++) {
     for (int i = 0; i < (t == 0 ? first : taps); i++)
       if (unit.Key(key) != 0) return "the key was not taken";
-    if (!unit_run::PressUntil(unit, "goto", [&] { return rows().find("Nav Data|") != std::string::npos; }))
+    if (!unit_run::PressOnce(unit, "goto", [&] { return rows().find("Nav Data|") != std::string::npos; }))
       return "no go-to menu: " + rows();
     if (rows().find("|Follow the Contour|") == std::string::npos) {
       if (!unit_run::ExitMenus(unit)) return "the go-to menu stays: " + rows();
       continue;
     }
     if (!unit_run::StepToRow(unit, "south", "Follow the Contour")) return "no row: " + rows();
-    if (!unit_run::PressUntil(unit, "east", [&] { return rows().find("|Navigate to End|") != std::string::npos; }))
+    if (!unit_run::PressOnce(unit, "east", [&] { return rows().find("|Navigate to End|") != std::string::npos; }))
       return "no follow menu: " + rows();
     return "";
   }
@@ -306,7 +308,7 @@ TEST(MotorSimUnit, TheMotorFollowsALakeCardsContourChosenFromGoTo)
   EXPECT_TRUE(unit_run::Within(30, [&] { return unit_run::TakeScreenshot(unit, "contour.png", &shot) && traced(shot); }))
       << "no traced contour on the chart";
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Navigate to Start")) << rows();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("IPNO", "1", "IPNO"); })) << rows() << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("IPNO", "1", "IPNO"); })) << rows() << unit.Log();
   auto st = unit.Status("IPMD IPRP");
   EXPECT_EQ(st["IPMD"], "9") << "the contour mode";
   EXPECT_EQ(st["IPRP"], "1");
@@ -342,14 +344,14 @@ TEST(MotorSimUnit, TheMotorFollowsALakeCardsContourChosenFromGoTo)
 void RecordTheLiveMap(const UnitProcess& unit, bool on)
 {
   const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return menu() == "2"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return menu() == "2"; })) << unit.Log();
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Depthora")) << unit.Status("menu")["menu"];
   const std::string tab = menu();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return menu() != tab; })) << "Depthora" << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return menu() != tab; })) << "Depthora" << unit.Log();
   ASSERT_TRUE(unit_run::Within(10, [&] { return unit_run::HighlightedRow(unit.Status("menu")["menu"]) == "Record"; }))
       << unit.Status("menu")["menu"];
   const std::string want = on ? "1" : "0";
-  ASSERT_TRUE(unit_run::PressUntil(unit, on ? "east" : "west", [&] { return unit.StatusIs("CDPL", want, "CDPL"); }))
+  ASSERT_TRUE(unit_run::PressOnce(unit, on ? "east" : "west", [&] { return unit.StatusIs("CDPL", want, "CDPL"); }))
       << "Record" << unit.Log();
   ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Status("menu")["menu"];
 }
@@ -389,7 +391,7 @@ TEST(MotorSimUnit, TheMotorFollowsAContourOfTheRecordedLiveMapToItsEnd)
   ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
   for (int z = 0; z < 7; z++) {  // the 15 m scale, where the followed way shows beside the boat
     const std::string before = unit.Status("SNCS")["SNCS"];
-    ASSERT_TRUE(unit_run::PressUntil(unit, "zoomin", [&] { return unit.Status("SNCS")["SNCS"] != before; })) << unit.Log();
+    ASSERT_TRUE(unit_run::PressOnce(unit, "zoomin", [&] { return unit.Status("SNCS")["SNCS"] != before; })) << unit.Log();
   }
 
   // some 100 chart metres of the live map's track recorded
@@ -419,7 +421,7 @@ TEST(MotorSimUnit, TheMotorFollowsAContourOfTheRecordedLiveMapToItsEnd)
       << "no traced contour under the menu: " << unit.root << "/live-traced.png";
   const std::string outward = unit.Status("TRLX")["TRLX"];
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Navigate to End")) << rows();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("IPNO", "1", "IPNO"); })) << rows() << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("IPNO", "1", "IPNO"); })) << rows() << unit.Log();
   auto st = unit.Status("IPMD IPRP CDPL");
   EXPECT_EQ(st["IPMD"], "9") << "the contour mode";
   EXPECT_EQ(st["IPRP"], "1");

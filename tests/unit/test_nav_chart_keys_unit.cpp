@@ -91,7 +91,7 @@ TEST(ChartKeysUnit, CursorGoToAndMarkOnTheChartView)
     drain();
     return unit.Status("CMNU")["CMNU"] != menu;
   })) << "the go-to menu" << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "goto", [&] {
+  ASSERT_TRUE(unit_run::PressOnce(unit, "goto", [&] {
     drain();
     return unit.StatusIs("INIP", "1", "INIP");
   })) << unit.Log();
@@ -109,7 +109,7 @@ TEST(ChartKeysUnit, CursorGoToAndMarkOnTheChartView)
   EXPECT_EQ(apb[10], rmb[5]) << "both steer to the cursor's waypoint";
 
   // EXIT takes the cursor away: the vessel is back at the centre.
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] {
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] {
     drain();
     return unit.StatusIs("ICAC", "0", "ICAC");
   })) << unit.Log();

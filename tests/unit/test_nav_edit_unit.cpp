@@ -318,12 +318,13 @@ void Dump(const unit_run::UnitProcess& unit, const std::string& name)
 std::string OpenAisMenu(const unit_run::UnitProcess& unit)
 {
   const auto opened = [&] { return Menu(unit) != "0" && Menu(unit) != "-"; };
-  // An alarm up (a vessel inside the CPA limit) holds the keys and takes MENU as its dismissal:
-  // pressed again only until it has gone and the keys are the menu's again.
+  // An alarm up (a vessel inside the CPA limit) holds every key but POWER and takes the next as
+  // its dismissal: MENU once, awaited until the alarm has gone and the keys are the views' again
+  // (or the menu opened, the alarm having gone by itself first); then MENU for the menu.
   const auto alarmGone = [&] { return unit_run::NoAlarmHoldsKeys(unit.root); };
-  if (!alarmGone() && !unit_run::PressUntil(unit, "menu", [&] { return opened() || alarmGone(); })) return "the alarm stays";
-  if (!opened() && !unit_run::PressUntil(unit, "menu", opened)) return "no menu";
-  if (Menu(unit) != "3" && !unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "3"; }))
+  if (!alarmGone() && !unit_run::PressOnce(unit, "menu", [&] { return opened() || alarmGone(); })) return "the alarm stays";
+  if (!opened() && !unit_run::PressOnce(unit, "menu", opened)) return "no menu";
+  if (Menu(unit) != "3" && !unit_run::PressOnce(unit, "menu", [&] { return Menu(unit) == "3"; }))
     return "no main menu: CMNU " + Menu(unit);
   const Box menu = {145, 0, 653, 250};
   // The menu opens on its last tab: east until "Accessories", the strip's last, is the one
@@ -345,9 +346,7 @@ std::string OpenAisMenu(const unit_run::UnitProcess& unit)
   if (!unit_run::Within(60, [&] { return rows().find("|AIS") != std::string::npos || rows().find(">AIS") != std::string::npos; }))
     return "no AIS row in Accessories: " + rows();
   if (!unit_run::StepToRow(unit, "south", "AIS")) return "no row step: " + rows();
-  // Right, again while the menu stays (a press right after the step may go to the keys' old
-  // owner)
-  return unit_run::PressUntil(unit, "east", [&] { return Menu(unit) != "3"; }) ? "" : "no AIS sub-menu in Accessories";
+  return unit_run::PressOnce(unit, "east", [&] { return Menu(unit) != "3"; }) ? "" : "no AIS sub-menu in Accessories";
 }
 
 // The list's window; the clock's and the boat's columns ("Last Message", "TCPA") change above
@@ -436,7 +435,7 @@ bool CursorOff(const unit_run::UnitProcess& unit)
   for (int i = 0; i < 4; i++) {
     const std::string at = state();
     const auto off = [&] { return unit.Status("ICAC")["ICAC"] != "1"; };
-    if (!unit_run::PressUntil(unit, "exit", [&] { return off() || state() != at; }) || off()) break;
+    if (!unit_run::PressOnce(unit, "exit", [&] { return off() || state() != at; }) || off()) break;
   }
   return unit.Status("ICAC")["ICAC"] != "1";
 }

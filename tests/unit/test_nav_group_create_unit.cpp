@@ -148,30 +148,30 @@ bool FlyoutShown(const unit_run::UnitScreen& s)
          s.Same(700, 300, row);
 }
 
-// Right until what it opens over the chart view shows (the chart beside it moves, so that only
-// the window itself tells), once the one before has gone.
+// Right, once the window before has gone, and what it opens over the chart view awaited (the
+// chart beside it moves, so that only the window itself tells).
 bool OpensOverTheChart(const UnitProcess& unit, bool (*shown)(const unit_run::UnitScreen&), const std::string& name)
 {
   unit_run::UnitScreen s;
   const auto there = [&] { return unit_run::TakeScreenshot(unit, name, &s) && shown(s); };
   if (!unit_run::Within(30, [&] { return !there(); })) return false;
-  return unit_run::PressUntil(unit, "east", there);
+  return unit_run::PressOnce(unit, "east", there);
 }
 
 // MENU, the navigation tab, "Waypoints, Routes, Tracks": the manager ('CMNU' 14).
 std::string OpenManager(const UnitProcess& unit)
 {
   // the view's own menu first, then the main menu
-  if (!unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) != "0" && Menu(unit) != "-"; })) return "no menu";
-  if (Menu(unit) != "3" && !unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "3"; }))
+  if (!unit_run::PressOnce(unit, "menu", [&] { return Menu(unit) != "0" && Menu(unit) != "-"; })) return "no menu";
+  if (Menu(unit) != "3" && !unit_run::PressOnce(unit, "menu", [&] { return Menu(unit) == "3"; }))
     return "no main menu, CMNU " + Menu(unit);
   // the main menu over a view whose readouts move: each key's sign is the menu's rows (another
   // tab's, the highlight moved)
   for (const char* k : {"west", "west", "west", "south", "south"}) {
     const std::string rows = MenuRows(unit);
-    if (!unit_run::PressUntil(unit, k, [&] { return MenuRows(unit) != rows; })) return std::string("no sign of key ") + k;
+    if (!unit_run::PressOnce(unit, k, [&] { return MenuRows(unit) != rows; })) return std::string("no sign of key ") + k;
   }
-  if (!unit_run::PressUntil(unit, "east", [&] { return Menu(unit) == "14"; })) return "CMNU " + Menu(unit);
+  if (!unit_run::PressOnce(unit, "east", [&] { return Menu(unit) == "14"; })) return "CMNU " + Menu(unit);
   return "";
 }
 
@@ -258,12 +258,12 @@ size_t Clicks(const std::vector<unit_run::BuzzerLine>& lines, size_t from)
   return n;
 }
 
-// A key pressed again until the manager sounds its click: a sign that holds where the screen's
-// change lies under the small chart or comes late on a loaded machine.
+// A key pressed once and awaited until the manager sounds its click: a sign that holds where the
+// screen's change lies under the small chart or comes late on a loaded machine.
 bool Clicked(const UnitProcess& unit, const std::string& key)
 {
   const size_t from = unit_run::ReadBuzzer(unit).size();
-  return unit_run::PressUntil(unit, key, [&] { return Clicks(unit_run::ReadBuzzer(unit), from) > 0; });
+  return unit_run::PressOnce(unit, key, [&] { return Clicks(unit_run::ReadBuzzer(unit), from) > 0; });
 }
 
 // A key of a dialog in the middle of the screen (or of a row's editor over it), pressed again
@@ -294,13 +294,13 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
 
   // the focus is on "Options" in an empty group: the menu, "New", "New Waypoint"
   for (const char* k : {"east", "east", "south"}) ASSERT_TRUE(Taken(unit, k)) << k << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SWID")["SWID"] == "1"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.Status("SWID")["SWID"] == "1"; })) << unit.Log();
   EXPECT_TRUE(LooksLike(unit, "unit_create_waypoint")) << "see " << unit.root << "/unit_create_waypoint.png";
 
   // down to the Save row and Save: one waypoint, named WP001, at the boat
   for (int row = 0; row < 6; row++) ASSERT_TRUE(Taken(unit, "south")) << row << unit.Log();
   const auto at = unit.Status("ILAT ILON");
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("waypoints")["waypoints"] == "1"; }))
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.Status("waypoints")["waypoints"] == "1"; }))
       << unit.Log();
   EXPECT_EQ(unit.Status("SWID")["SWID"], "1");
   std::vector<Stored> stored;
@@ -327,7 +327,7 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
   }
   ASSERT_TRUE(Taken(unit, "exit")) << unit.Log();
   for (int row = 0; row < 6; row++) ASSERT_TRUE(Taken(unit, "south")) << row << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] {
     stored = StoredWaypoints(unit.root);
     return stored.size() == 1 && stored[0].name == "HOME";
   })) << unit.root;
@@ -345,7 +345,7 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
   ASSERT_TRUE(Taken(unit, "exit")) << unit.Log();  // the editor closes, the row stays
   for (int row = 0; row < 2; row++) ASSERT_TRUE(Taken(unit, "south")) << row << unit.Log();
   const Stored before = stored[0];
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] {
     stored = StoredWaypoints(unit.root);
     return stored.size() == 1 && stored[0].y != before.y;
   })) << unit.root;
@@ -373,7 +373,7 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
   ASSERT_TRUE(Taken(unit, "north")) << unit.Log();  // HOMF
   ASSERT_TRUE(Taken(unit, "exit")) << unit.Log();
   ASSERT_TRUE(Taken(unit, "south")) << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("waypoints")["waypoints"] == "2"; }))
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.Status("waypoints")["waypoints"] == "2"; }))
       << unit.Log();
   ASSERT_TRUE(unit_run::Within(30, [&] { return (stored = StoredWaypoints(unit.root)).size() == 2; })) << unit.root;
   EXPECT_TRUE((stored[0].name == "HOME" && stored[1].name == "HOMF") || (stored[0].name == "HOMF" && stored[1].name == "HOME"))
@@ -393,25 +393,25 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
   for (int up = 0; up < 3 && !optionsFramed(); up++) ASSERT_TRUE(Taken(unit, "north")) << up << unit.Log();
   ASSERT_TRUE(optionsFramed()) << "see " << unit.root << "/list.png";
   for (const char* k : {"east", "east", "south"}) ASSERT_TRUE(Taken(unit, k)) << k << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SWID")["SWID"] == "2"; })) << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.Status("SWID")["SWID"] == "1"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.Status("SWID")["SWID"] == "2"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return unit.Status("SWID")["SWID"] == "1"; })) << unit.Log();
 
   // "New", "New Group" ('SGID' absent): GP001, 'SGID' 2 at once; EXIT gives 1 back
   EXPECT_EQ(unit.Status("SGID")["SGID"], "-");
   ASSERT_TRUE(unit_run::Within(20, optionsFramed)) << "see " << unit.root << "/list.png";
   for (const char* k : {"east", "east"}) ASSERT_TRUE(Taken(unit, k)) << k << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SGID")["SGID"] == "2"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.Status("SGID")["SGID"] == "2"; })) << unit.Log();
   EXPECT_TRUE(LooksLike(unit, "unit_create_group", kGroupDialog)) << "see " << unit.root << "/unit_create_group.png";
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.Status("SGID")["SGID"] == "1"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return unit.Status("SGID")["SGID"] == "1"; })) << unit.Log();
   EXPECT_TRUE(StoredGroups(unit.root).count("GP001") == 0) << "nothing stored by EXIT";
 
   // again, down to "Add Items" and Right: the group is stored, empty, and the manager asks for
   // its items
   ASSERT_TRUE(unit_run::Within(20, optionsFramed)) << "see " << unit.root << "/list.png";
   for (const char* k : {"east", "east"}) ASSERT_TRUE(Taken(unit, k)) << k << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SGID")["SGID"] == "2"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.Status("SGID")["SGID"] == "2"; })) << unit.Log();
   for (const char* k : {"south", "south"}) ASSERT_TRUE(Taken(unit, k)) << k << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return StoredGroups(unit.root).count("GP001") == 1; })) << unit.root;
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return StoredGroups(unit.root).count("GP001") == 1; })) << unit.root;
   EXPECT_EQ(StoredGroups(unit.root)["GP001"], 0xFFFF);
   // the lowest bar takes turns with "Simulation" (centred): the reference shows the instruction,
   // whose text starts at the bar's left
@@ -426,11 +426,11 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
 
   // the first waypoint below the new group, Right: added (the group's first item is linked)
   ASSERT_TRUE(Taken(unit, "south")) << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return StoredGroups(unit.root)["GP001"] != 0xFFFF; })) << unit.root;
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return StoredGroups(unit.root)["GP001"] != 0xFFFF; })) << unit.root;
 
   // EXIT to "Save GP001", EXIT: "Exit and Discard?", Yes: the item is taken out of the group,
   // and once the manager closes no group is left
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] {
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] {
     unit_run::UnitScreen s;
     static const unsigned char gold[3] = {255, 186, 33};
     if (!unit_run::TakeScreenshot(unit, "save_group.png", &s)) return false;
@@ -439,7 +439,7 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
     return false;
   })) << "see " << unit.root << "/save_group.png";
   ASSERT_TRUE(Taken(unit, "exit")) << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return StoredGroups(unit.root)["GP001"] == 0xFFFF; })) << unit.root;
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return StoredGroups(unit.root)["GP001"] == 0xFFFF; })) << unit.root;
   EXPECT_EQ(StoredWaypoints(unit.root).size(), 2u) << "the waypoint stays";
 
   // the first waypoint (HOME), its item menu's "Cursor To" (the sixth entry): the manager closes,
@@ -469,11 +469,11 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
   // "Edit Waypoint" over the chart. The chart view's readouts move, so keys are taken by the
   // menu's rows, the dialog's showing, and what changes inside the dialog.
   const Area dialog = {195, 12, 585, 470};
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return MenuRows(unit).find("Waypoint") != std::string::npos; }))
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return MenuRows(unit).find("Waypoint") != std::string::npos; }))
       << MenuRows(unit);
   for (int row = 0; row < 6 && MenuRows(unit).find(">Waypoint") == std::string::npos; row++) {
     const std::string rows = MenuRows(unit);
-    ASSERT_TRUE(unit_run::PressUntil(unit, "south", [&] { return MenuRows(unit) != rows; })) << row << rows;
+    ASSERT_TRUE(unit_run::PressOnce(unit, "south", [&] { return MenuRows(unit) != rows; })) << row << rows;
   }
   ASSERT_NE(MenuRows(unit).find(">Waypoint"), std::string::npos) << MenuRows(unit);
   ASSERT_TRUE(OpensOverTheChart(unit, FlyoutShown, "flyout.png")) << "see " << unit.root << "/flyout.png";
@@ -484,7 +484,7 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
   for (const char* k : {"east", "north", "exit", "south", "south", "south", "south", "south", "south"})
     ASSERT_TRUE(TakenIn(unit, k, dialog)) << k << unit.Log();
   std::string iome;
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return !(iome = StoredRecord(unit.root, "IOME")).empty(); }))
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return !(iome = StoredRecord(unit.root, "IOME")).empty(); }))
       << unit.root;
   EXPECT_EQ(iome.substr(8, 16), home.substr(8, 16)) << "status, icon, depth, time and position as they were";
   // the renamed record is written before the old one is taken away: on a loaded machine the
@@ -498,7 +498,7 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
   for (const char* k : {"south", "south", "south", "south", "south", "east", "east", "north"})
     ASSERT_TRUE(TakenIn(unit, k, dialog)) << k << unit.Log();
   const size_t clicks = unit_run::ReadBuzzer(unit).size();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.Log().find("Error: Invalid Longitude") != std::string::npos; }))
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return unit.Log().find("Error: Invalid Longitude") != std::string::npos; }))
       << unit.Log();
   EXPECT_TRUE(unit_run::Within(20, [&] { return BadClicks(unit_run::ReadBuzzer(unit), clicks) > 0; }))
       << "no rejected click for the longitude";
@@ -521,7 +521,7 @@ void WideLanguageWaypoint(const char* language, const char* golden)
   ASSERT_EQ(StartSimulation(unit), "") << unit.Log();
   ASSERT_EQ(OpenManager(unit), "") << unit.Log();
   for (const char* k : {"east", "east", "south"}) ASSERT_TRUE(Taken(unit, k)) << k << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SWID")["SWID"] == "1"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.Status("SWID")["SWID"] == "1"; })) << unit.Log();
 
   // the name's editor, the kind slot up once (no kind to the first kind word), closed
   ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
@@ -531,7 +531,7 @@ void WideLanguageWaypoint(const char* language, const char* golden)
 
   // Save: the record's name is the kind code and "001" in 16-bit units
   for (int row = 0; row < 6; row++) ASSERT_TRUE(Taken(unit, "south")) << row << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("waypoints")["waypoints"] == "1"; }))
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.Status("waypoints")["waypoints"] == "1"; }))
       << unit.Log();
   std::vector<std::string> files;
   ASSERT_TRUE(unit_run::Within(30, [&] { return (files = StoredFiles(unit.root)).size() == 1; })) << unit.root;
@@ -542,11 +542,11 @@ void WideLanguageWaypoint(const char* language, const char* golden)
   // EXIT once the last is heard taken (the manager clicks for it), until the manager has closed
   for (int i = 0; i < 4 && Menu(unit) != "0"; i++) {
     const size_t from = unit_run::ReadBuzzer(unit).size();
-    ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0" || Clicks(unit_run::ReadBuzzer(unit), from) > 0; }))
+    ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return Menu(unit) == "0" || Clicks(unit_run::ReadBuzzer(unit), from) > 0; }))
         << unit.Log();
   }
   ASSERT_EQ(Menu(unit), "0") << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return MenuRows(unit).find("Waypoint") != std::string::npos; }))
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return MenuRows(unit).find("Waypoint") != std::string::npos; }))
       << MenuRows(unit) << unit.Log();
   ASSERT_TRUE(unit_run::Within(5, [&] { return unit.Status()["running"] == "yes"; }));
 
@@ -586,7 +586,7 @@ bool ToRow(const UnitProcess& unit, int from, int row)
   unit_run::UnitScreen s;
   for (int r = from; r != row;) {
     r += row < from ? -1 : 1;
-    if (!unit_run::PressUntil(unit, row < from ? "north" : "south",
+    if (!unit_run::PressOnce(unit, row < from ? "north" : "south",
                               [&] { return unit_run::TakeScreenshot(unit, "row.png", &s) && RowFramed(s, r); }))
       return false;
   }
@@ -612,7 +612,7 @@ std::string Import(const UnitProcess& unit, const std::string& card, int slot, c
   unit_run::UnitScreen s;
   if (!unit_run::TakeScreenshotUntil(unit, "offer.png", &s, 60, unit_run::ConfirmationShown))
     return "no \"Upload Nav Data from SD card?\", see " + unit.root + "/offer.png";
-  if (!unit_run::PressUntil(unit, "east", done)) return "the import did not end";  // Yes
+  if (!unit_run::PressOnce(unit, "east", done)) return "the import did not end";  // Yes
   return unit_run::NavNoteGone(unit.root) ? "" : "the import's note stays";
 }
 
@@ -711,7 +711,7 @@ TEST(NavGroupCreateUnit, WithoutAFixNothingIsBegunAndAWaypointNamedHomeCountsFor
   // outside simulation the card becomes the live map's save location, which a box confirms
   unit_run::UnitScreen box;
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "box.png", &box, 60, unit_run::ConfirmationShown)) << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] {
     return unit_run::TakeScreenshot(unit, "box.png", &box) && !unit_run::ConfirmationShown(box);
   })) << unit.Log();
   ASSERT_EQ(unit.Status("SWID")["SWID"], "-") << "HOME set no number";
@@ -734,9 +734,9 @@ TEST(NavGroupCreateUnit, WithoutAFixNothingIsBegunAndAWaypointNamedHomeCountsFor
   gps.Silence(false);
   ASSERT_TRUE(unit_run::Within(60, fixed)) << gps.Transcript();
   for (const char* k : {"east", "east", "south"}) ASSERT_TRUE(Clicked(unit, k)) << k << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SWID")["SWID"] == "1"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.Status("SWID")["SWID"] == "1"; })) << unit.Log();
   for (int row = 0; row < 6; row++) ASSERT_TRUE(InDialog(unit, "south")) << row << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("waypoints")["waypoints"] == "5"; }))
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.Status("waypoints")["waypoints"] == "5"; }))
       << unit.Log();
   EXPECT_TRUE(unit_run::Within(30, [&] { return !StoredRecord(unit.root, "WP001").empty(); })) << unit.root;
   EXPECT_FALSE(StoredRecord(unit.root, "HOME").empty());
@@ -759,7 +759,7 @@ TEST(NavGroupCreateUnit, WithoutAFixNothingIsBegunAndAWaypointNamedHomeCountsFor
   for (int item = 0; item < 3; item++) {
     ASSERT_TRUE(ToRow(unit, item, item + 1)) << "see " << unit.root << "/row.png";
     const size_t before = GroupItems(StoreSlots(unit.root), "Abaco").size();
-    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return GroupItems(StoreSlots(unit.root), "Abaco").size() > before; }))
+    ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return GroupItems(StoreSlots(unit.root), "Abaco").size() > before; }))
         << item << unit.Log();
   }
   std::vector<unsigned> added = GroupItems(StoreSlots(unit.root), "Abaco");
@@ -769,18 +769,18 @@ TEST(NavGroupCreateUnit, WithoutAFixNothingIsBegunAndAWaypointNamedHomeCountsFor
   ASSERT_TRUE(Clicked(unit, "east")) << unit.Log();  // into Abaco: Bravo, Charlie, Delta, Echo
   ASSERT_TRUE(ToRow(unit, 0, 3)) << "see " << unit.root << "/row.png";
   unit_run::UnitScreen screen;
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] {
     return unit_run::TakeScreenshot(unit, "ask.png", &screen) && unit_run::ConfirmationShown(screen);
   })) << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {  // Yes
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] {  // Yes
     const auto items = GroupItems(StoreSlots(unit.root), "Abaco");
     return items.size() == 3 && !std::count(items.begin(), items.end(), echo);
   })) << "Echo not removed, see " << unit.root << "/ask.png";
   ASSERT_TRUE(Clicked(unit, "exit")) << unit.Log();  // to "Options"
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] {
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] {
     return unit_run::TakeScreenshot(unit, "ask.png", &screen) && unit_run::ConfirmationShown(screen);
   })) << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {  // Yes
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] {  // Yes
     return GroupItems(StoreSlots(unit.root), "Abaco") == std::vector<unsigned>{echo};
   })) << "Abaco holds " << GroupItems(StoreSlots(unit.root), "Abaco").size() << " items";
   EXPECT_EQ(sorted(GroupItems(StoreSlots(unit.root), "Home")), sorted(home)) << "the root as it was";

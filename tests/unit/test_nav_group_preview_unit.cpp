@@ -38,12 +38,12 @@ std::string PreviewCard()
 
 std::string Menu(const UnitProcess& unit) { return unit.Status("CMNU")["CMNU"]; }
 
-// The screen changed after `key` (pressed again while it does not).
+// The screen changed after `key`, pressed once.
 bool ScreenChanges(const UnitProcess& unit, const std::string& key)
 {
   unit_run::UnitScreen before, now;
   if (!unit_run::TakeScreenshot(unit, "before.png", &before)) return false;
-  return unit_run::PressUntil(unit, key, [&] {
+  return unit_run::PressOnce(unit, key, [&] {
     return unit_run::TakeScreenshot(unit, "now.png", &now) && !unit_run::SameOutside(before, now, {});
   });
 }
@@ -94,13 +94,15 @@ TEST(NavGroupPreviewUnit, ARoutesSmallChartIsFramedToTheRoute)
                                   [](const unit_run::UnitScreen& a) { return !unit_run::ConfirmationShown(a); });
   }
   ASSERT_TRUE(unit.WaitForText("Loaded 0 tracks, 3 waypoints and 2 routes", 120)) << unit.Log();
+  // the import's note of its count holds every key but POWER until it has gone
+  ASSERT_TRUE(unit_run::NavNoteGone(unit.root)) << "the import's note stays";
   // MENU to the main menu, the navigation tab's "Waypoints, Routes, Tracks": the manager on "East"
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) != "0" && Menu(unit) != "-"; }));
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return Menu(unit) != "0" && Menu(unit) != "-"; }));
   if (Menu(unit) != "3") {
-    ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "3"; }));
+    ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return Menu(unit) == "3"; }));
   }
   for (const char* k : {"west", "west", "west", "south", "south"}) ASSERT_TRUE(ScreenChanges(unit, k)) << k;
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Menu(unit) == "14"; })) << Menu(unit);
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return Menu(unit) == "14"; })) << Menu(unit);
   ASSERT_TRUE(unit.WaitForStatus("INCN", "16")) << "a waypoint highlighted";
   // "One"
   ASSERT_TRUE(ScreenChanges(unit, "south"));

@@ -116,12 +116,12 @@ std::string Menu(const UnitProcess& unit) { return unit.Status("CMNU")["CMNU"]; 
 
 bool OpenMainMenu(const UnitProcess& unit)
 {
-  if (!unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) != "0" && Menu(unit) != "-"; })) return false;
-  return Menu(unit) == "3" || unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "3"; });
+  if (!unit_run::PressOnce(unit, "menu", [&] { return Menu(unit) != "0" && Menu(unit) != "-"; })) return false;
+  return Menu(unit) == "3" || unit_run::PressOnce(unit, "menu", [&] { return Menu(unit) == "3"; });
 }
 
-// A key pressed again until the main menu's picture (its tabs and rows, over the moving views)
-// changes: a key the menu task has not yet taken leaves it as it was.
+// A key pressed once and awaited until the main menu's picture (its tabs and rows, over the
+// moving views) changes.
 bool KeyShown(const UnitProcess& unit, const std::string& key)
 {
   const Box menu = {150, 2, 650, 250};
@@ -134,7 +134,7 @@ bool KeyShown(const UnitProcess& unit, const std::string& key)
   };
   unit_run::UnitScreen before, now;
   if (!unit_run::TakeScreenshot(unit, "before.png", &before)) return false;
-  return unit_run::PressUntil(unit, key, [&] { return unit_run::TakeScreenshot(unit, "now.png", &now) && !same(before, now); });
+  return unit_run::PressOnce(unit, key, [&] { return unit_run::TakeScreenshot(unit, "now.png", &now) && !same(before, now); });
 }
 
 // The main menu, west to the navigation tab (three from Setup, where a fresh unit opens it; the
@@ -156,7 +156,7 @@ std::string OpenManager(const UnitProcess& unit)
     if (!KeyShown(unit, "west")) return "no sign of key west";
   if (!onNavTab()) return "no tab with \"" + kRow + "\": " + rows();
   if (!unit_run::StepToRow(unit, "south", kRow)) return "no row \"" + kRow + "\": " + rows();
-  if (!unit_run::PressUntil(unit, "east", [&] { return Menu(unit) == "14"; })) return "CMNU " + Menu(unit);
+  if (!unit_run::PressOnce(unit, "east", [&] { return Menu(unit) == "14"; })) return "CMNU " + Menu(unit);
   return "";
 }
 
@@ -268,7 +268,7 @@ TEST_F(NavGroupImportSharedUnit, TheManagerOverACardsImportOpensZoomsAndClosesBy
   ASSERT_EQ(unit.Key("exit"), 0);
   ASSERT_TRUE(unit_run::Within(20, [&] { return unit_run::ReadBuzzer(unit).size() > sounds; })) << "no click";
   EXPECT_EQ(Menu(unit), "14");
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
   EXPECT_EQ(BadClicks(unit_run::ReadBuzzer(unit), sounds), 0u) << "EXIT is an accepted key";
   // Closed: every part of the reviewed manager is gone from the screen, not only the focus moved
   // (with ORNAX_UPDATE_GOLDEN=1 the reference was written above; a missing one fails).
@@ -293,7 +293,7 @@ TEST(NavGroupUnit, AnEmptyDefaultGroupOpensWithTheFocusOnOptions)
   ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
   ASSERT_EQ(OpenManager(unit), "") << unit.Log();
   EXPECT_TRUE(MatchesGolden(unit, "unit_group_manager_empty")) << "see " << unit.root << "/unit_group_manager_empty.png";
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
   ExpectCleanStop(unit);
 }
 
@@ -336,12 +336,12 @@ bool WalkGolden(const UnitProcess& unit, const std::string& name)
   return MatchesGolden(unit, name, kWalkMask);
 }
 
-// A key pressed (again) until the picture outside the small chart and the times changes.
+// A key pressed once and awaited until the picture outside the small chart and the times changes.
 bool Changes(const UnitProcess& unit, const std::string& key)
 {
   unit_run::UnitScreen before, now;
   if (!unit_run::TakeScreenshot(unit, "before.png", &before)) return false;
-  return unit_run::PressUntil(unit, key, [&] {
+  return unit_run::PressOnce(unit, key, [&] {
     return unit_run::TakeScreenshot(unit, "now.png", &now) && !SameOutsideMask(before, now);
   });
 }
@@ -382,7 +382,7 @@ TEST(NavGroupUnit, AWaypointMadeRenamedMovedBetweenGroupsThenDeleted)
   ASSERT_EQ(Keys(unit, {"east", "east"}), "") << unit.Log();
   ASSERT_EQ(Keys(unit, {"east", "east", "south", "east"}), "") << unit.Log();
   ASSERT_EQ(Keys(unit, {"south", "south", "south", "south", "south", "south"}), "") << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Waypoints(unit) == "1"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return Waypoints(unit) == "1"; })) << unit.Log();
   int wpt = -1;
   ASSERT_TRUE(unit_run::Within(30, [&] { return (wpt = SlotNamed(slots = StoreSlots(unit.root), "WP001", 1)) >= 0; }))
       << "no stored waypoint";
@@ -423,7 +423,7 @@ TEST(NavGroupUnit, AWaypointMadeRenamedMovedBetweenGroupsThenDeleted)
 
   // The waypoint > Delete > Selected: "Delete Waypoint?", Yes
   ASSERT_EQ(Keys(unit, {"east", "south", "east"}), "") << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] {
     return unit_run::TakeScreenshot(unit, "ask.png", &screen) && ConfirmationShown(screen);
   })) << unit.Log();
   EXPECT_TRUE(MatchesGolden(unit, "unit_bulk_delete_waypoint", kWalkMask)) << "see " << unit.root << "/unit_bulk_delete_waypoint.png";
@@ -432,7 +432,7 @@ TEST(NavGroupUnit, AWaypointMadeRenamedMovedBetweenGroupsThenDeleted)
       << "Bravo still holds the waypoint";
   EXPECT_TRUE(WalkGolden(unit, "unit_bulk_deleted")) << "see " << unit.root << "/unit_bulk_deleted.png";
   // the record goes with the collection
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
   EXPECT_TRUE(unit_run::Within(30, [&] { return Waypoints(unit) == "0"; })) << Waypoints(unit);
   EXPECT_TRUE(unit_run::Within(30, [&] { return SlotNamed(StoreSlots(unit.root), renamed, 1) < 0; })) << "record kept";
   ExpectCleanStop(unit);
@@ -493,7 +493,7 @@ TEST(NavGroupUnit, ASelectionExportedToTheCardIsWhatAFreshUnitLoads)
     // "Export Selected", Yes
     ASSERT_EQ(Keys(unit, {"exit"}), "") << unit.Log();
     unit_run::UnitScreen screen;
-    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+    ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] {
       return unit_run::TakeScreenshot(unit, "ask.png", &screen) && ConfirmationShown(screen);
     })) << unit.Log();
     ASSERT_TRUE(Answered(unit, "east")) << unit.Log();
@@ -578,7 +578,7 @@ TEST(NavGroupUnit, WaypointSettingsOpenOnTheIceIconAndSaveTheChosenOne)
   // MENU, the navigation tab, its third row "Waypoint Settings", Right
   ASSERT_TRUE(OpenMainMenu(unit)) << unit.Log();
   for (const char* k : {"west", "west", "west", "south", "south", "south"}) ASSERT_TRUE(KeyShown(unit, k)) << k;
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SWDI")["SWDI"] == "82"; }))
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.Status("SWDI")["SWDI"] == "82"; }))
       << "the ice icon is not the default" << unit.Log();
   EXPECT_EQ(unit.Status("STOS")["STOS"], "0");
   EXPECT_TRUE(MatchesGolden(unit, "unit_waypoint_settings", kSettingsDialog))
@@ -640,7 +640,7 @@ TEST(NavGroupUnit, MarkAsksForTheIconAndMarkAgainSavesIt)
   // MARK, then EXIT: the picker goes and nothing more is created
   unit_run::UnitScreen picker;
   ASSERT_TRUE(unit_run::ReadPng(GoldenPath("unit_new_waypoint_icon"), &picker));
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.Status("CMNU")["CMNU"] == "0"; }));
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return unit.Status("CMNU")["CMNU"] == "0"; }));
   ASSERT_TRUE(unit_run::MarkWaypointFromTheMarkMenu(unit)) << unit.Status("menu")["menu"];
   EXPECT_TRUE(MatchesGolden(unit, "unit_new_waypoint_icon", kPicker)) << "no picker";
   ASSERT_EQ(unit.Key("exit"), 0);
@@ -709,12 +709,13 @@ bool DeletionBoxShown(const unit_run::UnitScreen& s)
   return true;
 }
 
-// A key pressed again until the screen changes outside the small chart: the manager has taken it.
+// A key pressed once and awaited until the screen changes outside the small chart: the manager
+// has taken it.
 bool ScreenChanges(const UnitProcess& unit, const std::string& key)
 {
   unit_run::UnitScreen before, now;
   if (!unit_run::TakeScreenshot(unit, "before.png", &before)) return false;
-  return unit_run::PressUntil(unit, key, [&] {
+  return unit_run::PressOnce(unit, key, [&] {
     return unit_run::TakeScreenshot(unit, "now.png", &now) && !SameOutsideMask(before, now);
   });
 }
@@ -745,8 +746,11 @@ TEST_F(NavGroupImportSharedUnit, TheRoutesInfoWindowListsItsLegsAndExitReturnsTo
   EXPECT_EQ(Menu(unit), "14") << "the manager stays open";
   ASSERT_TRUE(unit_run::TakeScreenshot(unit, "back.png", &screen));
   EXPECT_FALSE(SameOutsideMask(screen, menu)) << "the menu closed with the action";
-  // the manager closed for the next case; the stop is checked when the suite ends
-  ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Log();
+  // the manager closed for the next case: EXIT moves the focus from the list to "Options" (its
+  // click; 'CMNU' stays 14), EXIT again closes it. The stop is checked when the suite ends.
+  const size_t before = unit_run::ReadBuzzer(unit).size();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return unit_run::ReadBuzzer(unit).size() > before; })) << "no click";
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
 }
 
 // The root "Home" holding the group "Lakes", the waypoint "aaab" (which "Lakes" holds too), the

@@ -108,14 +108,15 @@ TEST(NavPointPickerUnit, GoToNavDataListsTheWaypointsAndRouteEndsAndRightStartsT
   unit_run::UnitScreen screen;
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "offer.png", &screen, 60, unit_run::ConfirmationShown))
       << "no \"Upload Nav Data from SD card?\", see " << unit.root << "/offer.png";
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return StoredFiles(unit, "routes") > 0; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return StoredFiles(unit, "routes") > 0; })) << unit.Log();
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "answered.png", &screen, 30, [](const unit_run::UnitScreen& t) {
     return !unit_run::ConfirmationShown(t);
   }));
   // GOTO: "Go To" with its row "Nav Data" (beside the simulator's trolling motor's rows); Right
-  // opens the picker
+  // opens the picker. The import's note of its count holds every key but POWER until it has gone.
+  ASSERT_TRUE(unit_run::NavNoteGone(unit.root)) << "the import's note stays";
   const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
-  ASSERT_TRUE(unit_run::PressUntil(unit, "goto", [&] { return rows().find("Nav Data|") != std::string::npos; }))
+  ASSERT_TRUE(unit_run::PressOnce(unit, "goto", [&] { return rows().find("Nav Data|") != std::string::npos; }))
       << rows() << unit.Log();
   // The motor's rows may still be added as the menu comes up: its rows unchanged for two seconds
   // first, so that the highlight is not moved under the key.

@@ -98,8 +98,8 @@ std::string Menu(const UnitProcess& unit) { return unit.Status("CMNU")["CMNU"]; 
 
 bool OpenMainMenu(const UnitProcess& unit)
 {
-  if (!unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) != "0" && Menu(unit) != "-"; })) return false;
-  return Menu(unit) == "3" || unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "3"; });
+  if (!unit_run::PressOnce(unit, "menu", [&] { return Menu(unit) != "0" && Menu(unit) != "-"; })) return false;
+  return Menu(unit) == "3" || unit_run::PressOnce(unit, "menu", [&] { return Menu(unit) == "3"; });
 }
 
 bool BadTone(unsigned hz) { return hz == 990 || hz == 1330; }
@@ -109,8 +109,8 @@ size_t BadClicks(const std::vector<unit_run::BuzzerLine>& lines, size_t from)
   for (size_t i = from; i < lines.size(); i++) n += BadTone(lines[i].hz);
   return n;
 }
-// A key pressed again until the main menu's picture (its tabs and rows, over the moving views)
-// changes: a key the menu task has not yet taken leaves it as it was.
+// A key pressed once and awaited until the main menu's picture (its tabs and rows, over the
+// moving views) changes.
 bool MenuKeyShown(const UnitProcess& unit, const std::string& key)
 {
   const Box menu = {150, 2, 650, 250};
@@ -123,15 +123,15 @@ bool MenuKeyShown(const UnitProcess& unit, const std::string& key)
   };
   unit_run::UnitScreen before, now;
   if (!unit_run::TakeScreenshot(unit, "before.png", &before)) return false;
-  return unit_run::PressUntil(unit, key, [&] { return unit_run::TakeScreenshot(unit, "now.png", &now) && !same(before, now); });
+  return unit_run::PressOnce(unit, key, [&] { return unit_run::TakeScreenshot(unit, "now.png", &now) && !same(before, now); });
 }
 
-// A key pressed again until the screen inside the box changes.
+// A key pressed once and awaited until the screen inside the box changes.
 bool KeyShown(const UnitProcess& unit, const std::string& key, const Box& box = kDialog)
 {
   unit_run::UnitScreen before, now;
   if (!unit_run::TakeScreenshot(unit, "before.png", &before)) return false;
-  return unit_run::PressUntil(unit, key, [&] {
+  return unit_run::PressOnce(unit, key, [&] {
     return unit_run::TakeScreenshot(unit, "now.png", &now) && !SameIn(box, before, now);
   });
 }
@@ -151,10 +151,10 @@ bool TitleOnScreen(const UnitProcess& unit)
   unit_run::UnitScreen s;
   return unit_run::TakeScreenshot(unit, "title.png", &s) && TitleShown(s);
 }
-// The key that opens a dialog, pressed again until its title bar shows.
+// The key that opens a dialog, pressed once and awaited until its title bar shows.
 bool Opens(const UnitProcess& unit, const std::string& key)
 {
-  return unit_run::PressUntil(unit, key, [&] { return TitleOnScreen(unit); });
+  return unit_run::PressOnce(unit, key, [&] { return TitleOnScreen(unit); });
 }
 
 std::string StartInSimulation(UnitProcess& unit)
@@ -208,10 +208,14 @@ TEST(NavTrackAppearanceUnit, CurrentTrackHiddenSavedAndExitWithAndWithoutChanges
   ASSERT_EQ(OpenAppearance(unit), "") << unit.Log();
   ASSERT_TRUE(MatchesGolden(unit, "unit_current_track")) << "see " << unit.root << "/unit_current_track.png";
 
-  // Right on "Visibility" while visible: refused (pressed again while no click is heard: a click
-  // is dropped while another plays), and nothing changes
+  // Right on "Visibility" while visible: refused, and nothing changes. A click is not played
+  // while another tone plays: pressed once the buzzer's journal ends in silence.
+  EXPECT_TRUE(unit_run::Within(30, [&] {
+    const auto tones = unit_run::ReadBuzzer(unit);
+    return tones.empty() || tones.back().hz == 0;
+  }));
   size_t from = unit_run::ReadBuzzer(unit).size();
-  EXPECT_TRUE(unit_run::PressUntil(unit, "east", [&] { return BadClicks(unit_run::ReadBuzzer(unit), from) > 0; }))
+  EXPECT_TRUE(unit_run::PressOnce(unit, "east", [&] { return BadClicks(unit_run::ReadBuzzer(unit), from) > 0; }))
       << "no rejected click";
   EXPECT_TRUE(MatchesGolden(unit, "unit_current_track")) << "Right on the visible track changed the dialog";
 

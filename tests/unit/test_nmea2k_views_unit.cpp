@@ -55,8 +55,8 @@ std::string OpenViewSelection(const UnitProcess& unit)
 bool OpenMainMenu(const UnitProcess& unit)
 {
   const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
-  if (!unit_run::PressUntil(unit, "menu", [&] { return menu() != "0" && menu() != "-"; })) return false;
-  return menu() == "3" || unit_run::PressUntil(unit, "menu", [&] { return menu() == "3"; });
+  if (!unit_run::PressOnce(unit, "menu", [&] { return menu() != "0" && menu() != "-"; })) return false;
+  return menu() == "3" || unit_run::PressOnce(unit, "menu", [&] { return menu() == "3"; });
 }
 
 // The menu's orange pixels in a box of the screen (screen rows from the top).
@@ -97,7 +97,7 @@ TEST(Nmea2kViewsUnit, TheViewKeyOffersTheNmea2000PagesAndChoosingEachShowsIt)
   const std::vector<std::string> rows = Rows(menu);
   for (const char* group : {"Sonar", "Chart", "System", "NMEA 2000"}) EXPECT_TRUE(Has(rows, group)) << group << " in " << menu;
   EXPECT_TRUE(Has(rows, "Radar")) << "the played radar's views in simulation: " << menu;
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "-"; })) << Menu(unit);
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return Menu(unit) == "-"; })) << Menu(unit);
 
   // Each page chosen from its group: it becomes the current view, its item TRUE, the menus close.
   const struct {
@@ -110,12 +110,12 @@ TEST(Nmea2kViewsUnit, TheViewKeyOffersTheNmea2000PagesAndChoosingEachShowsIt)
     SCOPED_TRACE(page.entry);
     ASSERT_FALSE(OpenViewSelection(unit).empty()) << "no pop-up" << unit.Log();
     ASSERT_TRUE(unit_run::StepToRow(unit, "south", "NMEA 2000")) << Menu(unit);
-    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Has(Rows(Menu(unit)), page.entry); }))
+    ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return Has(Rows(Menu(unit)), page.entry); }))
         << "the group's entries: " << Menu(unit);
     const std::vector<std::string> entries = Rows(Menu(unit));
     for (const auto& other : pages) EXPECT_TRUE(Has(entries, other.entry)) << other.entry << " in " << Menu(unit);
     ASSERT_TRUE(unit_run::StepToRow(unit, "south", page.entry)) << Menu(unit);
-    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("view", page.layer); }))
+    ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("view", page.layer); }))
         << "view " << unit.Status()["view"] << ", menu " << Menu(unit) << unit.Log();
     EXPECT_EQ(unit.Status(page.item)[page.item], "1");
     EXPECT_TRUE(unit_run::Within(20, [&] { return Menu(unit) == "-"; })) << "the menus close: " << Menu(unit);
@@ -136,10 +136,10 @@ TEST(Nmea2kViewsUnit, TheViewKeyOffersTheNmea2000PagesAndChoosingEachShowsIt)
   ASSERT_TRUE(OpenMainMenu(unit)) << unit.Log();
   // The readout menus are for the advanced user mode.
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "User Mode")) << Menu(unit);
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Has(Rows(Menu(unit)), "Select Readouts"); }))
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return Has(Rows(Menu(unit)), "Select Readouts"); }))
       << Menu(unit);
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Select Readouts", 40)) << Menu(unit);
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Has(Rows(Menu(unit)), "Readout 9"); })) << Menu(unit);
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return Has(Rows(Menu(unit)), "Readout 9"); })) << Menu(unit);
   std::vector<std::string> readouts;
   for (int k = 1; k <= 9; k++) readouts.push_back("Readout " + std::to_string(k));
   EXPECT_EQ(Rows(Menu(unit)), readouts);
@@ -157,11 +157,11 @@ TEST(Nmea2kViewsUnit, TheViewKeyOffersTheNmea2000PagesAndChoosingEachShowsIt)
   // INFO opens slot 2's group; another item of it is chosen there.
   const std::string slot2 = unit.Status("SR54")["SR54"];
   const std::string readoutMenu = Menu(unit);
-  ASSERT_TRUE(unit_run::PressUntil(unit, "info", [&] { return Menu(unit) != readoutMenu; })) << Menu(unit);
+  ASSERT_TRUE(unit_run::PressOnce(unit, "info", [&] { return Menu(unit) != readoutMenu; })) << Menu(unit);
   const std::string group = Menu(unit);
   ASSERT_TRUE(Has(Rows(group), "Relative Humidity")) << "slot 2 shows the air temperature: its group " << group;
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Relative Humidity")) << Menu(unit);
-  EXPECT_TRUE(unit_run::PressUntil(unit, "info", [&] { return unit.Status("SR54")["SR54"] != slot2; }))
+  EXPECT_TRUE(unit_run::PressOnce(unit, "info", [&] { return unit.Status("SR54")["SR54"] != slot2; }))
       << "slot 2 still shows " << slot2 << " in " << Menu(unit);
   // EXIT a level at a time (the group, the readout menu), each once the last is seen taken
   ASSERT_TRUE(unit_run::ExitMenus(unit, 6)) << Menu(unit);

@@ -123,21 +123,17 @@ struct Keypad {
     const std::vector<std::string> rows = Rows();
     return std::find(rows.begin(), rows.end(), row) != rows.end();
   }
-  // The key again while the unit shows no sign of it (a menu just up may not hold its keys yet).
-  bool PressUntil(const std::string& key, const std::function<bool()>& taken) const
+  // The key pressed once and its sign awaited (never pressed again).
+  bool PressOnce(const std::string& key, const std::function<bool()>& sign) const
   {
-    for (int i = 0; i < 4; i++) {
-      if (Key(key) != 0) return false;
-      if (unit_run::Within(15, taken)) return true;
-    }
-    return false;
+    return Key(key) == 0 && unit_run::Within(30, sign);
   }
   bool StepToRow(const std::string& key, const std::string& row) const
   {
     for (int i = 0; i < 12; i++) {
       const std::string at = Item("menu");
       if (unit_run::HighlightedRow(at) == row) return true;
-      if (!PressUntil(key, [&] { return Item("menu") != at; })) return false;
+      if (!PressOnce(key, [&] { return Item("menu") != at; })) return false;
     }
     return unit_run::HighlightedRow(Item("menu")) == row;
   }
@@ -172,7 +168,7 @@ int SubMenuLeft(const unit_run::UnitScreen& s)
 void WalkTheRenumbering(const Keypad& k)
 {
   ASSERT_TRUE(k.StepToRow("south", "Renumber Pellors")) << k.Item("menu");
-  ASSERT_TRUE(k.PressUntil("east", [&] { return k.HasRow("Identify Pellors"); })) << k.Item("menu");
+  ASSERT_TRUE(k.PressOnce("east", [&] { return k.HasRow("Identify Pellors"); })) << k.Item("menu");
   const std::vector<std::string> rows = k.Rows();
   ASSERT_GE(rows.size(), 2u) << k.Item("menu") << ": a label sub-menu and identify";
   unit_run::UnitScreen s;
@@ -189,7 +185,7 @@ void WalkTheRenumbering(const Keypad& k)
     }
     return all;
   })) << seen << "see " << k.root << "/renumber.png";
-  ASSERT_TRUE(k.PressUntil("exit", [&] { return k.HasRow("Renumber Pellors"); })) << k.Item("menu");
+  ASSERT_TRUE(k.PressOnce("exit", [&] { return k.HasRow("Renumber Pellors"); })) << k.Item("menu");
 }
 
 // MENU, the tabs along to the one holding "Bluetooth Pellor", into it, its tabs along to
@@ -200,19 +196,19 @@ void WalkTheRenumbering(const Keypad& k)
 void WalkTheList(const Keypad& k, const std::string& log, bool bRenumbering)
 {
   const auto menuState = [&] { return k.Item("CMNU"); };
-  ASSERT_TRUE(k.PressUntil("menu", [&] { return menuState() != "0" && menuState() != "-"; }));
+  ASSERT_TRUE(k.PressOnce("menu", [&] { return menuState() != "0" && menuState() != "-"; }));
   if (menuState() != "3") {
-    ASSERT_TRUE(k.PressUntil("menu", [&] { return menuState() == "3"; }));
+    ASSERT_TRUE(k.PressOnce("menu", [&] { return menuState() == "3"; }));
   }
   for (int tab = 0; tab < 16 && !k.HasRow("Bluetooth Pellor"); tab++) {
     const std::string before = k.Item("menu");
-    ASSERT_TRUE(k.PressUntil("east", [&] { return k.Item("menu") != before; }));
+    ASSERT_TRUE(k.PressOnce("east", [&] { return k.Item("menu") != before; }));
   }
   ASSERT_TRUE(k.StepToRow("south", "Bluetooth Pellor")) << k.Item("menu");
-  ASSERT_TRUE(k.PressUntil("east", [&] { return !k.HasRow("Bluetooth Pellor"); }));
+  ASSERT_TRUE(k.PressOnce("east", [&] { return !k.HasRow("Bluetooth Pellor"); }));
   for (int tab = 0; tab < 8 && !k.HasRow("Pellor Device List"); tab++) {
     const std::string before = k.Item("menu");
-    ASSERT_TRUE(k.PressUntil("east", [&] { return k.Item("menu") != before; }));
+    ASSERT_TRUE(k.PressOnce("east", [&] { return k.Item("menu") != before; }));
   }
   ASSERT_TRUE(k.HasRow("Pellor Device List")) << k.Item("menu");
   ASSERT_TRUE(k.StepToRow("south", "Pellor Device List")) << k.Item("menu");
@@ -245,16 +241,16 @@ void WalkTheList(const Keypad& k, const std::string& log, bool bRenumbering)
   ASSERT_TRUE(list(3, 1)) << "see " << kept();
   ASSERT_EQ(k.Key("east"), 0);
   const auto boxes = [&] { return k.Item("boxes"); };
-  ASSERT_TRUE(k.PressUntil("east", [&] { return boxes().find("Forget Downrigger") != std::string::npos; })) << boxes();
+  ASSERT_TRUE(k.PressOnce("east", [&] { return boxes().find("Forget Downrigger") != std::string::npos; })) << boxes();
   EXPECT_EQ(unit_run::ReadAll(log).find("forget "), std::string::npos) << "nothing forgotten before the answer";
-  ASSERT_TRUE(k.PressUntil("west", [&] { return boxes() == "-"; })) << boxes();
+  ASSERT_TRUE(k.PressOnce("west", [&] { return boxes() == "-"; })) << boxes();
   EXPECT_TRUE(unit_run::Within(30, [&] {
     return unit_run::ReadAll(log).find("forget 1 {\"address\":\"12:34:56:78:9A:BE\"") != std::string::npos;
   })) << unit_run::ReadAll(log);
   EXPECT_TRUE(list(3, 0)) << "the list stays open on its first row";
 
   // EXIT: the list goes, the menu's item is highlighted again
-  ASSERT_TRUE(k.PressUntil("exit", [&] { return unit_run::HighlightedRow(k.Item("menu")) == "Pellor Device List"; }))
+  ASSERT_TRUE(k.PressOnce("exit", [&] { return unit_run::HighlightedRow(k.Item("menu")) == "Pellor Device List"; }))
       << k.Item("menu");
   EXPECT_TRUE(unit_run::Within(20, [&] { return unit_run::TakeScreenshot(k.root, "menu.png", &s) && !ReadList(s).shown; }))
       << "see " << k.root << "/menu.png";

@@ -236,7 +236,7 @@ TEST(PhoneAppUnit, TheAppsRequestsAndUploadsOverTheSerialPortLink)
     // 'DLUA' is the card task's cue: it takes the file up at once (the update's first question),
     // and EXIT there changes nothing
     ASSERT_TRUE(unit->WaitForStatus("CCST", "12")) << "the file is offered" << unit->Log();
-    ASSERT_TRUE(unit_run::PressUntil(*unit, "exit", [&] { return item("CCST") == "4"; })) << item("CCST");
+    ASSERT_TRUE(unit_run::PressOnce(*unit, "exit", [&] { return item("CCST") == "4"; })) << item("CCST");
     EXPECT_EQ(item("DLUA"), "0");
     unlink(stored.c_str());
     std::ofstream(work + "/continue") << "";

@@ -63,14 +63,14 @@ struct Phone {
   bool OpenPhoneMenuAt(const std::string& item) const
   {
     const auto menuState = [&] { return Item("CMNU"); };
-    if (!unit_run::PressUntil(unit, "menu", [&] { return menuState() != "0" && menuState() != "-"; })) return false;
-    if (menuState() != "3" && !unit_run::PressUntil(unit, "menu", [&] { return menuState() == "3"; })) return false;
+    if (!unit_run::PressOnce(unit, "menu", [&] { return menuState() != "0" && menuState() != "-"; })) return false;
+    if (menuState() != "3" && !unit_run::PressOnce(unit, "menu", [&] { return menuState() == "3"; })) return false;
     for (int tab = 0; tab < 16 && !Has("Phone Bluetooth"); tab++) {
       const std::string before = Item("menu");
-      if (!unit_run::PressUntil(unit, "east", [&] { return Item("menu") != before; })) return false;
+      if (!unit_run::PressOnce(unit, "east", [&] { return Item("menu") != before; })) return false;
     }
     return unit_run::StepToRow(unit, "south", "Phone Bluetooth") &&
-           unit_run::PressUntil(unit, "east", [&] { return Has(item); }) && unit_run::StepToRow(unit, "south", item);
+           unit_run::PressOnce(unit, "east", [&] { return Has(item); }) && unit_run::StepToRow(unit, "south", item);
   }
 };
 
@@ -102,7 +102,7 @@ TEST(PhoneUnit, APhonePairedFromTheMenuIsStoredAndForgottenOnRequest)
   ASSERT_TRUE(unit_run::Within(120, [&] { return phone.Journal().find("bluetoothctl") != std::string::npos; }));
   ASSERT_TRUE(phone.OpenPhoneMenuAt("Connect Phone")) << phone.Item("menu") << "\n" << unit->Log();
   EXPECT_EQ(Rows(phone.Item("menu")), std::vector<std::string>{"Connect Phone"});
-  ASSERT_TRUE(unit_run::PressUntil(*unit, "east", [&] {
+  ASSERT_TRUE(unit_run::PressOnce(*unit, "east", [&] {
     return phone.Item("boxes").rfind("1. Now discoverable as ", 0) == 0;
   })) << phone.Item("boxes");
   // the dialog over the view: the box in the middle of the screen is compared, the rest moves
@@ -127,11 +127,11 @@ TEST(PhoneUnit, APhonePairedFromTheMenuIsStoredAndForgottenOnRequest)
   })) << phone.Item("menu");
 
   ASSERT_TRUE(unit_run::StepToRow(*unit, "south", "Disconnect Phone")) << phone.Item("menu");
-  ASSERT_TRUE(unit_run::PressUntil(*unit, "east", [&] { return phone.Boxed("Disconnect Pixel and connect to a new phone?"); }))
+  ASSERT_TRUE(unit_run::PressOnce(*unit, "east", [&] { return phone.Boxed("Disconnect Pixel and connect to a new phone?"); }))
       << phone.Item("boxes");
   // the confirmation's right-hand answer, yes; the phone is not linked, so the disconnection is
   // over at once and the "Pixel is forgotten." notice with it
-  ASSERT_TRUE(unit_run::PressUntil(*unit, "east", [&] { return !phone.Boxed("Disconnect Pixel and connect to a new phone?"); }));
+  ASSERT_TRUE(unit_run::PressOnce(*unit, "east", [&] { return !phone.Boxed("Disconnect Pixel and connect to a new phone?"); }));
   ASSERT_TRUE(unit_run::Within(90, [&] { return phone.Item("SBM1") == "0" && phone.Item("SBM2") == "0"; }));
   EXPECT_NE(phone.Journal().find(std::string("forget_bt_device.sh ") + kPhone), std::string::npos) << phone.Journal();
   EXPECT_EQ(phone.Item("SBMO"), "0");
@@ -258,7 +258,7 @@ TEST(PhoneUnit, ADiscoverablePeriodWithoutAPhoneEndsInANotice)
   ASSERT_TRUE(unit_run::Within(120, [&] { return phone.Journal().find("bluetoothctl") != std::string::npos; }));
   ASSERT_TRUE(phone.OpenPhoneMenuAt("Connect Phone")) << phone.Item("menu") << "\n" << unit->Log();
   const auto dialog = [&] { return phone.Item("boxes").rfind("1. Now discoverable as ", 0) == 0; };
-  ASSERT_TRUE(unit_run::PressUntil(*unit, "east", dialog)) << phone.Item("boxes");
+  ASSERT_TRUE(unit_run::PressOnce(*unit, "east", dialog)) << phone.Item("boxes");
   const auto opened = std::chrono::steady_clock::now();
   ASSERT_TRUE(unit_run::Within(20, [&] { return phone.Journal().find("hciconfig hci0 piscan") != std::string::npos; }));
   // the dialog closes by itself (58 s from its first drawing), the unit hides 60 s after it showed

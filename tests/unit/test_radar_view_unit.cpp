@@ -195,7 +195,7 @@ TEST_F(RadarViewUnit, SimulationCaptionAndTheChirpRadarsHotMenu)
   EXPECT_EQ(unit_run::MatchGolden(unit, golden + "radar_view_160_simulation.png", "caption.png", {0, 452, 599, 479}, {},
                                   60, shown),
             "");
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return unit.Status("CMNU")["CMNU"] == "2"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return unit.Status("CMNU")["CMNU"] == "2"; })) << unit.Log();
   ASSERT_TRUE(unit_run::Within(20, [&] {
     return unit.Status("menu")["menu"] == ">Radar|Settings|Mode|Range|Create EBL/VRM1|Presentation";
   })) << unit.Status("menu")["menu"];
@@ -209,7 +209,7 @@ TEST_F(RadarViewUnit, SimulationCaptionAndTheChirpRadarsHotMenu)
   EXPECT_TRUE(unit.WaitForStatus("SRRI", "1")) << unit.Status("SRRI")["SRRI"];
   // the first range again and the menu closed, for the next case; the stop is checked when the
   // suite ends
-  ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return unit.StatusIs("CRRG", "0.0625", "CRRG"); }))
+  ASSERT_TRUE(unit_run::PressOnce(unit, "west", [&] { return unit.StatusIs("CRRG", "0.0625", "CRRG"); }))
       << unit.Status("CRRG")["CRRG"];
   ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Status("menu")["menu"];
 }
@@ -251,14 +251,19 @@ TEST(RadarSimulationUnit, TheRecordingDrawsItsSceneOnBothViewsAndTheSettingsAreU
   // The played radar's settings: the "Radar" sub-menu of the main menu's "Accessories" tab, with
   // the chirp radar's items (sector blanking is the pulse radar's alone).
   const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return unit.Status("CMNU")["CMNU"] == "3"; })) << unit.Log();
+  // MENU: the view's own menu, MENU again: the main menu
+  const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return menu() != "0" && menu() != "-"; })) << unit.Log();
+  if (menu() != "3") {
+    ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return menu() == "3"; })) << unit.Log();
+  }
   for (int tab = 0; tab < 8 && rows().find("|Radar|") == std::string::npos; ++tab) {
     const std::string at = rows();
-    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return rows() != at; })) << at;
+    ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return rows() != at; })) << at;
   }
   ASSERT_NE(rows().find("|Stow Vespril|"), std::string::npos) << "the Accessories tab: " << rows();
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Radar", 16)) << rows();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return rows().find("Timed Transmit") != std::string::npos; })) << rows();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return rows().find("Timed Transmit") != std::string::npos; })) << rows();
   EXPECT_EQ(rows(), "|>Timed Transmit|Transmit Cycles|Standby Time|Interference Rejection|Adjust Heading Line|");
   EXPECT_TRUE(unit_run::ExitMenus(unit)) << rows();
   EXPECT_EQ(unit.Stop(), 2);
@@ -306,18 +311,18 @@ TEST_F(RadarViewUnit, MarkersThroughTheKeys)
   // 0.0625 nm to 6 nm: eleven steps of the chirp table, each seen taken before the next.
   for (int i = 0; i < 11 && unit.Status("CRRG")["CRRG"] != "6"; ++i) {
     const std::string before = unit.Status("CRRG")["CRRG"];
-    ASSERT_TRUE(unit_run::PressUntil(unit, "zoomout", [&] { return unit.Status("CRRG")["CRRG"] != before; })) << before;
+    ASSERT_TRUE(unit_run::PressOnce(unit, "zoomout", [&] { return unit.Status("CRRG")["CRRG"] != before; })) << before;
   }
   ASSERT_EQ(unit.Status("CRRG")["CRRG"], "6");
   const auto item = [&](const char* k) { return Number(unit.Status(k)[k]); };
   // Opens the hot menu and runs the item `row` (EAST on an action).
   const auto run = [&](const std::string& row) {
-    if (!unit_run::PressUntil(unit, "menu", [&] { return unit.Status("CMNU")["CMNU"] == "2"; })) return false;
+    if (!unit_run::PressOnce(unit, "menu", [&] { return unit.Status("CMNU")["CMNU"] == "2"; })) return false;
     if (!unit_run::StepToRow(unit, "south", row)) return false;
-    // An EAST right after the last SOUTH is held off by the menu: pressed again until the edit's
-    // good click sounds.
+    // EAST once the menu's hold-off after the last SOUTH has passed (Key waits it out): the
+    // edit's good click sounds.
     const size_t before = Clicks(unit);
-    return unit_run::PressUntil(unit, "east", [&] { return Clicks(unit) > before; });
+    return unit_run::PressOnce(unit, "east", [&] { return Clicks(unit) > before; });
   };
   ASSERT_TRUE(run("Create EBL/VRM1")) << unit.Status("menu")["menu"];
   ASSERT_EQ(unit.Key("info"), 0);

@@ -30,7 +30,9 @@ bool ChooseFirstMenuItem(const unit_run::UnitProcess& unit, const std::function<
   const std::string before = unit.Status("CMNU")["CMNU"];
   if (unit.Hostctl("key menu tap") != 0) return false;
   if (!unit_run::Within(60, [&] { return unit.Status("CMNU")["CMNU"] != before; })) return false;
-  return unit_run::PressUntil(unit, "east", taken);
+  // the menu's opening holds side keys off for half a second, which Key() waits out
+  unit.SawMenuMove();
+  return unit_run::PressOnce(unit, "east", taken);
 }
 
 long Size(const std::string& path)
@@ -94,11 +96,18 @@ TEST(RecordingUnit, ARecordingMadeInTheReviewGoesToTheCardAndPlaysBack)
 
   ASSERT_TRUE(ChooseFirstMenuItem(unit, [&] { return unit.StatusIs("CSRE", "1", "CSRE"); }))  // "Start Recording"
       << "recording" << unit.Log();
+  const auto clock = [&] { return atol(unit.Status("IDTM")["IDTM"].c_str()); };
+  const long began = clock();
   const std::string folder = card + "/RECORD/R00001";
   ASSERT_TRUE(unit_run::Within(60, [&] { return Size(folder + "/B001.SON") > 20000 || Size(folder + "/B000.SON") > 20000; }))
       << "pings reach the card" << unit.Log();
-  // The menu stays open, its first item now "Stop Recording".
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CSRE", "0", "CSRE"); })) << unit.Log();
+  // twenty seconds of the unit's clock recorded, so that the playback below refills the history
+  // well before the recording's end
+  ASSERT_TRUE(unit_run::Within(120, [&] { return clock() >= began + 20; })) << "IDTM " << clock() << " from " << began;
+  // The menu stays open, its first item now "Stop Recording". The recording's start marks its
+  // waypoint ("R00001"), whose note holds every key but POWER until it has gone (5 s).
+  ASSERT_TRUE(unit_run::Within(60, [&] { return unit_run::NoAlarmHoldsKeys(unit.root); })) << "the waypoint's note stays";
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("CSRE", "0", "CSRE"); })) << unit.Log();
   ASSERT_TRUE(unit_run::Within(30, [&] { return Size(card + "/RECORD/R00001.DAT") == 64; })) << unit.Log();
   const std::string header = unit_run::ReadAll(card + "/RECORD/R00001.DAT");
   EXPECT_EQ((unsigned char)header[0], 0xC1);
@@ -130,7 +139,7 @@ TEST(RecordingUnit, ARecordingMadeInTheReviewGoesToTheCardAndPlaysBack)
   // The finished recording is the review's newest entry: with the menu closed, east plays it.
   ASSERT_EQ(unit.Hostctl("key exit tap"), 0);
   ASSERT_TRUE(unit.WaitForStatus("CMNU", "0")) << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("state", kPlaybackState); })) << "playback" << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("state", kPlaybackState); })) << "playback" << unit.Log();
   EXPECT_TRUE(unit.WaitForStatus("CPF2", "200000")) << "the recorded pings' frequency is published" << unit.Log();
   // The boat follows the recording (the simulator is stopped): its positions and speed as recorded.
   std::set<std::string> positions;

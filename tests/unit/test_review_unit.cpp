@@ -121,7 +121,7 @@ TEST_F(ReviewSharedUnit, ACardWithLinksOffItWritesAndReadsNothingThere)
   EXPECT_EQ(unit.Status("waypoints")["waypoints"], "0") << "waypoints loaded from off the card";
   // the refused snapshot falls back to a mark, whose note asks for a fix until a key takes it away
   unit_run::Within(30, [&] { return unit.Status("alarm")["alarm"] != "-1"; });
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit_run::NoAlarmHoldsKeys(unit.root); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return unit_run::NoAlarmHoldsKeys(unit.root); })) << unit.Log();
   ASSERT_TRUE(RemoveCard(unit)) << unit.Log();
 }
 

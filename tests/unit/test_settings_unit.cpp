@@ -46,11 +46,11 @@ bool GoToRow(const UnitProcess& unit, const std::string& side, const std::string
 {
   for (int i = 0; i < 16 && !unit_run::HighlightedRow(Rows(unit)).empty(); i++) {
     const std::string at = Rows(unit);
-    if (!unit_run::PressUntil(unit, "north", [&] { return Rows(unit) != at; })) return false;
+    if (!unit_run::PressOnce(unit, "north", [&] { return Rows(unit) != at; })) return false;
   }
   for (int tab = 0; tab < 12 && !HasRow(Rows(unit), row); tab++) {
     const std::string at = Rows(unit);
-    if (!unit_run::PressUntil(unit, side, [&] { return Rows(unit) != at; })) return false;
+    if (!unit_run::PressOnce(unit, side, [&] { return Rows(unit) != at; })) return false;
   }
   return unit_run::StepToRow(unit, "south", row, 16);
 }
@@ -72,7 +72,7 @@ std::string ItemOnceIn(const UnitProcess& unit, const std::string& key, const st
 std::string Change(const UnitProcess& unit, const std::string& key, const std::string& side = "east")
 {
   const std::string from = Item(unit, key);
-  EXPECT_TRUE(unit_run::PressUntil(unit, side, [&] { return Item(unit, key) != from; }))
+  EXPECT_TRUE(unit_run::PressOnce(unit, side, [&] { return Item(unit, key) != from; }))
       << key << " stays " << from << " on the row of " << Rows(unit);
   return Item(unit, key);
 }
@@ -80,8 +80,8 @@ std::string Change(const UnitProcess& unit, const std::string& key, const std::s
 bool OpenMainMenu(const UnitProcess& unit)
 {
   const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
-  if (!unit_run::PressUntil(unit, "menu", [&] { return menu() != "0" && menu() != "-"; })) return false;
-  return menu() == "3" || unit_run::PressUntil(unit, "menu", [&] { return menu() == "3"; });
+  if (!unit_run::PressOnce(unit, "menu", [&] { return menu() != "0" && menu() != "-"; })) return false;
+  return menu() == "3" || unit_run::PressOnce(unit, "menu", [&] { return menu() == "3"; });
 }
 
 TEST(SettingsUnit, MenuSettingsOfFiveTabsStayThroughAPowerOffAndASigterm)
@@ -127,7 +127,7 @@ TEST(SettingsUnit, MenuSettingsOfFiveTabsStayThroughAPowerOffAndASigterm)
   // The depth unit back to metres, then a stop by SIGTERM.
   ASSERT_TRUE(OpenMainMenu(unit)) << unit.Log();
   ASSERT_TRUE(GoToRow(unit, "east", "Units - Depth")) << Rows(unit);
-  ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return Item(unit, "YUDP") == "10"; }));
+  ASSERT_TRUE(unit_run::PressOnce(unit, "west", [&] { return Item(unit, "YUDP") == "10"; }));
   EXPECT_EQ(Item(unit, "SUDP"), "10");
   ASSERT_EQ(unit.Stop(), 2) << unit.Log();
   unit.pid = unit_run::StartUnit(unit.root, unit.out, args);

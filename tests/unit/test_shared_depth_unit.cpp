@@ -302,7 +302,7 @@ TEST(SharedDepthUnit, CardPackagesAreUnpackedInPlaceAndTheChartFramesTheirTiles)
   // The card as the new save location is told in a box, which Right confirms.
   UnitScreen s;
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "box.png", &s, 60, ConfirmationShown)) << unit.root << "/box.png";
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] {
     return unit_run::TakeScreenshot(unit, "box-gone.png", &s) && !ConfirmationShown(s);
   })) << unit.root << "/box-gone.png";
 

@@ -139,7 +139,7 @@ TEST(UpdateUnit, AlteredAndForeignSignedFilesAreRefusedAndTheUnitRunsOn)
   for (const Bytes& f : files) {
     // the note of the file before is dismissed (without a position it counts no time down)
     if (!noteGone()) {
-      ASSERT_TRUE(unit_run::PressUntil(unit, "exit", noteGone)) << unit.root;
+      ASSERT_TRUE(unit_run::PressOnce(unit, "exit", noteGone)) << unit.root;
     }
     WriteBytes(card.path() + "/UP.BIN", f);
     ASSERT_EQ(unit.Hostctl("card insert 0 " + card.path() + " >/dev/null"), 0);

@@ -298,9 +298,9 @@ TEST_F(VendorChartSharedUnit, NearestPortAndTideStationPutTheCursorOnTheCardsSit
   unit_run::UnitScreen s;
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "harbour.png", &s, 90, HarbourDrawn)) << unit.root << "/harbour.png";
   const std::string menu = unit.Status("CMNU")["CMNU"];
-  ASSERT_TRUE(unit_run::PressUntil(unit, "info", [&] { return unit.Status("CMNU")["CMNU"] != menu; })) << "the Chart Info menu" << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "info", [&] { return unit.Status("CMNU")["CMNU"] != menu; })) << "the Chart Info menu" << unit.Log();
   const POINT port = h.At(vendorchart::HarbourPortUnits[0], vendorchart::HarbourPortUnits[1]);
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("ICAC", "1", "ICAC"); })) << "Nearest Port" << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("ICAC", "1", "ICAC"); })) << "Nearest Port" << unit.Log();
   ASSERT_TRUE(unit_run::Within(30, [&] {
     auto st = unit.Status("ICLT ICLN");
     return abs(atoi(st["ICLT"].c_str()) - port.y) <= 2 && abs(atoi(st["ICLN"].c_str()) - port.x) <= 2;
@@ -310,36 +310,39 @@ TEST_F(VendorChartSharedUnit, NearestPortAndTideStationPutTheCursorOnTheCardsSit
   // "Port Information", lists the port
   ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Status("CMNU")["CMNU"] != menu; })) << "the Port Info menu" << unit.Log();
   const std::string portMenu = unit.Status("CMNU")["CMNU"];
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("CMNU")["CMNU"] != portMenu; })) << "Port Information" << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.Status("CMNU")["CMNU"] != portMenu; })) << "Port Information" << unit.Log();
   // the list's gold frame
-  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "list.png", &s, 60, [](const unit_run::UnitScreen& t) {
+  const auto framed = [](const unit_run::UnitScreen& t) {
     static const unsigned char gold[3] = {255, 186, 33};
     int n = 0;
     for (int y = 60; y < 440; y++)
       for (int x = 180; x < 800; x++) n += t.Same(x, y, gold);
     return n > 300;
-  })) << unit.root << "/list.png";
+  };
+  const auto closed = [&] { return unit_run::TakeScreenshot(unit, "closed.png", &s) && s.width == 800 && !framed(s); };
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "list.png", &s, 60, framed)) << unit.root << "/list.png";
   const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/chart/unit_vendor_nearest_port.png";
   EXPECT_EQ(unit_run::MatchGolden(unit, golden, "nearest_port.png", {{0, 250, 179, 479}, {0, 440, 799, 479}}), "");
-  // EXIT closes the list and takes the cursor away; the menu's second item, "Nearest Tide
-  // Station", puts the cursor on the card's tide station
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.StatusIs("ICAC", "0", "ICAC"); })) << unit.Log();
+  // EXIT closes the list, EXIT again takes the cursor away (a level a press); the menu's second
+  // item, "Nearest Tide Station", puts the cursor on the card's tide station
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", closed)) << unit.root << "/closed.png";
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return unit.StatusIs("ICAC", "0", "ICAC"); })) << unit.Log();
   const std::string before = unit.Status("CMNU")["CMNU"];
-  ASSERT_TRUE(unit_run::PressUntil(unit, "info", [&] { return unit.Status("CMNU")["CMNU"] != before; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "info", [&] { return unit.Status("CMNU")["CMNU"] != before; })) << unit.Log();
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Nearest Tide Station")) << unit.Status("menu")["menu"];
   const POINT tide = h.At(vendorchart::HarbourTideUnits[0], vendorchart::HarbourTideUnits[1]);
-  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("ICAC", "1", "ICAC"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("ICAC", "1", "ICAC"); })) << unit.Log();
   EXPECT_TRUE(unit_run::Within(30, [&] {
     auto st = unit.Status("ICLT ICLN");
     return abs(atoi(st["ICLT"].c_str()) - tide.y) <= 2 && abs(atoi(st["ICLN"].c_str()) - tide.x) <= 2;
   })) << "the cursor at the tide station " << tide.y << " " << tide.x << ": " << unit.Status("ICLT")["ICLT"] << " "
       << unit.Status("ICLN")["ICLN"];
-  // the menus closed and the cursor taken away for the next case; the stop is checked when the
-  // suite ends
+  // the station's "Chart Info" window over the chart (the menus closed): EXIT closes it, EXIT
+  // again takes the cursor away for the next case; the stop is checked when the suite ends
   ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Status("menu")["menu"];
-  if (!unit.StatusIs("ICAC", "0", "ICAC")) {
-    ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.StatusIs("ICAC", "0", "ICAC"); })) << unit.Log();
-  }
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "tide.png", &s, 60, framed)) << unit.root << "/tide.png";
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", closed)) << unit.root << "/closed.png";
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return unit.StatusIs("ICAC", "0", "ICAC"); })) << unit.Log();
 }
 
 // The screens alike in the main menu's box (its tab strip and first two rows).
@@ -372,8 +375,8 @@ TEST_F(VendorChartSharedUnit, TheMapSourceChoicesOfferTheInsertedVendorCard)
   ASSERT_EQ("0", source());
   // MENU twice: the pane's own menu, then the main menu on its first tab ("Setup"); five tabs
   // east to "Chart", each step seen in the menu's box.
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return menu() == "2"; })) << unit.Log();
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return menu() == "3"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return menu() == "2"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return menu() == "3"; })) << unit.Log();
   const auto settled = [&](unit_run::UnitScreen* s) {
     unit_run::UnitScreen before;
     return unit_run::Within(30, [&] {
@@ -384,7 +387,7 @@ TEST_F(VendorChartSharedUnit, TheMapSourceChoicesOfferTheInsertedVendorCard)
   for (int tab = 1; tab <= 5; tab++) {
     unit_run::UnitScreen before;
     ASSERT_TRUE(settled(&before)) << "tab " << tab;
-    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+    ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] {
       unit_run::UnitScreen now;
       return unit_run::TakeScreenshot(unit, "menu.png", &now) && !SameMenuBox(now, before);
     })) << "tab " << tab << unit.Log();
@@ -392,13 +395,13 @@ TEST_F(VendorChartSharedUnit, TheMapSourceChoicesOfferTheInsertedVendorCard)
   // SOUTH onto "Map Source" (its frame drawn), then EAST through its choices: 'SCSL' follows each.
   ASSERT_TRUE(settled(&shot));
   const unit_run::UnitScreen onTab = shot;
-  ASSERT_TRUE(unit_run::PressUntil(unit, "south", [&] {
+  ASSERT_TRUE(unit_run::PressOnce(unit, "south", [&] {
     unit_run::UnitScreen now;
     return unit_run::TakeScreenshot(unit, "menu.png", &now) && !SameMenuBox(now, onTab);
   })) << unit.Log();
   std::string seen = source();
   for (const char* want : {"1", "6", "7"}) {
-    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return source() != seen; })) << "after " << seen << unit.Log();
+    ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return source() != seen; })) << "after " << seen << unit.Log();
     seen = source();
     EXPECT_EQ(want, seen);
     if (seen == "6") {
@@ -418,12 +421,12 @@ TEST_F(VendorChartSharedUnit, TheMapSourceChoicesOfferTheInsertedVendorCard)
   // the base map is the last choice: EAST once more and WEST come back to the vendor card
   ASSERT_TRUE(settled(&shot));
   ASSERT_EQ(0, unit.Key("east"));
-  ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return source() != "7"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "west", [&] { return source() != "7"; })) << unit.Log();
   EXPECT_EQ("6", source());
   // the map source "Auto" again and the menus closed for the next case; the stop is checked
   // when the suite ends
   for (const char* back : {"1", "0"}) {
-    ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return source() == back; })) << "back to " << back << ", at " << source();
+    ASSERT_TRUE(unit_run::PressOnce(unit, "west", [&] { return source() == back; })) << "back to " << back << ", at " << source();
   }
   ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Status("menu")["menu"];
 }

@@ -143,7 +143,7 @@ TEST_F(ChartInfoSharedUnit, TheCursorOnTheBaseMapsTideStationShowsItWithItsTideG
   ASSERT_TRUE(TapUntil(unit, "north", 60, [&](double y, double) { return y >= lat - 0.00015; })) << unit.Log();
   for (int i = 0; i < 3; i++) {
     const std::string before = unit.Status("ICPM")["ICPM"];
-    ASSERT_TRUE(unit_run::PressUntil(unit, "zoomin", [&] { return unit.Status("ICPM")["ICPM"] != before; })) << unit.Log();
+    ASSERT_TRUE(unit_run::PressOnce(unit, "zoomin", [&] { return unit.Status("ICPM")["ICPM"] != before; })) << unit.Log();
   }
   // the readouts, the "Simulation" bar and, on the chart alone, the sonar's marks about the boat
   std::vector<unit_run::ScreenBox> moving = {{0, 250, 179, 479}, {0, 440, 799, 479}};
@@ -166,10 +166,10 @@ TEST_F(ChartInfoSharedUnit, TheCursorOnTheBaseMapsTideStationShowsItWithItsTideG
       << unit.root << "/closed.png";
   for (int i = 0; i < 3; i++) {
     const std::string before = unit.Status("ICPM")["ICPM"];
-    ASSERT_TRUE(unit_run::PressUntil(unit, "zoomout", [&] { return unit.Status("ICPM")["ICPM"] != before; })) << unit.Log();
+    ASSERT_TRUE(unit_run::PressOnce(unit, "zoomout", [&] { return unit.Status("ICPM")["ICPM"] != before; })) << unit.Log();
   }
   EXPECT_EQ(unit.Status("ICPM")["ICPM"], startScale);
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.Status("ICAC")["ICAC"] == "0" && Menu(unit) == "0"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return unit.Status("ICAC")["ICAC"] == "0" && Menu(unit) == "0"; })) << unit.Log();
 }
 
 }  // namespace chart_info_unit

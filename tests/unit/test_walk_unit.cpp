@@ -28,8 +28,8 @@ bool HasRow(const std::string& rows, const std::string& row)
 bool OpenMainMenu(const UnitProcess& unit)
 {
   const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
-  if (!unit_run::PressUntil(unit, "menu", [&] { return menu() != "0" && menu() != "-"; })) return false;
-  return menu() == "3" || unit_run::PressUntil(unit, "menu", [&] { return menu() == "3"; });
+  if (!unit_run::PressOnce(unit, "menu", [&] { return menu() != "0" && menu() != "-"; })) return false;
+  return menu() == "3" || unit_run::PressOnce(unit, "menu", [&] { return menu() == "3"; });
 }
 
 // EAST along the tab bar until the shown tab has `row`; at most a round of the tabs.
@@ -38,7 +38,7 @@ bool TabWith(const UnitProcess& unit, const std::string& row)
   for (int i = 0; i < 14; i++) {
     const std::string at = Menu(unit);
     if (HasRow(at, row)) return true;
-    if (!unit_run::PressUntil(unit, "east", [&] { return Menu(unit) != at; })) return false;
+    if (!unit_run::PressOnce(unit, "east", [&] { return Menu(unit) != at; })) return false;
   }
   return HasRow(Menu(unit), row);
 }
@@ -77,7 +77,7 @@ TEST(WalkUnit, AfterAPowerOffTheViewsTabIsWholeThe360ViewSweepsAndTheImagingTran
   const std::string views = Menu(unit);
   EXPECT_TRUE(HasRow(views, "Self Test")) << views;
   EXPECT_TRUE(HasRow(views, "360/Chart View")) << views;
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.StatusIs("CMNU", "0", "CMNU"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return unit.StatusIs("CMNU", "0", "CMNU"); })) << unit.Log();
 
   // POWER held until the unit has powered off, then started again on the same root.
   ASSERT_EQ(unit.Key("power", "down"), 0);
@@ -102,7 +102,7 @@ TEST(WalkUnit, AfterAPowerOffTheViewsTabIsWholeThe360ViewSweepsAndTheImagingTran
         << row << " in " << Menu(unit) << "\nbefore: " << views;
   ASSERT_TRUE(TabWith(unit, "Connected Transducer")) << Menu(unit);
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Connected Transducer")) << Menu(unit);
-  EXPECT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("SSTS", "31", "SSTS"); }))
+  EXPECT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("SSTS", "31", "SSTS"); }))
       << "the imaging transducer after the standard one: SSTS " << unit.Status("SSTS")["SSTS"];
 
   ASSERT_EQ(unit.Stop(), 2) << unit.Log();

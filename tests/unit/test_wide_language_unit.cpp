@@ -95,9 +95,9 @@ TEST(WideLanguageUnit, MenusViewsAndStartScreensInLanguage22)
                                                                              << unit.Log();
   const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
   if (!unit_run::Within(30, [&] { return menu() == "0"; })) {
-    ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return menu() == "0"; })) << "a menu stays open" << unit.Log();
+    ASSERT_TRUE(unit_run::ExitMenus(unit)) << "a menu stays open" << unit.Log();
   }
-  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return menu() != "0" && menu() != "-"; }))
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return menu() != "0" && menu() != "-"; }))
       << "no menu after the walk" << unit.Log();
   EXPECT_EQ(unit.Stop(), 2) << "the unit lived through the walk" << unit.Log();
   EXPECT_TRUE(Clean(unit.Log())) << unit.Log();
