@@ -17,12 +17,14 @@ minutes() { awk -v s="$1" 'BEGIN { printf "%.1f", s / 60 }'; }
 
 start=$(date +%s)
 # As in the test command: the optimised build at once, the benchmarks and the board syntax check
-# once the test build is made, all niced, beside the test build and the tests.
+# once the test build is made, all niced, beside the test build and the tests; the fuzz tests'
+# libFuzzer programs are built by their first test.
 (JOBS=$n taskset -c "$cores" nice -n 19 bash scripts/build-unit.sh --no-warnings "$dir/unit" 2>&1 | tail -1
  echo "optimised build: done $(minutes $(($(date +%s) - start))) min after the start") >"$dir/unit.log" 2>&1 &
 unit_pid=$!
 taskset -c "$cores" cmake -S . -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 \
-        -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_BENCH=ON -DORNAX_BENCH_IN_ALL=OFF -DORNAX_WERROR=ON >/dev/null
+        -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_BENCH=ON -DORNAX_BENCH_IN_ALL=OFF -DORNAX_WERROR=ON \
+        -DORNAX_LIBFUZZER_DIR="$dir/fuzz" >/dev/null
 taskset -c "$cores" cmake --build "$dir/build" -j "$n" >"$dir/build.log" 2>&1 || { tail -40 "$dir/build.log"; wait "$unit_pid"; exit 1; }
 built=$(date +%s)
 (taskset -c "$cores" nice -n 19 cmake --build "$dir/build" -j "$n" --target benchmarks -- --quiet 2>&1 | tail -5
