@@ -168,11 +168,13 @@ static void s_sideRangeCopy(void)
   }
 }
 
-// The switch-over applies one transducer change as a whole; after it CHIRP limit pairs are
-// kept in order again.
+// The switch-over applies one transducer change as a whole (the view task gets only the layers
+// it changes); after it CHIRP limit pairs are kept in order again.
 static void s_transducerSwitchOver(void)
 {
+  U_VIEW_vHoldRequests();
   T_N_HISTORY_vTransducerSwitchOver();
+  U_VIEW_vSendHeldRequests();
   T_N_HISTORY_tTask.bTransducerChanged = FALSE;
 }
 

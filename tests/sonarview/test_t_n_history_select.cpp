@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <tuple>
 #include <vector>
 
+#include "h_memory.h"
 #include "s_transducer.h"
+#include "s_transducer_enable.h"
 #include "sonarview_fixture.h"
 #include "t_n_history_int.h"
 #include "t_n_history_select.h"
@@ -240,6 +243,68 @@ TEST_F(Selection, LocalTransducerChangeWaitsForTheSwitchOver)
   s_db_TransducerSelectArray[SONAR_SLOT_2D] = 1;
   T_N_HISTORY_vUpdateAllViews();
   EXPECT_EQ(S_TRANSDUCER_u8CurrentTransducer(SONAR_SOURCE_2D), 1);
+}
+
+// The registrar hook: the real registrars, and whether any layer mail had reached the view task
+// while the reaction still held RES_S_INFO.
+bool g_bViewMailUnderLock = false;
+void RegistrarSeeingTheViewMailbox(PVFUNC pvf, BOOLEAN bEnable)
+{
+  pvf(bEnable);
+  g_bViewMailUnderLock = g_bViewMailUnderLock || L_MBOX_u32Pending(M_VIEW) != 0;
+}
+
+// Layer mail: (command, layer, window) each.
+std::vector<std::tuple<int, int, int>> DrainViewMail()
+{
+  std::vector<std::tuple<int, int, int>> out;
+  for (RTXCMSG* m = L_MBOX_Receive(M_VIEW); m; m = L_MBOX_Receive(M_VIEW)) {
+    const GENERIC_MESSAGE* g = (const GENERIC_MESSAGE*)m;
+    if (g->Cmd == CMD_ID_REGISTER_LAYER) {
+      const MSG_REGISTER_LAYER* r = (const MSG_REGISTER_LAYER*)g;
+      out.emplace_back(g->Cmd, r->layer, r->eLocation);
+    } else if (g->Cmd == CMD_ID_UNREGISTER_LAYER) {
+      const MSG_UNREGISTER_LAYER* u = (const MSG_UNREGISTER_LAYER*)g;
+      out.emplace_back(g->Cmd, u->layer, u->eLocation);
+    }
+    H_MEMORY_vDumpMail(m);
+  }
+  return out;
+}
+
+// A source mask that flips back and forth (as it does in the playback of a side-imaging
+// recording) re-enables every sonar view each time: the view task is sent only the layers that
+// change, each once, and only after the reaction has given RES_S_INFO back (the view task draws
+// with it and only then frees the records).
+TEST_F(Selection, AFlippingSourceMaskSendsTheViewTaskOnlyWhatChanges)
+{
+  s_u32SystemState = STATE_NORMAL_RUN;
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_HIGHEST);
+  H_DATABASE_bUpdateValueBoolean(FCC("ISEN"), TRUE, P_HIGHEST);
+  H_DATABASE_bUpdateValueBoolean(FCC("SICE"), FALSE, P_HIGHEST);
+  for (U32 s = 0; s < SONAR_SLOT_360; s++) s_db_TransducerSelectArray[s] = 31;
+  s_db_TransducerSelectArray[SONAR_SLOT_360] = 0;
+  Publish("TVUE", M_VIEW);
+  DrainViewMail();
+  S_TRANSDUCER_vSetRegistrarHookForTest(RegistrarSeeingTheViewMailbox);
+  T_N_HISTORY_vHandleNewData(FCC("ELPM"), 7);
+  const size_t first = DrainViewMail().size();
+  EXPECT_GT(first, 10u) << "the views of the three sources";
+  g_bViewMailUnderLock = false;
+  T_N_HISTORY_vHandleNewData(FCC("ELPM"), 7);
+  EXPECT_TRUE(DrainViewMail().empty()) << "the same sources again change nothing";
+  for (U32 mask : {6u, 7u, 6u, 7u}) {
+    T_N_HISTORY_vHandleNewData(FCC("ELPM"), mask);
+    const auto mail = DrainViewMail();
+    EXPECT_FALSE(mail.empty()) << mask;
+    EXPECT_LT(mail.size(), first) << mask;
+    std::set<std::pair<int, int>> windows;
+    for (const auto& [cmd, layer, window] : mail) windows.insert({layer, window});
+    EXPECT_EQ(windows.size(), mail.size()) << mask << ": a layer both taken away and brought back";
+  }
+  EXPECT_FALSE(g_bViewMailUnderLock);
+  S_TRANSDUCER_vSetRegistrarHookForTest(nullptr);
+  H_DATABASE_vDeleteEntry(FCC("TVUE"));
 }
 
 }  // namespace
