@@ -34,7 +34,9 @@ static void s_printUsage(FILE* out)
           "             releases the unit's keys have taken, which key waits on; boxes: the queued\n"
           "             message boxes' texts; sources0..sources8: a network-source tab's entries;\n"
           "             alarm: the alarm shown, -1 for none; pending:KEY: the messages waiting in the\n"
-          "             mailbox a task published under settings key KEY; ais: the AIS table's vessels)\n");
+          "             mailbox a task published under settings key KEY; ais: the AIS table's vessels;\n"
+          "             pool: BLOCKSIZE:FREE/COUNT of each memory partition; poollow: the same with the\n"
+          "             fewest free since start)\n");
 }
 
 static int s_usage(void)

@@ -1,8 +1,8 @@
 // status [ITEM ...]: the state of the unit running on the host root, asked through its status
 // FIFO: "running" with its system state, current view, the settings items asked for and the
 // answers to the other words of HP_bStatusItem (waypoints, menu, boxes, keys taken, the alarm
-// shown, a mailbox's waiting messages, AIS vessels, ...), or "stopped" (exit status 1) when no
-// started unit answers there.
+// shown, a mailbox's waiting messages, AIS vessels, the memory partitions' use, ...), or
+// "stopped" (exit status 1) when no started unit answers there.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

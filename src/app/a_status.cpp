@@ -18,6 +18,7 @@
 #include "datamgr.h"
 #include "h_database.h"
 #include "h_keyboard.h"
+#include "h_memory.h"
 #include "hp_path.h"
 #include "hp_status.h"
 #include "l_mbox.h"
@@ -208,6 +209,19 @@ static std::string s_pending(const std::string& key)
   return std::to_string(L_MBOX_u32Pending((MBOX)mbox));
 }
 
+// "pool": "BLOCKSIZE:FREE/COUNT" for each memory partition, smallest blocks first; "poollow" the
+// same with the fewest blocks each has had free since start.
+static std::string s_pool(bool bLowest)
+{
+  MEM_USE use[NUM_MAPS];
+  const U32 n = H_MEMORY_u32GetUse(use, NUM_MAPS);
+  std::string out;
+  for (U32 i = 0; i < n; i++)
+    out += " " + std::to_string(use[i].u32BlockSize) + ":" +
+           std::to_string(bLowest ? use[i].u32LowestFree : use[i].u32Free) + "/" + std::to_string(use[i].u32Blocks);
+  return out;
+}
+
 static void s_answer(const std::string& line)
 {
   std::istringstream words(line);
@@ -229,6 +243,7 @@ static void s_answer(const std::string& line)
     if (w.size() == 12 && w.compare(0, 8, "pending:") == 0 && s_isKey(w.substr(8))) out += w + " " + s_pending(w.substr(8)) + "\n";
     // the vessels of the AIS table
     if (w == "ais") out += "ais " + std::to_string(T_NMEA_u32GetAisNumOfTargets()) + "\n";
+    if (w == "pool" || w == "poollow") out += w + s_pool(w == "poollow") + "\n";
   }
   const std::string path = HP_Path(FIFO) + "." + id;
   // An asker that made a FIFO of its own there reads the answer from it: no disk room is needed,

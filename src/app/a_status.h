@@ -14,8 +14,9 @@
 // keys; "-" with none open), and "keystaken" "keystaken N", the presses and releases the key
 // layer's polls have taken since start (a sender of keys waits for each to be taken), and
 // "pending:KEY" "pending:KEY N", the messages waiting in the mailbox a task published under KEY
-// ("-" without one). Returns
-// when the FIFO cannot be made. Host builds only.
+// ("-" without one), and "pool" "pool B:F/N ..." the memory partitions in order, each its block
+// size, free blocks and blocks ("poollow": the fewest free since start in place of the free).
+// Returns when the FIFO cannot be made. Host builds only.
 void A_STATUS_vServe(void);
 
 // Lists the stored settings' forms again (ROOT/tmp/korvel-setting-types, for korvel-hostctl

@@ -1,16 +1,22 @@
 // The program allocator over eight block partitions of growing size. Each block starts with a
 // prefix holding its partition number, so a free needs only the pointer. A full partition
-// sends the request to larger ones before it waits.
+// sends the request to larger ones before it waits; the wait takes the first block freed in any
+// of them, and one that outlasts the bound resets the unit, as the board's watchdog would.
 #include "h_memory.h"
 
 #include <pthread.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "l_mem.h"
+#include "l_task.h"
+#include "l_timer.h"
 #include "l_utils.h"
+#include "u_shutdown.h"
 
 // The prefix keeps every returned address aligned for any type: 16 bytes on 64-bit hosts,
 // the board's 4 bytes on 32 bits. Usable sizes are the same on both.
@@ -56,6 +62,11 @@ static pthread_once_t s_once = PTHREAD_ONCE_INIT;
 // The file and line the fatal record has always carried.
 static const char s_fatalFile[] = "./Working/SOURCE/h_memory";
 static const int FATAL_LINE = 520;
+
+// A task that waits this long for memory waits on a pool that its own holders will not give
+// back: the unit is reset rather than left frozen.
+static const TICKS WAIT_BOUND_TICKS = 30000;
+static std::atomic<TICKS> s_waitBound{WAIT_BOUND_TICKS};
 
 static void s_create(void)
 {
@@ -113,12 +124,38 @@ static void* s_tryUpward(int first)
   return nullptr;
 }
 
+// The first task to give up names the partition it waited on (every larger one was empty too)
+// and resets the unit; any other that gives up meanwhile only joins the reset.
+[[noreturn]] static void s_waitedTooLong(int fit)
+{
+  static std::atomic_flag s_told = ATOMIC_FLAG_INIT;
+  if (!s_told.test_and_set()) {
+    MEM_USE use = {};
+    L_MEM_bGetUse(s_partitions[fit].map, &use);
+    const TASK me = L_TASK_GetID(0);
+    char text[100];  // the fatal record's line has room for this and the place
+    snprintf(text, sizeof text, "No memory for %.1f s: partition %d (%u blocks of %u bytes), task %d %s waits",
+             s_waitBound.load() / 1000.0, (int)s_partitions[fit].map, (unsigned)use.u32Blocks,
+             (unsigned)use.u32BlockSize, (int)me, get_task_name((U32)me));
+    ERROR_error("h_memory", __LINE__, text);
+  }
+  U_RESET_vReset(FALSE, FALSE);
+}
+
 static void* s_malloc(int fit)
 {
   void* p = s_tryUpward(fit);
   if (p != nullptr) return p;
-  MAP map = s_partitions[fit].map;
-  return s_publish(L_MEM_AllocateWait(map), map);
+  // A block freed in any partition that fits serves the request.
+  MAP maps[PARTITIONS];
+  U32 n = 0;
+  for (int i = fit; i < s_partitionCount; i++) maps[n++] = s_partitions[i].map;
+  struct timespec deadline;
+  L_CLOCK_PrepTimeoutTicks(&deadline, s_waitBound.load());
+  MAP taken = 0;
+  void* block = L_MEM_AllocateWaitAny(maps, n, &deadline, &taken);
+  if (block == nullptr) s_waitedTooLong(fit);
+  return s_publish(block, taken);
 }
 
 void* H_MEMORY_pvMalloc(size_t size) { return s_malloc(s_fitting(size)); }
@@ -178,6 +215,17 @@ void H_MEMORY_vFree(void* pointer)
   ERC rc = own < 0 ? -lsMAP_INVALID : L_MEM_Free(s_partitions[own].map, (U8*)pointer - PREFIX);
   if (rc != 0) log_me("[%d]%s: free of %p refused %d", __LINE__, __func__, pointer, (int)rc);
 }
+
+U32 H_MEMORY_u32GetUse(MEM_USE* pUse, U32 u32Max)
+{
+  H_MEMORY_vInit();
+  U32 n = 0;
+  for (int i = 0; i < s_partitionCount && n < u32Max; i++)
+    if (L_MEM_bGetUse(s_partitions[i].map, &pUse[n])) n++;
+  return n;
+}
+
+void H_MEMORY_vSetWaitBoundForTest(TICKS ticks) { s_waitBound.store(ticks != 0 ? ticks : WAIT_BOUND_TICKS); }
 
 void H_MEMORY_vDumpMail(RTXCMSG* msg)
 {

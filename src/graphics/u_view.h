@@ -388,6 +388,14 @@ BOOLEAN U_VIEW_bRegisterLayerSplitHorizontal(DRAW_FUNCTION* pDrawFunction, LAYER
 BOOLEAN U_VIEW_bUnRegisterLayer(LAYER_ID layer);
 BOOLEAN U_VIEW_bUnRegisterLayerSplit(LAYER_ID layer, SPLIT_WINDOW_TYPE eWindow);
 
+// The calling task's registrations and removals are held from here to the matching send (the
+// pair nests); the send then posts only what changes the view task's layers: a removal and a
+// registration of the same layer and window that leave it as it was post nothing. A task sends
+// once it has given back the locks the view task draws with, so that it is never kept waiting
+// for mail records while the view task, which frees them, waits for it.
+void U_VIEW_vHoldRequests(void);
+void U_VIEW_vSendHeldRequests(void);
+
 // 'CVEW' when it exists (valid or not), else NO_VIEW_PRIORITY.
 LAYER_ID U_VIEW_eCurrentView(void);
 // 'CVAS' when it exists, else NO_SPLIT_WINDOW.

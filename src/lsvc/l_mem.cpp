@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <new>
 
 #include "l_lock.h"
@@ -24,6 +25,7 @@ struct MAP_INFO {
   U8* MapBlockArray;
   U32 firstMaybeFree;  // every block below it is owned: keeps the lowest-free scan short
   U32 freeCount;
+  U32 lowestFree;  // the fewest free blocks since creation
   U32 waiters;  // requesters asleep on MapCond
   pthread_mutex_t MapMutex;  // recursive
   pthread_condattr_t MapCondAttr;
@@ -34,6 +36,14 @@ enum MemWait { MEM_NOWAIT, MEM_FOREVER, MEM_UNTIL };
 
 static MAP_INFO* s_maps;  // index = MAP; 0 unused
 static pthread_mutex_t s_createLock = PTHREAD_MUTEX_INITIALIZER;
+
+// Requesters that may take a block of any of several partitions sleep on one condition that a
+// free in any partition signals; a partition's own condition wakes only its own requesters.
+static pthread_mutex_t s_anyLock;
+static pthread_condattr_t s_anyCondAttr;
+static pthread_cond_t s_anyCond;  // on CLOCK_MONOTONIC
+static U64 s_anyFrees;            // frees seen while such a requester waited; under s_anyLock
+static std::atomic<U32> s_anyWaiters{0};
 
 static MAP_INFO* s_table(void) { return __atomic_load_n(&s_maps, __ATOMIC_ACQUIRE); }
 
@@ -60,6 +70,10 @@ ERC MEM_Init(void)
   if (s_table() == nullptr) {
     MAP_INFO* maps = new MAP_INFO[NUM_MAPS + 1]();
     for (int i = 1; i <= NUM_MAPS; i++) s_initSlot(&maps[i]);
+    L_LOCK_vInit(&s_anyLock, false);
+    pthread_condattr_init(&s_anyCondAttr);
+    pthread_condattr_setclock(&s_anyCondAttr, CLOCK_MONOTONIC);
+    pthread_cond_init(&s_anyCond, &s_anyCondAttr);
     __atomic_store_n(&s_maps, maps, __ATOMIC_RELEASE);
   }
   pthread_mutex_unlock(&s_createLock);
@@ -84,7 +98,7 @@ MAP L_MEM_Create(void* body, U32 blockSize, U32 blockCount)
     } else {
       m->MapBlockArray = (U8*)body;
       m->MapParam.MParamBlockSize = blockSize;
-      m->freeCount = blockCount;
+      m->freeCount = m->lowestFree = blockCount;
       __atomic_store_n(&m->MapParam.MParamBlockMax, blockCount, __ATOMIC_RELEASE);
     }
   }
@@ -100,7 +114,7 @@ static void* s_take(MAP_INFO* m, TASK me)
     if (m->MapCtrlArray[i].BlockOwner == 0) {
       m->MapCtrlArray[i].BlockOwner = me;
       m->firstMaybeFree = i + 1;
-      m->freeCount--;
+      if (--m->freeCount < m->lowestFree) m->lowestFree = m->freeCount;
       return m->MapBlockArray + (size_t)i * m->MapParam.MParamBlockSize;
     }
   }
@@ -148,6 +162,42 @@ void* L_MEM_AllocateWaitSeconds(MAP map, U32 seconds)
   return s_allocate(map, MEM_UNTIL, &deadline);
 }
 
+static U64 s_anyFreesSeen(void)
+{
+  L_LOCK_vLock(&s_anyLock);
+  const U64 n = s_anyFrees;
+  pthread_mutex_unlock(&s_anyLock);
+  return n;
+}
+
+void* L_MEM_AllocateWaitAny(const MAP* maps, U32 count, const struct timespec* deadline, MAP* taken)
+{
+  bool any = false;
+  for (U32 i = 0; i < count; i++) any = any || s_map(maps[i]) != nullptr;
+  if (!any) return nullptr;
+  L_TASK_vEndPoint();
+  // Counted before the first try: a free that the try misses then sees the count and wakes us.
+  s_anyWaiters.fetch_add(1);
+  void* block = nullptr;
+  int rc = 0;
+  for (;;) {
+    const U64 seen = s_anyFreesSeen();
+    for (U32 i = 0; i < count && block == nullptr; i++) {
+      block = L_MEM_Allocate(maps[i]);
+      if (block != nullptr && taken != nullptr) *taken = maps[i];
+    }
+    if (block != nullptr || rc == ETIMEDOUT) break;
+    L_TASK_Deactivate();
+    L_LOCK_vLock(&s_anyLock);
+    while (s_anyFrees == seen && rc != ETIMEDOUT)
+      rc = L_LOCK_iRecover(&s_anyLock, L_TASK_iWaitCond(&s_anyCond, &s_anyLock, deadline));
+    pthread_mutex_unlock(&s_anyLock);
+    L_TASK_Activate();
+  }
+  s_anyWaiters.fetch_sub(1);
+  return block;
+}
+
 ERC L_MEM_Free(MAP map, void* block)
 {
   MAP_INFO* m = s_map(map);
@@ -165,6 +215,12 @@ ERC L_MEM_Free(MAP map, void* block)
     if (m->waiters != 0) pthread_cond_signal(&m->MapCond);
   }
   pthread_mutex_unlock(&m->MapMutex);
+  if (s_anyWaiters.load() != 0) {
+    L_LOCK_vLock(&s_anyLock);
+    s_anyFrees++;
+    pthread_cond_broadcast(&s_anyCond);
+    pthread_mutex_unlock(&s_anyLock);
+  }
   return 0;
 }
 
@@ -172,6 +228,16 @@ S32 L_MEM_GetBlockSize(MAP map)
 {
   MAP_INFO* m = s_map(map);
   return m != nullptr ? (S32)m->MapParam.MParamBlockSize : -lsMAP_INVALID;
+}
+
+BOOLEAN L_MEM_bGetUse(MAP map, MEM_USE* pUse)
+{
+  MAP_INFO* m = s_map(map);
+  if (m == nullptr || pUse == nullptr) return FALSE;
+  L_LOCK_vLock(&m->MapMutex);
+  *pUse = {m->MapParam.MParamBlockSize, m->MapParam.MParamBlockMax, m->freeCount, m->lowestFree};
+  pthread_mutex_unlock(&m->MapMutex);
+  return TRUE;
 }
 
 void L_MEM_Debug(void)

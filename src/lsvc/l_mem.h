@@ -1,6 +1,8 @@
 // Memory partitions, 1..8: equal fixed-size blocks with an owner per block.
 #pragma once
 
+#include <time.h>
+
 #include "l_types.h"
 
 typedef struct {
@@ -21,9 +23,22 @@ void* L_MEM_Allocate(MAP map);
 void* L_MEM_AllocateWait(MAP map);
 void* L_MEM_AllocateWaitTicks(MAP map, TICKS ticks);
 void* L_MEM_AllocateWaitSeconds(MAP map, U32 seconds);
+// The lowest-numbered free block of the first of `count` partitions that has one, waiting
+// until a block is freed in any of them; none once the absolute monotonic deadline passes (null:
+// no deadline) or no map is valid. *taken (when given) is set to the partition served.
+void* L_MEM_AllocateWaitAny(const MAP* maps, U32 count, const struct timespec* deadline, MAP* taken);
 // -lsMAP_CROSSED when block is not the start of one of the partition's blocks.
 ERC L_MEM_Free(MAP map, void* block);
 S32 L_MEM_GetBlockSize(MAP map);
+// A partition's use: its free blocks now and the fewest it has had free since its creation.
+typedef struct {
+  U32 u32BlockSize;
+  U32 u32Blocks;
+  U32 u32Free;
+  U32 u32LowestFree;
+} MEM_USE;
+// FALSE for a bad number.
+BOOLEAN L_MEM_bGetUse(MAP map, MEM_USE* pUse);
 void L_MEM_Debug(void);
 
 // The whole pages inside [from, to) given back to the system: private anonymous memory (the heap,

@@ -11,8 +11,8 @@
 #include <sstream>
 
 const char* const HP_STATUS_ITEMS =
-    "a four-character settings key, waypoints, sources0..sources8, n2k:ID, menu, boxes, keystaken, alarm, pending:KEY, ais "
-    "or itemclashes";
+    "a four-character settings key, waypoints, sources0..sources8, n2k:ID, menu, boxes, keystaken, alarm, pending:KEY, ais, "
+    "itemclashes, pool or poollow";
 
 bool HP_bStatusKey(const std::string& word)
 {
@@ -24,7 +24,8 @@ bool HP_bStatusKey(const std::string& word)
 
 bool HP_bStatusWord(const std::string& word)
 {
-  static const char* const WORDS[] = {"waypoints", "menu", "boxes", "keystaken", "alarm", "ais", "itemclashes"};
+  static const char* const WORDS[] = {"waypoints", "menu", "boxes", "keystaken", "alarm", "ais", "itemclashes", "pool",
+                                      "poollow"};
   for (const char* w : WORDS)
     if (word == w) return true;
   return false;

@@ -14,7 +14,7 @@ enum HP_STATUS_ASK {
 
 // The words a unit's status answers, for an asker to check a request before sending it: a
 // settings key (four letters or digits), "waypoints", "sources0".."sources8", "n2k:ID", "menu",
-// "boxes", "keystaken", "alarm", "pending:KEY" and "ais".
+// "boxes", "keystaken", "alarm", "pending:KEY", "ais", "itemclashes", "pool" and "poollow".
 bool HP_bStatusKey(const std::string& word);
 // One of the named words (menu, boxes, ...): never a settings key, whatever its length.
 bool HP_bStatusWord(const std::string& word);

@@ -19,6 +19,8 @@
 #include "t_n_history_fetch.h"
 #include "t_startup.h"
 #include "u_convert.h"
+#include "u_menu.h"
+#include "u_view.h"
 
 enum { DI_GAIN_TRANSDUCER = 15, DI_AMPLITUDE_TRANSDUCER = 34, PROBE_CONNECTED = 2, GREY_DEFAULT_GAMMA = 10 };
 enum { BEAM_BIT_SSF3 = 12, BEAM_BIT_SSF5_A = 11, BEAM_BIT_SSF5_B = 20 };
@@ -617,6 +619,11 @@ static bool s_handedOver(FOURCHARID key, U32 v)
 
 void T_N_HISTORY_vHandleNewData(FOURCHARID key, U32 u32Value)
 {
+  // The layers and menu items a reaction registers and removes go once RES_S_INFO is given
+  // back, and only those that change: the view task draws with it, and only by drawing gets to
+  // free their records; the menu items' send may wait for the menu task.
+  U_VIEW_vHoldRequests();
+  U_MENU_vHoldRequests();
   L_MUTEX_LockWait(RES_S_INFO);
   // colours, grey scales, pane sizes and side-beam choices change what the imaging zoom
   // windows show, as do the depth lines: they refill even while the cursor stands still
@@ -627,6 +634,8 @@ void T_N_HISTORY_vHandleNewData(FOURCHARID key, U32 u32Value)
       !s_rangeItem(key, u32Value))
     s_handedOver(key, u32Value);
   L_MUTEX_Unlock(RES_S_INFO);
+  U_VIEW_vSendHeldRequests();
+  U_MENU_vSendHeldRequests();
 }
 
 void T_N_HISTORY_vCheckDataBoxes(void)

@@ -28,6 +28,7 @@
 #include "t_startup.h"
 #include "t_view.h"
 #include "u_keyboard.h"
+#include "u_menu.h"
 #include "u_ping.h"
 #include "u_shutdown.h"
 #include "u_wstring.h"
@@ -168,11 +169,15 @@ static void s_sideRangeCopy(void)
   }
 }
 
-// The switch-over applies one transducer change as a whole; after it CHIRP limit pairs are
-// kept in order again.
+// The switch-over applies one transducer change as a whole (the view and menu tasks get only the
+// layers and items it changes); after it CHIRP limit pairs are kept in order again.
 static void s_transducerSwitchOver(void)
 {
+  U_VIEW_vHoldRequests();
+  U_MENU_vHoldRequests();
   T_N_HISTORY_vTransducerSwitchOver();
+  U_VIEW_vSendHeldRequests();
+  U_MENU_vSendHeldRequests();
   T_N_HISTORY_tTask.bTransducerChanged = FALSE;
 }
 

@@ -373,6 +373,15 @@ extern const ARRAY_OF_STRING_PTRS Depthora, Overlay_Options, Depthora_Options, H
 
 // ---- containers, opening and closing
 
+// The calling task's records are held from here to the matching send (the pair nests); the send
+// leaves out every record of an item whose records name one placement and end in the
+// registration that stands there already (taken away and registered again as it was). A task
+// sends once it has given back the locks other tasks need, as the send may wait for the menu
+// task. A held removal that can find nothing (nothing registered there since the last removal
+// that reached it) is not sent.
+void U_MENU_vHoldRequests(void);
+void U_MENU_vSendHeldRequests(void);
+
 BOOLEAN U_MENU_bRegisterTab(DB_TEXT_TABLE pTabName, TAB_PRIORITY priority, const ICON* pTabIcon,
                             MENU_USER_LEVEL userLevel);
 BOOLEAN U_MENU_bRegisterSubMenu(DB_TEXT_TABLE pSubMenuName, MENU_PRIORITY priority, const ICON* pMenuIcon,

@@ -2,8 +2,10 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +19,7 @@
 #include "l_task.h"
 #include "l_timer.h"
 #include "temp_dir.h"
+#include "test_wait.h"
 
 static void Idle(void) {}
 
@@ -180,12 +183,75 @@ TEST_F(Memory, MallocWaitsWhenEveryFittingPartitionIsFull)
   for (void* p : big) H_MEMORY_vFree(p);
 }
 
+// A request waiting with its own partition and every larger one full is served by the first
+// block freed in any of them, not only by one of its own partition.
+TEST_F(Memory, WaitingRequestIsServedByAFreeInALargerPartition)
+{
+  std::vector<void*> held;
+  while (void* p = H_MEMORY_pvMallocNoWait(131076)) held.push_back(p);  // the two largest partitions
+  ASSERT_EQ(18u, held.size());
+  static std::atomic<void*> got{nullptr};
+  got = nullptr;
+  pthread_t waiter;
+  ASSERT_EQ(0, pthread_create(&waiter, nullptr, [](void*) -> void* {
+              got = H_MEMORY_pvMalloc(131076);
+              return nullptr;
+            }, nullptr));
+  L_CLOCK_Sleep(20);
+  EXPECT_EQ(nullptr, got.load());
+  void* largest = held.back();  // the last taken: a block of the largest partition
+  held.pop_back();
+  H_MEMORY_vFree(largest);
+  ASSERT_TRUE(test_support::Eventually([] { return got.load() != nullptr; })) << "not woken";
+  EXPECT_EQ(largest, got.load());
+  pthread_join(waiter, nullptr);
+  held.push_back(got.load());
+  for (void* p : held) H_MEMORY_vFree(p);
+}
+
+// Each partition's use, smallest blocks first, with the fewest it has had free.
+TEST_F(Memory, UseOfEveryPartition)
+{
+  MEM_USE use[NUM_MAPS];
+  ASSERT_EQ(8u, H_MEMORY_u32GetUse(use, NUM_MAPS));
+  EXPECT_EQ(4050u, use[0].u32Blocks);
+  EXPECT_EQ(8u, use[7].u32Blocks);
+  for (U32 i = 1; i < 8; i++) EXPECT_GT(use[i].u32BlockSize, use[i - 1].u32BlockSize) << i;
+  const U32 before = use[7].u32Free;
+  void* p = H_MEMORY_pvMalloc(819896);
+  ASSERT_EQ(8u, H_MEMORY_u32GetUse(use, NUM_MAPS));
+  EXPECT_EQ(before - 1, use[7].u32Free);
+  EXPECT_LE(use[7].u32LowestFree, before - 1);
+  H_MEMORY_vFree(p);
+  EXPECT_EQ(2u, H_MEMORY_u32GetUse(use, 2));
+}
+
 static std::string ReadFile(const std::string& path)
 {
   std::ifstream in(path);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// A wait for memory that outlasts the bound ends the unit as a reset does (status 10, the
+// power record a reset), with a fatal record naming the partition and the waiting task.
+TEST_F(Memory, WaitBeyondTheBoundResetsTheUnit)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::vector<void*> big;
+  while (void* p = H_MEMORY_pvMallocNoWait(819896)) big.push_back(p);
+  ASSERT_EQ(8u, big.size());
+  mkdir((s_dir + "/dev").c_str(), 0755);  // where the power record goes
+  H_MEMORY_vSetWaitBoundForTest(300);
+  EXPECT_EXIT(H_MEMORY_pvMalloc(500000), ::testing::ExitedWithCode(10), "");
+  H_MEMORY_vSetWaitBoundForTest(0);
+  const std::string fatal = ReadFile(s_dir + "/FATAL.LOG");
+  EXPECT_NE(std::string::npos,
+            fatal.find("error: No memory for 0.3 s: partition 8 (8 blocks of 819920 bytes), task 74 MAINTHREAD waits in "))
+      << fatal;
+  EXPECT_EQ("reset", ReadFile(s_dir + "/dev/power").substr(0, 5));
+  for (void* p : big) H_MEMORY_vFree(p);
 }
 
 TEST_F(Memory, TooLargeRequestIsFatal)

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 
 #include "lsvc_fixture.h"
@@ -16,10 +17,14 @@ class Mem : public ::testing::Test {
   {
     InitServiceLayer();
     s_map = L_MEM_Create(s_body, BLOCK, COUNT);
+    s_small = L_MEM_Create(s_smallBody, 16, 2);
+    s_large = L_MEM_Create(s_largeBody, 64, 2);
   }
   static const U32 BLOCK = 32, COUNT = 4;
   alignas(16) static inline U8 s_body[BLOCK * COUNT];
-  static inline MAP s_map;
+  alignas(16) static inline U8 s_smallBody[16 * 2];
+  alignas(16) static inline U8 s_largeBody[64 * 2];
+  static inline MAP s_map, s_small, s_large;
 };
 
 TEST_F(Mem, CreateRefusesBadArgumentsAndAFullTable)
@@ -87,6 +92,56 @@ TEST_F(Mem, FullPartitionWaitsForAFree)
   EXPECT_NE(std::string::npos, out.find("    blk #0 owned by task #74 (MAINTHREAD)\r\n"));
   EXPECT_NE(std::string::npos, out.find("    blk #2 owned by task #35 (DEVELOPMENTTASK)\r\n"));
   for (void* p : blocks) L_MEM_Free(s_map, p);
+}
+
+// A requester that may take either of two full partitions is served by the first block freed in
+// any of them, the smaller partition first when both have one; the fewest free since creation
+// is kept per partition.
+TEST_F(Mem, WaitOnSeveralPartitionsIsServedByAFreeInAnyOfThem)
+{
+  void* small[2];
+  void* large[2];
+  for (void*& p : small) ASSERT_NE(nullptr, p = L_MEM_Allocate(s_small));
+  for (void*& p : large) ASSERT_NE(nullptr, p = L_MEM_Allocate(s_large));
+  const MAP both[] = {s_small, s_large};
+  MAP taken = 0;
+  struct timespec soon;
+  L_CLOCK_PrepTimeoutTicks(&soon, 20);
+  EXPECT_EQ(nullptr, L_MEM_AllocateWaitAny(both, 2, &soon, &taken));
+  const MAP none[] = {0, 9};
+  EXPECT_EQ(nullptr, L_MEM_AllocateWaitAny(none, 2, nullptr, &taken));
+
+  std::atomic<void*> got{nullptr};
+  std::atomic<MAP> from{0};
+  ASSERT_EQ(0, StartTask(39, [&] {
+    MAP m = 0;
+    got = L_MEM_AllocateWaitAny(both, 2, nullptr, &m);
+    from = m;
+  }));
+  L_CLOCK_Sleep(20);
+  EXPECT_EQ(nullptr, got.load());
+  EXPECT_EQ(0, L_MEM_Free(s_large, large[1]));  // not the first partition's
+  ASSERT_TRUE(WaitFinished(39));
+  EXPECT_EQ(large[1], got.load());
+  EXPECT_EQ(s_large, from.load());
+
+  EXPECT_EQ(0, L_MEM_Free(s_small, small[0]));
+  EXPECT_EQ(0, L_MEM_Free(s_large, large[0]));
+  EXPECT_EQ(small[0], L_MEM_AllocateWaitAny(both, 2, nullptr, &taken));
+  EXPECT_EQ(s_small, taken);
+
+  MEM_USE use = {};
+  ASSERT_TRUE(L_MEM_bGetUse(s_large, &use));
+  EXPECT_EQ(64u, use.u32BlockSize);
+  EXPECT_EQ(2u, use.u32Blocks);
+  EXPECT_EQ(1u, use.u32Free);
+  EXPECT_EQ(0u, use.u32LowestFree);
+  EXPECT_FALSE(L_MEM_bGetUse(9, &use));
+  for (void* p : small) L_MEM_Free(s_small, p);
+  for (void* p : large) L_MEM_Free(s_large, p);
+  ASSERT_TRUE(L_MEM_bGetUse(s_small, &use));
+  EXPECT_EQ(2u, use.u32Free);
+  EXPECT_EQ(0u, use.u32LowestFree);
 }
 
 // Only whole pages inside the range, none below the floor's page, are given back; they read as

@@ -5,10 +5,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <atomic>
 #include <set>
+#include <thread>
+#include <tuple>
 #include <vector>
 
+#include "h_memory.h"
 #include "s_transducer.h"
+#include "s_transducer_enable.h"
 #include "sonarview_fixture.h"
 #include "t_n_history_int.h"
 #include "t_n_history_select.h"
@@ -18,6 +23,7 @@
 #include "t_n_ping_list.h"
 #include "t_startup.h"
 #include "u_ping.h"
+#include "test_wait.h"
 
 using namespace sonarview_test;
 
@@ -240,6 +246,97 @@ TEST_F(Selection, LocalTransducerChangeWaitsForTheSwitchOver)
   s_db_TransducerSelectArray[SONAR_SLOT_2D] = 1;
   T_N_HISTORY_vUpdateAllViews();
   EXPECT_EQ(S_TRANSDUCER_u8CurrentTransducer(SONAR_SOURCE_2D), 1);
+}
+
+// The registrar hook: the real registrars, and whether any layer mail had reached the view task
+// while the reaction still held RES_S_INFO.
+bool g_bViewMailUnderLock = false;
+void RegistrarSeeingTheViewMailbox(PVFUNC pvf, BOOLEAN bEnable)
+{
+  pvf(bEnable);
+  g_bViewMailUnderLock = g_bViewMailUnderLock || L_MBOX_u32Pending(M_VIEW) != 0;
+}
+
+// Layer mail: (command, layer, window) each.
+std::vector<std::tuple<int, int, int>> DrainViewMail()
+{
+  std::vector<std::tuple<int, int, int>> out;
+  for (RTXCMSG* m = L_MBOX_Receive(M_VIEW); m; m = L_MBOX_Receive(M_VIEW)) {
+    const GENERIC_MESSAGE* g = (const GENERIC_MESSAGE*)m;
+    if (g->Cmd == CMD_ID_REGISTER_LAYER) {
+      const MSG_REGISTER_LAYER* r = (const MSG_REGISTER_LAYER*)g;
+      out.emplace_back(g->Cmd, r->layer, r->eLocation);
+    } else if (g->Cmd == CMD_ID_UNREGISTER_LAYER) {
+      const MSG_UNREGISTER_LAYER* u = (const MSG_UNREGISTER_LAYER*)g;
+      out.emplace_back(g->Cmd, u->layer, u->eLocation);
+    }
+    H_MEMORY_vDumpMail(m);
+  }
+  return out;
+}
+
+// A source mask that flips back and forth (as it does in the playback of a side-imaging
+// recording) re-enables every sonar view and its menus each time: the view and menu tasks are
+// sent only the layers and items that change, each layer once, and only after the reaction has
+// given RES_S_INFO back (the view task draws with it and only then frees the records).
+TEST_F(Selection, AFlippingSourceMaskSendsOnlyWhatChanges)
+{
+  s_u32SystemState = STATE_NORMAL_RUN;
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_HIGHEST);
+  H_DATABASE_bUpdateValueBoolean(FCC("ISEN"), TRUE, P_HIGHEST);
+  H_DATABASE_bUpdateValueBoolean(FCC("SICE"), FALSE, P_HIGHEST);
+  for (U32 s = 0; s < SONAR_SLOT_360; s++) s_db_TransducerSelectArray[s] = 31;
+  s_db_TransducerSelectArray[SONAR_SLOT_360] = 0;
+  Publish("TVUE", M_VIEW);
+  Publish("TMNU", M_MENU);
+  DrainViewMail();
+  // a menu task that takes and counts the records
+  static std::atomic<bool> running;
+  static std::atomic<int> menuRecords;
+  running = true;
+  menuRecords = 0;
+  std::thread menuTask([] {
+    while (running || L_MBOX_u32Pending(M_MENU) > 0) {
+      if (RTXCMSG* m = L_MBOX_Receive(M_MENU)) {
+        menuRecords++;
+        H_MEMORY_vDumpMail(m);
+      } else {
+        L_CLOCK_Sleep(1);
+      }
+    }
+  });
+  const auto menusTaken = [] {
+    test_support::Eventually([] { return L_MBOX_u32Pending(M_MENU) == 0; });
+    L_CLOCK_Sleep(5);
+    return menuRecords.exchange(0);
+  };
+  S_TRANSDUCER_vSetRegistrarHookForTest(RegistrarSeeingTheViewMailbox);
+  T_N_HISTORY_vHandleNewData(FCC("ELPM"), 7);
+  const size_t first = DrainViewMail().size();
+  EXPECT_GT(first, 10u) << "the views of the three sources";
+  EXPECT_GT(menusTaken(), 100) << "their menus";
+  g_bViewMailUnderLock = false;
+  T_N_HISTORY_vHandleNewData(FCC("ELPM"), 7);
+  EXPECT_TRUE(DrainViewMail().empty()) << "the same sources again change nothing";
+  EXPECT_EQ(menusTaken(), 0);
+  for (U32 mask : {6u, 7u, 6u, 7u}) {
+    T_N_HISTORY_vHandleNewData(FCC("ELPM"), mask);
+    const auto mail = DrainViewMail();
+    EXPECT_FALSE(mail.empty()) << mask;
+    EXPECT_LT(mail.size(), first) << mask;
+    std::set<std::pair<int, int>> windows;
+    for (const auto& [cmd, layer, window] : mail) windows.insert({layer, window});
+    EXPECT_EQ(windows.size(), mail.size()) << mask << ": a layer both taken away and brought back";
+    const int menus = menusTaken();
+    EXPECT_GT(menus, 0) << mask;
+    EXPECT_LT(menus, 400) << mask << ": the 2-D source's items, not every item of every view";
+  }
+  EXPECT_FALSE(g_bViewMailUnderLock);
+  S_TRANSDUCER_vSetRegistrarHookForTest(nullptr);
+  running = false;
+  menuTask.join();
+  H_DATABASE_vDeleteEntry(FCC("TVUE"));
+  H_DATABASE_vDeleteEntry(FCC("TMNU"));
 }
 
 }  // namespace

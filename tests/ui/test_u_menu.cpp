@@ -6,7 +6,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lsvc_fixture.h"
 #include "h_database.h"
@@ -33,6 +36,12 @@ void StartMenuModule()
 void PublishMailbox()
 {
   H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+}
+
+BOOLEAN RegisterHot(DB_TEXT_TABLE pTitle, LAYER_ID view, SPLIT_WINDOW_TYPE split)
+{
+  return U_MENU_bRegisterHotSliderMenu(pTitle, nullptr, MENU_SENSITIVITY, FCC("SSEN"), kLimits, nullptr, nullptr, nullptr,
+                                       M_BASIC, view, split);
 }
 
 GENERIC_MESSAGE* NextMenuMail() { return (GENERIC_MESSAGE*)L_MBOX_ReceiveWaitTicks(M_MENU, 200); }
@@ -183,4 +192,147 @@ TEST_F(UMenu, AStuckMenuTaskIsWaitedForOnce)
   EXPECT_GE(took.count(), 400);  // one wait of half a second
   EXPECT_LT(took.count(), 5000);  // not one for each of the 144 records past the backlog
   while (RTXCMSG* mail = L_MBOX_Receive(M_MENU)) H_MEMORY_vDumpMail(mail);
+}
+
+// A held removal is sent only when it can find an item: one registered since the last removal
+// that reached it, in a place it reaches (a Swiftel menu of the view and pane, every pane for
+// SPLIT_FULL_WINDOW, every view for USED_BY_ALL; a tab's items while the tab is registered,
+// and an item for every view in the Swiftel menus still to come). Without a hold every removal
+// goes.
+TEST_F(UMenu, HeldRemovalsThatCanFindNothingAreNotSent)
+{
+  StartMenuModule();
+  PublishMailbox();
+  static const char* const hot[27] = {"Hot"};
+  static const char* const all[27] = {"All views"};
+  static const char* const tabbed[27] = {"In a tab"};
+  static const char* const sub[27] = {"In a sub-menu"};
+  static const char* const tab[27] = {"Tab"};
+  static const char* const subMenu[27] = {"Sub-menu"};
+  const auto sent = [] {
+    int n = 0;
+    while (RTXCMSG* mail = L_MBOX_Receive(M_MENU)) n++, H_MEMORY_vDumpMail(mail);
+    return n;
+  };
+  const LAYER_ID v = SONAR_VIEW_PRIORITY, w = SONAR_ZOOM_VIEW_PRIORITY;
+  struct Step {
+    const char* what;
+    std::function<BOOLEAN()> call;
+    int mails;
+  } steps[] = {
+      {"never registered", [&] { return U_MENU_bUnregisterHotMenuItem(hot, v, SPLIT_FULL_WINDOW); }, 0},
+      {"registered in the left pane", [&] { return RegisterHot(hot, v, SPLIT_LEFT_WINDOW); }, 1},
+      {"the right pane", [&] { return U_MENU_bUnregisterHotMenuItem(hot, v, SPLIT_RIGHT_WINDOW); }, 0},
+      {"another view", [&] { return U_MENU_bUnregisterHotMenuItem(hot, w, SPLIT_FULL_WINDOW); }, 0},
+      {"every pane of the view", [&] { return U_MENU_bUnregisterHotMenuItem(hot, v, SPLIT_FULL_WINDOW); }, 1},
+      {"again", [&] { return U_MENU_bUnregisterHotMenuItem(hot, v, SPLIT_LEFT_WINDOW); }, 0},
+      {"every view", [&] { return RegisterHot(all, USED_BY_ALL, SPLIT_FULL_WINDOW); }, 1},
+      {"from one view", [&] { return U_MENU_bUnregisterHotMenuItem(all, v, SPLIT_FULL_WINDOW); }, 1},
+      {"from it again: menus to come copy it", [&] { return U_MENU_bUnregisterHotMenuItem(all, v, SPLIT_FULL_WINDOW); }, 1},
+      {"from every view", [&] { return U_MENU_bUnregisterHotMenuItem(all, USED_BY_ALL, SPLIT_FULL_WINDOW); }, 1},
+      {"then from one", [&] { return U_MENU_bUnregisterHotMenuItem(all, v, SPLIT_FULL_WINDOW); }, 0},
+      {"a tab", [&] { return U_MENU_bRegisterTab(tab, SONAR_TAB_PRIORITY, nullptr, M_BASIC); }, 1},
+      {"an item of it", [&] { return U_MENU_bRegisterMainSliderMenu(tabbed, tab, MENU_SENSITIVITY, FCC("SSEN"), kLimits,
+                                                                    nullptr, nullptr, nullptr, M_BASIC); }, 1},
+      {"the tab taken away", [&] { return U_MENU_bUnregisterTab(tab); }, 1},
+      {"its item stays in it", [&] { return U_MENU_bUnregisterMainMenuItem(tabbed, tab); }, 1},
+      {"the tab back", [&] { return U_MENU_bRegisterTab(tab, SONAR_TAB_PRIORITY, nullptr, M_BASIC); }, 1},
+      {"the item removed", [&] { return U_MENU_bUnregisterMainMenuItem(tabbed, tab); }, 1},
+      {"and again", [&] { return U_MENU_bUnregisterMainMenuItem(tabbed, tab); }, 0},
+      {"a sub-menu item", [&] { return U_MENU_bRegisterSubMenuSliderMenu(sub, subMenu, nullptr, MENU_SENSITIVITY,
+                                                                        FCC("SSEN"), kLimits, nullptr, nullptr, nullptr,
+                                                                        M_BASIC); }, 1},
+      {"not in a tab", [&] { return U_MENU_bUnregisterMainMenuItem(sub, tab); }, 0},
+      {"removed", [&] { return U_MENU_bUnregisterSubMenuItem(subMenu, sub); }, 1},
+  };
+  for (const Step& s : steps) {
+    U_MENU_vHoldRequests();
+    EXPECT_TRUE(s.call()) << s.what;
+    U_MENU_vSendHeldRequests();
+    EXPECT_EQ(sent(), s.mails) << s.what;
+  }
+  EXPECT_TRUE(steps[0].call());
+  EXPECT_EQ(sent(), 1) << "not held";
+}
+
+// Held records are sent at the end of the outermost hold, without those of an item at a
+// placement that end in the registration standing there already; they are built outside the
+// memory partitions, so that a task holding thousands leaves the blocks to others.
+TEST_F(UMenu, HeldRecordsSendOnlyWhatTheyChange)
+{
+  StartMenuModule();
+  PublishMailbox();
+  static const char* const same[27] = {"Kept"};
+  static const char* const other[27] = {"Changed"};
+  static const char* const panes[27] = {"Panes"};
+  const auto mails = [] {
+    std::vector<std::pair<CMD_ID, LAYER_ID>> out;
+    while (RTXCMSG* mail = L_MBOX_Receive(M_MENU)) {
+      const GENERIC_MESSAGE* g = (const GENERIC_MESSAGE*)mail;
+      out.emplace_back(g->Cmd, g->Cmd == CMD_ID_REGISTER_MENU_ITEM ? ((const MSG_ADD_MENU_ITEM*)g)->view
+                                                                   : ((const MSG_REMOVE_MENU*)g)->view);
+      H_MEMORY_vDumpMail(mail);
+    }
+    return out;
+  };
+  const LAYER_ID v = SONAR_VIEW_PRIORITY, w = SONAR_ZOOM_VIEW_PRIORITY;
+  for (LAYER_ID view : {v, w}) {
+    ASSERT_TRUE(RegisterHot(same, view, SPLIT_FULL_WINDOW));
+    ASSERT_TRUE(RegisterHot(other, view, SPLIT_FULL_WINDOW));
+  }
+  ASSERT_TRUE(RegisterHot(panes, v, SPLIT_LEFT_WINDOW));
+  ASSERT_EQ(mails().size(), 5u);
+
+  MEM_USE before[NUM_MAPS], during[NUM_MAPS];
+  H_MEMORY_u32GetUse(before, NUM_MAPS);
+  U_MENU_vHoldRequests();
+  U_MENU_vHoldRequests();
+  for (LAYER_ID view : {v, w}) {
+    U_MENU_bUnregisterHotMenuItem(same, view, SPLIT_FULL_WINDOW);
+    U_MENU_bUnregisterHotMenuItem(other, view, SPLIT_FULL_WINDOW);
+  }
+  for (LAYER_ID view : {v, w}) ASSERT_TRUE(RegisterHot(same, view, SPLIT_FULL_WINDOW));  // as it stands
+  ASSERT_TRUE(U_MENU_bRegisterHotSliderMenu(other, nullptr, MENU_PRIORITY_0, FCC("SSEN"), kLimits, nullptr, nullptr,
+                                            nullptr, M_BASIC, w, SPLIT_FULL_WINDOW));  // another priority
+  // the same item as it stands, but a removal of every pane of the view reaches it too
+  U_MENU_bUnregisterHotMenuItem(panes, v, SPLIT_FULL_WINDOW);
+  ASSERT_TRUE(RegisterHot(panes, v, SPLIT_LEFT_WINDOW));
+  for (int i = 0; i < 3000; i++) ASSERT_TRUE(RegisterHot(kTitle, SONAR_3D_VIEW_PRIORITY, SPLIT_FULL_WINDOW));
+  H_MEMORY_u32GetUse(during, NUM_MAPS);
+  for (U32 i = 0; i < NUM_MAPS; i++) EXPECT_EQ(before[i].u32Free, during[i].u32Free) << "partition " << i + 1;
+  U_MENU_vSendHeldRequests();
+  EXPECT_EQ(L_MBOX_Receive(M_MENU), nullptr) << "only the outermost hold sends";
+  // a menu task to take the records: the send waits while its backlog is full
+  static std::atomic<bool> sending;
+  static std::vector<std::pair<CMD_ID, LAYER_ID>> got;
+  sending = true;
+  got.clear();
+  const int finished = lsvc_test::g_finished[MENUTASK].load();
+  lsvc_test::StartTask(MENUTASK, [] {
+    while (sending || L_MBOX_u32Pending(M_MENU) > 0) {
+      RTXCMSG* mail = L_MBOX_ReceiveWaitTicks(M_MENU, 50);
+      if (!mail) continue;
+      const GENERIC_MESSAGE* g = (const GENERIC_MESSAGE*)mail;
+      if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM && ((const MSG_ADD_MENU_ITEM*)g)->descriptor.pMenuName != kTitle)
+        got.emplace_back(g->Cmd, ((const MSG_ADD_MENU_ITEM*)g)->view);
+      if (g->Cmd == CMD_ID_UNREGISTER_MENU_ITEM) got.emplace_back(g->Cmd, ((const MSG_REMOVE_MENU*)g)->view);
+      H_MEMORY_vDumpMail(mail);
+    }
+  });
+  U_MENU_vSendHeldRequests();
+  sending = false;
+  ASSERT_TRUE(lsvc_test::WaitFinished(MENUTASK, finished + 1));
+  EXPECT_EQ(got, (std::vector<std::pair<CMD_ID, LAYER_ID>>{{CMD_ID_UNREGISTER_MENU_ITEM, v},
+                                                           {CMD_ID_UNREGISTER_MENU_ITEM, w},
+                                                           {CMD_ID_REGISTER_MENU_ITEM, w},
+                                                           {CMD_ID_UNREGISTER_MENU_ITEM, v},
+                                                           {CMD_ID_REGISTER_MENU_ITEM, v}}))
+      << "the changed item's removals and registration, and the pane's pair";
+  for (LAYER_ID view : {v, w}) {
+    U_MENU_bUnregisterHotMenuItem(same, view, SPLIT_FULL_WINDOW);
+    U_MENU_bUnregisterHotMenuItem(other, view, SPLIT_FULL_WINDOW);
+  }
+  U_MENU_bUnregisterHotMenuItem(panes, v, SPLIT_FULL_WINDOW);
+  U_MENU_bUnregisterHotMenuItem(kTitle, SONAR_3D_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
+  mails();
 }

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "unit_run.h"
@@ -38,6 +40,26 @@ TEST(HostctlStatus, ReportsAStartedUnitAndStoppedBeforeAndAfterIt)
   const std::string text = unit_run::ReadAll(answer);
   unlink(answer.c_str());
   EXPECT_EQ(text.find("menu "), text.rfind("menu ")) << text;
+  // the memory partitions, smallest blocks first: "BLOCKSIZE:FREE/COUNT" each, now and at their fewest
+  const std::string pools = unit_run::ToolStatusText(unit.root, "pool poollow");
+  std::smatch now, low;
+  ASSERT_TRUE(std::regex_search(pools, now, std::regex("(^|\n)pool((?: [0-9]+:[0-9]+/[0-9]+){8})\n"))) << pools;
+  ASSERT_TRUE(std::regex_search(pools, low, std::regex("(^|\n)poollow((?: [0-9]+:[0-9]+/[0-9]+){8})\n"))) << pools;
+  EXPECT_EQ(pools.find("pool -"), std::string::npos) << "not a settings item";
+  std::istringstream a(now[2].str()), b(low[2].str());
+  long lastSize = 0;
+  for (int i = 0; i < 8; i++) {
+    long size, free, count, lsize, lfree, lcount;
+    char c;
+    a >> size >> c >> free >> c >> count;
+    b >> lsize >> c >> lfree >> c >> lcount;
+    EXPECT_GT(size, lastSize) << i;
+    EXPECT_EQ(size, lsize) << i;
+    EXPECT_EQ(count, lcount) << i;
+    EXPECT_LE(free, count) << i;
+    EXPECT_LE(lfree, free) << i;
+    lastSize = size;
+  }
   // korvel-hostctl key returns once the unit has taken the press and the release
   const int taken = atoi(unit_run::Status(unit.root, "keystaken", true)["keystaken"].c_str());
   ASSERT_EQ(unit.Hostctl("key zoomin tap >/dev/null"), 0);
