@@ -580,18 +580,22 @@ static void s_vCCST(U32 v)
   if (s_bSimOrPos()) s_vSimulatedSonar();
 }
 
+// The view is the one shown now, not the layout's CurrentView: a sonar draw of the view just left
+// that ends after the change of view sets the layout back to that view, and its keys would be
+// taken over the pane that is active now (a remote panel's, say).
 static void s_vCVAS(U32 v)
 {
+  const LAYER_ID view = U_VIEW_eCurrentView();
   s_bMSSWaitConfirm = FALSE;
   if (T().u32Zorb360Mode == 1 && T_N_HISTORY_b360InTheWaterAndPinging()) {
     const U32 status = T_N_HISTORY_u32GetSweepStatus();
-    const bool sweepPane = T_N_HISTORY_bIsSweepingView(CurrentView) && status == 2 &&
-                           T_N_HISTORY_bIsSweepingViewActive(CurrentView, (SPLIT_WINDOW_TYPE)v);
-    const bool sidePane = s_bMssAsSide && T_N_HISTORY_bIsSideImageViewWithoutSplit(CurrentView) && status != 2 &&
+    const bool sweepPane = T_N_HISTORY_bIsSweepingView(view) && status == 2 &&
+                           T_N_HISTORY_bIsSweepingViewActive(view, (SPLIT_WINDOW_TYPE)v);
+    const bool sidePane = s_bMssAsSide && T_N_HISTORY_bIsSideImageViewWithoutSplit(view) && status != 2 &&
                           T_N_HISTORY_bInSideImageView();
     if (sweepPane || sidePane) s_bMSSWaitConfirm = TRUE;
   }
-  vCheckKeyRegistration(CurrentView, (SPLIT_WINDOW_TYPE)v);
+  vCheckKeyRegistration(view, (SPLIT_WINDOW_TYPE)v);
   vMakeCursorInactive();
 }
 

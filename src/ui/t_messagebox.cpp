@@ -186,18 +186,20 @@ void T_MESSAGEBOX_vShownTitle(char* pcOut, U32 u32Size)
   snprintf(pcOut, u32Size, "%s", s_pConf && s_pConf->pTitle ? s_pConf->pTitle : "");
 }
 
-// The lifetime starts at the first drawing; TRUE once it has passed.
-static BOOLEAN s_bTimerExpired(U32 u32Timer, U32* pu32Expire)
+// The lifetime starts at the first drawing.
+static void s_startTimer(U32 u32Timer, U32* pu32Expire)
 {
-  if (u32Timer == 0) return FALSE;
-  U32 now = s_u32Now();
-  if (*pu32Expire == 0) {
-    U32 seconds = u32Timer > TIMER_MAX_SECONDS ? TIMER_MAX_SECONDS : u32Timer;
-    *pu32Expire = now + 1000 * seconds;
-    if (*pu32Expire == 0) *pu32Expire = 1;
-    return FALSE;
-  }
-  return (S32)(now - *pu32Expire) >= 0 ? TRUE : FALSE;
+  if (u32Timer == 0 || *pu32Expire != 0) return;
+  U32 seconds = u32Timer > TIMER_MAX_SECONDS ? TIMER_MAX_SECONDS : u32Timer;
+  *pu32Expire = s_u32Now() + 1000 * seconds;
+  if (*pu32Expire == 0) *pu32Expire = 1;
+}
+
+// TRUE once a started lifetime has passed.
+static BOOLEAN s_bTimeUp(U32 u32Timer, U32 u32Expire)
+{
+  if (u32Timer == 0 || u32Expire == 0) return FALSE;
+  return (S32)(s_u32Now() - u32Expire) >= 0 ? TRUE : FALSE;
 }
 
 // ---- keys
@@ -887,7 +889,7 @@ static void T_MESSAGEBOX_vDrawMessage(BITMAP* b, MESSAGEBOX_CONF_NODE* p)
       break;
     default: s_drawConfirm(b, p); break;
   }
-  if (s_bTimerExpired(p->u32Timer, &p->u32TimerExpire)) T_MESSAGEBOX_vResetConfState();
+  s_startTimer(p->u32Timer, &p->u32TimerExpire);
 }
 
 static void s_drawInfo(BITMAP* b, MESSAGEBOX_INFO_NODE* p)
@@ -896,7 +898,7 @@ static void s_drawInfo(BITMAP* b, MESSAGEBOX_INFO_NODE* p)
   if (bIcon) G_TRUETYPE_vSetASCIIMode(TRUE);
   U_DIALOG_vDrawDialogGenericNotificationWithIcon(b, p->pStatement, p->eIcon);
   if (bIcon) G_TRUETYPE_vSetASCIIMode(FALSE);
-  if (s_bTimerExpired(p->u32Timer, &p->u32TimerExpire)) s_removeInfoHead();
+  s_startTimer(p->u32Timer, &p->u32TimerExpire);
 }
 
 static BOOLEAN s_bLockForDrawing(void)
@@ -905,9 +907,14 @@ static BOOLEAN s_bLockForDrawing(void)
   return rc == 0 || rc == -lsMUTEX_NESTED;
 }
 
+// A box whose time is up goes before the drawing that finds it so, not after it is drawn once
+// more: the screen keeps no box the queues no longer hold (nothing asks for a redraw when one
+// goes), and the next box shows in its place in the same frame.
 void T_MESSAGEBOX_vDrawMessageBoxLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
 {
   if (!s_bLockForDrawing()) return;
+  while (s_pConf != nullptr && s_bTimeUp(s_pConf->u32Timer, s_pConf->u32TimerExpire)) T_MESSAGEBOX_vResetConfState();
+  while (s_pInfo != nullptr && s_bTimeUp(s_pInfo->u32Timer, s_pInfo->u32TimerExpire)) s_removeInfoHead();
   if (s_pConf != nullptr) T_MESSAGEBOX_vDrawMessage(pBitmap, s_pConf);
   if (s_pInfo != nullptr) s_drawInfo(pBitmap, s_pInfo);
   L_MUTEX_Unlock(RES_MESSAGEBOX_CONF);
@@ -954,12 +961,14 @@ static void s_drawLocal(BITMAP* b, MESSAGEBOX_LOCAL_CONF_NODE* p)
   U_DIALOG_vDrawLocalDialogWithConfirm(b, pTitle, p->pStatement, pFont, pLeft, pRight, JUSTIFICATION_CENTER,
                                        p->BoxJustification, bLeft, bRight, FALSE, 0, left, right, p->pStatementIcon,
                                        p->pLeftIcon, p->pRightIcon);
-  if (s_bTimerExpired(p->u32Timer, &p->u32TimerExpire)) T_MESSAGEBOX_vResetLocalConfState();
+  s_startTimer(p->u32Timer, &p->u32TimerExpire);
 }
 
 void T_MESSAGEBOX_vDrawLocalMessageBoxLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
 {
   if (!s_bLockForDrawing()) return;
+  while (s_pLocalConf != nullptr && s_bTimeUp(s_pLocalConf->u32Timer, s_pLocalConf->u32TimerExpire))
+    T_MESSAGEBOX_vResetLocalConfState();
   if (s_pLocalConf != nullptr) s_drawLocal(pBitmap, s_pLocalConf);
   L_MUTEX_Unlock(RES_MESSAGEBOX_CONF);
 }

@@ -15,6 +15,7 @@
 #include "t_n_history_int.h"
 #include "t_n_history_keys.h"
 #include "t_n_history_mss.h"
+#include "t_n_history_select.h"
 #include "t_n_history_task.h"
 #include "t_n_history_view.h"
 #include "t_startup.h"
@@ -390,6 +391,29 @@ TEST_F(SonarKeys, IceFlasherPaneHoldsCursorUntilItIsLeft)
   SetView(SONAR_FLASHER_ICE_PRIORITY, NO_SPLIT_WINDOW);
   vCheckFlasherCursorKeys(SONAR_FLASHER_ICE_PRIORITY);
   EXPECT_EQ(KeyMails(), V{});
+  H_DATABASE_vDeleteEntry(FCC("TKBD"));
+}
+
+// A sonar draw of the view just left can end after the change of view and set the layout back to
+// that view; a change of active pane then (the remote panel shown in the chart view) takes no keys
+// for the view left over the keys the panel took.
+TEST_F(SonarKeys, APaneChangeAfterALateDrawOfTheViewLeftTakesNoKeys)
+{
+  using V = std::vector<std::string>;
+  H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  SetView(SONAR_ZOOM_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
+  T_N_HISTORY_bHandleSelectionItem(FCC("CVEW"), SONAR_ZOOM_VIEW_PRIORITY);
+  ASSERT_TRUE(s_bZoomKeysRegistered && s_bCursorKeysRegistered);
+  SetView(CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
+  T_N_HISTORY_bHandleSelectionItem(FCC("CVEW"), CHART_VIEW_PRIORITY);
+  ASSERT_FALSE(s_bZoomKeysRegistered || s_bCursorKeysRegistered);
+  KeyMails();
+
+  vVerifyAndUpdateWindowSettings(SONAR_ZOOM_VIEW_PRIORITY);  // the late draw
+  SetView(CHART_VIEW_PRIORITY, SPLIT_REMOTE_WINDOW);
+  T_N_HISTORY_bHandleSelectionItem(FCC("CVAS"), SPLIT_REMOTE_WINDOW);
+  EXPECT_EQ(KeyMails(), V{});
+  EXPECT_FALSE(s_bZoomKeysRegistered || s_bCursorKeysRegistered);
   H_DATABASE_vDeleteEntry(FCC("TKBD"));
 }
 

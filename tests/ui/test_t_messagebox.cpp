@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "canvas.h"
 #include "display_fixture.h"
 #include "t_messagebox.h"
 #include "u_wstring.h"
@@ -196,31 +197,70 @@ TEST_F(MessageBox, AnAnswerMayQueueTheNextBox)
   EXPECT_EQ(Answers()[1], "yesB@mbox");
 }
 
-// A box's lifetime starts at its first drawing: one waiting behind another does not age.
+// One drawing of a layer (the full boxes' by default) as the view task makes it: the rows it
+// drew in (the shown boxes' height). A frame of the screen is two drawings, and would hide which
+// one a box left in.
+int DrawnHeight(DRAW_FUNCTION* pDraw = T_MESSAGEBOX_vDrawMessageBoxLayer)
+{
+  const COLOR bg = 0x1234;
+  Canvas c(800, 480, bg);
+  pDraw(c.bmp, nullptr);
+  int rows = 0;
+  for (PIXEL y = 0; y < 480; y++)
+    for (PIXEL x = 0; x < 800; x++)
+      if (c.at(x, y) != bg) {
+        rows++;
+        break;
+      }
+  return rows;
+}
+
+// The statements the queues hold, as the status reads them.
+std::string Queued()
+{
+  std::string out;
+  T_MESSAGEBOX_vVisit(
+      [](void* ctx, int, const char* pStatement, INFO_ICON_TYPE, U32, MESSAGEBOX_FUNCTION, MESSAGEBOX_FUNCTION) {
+        *(std::string*)ctx += std::string(pStatement ? pStatement : "") + "|";
+      },
+      &out);
+  return out;
+}
+
+// A box's lifetime starts at its first drawing: one waiting behind another does not age. A box
+// whose time is up is gone from the drawing that finds it so, and from the queues the status
+// reads: the screen never keeps a box no longer queued (nothing else may redraw for long), and
+// the next one shows in that same drawing.
 TEST_F(MessageBox, TimersRunFromTheFirstDrawing)
 {
   T_MESSAGEBOX_vSetClockForTest(FakeNow);
   T_MESSAGEBOX_vSetupConfMessageWithTitle(kShort, NoA, YesA, TRUE, 2);
   T_MESSAGEBOX_vSetupBasicMessage(kLong, 3);
   T_MESSAGEBOX_vSetupInfoMessage("Saved", 1);
-  int withNotice = BoxHeight(Frame());
+  const int withNotice = DrawnHeight();
   g_nowMs += 1000;
-  Frame();  // the drawing that finds the time up takes the notice away
-  int shortHeight = BoxHeight(Frame());
+  const int shortHeight = DrawnHeight();
   EXPECT_LT(shortHeight, withNotice) << "the notice went after its second";
+  EXPECT_EQ(Queued(), std::string(kShort) + "|" + kLong + "|");
   g_nowMs += 999;
-  EXPECT_EQ(BoxHeight(Frame()), shortHeight) << "the first box for its two seconds";
+  EXPECT_EQ(DrawnHeight(), shortHeight) << "the first box for its two seconds";
   g_nowMs += 1;
-  Frame();  // the drawing that finds the time up takes the box away
-  int longHeight = BoxHeight(Frame());
+  const int longHeight = DrawnHeight();
   EXPECT_GT(longHeight, 0);
-  EXPECT_NE(longHeight, shortHeight) << "the second box shows";
+  EXPECT_NE(longHeight, shortHeight) << "the second box shows in the drawing the first one left";
+  EXPECT_EQ(Queued(), std::string(kLong) + "|");
   g_nowMs += 2999;
-  EXPECT_GT(BoxHeight(Frame()), 0) << "its three seconds started at its own first drawing";
+  EXPECT_EQ(DrawnHeight(), longHeight) << "its three seconds started at its own first drawing";
   g_nowMs += 1;
-  Frame();
-  EXPECT_EQ(BoxWidth(Frame()), 0);
+  EXPECT_EQ(DrawnHeight(), 0);
+  EXPECT_EQ(Queued(), "");
   EXPECT_TRUE(Answers().empty()) << "a box that times out answers nothing";
+
+  // Pane boxes the same.
+  T_MESSAGEBOX_vSetupLocalBasicMessage("pane", 1, 0, SPLIT_FULL_WINDOW, 0);
+  EXPECT_GT(DrawnHeight(T_MESSAGEBOX_vDrawLocalMessageBoxLayer), 0);
+  g_nowMs += 1000;
+  EXPECT_EQ(DrawnHeight(T_MESSAGEBOX_vDrawLocalMessageBoxLayer), 0);
   T_MESSAGEBOX_vSetClockForTest(nullptr);
 }
 

@@ -18,7 +18,7 @@
 namespace corvio_remote_unit {
 
 // The propeller speeds as the status gives them (a float item).
-const std::string kSpeed7_0 = "7", kSpeed7_5 = "7.5", kSpeed10_0 = "10";
+const std::string kSpeed7_0 = "7", kSpeed7_5 = "7.5", kSpeed8_0 = "8", kSpeed10_0 = "10";
 
 // The panel: its border of five lines left of its 266 columns at the screen's right edge.
 const unit_run::ScreenBox kPanel = {529, 0, 799, 479};
@@ -139,6 +139,9 @@ TEST(CorvioRemoteUnit, TheAutopilotMenusAndTheRemotePanelDriveTheSimulatedMotor)
   EXPECT_EQ(unit_run::MatchGolden(unit, golden, "remote.png", kPanel, {}), "");
   unit_run::UnitScreen panel;
   ASSERT_TRUE(unit_run::ReadPng(golden, &panel));
+  // The panel shown takes the keys at once, in the view it was turned on in.
+  ASSERT_EQ(unit.Key("zoomin"), 0);
+  EXPECT_TRUE(unit_run::Within(20, [&] { return u.Item("IPPT") == kSpeed7_5; })) << u.Item("IPPT");
 
   // Chart + chart reads the same setting: the panel stays, and takes the keys.
   ASSERT_TRUE(unit.StepToView("49")) << unit.Status()["view"];
@@ -146,7 +149,7 @@ TEST(CorvioRemoteUnit, TheAutopilotMenusAndTheRemotePanelDriveTheSimulatedMotor)
   ASSERT_TRUE(unit_run::Within(30, [&] { return u.Item("CVAS") == "5"; })) << "the remote window active";
 
   ASSERT_EQ(unit.Key("zoomin"), 0);
-  EXPECT_TRUE(unit_run::Within(20, [&] { return u.Item("IPPT") == kSpeed7_5; })) << u.Item("IPPT");
+  EXPECT_TRUE(unit_run::Within(20, [&] { return u.Item("IPPT") == kSpeed8_0; })) << u.Item("IPPT");
   ASSERT_EQ(unit.Key("zoomin", "down"), 0);
   const bool bypass = unit_run::Within(20, [&] { return u.Item("IPHS") == "1"; });  // past 500 ms, while held
   ASSERT_EQ(unit.Key("zoomin", "up"), 0);

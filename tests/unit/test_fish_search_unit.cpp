@@ -72,6 +72,30 @@ int Magenta(const unit_run::UnitScreen& s)
   return n;
 }
 
+// A message box over the menu: a side of its orange frame, taller than any row's highlight.
+bool NoteShown(const unit_run::UnitScreen& s)
+{
+  static const unsigned char kFrame[3] = {255, 186, 33};
+  for (int x = 82; x < 566; x++)
+    for (int y = 0, run = 0; y < s.height; y++)
+      if ((run = s.Same(x, y, kFrame) ? run + 1 : 0) >= 90) return true;
+  return false;
+}
+
+// The timed note `text` as the status and the screen give it: the status's boxes read it while
+// the screen shows a box, and once they read none the screen shows none. "" when so, else what
+// differed.
+std::string NoteFollowsTheScreen(const unit_run::UnitProcess& unit, const std::string& text)
+{
+  const auto boxes = [&] { return unit.Status("boxes")["boxes"]; };
+  unit_run::UnitScreen s;
+  if (!unit_run::TakeScreenshotUntil(unit, "note.png", &s, 30, NoteShown)) return "no note on the screen";
+  if (boxes() != text) return "shown, the status reads " + boxes();
+  if (!unit_run::Within(30, [&] { return boxes() == "-"; })) return "the note stays: " + boxes();
+  if (!unit_run::TakeScreenshot(unit, "gone.png", &s)) return "no screenshot";
+  return NoteShown(s) ? "the screen keeps the note the status has gone: " + unit.root + "/gone.png" : "";
+}
+
 // A key pressed once, then screenshots until `want`.
 bool KeyUntil(const unit_run::UnitProcess& unit, const std::string& key, const std::function<bool(const unit_run::UnitScreen&)>& want)
 {
@@ -123,11 +147,18 @@ TEST(FishSearchUnit, TheLakeListOpensTheMenuAndASearchMarksTheChart)
   const std::string options = unit.Status("menu")["menu"];
   EXPECT_NE(options.find("Select Lake"), std::string::npos) << options;
   EXPECT_EQ(options.find('>'), std::string::npos) << options;
+  // "Clear Results" notes so; the status reads the note while the screen shows it, and once the
+  // status has it gone the screen has too; then EXIT back to the tab row
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Clear Results")) << unit.Status("menu")["menu"];
+  ASSERT_EQ(unit.Key("east"), 0);
+  EXPECT_EQ(NoteFollowsTheScreen(unit, "Results Cleared"), "");
+  ASSERT_TRUE(unit_run::PressOnce(unit, "exit", [&] { return unit.Status("menu")["menu"].find('>') == std::string::npos; }));
 
   // "Species": "Zander" matches nothing; the note, and the menu stays
   ASSERT_TRUE(KeyUntil(unit, "east", SpeciesShown)) << unit.root << "/fish.png";
   ASSERT_NO_FATAL_FAILURE(Keys(unit, {"south", "east", "south", "south", "south", "south", "south", "south", "east"}));
   ASSERT_TRUE(unit.WaitForText("match count 0", 60)) << unit.Log();
+  EXPECT_EQ(NoteFollowsTheScreen(unit, "No results found within search area."), "");
   unit_run::UnitScreen s;
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "nomatch.png", &s, 60, MenuUp)) << unit.root << "/nomatch.png";
   EXPECT_EQ(Magenta(s), 0);
