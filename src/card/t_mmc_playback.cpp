@@ -13,6 +13,7 @@
 #include "hp_path.h"
 #include "l_sema.h"
 #include "l_utils.h"
+#include "s_transducer.h"
 #include "t_mmc_message.h"
 #include "t_mmc_record.h"
 #include "t_n_history_redraw.h"
@@ -67,6 +68,7 @@ static U32 s_u32PeriodCount, s_u32PeriodTotal, s_u32LastTime, s_u32LastBytes;
 static U32 s_u32LastRecordBytes;  // size of the ping record read last
 static bool s_bTransducerReset = true;
 static U32 s_u32LastTransducer, s_au32LastFrequency[BEAMS];
+static bool s_abFrequencyKnown[BEAMS];  // cleared by a reset
 
 static bool s_bBackward(U32 m) { return (m >= PLAYBACK_MODE_4XREVERSE && m <= PLAYBACK_MODE_REVERSE_SLOW) || m == PLAYBACK_MODE_END_FILL; }
 static bool s_bForward(U32 m) { return m >= PLAYBACK_MODE_FORWARD_SLOW && m <= PLAYBACK_MODE_4XFORWARD; }
@@ -111,16 +113,26 @@ static void s_vCloseFiles(void)
 
 static FILE* s_pOpen(const std::string& board) { return fopen(HP_Path(board.c_str()).c_str(), "rbe"); }
 
+// A 360 unit serves only its own source: its pings, interleaved in a recording with those of
+// the transducer the recording was made with, say nothing of that transducer.
+static bool s_bSweepUnit(U32 u32Transducer)
+{
+  return S_TRANSDUCER_u32GetElementBit(S_TRANSDUCER_u32GetSonarSources(u32Transducer), SONAR_SOURCE_360) != 0;
+}
+
 void T_MMC_vSetPlaybackTransducer(const PING_DESCRIPTOR* pPing, BOOLEAN bReset)
 {
   if (bReset || pPing == nullptr) {
     s_bTransducerReset = true;
+    for (bool& b : s_abFrequencyKnown) b = false;
     return;
   }
   static const FOURCHARID keys[BEAMS] = {FCC("CPFL"), FCC("CPF2"), FCC("CPFS"), FCC("CPFS"), 0};
   const U32 beam = (U32)pPing->Beam;
   bool bFrequency = false;
-  if (s_bTransducerReset || pPing->u8Transducer != s_u32LastTransducer) {
+  // Publishing the 360 unit's pings too would flip the transducer, and with it the sonar views
+  // and menus, at every change between its pings and the others.
+  if (!s_bSweepUnit(pPing->u8Transducer) && (s_bTransducerReset || pPing->u8Transducer != s_u32LastTransducer)) {
     s_bTransducerReset = false;
     s_u32LastTransducer = pPing->u8Transducer;
     const U32 t = pPing->u8Transducer == 0 ? s_u32ConnectedTransducer : pPing->u8Transducer;
@@ -129,7 +141,8 @@ void T_MMC_vSetPlaybackTransducer(const PING_DESCRIPTOR* pPing, BOOLEAN bReset)
     bFrequency = true;
   }
   if (beam >= BEAMS || keys[beam] == 0) return;
-  if (!bFrequency && s_au32LastFrequency[beam] == pPing->u32TransmitFrequencyHertz) return;
+  if (!bFrequency && s_abFrequencyKnown[beam] && s_au32LastFrequency[beam] == pPing->u32TransmitFrequencyHertz) return;
+  s_abFrequencyKnown[beam] = true;
   s_au32LastFrequency[beam] = pPing->u32TransmitFrequencyHertz;
   H_DATABASE_bUpdateValueU32(keys[beam], pPing->u32TransmitFrequencyHertz, P_NORMAL);
 }

@@ -14,5 +14,6 @@
 BOOLEAN T_MMC_PLAYBACK_bOpenFile(BOOLEAN bOpen, const char* pName);
 
 // Publishes the recorded transducer ('CPTS', 'SSTS') and the transmit frequency of the ping's
-// beam when they change; bReset forgets what was published.
+// beam when they change; bReset forgets what was published. The pings of a 360 unit publish only
+// their frequency: the transducer published is the one the recording's other pings name.
 void T_MMC_vSetPlaybackTransducer(const PING_DESCRIPTOR* pPing, BOOLEAN bReset);

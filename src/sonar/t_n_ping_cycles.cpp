@@ -614,6 +614,7 @@ static BOOLEAN s_simulateImaging(PING_DESCRIPTOR* p, BOOLEAN zorb)
 {
   if (opt_sleeper) L_CLOCK_Sleep((TICKS)(opt_sleeper / 1000));
   if (!s_simulate(p)) return FALSE;
+  p->u8Transducer = (U8)s_db_TransducerSelect;  // as a return of the coprocessor, not the descriptor's last
   if (s_u32SIOrientation == 1 && (p->Beam == BEAM_SIDE_LEFT || p->Beam == BEAM_SIDE_RIGHT))
     p->Beam = p->Beam == BEAM_SIDE_LEFT ? BEAM_SIDE_RIGHT : BEAM_SIDE_LEFT;
   if (p->Beam == BEAM_DOWN_IMAGING && !zorb) {

@@ -206,7 +206,12 @@ void T_N_HISTORY_vTransducerSwitchOver(void)
 {
   L_TIMER_Stop(s_pTransducerSelectionDelay);
   const U32 sel = s_u32ElementSelection();
-  if (s_b2DBeamChange) vSetupSonarWindows();
+  if (s_b2DBeamChange) {
+    vSetupSonarWindows();
+    // The layout emptied the pictures; no ping may come to refill them (a playback paused at
+    // its end): they are drawn again from the columns stored.
+    T_N_HISTORY_vRedrawRequest();
+  }
   s_b2DBeamChange = FALSE;
   s_vGenericTransducerNotice();
   log_me("[%d]%s: enable sources 0x%x", __LINE__, __func__, (unsigned)sel);

@@ -394,6 +394,56 @@ TEST_F(CardPlayback, PingsPublishTheBoatAsRecordedUntilCleanedUp)
     EXPECT_FALSE(H_DATABASE_bFetch(k, nullptr, nullptr, nullptr));
 }
 
+// A recording made with a 360 unit holds its pings among those of the transducer it was made with
+// (in simulation its 2-D and down-looking pings name the 360 unit too). The transducer published
+// stays the recording's own: it changes only where that transducer does, and 360 pings alone
+// leave the one connected before; their frequency is published all the same.
+TEST_F(CardPlayback, ThePingsOfA360UnitLeaveThePublishedTransducer)
+{
+  auto rec = [](U8 beam, U32 stamp, U8 transducer) {
+    Rec r = {beam, stamp};
+    r.transducer = transducer;
+    return r;
+  };
+  const std::vector<Rec> imaging = {rec(1, 0, 38),   rec(0, 42, 31),  rec(4, 84, 38),  rec(2, 106, 31),
+                                    rec(3, 148, 31), rec(2, 190, 38), rec(3, 226, 38), rec(1, 261, 31),
+                                    rec(0, 304, 38), rec(0, 388, 31), rec(4, 430, 38)};
+  struct Case {
+    const char* what;
+    U32 connected;
+    std::vector<Rec> recs;
+    std::vector<U32> published;  // 'SSTS' from the open on, each change
+    U32 recorded;                // 'CPTS' at the end (0xDEAD: never written)
+  } cases[] = {
+      {"played with the transducer it was made with", 31, imaging, {31}, 31},
+      {"played with another", 1, imaging, {1, 31}, 31},
+      {"its transducer changed while recording", 7,
+       {rec(0, 0, 1), rec(2, 50, 38), rec(0, 100, 29), rec(3, 150, 38), rec(0, 200, 29)}, {7, 1, 29}, 29},
+      {"360 pings alone", 7, {rec(2, 0, 38), rec(3, 50, 38), rec(2, 100, 16)}, {7}, 0xDEAD},
+  };
+  U32 number = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Set("SSTS", c.connected);
+    H_DATABASE_vDeleteEntry(FCC("CPTS"));
+    H_DATABASE_vDeleteEntry(FCC("CPFS"));
+    ASSERT_TRUE(T_MMC_bOpenPlaybackFile(TRUE, MakeRecording(number++, c.recs).c_str()));
+    Set("CPSP", PLAYBACK_MODE_FORWARD);
+    std::vector<U32> seen = {Item("SSTS")};
+    size_t played = 0;
+    for (int i = 0; i < 40 && played < c.recs.size(); i++) {
+      played += Next(PLAYBACK_MODE_FORWARD).result == RECORD_READ_PING;
+      if (Item("SSTS") != seen.back()) seen.push_back(Item("SSTS"));
+    }
+    EXPECT_EQ(played, c.recs.size());
+    EXPECT_EQ(seen, c.published);
+    EXPECT_EQ(Item("CPTS"), c.recorded);
+    EXPECT_EQ(Item("CPFS"), 455000u);
+    T_MMC_bOpenPlaybackFile(FALSE, nullptr);
+    EXPECT_EQ(Item("SSTS"), c.connected);
+  }
+}
+
 // A transducer-15 ping filed under beam 2 plays as beam 0 again.
 TEST_F(CardPlayback, FiledImagingBeamsPlayUnderTheirOwnBeam)
 {

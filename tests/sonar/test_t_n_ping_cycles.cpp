@@ -292,10 +292,12 @@ TEST_F(PingCycles, TheImagingCyclePlaysThreeChannelsInSimulation)
   Set(FCC("SSTS"), 26);
   Set(FCC("ELPM"), 7);
   Beams({BEAM_HIGH_FREQUENCY, BEAM_SIDE_LEFT, BEAM_SIDE_RIGHT, BEAM_DOWN_IMAGING});
+  for (auto& d : pool->d) d.u8Transducer = 38;  // the descriptors' last use: a 360 ping
   vPerformZorbImagingPing();
   auto pings = ping_test::TakeProcessed();
   ASSERT_EQ(pings.size(), 3u);
   EXPECT_EQ(pings[0].Beam, BEAM_HIGH_FREQUENCY);
+  EXPECT_EQ(pings[0].u8Transducer, 26) << "a 2-D ping names the transducer chosen";
   EXPECT_EQ(pings[1].u8Transducer, 38) << "a sweep record is a 360 ping";
   EXPECT_NE(pings[1].u32PPIPositionInfo, (U32)PPI_NOT_A_SWEEP_PING);
   EXPECT_EQ(pings[2].u8Transducer, 31) << "a plain side record is a side-looking ping";

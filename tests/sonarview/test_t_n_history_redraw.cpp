@@ -8,6 +8,7 @@
 
 #include "lsvc_fixture.h"
 #include "sonarview_columns.h"
+#include "t_n_history_select.h"
 
 using namespace columns_test;
 
@@ -218,6 +219,27 @@ TEST_F(FullRedraw, EndFillEmptiesEverythingBeforeAnyColumn)
   T_N_HISTORY_vSetReverseScroll(TRUE, FALSE);
   EXPECT_FALSE(s_bEndFill);
   EXPECT_TRUE(s_bReverseScroll);
+}
+
+// A 2-D transducer of other beams has the windows laid out again at the transducer switch-over,
+// which empties their pictures: they are marked for the full redraw, which draws the stored
+// columns back (in a playback paused at its end no ping comes to refill them).
+TEST_F(FullRedraw, ALayoutAtTheTransducerSwitchOverIsRedrawnFromTheStores)
+{
+  Feed(BEAM_HIGH_FREQUENCY, 10, 400, 440, 200);
+  ASSERT_EQ(Px(W0, 5, 210), Shade(200));
+  if (!s_pTransducerSelectionDelay) s_pTransducerSelectionDelay = L_TIMER_Allocate();
+  ASSERT_NE(s_pTransducerSelectionDelay, nullptr);
+  T_N_HISTORY_bHandleSelectionItem(FCC("YST1"), 31);
+  for (SONAR_WINDOW& w : SonarViewInfo.Window) w.bTriggerTotalScreenUpdate = FALSE;  // drawn since
+  T_N_HISTORY_vTransducerSwitchOver();
+  ASSERT_NE(Px(W0, 5, 210), Shade(200)) << "laid out again";
+  EXPECT_TRUE(SonarViewInfo.Window[W0].bTriggerTotalScreenUpdate);
+  // the pane's next draw
+  SetRange(&SonarViewInfo.Window[W0], 960, 20.0f);
+  if (SonarViewInfo.Window[W0].bTriggerTotalScreenUpdate)
+    vTotalScreenUpdate(&SonarViewInfo.Window[W0], 480, 800, POST_PROCESS_NONE, FALSE);
+  for (U32 x = 0; x < 10; x++) EXPECT_EQ(Px(W0, x, 210), Shade(200)) << x;
 }
 
 TEST_F(FullRedraw, NewestStoredColumnTimeStamps)

@@ -1,7 +1,9 @@
 // Playing a side-imaging recording with the side-imaging transducer chosen, as an owner does: the
-// playback flips the transducer's sources back and forth, and every flip re-enables the sonar
-// views and menus; the memory pool keeps blocks free for every size of record all the while (the
-// first six seconds of a recording that once emptied every partition within three).
+// memory pool keeps blocks free for every size of record all the while (the first six seconds of
+// a recording that once emptied every partition within three); the transducer stays the
+// recording's own throughout (its 360 pings once flipped it, and with it the sonar views and
+// menus, at every change between those pings and the others), and once the recording has ended
+// its picture stays in the 2-D pane.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "source_path.h"
 #include "temp_dir.h"
 #include "unit_run.h"
+#include "unit_screen.h"
 
 namespace side_imaging_playback_unit {
 
@@ -49,6 +52,20 @@ std::string BelowTheMargin(const std::vector<Partition>& lowest)
     if (free < margin) below += " " + std::to_string(lowest[i].size) + ":" + std::to_string(free) + "<" + std::to_string(margin);
   }
   return below;
+}
+
+// Echo colours in the 2-D pane (left of the split at x 320, below the surface band and above the
+// bottom banner): pixels far from grey, which the pane's white, its black lines and digits and
+// the banner are not.
+int EchoPixels(const unit_run::UnitScreen& s)
+{
+  int n = 0;
+  for (int y = 40; y < 440 && y < s.height; y++)
+    for (int x = 0; x < 320; x++) {
+      const unsigned char* p = s.at(x, y);
+      n += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 80;
+    }
+  return n;
 }
 
 // The highlighted row of the open menu's rows ("A|>B|C").
@@ -109,13 +126,19 @@ TEST(SideImagingPlaybackUnit, ThePoolKeepsBlocksFreeWhileTheRecordingPlays)
   ASSERT_TRUE(unit.WaitForStatus("state", kPlaybackState, 60)) << "playback" << unit.Log();
   // The fewest free blocks since start, read all along: a pool run dry freezes the unit, which
   // then resets and answers no more.
-  std::string lowest;
+  std::string lowest, transducers = kSideImaging;
   const bool ended = unit_run::Within(180, [&] {
-    auto st = unit.Status("CPSP poollow");
+    auto st = unit.Status("CPSP SSTS poollow");
     if (!st["poollow"].empty()) lowest = st["poollow"];
+    if (!st["SSTS"].empty() && transducers.substr(transducers.rfind(' ') + 1) != st["SSTS"]) transducers += " " + st["SSTS"];
     return st["CPSP"] == kPausedAtTheEnd;
   });
   EXPECT_TRUE(ended) << "played to its end";
+  EXPECT_EQ(transducers, kSideImaging) << "'SSTS' as it changed while the recording played";
+  // Paused at its end, no ping comes: the picture drawn from the recording stays.
+  unit_run::UnitScreen end;
+  EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "end.png", &end, 30, [](const unit_run::UnitScreen& s) { return EchoPixels(s) > 2000; }))
+      << "the 2-D pane holds " << EchoPixels(end) << " echo pixels: " << unit.root << "/end.png";
   const std::vector<Partition> partitions = Partitions(lowest);
   ASSERT_EQ(partitions.size(), 8u) << lowest;
   EXPECT_EQ(BelowTheMargin(partitions), "") << "fewest free since start: " << lowest;
@@ -126,3 +149,4 @@ TEST(SideImagingPlaybackUnit, ThePoolKeepsBlocksFreeWhileTheRecordingPlays)
 }
 
 }  // namespace side_imaging_playback_unit
+
