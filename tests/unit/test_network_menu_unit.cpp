@@ -5,7 +5,9 @@
 // A unit that has seen no address has no such tab. The rows are read with korvel-hostctl status
 // menu (the open menu's rows, the highlighted one marked ">"), the screen from screenshots.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -39,20 +41,37 @@ size_t Differing(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b, i
   return n;
 }
 
-// The main menu opened (MENU until the menu state is 3), then EAST along the tabs until a tab's
-// rows hold `row` or the tabs came round again; the rows of that tab, or empty. `rounds`: set when
-// the walk came back to the first tab.
+// A key pressed once and its sign awaited.
+bool Pressed(const std::function<bool(const char*)>& key, const char* k, const std::function<bool()>& sign)
+{
+  return key(k) && unit_run::Within(30, sign);
+}
+
+// An open menu drops Left and Right for half a second after it opened or its highlight moved:
+// a side key waits that out from when the opening or the move was seen (`moved`).
+void SideKeyHoldOff(std::chrono::steady_clock::time_point moved)
+{
+  const auto ready = moved + std::chrono::milliseconds(650);
+  while (std::chrono::steady_clock::now() < ready) usleep(20000);
+}
+
+// The main menu opened (MENU: the view's own menu, then MENU again from it: menu state 3), then
+// EAST along the tabs, one press a tab each seen to change the rows, until a tab's rows hold
+// `row` or the tabs came round again; the rows of that tab, or empty. `rounds`: set when the
+// walk came back to the first tab.
 std::vector<std::string> FindTab(const std::function<std::string(const std::string&)>& item,
                                  const std::function<bool(const char*)>& key, const std::string& row,
                                  bool* rounds = nullptr)
 {
   if (rounds) *rounds = false;
   const auto menuState = [&] { return item("CMNU"); };
-  for (int i = 0; i < 6 && menuState() != "3"; i++) {
-    if (!key("menu")) return {};
-    unit_run::Within(15, [&] { return menuState() == "3"; });
-  }
-  if (menuState() != "3") return {};
+  const auto open = [&] {
+    const std::string m = menuState();
+    return !m.empty() && m != "0" && m != "-";
+  };
+  if (!open() && !Pressed(key, "menu", open)) return {};
+  if (menuState() != "3" && !Pressed(key, "menu", [&] { return menuState() == "3"; })) return {};
+  SideKeyHoldOff(std::chrono::steady_clock::now());
   std::set<std::string> seen;
   for (int tab = 0; tab < 24; tab++) {
     const std::string menu = item("menu");
@@ -63,12 +82,7 @@ std::vector<std::string> FindTab(const std::function<std::string(const std::stri
       if (rounds) *rounds = seen.size() > 3;
       return {};
     }
-    bool moved = false;
-    for (int attempt = 0; attempt < 3 && !moved; attempt++) {
-      if (!key("east")) return {};
-      moved = unit_run::Within(10, [&] { return item("menu") != menu; });
-    }
-    if (!moved) return {};
+    if (!Pressed(key, "east", [&] { return item("menu") != menu; })) return {};
   }
   return {};
 }
@@ -94,9 +108,9 @@ TEST(NetworkMenuUnit, AUnitWithAnAddressHasTheNetworkTabWithItsThreeItems)
   // keys; EAST steps its tabs; EXIT closes it, leaving the menu open, and a second EXIT the menu.
   for (const char* k : {"south", "south"}) {
     const std::string before = item("menu");
-    ASSERT_TRUE(key(k));
-    unit_run::Within(10, [&] { return item("menu") != before; });
+    ASSERT_TRUE(Pressed(key, k, [&] { return item("menu") != before; })) << k << " " << before;
   }
+  SideKeyHoldOff(std::chrono::steady_clock::now());  // EAST next
   const std::string menu = item("menu");
   ASSERT_NE(menu.find(">Network Source Setup"), std::string::npos) << menu;
   const auto shot = [&](const std::string& name, unit_run::UnitScreen* s) {
@@ -105,14 +119,9 @@ TEST(NetworkMenuUnit, AUnitWithAnAddressHasTheNetworkTabWithItsThreeItems)
   };
   unit_run::UnitScreen before, open, stepped;
   ASSERT_TRUE(shot("before.png", &before));
-  // (The menu takes a side key only a moment after an up or down one: EAST again if it was early.)
-  bool opened = false;
-  for (int attempt = 0; attempt < 3 && !opened; attempt++) {
-    ASSERT_TRUE(key("east"));
-    // A screen over most of the display: far more than a row's highlight changes.
-    opened = unit_run::Within(8, [&] { return shot("open.png", &open) && Differing(before, open) > 40000; });
-  }
-  ASSERT_TRUE(opened) << Differing(before, open);
+  // A screen over most of the display: far more than a row's highlight changes.
+  ASSERT_TRUE(Pressed(key, "east", [&] { return shot("open.png", &open) && Differing(before, open) > 40000; }))
+      << Differing(before, open);
   // The tab strip under the title: the highlight leaves the Status tab (the last) for the first.
   ASSERT_TRUE(key("east"));
   EXPECT_TRUE(unit_run::Within(20, [&] {
@@ -124,10 +133,10 @@ TEST(NetworkMenuUnit, AUnitWithAnAddressHasTheNetworkTabWithItsThreeItems)
   })) << "EXIT closes the screen";
   EXPECT_EQ(item("CMNU"), "3") << "the menu stays open under the screen";
   EXPECT_EQ(item("menu"), menu);
-  // The menu's own EXIT steps back to the tab strip and out.
+  // The menu's own EXIT steps back to the tab strip and out: one press a level, each seen taken.
   for (int i = 0; i < 4 && item("menu") != "-"; i++) {
-    ASSERT_TRUE(key("exit"));
-    unit_run::Within(10, [&] { return item("menu") == "-"; });
+    const std::string at = item("CMNU") + " " + item("menu");
+    ASSERT_TRUE(Pressed(key, "exit", [&] { return item("CMNU") + " " + item("menu") != at; })) << at;
   }
   EXPECT_EQ(item("menu"), "-");
   EXPECT_TRUE(pair.Running("a"));
