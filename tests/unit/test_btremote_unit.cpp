@@ -109,19 +109,10 @@ TEST(BtRemoteUnit, NormalOperationBringsTheWirelessRemoteMenus)
   ASSERT_TRUE(unit.WaitForStatus("IBTR", "0", 30));
   rows = network_menu_unit::FindTab(item, key, "Wireless Remote", nullptr);
   ASSERT_FALSE(rows.empty()) << item("menu");
-  // down to the item and into it
-  for (int i = 0; i < 20 && item("menu").find(">Wireless Remote") == std::string::npos; i++) {
-    const std::string before = item("menu");
-    ASSERT_TRUE(key("south"));
-    unit_run::Within(10, [&] { return item("menu") != before; });
-  }
-  ASSERT_NE(item("menu").find(">Wireless Remote"), std::string::npos) << item("menu");
-  bool opened = false;
-  for (int attempt = 0; attempt < 3 && !opened; attempt++) {
-    ASSERT_TRUE(key("east"));
-    opened = unit_run::Within(10, [&] { return item("menu").find("Options") != std::string::npos; });
-  }
-  ASSERT_TRUE(opened) << item("menu");
+  // down to the item, one press a row each seen to move the highlight, and into it
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Wireless Remote", 20)) << item("menu");
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return item("menu").find("Options") != std::string::npos; }))
+      << item("menu");
   rows = network_menu_unit::Rows(item("menu"));
   ASSERT_GE(rows.size(), 7u) << item("menu");
   EXPECT_EQ(rows.front(), "Sonar (2D)");
