@@ -5,10 +5,7 @@
 // A unit that has seen no address has no such tab. The rows are read with korvel-hostctl status
 // menu (the open menu's rows, the highlighted one marked ">"), the screen from screenshots.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -41,37 +38,21 @@ size_t Differing(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b, i
   return n;
 }
 
-// A key pressed once and its sign awaited.
-bool Pressed(const std::function<bool(const char*)>& key, const char* k, const std::function<bool()>& sign)
-{
-  return key(k) && unit_run::Within(30, sign);
-}
-
-// An open menu drops Left and Right for half a second after it opened or its highlight moved:
-// a side key waits that out from when the opening or the move was seen (`moved`).
-void SideKeyHoldOff(std::chrono::steady_clock::time_point moved)
-{
-  const auto ready = moved + std::chrono::milliseconds(650);
-  while (std::chrono::steady_clock::now() < ready) usleep(20000);
-}
-
 // The main menu opened (MENU: the view's own menu, then MENU again from it: menu state 3), then
 // EAST along the tabs, one press a tab each seen to change the rows, until a tab's rows hold
 // `row` or the tabs came round again; the rows of that tab, or empty. `rounds`: set when the
 // walk came back to the first tab.
-std::vector<std::string> FindTab(const std::function<std::string(const std::string&)>& item,
-                                 const std::function<bool(const char*)>& key, const std::string& row,
-                                 bool* rounds = nullptr)
+std::vector<std::string> FindTab(const unit_run::UnitKeys& unit, const std::string& row, bool* rounds = nullptr)
 {
   if (rounds) *rounds = false;
+  const auto item = [&](const std::string& w) { return unit.Status(w)[w]; };
   const auto menuState = [&] { return item("CMNU"); };
   const auto open = [&] {
     const std::string m = menuState();
     return !m.empty() && m != "0" && m != "-";
   };
-  if (!open() && !Pressed(key, "menu", open)) return {};
-  if (menuState() != "3" && !Pressed(key, "menu", [&] { return menuState() == "3"; })) return {};
-  SideKeyHoldOff(std::chrono::steady_clock::now());
+  if (!open() && !unit_run::PressOnce(unit, "menu", open)) return {};
+  if (menuState() != "3" && !unit_run::PressOnce(unit, "menu", [&] { return menuState() == "3"; })) return {};
   std::set<std::string> seen;
   for (int tab = 0; tab < 24; tab++) {
     const std::string menu = item("menu");
@@ -82,7 +63,7 @@ std::vector<std::string> FindTab(const std::function<std::string(const std::stri
       if (rounds) *rounds = seen.size() > 3;
       return {};
     }
-    if (!Pressed(key, "east", [&] { return item("menu") != menu; })) return {};
+    if (!unit_run::PressOnce(unit, "east", [&] { return item("menu") != menu; })) return {};
   }
   return {};
 }
@@ -96,9 +77,9 @@ TEST(NetworkMenuUnit, AUnitWithAnAddressHasTheNetworkTabWithItsThreeItems)
   ASSERT_TRUE(pair.ChooseSimulation("a")) << pair.Log("a");
   ASSERT_TRUE(unit_run::Within(90, [&] { return pair.StatusIs("a", "ILAT", "*"); })) << "no position on A";
   const auto item = [&](const std::string& w) { return pair.Item("a", w); };
-  const auto key = [&](const char* k) { return pair.Hostctl("a", std::string("key ") + k + " tap >/dev/null") == 0; };
+  const unit_run::UnitKeys a(pair.rootA, pair.Pid("a"));
 
-  const std::vector<std::string> rows = FindTab(item, key, "Network Source Setup");
+  const std::vector<std::string> rows = FindTab(a, "Network Source Setup");
   ASSERT_EQ(rows.size(), 3u) << item("menu") << "\n" << pair.Log("a");
   EXPECT_FALSE(rows[0].empty()) << "the unit-name item shows the unit's name";
   EXPECT_EQ(rows[1], "Network Source Setup");
@@ -106,11 +87,7 @@ TEST(NetworkMenuUnit, AUnitWithAnAddressHasTheNetworkTabWithItsThreeItems)
 
   // Down to "Network Source Setup" and into it: the screen is drawn over the menu and takes the
   // keys; EAST steps its tabs; EXIT closes it, leaving the menu open, and a second EXIT the menu.
-  for (const char* k : {"south", "south"}) {
-    const std::string before = item("menu");
-    ASSERT_TRUE(Pressed(key, k, [&] { return item("menu") != before; })) << k << " " << before;
-  }
-  SideKeyHoldOff(std::chrono::steady_clock::now());  // EAST next
+  ASSERT_TRUE(unit_run::StepToRow(a, "south", "Network Source Setup")) << item("menu");
   const std::string menu = item("menu");
   ASSERT_NE(menu.find(">Network Source Setup"), std::string::npos) << menu;
   const auto shot = [&](const std::string& name, unit_run::UnitScreen* s) {
@@ -120,24 +97,21 @@ TEST(NetworkMenuUnit, AUnitWithAnAddressHasTheNetworkTabWithItsThreeItems)
   unit_run::UnitScreen before, open, stepped;
   ASSERT_TRUE(shot("before.png", &before));
   // A screen over most of the display: far more than a row's highlight changes.
-  ASSERT_TRUE(Pressed(key, "east", [&] { return shot("open.png", &open) && Differing(before, open) > 40000; }))
+  ASSERT_TRUE(unit_run::PressOnce(a, "east", [&] { return shot("open.png", &open) && Differing(before, open) > 40000; }))
       << Differing(before, open);
   // The tab strip under the title: the highlight leaves the Status tab (the last) for the first.
-  ASSERT_TRUE(key("east"));
+  ASSERT_EQ(a.Key("east"), 0);
   EXPECT_TRUE(unit_run::Within(20, [&] {
     return shot("stepped.png", &stepped) && Differing(open, stepped, 85, 40, 320, 76) > 500;
   })) << "EAST on the tab strip steps the tab";
-  ASSERT_TRUE(key("exit"));
+  ASSERT_EQ(a.Key("exit"), 0);
   EXPECT_TRUE(unit_run::Within(20, [&] { unit_run::UnitScreen now;
     return shot("closed.png", &now) && Differing(before, now) < Differing(before, open) / 4;
   })) << "EXIT closes the screen";
   EXPECT_EQ(item("CMNU"), "3") << "the menu stays open under the screen";
   EXPECT_EQ(item("menu"), menu);
   // The menu's own EXIT steps back to the tab strip and out: one press a level, each seen taken.
-  for (int i = 0; i < 4 && item("menu") != "-"; i++) {
-    const std::string at = item("CMNU") + " " + item("menu");
-    ASSERT_TRUE(Pressed(key, "exit", [&] { return item("CMNU") + " " + item("menu") != at; })) << at;
-  }
+  EXPECT_TRUE(unit_run::ExitMenus(a, 4)) << item("menu");
   EXPECT_EQ(item("menu"), "-");
   EXPECT_TRUE(pair.Running("a"));
   EXPECT_EQ(pair.Log("a").find("runtime error"), std::string::npos) << pair.Log("a");
@@ -152,9 +126,8 @@ TEST(NetworkMenuUnit, AUnitThatHasSeenNoAddressHasNoNetworkTab)
   ASSERT_TRUE(unit.WaitForStatus("ILAT", "*")) << unit.Log();
   ASSERT_FALSE(unit.SettledView().empty());
   const auto item = [&](const std::string& w) { return unit.Status(w)[w]; };
-  const auto key = [&](const char* k) { return unit.Key(k) == 0; };
   bool rounds = false;
-  EXPECT_TRUE(FindTab(item, key, "Network Source Setup", &rounds).empty()) << item("menu");
+  EXPECT_TRUE(FindTab(unit, "Network Source Setup", &rounds).empty()) << item("menu");
   EXPECT_TRUE(rounds) << "the tabs were walked round";
   EXPECT_EQ(item("CMNU"), "3");
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
