@@ -170,6 +170,15 @@ inline std::map<std::string, std::string> Status(const std::string& root, const 
   return out;
 }
 
+// The splash takes MENU for the start-up options once the start-up task's request of its keys,
+// mailed before it looks for a transducer, has been taken by the keyboard task: 'ITXD' is known
+// (0 or 1) and no mail waits for the keyboard task.
+inline bool SplashTakesKeys(const std::string& root)
+{
+  auto st = Status(root, "ITXD pending:TKBD");
+  return (st["ITXD"] == "0" || st["ITXD"] == "1") && st["pending:TKBD"] == "0";
+}
+
 // No alarm or note shows (status 'alarm' -1: while one does, its pop-up holds every key but
 // POWER and takes the next as its dismissal) and the alarm and keyboard tasks have taken their
 // mail (a release or a request of keys): the next key goes where the screen shows.
@@ -386,24 +395,22 @@ struct UnitKeys {
     }
     return "";
   }
-  // VIEW tapped until `view` is shown and holds. A tap is a choice: from the first on, the unit no
-  // longer moves on by itself towards a start view still to register, so the first step is read
-  // once the view has held, and after it a view seen to follow the tap that is not the one wanted
-  // is tapped on at once (Key returns once the unit has taken the tap; a tap taken late that
-  // stepped twice only goes once more round the views). At most 60 taps and `seconds` in all, so
-  // that a view never offered fails the test well before CTest's time-out ends it.
+  // VIEW tapped until `view` is shown, one view a tap, each tap seen to change the view before the
+  // next (a tap the unit drops fails the step). While its start view is still to register the
+  // unit moves on by itself, so the taps begin once the view has held; a tap is a choice, after
+  // which it no longer does. At most 60 taps and `seconds` in all, so that a view never offered
+  // fails the test well before CTest's time-out ends it.
   bool StepToView(const std::string& view, int seconds = 240) const
   {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (int i = 0; i < 60 && std::chrono::steady_clock::now() < end; i++) {
-      const std::string before = Status()["view"];
+    std::string at = SettledView();
+    for (int i = 0; i < 60 && !at.empty() && at != view && std::chrono::steady_clock::now() < end; i++) {
       if (Key("view") != 0) return false;
       std::string now;
-      Within(10, [&] { return (now = Status()["view"]) != before; });
-      if (i > 0 && now != before && now != view && !now.empty()) continue;
-      if (SettledView() == view) return true;
+      if (!Within(30, [&] { return !(now = Status()["view"]).empty() && now != at; })) return false;
+      at = now;
     }
-    return false;
+    return at == view;
   }
 };
 
@@ -478,12 +485,13 @@ struct UnitProcess : UnitKeys {
     });
   }
 
-  // The start-up options from the splash, by keys: MENU once the transducer check is done, then
-  // `keys` ("south east": Down to "Simulator" from "Normal", Right chooses). The splash and the
-  // options have time-outs of their own (12 s, 5 s a key). The options show as view 2 while the
-  // unit still starts (state 1): a started unit passes through view 2 as its start views go.
-  // In simulation it returns once the simulated motor's note has gone and keys reach the views
-  // (unless waitForMotorNote is false). Returns what failed, or "".
+  // The start-up options from the splash, by keys: MENU once the splash takes keys (the transducer
+  // check done, SplashTakesKeys), pressed once, then `keys` ("south east": Down to "Simulator"
+  // from "Normal", Right chooses). The splash and the options have time-outs of their own (12 s,
+  // 5 s a key). The options show as view 2 while the unit still starts (state 1): a started unit
+  // passes through view 2 as its start views go. In simulation it returns once the simulated
+  // motor's note has gone and keys reach the views (unless waitForMotorNote is false). Returns
+  // what failed, or "".
   std::string ChooseStartOption(const std::vector<std::string>& keys, bool waitForMotorNote = true) const
   {
     if (!WaitRunning()) return "the unit does not answer korvel-hostctl status";
@@ -492,8 +500,8 @@ struct UnitProcess : UnitKeys {
       auto st = Status();
       return st["state"] == "1" && st["view"] == "2";
     };
-    for (int i = 0; i < 3 && !options(); ++i)
-      if (StatusIs("view", "1") && Key("menu") == 0) Within(20, options);
+    if (!Within(60, [&] { return options() || SplashTakesKeys(root); })) return "the splash's keys are not taken";
+    if (!options() && StatusIs("view", "1") && Key("menu") == 0) Within(30, options);
     if (!options()) {
       auto st = Status();
       return "the start-up options do not show (state " + st["state"] + ", view " + st["view"] + ")";
