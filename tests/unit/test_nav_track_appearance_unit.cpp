@@ -330,9 +330,7 @@ TEST(NavTrackAppearanceUnit, AHiddenCurrentTrackIsNoLongerDrawnOnTheChart)
   ASSERT_EQ(unit.Key("east"), 0);
   ASSERT_TRUE(unit.WaitForStatus("SCTV", "0", 30)) << unit.Status("SCTV")["SCTV"];
   ASSERT_TRUE(TitleGone(unit)) << "the dialog stays after Save";
-  for (int i = 0; i < 6 && Menu(unit) != "0"; i++)  // the choice list, then the menu
-    if (unit.Key("exit") == 0) unit_run::Within(10, [&] { return Menu(unit) == "0"; });
-  ASSERT_EQ(Menu(unit), "0");
+  ASSERT_TRUE(unit_run::ExitMenus(unit, 6)) << "CMNU " << Menu(unit);  // the choice list, then the menu
   ASSERT_EQ(unit.Status()["view"], "43");
 
   // The chart drawn again with the boat and without the track
