@@ -397,17 +397,20 @@ struct UnitKeys {
   }
   // VIEW tapped until `view` is shown, one view a tap, each tap seen to change the view before the
   // next (a tap the unit drops fails the step). While its start view is still to register the
-  // unit moves on by itself, so the taps begin once the view has held; a tap is a choice, after
-  // which it no longer does. At most 60 taps and `seconds` in all, so that a view never offered
-  // fails the test well before CTest's time-out ends it.
+  // unit moves on by itself, even from a view that has held a second, so the taps begin once the
+  // view has held and the first is made even on the view wanted: a tap is a choice, after which
+  // the unit no longer moves on, and the taps go round to the view again. At most 60 taps and
+  // `seconds` in all, so that a view never offered fails the test well before CTest's time-out
+  // ends it.
   bool StepToView(const std::string& view, int seconds = 240) const
   {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     std::string at = SettledView();
-    for (int i = 0; i < 60 && !at.empty() && at != view && std::chrono::steady_clock::now() < end; i++) {
+    for (int i = 0; i < 60 && !at.empty() && (i == 0 || at != view) && std::chrono::steady_clock::now() < end; i++) {
       if (Key("view") != 0) return false;
       std::string now;
-      if (!Within(30, [&] { return !(now = Status()["view"]).empty() && now != at; })) return false;
+      if (!Within(30, [&] { return !(now = Status()["view"]).empty() && now != at; }))
+        return i == 0 && at == view && SettledView() == view;  // the only view of the cycle
       at = now;
     }
     return at == view;
