@@ -1,6 +1,6 @@
 // Test support: the radar stand-in (ornax-radar-standin) running in a member's namespace of a
 // net_bridge::Bridge, with its log and its control file; killed and its files removed at the end.
-// And the way to a bridge unit's radar view.
+// And the way to a bridge unit's radar view and its range.
 #pragma once
 
 #include <signal.h>
@@ -68,16 +68,23 @@ struct StandIn {
   }
 };
 
-// VIEW tapped on the unit until it shows `view` (korvel-hostctl's "view"), at most 30 taps.
+// VIEW tapped on the unit until it shows `view` (korvel-hostctl's "view"), each tap seen to change
+// the view (UnitKeys::StepToView).
 inline bool StepToView(const net_bridge::Unit& unit, const std::string& view)
 {
-  for (int i = 0; i < 30; ++i) {
-    const std::string before = unit_run::Status(unit.root, "")["view"];
-    if (before == view) return true;
-    if (unit_run::Hostctl(unit.root, "key view tap >/dev/null") != 0) return false;
-    unit_run::Within(10, [&] { return unit_run::Status(unit.root, "")["view"] != before; });
+  return unit_run::UnitKeys(unit.root, unit.pid).StepToView(view);
+}
+
+// ZOOM OUT in the radar view until its range 'CRRG' is `nm` (as the status gives it): one range a
+// press, each seen on 'CRRG' before the next; at most `steps` presses.
+inline bool ZoomOutTo(const net_bridge::Unit& unit, const std::string& nm, int steps = 8)
+{
+  const unit_run::UnitKeys keys(unit.root, unit.pid);
+  for (int i = 0; i < steps && unit.Item("CRRG") != nm; i++) {
+    const std::string at = unit.Item("CRRG");
+    if (!unit_run::PressOnce(keys, "zoomout", [&] { return unit.Item("CRRG") != at; })) return false;
   }
-  return unit_run::Status(unit.root, "")["view"] == view;
+  return unit.Item("CRRG") == nm;
 }
 
 }  // namespace radar_standin_run

@@ -118,16 +118,16 @@ struct UnitPair {
     return at != st.end() && (value == "*" ? at->second != "-" : at->second == value);
   }
 
-  // "Simulator" on the start-up options by keys, once the transducer check is done (as a
-  // person would choose it), and the simulated motor's note gone; false when the options never
-  // showed.
+  // "Simulator" on the start-up options by keys, once the splash takes keys (as a person would
+  // choose it: MENU pressed once, SplashTakesKeys), and the simulated motor's note gone; false
+  // when the options never showed.
   bool ChooseSimulation(const char* unit) const
   {
+    const std::string& root = Root(unit);
     if (!unit_run::Within(120, [&] { return Running(unit); })) return false;
-    if (!unit_run::Within(60, [&] { return StatusIs(unit, "ITXD", "0") || StatusIs(unit, "ITXD", "1"); })) return false;
-    for (int i = 0; i < 3 && !StatusIs(unit, "view", "2"); ++i)
-      if (StatusIs(unit, "view", "1") && Hostctl(unit, "key menu tap >/dev/null") == 0)
-        unit_run::Within(20, [&] { return StatusIs(unit, "view", "2"); });
+    if (!unit_run::Within(60, [&] { return StatusIs(unit, "view", "2") || unit_run::SplashTakesKeys(root); })) return false;
+    if (!StatusIs(unit, "view", "2") && StatusIs(unit, "view", "1") && Hostctl(unit, "key menu tap >/dev/null") == 0)
+      unit_run::Within(30, [&] { return StatusIs(unit, "view", "2"); });
     return StatusIs(unit, "view", "2") && Hostctl(unit, "key south tap >/dev/null") == 0 &&
            Hostctl(unit, "key east tap >/dev/null") == 0 && unit_run::SimulatedMotorNoteGone(Root(unit));
   }

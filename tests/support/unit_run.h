@@ -170,6 +170,15 @@ inline std::map<std::string, std::string> Status(const std::string& root, const 
   return out;
 }
 
+// The splash takes MENU for the start-up options once the start-up task's request of its keys,
+// mailed before it looks for a transducer, has been taken by the keyboard task: 'ITXD' is known
+// (0 or 1) and no mail waits for the keyboard task.
+inline bool SplashTakesKeys(const std::string& root)
+{
+  auto st = Status(root, "ITXD pending:TKBD");
+  return (st["ITXD"] == "0" || st["ITXD"] == "1") && st["pending:TKBD"] == "0";
+}
+
 // No alarm or note shows (status 'alarm' -1: while one does, its pop-up holds every key but
 // POWER and takes the next as its dismissal) and the alarm and keyboard tasks have taken their
 // mail (a release or a request of keys): the next key goes where the screen shows.
@@ -269,83 +278,22 @@ inline std::string LakeCard(const std::string& broken, const std::string& stem)
   return !card.empty() && system((gen + " >/dev/null").c_str()) == 0 ? card : "";
 }
 
-// The unit running on a fresh host root of its own (made in the temporary directory), its output
-// in ROOT.log. Killed if still running when the object goes, and both removed.
-struct UnitProcess {
+// The keypad and the status of a unit running on the host root `root` as process `pid`: keys sent
+// as a hand presses them and the status asked, which tells them when the menus move (Key). A
+// UnitProcess is one; a unit started otherwise (in a network namespace of its own) is reached
+// through one made of its root and process.
+struct UnitKeys {
   std::string root;
-  std::string out;
   pid_t pid = -1;
 
-  // seeded: the data directory is past first start and burn-in (korvel-hostctl seed), with
-  // the settings of seedItems ("SICE=1 SSDA=2.5") stored too; simulation: the simulation files
-  // are made (ornax-gen-sonarsim) before the unit starts; beforeStart is given the root last
-  // (devices to put in place: a serial port's pseudo-terminal).
-  explicit UnitProcess(std::vector<std::string> args, bool seeded = false, const std::string& seedItems = "",
-                       bool simulation = false, const std::function<void(const std::string&)>& beforeStart = {})
-  {
-    root = test_support::MakeTempDir("ornax-unit");
-    out = root + ".log";
-    if (seeded) Hostctl("seed " + seedItems + " >/dev/null");
-    if (simulation) CopySimulationFiles(root);
-    if (beforeStart) beforeStart(root);
-    pid = StartUnit(root, out, std::move(args));
-  }
-  UnitProcess(const UnitProcess&) = delete;
-  UnitProcess& operator=(const UnitProcess&) = delete;
-  ~UnitProcess()
-  {
-    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    test_support::RemoveTree(root);
-    test_support::RemoveTree(out);
-  }
+  UnitKeys() = default;
+  UnitKeys(std::string unitRoot, pid_t unitPid) : root(std::move(unitRoot)), pid(unitPid) {}
 
-  // The exit status, or -1 when the unit had to be killed after the limit.
-  int Wait(int seconds)
-  {
-    int status = WaitExit(pid, seconds);
-    pid = -1;
-    return status;
-  }
-  // Ends the unit by SIGTERM: its exit status (2 for a clean end), -1 when it had to be killed.
-  int Stop(int seconds = 60)
-  {
-    if (pid > 0) kill(pid, SIGTERM);
-    return Wait(seconds);
-  }
-  bool WaitForText(const std::string& text, int seconds) const { return WaitForFileText(out, text, seconds); }
   std::map<std::string, std::string> Status(const std::string& items = "") const
   {
     auto st = unit_run::Status(root, items);
     SawMenus(st);
     return st;
-  }
-  // Waits until korvel-hostctl status reports `word` (running, state, view or an item) as value
-  // ("*": any value the settings hold).
-  bool WaitForStatus(const std::string& word, const std::string& value, int seconds = 60) const
-  {
-    const std::string items = word.size() == 4 && word != "view" ? word : "";
-    return Within(seconds, [&] { return StatusIs(word, value, items); });
-  }
-  bool StatusIs(const std::string& word, const std::string& value, const std::string& items = "") const
-  {
-    auto st = Status(items);
-    auto at = st.find(word);
-    return at != st.end() && (value == "*" ? at->second != "-" : at->second == value);
-  }
-  // All tasks started: the unit answers korvel-hostctl status.
-  bool WaitRunning(int seconds = 60) const { return WaitForStatus("running", "yes", seconds); }
-
-  // The start-up task takes keys and has looked for a transducer: 'ITXD' is 0 or 1 (unknown
-  // before).
-  bool WaitTransducerChecked(int seconds = 60) const
-  {
-    return Within(seconds, [&] {
-      const std::string v = Status("ITXD")["ITXD"];
-      return v == "0" || v == "1";
-    });
   }
 
   // A key of the unit's keypad tapped, pressed ("down") or released ("up"), written in-process as
@@ -432,31 +380,6 @@ struct UnitProcess {
   mutable bool menusOpen_ = false;
   mutable std::chrono::steady_clock::time_point menusClosed_{};
 
-  // The start-up options from the splash, by keys: MENU once the transducer check is done, then
-  // `keys` ("south east": Down to "Simulator" from "Normal", Right chooses). The splash and the
-  // options have time-outs of their own (12 s, 5 s a key). The options show as view 2 while the
-  // unit still starts (state 1): a started unit passes through view 2 as its start views go.
-  // In simulation it returns once the simulated motor's note has gone and keys reach the views
-  // (unless waitForMotorNote is false). Returns what failed, or "".
-  std::string ChooseStartOption(const std::vector<std::string>& keys, bool waitForMotorNote = true) const
-  {
-    if (!WaitRunning()) return "the unit does not answer korvel-hostctl status";
-    if (!WaitTransducerChecked()) return "no transducer check ('ITXD')";
-    const auto options = [&] {
-      auto st = Status();
-      return st["state"] == "1" && st["view"] == "2";
-    };
-    for (int i = 0; i < 3 && !options(); ++i)
-      if (StatusIs("view", "1") && Key("menu") == 0) Within(20, options);
-    if (!options()) {
-      auto st = Status();
-      return "the start-up options do not show (state " + st["state"] + ", view " + st["view"] + ")";
-    }
-    for (const std::string& k : keys)
-      if (Key(k) != 0) return "key " + k;
-    if (waitForMotorNote && !SimulatedMotorNoteGone(root)) return "the simulated motor's note \"Corvio Connected\" stays";
-    return "";
-  }
   // The view shown once it has held for a second, "" when none holds within `seconds`: while its
   // start view is still to register, the unit moves on by itself to the views that have.
   std::string SettledView(int seconds = 30) const
@@ -472,24 +395,124 @@ struct UnitProcess {
     }
     return "";
   }
-  // VIEW tapped until `view` is shown and holds. A tap is a choice: from the first on, the unit no
-  // longer moves on by itself towards a start view still to register, so the first step is read
-  // once the view has held, and after it a view seen to follow the tap that is not the one wanted
-  // is tapped on at once (Key returns once the unit has taken the tap; a tap taken late that
-  // stepped twice only goes once more round the views). At most 60 taps and `seconds` in all, so
-  // that a view never offered fails the test well before CTest's time-out ends it.
+  // VIEW tapped until `view` is shown, one view a tap, each tap seen to change the view before the
+  // next (a tap the unit drops fails the step). While its start view is still to register the
+  // unit moves on by itself, even from a view that has held a second, so the taps begin once the
+  // view has held and the first is made even on the view wanted: a tap is a choice, after which
+  // the unit no longer moves on, and the taps go round to the view again. At most 60 taps and
+  // `seconds` in all, so that a view never offered fails the test well before CTest's time-out
+  // ends it.
   bool StepToView(const std::string& view, int seconds = 240) const
   {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (int i = 0; i < 60 && std::chrono::steady_clock::now() < end; i++) {
-      const std::string before = Status()["view"];
+    std::string at = SettledView();
+    for (int i = 0; i < 60 && !at.empty() && (i == 0 || at != view) && std::chrono::steady_clock::now() < end; i++) {
       if (Key("view") != 0) return false;
       std::string now;
-      Within(10, [&] { return (now = Status()["view"]) != before; });
-      if (i > 0 && now != before && now != view && !now.empty()) continue;
-      if (SettledView() == view) return true;
+      if (!Within(30, [&] { return !(now = Status()["view"]).empty() && now != at; }))
+        return i == 0 && at == view && SettledView() == view;  // the only view of the cycle
+      at = now;
     }
-    return false;
+    return at == view;
+  }
+};
+
+// The unit running on a fresh host root of its own (made in the temporary directory), its output
+// in ROOT.log. Killed if still running when the object goes, and both removed.
+struct UnitProcess : UnitKeys {
+  std::string out;
+
+  // seeded: the data directory is past first start and burn-in (korvel-hostctl seed), with
+  // the settings of seedItems ("SICE=1 SSDA=2.5") stored too; simulation: the simulation files
+  // are made (ornax-gen-sonarsim) before the unit starts; beforeStart is given the root last
+  // (devices to put in place: a serial port's pseudo-terminal).
+  explicit UnitProcess(std::vector<std::string> args, bool seeded = false, const std::string& seedItems = "",
+                       bool simulation = false, const std::function<void(const std::string&)>& beforeStart = {})
+  {
+    root = test_support::MakeTempDir("ornax-unit");
+    out = root + ".log";
+    if (seeded) Hostctl("seed " + seedItems + " >/dev/null");
+    if (simulation) CopySimulationFiles(root);
+    if (beforeStart) beforeStart(root);
+    pid = StartUnit(root, out, std::move(args));
+  }
+  UnitProcess(const UnitProcess&) = delete;
+  UnitProcess& operator=(const UnitProcess&) = delete;
+  ~UnitProcess()
+  {
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    test_support::RemoveTree(root);
+    test_support::RemoveTree(out);
+  }
+
+  // The exit status, or -1 when the unit had to be killed after the limit.
+  int Wait(int seconds)
+  {
+    int status = WaitExit(pid, seconds);
+    pid = -1;
+    return status;
+  }
+  // Ends the unit by SIGTERM: its exit status (2 for a clean end), -1 when it had to be killed.
+  int Stop(int seconds = 60)
+  {
+    if (pid > 0) kill(pid, SIGTERM);
+    return Wait(seconds);
+  }
+  bool WaitForText(const std::string& text, int seconds) const { return WaitForFileText(out, text, seconds); }
+  // Waits until korvel-hostctl status reports `word` (running, state, view or an item) as value
+  // ("*": any value the settings hold).
+  bool WaitForStatus(const std::string& word, const std::string& value, int seconds = 60) const
+  {
+    const std::string items = word.size() == 4 && word != "view" ? word : "";
+    return Within(seconds, [&] { return StatusIs(word, value, items); });
+  }
+  bool StatusIs(const std::string& word, const std::string& value, const std::string& items = "") const
+  {
+    auto st = Status(items);
+    auto at = st.find(word);
+    return at != st.end() && (value == "*" ? at->second != "-" : at->second == value);
+  }
+  // All tasks started: the unit answers korvel-hostctl status.
+  bool WaitRunning(int seconds = 60) const { return WaitForStatus("running", "yes", seconds); }
+
+  // The start-up task takes keys and has looked for a transducer: 'ITXD' is 0 or 1 (unknown
+  // before).
+  bool WaitTransducerChecked(int seconds = 60) const
+  {
+    return Within(seconds, [&] {
+      const std::string v = Status("ITXD")["ITXD"];
+      return v == "0" || v == "1";
+    });
+  }
+
+  // The start-up options from the splash, by keys: MENU once the splash takes keys (the transducer
+  // check done, SplashTakesKeys), pressed once, then `keys` ("south east": Down to "Simulator"
+  // from "Normal", Right chooses). The splash and the options have time-outs of their own (12 s,
+  // 5 s a key). The options show as view 2 while the unit still starts (state 1): a started unit
+  // passes through view 2 as its start views go. In simulation it returns once the simulated
+  // motor's note has gone and keys reach the views (unless waitForMotorNote is false). Returns
+  // what failed, or "".
+  std::string ChooseStartOption(const std::vector<std::string>& keys, bool waitForMotorNote = true) const
+  {
+    if (!WaitRunning()) return "the unit does not answer korvel-hostctl status";
+    if (!WaitTransducerChecked()) return "no transducer check ('ITXD')";
+    const auto options = [&] {
+      auto st = Status();
+      return st["state"] == "1" && st["view"] == "2";
+    };
+    if (!Within(60, [&] { return options() || SplashTakesKeys(root); })) return "the splash's keys are not taken";
+    if (!options() && StatusIs("view", "1") && Key("menu") == 0) Within(30, options);
+    if (!options()) {
+      auto st = Status();
+      return "the start-up options do not show (state " + st["state"] + ", view " + st["view"] + ")";
+    }
+    for (const std::string& k : keys)
+      if (Key(k) != 0) return "key " + k;
+    if (waitForMotorNote && !SimulatedMotorNoteGone(root)) return "the simulated motor's note \"Corvio Connected\" stays";
+    return "";
   }
   std::string Log() const { return ReadAll(out); }
   int Hostctl(const std::string& words) const { return unit_run::Hostctl(root, words); }
@@ -526,11 +549,11 @@ inline std::string KeepForReader(const UnitProcess& unit, const std::string& nam
 // note may show waits for it to go first (NoAlarmHoldsKeys, NavNoteGone). The menu task times its
 // side keys' hold-off from when it took the move, which may be after Key() returned: a move's sign
 // restarts the hold-off, and the menus' state is asked once more for EXIT's (SawMenus).
-inline bool PressOnce(const UnitProcess& unit, const std::string& key, const std::function<bool()>& sign,
+inline bool PressOnce(const UnitKeys& unit, const std::string& key, const std::function<bool()>& sign,
                       int seconds = 30)
 {
   if (unit.Key(key) != 0 || !Within(seconds, sign)) return false;
-  if (UnitProcess::MovesMenu(key)) unit.SawMenuMove();
+  if (UnitKeys::MovesMenu(key)) unit.SawMenuMove();
   unit.Status("CMNU");
   return true;
 }
@@ -538,7 +561,7 @@ inline bool PressOnce(const UnitProcess& unit, const std::string& key, const std
 // EXIT until no menu is open ('CMNU' 0): each press steps out one level (a row to its tab bar, a
 // sub-menu to its parent, the tab bar shut) and is pressed once, the next sent once status 'menu'
 // or 'CMNU' shows it taken. At most `levels` presses.
-inline bool ExitMenus(const UnitProcess& unit, int levels = 8)
+inline bool ExitMenus(const UnitKeys& unit, int levels = 8)
 {
   const auto state = [&] {
     auto st = unit.Status("CMNU menu");
@@ -565,7 +588,7 @@ inline std::string HighlightedRow(const std::string& rows)
 // `key` until the open menu highlights `row`, each step pressed once and awaited until status
 // 'menu' shows the highlight moved (from a tab bar into its rows it moves from none to the first).
 // A press taken late may step twice: the rows go round, and at most `steps` are taken.
-inline bool StepToRow(const UnitProcess& unit, const std::string& key, const std::string& row, int steps = 12)
+inline bool StepToRow(const UnitKeys& unit, const std::string& key, const std::string& row, int steps = 12)
 {
   const auto rows = [&] { return unit.Status("menu")["menu"]; };
   for (int i = 0; i < steps; i++) {
@@ -579,7 +602,7 @@ inline bool StepToRow(const UnitProcess& unit, const std::string& key, const std
 // MARK at the boat in the simulator: its trolling motor has been seen, so MARK opens the "Mark"
 // menu with the autopilot's entries, and its "Waypoint" marks (or opens the icon picker) as MARK
 // alone does without an autopilot. The caller waits for what the mark does.
-inline bool MarkWaypointFromTheMarkMenu(const UnitProcess& unit)
+inline bool MarkWaypointFromTheMarkMenu(const UnitKeys& unit)
 {
   const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
   if (!PressOnce(unit, "mark", [&] { return rows().find("Waypoint|") != std::string::npos; })) return false;

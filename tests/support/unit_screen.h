@@ -211,7 +211,7 @@ inline bool TakeScreenshot(const std::string& root, const std::string& name, Uni
          HP_SCREENSHOT_eReadShownPage(root + "/dev/fb0", &page) == HP_SCREENSHOT_TAKEN &&
          ShotFiles::Take(root + "/" + name, page, s);
 }
-inline bool TakeScreenshot(const UnitProcess& unit, const std::string& name, UnitScreen* s)
+inline bool TakeScreenshot(const UnitKeys& unit, const std::string& name, UnitScreen* s)
 {
   return TakeScreenshot(unit.root, name, s);
 }
@@ -246,7 +246,7 @@ inline bool BaseMapUnderTheBoat(const UnitScreen& s)
 }
 
 // Screenshots until one satisfies `want` (it is left in *s), for at most `seconds` of wall time.
-inline bool TakeScreenshotUntil(const UnitProcess& unit, const std::string& name, UnitScreen* s, int seconds,
+inline bool TakeScreenshotUntil(const UnitKeys& unit, const std::string& name, UnitScreen* s, int seconds,
                                 const std::function<bool(const UnitScreen&)>& want)
 {
   return Within(seconds, [&] { return TakeScreenshot(unit, name, s) && s->width == 800 && want(*s); });
@@ -255,7 +255,7 @@ inline bool TakeScreenshotUntil(const UnitProcess& unit, const std::string& name
 // Screenshots (as `name`, so at least 50 ms apart) until two in a row are alike as `same`
 // compares them: the screen holds still, what the keys before drew is in it, so that a change
 // after the next key is that key's. The second is left in *s; at most `seconds` of wall time.
-inline bool TakeStillScreenshot(const UnitProcess& unit, const std::string& name, UnitScreen* s,
+inline bool TakeStillScreenshot(const UnitKeys& unit, const std::string& name, UnitScreen* s,
                                 const std::function<bool(const UnitScreen&, const UnitScreen&)>& same, int seconds = 30)
 {
   UnitScreen last;
@@ -366,7 +366,7 @@ inline std::string MatchGolden(const std::string& root, const std::string& golde
   return "";
 }
 
-inline std::string MatchGolden(const UnitProcess& unit, const std::string& golden, const std::string& name,
+inline std::string MatchGolden(const UnitKeys& unit, const std::string& golden, const std::string& name,
                                const ScreenBox& compared, const std::vector<ScreenBox>& mask, int seconds = 60,
                                const std::function<bool(const UnitScreen&)>& keep = {})
 {
@@ -380,7 +380,7 @@ inline std::string MatchGolden(const std::string& root, const std::string& golde
   return MatchGolden(root, golden, name, ScreenBox{0, 0, 1 << 20, 1 << 20}, mask, seconds);
 }
 
-inline std::string MatchGolden(const UnitProcess& unit, const std::string& golden, const std::string& name,
+inline std::string MatchGolden(const UnitKeys& unit, const std::string& golden, const std::string& name,
                                const std::vector<ScreenBox>& mask, int seconds = 60)
 {
   return MatchGolden(unit.root, golden, name, mask, seconds);
@@ -392,7 +392,7 @@ struct BuzzerLine {
   unsigned hz;
 };
 
-inline std::vector<BuzzerLine> ReadBuzzer(const UnitProcess& unit)
+inline std::vector<BuzzerLine> ReadBuzzer(const UnitKeys& unit)
 {
   std::istringstream journal(ReadAll(unit.root + "/dev/buzzer0"));
   std::vector<BuzzerLine> lines;

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,8 +19,7 @@
 // The walk along the main menu's tabs of the network menu's test (test_network_menu_unit.cpp).
 namespace network_menu_unit {
 std::vector<std::string> Rows(const std::string& menu);
-std::vector<std::string> FindTab(const std::function<std::string(const std::string&)>& item,
-                                 const std::function<bool(const char*)>& key, const std::string& row, bool* rounds);
+std::vector<std::string> FindTab(const unit_run::UnitKeys& unit, const std::string& row, bool* rounds);
 }  // namespace network_menu_unit
 
 namespace {
@@ -100,28 +98,19 @@ TEST(BtRemoteUnit, NormalOperationBringsTheWirelessRemoteMenus)
   const auto key = [&](const char* k) { return unit.Key(k) == 0; };
 
   ASSERT_TRUE(Tell(unit.root, "mode: 2\n"));
-  std::vector<std::string> rows = network_menu_unit::FindTab(item, key, "Wireless Remote", nullptr);
+  std::vector<std::string> rows = network_menu_unit::FindTab(unit, "Wireless Remote", nullptr);
   ASSERT_FALSE(rows.empty()) << item("menu") << "\n" << unit.Log();
   ASSERT_TRUE(key("exit"));
   ASSERT_TRUE(unit_run::Within(15, [&] { return item("CMNU") != "3"; }));
 
   ASSERT_TRUE(Tell(unit.root, "mode: 5\n"));
   ASSERT_TRUE(unit.WaitForStatus("IBTR", "0", 30));
-  rows = network_menu_unit::FindTab(item, key, "Wireless Remote", nullptr);
+  rows = network_menu_unit::FindTab(unit, "Wireless Remote", nullptr);
   ASSERT_FALSE(rows.empty()) << item("menu");
-  // down to the item and into it
-  for (int i = 0; i < 20 && item("menu").find(">Wireless Remote") == std::string::npos; i++) {
-    const std::string before = item("menu");
-    ASSERT_TRUE(key("south"));
-    unit_run::Within(10, [&] { return item("menu") != before; });
-  }
-  ASSERT_NE(item("menu").find(">Wireless Remote"), std::string::npos) << item("menu");
-  bool opened = false;
-  for (int attempt = 0; attempt < 3 && !opened; attempt++) {
-    ASSERT_TRUE(key("east"));
-    opened = unit_run::Within(10, [&] { return item("menu").find("Options") != std::string::npos; });
-  }
-  ASSERT_TRUE(opened) << item("menu");
+  // down to the item, one press a row each seen to move the highlight, and into it
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Wireless Remote", 20)) << item("menu");
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return item("menu").find("Options") != std::string::npos; }))
+      << item("menu");
   rows = network_menu_unit::Rows(item("menu"));
   ASSERT_GE(rows.size(), 7u) << item("menu");
   EXPECT_EQ(rows.front(), "Sonar (2D)");

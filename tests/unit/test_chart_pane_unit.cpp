@@ -35,10 +35,7 @@ TEST(ChartPaneUnit, TheChartPaneShowsTheBaseMapUnderTheBoatAtEveryScaleAsked)
   for (const char* key : {"zoomin", "zoomout", "zoomout"}) {
     SCOPED_TRACE(key);
     const std::string before = scale();
-    ASSERT_TRUE(unit_run::Within(30, [&] {
-      unit.Key(key);
-      return unit_run::Within(3, [&] { return scale() != before; });
-    })) << unit.Log();
+    ASSERT_TRUE(unit_run::PressOnce(unit, key, [&] { return scale() != before; })) << "SNCS " << before << unit.Log();
     unit_run::UnitScreen at;
     EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "scaled.png", &at, 60, [&](const unit_run::UnitScreen& t) {
       return unit_run::BaseMapUnderTheBoat(t) && t.rgb != s.rgb;

@@ -21,6 +21,7 @@
 #include "bridge_unit.h"
 #include "net_bridge.h"
 #include "nmea_text.h"
+#include "power_panel.h"
 #include "source_path.h"
 #include "temp_dir.h"
 #include "unit_run.h"
@@ -167,6 +168,15 @@ std::string StartUnit(const net_bridge::Bridge& net, UnitGuard& guard, const std
   if (out.find("pid=") == std::string::npos) return "";
   guard.pid = (pid_t)atoi(out.c_str() + out.find("pid=") + 4);
   return root;
+}
+
+// The note "Corvio Connected" of the motor's find taken by one EXIT: it holds every key but POWER
+// while it shows, and a unit without a position runs no countdown for its notes, so that it stays
+// until a key takes it. False when it does not show or stays.
+bool TakeConnectedNote(const unit_run::UnitKeys& keys)
+{
+  if (!unit_run::Within(30, [&] { return keys.Status("alarm")["alarm"] == "33"; })) return false;
+  return unit_run::PressOnce(keys, "exit", [&] { return unit_run::NoAlarmHoldsKeys(keys.root); });
 }
 
 // Whether a command body of the motor's log deciphers (openssl, under the data key) to the
@@ -415,15 +425,12 @@ TEST(CorvioLinkUnit, StowVesprilOnThePowerKeyPanelReachesTheMotor)
   ASSERT_TRUE(unit_run::Within(30, [&] { return item("IPMT") == "3" && item("IPMS") == "3"; }))
       << item("IPMT") << " " << item("IPMS");
   // The panel's rows of a deployed Vespril: the trim (with the newer motors) and "Stow Vespril".
-  bool stowed = false;
-  for (int row = 0; row < 3 && !stowed; row++) {
-    ASSERT_EQ(unit_run::Hostctl(root, "key power tap >/dev/null"), 0);
-    for (int i = 0; i < row; i++) ASSERT_EQ(unit_run::Hostctl(root, "key south tap >/dev/null"), 0);
-    ASSERT_EQ(unit_run::Hostctl(root, "key east tap >/dev/null"), 0);
-    stowed = unit_run::Within(10, [&] { return CommandReceived(motor, dir.path(), 56); });
-    for (int i = 0; i < 2; i++) ASSERT_EQ(unit_run::Hostctl(root, "key exit tap >/dev/null"), 0);  // the first row, closed
-  }
-  EXPECT_TRUE(stowed) << motor.Log();
+  const unit_run::UnitKeys keys(root, guard.pid);
+  EXPECT_EQ(power_panel::ChooseMotorRow(
+                root, [&](const std::string& k) { return keys.Key(k) == 0; }, item,
+                [&] { return CommandReceived(motor, dir.path(), 56); }),
+            "")
+      << motor.Log();
 }
 
 // What the running unit and the motor keep in step: the long settings list of a first find
@@ -496,14 +503,11 @@ TEST(CorvioLinkUnit, SettingsGpsHeadingAndTheAutoDeployAnswersWithARunningUnit)
       return unit_run::TakeScreenshot(root, "box.png", &screen) && unit_run::ConfirmationShown(screen);
     });
   };
-  // A key as a person answers the box: the "Corvio Connected" note over the page takes the first
-  // key it sees, so the key goes again until the box is gone.
-  auto answer = [&](const std::string& key) {
-    return unit_run::Within(60, [&] {
-      if (unit_run::Hostctl(root, "key " + key + " tap >/dev/null") != 0) return false;
-      return unit_run::Within(5, [&] { return item("boxes") == "-"; });
-    });
-  };
+  // A key as a person answers the box, pressed once, the "Corvio Connected" note over the page
+  // taken first (it would take the answer).
+  const unit_run::UnitKeys keys(root, guard.pid);
+  ASSERT_TRUE(TakeConnectedNote(keys)) << "alarm " << keys.Status("alarm")["alarm"];
+  auto answer = [&](const std::string& key) { return unit_run::PressOnce(keys, key, [&] { return item("boxes") == "-"; }); };
   // "Speed Too Fast": "Deploy" on the right sends {65, 3}; again, "Confirm" on the left {64, 3}.
   const std::string speed = "Speed Too Fast: Varek cannot Auto-Deploy";
   for (const char* key : {"east", "west"}) {
@@ -547,26 +551,21 @@ TEST(CorvioLinkUnit, TheCancelNavigationEntryStaysWhileTheMotorHoldsAHeading)
   };
   auto item = [&](const std::string& k) { return unit_run::Status(root, k, true)[k]; };
   auto becomes = [&](const std::string& k, const std::string& v) { return unit_run::Within(30, [&] { return item(k) == v; }); };
-  // Whether the view's hot menu, opened with MENU and closed again with EXIT, offers the entry.
+  // Whether the view's hot menu, opened with MENU and closed again with EXIT (each pressed once,
+  // its sign awaited), offers the entry.
+  const unit_run::UnitKeys keys(root, guard.pid);
   auto offered = [&] {
-    bool open = false;
-    for (int i = 0; i < 4 && !open; i++) {
-      if (unit_run::Hostctl(root, "key menu tap >/dev/null") != 0) break;
-      open = unit_run::Within(15, [&] { return item("CMNU") == "2" && item("menu") != "-"; });
-    }
+    const bool open = unit_run::PressOnce(keys, "menu", [&] { return item("CMNU") == "2" && item("menu") != "-"; });
     EXPECT_TRUE(open) << "no hot menu: CMNU " << item("CMNU");
     const std::string rows = item("menu");
-    for (int i = 0; i < 4 && item("CMNU") != "0"; i++) {
-      unit_run::Hostctl(root, "key exit tap >/dev/null");
-      unit_run::Within(15, [&] { return item("CMNU") == "0"; });
-    }
-    EXPECT_EQ("0", item("CMNU"));
+    EXPECT_TRUE(unit_run::ExitMenus(keys)) << "CMNU " << item("CMNU");
     return ("|" + rows + "|").find("Cancel Navigation|") != std::string::npos;
   };
   Motor motor(net, dir.path(), "0x02010000", "--silent-after 300 --script " + script);
   ASSERT_GT(motor.pid(), 0);
   ASSERT_TRUE(motor.Says("command", 180)) << motor.Log() << unit_run::ReadAll(root + ".log").substr(0, 3000);
   ASSERT_TRUE(becomes("IPNE", "1")) << item("IPNE");
+  ASSERT_TRUE(TakeConnectedNote(keys)) << "alarm " << keys.Status("alarm")["alarm"];  // it would take MENU
   EXPECT_FALSE(offered()) << "nothing to cancel yet";
 
   ask("status 0x00170100");  // the heading autopilot on at 255 degrees
@@ -583,32 +582,14 @@ TEST(CorvioLinkUnit, TheCancelNavigationEntryStaysWhileTheMotorHoldsAHeading)
   // {22, 0, 0}, deciphered by openssl, once, and the entry goes before the motor reports back.
   const auto rows = [&] { return item("menu"); };
   const auto lists = [&](const std::string& r) { return ("|" + r + "|").find("Cancel Navigation|") != std::string::npos; };
-  bool open = false;
-  for (int i = 0; i < 4 && !open; i++) {
-    ASSERT_EQ(unit_run::Hostctl(root, "key menu tap >/dev/null"), 0);
-    open = unit_run::Within(15, [&] { return item("CMNU") == "2" && lists(rows()); });
-  }
-  ASSERT_TRUE(open) << "CMNU " << item("CMNU") << ": " << rows();
-  for (int i = 0; i < 12 && unit_run::HighlightedRow(rows()) != "Cancel Navigation"; i++) {
-    const std::string at = rows();
-    ASSERT_EQ(unit_run::Hostctl(root, "key south tap >/dev/null"), 0);
-    unit_run::Within(15, [&] { return rows() != at; });
-  }
-  ASSERT_EQ("Cancel Navigation", unit_run::HighlightedRow(rows())) << rows();
-  // (an EAST right after the last SOUTH may be held off by the menu: tapped again while the row stays)
-  bool chosen = false;
-  for (int i = 0; i < 4 && !chosen; i++) {
-    ASSERT_EQ(unit_run::Hostctl(root, "key east tap >/dev/null"), 0);
-    chosen = unit_run::Within(15, [&] { return CommandReceived(motor, dir.path(), 22); });
-  }
-  EXPECT_TRUE(chosen) << motor.Log();
+  ASSERT_TRUE(unit_run::PressOnce(keys, "menu", [&] { return item("CMNU") == "2" && lists(rows()); }))
+      << "CMNU " << item("CMNU") << ": " << rows();
+  ASSERT_TRUE(unit_run::StepToRow(keys, "south", "Cancel Navigation")) << rows();
+  EXPECT_TRUE(unit_run::PressOnce(keys, "east", [&] { return CommandReceived(motor, dir.path(), 22); })) << motor.Log();
   EXPECT_TRUE(unit_run::Within(30, [&] { return !lists(rows()); })) << rows();
   EXPECT_EQ(1, CommandCount(motor, dir.path(), 22)) << "the entry went with its first choice";
   EXPECT_EQ(0, CommandCount(motor, dir.path(), 12) + CommandCount(motor, dir.path(), 18)) << "the autopilot's stop alone";
-  for (int i = 0; i < 4 && item("CMNU") != "0"; i++) {
-    unit_run::Hostctl(root, "key exit tap >/dev/null");
-    unit_run::Within(15, [&] { return item("CMNU") == "0"; });
-  }
+  ASSERT_TRUE(unit_run::ExitMenus(keys)) << "CMNU " << item("CMNU");
   EXPECT_FALSE(offered()) << "not again while the motor still reports the heading";
   ask("status 0x00170000");  // the motor's report of the end
   EXPECT_TRUE(becomes("IPAH", "0")) << item("IPAH");
@@ -777,21 +758,10 @@ TEST(CorvioLinkUnit, AWaypointDeletedOnTheUnitIsDeletedOnTheMotor)
   } join{fixes, receiver};
   auto item = [&](const std::string& k) { return unit_run::Status(root, k, true)[k]; };
   const auto rows = [&] { return item("menu"); };
-  // A key pressed again while the unit shows no sign of it (a note over the page takes the first).
-  auto press = [&](const std::string& key, const std::function<bool()>& taken) {
-    for (int i = 0; i < 4; i++) {
-      if (unit_run::Hostctl(root, "key " + key + " tap >/dev/null") != 0) return false;
-      if (unit_run::Within(15, taken)) return true;
-    }
-    return false;
-  };
-  auto stepTo = [&](const std::string& row) {
-    for (int i = 0; i < 12 && unit_run::HighlightedRow(rows()) != row; i++) {
-      const std::string at = rows();
-      if (!press("south", [&] { return rows() != at; })) return false;
-    }
-    return unit_run::HighlightedRow(rows()) == row;
-  };
+  // A key pressed once and its sign awaited.
+  const unit_run::UnitKeys keys(root, guard.pid);
+  auto press = [&](const std::string& key, const std::function<bool()>& taken) { return unit_run::PressOnce(keys, key, taken); };
+  auto stepTo = [&](const std::string& row) { return unit_run::StepToRow(keys, "south", row); };
   Motor motor(net, dir.path(), "0x02010000", "--silent-after 300");
   ASSERT_GT(motor.pid(), 0);
   ASSERT_TRUE(motor.Says("command", 180)) << motor.Log() << unit_run::ReadAll(root + ".log").substr(0, 3000);
@@ -799,13 +769,10 @@ TEST(CorvioLinkUnit, AWaypointDeletedOnTheUnitIsDeletedOnTheMotor)
   const long x = -(long)((13 + 42.5678 / 60) * 6000000), y = (long)((9 + 30.1 / 60) * 6000000);
   ASSERT_TRUE(unit_run::Within(60, [&] { return item("ILAT") != "-"; })) << item("ILAT");
 
-  // VIEW to the chart view
-  for (int i = 0; i < 30 && unit_run::Status(root)["view"] != "43"; i++) {
-    const std::string before = unit_run::Status(root)["view"];
-    ASSERT_EQ(unit_run::Hostctl(root, "key view tap >/dev/null"), 0);
-    unit_run::Within(10, [&] { return unit_run::Status(root)["view"] != before; });
-  }
-  ASSERT_EQ("43", unit_run::Status(root)["view"]);
+  // VIEW to the chart view, once the "Corvio Connected" note of the motor's find has gone by itself
+  // (the unit has a position): it would take the first key
+  ASSERT_TRUE(unit_run::NavNoteGone(root)) << "the note stays";
+  ASSERT_TRUE(keys.StepToView("43")) << keys.Status()["view"];
 
   // MARK, "Waypoint": stored at the boat, the last waypoint
   const std::string last = item("CLWC");
@@ -813,7 +780,9 @@ TEST(CorvioLinkUnit, AWaypointDeletedOnTheUnitIsDeletedOnTheMotor)
   ASSERT_TRUE(stepTo("Waypoint")) << rows();
   ASSERT_TRUE(press("east", [&] { return item("CLWC") != last; })) << rows() << " " << item("CLWC");
   const std::string stored = item("waypoints");
-  for (int i = 0; i < 4 && item("CMNU") != "0"; i++) press("exit", [&] { return item("CMNU") == "0"; });
+  // the mark's note ("Waypoint ... Created") would take the next key: gone by itself first
+  ASSERT_TRUE(unit_run::NavNoteGone(root)) << "the mark's note stays";
+  ASSERT_TRUE(unit_run::ExitMenus(keys)) << "CMNU " << item("CMNU");
 
   // MENU, "Waypoint", Right: its list beside the menu, "Edit" framed; Down, Right on "Delete":
   // the confirmation, Yes
@@ -974,14 +943,13 @@ TEST(CorvioLinkUnit, TheRemotePanelsKeysReachTheMotor)
 
   // The note "Corvio Connected" shows its gold banner at the top until a key takes it (EXIT here,
   // which the panel does not hold while its control block is highlighted).
+  const unit_run::UnitKeys keys(root, guard.pid);
+  ASSERT_TRUE(TakeConnectedNote(keys)) << "alarm " << keys.Status("alarm")["alarm"];
   unit_run::UnitScreen screen;
-  ASSERT_TRUE(unit_run::Within(60, [&] {
-    if (!unit_run::TakeScreenshot(root, "note.png", &screen) || screen.width == 0) return false;
-    const unsigned char* p = screen.at(200, 5);
-    if (!(p[0] > 200 && p[1] > 140 && p[2] < 100)) return true;
-    unit_run::Hostctl(root, "key exit tap >/dev/null");
-    return false;
-  })) << "the note stays, see " << root << "/note.png";
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(keys, "note.png", &screen, 30, [](const unit_run::UnitScreen& t) {
+    const unsigned char* p = t.at(200, 5);
+    return t.width != 0 && !(p[0] > 200 && p[1] > 140 && p[2] < 100);
+  })) << "the note's banner stays, see " << root << "/note.png";
   ASSERT_EQ(unit_run::Hostctl(root, "key zoomin down >/dev/null"), 0);
   const bool bypass = unit_run::Within(30, [&] { return CommandReceived(motor, dir.path(), 61); });
   ASSERT_EQ(unit_run::Hostctl(root, "key zoomin up >/dev/null"), 0);

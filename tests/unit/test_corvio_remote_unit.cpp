@@ -65,14 +65,8 @@ struct Unit {
     }
     return Has(row);
   }
-  bool CloseMenus() const
-  {
-    return unit_run::Within(60, [&] {
-      if (Item("CMNU") == "0") return true;
-      unit.Key("exit");
-      return false;
-    });
-  }
+  // EXIT a level at a time, each press once the one before is seen taken.
+  bool CloseMenus() const { return unit_run::ExitMenus(unit); }
   // The panel shown: the screen's border columns are the reviewed picture's.
   static bool PanelShown(const unit_run::UnitScreen& s, const unit_run::UnitScreen& golden)
   {

@@ -9,47 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "power_panel.h"
 #include "unit_run.h"
-#include "unit_screen.h"
 
 namespace {
 
-// The power-key panel's row of the motor's "Stow" or "Deploy" entry, after the rows the panel puts
-// before it: with the propeller allowed and not locked out, the combined propeller row (a newer
-// motor, 'IP30') and the propeller's own row, with its speed row on an older motor outside cruise
-// control; then the trim row of a deployed Vespril on a newer motor.
-int MotorRow(const unit_run::UnitProcess& unit)
+// The motor's row of the power-key panel chosen (Right moving 'IPMS' from `from`); what failed,
+// with the panel's last screenshot and the items its rows follow kept for the reader.
+std::string ChooseMotorRow(const unit_run::UnitProcess& unit, const std::string& from)
 {
-  auto st = unit.Status("IPNE IPPL IPMS IP30 IPCA");
-  const bool prop = st["IPNE"] == "1" && st["IPPL"] == "0", newer = st["IP30"] == "1";
-  int row = 0;
-  if (prop) row += (newer ? 1 : 0) + 1 + (!newer && st["IPCA"] != "1" ? 1 : 0);
-  if (st["IPMS"] == "3" && newer) row += 1;
-  return row;
-}
-
-// The panel opened (the power key opens it at once with 'SQCD'), Down to the motor's row and Right
-// on it, until 'IPMS' leaves `from`; the panel is closed after each try. Where no try is taken,
-// what the unit showed at each (panel<try>.png, taken before the panel is closed) and the items
-// the panel's rows follow are kept for the reader, whose directory `kept` names.
-bool ChooseMotorRow(const unit_run::UnitProcess& unit, const std::string& from, std::string* kept)
-{
-  std::vector<std::string> shots;
-  for (int attempt = 0; attempt < 3; attempt++) {
-    const int row = MotorRow(unit);
-    if (unit.Key("power") != 0) return false;
-    for (int i = 0; i < row; i++)
-      if (unit.Key("south") != 0) return false;
-    if (unit.Key("east") != 0) return false;
-    const bool moved = unit_run::Within(20, [&] { return unit.Status("IPMS")["IPMS"] != from; });
-    unit_run::UnitScreen shown;
-    const std::string shot = "panel" + std::to_string(attempt) + ".png";
-    if (!moved && unit_run::TakeScreenshot(unit, shot, &shown)) shots.push_back(shot);
-    for (int i = 0; i < 2; i++) unit.Key("exit");
-    if (moved) return true;
-  }
-  *kept = unit_run::KeepForReader(unit, "corvio-sim-panel", shots, "IPNE IPPL IPMS IPMT IP30 IPCA SOFC IPUF SVMS CMNU");
-  return false;
+  const auto item = [&](const std::string& k) { return unit.Status(k)[k]; };
+  const std::string failed = power_panel::ChooseMotorRow(
+      unit.root, [&](const std::string& k) { return unit.Key(k) == 0; }, item, [&] { return item("IPMS") != from; });
+  if (failed.empty()) return "";
+  return failed + "; kept in " +
+         unit_run::KeepForReader(unit, "corvio-sim-panel", {"panel.png"}, "IPNE IPPL IPMS IPMT IP30 IPCA SOFC IPUF SVMS CMNU");
 }
 
 }  // namespace
@@ -77,13 +51,12 @@ TEST(CorvioSimUnit, TheSimulatedMotorIsFoundAndStowsAndDeploysFromThePowerKeyPan
   EXPECT_GE(std::chrono::steady_clock::now() - shown, std::chrono::seconds(2)) << "the note went at once";
   ASSERT_TRUE(unit_run::SimulatedMotorNoteGone(unit.root));
 
-  std::string kept;
-  ASSERT_TRUE(ChooseMotorRow(unit, "3", &kept)) << "Stow Vespril; kept in " << kept << "\n" << unit.Log();
+  ASSERT_EQ(ChooseMotorRow(unit, "3"), "") << "Stow Vespril\n" << unit.Log();
   EXPECT_EQ(unit.Status("IPMS")["IPMS"], "4") << "stowing";
   ASSERT_TRUE(unit.WaitForStatus("IPMS", "1")) << "stowed";
   EXPECT_EQ(unit.Status("IPPL")["IPPL"], "1") << "the propeller locked out";
 
-  ASSERT_TRUE(ChooseMotorRow(unit, "1", &kept)) << "Deploy Vespril; kept in " << kept << "\n" << unit.Log();
+  ASSERT_EQ(ChooseMotorRow(unit, "1"), "") << "Deploy Vespril\n" << unit.Log();
   EXPECT_EQ(unit.Status("IPMS")["IPMS"], "2") << "deploying";
   ASSERT_TRUE(unit.WaitForStatus("IPMS", "3")) << "deployed";
   EXPECT_EQ(unit.Status("IPPL")["IPPL"], "0") << "the lockout ended";

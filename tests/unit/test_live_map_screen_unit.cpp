@@ -106,13 +106,12 @@ TEST(LiveMapScreenUnit, TheMapGrowsInThePalettesColoursAndFollowsTheMenu)
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
   ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
-  // zoomed in to 100 m, where a minute's track covers some hundred pixels
+  // zoomed in to 100 m, where a minute's track covers some hundred pixels: four steps, each press
+  // seen to change the scale before the next
   for (int z = 0; z < 4; z++) {
     const std::string before = unit.Status("SNCS")["SNCS"];
-    ASSERT_TRUE(unit_run::Within(30, [&] {
-      unit.Key("zoomin");
-      return unit_run::Within(3, [&] { return unit.Status("SNCS")["SNCS"] != before; });
-    })) << unit.Log();
+    ASSERT_TRUE(unit_run::PressOnce(unit, "zoomin", [&] { return unit.Status("SNCS")["SNCS"] != before; }))
+        << "step " << z << " from SNCS " << before << unit.Log();
   }
   const std::string path = unit.root + "/live.png";
   unit_run::UnitScreen s;

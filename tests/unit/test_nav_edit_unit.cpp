@@ -283,22 +283,18 @@ bool Press(const unit_run::UnitProcess& unit, const std::string& key)
   return sent;
 }
 
-// A key pressed again until the screen inside the box changes outside the mask (a key not yet
-// taken leaves it), each press once the box has held still.
+// A key pressed once, when the box has held still, and awaited until the screen inside the box
+// changes outside the mask: a key dropped or taken without effect fails the case.
 bool KeyShown(const unit_run::UnitProcess& unit, const std::string& key, const Box& box,
               const std::vector<Box>& mask = {})
 {
   unit_run::UnitScreen before, now;
   const auto same = [&](const unit_run::UnitScreen& a, const unit_run::UnitScreen& b) { return SameInside(a, b, box, mask); };
   if (!unit_run::TakeStillScreenshot(unit, "before.png", &before, same)) return false;
-  for (int i = 0; i < 4; i++) {
-    if (!Press(unit, key)) return false;
-    if (unit_run::Within(15, [&] {
-          return unit_run::TakeScreenshot(unit, "now.png", &now) && !SameInside(now, before, box, mask);
-        }))
-      return true;
-  }
-  return false;
+  if (!Press(unit, key)) return false;
+  return unit_run::Within(30, [&] {
+    return unit_run::TakeScreenshot(unit, "now.png", &now) && !SameInside(now, before, box, mask);
+  });
 }
 
 // The screen right of the sonar pane, which scrolls at the left.
@@ -338,6 +334,7 @@ std::string OpenAisMenu(const unit_run::UnitProcess& unit)
     }
     return true;
   };
+  // One press a tab, each seen to move the strip before the next; at most the strip's seven.
   for (int tab = 0; !accessories(); tab++)
     if (tab == 7 || !KeyShown(unit, "east", menu)) return "no Accessories tab";
   // Its rows: "Screen Snapshot Waypoint", "NMEA2K Gateway" and, once the unit has heard a
@@ -467,23 +464,19 @@ ListRows RowsShown(const unit_run::UnitScreen& s)
   return r;
 }
 
-// Down in the open list until it highlights `row` (from the first): each press once the screen
-// shows the one before taken, the frame one row lower (a press the list did not get, such as
-// one taken while the list still came up, moves nothing and is pressed again).
+// Down in the open list until it highlights `row` (from the first): one press a row, each once
+// the screen shows the one before taken, the frame one row lower.
 std::string DownTo(const unit_run::UnitProcess& unit, int row)
 {
   unit_run::UnitScreen s;
   const auto highlighted = [&] { return unit_run::TakeScreenshot(unit, "rows.png", &s) ? RowsShown(s).highlighted : -2; };
   if (!unit_run::Within(30, [&] { return highlighted() == 0; })) return "the list does not open on its first row";
   for (int at = 0; at < row; at++) {
-    bool moved = false;
-    for (int i = 0; i < 4 && !moved; i++) {
-      if (!Press(unit, "south")) return "no key";
-      moved = unit_run::Within(15, [&] {
-        const int h = highlighted();
-        return h >= 0 && h != at;
-      });
-    }
+    if (!Press(unit, "south")) return "no key";
+    const bool moved = unit_run::Within(30, [&] {
+      const int h = highlighted();
+      return h >= 0 && h != at;
+    });
     if (!moved) return "Down " + std::to_string(at) + " never moved the highlight";
     if (RowsShown(s).highlighted != at + 1) return "Down " + std::to_string(at) + " went to row " + std::to_string(RowsShown(s).highlighted);
   }

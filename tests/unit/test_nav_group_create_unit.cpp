@@ -110,26 +110,23 @@ SameScreens SameIn(const Area& area)
   };
 }
 
-// A key pressed again until the screen, held still before it, shows a change as `same` compares.
-// Each press is pressed and released at once, as one reading of the keypad sees it: a tap held
-// 100 ms that a loaded machine holds past the first repeat would step twice.
+// A key pressed once, when the screen has held still, and awaited until the screen shows a
+// change as `same` compares. It is pressed and released at once, as one reading of the keypad
+// sees it: a tap held 100 ms that a loaded machine holds past the first repeat would step twice.
 bool TakenAs(const UnitProcess& unit, const std::string& key, const SameScreens& same)
 {
   unit_run::UnitScreen before, now;
   if (!unit_run::TakeStillScreenshot(unit, "before.png", &before, same)) return false;
-  for (int i = 0; i < 4; i++) {
-    if (unit.Key(key, "down") != 0 || unit.Key(key, "up") != 0) return false;
-    usleep(150000);  // taps apart, as a hand keeps them
-    if (unit_run::Within(15, [&] { return unit_run::TakeScreenshot(unit, "now.png", &now) && !same(now, before); }))
-      return true;
-  }
-  return false;
+  if (unit.Key(key, "down") != 0 || unit.Key(key, "up") != 0) return false;
+  usleep(150000);  // taps apart, as a hand keeps them
+  return unit_run::Within(30, [&] { return unit_run::TakeScreenshot(unit, "now.png", &now) && !same(now, before); });
 }
 
-// A key of the manager pressed again until the screen shows it taken where keys show.
+// A key of the manager pressed once and awaited until the screen shows it taken where keys show.
 bool Taken(const UnitProcess& unit, const std::string& key) { return TakenAs(unit, key, SameWhereKeysShow); }
 
-// A key pressed again until the screen shows a change inside `area`, which only keys change.
+// A key pressed once and awaited until the screen shows a change inside `area`, which only keys
+// change.
 bool TakenIn(const UnitProcess& unit, const std::string& key, const Area& area) { return TakenAs(unit, key, SameIn(area)); }
 
 // "Edit Waypoint" over the chart view: its dark title bar and its black sides.
@@ -266,8 +263,8 @@ bool Clicked(const UnitProcess& unit, const std::string& key)
   return unit_run::PressOnce(unit, key, [&] { return Clicks(unit_run::ReadBuzzer(unit), from) > 0; });
 }
 
-// A key of a dialog in the middle of the screen (or of a row's editor over it), pressed again
-// until the dialog shows it: its keys sound no click for a character stepped.
+// A key of a dialog in the middle of the screen (or of a row's editor over it), pressed once
+// and awaited until the dialog shows it: its keys sound no click for a character stepped.
 bool InDialog(const UnitProcess& unit, const std::string& key) { return TakenIn(unit, key, Area{195, 12, 604, 440}); }
 
 // The start-up option "Simulator" chosen, until the simulated position and the nav store are

@@ -88,11 +88,15 @@ TEST(NavGroupPreviewUnit, ARoutesSmallChartIsFramedToTheRoute)
   ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
   unit_run::UnitScreen screen;
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "offer.png", &screen, 60, unit_run::ConfirmationShown)) << unit.Log();
-  for (int i = 0; i < 4 && unit_run::ConfirmationShown(screen); i++) {  // Yes, again while the box stands
-    ASSERT_EQ(unit.Key("east"), 0);
-    unit_run::TakeScreenshotUntil(unit, "answered.png", &screen, 30,
-                                  [](const unit_run::UnitScreen& a) { return !unit_run::ConfirmationShown(a); });
-  }
+  // Yes, once the box's request of its keys has been taken by the keyboard task (it asks by mail
+  // as it is drawn) and no note holds them; answered once the message-box task no longer queues
+  // the box or the screen no longer shows it
+  ASSERT_TRUE(unit_run::Within(60, [&] { return unit_run::NoAlarmHoldsKeys(unit.root); })) << "a note holds the keys";
+  const std::string queued = unit.Status("boxes")["boxes"];
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] {
+    if (queued != "-" && unit.Status("boxes")["boxes"] != queued) return true;
+    return unit_run::TakeScreenshot(unit, "answered.png", &screen) && screen.width == 800 && !unit_run::ConfirmationShown(screen);
+  }, 60)) << "the offer stands, see " << unit.root << "/answered.png";
   ASSERT_TRUE(unit.WaitForText("Loaded 0 tracks, 3 waypoints and 2 routes", 120)) << unit.Log();
   // the import's note of its count holds every key but POWER until it has gone
   ASSERT_TRUE(unit_run::NavNoteGone(unit.root)) << "the import's note stays";

@@ -178,27 +178,22 @@ void ExpectCleanStop(UnitProcess& unit)
 
 using unit_run::ConfirmationShown;
 
-// A confirmation box answered: each press once no note holds the keys (a note over the box takes
-// a key as its dismissal) and the keyboard task has taken its mail (the box asks for its keys by
-// mail as it is drawn). Answered once the screen no longer shows the box or the message-box task
-// no longer queues it (status 'boxes': it drops a box as it takes the answer, and the answer's
-// work may keep its picture on the screen a while); the key is pressed again only while the box
-// still stands a minute later.
+// A confirmation box answered by one press, once no note holds the keys (a note over the box
+// takes a key as its dismissal) and the keyboard task has taken its mail (the box asks for its
+// keys by mail as it is drawn). Answered once the screen no longer shows the box or the
+// message-box task no longer queues it (status 'boxes': it drops a box as it takes the answer,
+// and the answer's work may keep its picture on the screen a while).
 bool Answered(const UnitProcess& unit, const std::string& key,
               bool (*shown)(const unit_run::UnitScreen&) = ConfirmationShown)
 {
   unit_run::UnitScreen s;
-  for (int press = 0; press < 4; press++) {
-    unit_run::Within(20, [&] { return unit_run::NoAlarmHoldsKeys(unit.root); });
-    const std::string queued = unit.Status("boxes")["boxes"];
-    if (unit.Key(key) != 0) return false;
-    if (unit_run::Within(60, [&] {
-          if (queued != "-" && unit.Status("boxes")["boxes"] != queued) return true;
-          return unit_run::TakeScreenshot(unit, "answered.png", &s) && s.width == 800 && !shown(s);
-        }))
-      return true;
-  }
-  return false;
+  if (!unit_run::Within(60, [&] { return unit_run::NoAlarmHoldsKeys(unit.root); })) return false;
+  const std::string queued = unit.Status("boxes")["boxes"];
+  if (unit.Key(key) != 0) return false;
+  return unit_run::Within(60, [&] {
+    if (queued != "-" && unit.Status("boxes")["boxes"] != queued) return true;
+    return unit_run::TakeScreenshot(unit, "answered.png", &s) && s.width == 800 && !shown(s);
+  });
 }
 
 bool Usable() { return unit_run::Built("ornax") && unit_run::Built("ornax-gen-sonarsim"); }
@@ -252,12 +247,14 @@ TEST_F(NavGroupImportSharedUnit, TheManagerOverACardsImportOpensZoomsAndClosesBy
   ASSERT_EQ(OpenManager(unit), "") << unit.Log();
   EXPECT_TRUE(MatchesGolden(unit, "unit_group_manager")) << "see " << unit.root << "/unit_group_manager.png";
 
-  // ZOOM_OUT up to the last step of the small chart, then once more: refused
-  ASSERT_TRUE(unit_run::Within(60, [&] {
-    if (unit.Status("INCN")["INCN"] == "25") return true;
-    unit.Key("zoomout");
-    return false;
-  })) << unit.Log();
+  // ZOOM_OUT up to the last step of the small chart, then once more: refused. One step a press
+  // (from the manager's first step, 8 at least, to 25), each seen on 'INCN' before the next.
+  const auto zoom = [&] { return unit.Status("INCN")["INCN"]; };
+  for (int i = 0; i < 17 && zoom() != "25"; i++) {
+    const std::string at = zoom();
+    ASSERT_TRUE(unit_run::PressOnce(unit, "zoomout", [&] { return zoom() != at; })) << "INCN " << at << unit.Log();
+  }
+  ASSERT_EQ(zoom(), "25") << unit.Log();
   const size_t before = unit_run::ReadBuzzer(unit).size();
   ASSERT_EQ(unit.Key("zoomout"), 0);
   EXPECT_TRUE(unit_run::Within(20, [&] { return BadClicks(unit_run::ReadBuzzer(unit), before) > 0; }))

@@ -38,9 +38,9 @@ std::string Golden(const std::string& name)
   return source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/nav/" + name + ".png";
 }
 
-// A key pressed and released at once (a tap held past the first repeat steps twice), again
-// while the picker shows no sign of it, each press once the picker has held still.
-bool KeyShown(const UnitProcess& unit, const std::string& key, int presses = 4, int seconds = 15)
+// A key pressed and released at once (a tap held past the first repeat steps twice), once the
+// picker has held still, and awaited until the picker shows a change.
+bool KeyShown(const UnitProcess& unit, const std::string& key, int seconds = 30)
 {
   unit_run::UnitScreen before, now;
   if (!unit_run::Within(30, [&] {
@@ -48,13 +48,9 @@ bool KeyShown(const UnitProcess& unit, const std::string& key, int presses = 4, 
         return unit_run::TakeScreenshot(unit, "before.png", &before) && SameInPicker(now, before);
       }))
     return false;
-  for (int i = 0; i < presses; i++) {
-    if (unit.Key(key, "down") != 0 || unit.Key(key, "up") != 0) return false;
-    usleep(150000);
-    if (unit_run::Within(seconds, [&] { return unit_run::TakeScreenshot(unit, "now.png", &now) && !SameInPicker(now, before); }))
-      return true;
-  }
-  return false;
+  if (unit.Key(key, "down") != 0 || unit.Key(key, "up") != 0) return false;
+  usleep(150000);
+  return unit_run::Within(seconds, [&] { return unit_run::TakeScreenshot(unit, "now.png", &now) && !SameInPicker(now, before); });
 }
 
 // A screenshot kept as POINT_PICKER_DUMP/name.png when that folder is given.
@@ -128,9 +124,8 @@ TEST(NavPointPickerUnit, GoToNavDataListsTheWaypointsAndRouteEndsAndRightStartsT
     return std::chrono::steady_clock::now() - since > std::chrono::seconds(2);
   })) << rows();
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Nav Data")) << rows();
-  // Once: the picker can take long to come up on a loaded machine, and a second Right would
-  // change its sort.
-  ASSERT_TRUE(KeyShown(unit, "east", 1, 60)) << "no picker";
+  // The picker can take long to come up on a loaded machine.
+  ASSERT_TRUE(KeyShown(unit, "east", 60)) << "no picker";
   Dump(unit, "routes");
   // 'SNWS' 6 (autopilot tracks) without the autopilot: sorted by routes, the route's ends; the
   // setting keeps 6

@@ -45,14 +45,11 @@ TEST(NavShareUnit, AWaypointMarkedOnOneUnitReachesTheOtherUnitsStore)
   ASSERT_TRUE(pair.ChooseSimulation("b")) << pair.Log("b");
   ASSERT_TRUE(unit_run::Within(90, [&] { return pair.StatusIs("b", "ILAT", "*"); })) << "no position on B";
   const int before = StoredWaypoints(pair.rootB);
-  // With the simulated motor seen, MARK opens the "Mark" menu on "Waypoint" and MARK there marks;
-  // the note a mark shows takes the next key. Each tap is made once the last is seen to have done
-  // something (a waypoint stored, a menu or note come or gone), until the waypoint is stored, and
-  // each mark once the boat has moved on from the last (one where a waypoint lies is refused).
-  const auto shown = [&] {
-    auto st = unit_run::Status(pair.rootB, "alarm CMNU");
-    return st["alarm"] + " " + st["CMNU"];
-  };
+  // With the simulated motor seen, MARK opens the "Mark" menu, whose "Waypoint" marks
+  // (MarkWaypointFromTheMarkMenu: each key pressed once, its sign awaited); the note a mark shows
+  // takes the next key, so each mark waits until it has gone, and until the boat has moved on
+  // from the last mark (one where a waypoint lies is refused).
+  const unit_run::UnitKeys unitB(pair.rootB, pair.Pid("b"));
   const auto position = [&] {
     auto st = unit_run::Status(pair.rootB, "ILAT ILON");
     return st["ILAT"] + " " + st["ILON"];
@@ -63,13 +60,10 @@ TEST(NavShareUnit, AWaypointMarkedOnOneUnitReachesTheOtherUnitsStore)
       return StoredWaypoints(pair.rootB) >= before + i && pair.StatusIs("b", "waypoints", std::to_string(i));
     };
     ASSERT_TRUE(unit_run::Within(30, [&] { return position() != marked; })) << "the boat stays at " << marked;
-    for (int tap = 0; tap < 8 && !stored(); ++tap) {
-      const std::string at = shown();
-      ASSERT_EQ(pair.Hostctl("b", "key mark tap >/dev/null"), 0);
-      unit_run::Within(10, [&] { return stored() || shown() != at; });
-    }
-    ASSERT_TRUE(stored()) << "mark " << i;
+    ASSERT_TRUE(unit_run::MarkWaypointFromTheMarkMenu(unitB)) << "mark " << i << ": " << pair.Item("b", "menu");
+    ASSERT_TRUE(unit_run::Within(30, stored)) << "mark " << i;
     marked = position();
+    ASSERT_TRUE(unit_run::NavNoteGone(pair.rootB)) << "the note of mark " << i << " stays";
   }
 
   pair.StartA();

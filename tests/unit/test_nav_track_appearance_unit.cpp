@@ -14,6 +14,7 @@
 
 #include <stdlib.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,8 +111,8 @@ size_t BadClicks(const std::vector<unit_run::BuzzerLine>& lines, size_t from)
   return n;
 }
 // A key pressed once and awaited until the main menu's picture (its tabs and rows, over the
-// moving views) changes.
-bool MenuKeyShown(const UnitProcess& unit, const std::string& key)
+// moving views) changes, or `also` holds.
+bool MenuKeyShown(const UnitProcess& unit, const std::string& key, const std::function<bool()>& also = {})
 {
   const Box menu = {150, 2, 650, 250};
   const auto same = [&](const unit_run::UnitScreen& a, const unit_run::UnitScreen& b) {
@@ -123,7 +124,9 @@ bool MenuKeyShown(const UnitProcess& unit, const std::string& key)
   };
   unit_run::UnitScreen before, now;
   if (!unit_run::TakeScreenshot(unit, "before.png", &before)) return false;
-  return unit_run::PressOnce(unit, key, [&] { return unit_run::TakeScreenshot(unit, "now.png", &now) && !same(before, now); });
+  return unit_run::PressOnce(unit, key, [&] {
+    return (also && also()) || (unit_run::TakeScreenshot(unit, "now.png", &now) && !same(before, now));
+  });
 }
 
 // A key pressed once and awaited until the screen inside the box changes.
@@ -151,6 +154,23 @@ bool TitleOnScreen(const UnitProcess& unit)
   unit_run::UnitScreen s;
   return unit_run::TakeScreenshot(unit, "title.png", &s) && TitleShown(s);
 }
+// EXIT until no menu is open ('CMNU' 0), one press a level: the choice list, which closes
+// leaving 'CMNU' and the menu's rows in status as they were, then the menu. Each press is seen
+// taken by the menu's picture or its state changing; at most 6.
+bool CloseMenus(const UnitProcess& unit)
+{
+  const auto state = [&] {
+    auto st = unit.Status("CMNU menu");
+    return st["CMNU"] + " " + st["menu"];
+  };
+  for (int i = 0; i < 6; i++) {
+    const std::string at = state();
+    if (at.rfind("0 ", 0) == 0) return true;
+    if (!MenuKeyShown(unit, "exit", [&] { return state() != at; })) return false;
+  }
+  return Menu(unit) == "0";
+}
+
 // The key that opens a dialog, pressed once and awaited until its title bar shows.
 bool Opens(const UnitProcess& unit, const std::string& key)
 {
@@ -330,9 +350,7 @@ TEST(NavTrackAppearanceUnit, AHiddenCurrentTrackIsNoLongerDrawnOnTheChart)
   ASSERT_EQ(unit.Key("east"), 0);
   ASSERT_TRUE(unit.WaitForStatus("SCTV", "0", 30)) << unit.Status("SCTV")["SCTV"];
   ASSERT_TRUE(TitleGone(unit)) << "the dialog stays after Save";
-  for (int i = 0; i < 6 && Menu(unit) != "0"; i++)  // the choice list, then the menu
-    if (unit.Key("exit") == 0) unit_run::Within(10, [&] { return Menu(unit) == "0"; });
-  ASSERT_EQ(Menu(unit), "0");
+  ASSERT_TRUE(CloseMenus(unit)) << "CMNU " << Menu(unit);
   ASSERT_EQ(unit.Status()["view"], "43");
 
   // The chart drawn again with the boat and without the track

@@ -6,7 +6,6 @@
 // menu (the open menu's rows, the highlighted one marked ">"), the screen from screenshots.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -39,20 +38,21 @@ size_t Differing(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b, i
   return n;
 }
 
-// The main menu opened (MENU until the menu state is 3), then EAST along the tabs until a tab's
-// rows hold `row` or the tabs came round again; the rows of that tab, or empty. `rounds`: set when
-// the walk came back to the first tab.
-std::vector<std::string> FindTab(const std::function<std::string(const std::string&)>& item,
-                                 const std::function<bool(const char*)>& key, const std::string& row,
-                                 bool* rounds = nullptr)
+// The main menu opened (MENU: the view's own menu, then MENU again from it: menu state 3), then
+// EAST along the tabs, one press a tab each seen to change the rows, until a tab's rows hold
+// `row` or the tabs came round again; the rows of that tab, or empty. `rounds`: set when the
+// walk came back to the first tab.
+std::vector<std::string> FindTab(const unit_run::UnitKeys& unit, const std::string& row, bool* rounds = nullptr)
 {
   if (rounds) *rounds = false;
+  const auto item = [&](const std::string& w) { return unit.Status(w)[w]; };
   const auto menuState = [&] { return item("CMNU"); };
-  for (int i = 0; i < 6 && menuState() != "3"; i++) {
-    if (!key("menu")) return {};
-    unit_run::Within(15, [&] { return menuState() == "3"; });
-  }
-  if (menuState() != "3") return {};
+  const auto open = [&] {
+    const std::string m = menuState();
+    return !m.empty() && m != "0" && m != "-";
+  };
+  if (!open() && !unit_run::PressOnce(unit, "menu", open)) return {};
+  if (menuState() != "3" && !unit_run::PressOnce(unit, "menu", [&] { return menuState() == "3"; })) return {};
   std::set<std::string> seen;
   for (int tab = 0; tab < 24; tab++) {
     const std::string menu = item("menu");
@@ -63,12 +63,7 @@ std::vector<std::string> FindTab(const std::function<std::string(const std::stri
       if (rounds) *rounds = seen.size() > 3;
       return {};
     }
-    bool moved = false;
-    for (int attempt = 0; attempt < 3 && !moved; attempt++) {
-      if (!key("east")) return {};
-      moved = unit_run::Within(10, [&] { return item("menu") != menu; });
-    }
-    if (!moved) return {};
+    if (!unit_run::PressOnce(unit, "east", [&] { return item("menu") != menu; })) return {};
   }
   return {};
 }
@@ -82,9 +77,9 @@ TEST(NetworkMenuUnit, AUnitWithAnAddressHasTheNetworkTabWithItsThreeItems)
   ASSERT_TRUE(pair.ChooseSimulation("a")) << pair.Log("a");
   ASSERT_TRUE(unit_run::Within(90, [&] { return pair.StatusIs("a", "ILAT", "*"); })) << "no position on A";
   const auto item = [&](const std::string& w) { return pair.Item("a", w); };
-  const auto key = [&](const char* k) { return pair.Hostctl("a", std::string("key ") + k + " tap >/dev/null") == 0; };
+  const unit_run::UnitKeys a(pair.rootA, pair.Pid("a"));
 
-  const std::vector<std::string> rows = FindTab(item, key, "Network Source Setup");
+  const std::vector<std::string> rows = FindTab(a, "Network Source Setup");
   ASSERT_EQ(rows.size(), 3u) << item("menu") << "\n" << pair.Log("a");
   EXPECT_FALSE(rows[0].empty()) << "the unit-name item shows the unit's name";
   EXPECT_EQ(rows[1], "Network Source Setup");
@@ -92,11 +87,7 @@ TEST(NetworkMenuUnit, AUnitWithAnAddressHasTheNetworkTabWithItsThreeItems)
 
   // Down to "Network Source Setup" and into it: the screen is drawn over the menu and takes the
   // keys; EAST steps its tabs; EXIT closes it, leaving the menu open, and a second EXIT the menu.
-  for (const char* k : {"south", "south"}) {
-    const std::string before = item("menu");
-    ASSERT_TRUE(key(k));
-    unit_run::Within(10, [&] { return item("menu") != before; });
-  }
+  ASSERT_TRUE(unit_run::StepToRow(a, "south", "Network Source Setup")) << item("menu");
   const std::string menu = item("menu");
   ASSERT_NE(menu.find(">Network Source Setup"), std::string::npos) << menu;
   const auto shot = [&](const std::string& name, unit_run::UnitScreen* s) {
@@ -105,30 +96,22 @@ TEST(NetworkMenuUnit, AUnitWithAnAddressHasTheNetworkTabWithItsThreeItems)
   };
   unit_run::UnitScreen before, open, stepped;
   ASSERT_TRUE(shot("before.png", &before));
-  // (The menu takes a side key only a moment after an up or down one: EAST again if it was early.)
-  bool opened = false;
-  for (int attempt = 0; attempt < 3 && !opened; attempt++) {
-    ASSERT_TRUE(key("east"));
-    // A screen over most of the display: far more than a row's highlight changes.
-    opened = unit_run::Within(8, [&] { return shot("open.png", &open) && Differing(before, open) > 40000; });
-  }
-  ASSERT_TRUE(opened) << Differing(before, open);
+  // A screen over most of the display: far more than a row's highlight changes.
+  ASSERT_TRUE(unit_run::PressOnce(a, "east", [&] { return shot("open.png", &open) && Differing(before, open) > 40000; }))
+      << Differing(before, open);
   // The tab strip under the title: the highlight leaves the Status tab (the last) for the first.
-  ASSERT_TRUE(key("east"));
+  ASSERT_EQ(a.Key("east"), 0);
   EXPECT_TRUE(unit_run::Within(20, [&] {
     return shot("stepped.png", &stepped) && Differing(open, stepped, 85, 40, 320, 76) > 500;
   })) << "EAST on the tab strip steps the tab";
-  ASSERT_TRUE(key("exit"));
+  ASSERT_EQ(a.Key("exit"), 0);
   EXPECT_TRUE(unit_run::Within(20, [&] { unit_run::UnitScreen now;
     return shot("closed.png", &now) && Differing(before, now) < Differing(before, open) / 4;
   })) << "EXIT closes the screen";
   EXPECT_EQ(item("CMNU"), "3") << "the menu stays open under the screen";
   EXPECT_EQ(item("menu"), menu);
-  // The menu's own EXIT steps back to the tab strip and out.
-  for (int i = 0; i < 4 && item("menu") != "-"; i++) {
-    ASSERT_TRUE(key("exit"));
-    unit_run::Within(10, [&] { return item("menu") == "-"; });
-  }
+  // The menu's own EXIT steps back to the tab strip and out: one press a level, each seen taken.
+  EXPECT_TRUE(unit_run::ExitMenus(a, 4)) << item("menu");
   EXPECT_EQ(item("menu"), "-");
   EXPECT_TRUE(pair.Running("a"));
   EXPECT_EQ(pair.Log("a").find("runtime error"), std::string::npos) << pair.Log("a");
@@ -143,9 +126,8 @@ TEST(NetworkMenuUnit, AUnitThatHasSeenNoAddressHasNoNetworkTab)
   ASSERT_TRUE(unit.WaitForStatus("ILAT", "*")) << unit.Log();
   ASSERT_FALSE(unit.SettledView().empty());
   const auto item = [&](const std::string& w) { return unit.Status(w)[w]; };
-  const auto key = [&](const char* k) { return unit.Key(k) == 0; };
   bool rounds = false;
-  EXPECT_TRUE(FindTab(item, key, "Network Source Setup", &rounds).empty()) << item("menu");
+  EXPECT_TRUE(FindTab(unit, "Network Source Setup", &rounds).empty()) << item("menu");
   EXPECT_TRUE(rounds) << "the tabs were walked round";
   EXPECT_EQ(item("CMNU"), "3");
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();

@@ -40,16 +40,14 @@ bool Has(const std::vector<std::string>& rows, const std::string& row)
   return false;
 }
 
-// The view key held until the pop-up shows (the hold's timer is a second), then let go.
+// The view key held once until the pop-up shows (the hold's timer is a second), then let go: the
+// pop-up's rows, "" when it did not show.
 std::string OpenViewSelection(const UnitProcess& unit)
 {
-  for (int attempt = 0; attempt < 3; attempt++) {
-    if (unit.Key("view", "down") != 0) return "";
-    const bool open = unit_run::Within(20, [&] { const std::string m = Menu(unit); return !m.empty() && m != "-"; });
-    unit.Key("view", "up");
-    if (open) return Menu(unit);
-  }
-  return "";
+  if (unit.Key("view", "down") != 0) return "";
+  const bool open = unit_run::Within(30, [&] { const std::string m = Menu(unit); return !m.empty() && m != "-"; });
+  if (unit.Key("view", "up") != 0) return "";
+  return open ? Menu(unit) : "";
 }
 
 bool OpenMainMenu(const UnitProcess& unit)

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -267,28 +266,6 @@ bool HasRow(const std::vector<std::string>& rows, const std::string& row)
   return std::count(rows.begin(), rows.end(), row) + std::count(rows.begin(), rows.end(), ">" + row) > 0;
 }
 
-// `key` tapped until taken(), at most 10 times, each tap given 5 s to be taken.
-bool TapUntil(const net_bridge::Unit& unit, const std::string& key, const std::function<bool()>& taken)
-{
-  for (int i = 0; i < 10; ++i) {
-    if (taken()) return true;
-    if (unit_run::Hostctl(unit.root, "key " + key + " tap >/dev/null") != 0) return false;
-    if (unit_run::Within(5, taken)) return true;
-  }
-  return taken();
-}
-
-// SOUTH until `row` is highlighted, each step seen taken.
-bool StepToRow(const net_bridge::Unit& unit, const std::string& row)
-{
-  for (int i = 0; i < 16; ++i) {
-    if (HasRow(Rows(unit), ">" + row)) return true;
-    const std::vector<std::string> at = Rows(unit);
-    if (!TapUntil(unit, "south", [&] { return Rows(unit) != at; })) return false;
-  }
-  return HasRow(Rows(unit), ">" + row);
-}
-
 // Key clicks of the unit's buzzer journal: all, and the refused ones.
 size_t Clicks(const net_bridge::Unit& unit, bool badOnly)
 {
@@ -320,15 +297,22 @@ TEST(ChirpUnit, TheServiceItemsOfTheRadarMenuSendTheirRequests)
       << unit.Item("SRMC") << " " << unit.Item("CRSE");
   const std::string ip = net_bridge::Ip(0);
 
-  // The main menu, its tabs stepped through until one holds "Radar", into its rows and the sub-menu.
-  ASSERT_TRUE(TapUntil(unit, "menu", [&] { return unit.Item("CMNU") == "3"; })) << unit.Item("CMNU");
+  // The main menu (MENU: the view's own menu, MENU again: the main menu), its tabs stepped
+  // through until one holds "Radar", into its rows and the sub-menu: each key pressed once and its
+  // sign awaited.
+  const unit_run::UnitKeys keys(unit.root, unit.pid);
+  const auto menu = [&] { return unit.Item("CMNU"); };
+  ASSERT_TRUE(unit_run::PressOnce(keys, "menu", [&] { return menu() != "0" && menu() != "-" && !menu().empty(); })) << menu();
+  if (menu() != "3") {
+    ASSERT_TRUE(unit_run::PressOnce(keys, "menu", [&] { return menu() == "3"; })) << menu();
+  }
   for (int tab = 0; tab < 8 && !HasRow(Rows(unit), "Radar"); ++tab) {
     const std::vector<std::string> at = Rows(unit);
-    ASSERT_TRUE(TapUntil(unit, "east", [&] { return Rows(unit) != at; })) << testing::PrintToString(at);
+    ASSERT_TRUE(unit_run::PressOnce(keys, "east", [&] { return Rows(unit) != at; })) << testing::PrintToString(at);
   }
   ASSERT_TRUE(HasRow(Rows(unit), "Radar")) << testing::PrintToString(Rows(unit));
-  ASSERT_TRUE(StepToRow(unit, "Radar")) << testing::PrintToString(Rows(unit));
-  ASSERT_TRUE(TapUntil(unit, "east", [&] { return HasRow(Rows(unit), "Setup Telnet To Radar"); }))
+  ASSERT_TRUE(unit_run::StepToRow(keys, "south", "Radar", 16)) << testing::PrintToString(Rows(unit));
+  ASSERT_TRUE(unit_run::PressOnce(keys, "east", [&] { return HasRow(Rows(unit), "Setup Telnet To Radar"); }))
       << testing::PrintToString(Rows(unit));
 
   // Each item run: what the stand-in received after it (prefix "wa": the wired adaptor, "rx": the
@@ -339,14 +323,13 @@ TEST(ChirpUnit, TheServiceItemsOfTheRadarMenuSendTheirRequests)
   };
   const auto run = [&](const std::string& row, const char* prefix, size_t want) {
     Run r;
-    if (!StepToRow(unit, row)) {
+    if (!unit_run::StepToRow(keys, "south", row, 16)) {
       ADD_FAILURE() << row << ": " << testing::PrintToString(Rows(unit));
       return r;
     }
     const size_t before = From(radar, ip, 0, prefix).size(), clicks = Clicks(unit, false), bad = Clicks(unit, true);
-    // An EAST right after the last SOUTH is held off by the menu: tapped again until the item's
-    // click sounds.
-    if (!TapUntil(unit, "east", [&] { return Clicks(unit, false) > clicks; })) {
+    // (Key() sends an EAST no sooner than the menu's hold-off after the last SOUTH allows)
+    if (!unit_run::PressOnce(keys, "east", [&] { return Clicks(unit, false) > clicks; })) {
       ADD_FAILURE() << row << ": no click";
       return r;
     }

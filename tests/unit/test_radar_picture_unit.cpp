@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -96,17 +95,6 @@ class Port2Feed {
   std::thread m_thread;
 };
 
-// A key of the unit tapped until taken(), at most 20 times.
-bool TapUntil(const std::string& root, const std::string& key, const std::function<bool()>& taken)
-{
-  for (int i = 0; i < 20; ++i) {
-    if (taken()) return true;
-    if (unit_run::Hostctl(root, "key " + key + " tap >/dev/null") != 0) return false;
-    unit_run::Within(5, taken);
-  }
-  return taken();
-}
-
 // An item's value as the status gives it (a float item as a float), NaN for none.
 double Number(const std::string& v)
 {
@@ -141,13 +129,14 @@ struct RadarUnit {
       return "the radar not ready: CRSE " + unit->Item("CRSE") + " SRMC " + unit->Item("SRMC");
     if (!unit_run::Within(120, [&] { return unit->Item("IPFI") == "1"; })) return "no fix";
     if (!radar_standin_run::StepToView(*unit, "160")) return "no view 160";
-    if (!TapUntil(root, "menu", [&] { return unit->Item("CMNU") == "2"; })) return "no hot menu";
+    const unit_run::UnitKeys keys(root, unit->pid);
+    if (!unit_run::PressOnce(keys, "menu", [&] { return unit->Item("CMNU") == "2"; })) return "no hot menu";
     const std::string rows = unit_run::Status(root, "menu")["menu"];
     if (rows.rfind(">Start Transmission|", 0) != 0) return "hot menu " + rows;
-    if (!TapUntil(root, "east", [&] { return unit->Item("CRXM") == "1"; })) return "no transmission";
+    if (!unit_run::PressOnce(keys, "east", [&] { return unit->Item("CRXM") == "1"; })) return "no transmission";
     if (!unit_run::Within(30, [&] { return unit->Item("CRSE") == "9"; })) return "not active: CRSE " + unit->Item("CRSE");
-    if (!TapUntil(root, "exit", [&] { return unit->Item("CMNU") == "0"; })) return "the menu stays";
-    if (!TapUntil(root, "zoomout", [&] { return unit->Item("CRRG") == "3"; })) return "not at 3 nm: " + unit->Item("CRRG");
+    if (!unit_run::ExitMenus(keys)) return "the menu stays";
+    if (!radar_standin_run::ZoomOutTo(*unit, "3")) return "not at 3 nm: " + unit->Item("CRRG");
     return "";
   }
 };
@@ -322,17 +311,23 @@ TEST(RadarPictureUnit, MovingTargetsLieOnTheirTracksAndTheCursorReadsThem)
     EXPECT_TRUE(unit_run::Within(60, [&] { return onTracks(held, &why); })) << "time " << held << ": " << why;
   }
 
-  // The cursor onto the still target, a pixel a tap (the cursor's rows count up from the bottom).
+  // The cursor onto the still target, a pixel a tap (the cursor's rows count up from the bottom),
+  // each tap seen to put the cursor on or move it before the next; at most 120 taps.
   const radar_scene::Target& still = radar_scene::kTargets[2];
   const Pixel on = track(still, 0);
   const int tx = (int)lround(on.x), ty = 479 - (int)lround(on.y);
   const auto item = [&](const char* k) { return Number(r.unit->Item(k)); };
+  const unit_run::UnitKeys keys(r.unit->root, r.unit->pid);
+  const auto cursor = [&] {
+    auto st = keys.Status("ICAC ICPX ICPY");
+    return st["ICAC"] + " " + st["ICPX"] + " " + st["ICPY"];
+  };
   for (int i = 0; i < 120; ++i) {
     const double x = item("ICPX"), y = item("ICPY");
     if (r.unit->Item("ICAC") == "1" && x == tx && y == ty) break;
     const char* key = r.unit->Item("ICAC") != "1" || x > tx ? "west" : x < tx ? "east" : y < ty ? "north" : "south";
-    ASSERT_EQ(unit_run::Hostctl(r.unit->root, std::string("key ") + key + " tap >/dev/null"), 0);
-    unit_run::Within(5, [&] { return item("ICPX") != x || item("ICPY") != y; });
+    const std::string at = cursor();
+    ASSERT_TRUE(unit_run::PressOnce(keys, key, [&] { return cursor() != at; })) << key << " from " << at;
   }
   ASSERT_EQ(item("ICPX"), tx);
   ASSERT_EQ(item("ICPY"), ty);

@@ -723,8 +723,10 @@ std::string IntoSimulation(const net_bridge::Unit& unit)
   };
   if (!unit_run::Within(120, [&] { return unit_run::Status(unit.root, "")["view"] == "1" || options(); }))
     return "no splash";
-  for (int i = 0; i < 5 && !options(); ++i)
-    if (unit_run::Hostctl(unit.root, "key menu tap >/dev/null") == 0) unit_run::Within(20, options);
+  // MENU once the splash takes keys
+  if (!unit_run::Within(60, [&] { return options() || unit_run::SplashTakesKeys(unit.root); }))
+    return "the splash's keys are not taken";
+  if (!options() && unit_run::Hostctl(unit.root, "key menu tap >/dev/null") == 0) unit_run::Within(30, options);
   if (!options()) return "the start-up options do not show";
   for (const char* k : {"south", "east"})
     if (unit_run::Hostctl(unit.root, std::string("key ") + k + " tap >/dev/null") != 0) return std::string("key ") + k;

@@ -377,17 +377,6 @@ struct FrozenRadar {
   }
 };
 
-// A key of the unit on root tapped until taken(), at most 20 times.
-bool TapUntil(const std::string& root, const std::string& key, const std::function<bool()>& taken)
-{
-  for (int i = 0; i < 20; ++i) {
-    if (taken()) return true;
-    if (unit_run::Hostctl(root, "key " + key + " tap >/dev/null") != 0) return false;
-    unit_run::Within(5, taken);
-  }
-  return taken();
-}
-
 }  // namespace
 
 // The unit wired to the pulse radar stand-in (its scene frozen: the coast, three still targets, a
@@ -412,14 +401,15 @@ TEST_F(RadarViewUnit, TransmittingAtThreeMilesAgainstTheStandIn)
   // each tap's view awaited before the next: a tap sent while the last one's view is still to
   // come steps past the one wanted on a loaded machine
   ASSERT_TRUE(radar_standin_run::StepToView(unit, "160")) << view() << "\n" << unit.Log();
-  ASSERT_TRUE(TapUntil(unit.root, "menu", [&] { return unit.Item("CMNU") == "2"; })) << unit.Item("CMNU");
+  const unit_run::UnitKeys keys(unit.root, unit.pid);
+  ASSERT_TRUE(unit_run::PressOnce(keys, "menu", [&] { return unit.Item("CMNU") == "2"; })) << unit.Item("CMNU");
   const auto rows = [&] { return unit_run::Status(unit.root, "menu")["menu"]; };
   EXPECT_EQ(rows(), ">Start Transmission|Start Timed Transmission|STC|Gain|FTC|Range|Create EBL/VRM1");
-  ASSERT_TRUE(TapUntil(unit.root, "east", [&] { return unit.Item("CRXM") == "1"; })) << rows();
+  ASSERT_TRUE(unit_run::PressOnce(keys, "east", [&] { return unit.Item("CRXM") == "1"; })) << rows();
   EXPECT_TRUE(unit_run::Within(30, [&] { return unit.Item("CRSE") == "9"; })) << unit.Item("CRSE");
   EXPECT_TRUE(unit_run::Within(20, [&] { return rows().find("Stop Radar Transmission") != std::string::npos; })) << rows();
-  ASSERT_TRUE(TapUntil(unit.root, "exit", [&] { return unit.Item("CMNU") == "0"; })) << unit.Item("CMNU");
-  ASSERT_TRUE(TapUntil(unit.root, "zoomout", [&] { return unit.Item("CRRG") == "3"; })) << unit.Item("CRRG");
+  ASSERT_TRUE(unit_run::ExitMenus(keys)) << unit.Item("CMNU");
+  ASSERT_TRUE(radar_standin_run::ZoomOutTo(unit, "3")) << unit.Item("CRRG");
   // Echoes on screen: the strong yellow of palette 1 (the rain cell) inside the picture's square.
   Screen shot;
   const auto echoes = [&] {

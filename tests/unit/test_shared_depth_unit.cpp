@@ -214,7 +214,8 @@ bool SettledPane(const UnitProcess& unit, UnitScreen* s, const std::function<boo
   });
 }
 
-// Zoom keys until the chart scale 'SNCS' reads `scale`, each press once the last was taken.
+// Zoom keys until the chart scale 'SNCS' reads `scale`: one scale a press, each seen on 'SNCS'
+// before the next; at most 20 presses.
 bool ToScale(const UnitProcess& unit, int scale)
 {
   for (int i = 0; i < 20; i++) {
@@ -222,8 +223,8 @@ bool ToScale(const UnitProcess& unit, int scale)
     if (now.empty() || now == "-") return false;
     const int at = std::stoi(now);
     if (at == scale) return true;
-    if (unit.Key(at < scale ? "zoomout" : "zoomin") != 0) return false;
-    unit_run::Within(5, [&] { return unit.Status("SNCS")["SNCS"] != now; });
+    if (!unit_run::PressOnce(unit, at < scale ? "zoomout" : "zoomin", [&] { return unit.Status("SNCS")["SNCS"] != now; }))
+      return false;
   }
   return false;
 }

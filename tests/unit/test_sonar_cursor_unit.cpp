@@ -93,18 +93,34 @@ Cursor FindCursor(const Screen& s)
 // while no readout bar covers it.
 const unsigned char* StrongestColour(const Screen& s) { return s.at(783, 5); }
 
-// The top row of the bottom echo in column x: the first row of a run of 10 rows in the
-// strongest colour (the depth lines and the cursor's arm in black are passed over) below the
-// surface clutter, so that fish arches and scattered strong noise do not count.
+// A pixel of a depth line or of the cursor's arm, which are drawn over the echoes: black, or the
+// white edge a depth line has above and below its black row.
+bool OverEcho(const Screen& s, int x, int y)
+{
+  const unsigned char* p = s.at(x, y);
+  if (Black(p)) return true;
+  const bool white = p[0] > 200 && p[1] > 200 && p[2] > 200;
+  return white && ((y > 0 && Black(s.at(x, y - 1))) || (y + 1 < s.height && Black(s.at(x, y + 1))));
+}
+
+// The top row of the bottom echo in column x: the first row of a run of 11 rows in the
+// strongest colour below the surface clutter, so that fish arches and scattered strong noise do
+// not count. A depth line (its black row and white edges) or the cursor's arm drawn across the
+// run, or over its first rows, counts as part of it while 7 of the 11 rows show the colour:
+// where the bottom crosses a depth line, its top may lie under the line.
 int BottomEchoTop(const Screen& s, int x, const unsigned char* strong)
 {
   int y = kPictureTop;
   while (y < kPictureBottom && (s.Same(x, y, strong) || Black(s.at(x, y)))) ++y;  // the clutter from the surface
+  const auto inBand = [&](int row) { return s.Same(x, row, strong) || OverEcho(s, x, row); };
   for (; y + 10 < kPictureBottom; ++y) {
-    if (!s.Same(x, y, strong)) continue;
     bool band = true;
-    for (int k = 1; k <= 10 && band; ++k) band = s.Same(x, y + k, strong) || Black(s.at(x, y + k));
-    if (band) return y;
+    int echo = 0;
+    for (int k = 0; k <= 10 && band; ++k) {
+      band = inBand(y + k);
+      echo += s.Same(x, y + k, strong);
+    }
+    if (band && echo >= 7) return y;
   }
   return -1;
 }
@@ -258,8 +274,10 @@ bool Press(const UnitProcess& unit, const char* key, int d)
   return Key(unit, key, "up") == 0;
 }
 
-// Moves the cursor with the keys until its column (or row) is within `slack` of the target;
-// the cursor as the last screenshot shows it is left in *at.
+// Moves the cursor with the keys until its column (or row) is within `slack` of the target, each
+// move seen on the screen before the next (a move the unit did not make fails); the cursor as
+// the last screenshot shows it is left in *at. At most 40 moves: a loaded unit repeats a held
+// key late, so a move may fall short and the next goes on from where it ended.
 bool MoveCursor(const UnitProcess& unit, bool across, int target, int slack, Cursor* at)
 {
   for (int step = 0; step < 40; ++step) {
@@ -274,10 +292,11 @@ bool MoveCursor(const UnitProcess& unit, bool across, int target, int slack, Cur
     // The next picture, with the cursor moved.
     const Cursor before = *at;
     Screen moved;
-    unit_run::TakeScreenshotUntil(unit, "moved.png", &moved, 10, [&](const Screen& t) {
-      const Cursor c = FindCursor(t);
-      return c.x != before.x || c.row != before.row;
-    });
+    if (!unit_run::TakeScreenshotUntil(unit, "moved.png", &moved, 30, [&](const Screen& t) {
+          const Cursor c = FindCursor(t);
+          return c.x != before.x || c.row != before.row;
+        }))
+      return false;
   }
   return false;
 }
@@ -361,7 +380,12 @@ TEST_F(SonarCursorUnit, KeysPutTheCursorOnTheSimulatedBottomAndReadItsDepth)
   std::vector<int> tops;
   for (int x = column - 4; x <= column + 4; ++x)
     if (x != column + 1 && BottomEchoTop(still, x, strongest) > 0) tops.push_back(BottomEchoTop(still, x, strongest));
-  ASSERT_GE(tops.size(), 4u) << "no bottom echo in most columns about " << column;
+  if (tops.size() < 4u) {
+    std::string seen;
+    for (int x = column - 4; x <= column + 4; ++x) seen += " " + std::to_string(x) + ":" + std::to_string(BottomEchoTop(still, x, strongest));
+    FAIL() << "no bottom echo in most columns about " << column << " (echo tops" << seen << "), kept in "
+           << unit_run::KeepForReader(unit, "sonar-cursor", {"across.png", "moving.png", "moved.png", "filled.png"});
+  }
   int echo = BottomEchoTop(still, column, strongest);
   if (echo <= 0) {
     // The cursor's own column got no ping: step to the nearest that did (the picture stands

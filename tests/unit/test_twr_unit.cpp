@@ -1,8 +1,8 @@
-// The navigation store of the running unit, as a person meets it: the Mark key names new
-// waypoints on from the stored counter 'SWID', and a card holding an export of another unit is
-// offered for loading when it goes in ("Upload Nav Data from SD card?"), loaded on Yes (the
-// right-hand choice, the east key) and kept in flash across a restart. The waypoints are read
-// back from the unit's flash files.
+// The navigation store of the running unit, as a person meets it: the Mark key (in simulation
+// the "Waypoint" of the Mark menu it opens) names new waypoints on from the stored counter
+// 'SWID', and a card holding an export of another unit is offered for loading when it goes in
+// ("Upload Nav Data from SD card?"), loaded on Yes (the right-hand choice, the east key) and kept
+// in flash across a restart. The waypoints are read back from the unit's flash files.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -66,28 +66,24 @@ TEST(TwrUnit, MarkTapsNameTheirWaypointsOnFromTheStoredCounter)
   })) << unit.Log();
   unit_run::UnitScreen screen;
   for (const char* name : {"WP042", "WP043", "WP044"}) {
-    // A tap the unit shows no sign of is made again: a key may go to a window that is just
-    // leaving, and a mark where one already lies is refused.
-    bool stored = false;
-    for (int attempt = 0; attempt < 3 && !stored; attempt++) {
-      // the note of the last mark takes the next key: each tap waits until it has gone
-      ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "mark.png", &screen, 60, [](const unit_run::UnitScreen& t) {
-        return !NoteShown(t);
-      })) << "a note stays on screen, see " << unit.root << "/mark.png";
-      // each tap waits until the boat has moved on from the last mark
-      std::string now;
-      ASSERT_TRUE(unit_run::Within(30, [&] {
-        auto s = unit.Status("ILAT ILON");
-        now = s["ILAT"] + " " + s["ILON"];
-        return now != at;
-      })) << "the simulated boat does not move";
-      at = now;
-      ASSERT_EQ(unit.Hostctl("key mark tap"), 0);
-      // (a tap that opened the Mark menu, the simulated trolling motor's, is followed at once)
-      stored = unit_run::Within(20, [&] {
-        return StoredNames(unit.root).count(name) == 1 || ("|" + unit.Status("menu")["menu"] + "|").find("Waypoint|") != std::string::npos;
-      }) && StoredNames(unit.root).count(name) == 1;
-    }
+    // the note of the last mark takes the next key: each mark waits until it has gone and the
+    // keyboard task has taken the alarm task's release of the keys
+    ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "mark.png", &screen, 60, [](const unit_run::UnitScreen& t) {
+      return !NoteShown(t);
+    })) << "a note stays on screen, see " << unit.root << "/mark.png";
+    ASSERT_TRUE(unit_run::Within(60, [&] { return unit_run::NoAlarmHoldsKeys(unit.root); })) << "a note holds the keys";
+    // each mark waits until the boat has moved on from the last, as a mark where one already
+    // lies is refused
+    std::string now;
+    ASSERT_TRUE(unit_run::Within(30, [&] {
+      auto s = unit.Status("ILAT ILON");
+      now = s["ILAT"] + " " + s["ILON"];
+      return now != at;
+    })) << "the simulated boat does not move";
+    at = now;
+    // MARK opens the simulated trolling motor's Mark menu, whose "Waypoint" marks
+    ASSERT_TRUE(unit_run::MarkWaypointFromTheMarkMenu(unit)) << name << ": " << unit.Status("menu")["menu"];
+    const bool stored = unit_run::Within(30, [&] { return StoredNames(unit.root).count(name) == 1; });
     ASSERT_TRUE(stored) << name << " not in flash" << unit.Log();
     // the note is put in the log before it is shown
     EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "mark.png", &screen, 30, NoteShown))

@@ -91,16 +91,22 @@ TEST_F(ChartInfoSharedUnit, InfoOpensAndClosesTheChartInfoBoxOverTheBaseMap)
 }
 
 // The cursor moved by taps of `key` until `reached` says it is there (the cursor's degrees
-// 'ICTD'/'ICND' read back before each tap); at most `taps` taps.
+// 'ICTD'/'ICND'), each tap seen to put the cursor on or move it before the next; at most `taps`
+// taps.
 bool TapUntil(const unit_run::UnitProcess& unit, const std::string& key, int taps,
               const std::function<bool(double, double)>& reached)
 {
+  const auto at = [&] {
+    auto st = unit.Status("ICAC ICTD ICND");
+    return st["ICAC"] + " " + st["ICTD"] + " " + st["ICND"];
+  };
   for (int i = 0; i <= taps; i++) {
     auto st = unit.Status("ICTD ICND");
     if (!st["ICTD"].empty() && st["ICTD"] != "-" && !st["ICND"].empty() && st["ICND"] != "-" &&
         reached(atof(st["ICTD"].c_str()), atof(st["ICND"].c_str())))
       return true;
-    if (i == taps || unit.Key(key) != 0) return false;
+    const std::string before = at();
+    if (i == taps || !unit_run::PressOnce(unit, key, [&] { return at() != before; })) return false;
   }
   return false;
 }
