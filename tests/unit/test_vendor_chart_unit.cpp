@@ -95,8 +95,7 @@ TEST(VendorChartUnit, TheSampleLoadsAndEachTwinIsLeftOut)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-vendorchart"))
     GTEST_SKIP() << "unit or tools not built";
-  std::string tmpl = "/tmp/vendor-card-XXXXXX";
-  const std::string card = mkdtemp(tmpl.data());
+  const std::string card = test_support::MakeTempDir("vendor-card");
   ASSERT_EQ(0, system((unit_run::BuildDir() + "/ornax-gen-vendorchart --card '" + card + "' --twins").c_str()));
   unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true);  // past burn-in, which mounts no card
   ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
