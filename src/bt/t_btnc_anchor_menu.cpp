@@ -16,7 +16,7 @@
 #include "t_btnc_int.h"
 #include "t_btnc_quandel_int.h"
 #include "t_messagebox.h"
-#include "u_anchor_control_profile.h"
+#include "u_anchor_profiles.h"
 #include "u_bluetooth_anchor.h"
 #include "h_memory.h"
 #include "l_mbox.h"
@@ -24,7 +24,6 @@
 #include "u_keyboard.h"
 #include "u_menu.h"
 #include "u_quandel_control_profile.h"
-#include "u_varek_control_profile.h"
 #include "u_wstring.h"
 
 namespace {
@@ -409,8 +408,7 @@ void T_BTNC_vForgetVarek(void)
   L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
   const bool newer = s_newer();
   const char* name = s_result() == PAIRED_VAREKS ? (newer ? "Skarvos" : "Vareks")
-                     : newer                     ? U_ANCHOR_CONTROL_PROFILE_pGetLeftAnchorName()
-                                                 : U_VAREK_CONTROL_PROFILE_pGetLeftVarekName();
+                                                 : U_ANCHOR_PROFILES_rFor(U_BLUETOOTH_ANCHOR_u32GetAnchorType()).pGetLeftName();
   char text[MESSAGEBOX_STATEMENT_MAX];
   snprintf(text, sizeof text, "%s %s%s", "Forget", name,
            newer ? "? Warning: This will completely remove your BT Skarvo from your Veltrane network."
