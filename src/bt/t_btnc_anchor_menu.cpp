@@ -277,28 +277,27 @@ void T_BTNC_vSetupVarekMenus(BOOLEAN bSetup)
   const bool keep = bSetup ? connected : s_true(FCC("YBTT"));
   const bool pair = keep && s_result() == PAIRED_VAREKS;
   const bool pro = s_true(FCC("SRIP"));
-  // the settings items of the generation in use (the manual retract items are its own)
+  // the settings items of the generation in use (the manual retract ones kept by their own set-up)
   if (!keep) {
     s_remove(t.subMenu, {t.manual, t.disableManual});
     U_MENU_bUnregisterMainMenuItem(t.retractWarning, Alarms);
   }
+  // an item stays when the settings are kept and its condition holds
+  const auto kept = [keep](bool b, DB_TEXT_TABLE item) { return keep && b ? item : nullptr; };
   if (newer) {
     s_removeAllBut(t.subMenu,
                    {t.select, t.mode, t.reverse, t.deviceList, kSpeedControl, kLowSpeed, kMediumSpeed, kHighSpeed,
                     kActiveAnchor},
-                   keep ? std::initializer_list<DB_TEXT_TABLE>{pair ? t.select : nullptr, t.mode, pair ? t.reverse : nullptr,
-                                                               t.deviceList, kSpeedControl, kLowSpeed, kMediumSpeed,
-                                                               kHighSpeed, pro ? kActiveAnchor : nullptr}
-                        : std::initializer_list<DB_TEXT_TABLE>{});
+                   {kept(pair, t.select), kept(true, t.mode), kept(pair, t.reverse), kept(true, t.deviceList),
+                    kept(true, kSpeedControl), kept(true, kLowSpeed), kept(true, kMediumSpeed), kept(true, kHighSpeed),
+                    kept(pro, kActiveAnchor)});
   } else {
     s_removeAllBut(t.subMenu,
                    {t.select, t.mode, kBrightness, kColor, kPanel, t.reverse, t.deviceList, kAux, kAuxPort,
                     kAuxStarboard},
-                   keep ? std::initializer_list<DB_TEXT_TABLE>{pair ? t.select : nullptr, t.mode, kBrightness, kColor, kPanel,
-                                                               pair ? t.reverse : nullptr, t.deviceList,
-                                                               pair ? nullptr : kAux, pair ? kAuxPort : nullptr,
-                                                               pair ? kAuxStarboard : nullptr}
-                        : std::initializer_list<DB_TEXT_TABLE>{});
+                   {kept(pair, t.select), kept(true, t.mode), kept(true, kBrightness), kept(true, kColor),
+                    kept(true, kPanel), kept(pair, t.reverse), kept(true, t.deviceList), kept(!pair, kAux),
+                    kept(pair, kAuxPort), kept(pair, kAuxStarboard)});
   }
   if (!keep) return;
   if (newer) {
