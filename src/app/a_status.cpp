@@ -24,12 +24,14 @@
 #include "l_mbox.h"
 #include "l_mutex.h"
 #include "t_alarm.h"
+#include "t_btnc_quandel.h"
 #include "t_ethernet_sources.h"
 #include "t_menu.h"
 #include "t_messagebox.h"
 #include "t_mmc_update.h"
 #include "u_wstring.h"
 #include "t_nmea_ais.h"
+#include "t_nav_edit.h"
 #include "t_nav_twr.h"
 #include "t_quarrow.h"
 
@@ -98,11 +100,22 @@ static std::string s_nmea2kValue(const std::string& w)
   return text;
 }
 
-// "menu": the rows of the open menu in their order by their first-language titles, joined by
+// "menu": the rows of the list shown in their order by their first-language titles, joined by
 // "|", the highlighted one marked ">" (none while a tab bar holds the keys, as the screen shows
-// it): the menu task's, else the fish-search menu's where its keys are; "-" when no menu is open.
+// it): the downriggers' device list or a waypoint or lake picker while one shows over the menus,
+// else the menu task's open menu, else the fish-search menu's where its keys are; "-" when no
+// list shows.
+static void s_addRow(void* pOut, const char* pcRow, BOOLEAN bHighlighted)
+{
+  std::string& out = *(std::string*)pOut;
+  out += std::string(out.empty() ? "" : "|") + (bHighlighted ? ">" : "") + pcRow;
+}
+
 static std::string s_menuRows(void)
 {
+  std::string shown;
+  if (T_BTNC_bVisitPellorDeviceListRows(s_addRow, &shown) || T_NAV_EDIT_bVisitPickerRows(s_addRow, &shown))
+    return shown.empty() ? "-" : shown;
   DB_TEXT_TABLE titles[80];
   U32 n = T_MENU_u32GetActiveTitles(titles, 80), mark = 0;
   if (n > 0 && T_MENU_bHighlightShown()) {
