@@ -295,17 +295,20 @@ static BOOLEAN s_bRepair(const std::string& board)
   for (U32 b = 0; b < SONAR_RECORD_BEAMS; b++) {
     walks[b].son = s_beamFile(folder, b, "SON"), walks[b].idx = s_beamFile(folder, b, "IDX");
     s_vWalk(b, &walks[b], &second);
+    pings += walks[b].u32Whole;
   }
-  for (U32 b = 0; b < SONAR_RECORD_BEAMS; b++) pings += kept[b] = s_u32MendBeam(walks[b]);
   U8 h[HEADER], was[HEADER] = {};
   const bool bStart = s_bReadHeader(header, was);
   if (pings == 0) {
-    // what the recorder leaves of a recording cut or stopped before its first ping
+    // What the recorder leaves of a recording cut or stopped before its first ping goes;
+    // anything else is left as it is.
     const bool bRemove = (!bStart || s_be32(was + HEADER_PINGS) == 0) && s_bOnlyBeamFiles(folder);
     if (bRemove) s_vRemove(folder, header);
     log_me("[%d]%s: %s holds no ping%s", __LINE__, __func__, board.c_str(), bRemove ? ": removed" : "");
     return FALSE;
   }
+  pings = 0;
+  for (U32 b = 0; b < SONAR_RECORD_BEAMS; b++) pings += kept[b] = s_u32MendBeam(walks[b]);
   if (bStart) memcpy(h, was, HEADER);
   else s_vNewStart(h, board.c_str() + board.size() - NAME_DIGITS);
   s_vPutCounts(h, walks, kept, second);
