@@ -188,6 +188,7 @@ static void s_newCard(int slot)
   }
   if (f & (CARD_HARDWARE_WP | CARD_VAVUDIZIZ_WP)) f &= (U8)~CARD_WRITE_ENABLED;
   else f |= CARD_WRITE_ENABLED;
+  if (f & CARD_WRITE_ENABLED) T_MMC_vRepairCutRecordings(slot);  // before a recording can start on it
   U_MMC_vSetCardFlags(slot, f);
   const bool bVendor = (f & CARD_VAVUDIZIZ) != 0;
   if (!bVendor) T_MMC_vCheckProfile(slot, (f & CARD_WRITE_ENABLED) ? TRUE : FALSE);

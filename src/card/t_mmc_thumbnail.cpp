@@ -184,8 +184,8 @@ static bool s_readEntry(THUMB_NODE* n)
   const bool bRecording = n->cFileName[0] == 'R' || n->cFileName[0] == 'r';
   const size_t want = bRecording ? (size_t)RECORD_HEADER_BYTES : (size_t)SNAPSHOT_HEADER_BYTES;
   if (s_readFile(name, buf, want, nullptr) != (long)want) return false;
-  // the recorder writes a header only for a recording of at least one ping: one of none is
-  // what a cut leaves (space given, bytes never written), not a recording
+  // a header counts its pings only once its recording has ended: one of none is a recording
+  // under way, or one cut before its first ping, not a recording to review
   if (bRecording && s_be32(buf + 44) == 0) return false;
   n->eType = bRecording ? THUMBNAIL_RECORDING_TYPE : THUMBNAIL_IMAGE_TYPE;
   const U8* wp = buf + (bRecording ? 16 : 4);
