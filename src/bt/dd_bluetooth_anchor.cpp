@@ -130,7 +130,8 @@ bool s_readScanResult(bool newer)
     if (addr.empty()) continue;
     const std::string name = s_lineName(line);
     if (!DD_BT_bAnchorNameAccepted(newer ? TRUE : FALSE, name.c_str())) {
-      DD_BT_vLog("varek scan: %s (%s) is no anchor of this generation", addr.c_str(), name.c_str());
+      DD_BT_vLog("varek scan: %s (%s) is no anchor of this generation", addr.c_str(),
+                 DD_BT_sPeerText(name.data(), name.size()).c_str());
       continue;
     }
     if (newer) {

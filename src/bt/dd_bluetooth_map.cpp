@@ -226,7 +226,8 @@ static bool s_readBody(const std::string& boardPath, std::string* body)
   std::string real = HP_Path(boardPath.c_str());
   if (!realpath(HP_Path(DD_Bluetooth_pcMapBodyDir()).c_str(), dir) || !realpath(real.c_str(), file) ||
       strncmp(file, dir, strlen(dir)) != 0 || file[strlen(dir)] != '/') {
-    DD_BT_vLog("Bluetooth: message body %s is not in the client's directory: message dropped", boardPath.c_str());
+    DD_BT_vLog("Bluetooth: message body %s is not in the client's directory: message dropped",
+               DD_BT_sPeerText(boardPath.data(), boardPath.size()).c_str());
     return false;
   }
   FILE* f = fopen(file, "re");
@@ -290,7 +291,7 @@ static int s_handleLine(LINE_READER* r, const std::string& line, bool first)
   if (line.size() > 8 && line.compare(0, 2, "HE") == 0) return 1;
   if (line.compare(0, 2, "No") == 0) return first ? 2 : 1;
   if (line[0] == 'T') return 0;
-  DD_BT_vLog("From MAP %d bytes: %s", (int)line.size(), line.c_str());
+  DD_BT_vLog("From MAP %d bytes: %s", (int)line.size(), DD_BT_sPeerText(line.data(), line.size()).c_str());
   return 1;
 }
 
