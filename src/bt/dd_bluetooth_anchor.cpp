@@ -21,6 +21,7 @@
 #include "t_btnc_anchor.h"
 #include "u_anchor_control_profile.h"
 #include "u_bluetooth_anchor.h"
+#include "u_bluetooth_json.h"
 #include "u_bluetooth_varek.h"
 #include "u_misc_bluetooth.h"
 #include "u_varek_control_profile.h"
@@ -310,7 +311,7 @@ int DD_BT_iAnchorCutMessages(DD_BT_ANCHOR_RX* pRx, DD_BT_ANCHOR_COMPLETE_FN pfnC
 {
   int handed = 0;
   int start = 0, size = 0;
-  while (pRx->nLen > 0 && pfnComplete(pRx->au8Buf, pRx->nLen, &start, &size) && size > 0) {
+  while (pRx->nLen > 0 && U_BLUETOOTH_JSON_bFrameText(pfnComplete, pRx->au8Buf, pRx->nLen, &start, &size) && size > 0) {
     int end = start + size;
     const U8 behind = end < pRx->nLen ? pRx->au8Buf[end] : 0;
     pRx->au8Buf[end] = 0;
