@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "bt_fixture.h"
+#include "dd_bluetooth_int.h"
 #include "l_sema.h"
 #include "u_wstring.h"
 
@@ -126,6 +127,24 @@ TEST_F(BtMap, AFirstLineNoEndsTheSessionSevenSecondsLater)
   DD_BLUETOOTH_vHandleMAPDisconnect();
   EXPECT_TRUE(Eventually([&] { return sessions() == before + 1; }));
   EXPECT_GE(NowMs() - start, 60000 / 20);
+}
+
+// The contact files line by line, the n-th name with the n-th number: a long name is cut, not
+// split into two contacts that would shift every number after it; line ends of either kind go.
+TEST(BtPhoneBook, EachNameKeepsItsOwnNumber)
+{
+  const std::string sbin = Root() + "/usr/korvel/sbin";
+  mkdir(sbin.c_str(), 0755);
+  WriteFile(sbin + "/contact_names.txt", "Alice\n" + std::string(300, 'x') + "\nCarol\r\nDave");
+  WriteFile(sbin + "/contact_numbers.txt", "555-0100\n555-0199\r\n+1 555 0142\n");
+  ASSERT_TRUE(DD_BT_bImportPhoneBook());
+  char name[300];
+  EXPECT_TRUE(DD_BT_bPhoneBookName("15550142", name, sizeof name));
+  EXPECT_STREQ(name, "Carol");
+  EXPECT_TRUE(DD_BT_bPhoneBookName("5550199", name, sizeof name));
+  EXPECT_EQ(std::string(name), std::string(255, 'x'));
+  EXPECT_FALSE(Exists(sbin + "/contact_names.txt"));
+  EXPECT_FALSE(Exists(sbin + "/contact_numbers.txt"));
 }
 
 TEST(BtDevices, TheScanGivesAtMost253AddressesEndedByAnEmptyOne)
