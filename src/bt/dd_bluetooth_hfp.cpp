@@ -409,7 +409,7 @@ void* vWaitOnHFPConnectionThread(void*)
   for (;;) {
     fd = HP_BT_iRfcommAccept(server, 1000, peer);
     if (fd >= 0 && DD_BT_bPhoneMayLink(peer, "hands-free")) break;
-    if (fd >= 0) close(fd);  // refused: nothing is started for it, the phone's turn goes on
+    if (fd >= 0) close(fd);  // refused: nothing is started for it, and the loop listens on
     if (!g_ddBt.phoneStillConnected) {
       DD_BT_vLog("Stopped listening for HFP connection");
       g_ddBt.listeningHfp = 0;

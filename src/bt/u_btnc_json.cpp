@@ -160,11 +160,11 @@ void T_BTNC_vProcessJsonMsg(const BT_DATA_MSG* msg)
 {
   if (msg == nullptr || msg->pU8Data == nullptr || msg->iDataLen <= 0) return;
   const U8* at = msg->pU8Data;
-  int left = msg->iDataLen;
+  int left = msg->iDataLen, dropped = 0;
   while (left > 0) {
     const U8* nul = (const U8*)memchr(at, 0, (size_t)left);
     const int take = nul != nullptr ? (int)(nul - at) + 1 : left;
-    if (charCnt == 0 && at[0] != '{') log_me("[%d]%s: this is not a real message", __LINE__, __func__);
+    if (charCnt == 0 && at[0] != '{') dropped += take;
     else if (s_append(at, take) && nul != nullptr) s_endText();
     at += take;
     left -= take;
@@ -172,9 +172,10 @@ void T_BTNC_vProcessJsonMsg(const BT_DATA_MSG* msg)
       // the request started a transfer: what follows it is the file's first bytes
       const BT_DATA_MSG rest = {left, (U8*)at};
       T_BTNC_vUploadFile(&rest);
-      return;
+      break;
     }
   }
+  if (dropped > 0) log_me("[%d]%s: this is not a real message (%d bytes dropped)", __LINE__, __func__, dropped);
 }
 
 // The queue carries pointers, which are wider on the PC than the board's 4 bytes.
