@@ -88,6 +88,20 @@ TEST_F(BtMap, MessagesAreNamedCutAndTheirBodiesRemoved)
   EXPECT_STREQ(DD_Bluetooth_vGetTextList()->number, "Harbour Master  ");
 }
 
+// A client's line of binary bytes (a hostile phone's) is logged cut to a bound and escaped.
+TEST_F(BtMap, ALineOfBinaryBytesIsLoggedCutAndEscaped)
+{
+  std::string binary = "x";
+  for (int i = 0; i < 600; ++i) binary += (char)(i % 256 == '\n' || i % 256 == 0 ? 0x81 : i % 256);
+  testing::internal::CaptureStdout();
+  WriteFifo("map", binary + "\n");
+  Send("0", "Alice", "after it");
+  TEXT_MESSAGE_LIST* m = Next();
+  const std::string log = testing::internal::GetCapturedStdout();
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(PeerLinesLoggedBounded(log, "From MAP")) << log.substr(0, 2000);
+}
+
 TEST_F(BtMap, AQuietClientKeepsItsSessionForTheNextMessage)
 {
   // a phone without new messages for longer than five polls of the client's pipe

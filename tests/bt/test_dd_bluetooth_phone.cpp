@@ -212,6 +212,29 @@ TEST_F(BtHandsFree, LinesThatArriveInOneReadAreEachHandled)
   DD_Bluetooth_vDisconnect();
 }
 
+// A hostile phone's binary bytes on the hands-free link are logged cut to a bound and escaped.
+TEST_F(BtHandsFree, APhonesBinaryBytesAreLoggedCutAndEscaped)
+{
+  Answer("111E 3\n");
+  PhoneChannel ag(kPhone, 3);
+  std::thread unit([] { DD_Bluetooth_vStartupPaired(kPhoneMac); });
+  ASSERT_TRUE(ag.Accept());
+  PlayGateway(ag);
+  unit.join();
+  ASSERT_TRUE(DD_Bluetooth_bIsHFPRunning());
+  TakeSignal(SEMA_BT_HFP_CHANGE);
+  std::string binary;
+  for (int i = 1; i <= 256; ++i) binary += (char)(i == '\r' || i == '\n' || i == 256 ? 0x80 : i);  // one read of the loop
+  testing::internal::CaptureStdout();
+  ag.Send(binary);
+  ag.Send("\r\n+CIEV: 3,0\r\n");  // read after the binary bytes
+  const bool read = Signalled(SEMA_BT_HFP_CHANGE);
+  const std::string log = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(PeerLinesLoggedBounded(log, "From HFP")) << log;
+  DD_Bluetooth_vDisconnect();
+}
+
 // A device dials the unit's hands-free channel (the one its record names) and says who it is;
 // until the accept thread listens on it, the channel refuses and the device dials again.
 static int DialHandsFree(const char* who)
