@@ -411,9 +411,9 @@ void DD_BLUETOOTH_vProcessStartSessionMessage(const U8* u8Data, int len)
 {
   const int id = s_sessionParam(u8Data, len);
   if (id < 0) return;
+  if (!s_bSessionInProgress || s_u16SessionID != id) DD_BT_vPutJsonSessionStart();  // a new session
   s_u16SessionID = id;
   s_bSessionInProgress = 1;
-  DD_BT_vPutJsonSessionStart();
   DD_BT_vLog("iAP2: external-accessory session %d started", id);
 }
 
