@@ -411,6 +411,7 @@ void DD_BLUETOOTH_vProcessStartSessionMessage(const U8* u8Data, int len)
 {
   const int id = s_sessionParam(u8Data, len);
   if (id < 0) return;
+  if (!s_bSessionInProgress || s_u16SessionID != id) DD_BT_vPutJsonSessionStart();  // a new session
   s_u16SessionID = id;
   s_bSessionInProgress = 1;
   DD_BT_vLog("iAP2: external-accessory session %d started", id);
@@ -557,9 +558,11 @@ void* vWaitOnIAPConnectionThread(void*)
   g_ddBt.iapReconnecting = 0;
   char peer[18];
   int fd = -1;
-  while (fd < 0) {
+  for (;;) {
     fd = HP_BT_iRfcommAccept(server, 1000, peer);
-    if (fd < 0 && (!g_ddBt.keepListeningIAP2 || !g_ddBt.phoneStillConnected)) {
+    if (fd >= 0 && DD_BT_bPhoneMayLink(peer, "iAP2")) break;
+    if (fd >= 0) close(fd);
+    if (!g_ddBt.keepListeningIAP2 || !g_ddBt.phoneStillConnected) {
       DD_BT_vLog("Stopped listening for IAP2 connection");
       g_ddBt.listeningIAP2 = 0;
       return nullptr;

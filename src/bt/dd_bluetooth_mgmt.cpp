@@ -131,6 +131,7 @@ static void s_paired(const char* device)
   char addr[18], name[33];
   snprintf(addr, sizeof addr, "%.17s", device + 7);
   DD_BT_vSetConnected(addr);
+  DD_BT_vSetPairedPhone(addr);
   g_ddBt.phonePairedToUs = 1;
   U32 low, high;
   DD_BT_vWordsFromAddr(addr, &low, &high);
