@@ -25,6 +25,9 @@ BOOLEAN DD_SD_bIsCardPresent(U8 u8Slot);
 // Finds, mounts (read-write, else read-only; partition first, then the whole device) and
 // identifies the card: TRUE when mounted.
 BOOLEAN DD_SD_bInitCard(U8 u8Slot);
+// TRUE when the watcher has seen the slot's card removed since DD_SD_bInitCard mounted it: a card
+// in the slot now is another one (or the same put in again), however soon it came.
+BOOLEAN DD_SD_bCardChanged(U8 u8Slot);
 // Unmounts (retrying while busy); the slot then reads empty and read-only in any case.
 void DD_SD_vUmount(U8 u8Slot);
 BOOLEAN DD_SD_bIsHardwareWriteEnabled(U8 u8Slot);
