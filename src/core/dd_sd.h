@@ -1,7 +1,8 @@
 // SD card driver of the two slots: finds a card through the MMC host entries of the kernel's
 // device tree, mounts its FAT file system at "/mnt/mmc0" or "/mnt/mmc1", reads its
 // identification register (CID) and unmounts it. A watcher thread notices cards arriving
-// and leaving and signals SEMA_TIMER_MMC two seconds later; it never mounts anything.
+// and leaving (it counts each slot's removals) and signals SEMA_TIMER_MMC two seconds later; it
+// never mounts anything.
 #pragma once
 
 #include "l_types.h"
