@@ -25,6 +25,7 @@
 #include "l_mutex.h"
 #include "t_alarm.h"
 #include "t_btnc_quandel.h"
+#include "t_depthora_live.h"
 #include "t_ethernet_sources.h"
 #include "t_menu.h"
 #include "t_messagebox.h"
@@ -136,20 +137,29 @@ static std::string s_menuRows(void)
 }
 
 // "boxes": the statements of the boxes the screen shows or queues, in the narrow form, joined by
-// "|": the software update's question while it is open (it shows over all), then the queued
-// message boxes, full-screen ones first; "-" when there is none.
+// "|": the software update's question while it is open (it shows over all), the live map's
+// timed warning (card locked or removed), then the queued message boxes, full-screen ones first;
+// "-" when there is none.
 static std::string s_boxes(void)
 {
   std::string out;
+  const auto oneLine = [](char* text) {
+    for (char* c = text; *c; c++)
+      if (*c == '\n' || *c == '\r' || *c == '|') *c = ' ';  // one line, one box
+  };
   const REFLASH_STATUS asking = T_MMC_eReflashState();
   if (asking == REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE || asking == REFLASH_WAIT_FOR_SECOND_ACKNOWLEDGE) {
     char narrow[MESSAGEBOX_STATEMENT_MAX + 1] = {};
     const char* question = T_MMC_pcReflashMessage();
     if (U_WSTRING_bIsUnicodeLanguage()) U_WSTRING_vUnicode2Ascii(narrow, question, sizeof narrow - 1, FALSE);
     else snprintf(narrow, sizeof narrow, "%s", question);
-    for (char* c = narrow; *c; c++)
-      if (*c == '\n' || *c == '\r' || *c == '|') *c = ' ';  // one line, one box
+    oneLine(narrow);
     out = narrow;
+  }
+  char warning[MESSAGEBOX_STATEMENT_MAX + 1] = {};
+  if (T_DEPTHORA_LIVE_bShownWarningText(warning, sizeof warning)) {
+    oneLine(warning);
+    out += (out.empty() ? "" : "|") + std::string(warning);
   }
   T_MESSAGEBOX_vVisit(
       [](void* ctx, int, const char* pStatement, INFO_ICON_TYPE, U32, MESSAGEBOX_FUNCTION, MESSAGEBOX_FUNCTION) {

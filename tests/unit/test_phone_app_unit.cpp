@@ -379,6 +379,11 @@ TEST(PhoneAppUnit, ASoftwareUploadToACardThatFillsIsReportedAndGoesOnOnceThereIs
   EXPECT_EQ(app.Step("card_retry"), "[('apiver', '1.1'), ('id', 'f-ORNAX_UNIT.bin')]");
   EXPECT_EQ(Sha1sum(onCard), Sha1sum(work + "/software.bin"));
   EXPECT_NE(access(kept.c_str(), F_OK), 0);
+  // the card was taken over for the moves and stayed in its slot: the live map's save location
+  // stays the card, and no "Card removed" warning shows
+  ASSERT_TRUE(unit->WaitForStatus("CSD0", "1")) << unit->Log();
+  EXPECT_EQ(item("boxes").find("Card removed"), std::string::npos) << item("boxes");
+  EXPECT_EQ(item("SACS"), "0");
 
   // a folder of the name: sent, and reported as not uploaded; the folder as it was
   ASSERT_TRUE(unit->WaitForStatus("CSD0", "1")) << unit->Log();
