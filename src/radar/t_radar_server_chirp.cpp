@@ -2,6 +2,7 @@
 // two message-box calls, which only send.
 #include "t_radar_server_chirp.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/syscall.h>
@@ -224,6 +225,35 @@ static void s_sendJoin(void)
     log_me("[%d] %s JOIN Send Failed !!!\n", __LINE__, "T_RADAR_SERVER_CHIRP_vSendJoin");
 }
 
+// A set-up that fails as the one before it did, at the same call with the same error, logs
+// nothing: a start without the interface would otherwise log at every heartbeat for as long
+// as it runs. The failure is logged when it starts, and its end when the report goes.
+static const char* s_pcJoinFailing = nullptr;
+static int s_nJoinErrno = 0;
+static U32 s_u32JoinFailures = 0;
+
+static void s_joinFailed(const char* pcCall, bool bPacket)
+{
+  const int err = errno;
+  ++s_u32JoinFailures;
+  if (s_pcJoinFailing == pcCall && s_nJoinErrno == err) return;
+  s_pcJoinFailing = pcCall;
+  s_nJoinErrno = err;
+  perror(pcCall);
+  if (bPacket) printf("Packet creation failed\n");
+}
+
+static void s_joinReady(const char* pcInterface)
+{
+  if (s_pcJoinFailing)
+    log_me("wdx [%d] %s %s ready after %u failed set-ups\n", __LINE__, "T_RADAR_SERVER_CHIRP_vSendJoin", pcInterface,
+           (unsigned)s_u32JoinFailures);
+  s_pcJoinFailing = nullptr;
+  s_u32JoinFailures = 0;
+}
+
+U32 T_RADAR_SERVER_CHIRP_u32JoinFailuresForTest(void) { return s_u32JoinFailures; }
+
 // The membership report of the interface "eth0" (or "eth0:avahi" while eth0 has no address),
 // prepared once and sent; a failed query or socket is tried again at the next set-up. The raw
 // socket is opened only once the interface answers: waiting for it costs no socket a try.
@@ -232,19 +262,12 @@ static void s_setUpJoin(void)
   U32 ip = 0;
   const char* name = HP_UDP_bInterfaceAddress("eth0", &ip) && ip != 0 ? "eth0" : "eth0:avahi";
   U8 mac[6];
-  if (!HP_UDP_bInterfaceMac(name, mac)) {
-    perror("SIOCGIFHWADDR");
-    printf("Packet creation failed\n");
-    return;
-  }
-  if (!HP_UDP_bInterfaceAddress(name, &ip)) {
-    perror("SIOCGIFADDR");
-    printf("Packet creation failed\n");
-    return;
-  }
-  if (!HP_UDP_bInterfaceIndex(name, &s_if_idx)) return perror("SIOCGIFINDEX");
+  if (!HP_UDP_bInterfaceMac(name, mac)) return s_joinFailed("SIOCGIFHWADDR", true);
+  if (!HP_UDP_bInterfaceAddress(name, &ip)) return s_joinFailed("SIOCGIFADDR", true);
+  if (!HP_UDP_bInterfaceIndex(name, &s_if_idx)) return s_joinFailed("SIOCGIFINDEX", false);
   s_joinsockfd = HP_UDP_s32OpenLinkLayer(LINK_PROTOCOL);
-  if (s_joinsockfd < 0) return perror("socket");
+  if (s_joinsockfd < 0) return s_joinFailed("socket", false);
+  s_joinReady(name);
   s_tx_len = U_RADAR_SERVER_CHIRP_u32BuildJoinFrame(mac, ip, s_txbuf);
   s_sendJoin();
   T_RADAR_SERVER_CHIRP_vStartTimer(JOIN_MS, JOIN_MS, SEMA_TIMER_RADAR_CHIRP_JOIN);
