@@ -48,8 +48,8 @@ static void s_handleEvent(U16 code, const U8* p, int len)
 {
   if (code == EV_DEVICE_DISCONNECTED) s_disconnected(p, len);
   else if (code == EV_USER_CONFIRM_REQUEST && len >= 6) {
-    g_ddBt.justPairedLow = (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24;
-    g_ddBt.justPairedHigh = (U32)p[4] | (U32)p[5] << 8;
+    g_ddBt.justPairedLow = L_BYTES_u32GetLE(p);
+    g_ddBt.justPairedHigh = L_BYTES_u16GetLE(p + 4);
   } else if (code == EV_NEW_LINK_KEY && g_ddBt.phonePairedToUs) {
     DD_BT_vRemoveMarker();
     L_SEMA_Signal(SEMA_BT_CONNECT);
