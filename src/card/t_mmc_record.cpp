@@ -17,6 +17,7 @@
 #include "h_fs.h"
 #include "h_memory.h"
 #include "hp_path.h"
+#include "l_bytes.h"
 #include "l_mbox.h"
 #include "l_sema.h"
 #include "l_task.h"
@@ -104,7 +105,7 @@ static U32 s_u32Rounded(const char (&k)[5], F32 scale)
 
 static U8* s_pPutBE32(U8* p, U32 v)
 {
-  p[0] = (U8)(v >> 24), p[1] = (U8)(v >> 16), p[2] = (U8)(v >> 8), p[3] = (U8)v;
+  L_BYTES_vPut32BE(p, v);
   return p + 4;
 }
 static U8* s_pTag32(U8* p, U8 tag, U32 v) { return *p = tag, s_pPutBE32(p + 1, v); }

@@ -13,6 +13,7 @@
 #include "h_database.h"
 #include "h_ping.h"
 #include "hp_path.h"
+#include "l_bytes.h"
 #include "l_utils.h"
 #include "t_mmc_record.h"
 #include "t_mmc_record_int.h"
@@ -56,9 +57,6 @@ typedef struct {
 // The card task at a card's start and the recorder at a failed end may both mend.
 static std::mutex s_lock;
 
-static U32 s_be32(const U8* p) { return (U32)p[0] << 24 | (U32)p[1] << 16 | (U32)p[2] << 8 | p[3]; }
-static void s_put32(U8* p, U32 v) { p[0] = (U8)(v >> 24), p[1] = (U8)(v >> 16), p[2] = (U8)(v >> 8), p[3] = (U8)v; }
-
 static long s_size(const std::string& real)
 {
   struct stat st;
@@ -87,7 +85,7 @@ static WALK_STEP s_eRecordAt(FILE* f, long size, long at, PING_AT* p)
   if (at >= size) return WALK_END;
   U8 w[8];
   if (fseek(f, at, SEEK_SET) != 0 || fread(w, 1, 4, f) != 4) return WALK_TORN;
-  if (!s_bStartWord(s_be32(w)) || (unsigned long)at > 0xFFFFFFFFul) return WALK_DAMAGED;
+  if (!s_bStartWord(L_BYTES_u32GetBE(w)) || (unsigned long)at > 0xFFFFFFFFul) return WALK_DAMAGED;
   *p = PING_AT{};
   long pos = at + 4;
   U32 samples = 0;
@@ -99,7 +97,7 @@ static WALK_STEP s_eRecordAt(FILE* f, long size, long at, PING_AT* p)
     memset(w, 0, sizeof w);
     if (fread(w, 1, n, f) != n) return WALK_TORN;
     pos += 1 + (long)n;
-    const U32 v = n == 1 ? w[0] : n >= 4 ? s_be32(w) : 0;
+    const U32 v = n == 1 ? w[0] : n >= 4 ? L_BYTES_u32GetBE(w) : 0;
     if (id == FIELD_PING) p->u32Ping = v;
     else if (id == FIELD_STAMP) p->u32Stamp = v;
     else if (id == FIELD_SAMPLE_COUNT) samples = v;
@@ -127,7 +125,7 @@ static void s_vWalk(U32 b, BEAM_WALK* w, SECOND_PING* pSecond)
     w->u32Whole++;
     w->lWholeEnd = at + (long)p.u32Bytes;
     U8 entry[ENTRY];
-    bSame = bSame && fread(entry, 1, ENTRY, idx) == ENTRY && s_be32(entry) == p.u32Stamp && s_be32(entry + 4) == p.u32Offset;
+    bSame = bSame && fread(entry, 1, ENTRY, idx) == ENTRY && L_BYTES_u32GetBE(entry) == p.u32Stamp && L_BYTES_u32GetBE(entry + 4) == p.u32Offset;
     if (bSame) w->u32Indexed++, w->lastIndexed = p;
     else w->tail.push_back(p);
   }
@@ -138,7 +136,7 @@ static void s_vWalk(U32 b, BEAM_WALK* w, SECOND_PING* pSecond)
 
 // ---- the index
 
-static void s_vEntry(U8* e, const PING_AT& p) { s_put32(e, p.u32Stamp), s_put32(e + 4, p.u32Offset); }
+static void s_vEntry(U8* e, const PING_AT& p) { L_BYTES_vPut32BE(e, p.u32Stamp), L_BYTES_vPut32BE(e + 4, p.u32Offset); }
 
 // How many leading entries of the index hold the walk's first `count` records, from entry
 // `from` on (those before it are known to).
@@ -218,9 +216,9 @@ static void s_vNewStart(U8* h, const char* pNumber)
   h[1] = 255;  // water type not known
   U32 model = 0;
   BOOLEAN bValid = FALSE;
-  if (H_DATABASE_bFetchU32(FCC("SMDL"), &model, &bValid, nullptr) && bValid) s_put32(h + 4, model);
+  if (H_DATABASE_bFetchU32(FCC("SMDL"), &model, &bValid, nullptr) && bValid) L_BYTES_vPut32BE(h + 4, model);
   snprintf((char*)h + 32, 12, "R%.5s.SON", pNumber);
-  s_put32(h + HEADER_BEAM_MASK, T_MMC_u32RecordSettingsBits());
+  L_BYTES_vPut32BE(h + HEADER_BEAM_MASK, T_MMC_u32RecordSettingsBits());
 }
 
 // The counts of the records kept, as the recorder writes them when a recording ends.
@@ -239,11 +237,11 @@ static void s_vPutCounts(U8* h, const std::vector<BEAM_WALK>& walks, const U32* 
       last = p;
     if (f) fclose(f);
   }
-  s_put32(h + HEADER_PINGS, pings);
-  s_put32(h + 48, last.u32Stamp);
-  s_put32(h + 52, last.u32Bytes);
-  s_put32(h + 56, second.bSeen && second.u32Record < kept[second.u32Beam] ? second.u32Stamp : 0);
-  s_put32(h + HEADER_BEAM_MASK, (s_be32(h + HEADER_BEAM_MASK) & SETTINGS_BITS) | beams);
+  L_BYTES_vPut32BE(h + HEADER_PINGS, pings);
+  L_BYTES_vPut32BE(h + 48, last.u32Stamp);
+  L_BYTES_vPut32BE(h + 52, last.u32Bytes);
+  L_BYTES_vPut32BE(h + 56, second.bSeen && second.u32Record < kept[second.u32Beam] ? second.u32Stamp : 0);
+  L_BYTES_vPut32BE(h + HEADER_BEAM_MASK, (L_BYTES_u32GetBE(h + HEADER_BEAM_MASK) & SETTINGS_BITS) | beams);
 }
 
 static bool s_bWriteHeader(const std::string& real, const U8* h)
@@ -302,7 +300,7 @@ static BOOLEAN s_bRepair(const std::string& board)
   if (pings == 0) {
     // What the recorder leaves of a recording cut or stopped before its first ping goes;
     // anything else is left as it is.
-    const bool bRemove = (!bStart || s_be32(was + HEADER_PINGS) == 0) && s_bOnlyBeamFiles(folder);
+    const bool bRemove = (!bStart || L_BYTES_u32GetBE(was + HEADER_PINGS) == 0) && s_bOnlyBeamFiles(folder);
     if (bRemove) s_vRemove(folder, header);
     log_me("[%d]%s: %s holds no ping%s", __LINE__, __func__, board.c_str(), bRemove ? ": removed" : "");
     return FALSE;
@@ -329,7 +327,7 @@ BOOLEAN T_MMC_bRepairRecording(const char* pFolder)
 static bool s_bWhole(const std::string& board)
 {
   U8 h[HEADER];
-  if (!s_bReadHeader(HP_Path((board + ".DAT").c_str()), h) || s_be32(h + HEADER_PINGS) == 0) return false;
+  if (!s_bReadHeader(HP_Path((board + ".DAT").c_str()), h) || L_BYTES_u32GetBE(h + HEADER_PINGS) == 0) return false;
   const std::string folder = HP_Path(board.c_str());
   U64 entries = 0;
   for (U32 b = 0; b < SONAR_RECORD_BEAMS; b++) {
@@ -338,7 +336,7 @@ static bool s_bWhole(const std::string& board)
     if (n % (long)ENTRY != 0) return false;
     entries += (U64)n / ENTRY;
   }
-  return entries == s_be32(h + HEADER_PINGS);
+  return entries == L_BYTES_u32GetBE(h + HEADER_PINGS);
 }
 
 // A recording's folder: "R" and five digits, a folder of the card itself (no link).

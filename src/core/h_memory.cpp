@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "l_bytes.h"
 #include "l_mem.h"
 #include "l_task.h"
 #include "l_timer.h"
@@ -108,7 +109,7 @@ static void* s_publish(void* block, MAP map)
 {
   U8* p = (U8*)block;
   memset(p, 0, PREFIX);
-  for (int i = 0; i < 4; i++) p[i] = (U8)((U32)map >> (8 * i));
+  L_BYTES_vPut32LE(p, (U32)map);
   return p + PREFIX;
 }
 
@@ -183,7 +184,7 @@ void* H_MEMORY_pvCalloc(size_t count, size_t size)
 static int s_partitionOf(const void* pointer)
 {
   const U8* p = (const U8*)pointer - PREFIX;
-  MAP map = (MAP)((U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24);
+  MAP map = (MAP)L_BYTES_u32GetLE(p);
   for (int i = 0; i < s_partitionCount; i++) {
     if (s_partitions[i].map == map) return i;
   }
