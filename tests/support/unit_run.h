@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -395,25 +396,27 @@ struct UnitKeys {
     }
     return "";
   }
-  // VIEW tapped until `view` is shown, one view a tap, each tap seen to change the view before the
-  // next (a tap the unit drops fails the step). While its start view is still to register the
-  // unit moves on by itself, even from a view that has held a second, so the taps begin once the
-  // view has held and the first is made even on the view wanted: a tap is a choice, after which
-  // the unit no longer moves on, and the taps go round to the view again. At most 60 taps and
-  // `seconds` in all, so that a view never offered fails the test well before CTest's time-out
-  // ends it.
+  // VIEW tapped until `view` is shown, one view a tap, each tap seen to change the view shown
+  // just before it (a tap the unit drops or that changes nothing fails the step, also on the
+  // view wanted). While its start view is still to register the unit moves on by itself, even
+  // from a view that has held a second, so the taps begin once the view has held and the first
+  // is made even on the view wanted: a tap is a choice, after which the unit no longer moves on,
+  // and the taps go round to the view again. At most 60 taps and `seconds` in all, so that a view
+  // never offered fails the test well before CTest's time-out ends it.
   bool StepToView(const std::string& view, int seconds = 240) const
   {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     std::string at = SettledView();
-    for (int i = 0; i < 60 && !at.empty() && (i == 0 || at != view) && std::chrono::steady_clock::now() < end; i++) {
-      if (Key("view") != 0) return false;
-      std::string now;
-      if (!Within(30, [&] { return !(now = Status()["view"]).empty() && now != at; }))
-        return i == 0 && at == view && SettledView() == view;  // the only view of the cycle
-      at = now;
+    for (int i = 0; i < 60 && !at.empty() && std::chrono::steady_clock::now() < end; i++) {
+      if (i > 0 && (at = Status()["view"]) == view) return true;
+      if (at.empty() || Key("view") != 0) return false;
+      if (!Within(30, [&] {
+            const std::string now = Status()["view"];
+            return !now.empty() && now != at;
+          }))
+        return false;
     }
-    return at == view;
+    return !at.empty() && Status()["view"] == view;
   }
 };
 
@@ -585,16 +588,35 @@ inline std::string HighlightedRow(const std::string& rows)
   return "";
 }
 
+// The place of the highlighted row among the rows of status 'menu' (0 the first), -1 when none is.
+inline int HighlightedIndex(const std::string& rows)
+{
+  std::istringstream in(rows);
+  int i = 0;
+  for (std::string r; std::getline(in, r, '|'); i++)
+    if (!r.empty() && r[0] == '>') return i;
+  return -1;
+}
+
 // `key` until the open menu highlights `row`, each step pressed once and awaited until status
-// 'menu' shows the highlight moved (from a tab bar into its rows it moves from none to the first).
-// A press taken late may step twice: the rows go round, and at most `steps` are taken.
+// 'menu' shows the highlight moved one row the key's way (SOUTH down, NORTH up, round from the
+// last row to the first and back; from a tab bar into its rows from none to the first): a title
+// that changes by itself or a press that moves two rows fails the step. At most `steps` presses.
 inline bool StepToRow(const UnitKeys& unit, const std::string& key, const std::string& row, int steps = 12)
 {
   const auto rows = [&] { return unit.Status("menu")["menu"]; };
+  const auto count = [](const std::string& r) { return (int)std::count(r.begin(), r.end(), '|') + 1; };
   for (int i = 0; i < steps; i++) {
     const std::string at = rows();
     if (HighlightedRow(at) == row) return true;
-    if (!PressOnce(unit, key, [&] { return rows() != at; })) return false;
+    const int from = HighlightedIndex(at), n = count(at);
+    const int to = from < 0 ? 0 : key == "north" ? (from + n - 1) % n : key == "south" ? (from + 1) % n : -1;
+    if (!PressOnce(unit, key, [&] {
+          const std::string now = rows();
+          const int moved = HighlightedIndex(now);
+          return count(now) == n && moved >= 0 && (to >= 0 ? moved == to : moved != from);
+        }))
+      return false;
   }
   return HighlightedRow(rows()) == row;
 }
