@@ -588,33 +588,46 @@ inline std::string HighlightedRow(const std::string& rows)
   return "";
 }
 
-// The place of the highlighted row among the rows of status 'menu' (0 the first), -1 when none is.
-inline int HighlightedIndex(const std::string& rows)
+// The highlights one press of `key` gives from the rows of status 'menu' `rows` ("" for none):
+// the next row for SOUTH, the one before for NORTH, from a tab bar into its rows the first or the
+// last, and past either end round to the other end or out to the tab bar (the main menu's rows
+// end there). For another key, any row but the highlighted one.
+inline std::vector<std::string> HighlightsAfter(const std::string& rows, const std::string& key)
 {
+  std::vector<std::string> titles;
+  int at = -1;
   std::istringstream in(rows);
-  int i = 0;
-  for (std::string r; std::getline(in, r, '|'); i++)
-    if (!r.empty() && r[0] == '>') return i;
-  return -1;
+  for (std::string r; std::getline(in, r, '|');) {
+    if (!r.empty() && r[0] == '>') at = (int)titles.size(), r = r.substr(1);
+    titles.push_back(r);
+  }
+  const int n = (int)titles.size();
+  if (n == 0) return {};
+  if (key != "south" && key != "north") {
+    std::vector<std::string> others;
+    for (int i = 0; i < n; i++)
+      if (i != at) others.push_back(titles[i]);
+    return others;
+  }
+  const bool down = key == "south";
+  if (at < 0) return {titles[down ? 0 : n - 1]};
+  if (at == (down ? n - 1 : 0)) return {titles[down ? 0 : n - 1], ""};
+  return {titles[at + (down ? 1 : -1)]};
 }
 
 // `key` until the open menu highlights `row`, each step pressed once and awaited until status
-// 'menu' shows the highlight moved one row the key's way (SOUTH down, NORTH up, round from the
-// last row to the first and back; from a tab bar into its rows from none to the first): a title
-// that changes by itself or a press that moves two rows fails the step. At most `steps` presses.
+// 'menu' shows the highlight moved one row the key's way (HighlightsAfter): a title that changes
+// by itself or a press that moves two rows fails the step. At most `steps` presses.
 inline bool StepToRow(const UnitKeys& unit, const std::string& key, const std::string& row, int steps = 12)
 {
   const auto rows = [&] { return unit.Status("menu")["menu"]; };
-  const auto count = [](const std::string& r) { return (int)std::count(r.begin(), r.end(), '|') + 1; };
   for (int i = 0; i < steps; i++) {
     const std::string at = rows();
     if (HighlightedRow(at) == row) return true;
-    const int from = HighlightedIndex(at), n = count(at);
-    const int to = from < 0 ? 0 : key == "north" ? (from + n - 1) % n : key == "south" ? (from + 1) % n : -1;
+    const std::vector<std::string> next = HighlightsAfter(at, key);
     if (!PressOnce(unit, key, [&] {
           const std::string now = rows();
-          const int moved = HighlightedIndex(now);
-          return count(now) == n && moved >= 0 && (to >= 0 ? moved == to : moved != from);
+          return now != "-" && !now.empty() && std::find(next.begin(), next.end(), HighlightedRow(now)) != next.end();
         }))
       return false;
   }
