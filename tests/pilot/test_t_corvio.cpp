@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "corvio_fixture.h"
+#include "model.h"
+#include "t_nav_defaults.h"
+#include "u_convert.h"
 
 namespace corvio_test {
 
@@ -25,6 +28,34 @@ TEST_F(CorvioLink, TheItemsOfTheTableAreCreatedWithTheirDefaultsAndAStoredValueS
   H_DATABASE_bUpdateValueU32(FCC("SINC"), 3, P_NORMAL);
   T_CORVIO_vInit();
   EXPECT_EQ(3u, U32Item("SINC"));
+}
+
+// The circle's planned radius 'SPCR' is made by both the link and the navigation task: the
+// navigation task's default (9 m, 30 ft on a domestic unit) is the one that stands whichever
+// starts first, and a stored radius stays either way.
+TEST_F(CorvioLink, TheNavigationTasksCircleRadiusDefaultLandsWhicheverTaskStartsFirst)
+{
+  struct Case {
+    bool linkFirst, domestic;
+    F32 stored;  // 0: none
+    F32 want;
+  } cases[] = {{true, false, 0, 9.0f}, {false, false, 0, 9.0f}, {true, true, 0, 9.144f}, {false, true, 0, 9.144f},
+               {true, false, 20.0f, 20.0f}, {false, false, 20.0f, 20.0f}};
+  U_CONVERT_vInitialiseConversionUtility();  // the domestic default is given in feet
+  for (const Case& c : cases) {
+    db_test::UnregisterMailboxes({M_CORVIO});
+    db_test::EmptyDatabase();
+    H_DATABASE_bUpdateEverythingU32(FCC("SMDL"), c.domestic ? MODEL_DOMESTIC : MODEL_DEFAULT, P_NORMAL, D_UNKNOWN,
+                                    nullptr, DB_NEVER_STALE);
+    // a stored setting comes back at the start as the settings file gives it
+    if (c.stored > 0)
+      H_DATABASE_bUpdateEverythingFloat(FCC("SPCR"), c.stored, P_NORMAL, D_DISTANCE, nullptr, DB_NEVER_STALE);
+    if (c.linkFirst) T_CORVIO_vInit();
+    T_NAV_vSetDefaultSettings(FALSE);
+    if (!c.linkFirst) T_CORVIO_vInit();
+    EXPECT_NEAR(c.want, FloatItem("SPCR"), 1e-4) << "link first " << c.linkFirst << " domestic " << c.domestic
+                                                 << " stored " << c.stored;
+  }
 }
 
 TEST_F(CorvioLink, AnOldProtocolMotorIsAcknowledgedAskedItsVersionsAndFoundAtOnce)
