@@ -551,6 +551,7 @@ void T_CORVIO_vStatusChange(U32 eStatusEnum, U16 u16StatusParam)
   }
   s_commonEnding(param, wasActive);
   if (!s_mode.bNavigationActive) T_CORVIO_vReleaseSimCopy();  // the simulated motor follows nothing now
+  if (T_CORVIO_bIsSimulated()) T_CORVIO_vSimModeChanged();
 }
 
 BOOLEAN T_CORVIO_bCancelActiveMode(BOOLEAN bKeepRecording)
