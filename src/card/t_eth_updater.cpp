@@ -914,7 +914,6 @@ static void s_vDeliver(S32 row, bool bConfirmed)
     // the motor is given its ticks to connect whether the user confirmed or not: no one else may
     s_nCorvioClientTimeout = row == KX2R ? 3 : 15;
     s_pEUTimer = L_TIMER_Start(s_pEUTimer, PILOT_TICK_MS, PILOT_TICK_MS, SEMA_TIMER_ETHUPDATE);
-    (void)bConfirmed;
   } else if (row == VAREK || row == SKARVO) {
     const T_ETH_UPDATER_BT_CALLS* pBt = s_pBt.load();
     if (pBt && pBt->pfnStartVarekSoftwareUpdate) pBt->pfnStartVarekSoftwareUpdate(r.fileSize);
