@@ -19,11 +19,12 @@ goes to the log file as one line, which the test reads:
   upd msg HEX               a 12-byte message of the unit's update service
   upd block SIZE | upd ack  a block of the file received, an acknowledgement sent
   upd file HEX              the whole file the motor fetched
+  upd wait N                the Nth "wait" it said before asking for the file (--fetch-wait)
   upd done | upd failed WHY the fetch's end (done: the motor now runs the file's version)
   done                      the end
 
 Arguments: UNIT_IP OWN_IP KEYHEX VERSION LOG [--wait-init FILE] [--silent-after SECONDS] [--script FILE]
-           [--motor-type N] [--features N] [--find-seconds SECONDS] [--direct]
+           [--motor-type N] [--features N] [--find-seconds SECONDS] [--direct] [--fetch-wait N]
 --find-seconds: how long it looks for the service (150 unless given); "no service" when none is found.
 --direct: when no service is found, it connects to the autopilot port all the same, as a host
 that does not ask would ("refused" when the unit takes no connection there).
@@ -36,6 +37,8 @@ fetches its software when the unit asks it to (CORVIO_SWUPD_LOAD_FILE): it finds
 update service by service location, connects to it and takes the file in blocks of 512 bytes,
 acknowledging only once four blocks (or the last) are in; after the fetch it reports the version
 the unit announced with the file.
+--fetch-wait N: its first fetch says "wait" (UPDMSG_WAIT) N times, a second apart, after its
+connect is acknowledged and before it asks for the file, as a motor that holds the service would.
 --script: once authenticated, the motor keeps reporting its status and sends what the lines the
 test appends to FILE ask, each once, with tokens from 100 on: "status WORD" a status change (the
 word in hex or decimal), "opstatus" an operation status on its own, "config KEY VALUE" one of its
@@ -267,8 +270,8 @@ def authenticate(link, auth_key, log):
 
 # ---- software versions and the update fetch ------------------------------------------------
 
-UPD = {"ACK": ord("A"), "NAK": ord("B"), "CONNECT": ord("C"), "WANT_SW": ord("G"), "SEND_SW": ord("J"),
-       "END_OF_FILE": ord("K")}
+UPD = {"ACK": ord("A"), "NAK": ord("B"), "CONNECT": ord("C"), "WAIT": ord("F"), "WANT_SW": ord("G"),
+       "SEND_SW": ord("J"), "END_OF_FILE": ord("K")}
 SWUPD_HAVE_VERSION, SWUPD_LOAD_FILE = 0, 1
 
 
@@ -280,10 +283,11 @@ class Software:
     """The motor's software versions: the unit's queries answered once the motor is authenticated,
     its requests to fetch an update served in a thread of their own."""
 
-    def __init__(self, unit, link, log, versions):
+    def __init__(self, unit, link, log, versions, fetch_wait=0):
         self.unit, self.link, self.log, self.versions = unit, link, log, versions
         self.ready = False
         self.waiting = []
+        self.fetch_wait = fetch_wait
 
     def start(self):
         """Authenticated: the queries that came before are answered now."""
@@ -349,6 +353,14 @@ class Software:
             c.sendall(upd_message(UPD["CONNECT"]))
             if message()[4] != UPD["ACK"]:
                 return "failed no acknowledgement"
+            waits, self.fetch_wait = self.fetch_wait, 0
+            for n in range(1, waits + 1):
+                readable, _, _ = select.select([c], [], [], 0)
+                if readable and not c.recv(12):
+                    return "failed closed while waiting"
+                c.sendall(upd_message(UPD["WAIT"]))
+                self.log.line("upd wait %d" % n)
+                time.sleep(1.0)
             c.sendall(upd_message(UPD["WANT_SW"], ord(f), self.versions.get(f, 0)))
             m = message()
             if m[4] != UPD["SEND_SW"]:
@@ -437,6 +449,7 @@ def main():
     versions = None
     find_seconds = 150
     direct = False
+    fetch_wait = 0
     rest = sys.argv[6:]
     while rest:
         if rest[0] == "--wait-init":
@@ -451,6 +464,8 @@ def main():
             features = int(rest[1], 0)
         elif rest[0] == "--find-seconds":
             find_seconds = float(rest[1])
+        elif rest[0] == "--fetch-wait":
+            fetch_wait = int(rest[1])
         elif rest[0] == "--direct":
             direct = True
             rest = rest[1:]
@@ -474,7 +489,7 @@ def main():
         return 1
     software = None
     if versions is not None:
-        software = Software(unit, link, log, versions)
+        software = Software(unit, link, log, versions, fetch_wait)
         link.on_message = software.message
     version = int(version, 0)
     link.send(IDS["REGISTER"], struct.pack("<III", 1, version, OWN_PORT), token=0x0102030405060708)

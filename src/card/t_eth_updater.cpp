@@ -56,6 +56,9 @@ enum : U32 {
   AFTER_FAILURE_MS = 5000,
   PILOT_TICK_MS = 1000,
   CORVIO_WAIT_MS = 6000,
+  CORVIO_EXCHANGE_LIMIT_MS = 300000,  // the longest conversation one autopilot connection may hold
+  CORVIO_MAX_WAITS = 10,              // "wait" messages one conversation may send
+  REFUSED_LOG_EVERY = 100,
   DIALOG_KEYS = 0x1FFEF,
   CURSOR_KEY = 0x10,
   WTIM_VALUE = 0x4D113F80,
@@ -147,12 +150,20 @@ static bool s_bServing;          // the file is being served on port 50001
 static bool s_bServeAbandoned;   // mail during the serving asked to give it up
 static std::atomic<bool> s_bShutdown{false};
 
-// The autopilot road.
+// The autopilot road. The service takes a connection only while the unit has asked its linked
+// motor to fetch its software (s_u32CorvioFetchPeer, the motor's address then) and only from that
+// address: its port is open only then, and anyone else is refused at once.
 static bool s_bCorvioSvcRegistered;
 static int s_nCorvioListenSocket = -1;
 static int s_nCorvioClientSocket = -1;
 static S32 s_nCorvioClientTimeout;
 static S32 s_eCorvioState;
+static U32 s_u32CorvioFetchPeer;  // network order; 0: no fetch asked
+static U32 s_u32CorvioRefused;
+static U64 s_qwCorvioExchangeEnd;
+static U32 s_u32CorvioWaits;
+static std::atomic<U32> s_u32CorvioLimitMs{CORVIO_EXCHANGE_LIMIT_MS};
+static std::atomic<int (*)(void)> s_pfnCorvioListen{nullptr};
 
 static std::atomic<const T_ETH_UPDATER_BT_CALLS*> s_pBt{nullptr};
 static std::atomic<const T_ETH_UPDATER_SLP_CALLS*> s_pSlp{nullptr};
@@ -162,6 +173,11 @@ static std::atomic<U32> s_u32ServeWaitMs{ETH_UPDATE_WAIT_LIMIT_MS}, s_u32SettleM
 void T_ETH_UPDATER_vSetBluetoothCalls(const T_ETH_UPDATER_BT_CALLS* pCalls) { s_pBt.store(pCalls); }
 void T_ETH_UPDATER_vSetSlpForTest(const T_ETH_UPDATER_SLP_CALLS* pCalls) { s_pSlp.store(pCalls); }
 void T_ETH_UPDATER_vSetListenForTest(int (*pfnListen)(void)) { s_pfnListen.store(pfnListen); }
+void T_ETH_UPDATER_vSetCorvioListenForTest(int (*pfnListen)(void)) { s_pfnCorvioListen.store(pfnListen); }
+void T_ETH_UPDATER_vSetCorvioLimitForTest(U32 u32ExchangeMs)
+{
+  s_u32CorvioLimitMs.store(u32ExchangeMs ? u32ExchangeMs : (U32)CORVIO_EXCHANGE_LIMIT_MS);
+}
 void T_ETH_UPDATER_vSetWaitsForTest(U32 u32ServeWaitMs, U32 u32SettleMs)
 {
   s_u32ServeWaitMs.store(u32ServeWaitMs ? u32ServeWaitMs : (U32)ETH_UPDATE_WAIT_LIMIT_MS);
@@ -887,12 +903,16 @@ static void s_vHandleConnection(void)
 
 // ---- deciding
 
+static bool s_bAskCorvioFetch(S32 row);
+
 static void s_vDeliver(S32 row, bool bConfirmed)
 {
   ETH_UPDATE_INFO& r = s_UpdateInfo[row];
   if (s_bCorvioRow(row)) {
+    if (!s_bAskCorvioFetch(row)) return;
     U_CORVIO_bRequestSwUpdate(r.magicNum, (U16)ETH_UPDATE_CORVIO_PORT);
-    if (bConfirmed) s_nCorvioClientTimeout = row == KX2R ? 3 : 15;
+    // the motor is given its ticks to connect whether the user confirmed or not: no one else may
+    s_nCorvioClientTimeout = row == KX2R ? 3 : 15;
     s_pEUTimer = L_TIMER_Start(s_pEUTimer, PILOT_TICK_MS, PILOT_TICK_MS, SEMA_TIMER_ETHUPDATE);
   } else if (row == VAREK || row == SKARVO) {
     const T_ETH_UPDATER_BT_CALLS* pBt = s_pBt.load();
@@ -986,7 +1006,9 @@ static void s_vLookForBluetooth(S32 row)
 
 void T_ETH_UPDATER_vLookForClients(void)
 {
-  const bool pilot = s_bItem("IPUF");
+  // An autopilot counts only while a motor is linked on the network and authenticated: only such
+  // a motor can be asked to fetch its software (the simulated motor fetches nothing).
+  const bool pilot = T_CORVIO_u32GetLinkedMotorAddress() != 0;
   bool searched = true;
   for (S32 row = 1; row < (S32)ROWS; row++) {
     if (s_bAnchorRowSkipped((U32)row)) continue;
@@ -999,20 +1021,20 @@ void T_ETH_UPDATER_vLookForClients(void)
       case KX2R:
         if (s_u32CorvioVersion == 2) {
           const U32 v = T_CORVIO_u16GetRemoteSwVersion();
-          s_vReady(row, v != 0, v == 1 ? 0 : v);
+          s_vReady(row, pilot && v != 0, v == 1 ? 0 : v);
         }
         break;
       case KX2C:
       case KX3C:
         if ((row == KX2C) == (s_u32CorvioVersion == 2)) {
           const U32 v = T_CORVIO_u16GetVersion();
-          s_vReady(row, v != 0 || pilot, v);
+          s_vReady(row, pilot, v);
         }
         break;
       case KX3R:
         if (s_u32CorvioVersion == 3) {
           const U32 v = T_CORVIO_u16GetRemoteSwVersion();
-          s_vReady(row, v != 0 || pilot, v);
+          s_vReady(row, pilot, v);
         }
         break;
       default: s_vLookForBluetooth(row); break;
@@ -1025,12 +1047,101 @@ void T_ETH_UPDATER_vLookForClients(void)
 // Inside the task's autopilot exchange its mail is taken while it waits on the autopilot (a
 // shutdown or a card change gives the exchange up, as it does a serving).
 
-// Waits up to u32WaitMs for the socket, in ticks between which the exchange's mail is taken;
-// the poll's result, or -1 when the exchange was given up.
+static void s_vLogAddress(const char* pcWhat, U32 u32Address)
+{
+  const U8* o = (const U8*)&u32Address;
+  log_me("[%d]%s: %s %u.%u.%u.%u", __LINE__, "T_ETH_UPDATER_vCorvioService", pcWhat, o[0], o[1], o[2], o[3]);
+}
+
+// The port of the autopilot's update service: open while a fetch is asked.
+static bool s_bCorvioListen(void)
+{
+  if (s_nCorvioListenSocket >= 0) return true;
+  if (int (*pfn)(void) = s_pfnCorvioListen.load()) {
+    s_nCorvioListenSocket = pfn();
+    return s_nCorvioListenSocket >= 0;
+  }
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  const int one = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in sa = {};
+  sa.sin_family = AF_INET;
+  sa.sin_port = htons((U16)ETH_UPDATE_CORVIO_PORT);
+  sa.sin_addr.s_addr = htonl(INADDR_ANY);
+  if (bind(fd, (sockaddr*)&sa, sizeof sa) != 0 || listen(fd, 2) != 0) {
+    close(fd);
+    return false;
+  }
+  s_nCorvioListenSocket = fd;
+  return true;
+}
+
+// The linked motor is asked to fetch the row's software from here: only it may connect now.
+// FALSE, and the delivery given up, without such a motor or without the port.
+static bool s_bAskCorvioFetch(S32 row)
+{
+  const U32 motor = T_CORVIO_u32GetLinkedMotorAddress();
+  if (motor != 0 && s_bCorvioListen()) {
+    s_u32CorvioFetchPeer = motor;
+    s_vLogAddress("the motor is asked to fetch its software: the service takes", motor);
+    return true;
+  }
+  log_me("[%d]%s: no motor linked to fetch row %d (or no port): delivery given up", __LINE__, __func__, (int)row);
+  std::lock_guard<std::recursive_mutex> g(s_lock);
+  s_vRelease();
+  for (S32 r = KX2R; r <= KX3R; r++) s_UpdateInfo[r].bClientReady = false;
+  return false;
+}
+
+// The fetch is over (taken, failed or lapsed): the port closes, so that every connect is
+// refused by the system at once until the next fetch.
+static void s_vEndCorvioFetch(void)
+{
+  s_u32CorvioFetchPeer = 0;
+  s_nCorvioClientTimeout = 0;
+  if (s_nCorvioListenSocket >= 0) close(s_nCorvioListenSocket);
+  s_nCorvioListenSocket = -1;
+}
+
+// A connection that is not the asked motor's is closed at once (logged the first time and then
+// every hundredth).
+static void s_vRefuse(int fd, U32 u32From)
+{
+  close(fd);
+  if (s_u32CorvioRefused++ % REFUSED_LOG_EVERY == 0) s_vLogAddress("refused a connection not of the motor asked, from", u32From);
+}
+
+// A connection waiting on the port: TRUE with it (and its address) when one is there.
+static bool s_bAcceptWaiting(int* pFd, U32* pu32From)
+{
+  if (s_nCorvioListenSocket < 0) return false;
+  sockaddr_in from = {};
+  socklen_t n = sizeof from;
+  const int fd = accept4(s_nCorvioListenSocket, (sockaddr*)&from, &n, SOCK_CLOEXEC);
+  if (fd < 0) return false;
+  *pFd = fd;
+  *pu32From = from.sin_family == AF_INET ? from.sin_addr.s_addr : 0;
+  return true;
+}
+
+// While one autopilot is served, every other connection is refused at once.
+static void s_vRefuseWaiting(void)
+{
+  int fd = -1;
+  U32 from = 0;
+  while (s_bExchanging && s_bAcceptWaiting(&fd, &from)) s_vRefuse(fd, from);
+}
+
+// Waits up to u32WaitMs (and no later than the conversation's end) for the socket, in ticks
+// between which the exchange's mail is taken and other connections are refused; the poll's
+// result, or -1 when the exchange was given up.
 static int s_nPollExchange(struct pollfd* p, U32 u32WaitMs)
 {
-  const U64 end = L_CLOCK_qwGetTimeInMillis() + u32WaitMs;
+  U64 end = L_CLOCK_qwGetTimeInMillis() + u32WaitMs;
+  if (s_bExchanging && end > s_qwCorvioExchangeEnd) end = s_qwCorvioExchangeEnd;
   for (;;) {
+    s_vRefuseWaiting();
     const U64 now = L_CLOCK_qwGetTimeInMillis();
     const U32 left = now >= end ? 0 : (U32)(end - now);
     const int n = poll(p, 1, s_bExchanging && left > (U32)SERVE_TICK_MS ? (int)SERVE_TICK_MS : (int)left);
@@ -1076,6 +1187,8 @@ static CORVIO_UPDMSG_ID s_eWireId(U8 u8Id)
 CORVIO_UPDMSG_ID T_ETH_UPDATER_eCorvioGetMsg(int nSocket, CORVIO_UPDMSG* pMsg, U32 u32WaitMs)
 {
   for (;;) {
+    // a conversation is bounded: past its time no message more is taken
+    if (s_bExchanging && L_CLOCK_qwGetTimeInMillis() >= s_qwCorvioExchangeEnd) return UPDMSG_TIMEOUT;
     U8 b[CORVIO_UPDMSG_BYTES];
     size_t got = 0;
     while (got < sizeof b) {
@@ -1090,13 +1203,19 @@ CORVIO_UPDMSG_ID T_ETH_UPDATER_eCorvioGetMsg(int nSocket, CORVIO_UPDMSG* pMsg, U
     }
     T_ETH_UPDATER_vUnpackMsg(b, pMsg);
     if (pMsg->u8MsgId != UPDMSG_WAIT) return s_eWireId(pMsg->u8MsgId);
-    // a peer that answers "wait" for ever still lets the task take its mail
-    if (s_bExchanging) s_vMailWhileServing();
-    if (s_bExchanging && s_bServeAbandoned) return UPDMSG_INVALID;
+    if (!s_bExchanging) continue;
+    // "wait" is skipped, a few times: a peer that answers it for ever holds nothing for long
+    if (++s_u32CorvioWaits > CORVIO_MAX_WAITS) {
+      log_me("[%d]%s: the autopilot said \"wait\" %u times: the exchange ends", __LINE__, __func__, (unsigned)CORVIO_MAX_WAITS);
+      return UPDMSG_TIMEOUT;
+    }
+    s_vMailWhileServing();
+    if (s_bServeAbandoned) return UPDMSG_INVALID;
   }
 }
 
-// The registered autopilot row's file to the connected autopilot; TRUE when it took it.
+// The registered autopilot row's file to the connected autopilot; TRUE only when the autopilot
+// acknowledged its end.
 static bool s_bDeliverToCorvio(int fd, ETH_UPDATE_INFO& r, CORVIO_UPDMSG* pLast)
 {
   if (r.pFile == nullptr) return false;
@@ -1125,7 +1244,7 @@ static bool s_bDeliverToCorvio(int fd, ETH_UPDATE_INFO& r, CORVIO_UPDMSG* pLast)
     if (T_ETH_UPDATER_eCorvioGetMsg(fd, pLast, wait) != UPDMSG_ACK) return false;
   if (!ok) return false;
   if (!s_bSendMsg(fd, UPDMSG_END_OF_FILE, pLast->u8File, pLast->u16Version, pLast->u32Length)) return false;
-  return T_ETH_UPDATER_eCorvioGetMsg(fd, pLast, wait) != UPDMSG_NAK;
+  return T_ETH_UPDATER_eCorvioGetMsg(fd, pLast, wait) == UPDMSG_ACK;
 }
 
 static void s_vDeleteIfInternal(ETH_UPDATE_INFO& r)
@@ -1148,12 +1267,14 @@ static void s_vDeleteIfInternal(ETH_UPDATE_INFO& r)
   sync();
 }
 
+// A delivered file of the download area goes; one that did not arrive stays for the next try.
 static void s_vCorvioDelivery(int fd, S32 row)
 {
   ETH_UPDATE_INFO& r = s_UpdateInfo[row];
   CORVIO_UPDMSG last = {};
   const bool ok = s_bDeliverToCorvio(fd, r, &last);
-  s_vDeleteIfInternal(r);
+  if (ok) s_vDeleteIfInternal(r);
+  else log_me("[%d]%s: the autopilot did not acknowledge the whole file: delivery failed", __LINE__, __func__);
   s_vSleepMs(2 * s_u32SettleMs.load());
   const bool pkg = row == KX3C || row == KX3R;
   U_CORVIO_vQuerySoftwareVersions(row != KX2R ? TRUE : FALSE, pkg || row == KX2R ? TRUE : FALSE);
@@ -1195,16 +1316,20 @@ static void s_vCorvioConversation(int nSocket)
     s_eCorvioState = 2;
   }
   const S32 row = s_s8RegisteredIndex.load();
-  if (s_eUpdateState.load() == UPDATING && s_bCorvioRow(row) && s_UpdateInfo[row].bClientReady)
+  if (s_u32CorvioFetchPeer != 0 && s_eUpdateState.load() == UPDATING && s_bCorvioRow(row) &&
+      s_UpdateInfo[row].bClientReady)
     s_vCorvioDelivery(nSocket, row);
 }
 
-// The exchange counts as a serving: mail that would close the rows waits until it ends.
+// The exchange counts as a serving: mail that would close the rows waits until it ends. It
+// lasts at most the conversation's time and its "wait"s.
 void T_ETH_UPDATER_vCorvioExchange(int nSocket)
 {
   {
     std::lock_guard<std::recursive_mutex> g(s_lock);
     s_bServing = s_bExchanging = true, s_bServeAbandoned = false;
+    s_qwCorvioExchangeEnd = L_CLOCK_qwGetTimeInMillis() + s_u32CorvioLimitMs.load();
+    s_u32CorvioWaits = 0;
   }
   s_vCorvioConversation(nSocket);
   std::lock_guard<std::recursive_mutex> g(s_lock);
@@ -1214,44 +1339,44 @@ void T_ETH_UPDATER_vCorvioExchange(int nSocket)
   s_vResendDeferred();
 }
 
-static void s_vCorvioService(void)
+static void s_vRegisterCorvioService(void)
 {
-  if (!s_bCorvioSvcRegistered) {
-    U32 address = 0;
-    if (GSOCKET_bGetLocalAddress(&address, "eth0") || GSOCKET_bGetLocalAddress(&address, "eth0:avahi")) {
-      char text[INET_ADDRSTRLEN] = "";
-      in_addr a;
-      a.s_addr = address;
-      inet_ntop(AF_INET, &a, text, sizeof text);
-      char url[URL_BYTES];
-      snprintf(url, sizeof url, "service:CorvioUpdate.%s://%s:%d", s_cAuthority, text, (int)ETH_UPDATE_CORVIO_PORT);
-      if (s_eSlpReg(url) == SLP_OK) {
-        if (s_nCorvioListenSocket < 0) {
-          const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-          const int one = 1;
-          sockaddr_in sa = {};
-          sa.sin_family = AF_INET;
-          sa.sin_port = htons((U16)ETH_UPDATE_CORVIO_PORT);
-          sa.sin_addr.s_addr = htonl(INADDR_ANY);
-          if (fd >= 0) setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-          if (fd >= 0 && bind(fd, (sockaddr*)&sa, sizeof sa) == 0 && listen(fd, 2) == 0) s_nCorvioListenSocket = fd;
-          else if (fd >= 0) close(fd);
-        }
-        s_bCorvioSvcRegistered = s_nCorvioListenSocket >= 0;
-      }
-    }
+  U32 address = 0;
+  if (!GSOCKET_bGetLocalAddress(&address, "eth0") && !GSOCKET_bGetLocalAddress(&address, "eth0:avahi")) return;
+  char text[INET_ADDRSTRLEN] = "";
+  in_addr a;
+  a.s_addr = address;
+  inet_ntop(AF_INET, &a, text, sizeof text);
+  char url[URL_BYTES];
+  snprintf(url, sizeof url, "service:CorvioUpdate.%s://%s:%d", s_cAuthority, text, (int)ETH_UPDATE_CORVIO_PORT);
+  s_bCorvioSvcRegistered = s_eSlpReg(url) == SLP_OK;
+}
+
+void T_ETH_UPDATER_vCorvioService(void)
+{
+  if (!s_bCorvioSvcRegistered) s_vRegisterCorvioService();
+  const S32 registered = s_s8RegisteredIndex.load();
+  if (s_u32CorvioFetchPeer == 0) return;
+  if (s_eUpdateState.load() != UPDATING || !s_bCorvioRow(registered)) {
+    s_vEndCorvioFetch();  // the delivery asked for ended otherwise
+    return;
   }
-  if (s_nCorvioListenSocket < 0 || s_nCorvioClientSocket >= 0) return;
-  const int fd = accept4(s_nCorvioListenSocket, nullptr, nullptr, SOCK_CLOEXEC);
-  if (fd < 0) {
-    if (s_nCorvioClientTimeout > 0 && --s_nCorvioClientTimeout == 0 && s_eUpdateState.load() == UPDATING &&
-        s_bCorvioRow(s_s8RegisteredIndex.load())) {
+  if (s_nCorvioClientSocket >= 0) return;
+  int fd = -1;
+  U32 from = 0;
+  for (;;) {
+    if (!s_bAcceptWaiting(&fd, &from)) {
+      if (s_nCorvioClientTimeout > 0 && --s_nCorvioClientTimeout > 0) return;
+      log_me("[%d]%s: the motor did not come to fetch its software: delivery given up", __LINE__, __func__);
       std::lock_guard<std::recursive_mutex> g(s_lock);
+      s_vEndCorvioFetch();
       s_s8RegisteredIndex.store(0);
       s_eUpdateState.store(SEARCHING);
       for (S32 row = KX2R; row <= KX3R; row++) s_UpdateInfo[row].bClientReady = false;
+      return;
     }
-    return;
+    if (from != 0 && from == s_u32CorvioFetchPeer && from == T_CORVIO_u32GetLinkedMotorAddress()) break;
+    s_vRefuse(fd, from);
   }
   s_nCorvioClientSocket = fd;
   T_ETH_UPDATER_vCorvioExchange(fd);
@@ -1264,7 +1389,7 @@ static void s_vCorvioService(void)
   close(fd);
   s_nCorvioClientSocket = -1;
   s_s8RegisteredIndex.store(0);
-  s_nCorvioClientTimeout = 0;
+  s_vEndCorvioFetch();  // one pass per fetch asked
 }
 
 // ---- the Bluetooth chunk callbacks (the Bluetooth layer's thread)
@@ -1501,7 +1626,7 @@ void T_ETH_UPDATER_vTimerTick(void)
   } else if (s_eUpdateState.load() == SEARCHING) {
     T_ETH_UPDATER_vLookForClients();
   }
-  s_vCorvioService();
+  T_ETH_UPDATER_vCorvioService();
   // the search's callback starts the next tick; without service location it would not come
   if (s_s8RegisteredIndex.load() == 0) s_vRestartTimer(AFTER_DELIVERY_MS);
   if (s_bItem("DLUA")) {
@@ -1594,7 +1719,8 @@ void T_ETH_UPDATER_vResetForTest(void)
   s_eQuandelUpdateState.store(QUANDEL_UPDATE_STATE_NONE);
   s_numLines.store(-1);
   s_u32CorvioVersion = 2;
-  s_nCorvioClientTimeout = 0;
+  s_vEndCorvioFetch();
+  s_u32CorvioRefused = 0;
   if (s_pEUTimer) L_TIMER_Stop(s_pEUTimer);
 }
 

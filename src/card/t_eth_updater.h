@@ -116,9 +116,18 @@ void T_ETH_UPDATER_vUnpackMsg(const U8 au8In[CORVIO_UPDMSG_BYTES], CORVIO_UPDMSG
 // ---- the autopilot road (task 58; the exchange on a connected socket)
 
 // One message of the connection (UPDMSG_WAIT skipped); UPDMSG_TIMEOUT after u32WaitMs of silence.
+// Within an exchange also UPDMSG_TIMEOUT past the conversation's time or its tenth "wait".
 CORVIO_UPDMSG_ID T_ETH_UPDATER_eCorvioGetMsg(int nSocket, CORVIO_UPDMSG* pMsg, U32 u32WaitMs);
-// One pass of the exchange with a connected autopilot, then the connection is given up.
+// One pass of the exchange with a connected autopilot (at most five minutes), then the
+// connection is given up. The file goes only while the linked motor was asked to fetch it, and
+// counts as delivered only when the autopilot acknowledges its end; a file of the download area
+// goes then, and only then.
 void T_ETH_UPDATER_vCorvioExchange(int nSocket);
+// The autopilot service step of every timer tick: the service announced by service location,
+// and while the linked motor is asked to fetch its software (its port open only then) that
+// motor's connection taken for one exchange; any other connection is closed at once, also while
+// the motor is served. A motor that does not come within its ticks lapses the delivery.
+void T_ETH_UPDATER_vCorvioService(void);
 
 // ---- what the Bluetooth task provides (installed at its start; until then no anchor may be
 // updated and no downrigger controller is paired)
@@ -159,6 +168,10 @@ typedef struct {
 } T_ETH_UPDATER_SLP_CALLS;
 void T_ETH_UPDATER_vSetSlpForTest(const T_ETH_UPDATER_SLP_CALLS* pCalls);
 void T_ETH_UPDATER_vSetListenForTest(int (*pfnListen)(void));
+// The autopilot service's listening socket (non-blocking; null: port 50945 on every address)
+// and the conversation's longest time (ms; 0 restores five minutes).
+void T_ETH_UPDATER_vSetCorvioListenForTest(int (*pfnListen)(void));
+void T_ETH_UPDATER_vSetCorvioLimitForTest(U32 u32ExchangeMs);
 // Every row, the registered row, the states and the autopilot generation as at the task's start.
 void T_ETH_UPDATER_vResetForTest(void);
 // Waits shortened for tests (ms); 0 restores the limits.

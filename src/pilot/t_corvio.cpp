@@ -58,6 +58,13 @@ BOOLEAN T_CORVIO_bIsStartUp(void) { return s_link.bStartUp; }
 U32 T_CORVIO_u32GpsPriority(void) { return s_link.eCorvioGpsPriority; }
 U16 T_CORVIO_u16RemoteSwVersion(void) { return s_link.u16RemoteSwVersion; }
 U16 T_CORVIO_u16CorvioSwVersion(void) { return s_link.u16CorvioSwVersion; }
+U32 T_CORVIO_u32LinkedMotorAddress(void)
+{
+  const CORVIO_LINK& l = s_link;
+  if (!l.bUnitFound || l.bSimulatedCorvio || !l.bHaveCorvioAddress || l.u32AuthenticatedAddress == 0) return 0;
+  const U32 motor = l.sCorvioAddress.uAddr.Socket.u32Address;
+  return motor == l.u32AuthenticatedAddress ? motor : 0;
+}
 U32 T_CORVIO_u32ProtocolVersion(void) { return s_link.u32CorvioVersion; }
 
 void T_CORVIO_vSetLinkForTest(T_CORVIO_SEND_FP pfSend, T_CORVIO_DISCONNECT_FP pfDisconnect)
@@ -227,6 +234,7 @@ static void s_becomeFound(void)
 static void s_becomeLost(void)
 {
   s_link.bUnitFound = FALSE;
+  s_link.u32AuthenticatedAddress = 0;
   T_CORVIO_bCheckNavAllowed();
   T_NAV_vSetNavUINoteWithTimeout(s_txtDisconnected, nullptr, NOTE_SECONDS, FALSE);
   T_CORVIO_vStatusChange(CORVIO_STATUS_DISCONNECTED, 0);

@@ -52,6 +52,9 @@ BOOLEAN T_CORVIO_bIsStartUp(void);
 U32 T_CORVIO_u32GpsPriority(void);
 U16 T_CORVIO_u16RemoteSwVersion(void);
 U16 T_CORVIO_u16CorvioSwVersion(void);
+// The address (network order) of the motor found on the network whose authentication came from
+// its registered address; 0 for none and with the simulated motor.
+U32 T_CORVIO_u32LinkedMotorAddress(void);
 U32 T_CORVIO_u32ProtocolVersion(void);
 
 // Message handlers of the link (the map's entries of this module); each returns TRUE.

@@ -21,6 +21,7 @@ typedef struct {
   U32 u32RegisteredIP;           // octet order, as the interface gives it
   GMSG_ADDRESS sCorvioAddress;   // the motor's address and the port it registered
   BOOLEAN bHaveCorvioAddress;    // a motor has registered since the start
+  U32 u32AuthenticatedAddress;   // the address the motor's authentication came from; 0 none yet
   BOOLEAN bStartUp, bUnitFound, bPreviouslyFound, bFirstTimeFound, bSimulatedCorvio;
   U32 u32TimeoutCounter;
   BOOLEAN bCorvioCompassData;

@@ -136,6 +136,7 @@ BOOLEAN T_CORVIO_bGmsgCorvioRegister(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
   H_DATABASE_bUpdateValueU32(FCC("IPIP"), __builtin_bswap32(from.uAddr.Socket.u32Address), P_NORMAL);
   GMSG_vMakeSocketAddress(&l->sCorvioAddress, from.uAddr.Socket.u32Address, r->u32tcpPort);
   l->bHaveCorvioAddress = TRUE;
+  l->u32AuthenticatedAddress = 0;  // a registration authenticates anew
   if (!l->bSimulatedCorvio) {
     U32 ack = CORVIO_UNIT_PROTOCOL;
     T_CORVIO_vReply(pMsgInfo, GMSG_ID_CORVIO_REGISTER_ACK, &DT_UNSIGNED32, &ack);
@@ -342,5 +343,6 @@ BOOLEAN T_CORVIO_bGmsgAuthenticate(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
   }
   T_CORVIO_vReply(pMsgInfo, GMSG_ID_CORVIO_AUTH, &DT_CORVIO_AUTH, &answer);
   memset(&answer, 0, sizeof answer);
+  l->u32AuthenticatedAddress = T_CORVIO_sSenderOf(pMsgInfo).uAddr.Socket.u32Address;
   return TRUE;
 }

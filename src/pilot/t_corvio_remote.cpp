@@ -144,17 +144,19 @@ static void s_hide(const REMOTE_KIND& k)
   T_CORVIO_REMOTE_vRedraw();
 }
 
+// The panel's window has its own on/off entry before it becomes the active side: a Swiftel menu
+// open on the entry that turned the panel on then moves to the same entry of that side.
 static void s_show(const REMOTE_KIND& k, const VIEW_AND_FCID* r, U32 value)
 {
   s_state.u32ActiveMenuIndex = s_state.u32TopMenuIndex = 0;
   T_VIEW_vCorvioVirtualRemoteView(TRUE);
   if (r->bSonar) T_N_HISTORY_vSetCorvioRemoteView(TRUE);
+  U_MENU_bRegisterHotSelectorMenu(k.pText, nullptr, k.priority, s_key(r, k), 2, s_offOn, s_au32OffOn, M_BASIC,
+                                  CORVIO_REMOTE_VIEW_PRIORITY, SPLIT_REMOTE_WINDOW);
   H_DATABASE_bUpdateValueU32(FCC("CVAS"), (value & SIDE_MASK) >> SIDE_SHIFT, P_NORMAL);
   U_VIEW_bRegisterLayerSplit(T_CORVIO_REMOTE_vDrawLayer, CORVIO_REMOTE_VIEW_PRIORITY, s_state.eCurrentView, 0, 0,
                              FALSE, nullptr, nullptr, nullptr, SPLIT_REMOTE_WINDOW, r->fcidSplitControl);
   s_displayed(k) = TRUE;
-  U_MENU_bRegisterHotSelectorMenu(k.pText, nullptr, k.priority, s_key(r, k), 2, s_offOn, s_au32OffOn, M_BASIC,
-                                  CORVIO_REMOTE_VIEW_PRIORITY, SPLIT_REMOTE_WINDOW);
 }
 
 static void s_focus(U32 value)

@@ -63,7 +63,8 @@ static void s_startSimulatedMotor(void)
   H_DATABASE_bUpdateValueBoolean(FCC("IP30"), TRUE, P_NORMAL);
   l->bCorvioGpsSharing = FALSE;
   l->u32CorvioVersion = 3;
-  T_CORVIO_vWriteOwnU32(FCC("IPJG"), FALSE);
+  // the simulated motor moves its hold point on a jog, so its remote and panel offer the jog
+  T_CORVIO_vWriteOwnU32(FCC("IPJG"), TRUE);
   H_DATABASE_bRegisterForDataWithConditions(FCC("IPMH"), M_CORVIO, TRUE, FALSE, FALSE);
   l->u8PropThrust = SIM_THRUST;
   T_CORVIO_vSendGmsgCmd(KX_CMD_SET_THRUST, SIM_THRUST, 0);

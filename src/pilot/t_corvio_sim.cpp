@@ -21,6 +21,7 @@
 #include "t_nav_task.h"
 #include "t_nav_twr_list.h"
 #include "u_corvio.h"
+#include "u_nav.h"
 
 enum : U32 { NG_PAUSED = 5 };
 static const U32 MAX_THRUST = 20;
@@ -28,6 +29,8 @@ static_assert(CORVIO_ANCHORIX_ICON == 71, "the anchorix icon of the link");
 enum : S32 { FULL_CIRCLE = 3600, STEER_STEP = 20 };
 enum : U32 { ARRIVAL_ANCHORIX = 2, ARRIVAL_AUTOPILOT = 3, EXTEND_AHEAD = 6 };
 static const F32 kArriveGoto = 2.0f, kArriveLeg = 3.0f, kFootMetres = 0.3048f;
+// A jog moves the hold point five feet.
+static const double kJogMetres = 5 * 0.3048;
 static const double kUnitsPerDegree = 6000000.0;
 
 static TRAILIX* s_pSimTrlx = nullptr;
@@ -36,6 +39,9 @@ static F32 s_afSimSegmentDist[NAV_TRAILIX_POINTS];
 static F32 s_fSimInterceptDist = 0, s_fSimDistRemaining = 0, s_fSimDistTraveled = 0;
 static BOOLEAN s_bSimReversed = FALSE, s_bSimUpdateNav = FALSE, s_bSimFirstArrival = FALSE, s_bSimRestoreCruise = FALSE;
 static U8 s_u8PrevThrust = 0, s_u8SimPrevTrim = 0;
+// An anchorix (or the go-to that ends in one) runs the motor at its own thrust; the one before it,
+// s_u8PrevThrust, comes back however the hold ends, as the motor keeps the owner's setting.
+static BOOLEAN s_bSimOwnThrust = FALSE;
 static U32 s_u32HSBon = 0, s_ePrevSteer = KX_STEER_NONE, s_ePrevTrimCmd = KX_TRIM_NONE;
 static POINT s_tTrailixPreviousPt = {0, 0};
 
@@ -53,6 +59,7 @@ void T_CORVIO_vResetSim(void)
   s_fSimInterceptDist = s_fSimDistRemaining = s_fSimDistTraveled = 0;
   s_bSimReversed = s_bSimUpdateNav = s_bSimFirstArrival = s_bSimRestoreCruise = FALSE;
   s_u8PrevThrust = s_u8SimPrevTrim = 0;
+  s_bSimOwnThrust = FALSE;
   s_u32HSBon = 0;
   s_ePrevSteer = KX_STEER_NONE;
   s_ePrevTrimCmd = KX_TRIM_NONE;
@@ -183,31 +190,52 @@ static void s_endCurrentMode(bool bNavigationToo)
 // ---------------------------------------------------------------------------------------------
 // Anchorix, resume
 
+// The thrust the owner set is kept while a hold runs the motor at its own (a hold that follows
+// another keeps the first one's).
+static void s_takeThrust(U8 u8Own)
+{
+  if (!s_bSimOwnThrust) s_u8PrevThrust = T_CORVIO_pLink()->u8PropThrust;
+  s_bSimOwnThrust = TRUE;
+  T_CORVIO_vSetPropThrust(u8Own);
+}
+
+void T_CORVIO_vSimModeChanged(void)
+{
+  const CORVIO_MODE_STATE* m = T_CORVIO_pMode();
+  if (!s_bSimOwnThrust || m->bAnchorixActive || m->eActiveMode == CORVIO_GOTO_ANCHORIX_MODE) return;
+  s_bSimOwnThrust = FALSE;
+  T_CORVIO_vSetPropThrust(s_u8PrevThrust);
+}
+
+// The waypoint of a hold at the point: the stored one there, else a new temporary mark "AXnnn"
+// (the next 'SWID') with the current depth.
+static WAYPOINT s_holdWaypoint(POINT at)
+{
+  WAYPOINT w = {};
+  const U16 found = T_NAV_nFindWaypointAtPosition(at, FALSE);
+  const WAYPOINT* stored = found != 0xFFFF ? T_NAV_pGetWaypoint(found) : nullptr;
+  if (stored) return *stored;
+  const U32 id = s_fetchU32(FCC("SWID")) + 1;
+  H_DATABASE_bUpdateValueU32(FCC("SWID"), id, P_NORMAL);
+  char name[NAV_NAME_SIZE + 8];
+  snprintf(name, sizeof name, "AX%03u", (unsigned)(id % 1000));
+  memcpy(w.sName, name, strnlen(name, NAV_NAME_SIZE));
+  w.u8Status = NAV_STATUS_TEMPORARY;
+  w.u8Icon = CORVIO_ANCHORIX_ICON;
+  w.pt = at;
+  F32 depth = s_fetchFloat(FCC("IDEP"));
+  if (!(depth > 0)) depth = 0;
+  if (depth > 655.35f) depth = 655.35f;
+  w.u16Depth = (U16)lround(depth * 100.0);
+  T_NAV_nAddWaypoint(&w, FALSE);
+  return w;
+}
+
 void T_CORVIO_vStartSimAnchorix(void)
 {
   CORVIO_LINK* l = T_CORVIO_pLink();
   CORVIO_MODE_STATE* m = T_CORVIO_pMode();
-  const POINT boat = s_boat();
-  WAYPOINT w = {};
-  const U16 found = T_NAV_nFindWaypointAtPosition(boat, FALSE);
-  const WAYPOINT* stored = found != 0xFFFF ? T_NAV_pGetWaypoint(found) : nullptr;
-  if (stored) {
-    w = *stored;
-  } else {
-    const U32 id = s_fetchU32(FCC("SWID")) + 1;
-    H_DATABASE_bUpdateValueU32(FCC("SWID"), id, P_NORMAL);
-    char name[NAV_NAME_SIZE + 8];
-    snprintf(name, sizeof name, "AX%03u", (unsigned)(id % 1000));
-    memcpy(w.sName, name, strnlen(name, NAV_NAME_SIZE));
-    w.u8Status = NAV_STATUS_TEMPORARY;
-    w.u8Icon = CORVIO_ANCHORIX_ICON;
-    w.pt = boat;
-    F32 depth = s_fetchFloat(FCC("IDEP"));
-    if (!(depth > 0)) depth = 0;
-    if (depth > 655.35f) depth = 655.35f;
-    w.u16Depth = (U16)lround(depth * 100.0);
-    T_NAV_nAddWaypoint(&w, FALSE);
-  }
+  const WAYPOINT w = s_holdWaypoint(s_boat());
   GMSG_CRVO_U_WAYPOINT body;
   s_waypointBody(&w, &body);
   if (m->bNavigationActive) {
@@ -216,12 +244,48 @@ void T_CORVIO_vStartSimAnchorix(void)
   } else if (m->bAutoPilotActive) {
     s_status(CORVIO_STATUS_AUTOPILOT, 0);
   }
+  const U8 before = l->u8PropThrust;
   T_CORVIO_bProcessStartAnchorix(&body);
-  s_u8PrevThrust = l->u8PropThrust;
+  if (!s_bSimOwnThrust) s_u8PrevThrust = before;
+  s_bSimOwnThrust = TRUE;
   if (l->bCruiseControlActive) s_status(CORVIO_STATUS_CRUISECONTROL, 0);
   if (m->bHighSpeedBypassActive) s_status(CORVIO_STATUS_HISPEED_BYPASS, 0);
   T_CORVIO_vSetPropThrust(0);
   s_propOn();
+}
+
+// A jog moves the hold point five feet ahead, astern or to either side of the boat's heading. The
+// hold's own temporary mark moves with it; a hold on one of the owner's waypoints starts anew at a
+// new mark there, the owner's waypoint left where it is.
+static void s_jog(U32 eDir)
+{
+  CORVIO_MODE_STATE* m = T_CORVIO_pMode();
+  if (!m->bAnchorixActive || m->u16LastSavedWaypt == 0xFFFF) return;
+  double turn = 0;
+  switch (eDir) {
+    case KX_BUMP_FORWARD: turn = 0; break;
+    case KX_BUMP_BACK: turn = 180; break;
+    case KX_BUMP_LEFT: turn = -90; break;
+    case KX_BUMP_RIGHT: turn = 90; break;
+    default: return;
+  }
+  WAYPOINT hold = {};
+  T_NAV_vCopyWaypoint(m->u16LastSavedWaypt, &hold);
+  const double a = (s_fetchFloat(FCC("IHDG")) + turn) * M_PI / 180.0;
+  const double d = kJogMetres * U_NAV_u16ScalingMMPerKm(hold.pt.y) / 1024.0;  // chart metres
+  const POINT at = {(S32)lround(hold.pt.x + sin(a) * d), (S32)lround(hold.pt.y + cos(a) * d)};
+  const bool ownMark = m->u16TempWaypt == m->u16LastSavedWaypt && (m->u8AnchorixStatusRestore & 0x3F) == NAV_STATUS_TEMPORARY;
+  if (ownMark) {
+    hold.pt = at;
+    T_NAV_vSaveWaypoint(m->u16LastSavedWaypt, &hold, FALSE, FALSE);
+  } else {
+    const WAYPOINT w = s_holdWaypoint(at);
+    GMSG_CRVO_U_WAYPOINT body;
+    s_waypointBody(&w, &body);
+    if (m->bNavigationPaused) body.u32commFlags = KX_COMM_NAV_PAUSE;
+    T_CORVIO_bProcessStartAnchorix(&body);
+  }
+  T_CORVIO_vSetLegPoint(LEG_TARGET, at);
 }
 
 void T_CORVIO_vResumeSimNav(void)
@@ -429,6 +493,7 @@ static void s_command(const GMSG_CORVIO_CMD* c)
     case KX_CMD_STEER: s_steer(p); break;
     case KX_CMD_TRIM: s_trim(p); break;
     case KX_CMD_TOGGLE_HSB: s_toggleBypass(); break;
+    case KX_CMD_ANCHORIX_BUMP: s_jog(p); break;
     default: break;
   }
 }
@@ -448,8 +513,10 @@ static void s_startAnchorixMsg(GMSG_CRVO_U_WAYPOINT* b)
 {
   s_originAtBoat(&b->s32OriginPtX, &b->s32OriginPtY);
   s_targetAt(b->s32coordX, b->s32coordY);
+  const U8 before = T_CORVIO_pLink()->u8PropThrust;
   T_CORVIO_bProcessStartAnchorix(b);
-  s_u8PrevThrust = T_CORVIO_pLink()->u8PropThrust;
+  if (!s_bSimOwnThrust) s_u8PrevThrust = before;
+  s_bSimOwnThrust = TRUE;
   T_CORVIO_vSetPropThrust(0);
   s_propOn();
 }
@@ -460,8 +527,7 @@ static void s_gotoAnchorix(GMSG_CRVO_U_WAYPOINT* b)
   s_originAtBoat(&b->s32OriginPtX, &b->s32OriginPtY);
   s_targetAt(b->s32coordX, b->s32coordY);
   T_CORVIO_bProcessGoToAnchorix(b);
-  s_u8PrevThrust = T_CORVIO_pLink()->u8PropThrust;
-  T_CORVIO_vSetPropThrust(MAX_THRUST);
+  s_takeThrust(MAX_THRUST);
   s_propOn();
 }
 
@@ -479,7 +545,7 @@ static void s_gotoWaypoint(GMSG_CRVO_U_WAYPOINT* b)
   s_targetAt(b->s32coordX, b->s32coordY);
   if (b->u32commFlags & KX_COMM_ANCHORIX_AT_TARGET) {
     T_CORVIO_bProcessGoToAnchorix(b);
-    T_CORVIO_vSetPropThrust(MAX_THRUST);
+    s_takeThrust(MAX_THRUST);
     s_propOn();
   } else {
     T_CORVIO_bProcessGoToWaypoint(b);

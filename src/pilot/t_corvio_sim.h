@@ -17,6 +17,9 @@ void T_CORVIO_vSimNavTick(void);
 // Resume of a navigation an anchorix paused; an anchorix started at the boat's position.
 void T_CORVIO_vResumeSimNav(void);
 void T_CORVIO_vStartSimAnchorix(void);
+// After every status change: a hold that ran the motor at its own thrust and has ended (by its own
+// cancel, a resume or a new navigation) gives the thrust before it back.
+void T_CORVIO_vSimModeChanged(void);
 
 // The Trailix or contour the simulated motor follows: a copy is kept (at most 352 points), the
 // target at u16TargetIndex; the navigation-mode mirrors hand it over while simulating.

@@ -119,6 +119,7 @@ static U32 s_value(U32 e)
     case U_CORVIO_REMAINING: return s_mode.u32DistRemaining;
     case U_CORVIO_VERSION: return T_CORVIO_pLink()->u16CorvioSwVersion;
     case U_CORVIO_REMOTE_VERSION: return T_CORVIO_pLink()->u16RemoteSwVersion;
+    case U_CORVIO_LINKED_ADDRESS: return T_CORVIO_u32LinkedMotorAddress();
     default: return 0;
   }
 }
@@ -551,6 +552,7 @@ void T_CORVIO_vStatusChange(U32 eStatusEnum, U16 u16StatusParam)
   }
   s_commonEnding(param, wasActive);
   if (!s_mode.bNavigationActive) T_CORVIO_vReleaseSimCopy();  // the simulated motor follows nothing now
+  if (T_CORVIO_bIsSimulated()) T_CORVIO_vSimModeChanged();
 }
 
 BOOLEAN T_CORVIO_bCancelActiveMode(BOOLEAN bKeepRecording)

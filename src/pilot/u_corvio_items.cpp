@@ -20,6 +20,11 @@ static const CORVIO_ITEM_DEFAULT s_items[] = {
     {FCC("IPCT"), D_SPEED, kCruise, 0},  {FCC("STIF"), D_UNKNOWN, 0, 0},      {FCC("SANT"), D_UNKNOWN, 0, 0},
 };
 
+// Items whose default the navigation task writes at start (the circle's planned radius, by the
+// unit's model) at P_DEFAULT_SETTING: made here no stronger, so that its default lands whichever
+// task starts first, while a stored value still stays.
+static const FOURCHARID s_navDefaulted[] = {FCC("SPCR")};
+
 // Kept by the link itself, never by the motor's word: whether a motor is connected.
 static const FOURCHARID s_linkOwned[] = {FCC("IPUF")};
 // Settings the unit and the motor keep alike beside the autopilot's own items.
@@ -34,18 +39,25 @@ const CORVIO_ITEM_DEFAULT* U_CORVIO_ITEMS_pDefaults(U32* pn)
   return s_items;
 }
 
+static U32 s_priority(FOURCHARID key)
+{
+  for (FOURCHARID k : s_navDefaulted)
+    if (k == key) return P_DEFAULT_SETTING;
+  return P_NORMAL;
+}
+
 void U_CORVIO_ITEMS_vCreate(void)
 {
   for (const CORVIO_ITEM_DEFAULT& i : s_items) {
     const DB_ATTRIBUTES a = {i.type, nullptr, DB_NEVER_STALE};
     if (s_isFloat(i)) {
       F32 f = i.fDefault;
-      H_DATABASE_vReadOrSetDefaultFloat(i.key, &f, P_NORMAL, &a);
+      H_DATABASE_vReadOrSetDefaultFloat(i.key, &f, s_priority(i.key), &a);
       continue;
     }
     DB_DATA_TYPE v = {};
     v.u32Val = i.u32Default;
-    H_DATABASE_vReadOrSetDefault(i.key, &v, P_NORMAL, &a);
+    H_DATABASE_vReadOrSetDefault(i.key, &v, s_priority(i.key), &a);
   }
 }
 

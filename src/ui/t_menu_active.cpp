@@ -599,9 +599,22 @@ void T_MENU_vUpdateActiveHotMenu(void)
     T_MENU_vCloseMenus();
     return;
   }
+  // The side that became active lists its own entries: the item pressed stays highlighted when
+  // that side lists one of its name (as every window lists "Corvio Controls"), else its last row.
+  const MENU_ITEM* pBefore = T_MENU_pHighlighted();
+  DB_TEXT_TABLE pTitle = pBefore ? pBefore->pMenuTitle : nullptr;
   g_menu.activeHotMenu = (U8)slot;
   g_menu.activeMenuItemIndex = g_menu.hotMenus[slot].lastUsedMenuItem;
   T_MENU_vUpdateActiveMenuList();
+  const S32 i = s_s32PositionOfTitle(pTitle);
+  if (i >= 0 && i != g_menu.activeMenuItemIndex) {
+    g_menu.activeMenuItemIndex = i;
+    const S32 rows = T_MENU_s32Rows();
+    S32 top = g_menu.topMenuItem;
+    if (i < top) top = i;
+    if (i > top + rows - 1) top = i - rows + 1;
+    T_MENU_vSetWindow(top, rows);
+  }
   T_MENU_vRefreshListStrings(g_menu.hotMenus[slot].list.pFirstItem, TRUE);
 }
 

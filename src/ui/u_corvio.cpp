@@ -167,6 +167,7 @@ U32 T_CORVIO_u32GetCorvioBearingDeg(void) { return s_value(U_CORVIO_BEARING, 0);
 U32 T_CORVIO_u32GetCorvioRemainDistFt(void) { return s_value(U_CORVIO_REMAINING, 0); }
 U16 T_CORVIO_u16GetVersion(void) { return (U16)s_value(U_CORVIO_VERSION, 0); }
 U16 T_CORVIO_u16GetRemoteSwVersion(void) { return (U16)s_value(U_CORVIO_REMOTE_VERSION, 0); }
+U32 T_CORVIO_u32GetLinkedMotorAddress(void) { return s_value(U_CORVIO_LINKED_ADDRESS, 0); }
 void T_CORVIO_vGetTrailixCurrentPt(POINT* ptDestPt) { s_point(U_CORVIO_CURRENT_PT, ptDestPt); }
 void T_CORVIO_vGetTrailixOriginPt(POINT* ptDestPt) { s_point(U_CORVIO_ORIGIN_PT, ptDestPt); }
 void T_CORVIO_vGetTrailixTargetPt(POINT* ptDestPt) { s_point(U_CORVIO_TARGET_PT, ptDestPt); }

@@ -117,6 +117,9 @@ U32 T_CORVIO_u32GetCorvioBearingDeg(void);
 U32 T_CORVIO_u32GetCorvioRemainDistFt(void);
 U16 T_CORVIO_u16GetVersion(void);
 U16 T_CORVIO_u16GetRemoteSwVersion(void);
+// The IPv4 address (network order) of the motor linked on the network, found and authenticated
+// from that address; 0 when none (also while the simulated motor stands in).
+U32 T_CORVIO_u32GetLinkedMotorAddress(void);
 
 // The calls the autopilot task's module installs at start (any member may be null).
 typedef struct U_CORVIO_CALLS {
@@ -132,7 +135,7 @@ typedef struct U_CORVIO_CALLS {
 enum : U32 { U_CORVIO_AUTOPILOT, U_CORVIO_PAUSED, U_CORVIO_ANCHORIX, U_CORVIO_RECORDING };
 enum : U32 {
   U_CORVIO_ANCHORIX_INDEX, U_CORVIO_TARGET_INDEX, U_CORVIO_BEARING, U_CORVIO_REMAINING, U_CORVIO_VERSION,
-  U_CORVIO_REMOTE_VERSION,
+  U_CORVIO_REMOTE_VERSION, U_CORVIO_LINKED_ADDRESS,
 };
 enum : U32 { U_CORVIO_CURRENT_PT, U_CORVIO_END_PT, U_CORVIO_ORIGIN_PT, U_CORVIO_TARGET_PT };
 // The navigated circle pattern's parameters (T_NAV_bPatternModeParams) sent to the motor.

@@ -301,6 +301,62 @@ void RunGateway(std::vector<GatewayVisit>* pVisits, const std::function<void()>&
   }
 }
 
+// ---- the autopilot link as task 58 reads it, and the autopilot service's port
+
+// The motor linked on the network (its address, network order; 0 none) and its versions.
+U32 g_linkedMotor = 0;
+U16 g_controllerVersion = 0;
+U_CORVIO_CALLS MakeLink()
+{
+  U_CORVIO_CALLS c = {};
+  c.pfValue = [](U32 e) -> U32 {
+    return e == U_CORVIO_LINKED_ADDRESS ? g_linkedMotor : e == U_CORVIO_VERSION ? g_controllerVersion : 0;
+  };
+  return c;
+}
+const U_CORVIO_CALLS kLink = MakeLink();
+U32 Address(const char* dotted) { return inet_addr(dotted); }
+
+// Each fetch the unit asks for opens the service's port anew: a loopback one here.
+U16 g_pilotPort = 0;
+int OpenPilotListener()
+{
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (bind(fd, (sockaddr*)&a, sizeof a) != 0 || listen(fd, 2) != 0) {
+    close(fd);
+    return -1;
+  }
+  socklen_t n = sizeof a;
+  getsockname(fd, (sockaddr*)&a, &n);
+  g_pilotPort = ntohs(a.sin_port);
+  return fd;
+}
+
+// A peer's connection to the service's port from a loopback address of its own; -1 (errno
+// kept) when refused.
+int ConnectFrom(const char* source)
+{
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  BoundWaits(fd);
+  sockaddr_in s = {};
+  s.sin_family = AF_INET;
+  s.sin_addr.s_addr = inet_addr(source);
+  sockaddr_in to = {};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(g_pilotPort);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (bind(fd, (sockaddr*)&s, sizeof s) != 0 || connect(fd, (sockaddr*)&to, sizeof to) != 0) {
+    const int e = errno;
+    close(fd);
+    errno = e;
+    return -1;
+  }
+  return fd;
+}
+
 // ---- Bluetooth
 
 struct FakeBt {
@@ -325,6 +381,9 @@ class EthUpdater : public ::testing::Test {
     T_ETH_UPDATER_vSetListenForTest(TakeListener);
     T_ETH_UPDATER_vSetWaitsForTest(kPeerWaitSec * 1000, 1);  // only a failure waits that long
     T_ETH_UPDATER_vSetBluetoothCalls(&kBt);
+    T_ETH_UPDATER_vSetCorvioListenForTest(OpenPilotListener);
+    g_linkedMotor = Address("127.0.0.1"), g_controllerVersion = 0, g_pilotPort = 0;
+    U_CORVIO_vInstallCalls(&kLink);
     g_regs.clear(), g_deregs.clear();
     g_bt = FakeBt{};
     SetU32("CBMI", 0), SetU32("CCST", 0), SetU32("STAS", 0);
@@ -338,6 +397,9 @@ class EthUpdater : public ::testing::Test {
     T_ETH_UPDATER_vSetListenForTest(nullptr);
     T_ETH_UPDATER_vSetWaitsForTest(0, 0);
     T_ETH_UPDATER_vSetBluetoothCalls(nullptr);
+    T_ETH_UPDATER_vSetCorvioListenForTest(nullptr);
+    T_ETH_UPDATER_vSetCorvioLimitForTest(0);
+    U_CORVIO_vInstallCalls(nullptr);
     SetU32("SLNG", 0);
     U_WSTRING_vUpdateCurrentLanguage();
     if (g_listener >= 0) close(g_listener);
@@ -762,8 +824,8 @@ TEST_F(EthUpdater, TheQueryInASixteenBitLanguageHoldsTheWholeNameAndBothVersions
             "from MMC/SD card?");
 }
 
-// An autopilot that answers "wait" for ever: the exchange still takes the task's mail, and a
-// shutdown ends it.
+// An autopilot that answers "wait": the exchange still takes the task's mail, and a shutdown
+// ends it.
 TEST_F(EthUpdater, AnAutopilotThatWaitsForEverStillLetsAShutdownEndTheExchange)
 {
   int sv[2];
@@ -776,7 +838,7 @@ TEST_F(EthUpdater, AnAutopilotThatWaitsForEverStillLetsAShutdownEndTheExchange)
     connected.store(true);
     while (!stop.load()) {
       p.Send(UPDMSG_WAIT, 0, 0, 0);
-      usleep(20000);
+      usleep(100000);  // its few "wait"s outlast the check below
     }
   });
   std::thread unit([&] {
@@ -839,6 +901,211 @@ TEST_F(EthUpdater, AnAutopilotThatReadsNothingEndsTheExchange)
   pilot.join();
   close(sv[0]);
   close(sv[1]);
+}
+
+// ---- the autopilot service: who is served
+
+// The decision for a controller file of 1200 against the linked motor's 1000: the motor is asked
+// to fetch it and the service's port opens for it.
+void AskTheMotorToFetch(const Bytes& file)
+{
+  WriteBytes("/usr/korvel/download/KX.BIN", file);
+  T_ETH_UPDATER_s32CheckForUpdateFiles(ETH_UPDATE_DOWNLOAD_DEVICE);
+  g_controllerVersion = 1000;
+  CorvioMail();
+  T_ETH_UPDATER_vLookForClients();
+  ASSERT_EQ(T_ETH_UPDATER_eState(), UPDATING);
+  ASSERT_EQ(CorvioMail(), std::vector<std::string>{std::to_string(KX_CMD_UPDATE_SW) + " 50945 346"});
+  ASSERT_NE(g_pilotPort, 0) << "the port opened for the fetch";
+}
+
+// What a peer reads until the unit closes (at most 12 bytes), and whether it was closed.
+std::string ReadUntilClosed(int fd, bool* pClosed)
+{
+  U8 b[64];
+  const ssize_t k = recv(fd, b, sizeof b, 0);
+  *pClosed = k == 0 || (k < 0 && errno == ECONNRESET);
+  return k > 0 ? std::string((const char*)b, (size_t)k) : std::string();
+}
+
+// A peer that says it is a ready autopilot and asks for its version 100 (the outside host's
+// steps), from an address that is not the linked motor's: closed at once with nothing sent, while
+// the motor's fetch stays asked; a motor that never comes lapses the delivery, the port closes,
+// and the file stays. Without a linked motor no autopilot counts and no fetch is asked.
+TEST_F(EthUpdater, OnlyTheLinkedMotorAskedToFetchIsServed)
+{
+  g_linkedMotor = 0;
+  WriteBytes("/usr/korvel/download/KX.BIN", UpdateFile(2048, 346, 100, 1200));
+  T_ETH_UPDATER_s32CheckForUpdateFiles(ETH_UPDATE_DOWNLOAD_DEVICE);
+  SetBool("IPUF", TRUE);  // a simulated motor is no linked one
+  CorvioMail();
+  T_ETH_UPDATER_vLookForClients();
+  EXPECT_EQ(T_ETH_UPDATER_eState(), SEARCHING);
+  EXPECT_TRUE(CorvioMail().empty());
+  EXPECT_EQ(g_pilotPort, 0) << "no port without a fetch";
+  T_ETH_UPDATER_vResetForTest();
+
+  g_linkedMotor = Address("127.0.0.2");
+  AskTheMotorToFetch(UpdateFile(2048, 346, 100, 1200));
+  const int impostor = ConnectFrom("127.0.0.1");
+  ASSERT_GE(impostor, 0);
+  Pilot p(impostor);
+  p.Send(UPDMSG_CONNECT, 0, 0, 0);
+  p.Send(UPDMSG_WANT_SW, 'P', 100, 1100u << 16);
+  T_ETH_UPDATER_vCorvioService();
+  bool closed = false;
+  EXPECT_EQ(ReadUntilClosed(impostor, &closed), "") << "nothing sent to it";
+  EXPECT_TRUE(closed);
+  close(impostor);
+  EXPECT_EQ(T_ETH_UPDATER_eState(), UPDATING) << "the motor's fetch is still asked";
+  EXPECT_EQ(T_ETH_UPDATER_eRegisteredRow(), KX2C);
+  U32 v = 0;
+  EXPECT_FALSE(T_ETH_UPDATER_bClientReady(KX3C, &v)) << "its word changes nothing";
+
+  for (int tick = 0; tick < 15; tick++) T_ETH_UPDATER_vCorvioService();
+  EXPECT_EQ(T_ETH_UPDATER_eState(), SEARCHING) << "lapsed";
+  EXPECT_EQ(T_ETH_UPDATER_eRegisteredRow(), NO_UPDATE);
+  EXPECT_EQ(ConnectFrom("127.0.0.2"), -1) << "the port is closed";
+  EXPECT_EQ(errno, ECONNREFUSED);
+  EXPECT_TRUE(std::filesystem::exists(Real("/usr/korvel/download/KX.BIN")));
+  EXPECT_NE(Shown(), "Update Successful!");
+}
+
+// The asked motor fetches its file; a second peer that connects meanwhile is closed at once
+// (also from the motor's own address), and after the fetch the port refuses every connect.
+TEST_F(EthUpdater, TheAskedMotorIsServedAndASecondPeerIsRefusedAtOnceMeanwhile)
+{
+  g_linkedMotor = Address("127.0.0.2");
+  const Bytes file = UpdateFile(2048, 346, 100, 1200);
+  AskTheMotorToFetch(file);
+  std::atomic<int> refused{0};
+  std::atomic<long> slowestMs{-1};
+  const int motor = ConnectFrom("127.0.0.2");
+  ASSERT_GE(motor, 0);
+  Pilot p(motor);
+  std::thread t([&] {
+    p.Send(UPDMSG_CONNECT, 0, 0, 0);
+    if (!p.Receive()) return;  // the acknowledgement
+    for (const char* from : {"127.0.0.1", "127.0.0.2"}) {
+      const auto start = std::chrono::steady_clock::now();
+      const int second = ConnectFrom(from);
+      if (second < 0) return;
+      const U8 connect[12] = {'K', 'X', 's', 'w', UPDMSG_CONNECT, 0, 0, 0, 0, 0, 0, 0};
+      send(second, connect, sizeof connect, MSG_NOSIGNAL);
+      bool closed = false;
+      const bool nothing = ReadUntilClosed(second, &closed).empty();
+      const long ms = (long)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+      if (ms > slowestMs) slowestMs = ms;
+      if (closed && nothing) refused++;
+      close(second);
+      if (!closed) return;
+    }
+    p.Send(UPDMSG_WANT_SW, 'C', 1000, 0);
+    if (!p.Receive()) return;  // the file's announcement
+    p.Send(UPDMSG_ACK, 'C', 0, 0);
+    Bytes got(file.size());
+    if (!ReadAll(p.fd, got.data(), got.size())) return;
+    p.file = got;
+    for (int i = 0; i < 4; i++) p.Send(UPDMSG_ACK, 'C', 0, (U32)i);
+    if (!p.Receive()) return;  // the end of the file
+    p.Send(UPDMSG_ACK, 'C', 0, 0);
+  });
+  T_ETH_UPDATER_vCorvioService();
+  t.join();
+  close(motor);
+  EXPECT_EQ(refused.load(), 2) << "closed with nothing sent";
+  EXPECT_LT(slowestMs.load(), 5000) << "refused within a tick of the exchange, not after it";
+  EXPECT_TRUE(p.file == file);
+  EXPECT_EQ(T_ETH_UPDATER_eState(), FINISHED_UPDATING);
+  EXPECT_EQ(Shown(), "Update Successful!");
+  EXPECT_FALSE(std::filesystem::exists(Real("/usr/korvel/download/KX.BIN"))) << "delivered: the download's copy goes";
+  EXPECT_EQ(ConnectFrom("127.0.0.2"), -1) << "one fetch, one pass";
+  EXPECT_EQ(errno, ECONNREFUSED);
+}
+
+// Only the autopilot's acknowledgement of the file's end makes the delivery a success; any other
+// answer, or none, fails it, and the download area's file stays for the next try.
+TEST_F(EthUpdater, OnlyAnAcknowledgedEndIsADeliveryAndAFailedOneDeletesNothing)
+{
+  struct Case {
+    const char* name;
+    int answer;  // to the end of the file; -1 the connection closed
+    bool delivered;
+  } cases[] = {{"ACK", UPDMSG_ACK, true}, {"NAK", UPDMSG_NAK, false}, {"ERROR", UPDMSG_ERROR, false},
+               {"DONE", UPDMSG_DONE, false}, {"closed", -1, false}};
+  const Bytes file = UpdateFile(2048, 346, 100, 1200);
+  for (const Case& c : cases) {
+    T_ETH_UPDATER_vResetForTest();
+    AskTheMotorToFetch(file);
+    int sv[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+    Pilot p(sv[1]);
+    std::thread t([&] {
+      p.Send(UPDMSG_CONNECT, 0, 0, 0);
+      if (!p.Receive()) return;
+      p.Send(UPDMSG_WANT_SW, 'C', 1000, 0);
+      if (!p.Receive()) return;
+      p.Send(UPDMSG_ACK, 'C', 0, 0);
+      Bytes got(file.size());
+      if (!ReadAll(p.fd, got.data(), got.size())) return;
+      for (int i = 0; i < 4; i++) p.Send(UPDMSG_ACK, 'C', 0, (U32)i);
+      if (!p.Receive()) return;  // the end of the file
+      if (c.answer < 0) shutdown(p.fd, SHUT_RDWR);
+      else p.Send((U8)c.answer, 'C', 0, 0);
+    });
+    T_ETH_UPDATER_vCorvioExchange(sv[0]);
+    shutdown(sv[0], SHUT_RDWR);
+    t.join();
+    close(sv[0]);
+    close(sv[1]);
+    EXPECT_EQ(p.stalled, "") << c.name;
+    ASSERT_EQ(p.fromUnit.size(), 3u) << c.name;
+    EXPECT_EQ(p.fromUnit[2][4], UPDMSG_END_OF_FILE) << c.name;
+    EXPECT_EQ(T_ETH_UPDATER_eState(), c.delivered ? FINISHED_UPDATING : ERROR_UPDATING) << c.name;
+    EXPECT_EQ(Shown(), c.delivered ? "Update Successful!" : "Software Download Failed") << c.name;
+    EXPECT_EQ(std::filesystem::exists(Real("/usr/korvel/download/KX.BIN")), !c.delivered) << c.name;
+  }
+}
+
+// What one peer may hold: ten "wait"s, and the conversation's time (shortened here), each a
+// peer that would go on for ever; the exchange ends by itself soon after its bound.
+TEST_F(EthUpdater, AConversationIsBoundedInWaitsAndInTime)
+{
+  struct Case {
+    const char* name;
+    U8 id, file;  // what the peer keeps sending after its connect, every 50 ms
+    U32 limitMs;  // the conversation's time (0: the five minutes)
+    long boundMs;
+  } cases[] = {{"wait", UPDMSG_WAIT, 0, 0, 3000}, {"refused requests", UPDMSG_WANT_SW, 'X', 600, 3000}};
+  for (const Case& c : cases) {
+    T_ETH_UPDATER_vSetCorvioLimitForTest(c.limitMs);
+    int sv[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+    Pilot p(sv[1]);
+    std::atomic<bool> stop{false};
+    std::atomic<int> sent{0};
+    std::thread t([&] {
+      p.Send(UPDMSG_CONNECT, 0, 0, 0);
+      if (!p.Receive()) return;
+      while (!stop.load()) {
+        p.Send(c.id, c.file, 0, 0);
+        sent++;
+        usleep(50000);
+      }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    T_ETH_UPDATER_vCorvioExchange(sv[0]);
+    const long ms = (long)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    stop = true;
+    shutdown(sv[0], SHUT_RDWR);
+    t.join();
+    close(sv[0]);
+    close(sv[1]);
+    EXPECT_LT(ms, c.boundMs) << c.name;
+    if (c.id == UPDMSG_WAIT) {
+      EXPECT_GE(sent.load(), 11) << "ten waits are taken";
+    }
+  }
 }
 
 // Messages of any bytes: the reader returns what came, a timeout for silence and INVALID for a

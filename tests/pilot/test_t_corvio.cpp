@@ -3,7 +3,15 @@
 // task's send path), writes into the settings items and registers with the menu task.
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "corvio_fixture.h"
+#include "model.h"
+#include "t_nav_defaults.h"
+#include "u_convert.h"
 
 namespace corvio_test {
 
@@ -25,6 +33,34 @@ TEST_F(CorvioLink, TheItemsOfTheTableAreCreatedWithTheirDefaultsAndAStoredValueS
   H_DATABASE_bUpdateValueU32(FCC("SINC"), 3, P_NORMAL);
   T_CORVIO_vInit();
   EXPECT_EQ(3u, U32Item("SINC"));
+}
+
+// The circle's planned radius 'SPCR' is made by both the link and the navigation task: the
+// navigation task's default (9 m, 30 ft on a domestic unit) is the one that stands whichever
+// starts first, and a stored radius stays either way.
+TEST_F(CorvioLink, TheNavigationTasksCircleRadiusDefaultLandsWhicheverTaskStartsFirst)
+{
+  struct Case {
+    bool linkFirst, domestic;
+    F32 stored;  // 0: none
+    F32 want;
+  } cases[] = {{true, false, 0, 9.0f}, {false, false, 0, 9.0f}, {true, true, 0, 9.144f}, {false, true, 0, 9.144f},
+               {true, false, 20.0f, 20.0f}, {false, false, 20.0f, 20.0f}};
+  U_CONVERT_vInitialiseConversionUtility();  // the domestic default is given in feet
+  for (const Case& c : cases) {
+    db_test::UnregisterMailboxes({M_CORVIO});
+    db_test::EmptyDatabase();
+    H_DATABASE_bUpdateEverythingU32(FCC("SMDL"), c.domestic ? MODEL_DOMESTIC : MODEL_DEFAULT, P_NORMAL, D_UNKNOWN,
+                                    nullptr, DB_NEVER_STALE);
+    // a stored setting comes back at the start as the settings file gives it
+    if (c.stored > 0)
+      H_DATABASE_bUpdateEverythingFloat(FCC("SPCR"), c.stored, P_NORMAL, D_DISTANCE, nullptr, DB_NEVER_STALE);
+    if (c.linkFirst) T_CORVIO_vInit();
+    T_NAV_vSetDefaultSettings(FALSE);
+    if (!c.linkFirst) T_CORVIO_vInit();
+    EXPECT_NEAR(c.want, FloatItem("SPCR"), 1e-4) << "link first " << c.linkFirst << " domestic " << c.domestic
+                                                 << " stored " << c.stored;
+  }
 }
 
 TEST_F(CorvioLink, AnOldProtocolMotorIsAcknowledgedAskedItsVersionsAndFoundAtOnce)
@@ -372,6 +408,45 @@ TEST_F(CorvioLink, NoCommandGoesOutBeforeTheFirstAuthenticationAndNoneIsTakenIn)
   ASSERT_EQ(1u, g_sent.size());
   EXPECT_EQ(GMSG_ID_CORVIO_COMMAND, g_sent[0].id);
   EXPECT_EQ((std::vector<U32>{KX_CMD_SET_THRUST, 10, 0}), g_sent[0].words);
+}
+
+// The motor that may fetch its software from the unit (task 58 asks for its address): the one
+// found whose authentication came from its registered address. None before that, none once it is
+// lost, and none again after a new registration until it authenticates anew.
+TEST_F(CorvioLink, TheLinkedMotorIsTheFoundMotorThatAuthenticatedFromItsAddress)
+{
+  struct KeyFile {  // the authentication key for this case only
+    explicit KeyFile(const std::string& root)
+    {
+      const std::string dir = root + "/etc/korvel", path = dir + "/corvio.key";
+      EXPECT_EQ(0, system(("mkdir -p '" + dir + "'").c_str()));
+      FILE* f = fopen(path.c_str(), "w");
+      if (f) {
+        fprintf(f, "%s\n", std::string(64, 'a').c_str());
+        fclose(f);
+      }
+      chmod(path.c_str(), 0400);
+      U_KXCRYPT_vInit();
+    }
+    ~KeyFile()
+    {
+      unlink(HP_Path(KXCRYPT_AUTH_KEY_FILE).c_str());
+      U_KXCRYPT_vInit();
+    }
+  } key(root_.path());
+  ASSERT_TRUE(U_KXCRYPT_bHaveAuthKey());
+  FindMotor();
+  EXPECT_EQ(0u, T_CORVIO_u32GetLinkedMotorAddress()) << "found, not yet authenticated";
+  ASSERT_TRUE(Deliver(GMSG_ID_CORVIO_AUTH, Bytes(48, 0x33), kStranger) == false) << "a stranger's is not heard";
+  EXPECT_EQ(0u, T_CORVIO_u32GetLinkedMotorAddress());
+  ASSERT_TRUE(Deliver(GMSG_ID_CORVIO_AUTH, Bytes(48, 0x33)));
+  EXPECT_EQ(kMotor, T_CORVIO_u32GetLinkedMotorAddress());
+  T_CORVIO_vForceDisconnect();
+  EXPECT_EQ(0u, T_CORVIO_u32GetLinkedMotorAddress()) << "lost";
+  FindMotor();
+  EXPECT_EQ(0u, T_CORVIO_u32GetLinkedMotorAddress()) << "registered anew";
+  ASSERT_TRUE(Deliver(GMSG_ID_CORVIO_AUTH, Bytes(48, 0x33)));
+  EXPECT_EQ(kMotor, T_CORVIO_u32GetLinkedMotorAddress());
 }
 
 TEST_F(CorvioLink, UserChangesGoToTheMotorAsCommands)

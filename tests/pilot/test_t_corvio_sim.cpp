@@ -140,6 +140,7 @@ TEST_F(CorvioSimulator, TheSimulatorStartsTheSimulatedMotorOnlyWhenNoRealOneIsFo
   EXPECT_EQ(1u, U32Item("IPUF"));
   EXPECT_EQ(3u, U32Item("IPMT"));
   EXPECT_EQ(3u, U32Item("IPMS"));
+  EXPECT_EQ(1u, U32Item("IPJG")) << "it jogs its hold point, so the panels offer the jog";
   EXPECT_FLOAT_EQ(7.0f, FloatItem("IPPT")) << "thrust 14 answered by the simulated motor";
   EXPECT_NE(std::string::npos, log.find("Corvio Connected")) << log;
   EXPECT_EQ(3u, T_CORVIO_u32ProtocolVersion());

@@ -207,6 +207,47 @@ bool Received(const Motor& motor, const std::string& id, int token, const std::s
   return false;
 }
 
+// A card's update of the motor's controller: "XYZZY" and its magic number 346 at 100, the
+// version marker and 1200 at 40 (2048 bytes); the file's bytes, written to DIR/CORVIO.BIN.
+std::string ControllerUpdateCard(const std::string& dir)
+{
+  std::string file(2048, '\0');
+  for (size_t i = 0; i < file.size(); i++) file[i] = (char)(i * 13 + 5);
+  file.replace(100, 9, std::string("XYZZY\x5a\x01\0\0", 9));
+  file.replace(40, 12, std::string("@V@e@r@\0\xb0\x04\0\0", 12));
+  FILE* f = fopen((dir + "/CORVIO.BIN").c_str(), "wb");
+  if (!f) return "";
+  fwrite(file.data(), 1, file.size(), f);
+  fclose(f);
+  return file;
+}
+
+// A card's update of the generation-3 controller as the outside host's card held it: KX3.BIN, 6000
+// bytes, the version marker and 1200 at 40, "XYZZY" and the magic number 452 at 100; its bytes.
+std::string MotorPackageCard(const std::string& dir)
+{
+  std::string file(6000, '\0');
+  for (size_t i = 0; i < file.size(); i++) file[i] = (char)(i * 31 + 7);
+  file.replace(40, 12, std::string("@V@e@r@\0\xb0\x04\0\0", 12));
+  file.replace(100, 9, std::string("XYZZY\xc4\x01\0\0", 9));
+  FILE* f = fopen((dir + "/KX3.BIN").c_str(), "wb");
+  if (!f) return "";
+  fwrite(file.data(), 1, file.size(), f);
+  fclose(f);
+  return file;
+}
+
+// The host of the tests' own that is not the motor (tests/fixtures/autopilot_update_peer.py),
+// run in a member of the bridge: its lines.
+std::vector<std::string> Peer(const net_bridge::Bridge& net, int member, const std::string& args)
+{
+  const std::string script = source_path::Source("tests/fixtures/autopilot_update_peer.py");
+  std::vector<std::string> out;
+  for (const std::string& l : Lines(net.In(member, "/usr/bin/python3 " + script + " " + args)))
+    if (l.rfind("rc=", 0) != 0) out.push_back(l);
+  return out;
+}
+
 // Why a case cannot run here ("" when it can): the unit, namespaces and the motor's cipher.
 std::string Unready()
 {
@@ -973,16 +1014,9 @@ TEST(CorvioLinkUnit, ANewerControllerUpdateOnACardIsFetchedByTheMotor)
   net_bridge::Bridge net(2);
   ASSERT_TRUE(net.Up());
   test_support::TempDir dir("corvio-update"), card("corvio-update-card");
-  // "XYZZY" and the controller's magic number 346 at 100, the version marker and 1200 at 40
-  std::string file(2048, '\0');
-  for (size_t i = 0; i < file.size(); i++) file[i] = (char)(i * 13 + 5);
-  file.replace(100, 9, std::string("XYZZY\x5a\x01\0\0", 9));
-  file.replace(40, 12, std::string("@V@e@r@\0\xb0\x04\0\0", 12));
+  const std::string file = ControllerUpdateCard(card.path());
+  ASSERT_FALSE(file.empty());
   const std::string cardFile = card.path() + "/CORVIO.BIN";
-  FILE* f = fopen(cardFile.c_str(), "wb");
-  ASSERT_NE(nullptr, f);
-  fwrite(file.data(), 1, file.size(), f);
-  fclose(f);
   UnitGuard guard;
   const std::string root = StartUnit(net, guard);
   ASSERT_FALSE(root.empty());
@@ -1018,6 +1052,101 @@ TEST(CorvioLinkUnit, ANewerControllerUpdateOnACardIsFetchedByTheMotor)
   EXPECT_EQ(After(log, "upd file"), Hex(file));
   struct stat st;
   EXPECT_EQ(stat(cardFile.c_str(), &st), 0) << "a card's file stays";
+  const std::string unitLog = unit_run::ReadAll(root + ".log");
+  EXPECT_EQ(unitLog.find("runtime error"), std::string::npos);
+  EXPECT_EQ(unitLog.find("AddressSanitizer"), std::string::npos);
+}
+
+namespace {
+
+// Whether the unit answers its update service's URL by service location (asked from member 1).
+bool UpdateServiceAnnounced(const net_bridge::Bridge& net)
+{
+  const std::string tools = source_path::Source("tools");
+  const std::string out = net.In(1, "/usr/bin/python3 -c \"import sys; sys.path.insert(0, \\\"" + tools +
+                                        "\\\"); import corvio_motor as m; print(m.slp_find_url(\\\"127.82.0.1\\\", "
+                                        "\\\"service:CorvioUpdate.vornalith\\\"))\"");
+  return out.find("service:CorvioUpdate.vornalith://127.82.0.1:50945") != std::string::npos;
+}
+
+}  // namespace
+
+// A host on the unit's network that says it is a ready autopilot and asks for an older version
+// (the outside host's steps: a motor update of version 1200 on the card, no motor linked, the
+// unit's update service announced) is refused at once and sent nothing, now and again later;
+// the card's file stays as it was.
+TEST(CorvioLinkUnit, AHostThatPosesAsAReadyAutopilotIsSentNothing)
+{
+  if (const std::string why = Unready(); !why.empty()) GTEST_SKIP() << why;
+  net_bridge::Bridge net(2);
+  ASSERT_TRUE(net.Up());
+  test_support::TempDir dir("corvio-impostor"), card("corvio-impostor-card");
+  const std::string file = MotorPackageCard(card.path());
+  ASSERT_FALSE(file.empty());
+  UnitGuard guard;
+  const std::string root = StartUnit(net, guard, "", false);
+  ASSERT_FALSE(root.empty());
+  ASSERT_TRUE(unit_run::Within(180, [&] { return unit_run::Status(root)["running"] == "yes"; }))
+      << unit_run::ReadAll(root + ".log").substr(0, 3000);
+  ASSERT_EQ(unit_run::Hostctl(root, "card insert 0 " + card.path() + " >/dev/null"), 0);
+  ASSERT_TRUE(unit_run::Within(60, [&] { return unit_run::Status(root, "CSD0")["CSD0"] == "1"; }));
+  ASSERT_TRUE(unit_run::Within(120, [&] { return UpdateServiceAnnounced(net); })) << "the update service's URL";
+  const std::string out = dir.path() + "/taken.bin";
+  for (int attempt = 0; attempt < 2; attempt++) {
+    EXPECT_EQ(Peer(net, 1, "impostor 127.82.0.1 100 " + out), std::vector<std::string>{"refused"}) << attempt;
+    struct stat st;
+    EXPECT_NE(stat(out.c_str(), &st), 0) << "nothing of the card's file reached it";
+  }
+  EXPECT_EQ(unit_run::ReadAll(card.path() + "/KX3.BIN"), file);
+  const std::string unitLog = unit_run::ReadAll(root + ".log");
+  EXPECT_EQ(unitLog.find("runtime error"), std::string::npos);
+  EXPECT_EQ(unitLog.find("AddressSanitizer"), std::string::npos);
+}
+
+// The linked motor asked to fetch its update says "wait" every second instead of asking for the
+// file: meanwhile a second host's connects are refused at once; the unit ends the conversation
+// after ten "wait"s (nothing sent, the card's file kept), connects are refused at once after it,
+// and the motor asked again fetches the file.
+TEST(CorvioLinkUnit, AMotorThatHoldsTheUpdateServiceWithWaitsIsBoundedAndNoOneElseWaits)
+{
+  if (const std::string why = Unready(); !why.empty()) GTEST_SKIP() << why;
+  net_bridge::Bridge net(3);
+  ASSERT_TRUE(net.Up());
+  test_support::TempDir dir("corvio-hold"), card("corvio-hold-card");
+  const std::string file = ControllerUpdateCard(card.path());
+  ASSERT_FALSE(file.empty());
+  UnitGuard guard;
+  const std::string root = StartUnit(net, guard);
+  ASSERT_FALSE(root.empty());
+  Motor motor(net, dir.path(), "0x02010000", "--silent-after 400 --sw-version C=1000 --fetch-wait 30");
+  ASSERT_GT(motor.pid(), 0);
+  ASSERT_TRUE(motor.Says("swversion C 1000", 180)) << motor.Log() << unit_run::ReadAll(root + ".log").substr(0, 3000);
+  ASSERT_EQ(unit_run::Hostctl(root, "card insert 0 " + card.path() + " >/dev/null"), 0);
+  ASSERT_TRUE(motor.Says("upd wait 1", 180)) << motor.Log();
+
+  // while the motor holds the service: each connect of another host is refused within a second
+  const std::vector<std::string> held = Peer(net, 2, "tries 127.82.0.1 5");
+  ASSERT_GE(held.size(), 3u);
+  for (const std::string& t : held) {
+    EXPECT_TRUE(t.find(" refused") != std::string::npos || t.find(" closed") != std::string::npos) << t;
+    EXPECT_LT(atoi(t.c_str() + 4), 1000) << t;
+  }
+  EXPECT_FALSE(motor.Log().find("\nupd failed") != std::string::npos) << "the motor still holds: " << motor.Log();
+
+  // the unit ends the conversation after its tenth "wait"
+  ASSERT_TRUE(motor.Says("upd failed", 60)) << motor.Log();
+  const std::string log = motor.Log();
+  EXPECT_EQ(log.find("upd wait 12"), std::string::npos) << "ten \"wait\"s are heard, no more: " << log;
+  for (const std::string& t : Peer(net, 2, "tries 127.82.0.1 1")) {
+    EXPECT_TRUE(t.find(" refused") != std::string::npos || t.find(" closed") != std::string::npos) << t;
+    EXPECT_LT(atoi(t.c_str() + 4), 1000) << t;
+  }
+  EXPECT_EQ(unit_run::ReadAll(card.path() + "/CORVIO.BIN"), file) << "the card's file as it was";
+
+  // asked again, the motor fetches it
+  ASSERT_TRUE(motor.Says("upd done", 180)) << motor.Log();
+  EXPECT_EQ(After(motor.Log(), "upd file"), Hex(file));
+  EXPECT_TRUE(motor.Says("swversion C 1200", 60)) << motor.Log();
   const std::string unitLog = unit_run::ReadAll(root + ".log");
   EXPECT_EQ(unitLog.find("runtime error"), std::string::npos);
   EXPECT_EQ(unitLog.find("AddressSanitizer"), std::string::npos);

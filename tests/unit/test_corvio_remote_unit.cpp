@@ -5,7 +5,9 @@
 // shows the panel at the right, kept in chart + chart and hidden in a view without a panel; its
 // keys reach the simulated motor: ZOOM IN tapped steps the speed, held sends the high-speed
 // bypass, WEST held steers while held only, EXIT takes the highlight back to the control block and
-// "Stow Vespril" stows the motor, after which the tab offers "Deploy Vespril".
+// "Stow Vespril" stows the motor, after which the tab offers "Deploy Vespril"; turned on in chart
+// + chart while navigating, the panel takes the active side and the menu keeps its highlight on
+// "Corvio Controls".
 #include <gtest/gtest.h>
 
 #include <string>
@@ -217,6 +219,33 @@ TEST(CorvioRemoteUnit, ActivePaneGivesTheArrowsBackToTheChartForAGoToPosition)
   EXPECT_TRUE(unit_run::Within(30, [&] { return u.Item("ICAC") == "1"; })) << "the cursor moves";
   ASSERT_EQ(unit.Key("goto"), 0);
   EXPECT_TRUE(unit_run::Within(30, [&] { return u.Has("GoTo Position"); })) << u.Menu();
+  EXPECT_EQ(unit.Stop(), 2);
+}
+
+// In chart + chart while the motor navigates (here an anchorix at the boat), "Corvio Controls"
+// On turns the panel's window into the active side, whose own menu lists the same entry: the
+// highlight stays on it, not on the row the side last had ("Cancel Navigation", which one more
+// EAST would take).
+TEST(CorvioRemoteUnit, TurnedOnInChartAndChartWhileNavigatingTheHighlightStaysOnCorvioControls)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "SINE=1 SVEW=49", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
+  const Unit u{unit};
+  ASSERT_EQ(unit.SettledView(), "49");
+  ASSERT_TRUE(unit_run::PressOnce(unit, "goto", [&] { return u.Has("Anchorix At Vessel"); })) << u.Menu();
+  ASSERT_EQ("Anchorix At Vessel", unit_run::HighlightedRow(u.Menu()));
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return u.Item("IPNO") == "1"; })) << u.Item("IPMD");
+  ASSERT_TRUE(unit_run::Within(30, [&] { return u.Item("CMNU") == "0"; })) << u.Menu();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "menu", [&] { return u.Has("Corvio Controls"); })) << u.Menu();
+  ASSERT_TRUE(u.Has("Cancel Navigation")) << u.Menu();
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Corvio Controls")) << u.Menu();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return u.Item("CVAS") == "5"; })) << u.Item("SO10");
+  EXPECT_EQ("21", u.Item("SO10")) << "shown, its window the active side";
+  // the panel's side lists its own rows; the highlight is on the entry pressed
+  EXPECT_TRUE(unit_run::Within(30, [&] { return u.Menu() != "-" && !u.Has("Save Current Track"); })) << u.Menu();
+  EXPECT_EQ("Corvio Controls", unit_run::HighlightedRow(u.Menu())) << u.Menu();
+  EXPECT_EQ("1", u.Item("IPNO"));
   EXPECT_EQ(unit.Stop(), 2);
 }
 

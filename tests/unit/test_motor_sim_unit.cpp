@@ -7,7 +7,9 @@
 // it and along it within a few metres of the line (the follow menu over the traced contour
 // compared with a reviewed picture; ORNAX_UPDATE_GOLDEN=1 keeps a new one); and a contour of the
 // live depth map recorded in simulation, followed "to End" along its traced legs to where the map
-// ends.
+// ends; on a new unit GOTO's "Circle", "Clockwise" circles at the radius its menu shows; after
+// "Anchorix At Vessel" a new navigation runs at the speed the motor had before; and "Jog" on the
+// remote panel moves the hold point.
 #include <gtest/gtest.h>
 #include <math.h>
 #include <unistd.h>
@@ -464,6 +466,111 @@ TEST(MotorSimUnit, TheMotorFollowsAContourOfTheRecordedLiveMapToItsEnd)
   EXPECT_TRUE(unit_run::Within(10, [&] { return Number(unit, "ISOG") == 0; }));
   EXPECT_EQ(unit.Stop(), 2);
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+}
+
+// GOTO's menu, then EAST on its row `row` (SOUTH steps to it), each press once its sign shows.
+bool GoToChoose(const UnitProcess& unit, const std::string& row)
+{
+  if (!unit_run::PressOnce(unit, "goto", [&] { return unit.Status("menu")["menu"] != "-"; })) return false;
+  return unit_run::StepToRow(unit, "south", row);
+}
+
+// A new unit: 'SPCR' is the navigation task's 9 m, and "Clockwise" plans and navigates that
+// circle: the motor's circle mode, the navigated radius 9 m and the boat under way.
+TEST(MotorSimUnit, OnANewUnitTheCircleCirclesAtTheRadiusItsMenuShows)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "SINE=1 SIAP=1", true);
+  ASSERT_EQ(StartWithTheMotor(unit), "") << unit.Log();
+  EXPECT_EQ("9", unit.Status("SPCR")["SPCR"]) << "the default radius";
+  ASSERT_TRUE(GoToChoose(unit, "Circle")) << unit.Status("menu")["menu"];
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit_run::HighlightedRow(unit.Status("menu")["menu"]) == "Clockwise"; }))
+      << unit.Status("menu")["menu"];
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("IPNO", "1", "IPNO"); })) << unit.Log();
+  auto st = unit.Status("IPMD SPCN IPRP");
+  EXPECT_EQ("9", st["IPMD"]) << "the motor follows the circle";
+  EXPECT_EQ("9", st["SPCN"]) << "at the radius planned";
+  EXPECT_EQ("1", st["IPRP"]);
+  EXPECT_TRUE(unit_run::Within(30, [&] { return fabs(Number(unit, "ISOG") - kMotorSpeed) < 0.01; })) << Number(unit, "ISOG");
+  EXPECT_EQ(unit.Stop(), 2);
+}
+
+// "Anchorix At Vessel" holds at thrust 0 ('IPPT' 0); the circle started from GOTO then ends the
+// hold and runs at the 7.0 the motor had before it, and the boat goes.
+TEST(MotorSimUnit, AfterAnAnchorixANewNavigationRunsAtTheSpeedBeforeIt)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "SINE=1 SIAP=1", true);
+  ASSERT_EQ(StartWithTheMotor(unit), "") << unit.Log();
+  EXPECT_EQ("7", unit.Status("IPPT")["IPPT"]);
+  ASSERT_TRUE(GoToChoose(unit, "Anchorix At Vessel")) << unit.Status("menu")["menu"];
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("IPMD", "3", "IPMD"); })) << unit.Log();
+  EXPECT_EQ("0", unit.Status("IPPT")["IPPT"]) << "the motor holds";
+  ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Status("CMNU")["CMNU"] == "0"; }));
+  ASSERT_TRUE(GoToChoose(unit, "Circle")) << unit.Status("menu")["menu"];
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit_run::HighlightedRow(unit.Status("menu")["menu"]) == "Clockwise"; }))
+      << unit.Status("menu")["menu"];
+  // the owner's own radius, one step up on "Radius" (so that the circle stands on no default)
+  ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Radius")) << unit.Status("menu")["menu"];
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("SPCR", "10", "SPCR"); })) << unit.Status("SPCR")["SPCR"];
+  ASSERT_TRUE(unit_run::StepToRow(unit, "north", "Clockwise")) << unit.Status("menu")["menu"];
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("IPMD", "9", "IPMD"); })) << unit.Log();
+  EXPECT_TRUE(unit_run::Within(30, [&] { return unit.StatusIs("IPPT", "7", "IPPT"); })) << unit.Status("IPPT")["IPPT"];
+  EXPECT_EQ("1", unit.Status("IPRP")["IPRP"]);
+  EXPECT_EQ("65535", unit.Status("IPSL")["IPSL"]) << "the hold ended";
+  EXPECT_TRUE(unit_run::Within(30, [&] { return fabs(Number(unit, "ISOG") - kMotorSpeed) < 0.01; })) << Number(unit, "ISOG");
+  EXPECT_EQ(unit.Stop(), 2);
+}
+
+// The hold's mark "AX001" in the chart beside the panel: the right end of its label, the last
+// white column in the band of its row (the ring of the boat left of it stays); -1 when none.
+int HoldLabelEnd(const unit_run::UnitScreen& s)
+{
+  if (s.width != 800 || s.height != 480) return -1;
+  for (int x = 524; x >= 240; x--)
+    for (int y = 228; y <= 250; y++) {
+      const unsigned char* p = s.at(x, y);
+      if (p[0] > 235 && p[1] > 235 && p[2] > 235) return x;
+    }
+  return -1;
+}
+
+// "Jog" "Forward" on the remote panel (ZOOM IN while the hold's block shows) moves the hold point
+// five feet ahead of the boat, heading east: the mark moves right at the chart's finest scale.
+TEST(MotorSimUnit, JogOnTheRemotePanelMovesTheHoldPoint)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  // the chart view's panel on, its window the active one
+  UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "SINE=1 SIAP=1 SO10=21 SVEW=43", true);
+  ASSERT_EQ(StartWithTheMotor(unit), "") << unit.Log();
+  EXPECT_EQ("1", unit.Status("IPJG")["IPJG"]) << "the simulated motor offers the jog";
+  ASSERT_TRUE(GoToChoose(unit, "Anchorix At Vessel")) << unit.Status("menu")["menu"];
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("IPMD", "3", "IPMD"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Status("CMNU")["CMNU"] == "0"; }));
+  // "Active Pane" to the chart, down to its finest scale, and back to the panel
+  const auto pane = [&](const std::string& side, const std::string& cvas) {
+    return unit_run::PressOnce(unit, "menu", [&] { return unit_run::HighlightedRow(unit.Status("menu")["menu"]) == "Active Pane"; }) &&
+           unit_run::PressOnce(unit, side, [&] { return unit.Status("CVAS")["CVAS"] == cvas; }) && unit_run::ExitMenus(unit);
+  };
+  ASSERT_TRUE(pane("west", "1"));
+  for (int i = 0; i < 20 && Number(unit, "SNCS") > 8; i++) {
+    const double scale = Number(unit, "SNCS");
+    ASSERT_TRUE(unit_run::PressOnce(unit, "zoomin", [&] { return Number(unit, "SNCS") < scale; })) << scale;
+  }
+  ASSERT_TRUE(pane("east", "5"));
+  unit_run::UnitScreen before, after;
+  ASSERT_TRUE(unit_run::TakeStillScreenshot(unit, "hold.png", &before, [](const unit_run::UnitScreen& a, const unit_run::UnitScreen& b) {
+    return HoldLabelEnd(a) == HoldLabelEnd(b);
+  }));
+  const int from = HoldLabelEnd(before);
+  ASSERT_GT(from, 0) << "the hold's mark, see " << unit.root << "/hold.png";
+  ASSERT_EQ(unit.Key("zoomin"), 0);
+  EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "jogged.png", &after, 30, [&](const unit_run::UnitScreen& s) {
+    const int to = HoldLabelEnd(s);
+    return to >= from + 15 && to <= from + 60;
+  })) << from << " -> " << HoldLabelEnd(after) << ", see " << unit.root << "/jogged.png";
+  EXPECT_EQ("3", unit.Status("IPMD")["IPMD"]) << "still holding";
+  EXPECT_EQ(unit.Stop(), 2);
 }
 
 }  // namespace motor_sim_unit
