@@ -177,8 +177,10 @@ static void s_rebuildTree(void)
 {
   for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) {
     const U32 status = T_NAV_TWR_pStoredWaypoint(s)->u8Status;
-    if (status == NAV_STATUS_GROUP_HEADER || status == NAV_STATUS_GROUP_BODY || status == NAV_STATUS_GROUP_RESERVED)
+    if (status == NAV_STATUS_GROUP_HEADER || status == NAV_STATUS_GROUP_BODY || status == NAV_STATUS_GROUP_RESERVED) {
       T_NAV_vDeleteGpWpSlot(T_NAV_TWR_u16GroupLink(s));
+      T_NAV_GROUP_vDropped(1);
+    }
   }
   T_NAV_TWR_vHashWaypoints();  // the counts without the erased slots
   s_statistics(FALSE);
