@@ -246,12 +246,17 @@ static XMODEM_KEEP_FN s_pfnKeep;  // of the reception that holds RES_XMODEM
 static void* s_pKeepParam;
 
 // The sender gave up on an end that was not kept: every EOT it repeats is answered with NAK
-// until the line falls silent (a sender tries ten times at most) or the PC speaks again.
+// until the line falls silent (a sender tries ten times at most) or the PC speaks again. A sender
+// that cancels (lrzsz's CANs and backspaces as it gives up) is let go until the line falls
+// silent, so that what the caller says next reaches the PC and not the leaving program.
 static RX_STEP s_eRefuseEnd(void)
 {
   for (U32 i = 0; i < ANSWERS; i++) {
-    const int c = s_nGet(SILENCE_MS);
-    if (c < 0 || c == XMODEM_CAN) break;
+    int c = s_nGet(SILENCE_MS);
+    if (c == XMODEM_CAN)
+      while ((c = s_nGet(SILENCE_MS)) >= 0 && c != COMMAND_PREFIX) {
+      }
+    if (c < 0) break;
     if (c != XMODEM_EOT) {
       s_nStray.store(c);
       break;

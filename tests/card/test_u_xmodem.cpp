@@ -321,6 +321,26 @@ TEST_F(Xmodem, ThePcsNextCommandEndsAWaitAndIsLeftForTheLine)
     ResetQueues();
   }
 
+  // a sender that cancels as it gives up on a refused end is let go until the line is silent:
+  // the caller's next words reach the PC, not the leaving program
+  bool keep = false;
+  auto cancelled = std::async(std::launch::async, [&keep] {
+    static U8 buffer[XMODEM_BLOCK_BYTES];
+    S32 size = sizeof buffer;
+    return U_XMODEM_bReceiveAndKeep(2, buffer, &size, nullptr, [](void* p) -> BOOLEAN { return *(bool*)p ? TRUE : FALSE; },
+                                    &keep);
+  });
+  EXPECT_EQ("C", Take(1));
+  Give(Block(1, Pattern(1024, 1)) + Byte(XMODEM_EOT));
+  EXPECT_EQ(Byte(XMODEM_ACK) + Byte(XMODEM_NAK), Take(2));
+  Give(Byte(XMODEM_EOT));
+  EXPECT_EQ(Byte(XMODEM_NAK), Take(1));
+  Give(std::string(10, (char)XMODEM_CAN) + std::string(10, '\b'));
+  EXPECT_EQ(std::future_status::timeout, cancelled.wait_for(std::chrono::milliseconds(300))) << "still letting it go";
+  EXPECT_FALSE(cancelled.get());
+  EXPECT_EQ(-1, U_XMODEM_nTakeStrayByte());
+  ResetQueues();
+
   Received r;
   auto start = StartReceive(&r);  // a sender that never started
   EXPECT_EQ("C", Take(1));
