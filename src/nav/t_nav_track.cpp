@@ -128,7 +128,7 @@ void T_NAV_vSaveCurrentTrack(void)
   }
   if (bOwnBulk) T_NAV_NVRAM_vSetBulkSave(FALSE);
   if (linked && bOwnBulk && !T_NAV_NVRAM_bLastBulkStored()) {
-    T_NAV_vInitTracksWaypointsRoutes();  // the store as the medium kept it, without the track
+    T_NAV_vReloadTracksWaypointsRoutes();  // the store as the medium kept it, without the track
     linked = false;
   }
   if (index == NAV_NO_WAYPOINT || !linked) {

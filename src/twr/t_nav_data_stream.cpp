@@ -363,7 +363,7 @@ static bool s_replace(const std::vector<std::vector<U8>>& records)
     T_NAV_NVRAM_vEndBulkForReload();
   }
   const bool stored = !dropped && T_NAV_NVRAM_bLastBulkStored() != FALSE;
-  T_NAV_vInitTracksWaypointsRoutes();  // the new store, or the old one the medium kept; clears the mark
+  T_NAV_vReloadTracksWaypointsRoutes();  // the new store, or the old one the medium kept; clears the mark
   return stored;
 }
 
@@ -375,7 +375,9 @@ static const char* s_refusal(bool bWhole)
 {
   if (!bWhole) return "the transfer broke off";
   if (s_pcRefused) return s_pcRefused;
-  if (!s_current.empty()) return "the stream ended inside a record";
+  // a last block's padding shorter than a header ends the stream as a whole header of it does
+  if (!s_current.empty() && (s_u32Expecting || !s_allPadding(s_current.data(), (U32)s_current.size())))
+    return "the stream ended inside a record";
   if (s_pRecords->empty()) return "no whole record";
   if (s_u32PadRun && s_u32LastEnd > s_u32Received - s_u32PadRun) return "its last record was completed by the transfer's padding";
   return s_unplaceable(*s_pRecords);

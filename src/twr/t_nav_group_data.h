@@ -13,9 +13,13 @@
 #include "t_nav_twr_group.h"
 
 // ---- Start-up and the root ----
-// Finds the root and runs the collection, or (an upgrade, or no root) erases every group slot,
-// builds a new root and links every stored item into it; then the default group from 'SNDG'.
+// At start: finds the root and runs the collection, or (an upgrade, or no root) erases every
+// group slot, builds a new root and links every stored item into it; then the default group from
+// 'SNDG'.
 void T_NAV_GROUP_DATA_vInitGroups(void);
+// The same for a store set up later in the run (an import's, a reload): the tree it holds is
+// kept, also in the run of an upgrade, whose rebuild is of the store the unit started with.
+void T_NAV_GROUP_DATA_vSettleGroups(void);
 BOOLEAN T_NAV_GROUP_DATA_bBuildRootGroup(void);
 // A group gets a shared first body and the not-shared anchor body.
 BOOLEAN T_NAV_GROUP_DATA_bAddShareLockBody(U16 indexGroup);

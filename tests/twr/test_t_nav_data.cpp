@@ -20,6 +20,7 @@
 #include "t_nav_twr_list.h"
 #include "t_messagebox.h"
 #include "u_keyboard.h"
+#include "version.h"
 
 using namespace nav_data_test;
 
@@ -901,6 +902,49 @@ TEST_F(RecordStream, APcStreamIsTakenWholeOrRefusedWholeAndTheNextStartLoadsWhat
     EXPECT_EQ(2u, routes) << c.file;
     EXPECT_EQ(1u, tracks) << c.file;
   }
+}
+
+// A group header or body slot record of the card form.
+Bytes GroupRecord(U16 index, U8 status, std::vector<U16> words, const char* name = "")
+{
+  Bytes r(36, 0);
+  r[0] = 2, r[1] = 3, PutBe16(r, 2, 36), PutBe16(r, 4, index);
+  r[8] = status;
+  if (status == NAV_STATUS_GROUP_HEADER) {  // parent, first body
+    PutBe16(r, 16, words.at(0)), PutBe16(r, 20, words.at(1));
+    strncpy((char*)&r[24], name, 12);
+  } else {  // next body, then the places
+    std::fill(r.begin() + 10, r.end(), 0xFF);
+    for (size_t k = 0; k < words.size(); k++) PutBe16(r, 10 + 2 * k, words[k]);
+  }
+  return r;
+}
+
+// On the first run after an upgrade to grouped management the start rebuilds the tree of the
+// store it loads; a grouped stream imported later in that run (a root linking a group "SUB" and a
+// waypoint, "SUB" linking another) keeps its own tree, as in any other run. (The import's settling
+// rebuilt it too, and the check then refused every grouped stream.)
+TEST_F(RecordStream, AGroupedImportInTheRunOfAnUpgradeKeepsItsTree)
+{
+  const Bytes stream = Cat({GroupRecord(0, NAV_STATUS_GROUP_HEADER, {0xFFFF, 0xC001}, "Home"),
+                            GroupRecord(1, NAV_STATUS_GROUP_BODY, {0xCFFF, 0xC003, 5}),
+                            GroupRecord(3, NAV_STATUS_GROUP_HEADER, {0xC000, 0xC004}, "SUB"),
+                            GroupRecord(4, NAV_STATUS_GROUP_BODY, {0xFFFF, 6}), GroupRecord(2999, 0x91, {0xFFFF}),
+                            SlotRecord(5, NAV_STATUS_WAYPOINT, "ALPHA"), SlotRecord(6, NAV_STATUS_WAYPOINT, "BRAVO", 3000)});
+  FreshUnit();
+  ASSERT_TRUE(SentBySx(stream));
+  const Bytes held = Held();
+  ASSERT_EQ(NAV_STATUS_GROUP_HEADER, T_NAV_pGetWaypoint(3)->u8Status);
+  H_DATABASE_vDeleteEntry(FCC("SFVR"));
+  VERSION_bDetectVersionChange();
+  ASSERT_TRUE(VERSION_bIsUpgradingToGroupedWaypointManagement());
+  FreshUnit();  // the start: its tree rebuilt
+  EXPECT_TRUE(SentBySx(stream));
+  EXPECT_TRUE(held == Held()) << "the stream's tree, as in a run without the upgrade";
+  EXPECT_STREQ("SUB", T_NAV_pGetWaypoint(3)->sName);
+  SetU32(FCC("SFVR"), VERSION_NUMBER), SetU32(FCC("SAGS"), 1), SetU32(FCC("SAGE"), 1);
+  VERSION_bDetectVersionChange();
+  EXPECT_FALSE(VERSION_bIsUpgradingToGroupedWaypointManagement());
 }
 
 // A PC's stream of 1,500 waypoints (the bytes a serial transfer brought, padding and all) into
