@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "u_JSON_decoder.h"
 #include "u_JSON_encoder.h"
@@ -182,11 +183,63 @@ int U_BLUETOOTH_JSON_nSendNak(const BD_ADDR_t* pAddress, U32 u32MsgId, jsonMetho
   return U_BLUETOOTH_JSON_nSendMessage(&nak);
 }
 
-// --- Framing: the anchors' rule.
+// --- Framing: the anchors' rule, read again by the grammar where it cannot see a text's end.
+
+namespace {
+
+enum class TextEnd { Open, Closed, Cut };
+
+// The document that begins at data[start] ('{'), read by the JSON grammar: where it closes, where
+// it was cut (a '{' where the document cannot go on starts the next one; a control byte cannot
+// stand in a string), or neither before the bytes end. *at: the closing byte or the cut.
+TextEnd s_readText(const U8* data, int size, int start, int* at)
+{
+  std::string open = "{";  // the containers open, innermost last
+  bool inString = false, escaped = false;
+  U8 before = '{';  // the last byte of the grammar outside strings
+  for (int i = start + 1; i < size; ++i) {
+    const U8 c = data[i];
+    *at = i;
+    if (inString) {
+      if (c < 0x20) return TextEnd::Cut;
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false, before = c;
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    if (c == '{' && before != ':' && before != '[' && !(before == ',' && open.back() == '[')) return TextEnd::Cut;
+    if (c == '{' || c == '[') open += (char)c;
+    if ((c == '}' || c == ']') && (open.pop_back(), open.empty())) return TextEnd::Closed;
+    if (c == '"') inString = true;
+    before = c;
+  }
+  return TextEnd::Open;
+}
+
+}  // namespace
+
+BOOLEAN U_BLUETOOTH_JSON_bFrameText(U_BLUETOOTH_JSON_FRAME_RULE pfnRule, const U8* pu8Data, int nDataSize, int* pnStartIndex,
+                                    int* pnMessageSize)
+{
+  const BOOLEAN whole = pfnRule(pu8Data, nDataSize, pnStartIndex, pnMessageSize);
+  const int start = *pnStartIndex;
+  if (start >= nDataSize || pu8Data[start] != '{') return whole;
+  int at = nDataSize;
+  const TextEnd end = s_readText(pu8Data, nDataSize, start, &at);
+  if (end == TextEnd::Cut && (!whole || at < start + *pnMessageSize)) {
+    *pnMessageSize = at - start;  // read, refused and dropped: the texts behind it are the next ones
+    return TRUE;
+  }
+  if (whole || end != TextEnd::Closed) return whole;
+  *pnMessageSize = at - start + 1;  // the rule kept on counting a brace inside a string
+  return TRUE;
+}
 
 BOOLEAN U_BLUETOOTH_JSON_bCompleteMessage(const U8* pu8Data, int nDataSize, int* pnStartIndex, int* pnMessageSize)
 {
-  return U_BLUETOOTH_ANCHOR_bCompleteVarekMessage(pu8Data, nDataSize, pnStartIndex, pnMessageSize);
+  return U_BLUETOOTH_JSON_bFrameText(U_BLUETOOTH_ANCHOR_bCompleteVarekMessage, pu8Data, nDataSize, pnStartIndex,
+                                     pnMessageSize);
 }
 
 // --- Parsing.

@@ -128,7 +128,18 @@ typedef int (*jsonTxMessageCallback)(jsonMessage* pMessage, void* pParam);
 typedef int (*jsonMethodFunc)(jsonMessage* pMessage);
 
 // --- Codec.
+// The first text of the bytes by the anchors' rule (first '{' to its match by brace depth), as
+// U_BLUETOOTH_JSON_bFrameText frames it.
 BOOLEAN U_BLUETOOTH_JSON_bCompleteMessage(const U8* pu8Data, int nDataSize, int* pnStartIndex, int* pnMessageSize);
+// A framing rule of the accessories' links: TRUE with the start and size of the first whole text.
+typedef BOOLEAN (*U_BLUETOOTH_JSON_FRAME_RULE)(const U8* pu8Data, int nDataSize, int* pnStartIndex, int* pnMessageSize);
+// The first text by pfnRule, its end read again by the JSON grammar where the rule cannot see it:
+// a text cut before its document closes (the next document begins where it cannot go on, or a
+// string holds a control byte) is a text up to the cut, so that it is refused and dropped instead
+// of taking every text behind it; a document the rule leaves open for a brace inside a string
+// ends where it closes. Bytes before the start are the caller's to drop.
+BOOLEAN U_BLUETOOTH_JSON_bFrameText(U_BLUETOOTH_JSON_FRAME_RULE pfnRule, const U8* pu8Data, int nDataSize, int* pnStartIndex,
+                                    int* pnMessageSize);
 // 0 accepted; -1 rejected, after a NAK to the sender (the record keeps what was read).
 int U_BLUETOOTH_JSON_nParseMessage(const BD_ADDR_t* pSrcAddress, const U8* pu8Data, int nDataSize, jsonMessage* pMessage);
 int U_BLUETOOTH_JSON_nExecuteMessage(jsonMessage* pMessage);

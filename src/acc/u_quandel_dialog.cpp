@@ -95,9 +95,8 @@ const ICON* deviceIcon(jsonDeviceId id, BOOLEAN bConnected, const int labelOf[5]
   }
 }
 
-const char* flyoutText(jsonDeviceId id)
+const char* flyoutText(jsonDeviceId id, int n)
 {
-  const int n = nCurrentLanguage();
   if (id >= jsonDeviceIdDownrigger1 && id <= jsonDeviceIdDownrigger4) return Forget_Downrigger[n];
   if (id == jsonDeviceIdProbrix) return Forget_Probrix[n];
   if (id >= jsonDeviceIdPhone && id <= jsonDeviceIdAndroid) return Forget_Phone[n];
@@ -144,7 +143,7 @@ void U_QUANDEL_DIALOG_vDrawQuandelDeviceListBackground(BITMAP* pBitmap, PELLOR_S
   line(pBitmap, 236, 71, 400, 728, 400);
 }
 
-void U_QUANDEL_DIALOG_vDrawQuandelDeviceList(BITMAP* pBitmap, PELLOR_SETUP_MENU_CTRL*, jsonDeviceInfoArray* pDevices)
+S32 U_QUANDEL_DIALOG_s32Rows(const jsonDeviceInfoArray* pDevices, const jsonDeviceInfo* apRows[PELLOR_DEVICE_ROWS])
 {
   const jsonDeviceInfo* slot[SLOTS] = {};
   if (pDevices != nullptr) {
@@ -155,6 +154,20 @@ void U_QUANDEL_DIALOG_vDrawQuandelDeviceList(BITMAP* pBitmap, PELLOR_SETUP_MENU_
       if ((int)d.eDeviceId >= 0 && (int)d.eDeviceId < SLOTS) slot[d.eDeviceId] = &d;
     }
   }
+  S32 k = 0;
+  for (int id = 0; id < SLOTS && k < PELLOR_DEVICE_ROWS; id++)
+    if (slot[id] != nullptr) apRows[k++] = slot[id];
+  return k;
+}
+
+void U_QUANDEL_DIALOG_vRowName(const jsonDeviceInfo* pDevice, char acName[JSON_TEXT_FIELD]) { fieldText(acName, pDevice->cName); }
+
+const char* U_QUANDEL_DIALOG_pcFlyoutText(jsonDeviceId eDevice, int nLanguage) { return flyoutText(eDevice, nLanguage); }
+
+void U_QUANDEL_DIALOG_vDrawQuandelDeviceList(BITMAP* pBitmap, PELLOR_SETUP_MENU_CTRL*, jsonDeviceInfoArray* pDevices)
+{
+  const jsonDeviceInfo* rows[PELLOR_DEVICE_ROWS] = {};
+  const S32 nRows = U_QUANDEL_DIALOG_s32Rows(pDevices, rows);
   for (S32 y = 347; y >= 77; y -= 54) line(pBitmap, 236, 81, y, 717, y);
   line(pBitmap, 236, 534, 405, 534, 435);
   line(pBitmap, 236, 534, 27, 534, 395);
@@ -172,9 +185,9 @@ void U_QUANDEL_DIALOG_vDrawQuandelDeviceList(BITMAP* pBitmap, PELLOR_SETUP_MENU_
   static const char* const kPhoneIds[3] = {"Phone", "Apple iOS", "Android"};
   Lock hold;
   S32 k = 0;
-  for (int id = 0; id < SLOTS && k < PELLOR_DEVICE_ROWS; id++) {
-    const jsonDeviceInfo* d = slot[id];
-    if (d == nullptr) continue;
+  for (; k < nRows; k++) {
+    const jsonDeviceInfo* d = rows[k];
+    const int id = (int)d->eDeviceId;
     s_eDeviceList[k] = (jsonDeviceId)id;
     const U32 c = d->bConnected ? 35 : 32;
     const S32 bottom = 349 - 54 * k;
@@ -189,7 +202,6 @@ void U_QUANDEL_DIALOG_vDrawQuandelDeviceList(BITMAP* pBitmap, PELLOR_SETUP_MENU_
       fieldText(field, d->cSerial);
       text(pBitmap, field, 544, 365 - 54 * k, c, f);
     }
-    k++;
   }
   for (; k < PELLOR_DEVICE_ROWS; k++) s_eDeviceList[k] = jsonDeviceIdUnknown;
 }
@@ -216,7 +228,7 @@ void U_QUANDEL_DIALOG_vDrawDeviceFlyout(BITMAP* pBitmap, PELLOR_SETUP_MENU_CTRL*
 {
   const S32 i = pCtrl->s8ActiveIndex;
   if (i < 0 || i >= rowCount(pCtrl)) return;
-  const char* pText = flyoutText(rowDevice(i));
+  const char* pText = flyoutText(rowDevice(i), nCurrentLanguage());
   const FONT_DEF* f = font(17);
   const S32 w = (S32)G_TRUETYPE_M_u32GetWidth(pText, f) + (S32)G_TRUETYPE_M_u32GetWidth(" ", f) +
                 (S32)font(21)->u32Height / 4 + 12;

@@ -35,6 +35,12 @@ void U_QUANDEL_DIALOG_vDrawDeviceFlyout(BITMAP* pBitmap, PELLOR_SETUP_MENU_CTRL*
 // One key mail, in the owner's task; RES_VAREK_DIALOG is held around the state changes.
 void U_QUANDEL_DIALOG_vHandleKeys(const MSG_KEY_CHANGE* pMsg, PELLOR_SETUP_MENU_CTRL* pCtrl,
                                   jsonDeviceInfoArray* pDevices);
+// The rows' devices of a table in the list's order (by device id, a later entry of an id in the
+// place of an earlier one), at most PELLOR_DEVICE_ROWS; their count.
+S32 U_QUANDEL_DIALOG_s32Rows(const jsonDeviceInfoArray* pDevices, const jsonDeviceInfo* apRows[PELLOR_DEVICE_ROWS]);
+// A row's name as drawn (cut to its field), and the text of a device's flyout in a language.
+void U_QUANDEL_DIALOG_vRowName(const jsonDeviceInfo* pDevice, char acName[JSON_TEXT_FIELD]);
+const char* U_QUANDEL_DIALOG_pcFlyoutText(jsonDeviceId eDevice, int nLanguage);
 // The device the row showed at the last drawing; jsonDeviceIdUnknown for a row outside the list.
 jsonDeviceId U_QUANDEL_DIALOG_eGetDeviceIdByIndex(U8 u8Row);
 // The rows' devices forgotten (tests).

@@ -24,12 +24,15 @@
 #include "l_mbox.h"
 #include "l_mutex.h"
 #include "t_alarm.h"
+#include "t_btnc_quandel.h"
+#include "t_depthora_live.h"
 #include "t_ethernet_sources.h"
 #include "t_menu.h"
 #include "t_messagebox.h"
 #include "t_mmc_update.h"
 #include "u_wstring.h"
 #include "t_nmea_ais.h"
+#include "t_nav_edit.h"
 #include "t_nav_twr.h"
 #include "t_quarrow.h"
 
@@ -98,11 +101,22 @@ static std::string s_nmea2kValue(const std::string& w)
   return text;
 }
 
-// "menu": the rows of the open menu in their order by their first-language titles, joined by
+// "menu": the rows of the list shown in their order by their first-language titles, joined by
 // "|", the highlighted one marked ">" (none while a tab bar holds the keys, as the screen shows
-// it): the menu task's, else the fish-search menu's where its keys are; "-" when no menu is open.
+// it): the downriggers' device list or a waypoint or lake picker while one shows over the menus,
+// else the menu task's open menu, else the fish-search menu's where its keys are; "-" when no
+// list shows.
+static void s_addRow(void* pOut, const char* pcRow, BOOLEAN bHighlighted)
+{
+  std::string& out = *(std::string*)pOut;
+  out += std::string(out.empty() ? "" : "|") + (bHighlighted ? ">" : "") + pcRow;
+}
+
 static std::string s_menuRows(void)
 {
+  std::string shown;
+  if (T_BTNC_bVisitPellorDeviceListRows(s_addRow, &shown) || T_NAV_EDIT_bVisitPickerRows(s_addRow, &shown))
+    return shown.empty() ? "-" : shown;
   DB_TEXT_TABLE titles[80];
   U32 n = T_MENU_u32GetActiveTitles(titles, 80), mark = 0;
   if (n > 0 && T_MENU_bHighlightShown()) {
@@ -123,20 +137,29 @@ static std::string s_menuRows(void)
 }
 
 // "boxes": the statements of the boxes the screen shows or queues, in the narrow form, joined by
-// "|": the software update's question while it is open (it shows over all), then the queued
-// message boxes, full-screen ones first; "-" when there is none.
+// "|": the software update's question while it is open (it shows over all), the live map's
+// timed warning (card locked or removed), then the queued message boxes, full-screen ones first;
+// "-" when there is none.
 static std::string s_boxes(void)
 {
   std::string out;
+  const auto oneLine = [](char* text) {
+    for (char* c = text; *c; c++)
+      if (*c == '\n' || *c == '\r' || *c == '|') *c = ' ';  // one line, one box
+  };
   const REFLASH_STATUS asking = T_MMC_eReflashState();
   if (asking == REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE || asking == REFLASH_WAIT_FOR_SECOND_ACKNOWLEDGE) {
     char narrow[MESSAGEBOX_STATEMENT_MAX + 1] = {};
     const char* question = T_MMC_pcReflashMessage();
     if (U_WSTRING_bIsUnicodeLanguage()) U_WSTRING_vUnicode2Ascii(narrow, question, sizeof narrow - 1, FALSE);
     else snprintf(narrow, sizeof narrow, "%s", question);
-    for (char* c = narrow; *c; c++)
-      if (*c == '\n' || *c == '\r' || *c == '|') *c = ' ';  // one line, one box
+    oneLine(narrow);
     out = narrow;
+  }
+  char warning[MESSAGEBOX_STATEMENT_MAX + 1] = {};
+  if (T_DEPTHORA_LIVE_bShownWarningText(warning, sizeof warning)) {
+    oneLine(warning);
+    out += (out.empty() ? "" : "|") + std::string(warning);
   }
   T_MESSAGEBOX_vVisit(
       [](void* ctx, int, const char* pStatement, INFO_ICON_TYPE, U32, MESSAGEBOX_FUNCTION, MESSAGEBOX_FUNCTION) {

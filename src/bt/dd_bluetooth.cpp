@@ -7,6 +7,7 @@
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,6 +61,28 @@ void DD_BT_vLog(const char* fmt, ...)
   log_me("%s", line);
 }
 
+std::string DD_BT_sPeerText(const void* bytes, size_t len)
+{
+  static const char hex[] = "0123456789abcdef";
+  const U8* p = (const U8*)bytes;
+  const size_t shown = len < DD_BT_PEER_TEXT_MAX ? len : DD_BT_PEER_TEXT_MAX;
+  std::string out;
+  for (size_t i = 0; i < shown; ++i) {
+    const U8 c = p[i];
+    if (c == '\\') out += "\\\\";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else if (c >= 0x20 && c < 0x7F) out += (char)c;
+    else {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  if (shown < len) out += "... (" + std::to_string(len) + " bytes)";
+  return out;
+}
+
 bool DD_BT_bMarkerExists(void)
 {
   return access(HP_Path(DD_BT_MARKER_FILE).c_str(), F_OK) == 0;
@@ -96,6 +119,29 @@ void DD_BT_vGetConnected(char out[18])
   pthread_mutex_lock(&g_ddBt.lock);
   memcpy(out, g_ddBt.connectedBdaddr, 18);
   pthread_mutex_unlock(&g_ddBt.lock);
+}
+
+void DD_BT_vSetPairedPhone(const char* addr)
+{
+  pthread_mutex_lock(&g_ddBt.lock);
+  snprintf(g_ddBt.pairedPhone, sizeof g_ddBt.pairedPhone, "%s", addr);
+  pthread_mutex_unlock(&g_ddBt.lock);
+}
+
+bool DD_BT_bPhoneMayLink(const char* peer, const char* channel)
+{
+  char paired[18], asked[18] = "";
+  pthread_mutex_lock(&g_ddBt.lock);
+  memcpy(paired, g_ddBt.pairedPhone, sizeof paired);
+  pthread_mutex_unlock(&g_ddBt.lock);
+  const U32 low = g_ddBt.justPairedLow, high = g_ddBt.justPairedHigh;
+  if (g_ddBt.discoverable != 0 && (low != 0 || high != 0)) DD_BT_vAddrFromWords(low, high, asked);
+  const bool known = peer != nullptr && peer[0] != 0 &&
+                     (strcasecmp(peer, paired) == 0 || (asked[0] != 0 && strcasecmp(peer, asked) == 0));
+  if (!known)
+    DD_BT_vLog("Bluetooth: %s link from %s refused: not a paired device", channel,
+               peer != nullptr ? DD_BT_sPeerText(peer, strnlen(peer, 17)).c_str() : "?");
+  return known;
 }
 
 void DD_BT_vStartThread(const char* name, void* (*entry)(void*), void* arg)
@@ -243,6 +289,7 @@ void DD_Bluetooth_vStartupPaired(U64 u64Mac)
   DD_BT_vAddrFromWords((U32)u64Mac, (U32)(u64Mac >> 32), addr);
   g_ddBt.phoneStillConnected = 1;
   DD_BT_vSetConnected(addr);
+  DD_BT_vSetPairedPhone(addr);
   int iap = DD_BT_iProbeIAP2(addr);
   if (DD_BT_bMarkerExists() && iap >= 0) {
     DD_BT_vReRegisterHfpAndListen();
@@ -262,6 +309,7 @@ void DD_Bluetooth_vStartupPaired(U64 u64Mac)
 
 void DD_Bluetooth_vStartupUnpaired(void)
 {
+  DD_BT_vSetPairedPhone("");
   g_ddBt.phoneStillConnected = 1;
   DD_BT_vReRegisterHfpAndListen();
   DD_BT_vReRegisterIAP2AndListen();

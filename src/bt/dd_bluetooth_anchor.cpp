@@ -21,6 +21,7 @@
 #include "t_btnc_anchor.h"
 #include "u_anchor_control_profile.h"
 #include "u_bluetooth_anchor.h"
+#include "u_bluetooth_json.h"
 #include "u_bluetooth_varek.h"
 #include "u_misc_bluetooth.h"
 #include "u_varek_control_profile.h"
@@ -130,7 +131,8 @@ bool s_readScanResult(bool newer)
     if (addr.empty()) continue;
     const std::string name = s_lineName(line);
     if (!DD_BT_bAnchorNameAccepted(newer ? TRUE : FALSE, name.c_str())) {
-      DD_BT_vLog("varek scan: %s (%s) is no anchor of this generation", addr.c_str(), name.c_str());
+      DD_BT_vLog("varek scan: %s (%s) is no anchor of this generation", addr.c_str(),
+                 DD_BT_sPeerText(name.data(), name.size()).c_str());
       continue;
     }
     if (newer) {
@@ -309,7 +311,7 @@ int DD_BT_iAnchorCutMessages(DD_BT_ANCHOR_RX* pRx, DD_BT_ANCHOR_COMPLETE_FN pfnC
 {
   int handed = 0;
   int start = 0, size = 0;
-  while (pRx->nLen > 0 && pfnComplete(pRx->au8Buf, pRx->nLen, &start, &size) && size > 0) {
+  while (pRx->nLen > 0 && U_BLUETOOTH_JSON_bFrameText(pfnComplete, pRx->au8Buf, pRx->nLen, &start, &size) && size > 0) {
     int end = start + size;
     const U8 behind = end < pRx->nLen ? pRx->au8Buf[end] : 0;
     pRx->au8Buf[end] = 0;

@@ -47,9 +47,11 @@ typedef struct {
 typedef BOOLEAN (*DD_BT_ANCHOR_COMPLETE_FN)(const U8* pu8Data, int nDataSize, int* pnStartIndex, int* pnMessageSize);
 // One whole message, NUL-terminated; return FALSE to stop the cutting (the rest stays).
 typedef BOOLEAN (*DD_BT_ANCHOR_MESSAGE_FN)(char* pcText, int nSize, void* pCtx);
-// Hands every complete message of pRx to pfnMessage in order and keeps what follows the last
-// one at the buffer's start. The byte behind a message is dropped with it unless it opens the
-// next one; a full buffer without a complete message is emptied (logged). The messages handed on.
+// Hands every complete message of pRx (by pfnComplete, as U_BLUETOOTH_JSON_bFrameText reads
+// its end: a text cut before its document closes is handed on up to the cut, to be refused) to
+// pfnMessage in order and keeps what follows the last one at the buffer's start. The byte behind
+// a message is dropped with it unless it opens the next one; a full buffer without a complete
+// message is emptied (logged). The messages handed on.
 int DD_BT_iAnchorCutMessages(DD_BT_ANCHOR_RX* pRx, DD_BT_ANCHOR_COMPLETE_FN pfnComplete, DD_BT_ANCHOR_MESSAGE_FN pfnMessage,
                              void* pCtx);
 // Parses and executes one message with the configured codec (as the receive thread does): the

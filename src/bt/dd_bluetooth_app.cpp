@@ -101,7 +101,8 @@ static int s_accept(void)
   char peer[18];
   while (s_bAndroidDisconnect == 0) {
     int fd = HP_BT_iRfcommAccept(s_AndroidListenSocket, ACCEPT_MS, peer);
-    if (fd >= 0) return fd;
+    if (fd >= 0 && DD_BT_bPhoneMayLink(peer, "phone app")) return fd;
+    if (fd >= 0) close(fd);
     if (g_ddBt.phoneStillConnected == 0) break;
   }
   return -1;
@@ -120,6 +121,7 @@ void* DD_Bluetooth_StartAndroidProfile(void*)
   int fd = s_accept();
   g_ddBt.listeningFsp = 0;
   if (fd >= 0) {
+    DD_BT_vPutJsonSessionStart();
     g_ddBt.fspRunning = 1;
     pthread_mutex_lock(&s_lock);
     s_AndroidRfcommSocket = fd;

@@ -52,6 +52,12 @@ static int s_read(int fd, char* buf, int timeoutMs)
   return (int)n;
 }
 
+// A reply of the phone as the log shows it.
+static std::string s_peer(const char* reply)
+{
+  return DD_BT_sPeerText(reply, strlen(reply));
+}
+
 static bool s_send(int fd, const char* cmd)
 {
   size_t len = strlen(cmd);
@@ -90,7 +96,7 @@ static bool s_supportedFeatures(int fd)
     return false;
   }
   if (!s_okCheck(fd, r)) {
-    DD_BT_vLog("Error getting supported features: %s", r);
+    DD_BT_vLog("Error getting supported features: %s", s_peer(r).c_str());
     return false;
   }
   return true;
@@ -126,7 +132,7 @@ static bool s_supportedNotifications(int fd)
     return false;
   }
   if (!s_okCheck(fd, r)) {
-    DD_BT_vLog("Error getting possible notifications: %s", r);
+    DD_BT_vLog("Error getting possible notifications: %s", s_peer(r).c_str());
     return false;
   }
   return DD_BT_bParseIndicatorList(r);
@@ -161,7 +167,7 @@ static int s_initialValues(int fd)
     return -1;
   }
   if (!s_okCheck(fd, r)) {
-    DD_BT_vLog("Error in initial values: %s", r);
+    DD_BT_vLog("Error in initial values: %s", s_peer(r).c_str());
     return -1;
   }
   DD_BT_vParseIndicatorValues(r);
@@ -173,7 +179,7 @@ static bool s_commandWithOk(int fd, const char* cmd, const char* error)
   char r[READ_MAX + 1];
   int n = s_send(fd, cmd) ? s_read(fd, r, s_startTimeout()) : -1;
   if (s_okAt2(r, n)) return true;
-  DD_BT_vLog(error, r);
+  DD_BT_vLog(error, s_peer(r).c_str());
   return false;
 }
 
@@ -185,7 +191,7 @@ static void s_networkName(int fd)
     DD_BT_vLog("Error: did not receive +CIND:");
     return;
   }
-  if (!s_okCheck(fd, r)) DD_BT_vLog("Error getting network name: %s", r);
+  if (!s_okCheck(fd, r)) DD_BT_vLog("Error getting network name: %s", s_peer(r).c_str());
   const char* q1 = strchr(r, '"');
   const char* q2 = q1 ? strchr(q1 + 1, '"') : nullptr;
   if (!q2) {
@@ -363,7 +369,7 @@ static void* s_handsFreeLoop(void*)
     }
     buf[n] = 0;
     failures = 0;
-    DD_BT_vLog("From HFP: %s", buf);
+    DD_BT_vLog("From HFP: %s", DD_BT_sPeerText(buf, (size_t)n).c_str());
     DD_Bluetooth_vHandleHfpText(buf, (int)n);
   }
   s_closeLink();
@@ -400,9 +406,11 @@ void* vWaitOnHFPConnectionThread(void*)
   g_ddBt.hfpReconnecting = 0;
   char peer[18];
   int fd = -1;
-  while (fd < 0) {
+  for (;;) {
     fd = HP_BT_iRfcommAccept(server, 1000, peer);
-    if (fd < 0 && !g_ddBt.phoneStillConnected) {
+    if (fd >= 0 && DD_BT_bPhoneMayLink(peer, "hands-free")) break;
+    if (fd >= 0) close(fd);  // refused: nothing is started for it, and the loop listens on
+    if (!g_ddBt.phoneStillConnected) {
       DD_BT_vLog("Stopped listening for HFP connection");
       g_ddBt.listeningHfp = 0;
       return nullptr;

@@ -20,6 +20,7 @@
 
 #include "dd_bluetooth_int.h"
 #include "hp_path.h"
+#include "l_bytes.h"
 #include "l_sema.h"
 #include "u_misc_bluetooth.h"
 
@@ -108,20 +109,13 @@ U8 DD_BT_u8IAP2Checksum(const U8* bytes, int len)
   return (U8)(0x100 - sum);
 }
 
-static U16 s_be16(const U8* p) { return (U16)(p[0] << 8 | p[1]); }
-static void s_putBe16(U8* p, int v)
-{
-  p[0] = (U8)(v >> 8);
-  p[1] = (U8)v;
-}
-
 int DD_BT_iBuildIAP2Packet(U8* out, int size, U8 control, U8 seq, U8 ack, U8 session, const U8* payload, int len)
 {
   const int total = HEADER + (len > 0 ? len + 1 : 0);
   if (len < 0 || total > size) return -1;
   out[0] = 0xFF;
   out[1] = 0x5A;
-  s_putBe16(out + 2, total);
+  L_BYTES_vPut16BE(out + 2, total);
   out[4] = control;
   out[5] = seq;
   out[6] = ack;
@@ -137,7 +131,7 @@ int DD_BT_iBuildIAP2Packet(U8* out, int size, U8 control, U8 seq, U8 ack, U8 ses
 int DD_BT_iIAP2PacketLength(const U8* header)
 {
   if (header[0] != 0xFF || header[1] != 0x5A || DD_BT_u8IAP2Checksum(header, 8) != header[8]) return -1;
-  const int len = s_be16(header + 2);
+  const int len = L_BYTES_u16GetBE(header + 2);
   return len < HEADER || len > MAX_PACKET || len == HEADER + 1 ? -2 : len;
 }
 
@@ -173,7 +167,7 @@ bool DD_BT_bIAP2SendAppText(const char* text, size_t len)
   // the text and its NUL, in packets of the session that each fit the negotiated length
   const size_t room = MAX_PACKET - HEADER - 1 - 2;
   U8 msg[MAX_PACKET];
-  s_putBe16(msg, s_u16SessionID);
+  L_BYTES_vPut16BE(msg, s_u16SessionID);
   bool ok = true;
   for (size_t at = 0; ok && at < len + 1; at += room) {
     const size_t n = len + 1 - at < room ? len + 1 - at : room;
@@ -298,15 +292,15 @@ static U8 s_message[TX_BYTES];  // messages of the loop's thread
 static int s_beginMessage(int id)
 {
   s_message[0] = s_message[1] = 0x40;
-  s_putBe16(s_message + 4, id);
+  L_BYTES_vPut16BE(s_message + 4, id);
   return 6;
 }
 
 static int s_addParam(int at, int id, const void* data, int len)
 {
   if (len < 0 || at + 4 + len > (int)sizeof s_message) return -1;
-  s_putBe16(s_message + at, len + 4);
-  s_putBe16(s_message + at + 2, id);
+  L_BYTES_vPut16BE(s_message + at, len + 4);
+  L_BYTES_vPut16BE(s_message + at + 2, id);
   if (len > 0) memcpy(s_message + at + 4, data, (size_t)len);
   return at + 4 + len;
 }
@@ -317,7 +311,7 @@ static bool s_endMessage(U8 session, int len)
     DD_BT_vLog("iAP2: message does not fit: not sent");
     return false;
   }
-  s_putBe16(s_message + 2, len);
+  L_BYTES_vPut16BE(s_message + 2, len);
   return s_sendMessage(session, s_message, len);
 }
 
@@ -358,11 +352,11 @@ BOOLEAN DD_BLUETOOTH_biAP2SendCertificateData(U8 session)
 
 BOOLEAN DD_BLUETOOTH_biAP2SendCertificateChallengeData(U8 session, const U8* data, int len)
 {
-  if (len < 10 || s_be16(data + 6) < 4 || 6 + s_be16(data + 6) > len) {
+  if (len < 10 || L_BYTES_u16GetBE(data + 6) < 4 || 6 + L_BYTES_u16GetBE(data + 6) > len) {
     DD_BT_vLog("iAP2: challenge message without its challenge");
     return FALSE;
   }
-  const int clen = s_be16(data + 6) - 4;
+  const int clen = L_BYTES_u16GetBE(data + 6) - 4;
   if (clen > MFI_RESPONSE_MAX) return FALSE;
   const DD_BT_I2C* bus = s_bus.load();
   const int fd = bus->open();
@@ -385,7 +379,7 @@ BOOLEAN DD_BLUETOOTH_biAP2SendCertificateChallengeData(U8 session, const U8* dat
     }
     int n = -1;
     if (tries == MFI_STATUS_TRIES) DD_BT_vLog("iAP2: challenge: the coprocessor gave no result");
-    else if (DD_BLUETOOTH_nReadMFIRegs(fd, MFI_ADDR, 0x11, 2, rlen) != 0 || (n = s_be16(rlen)) > MFI_RESPONSE_MAX ||
+    else if (DD_BLUETOOTH_nReadMFIRegs(fd, MFI_ADDR, 0x11, 2, rlen) != 0 || (n = L_BYTES_u16GetBE(rlen)) > MFI_RESPONSE_MAX ||
              DD_BLUETOOTH_nReadMFIRegs(fd, MFI_ADDR, 0x12, n, response) != 0)
       DD_BT_vLog("iAP2: challenge: the response could not be read");
     else sent = s_endMessage(session, s_addParam(s_beginMessage(0xAA03), 0, response, n)) ? TRUE : FALSE;
@@ -397,11 +391,11 @@ BOOLEAN DD_BLUETOOTH_biAP2SendCertificateChallengeData(U8 session, const U8* dat
 // The session start and stop: the data of the first parameter 0x0001.
 static int s_sessionParam(const U8* msg, int len)
 {
-  const int end = 6 + (s_be16(msg + 2) - 6 < len - 6 ? s_be16(msg + 2) - 6 : len - 6);
+  const int end = 6 + (L_BYTES_u16GetBE(msg + 2) - 6 < len - 6 ? L_BYTES_u16GetBE(msg + 2) - 6 : len - 6);
   for (int at = 6; end - at > 4;) {
-    const int plen = s_be16(msg + at);
+    const int plen = L_BYTES_u16GetBE(msg + at);
     if (plen < 4 || at + plen > end) break;
-    if (s_be16(msg + at + 2) == 0x0001 && plen >= 6) return s_be16(msg + at + 4);
+    if (L_BYTES_u16GetBE(msg + at + 2) == 0x0001 && plen >= 6) return L_BYTES_u16GetBE(msg + at + 4);
     at += plen;
   }
   return -1;
@@ -411,6 +405,7 @@ void DD_BLUETOOTH_vProcessStartSessionMessage(const U8* u8Data, int len)
 {
   const int id = s_sessionParam(u8Data, len);
   if (id < 0) return;
+  if (!s_bSessionInProgress || s_u16SessionID != id) DD_BT_vPutJsonSessionStart();  // a new session
   s_u16SessionID = id;
   s_bSessionInProgress = 1;
   DD_BT_vLog("iAP2: external-accessory session %d started", id);
@@ -425,7 +420,7 @@ BOOLEAN DD_BLUETOOTH_biAP2ReceivedDataReadyCallBack(const U8* data, int dataLen,
 {
   if (dataLen >= 2 && data[0] == 0x40 && data[1] == 0x40) {
     if (dataLen < 6) return FALSE;
-    switch (s_be16(data + 4)) {
+    switch (L_BYTES_u16GetBE(data + 4)) {
       case 0x1D00: return DD_BLUETOOTH_biAP2SendAccessoryData(session);
       case 0xAA00: return DD_BLUETOOTH_biAP2SendCertificateData(session);
       case 0xAA02: return DD_BLUETOOTH_biAP2SendCertificateChallengeData(session, data, dataLen);
@@ -438,7 +433,7 @@ BOOLEAN DD_BLUETOOTH_biAP2ReceivedDataReadyCallBack(const U8* data, int dataLen,
       default: return FALSE;
     }
   }
-  if (dataLen < 2 || !s_bSessionInProgress || s_be16(data) != s_u16SessionID) {
+  if (dataLen < 2 || !s_bSessionInProgress || L_BYTES_u16GetBE(data) != s_u16SessionID) {
     DD_BT_vLog("iAP2: data of %d bytes for no started session: dropped", dataLen);
     return FALSE;
   }
@@ -479,7 +474,7 @@ void* DD_BLUETOOTH_viAP2ProfileLoop(void*)
     if (!s_readExactly(fd, buf, HEADER)) break;
     const int len = DD_BT_iIAP2PacketLength(buf);
     if (len == -1) DD_BT_vLog("iAP2: Bad Header Checksum");
-    else if (len < 0) DD_BT_vLog("iAP2: packet length %d out of range", s_be16(buf + 2));
+    else if (len < 0) DD_BT_vLog("iAP2: packet length %d out of range", L_BYTES_u16GetBE(buf + 2));
     if (len < 0 || !s_readExactly(fd, buf + HEADER, len - HEADER) || DD_BT_iIAP2HandlePacket(buf, len) < 0) break;
   }
   g_ddBt.iap2Running = 0;
@@ -557,9 +552,11 @@ void* vWaitOnIAPConnectionThread(void*)
   g_ddBt.iapReconnecting = 0;
   char peer[18];
   int fd = -1;
-  while (fd < 0) {
+  for (;;) {
     fd = HP_BT_iRfcommAccept(server, 1000, peer);
-    if (fd < 0 && (!g_ddBt.keepListeningIAP2 || !g_ddBt.phoneStillConnected)) {
+    if (fd >= 0 && DD_BT_bPhoneMayLink(peer, "iAP2")) break;
+    if (fd >= 0) close(fd);
+    if (!g_ddBt.keepListeningIAP2 || !g_ddBt.phoneStillConnected) {
       DD_BT_vLog("Stopped listening for IAP2 connection");
       g_ddBt.listeningIAP2 = 0;
       return nullptr;

@@ -15,6 +15,7 @@
 // The phone link state: flags written by one thread and polled by others.
 struct DD_BT_STATE {
   char connectedBdaddr[18];  // guarded by lock
+  char pairedPhone[18];      // the phone paired with the unit ("" none); guarded by lock
   std::atomic<int> phoneStillConnected{0};
   std::atomic<int> hasIAP{0};
   std::atomic<int> hfpRunning{0}, mapRunning{0}, iap2Running{0}, fspRunning{0};
@@ -47,6 +48,10 @@ void DD_BT_vSleepMs(unsigned ms);
 // A time-out or budget of ms milliseconds as the driver runs it (shortened by the same divisor).
 unsigned DD_BT_u32ScaledMs(unsigned ms);
 void DD_BT_vLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// A peer's bytes as the log shows them: the first DD_BT_PEER_TEXT_MAX, printable ASCII as it is,
+// line ends as \r and \n, every other byte (and the backslash) escaped, the length behind a cut.
+constexpr size_t DD_BT_PEER_TEXT_MAX = 80;
+std::string DD_BT_sPeerText(const void* bytes, size_t len);
 bool DD_BT_bMarkerExists(void);
 void DD_BT_vRemoveMarker(void);
 // Address text of the two-word form and back.
@@ -54,6 +59,14 @@ void DD_BT_vAddrFromWords(U32 low, U32 high, char out[18]);
 void DD_BT_vWordsFromAddr(const char* addr, U32* low, U32* high);
 void DD_BT_vSetConnected(const char* addr);
 void DD_BT_vGetConnected(char out[18]);
+// The phone paired with the unit: the stored one at start, the one a pairing completed with ("":
+// none, after a start without one or a phone forgotten).
+void DD_BT_vSetPairedPhone(const char* addr);
+// Whether the phone's channels (hands-free, iAP2, the phone app) take a link from peer, as the
+// board's stack takes one only over a bonded link: from the paired phone, or while a
+// discoverable period the owner opened runs, from the device that asked to pair in it. A refusal
+// is logged with the channel's name.
+bool DD_BT_bPhoneMayLink(const char* peer, const char* channel);
 void DD_BT_vStartThread(const char* name, void* (*entry)(void*), void* arg);
 void DD_BT_vSetPairedName(const char* name);
 void DD_BT_vSetPairCode(const char* code);
@@ -152,3 +165,6 @@ void DD_BLUETOOTH_vAndroidProfileLoop(int fd);
 // One received chunk of the phone app into queue 13 for the Bluetooth task (waits while full;
 // dropped, logged, without memory).
 void DD_BT_vPutJsonChunk(const U8* bytes, int len);
+// A new app session (a link accepted, an iAP2 session started): queued before its first chunk,
+// so that the task forgets what the last session left of a request (a record of no bytes).
+void DD_BT_vPutJsonSessionStart(void);

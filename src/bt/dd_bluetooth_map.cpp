@@ -20,6 +20,7 @@
 #include "u_wstring.h"
 
 enum { BODY_MAX = 256, SENDER_MAX = 100, POLL_MS = 6000, MAX_STRIKES = 5, LINE_MAX_BYTES = 1024 };
+constexpr size_t CONTACT_MAX = 255;  // bytes kept of a contact file's line
 
 static const ARRAY_OF_STRING_PTRS New_Message = {
     "New Message", "Ny besked", "Nieuw bericht", "Uusi viesti", "Nouveau message", "Neue Nachricht", "New Message",
@@ -111,6 +112,19 @@ static std::string s_digitsOf(const char* s)
   return d;
 }
 
+// The next line of f without its line end, its first CONTACT_MAX bytes kept: false at the end.
+// A long line stays one line, so that the n-th name keeps the n-th number.
+static bool s_contactLine(FILE* f, std::string* line)
+{
+  line->clear();
+  int c = EOF;
+  while ((c = getc(f)) != EOF && c != '\n')
+    if (line->size() < CONTACT_MAX) line->push_back((char)c);
+  if (c == EOF && line->empty()) return false;
+  while (!line->empty() && line->back() == '\r') line->pop_back();
+  return true;
+}
+
 // The contact files as the phone-book client left them: false when one cannot be opened.
 bool DD_BT_bImportPhoneBook(void)
 {
@@ -124,11 +138,10 @@ bool DD_BT_bImportPhoneBook(void)
     return false;
   }
   std::vector<std::pair<std::string, std::string>> book;
-  char name[256], number[256];
-  while (fgets(name, sizeof name, fn)) {
-    name[strcspn(name, "\r\n")] = 0;
-    std::string digits = fgets(number, sizeof number, fd) ? s_digitsOf(number) : "";
-    book.emplace_back(name, digits);
+  std::string name, number;
+  while (s_contactLine(fn, &name)) {
+    const std::string digits = s_contactLine(fd, &number) ? s_digitsOf(number.c_str()) : "";
+    book.emplace_back(name.c_str(), digits);  // a name ends at a zero byte, as it is shown
   }
   fclose(fn);
   fclose(fd);
@@ -226,7 +239,8 @@ static bool s_readBody(const std::string& boardPath, std::string* body)
   std::string real = HP_Path(boardPath.c_str());
   if (!realpath(HP_Path(DD_Bluetooth_pcMapBodyDir()).c_str(), dir) || !realpath(real.c_str(), file) ||
       strncmp(file, dir, strlen(dir)) != 0 || file[strlen(dir)] != '/') {
-    DD_BT_vLog("Bluetooth: message body %s is not in the client's directory: message dropped", boardPath.c_str());
+    DD_BT_vLog("Bluetooth: message body %s is not in the client's directory: message dropped",
+               DD_BT_sPeerText(boardPath.data(), boardPath.size()).c_str());
     return false;
   }
   FILE* f = fopen(file, "re");
@@ -290,7 +304,7 @@ static int s_handleLine(LINE_READER* r, const std::string& line, bool first)
   if (line.size() > 8 && line.compare(0, 2, "HE") == 0) return 1;
   if (line.compare(0, 2, "No") == 0) return first ? 2 : 1;
   if (line[0] == 'T') return 0;
-  DD_BT_vLog("From MAP %d bytes: %s", (int)line.size(), line.c_str());
+  DD_BT_vLog("From MAP %d bytes: %s", (int)line.size(), DD_BT_sPeerText(line.data(), line.size()).c_str());
   return 1;
 }
 

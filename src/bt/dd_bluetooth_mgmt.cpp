@@ -13,15 +13,11 @@
 
 #include "dd_bluetooth_int.h"
 #include "hp_path.h"
+#include "l_bytes.h"
 #include "l_sema.h"
 
 enum { MGMT_HEADER = 6, MGMT_READ = 1024 };
 enum { EV_NEW_LINK_KEY = 0x0009, EV_DEVICE_DISCONNECTED = 0x000C, EV_USER_CONFIRM_REQUEST = 0x000F };
-
-static U16 s_le16(const U8* p)
-{
-  return (U16)(p[0] | p[1] << 8);
-}
 
 static void s_createMarker(void)
 {
@@ -52,8 +48,8 @@ static void s_handleEvent(U16 code, const U8* p, int len)
 {
   if (code == EV_DEVICE_DISCONNECTED) s_disconnected(p, len);
   else if (code == EV_USER_CONFIRM_REQUEST && len >= 6) {
-    g_ddBt.justPairedLow = (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24;
-    g_ddBt.justPairedHigh = (U32)p[4] | (U32)p[5] << 8;
+    g_ddBt.justPairedLow = L_BYTES_u32GetLE(p);
+    g_ddBt.justPairedHigh = L_BYTES_u16GetLE(p + 4);
   } else if (code == EV_NEW_LINK_KEY && g_ddBt.phonePairedToUs) {
     DD_BT_vRemoveMarker();
     L_SEMA_Signal(SEMA_BT_CONNECT);
@@ -64,8 +60,8 @@ void DD_BT_vHandleMgmtBytes(const U8* buf, int len)
 {
   int off = 0;
   while (off + MGMT_HEADER <= len) {
-    U16 code = s_le16(buf + off);
-    int plen = s_le16(buf + off + 4);
+    U16 code = L_BYTES_u16GetLE(buf + off);
+    int plen = L_BYTES_u16GetLE(buf + off + 4);
     if (off + MGMT_HEADER + plen > len) {
       DD_BT_vLog("Bluetooth: management event 0x%04x runs past the bytes read: skipped", code);
       return;
@@ -131,6 +127,7 @@ static void s_paired(const char* device)
   char addr[18], name[33];
   snprintf(addr, sizeof addr, "%.17s", device + 7);
   DD_BT_vSetConnected(addr);
+  DD_BT_vSetPairedPhone(addr);
   g_ddBt.phonePairedToUs = 1;
   U32 low, high;
   DD_BT_vWordsFromAddr(addr, &low, &high);

@@ -28,8 +28,8 @@
 #include "t_nvram.h"
 #include "u_acc_seam.h"
 #include "u_anchor_control_profile.h"
+#include "u_anchor_profiles.h"
 #include "u_bluetooth_anchor.h"
-#include "u_varek_control_profile.h"
 #include "u_varek_speedalarm.h"
 
 namespace {
@@ -67,6 +67,8 @@ VAREK_DEVICE_MENU s_lists[VAREK_NUM_MENU_TABS];
 VAREK_SETUP_MENU_CTRL s_ctrl;
 
 bool s_newer(void) { return U_BLUETOOTH_ANCHOR_u32GetAnchorType() == ANCHOR_SKARVO; }
+// The control profile of the generation in use: every call into a profile goes through it.
+const ANCHOR_PROFILE_CALLS& s_calls(void) { return U_ANCHOR_PROFILES_rFor(U_BLUETOOTH_ANCHOR_u32GetAnchorType()); }
 bool s_single(void) { return s_v.eSearchResult.load() == SINGLE_VAREK; }
 
 // The generation's text: Skarvo for the newer anchors, Varek for any other.
@@ -341,7 +343,7 @@ void s_heartbeat(void)
         lost = true;
       } else {
         s_v.u32LastConnection = n <= 10 ? s_v.u32LastConnection.load() + 10 : n;
-        s_newer() ? U_ANCHOR_CONTROL_PROFILE_vCheckAnchorConnection() : U_VAREK_CONTROL_PROFILE_vCheckVarekConnection();
+        s_calls().vCheckConnection();
         T_BTNC_vStartTimer(SEMA_VAREK_CONNECTION_HB, n <= 10 ? kHeartbeatSec : 1);
       }
     }
@@ -469,7 +471,7 @@ bool s_changed(std::atomic<int>& last, T v)
 
 void s_leds(varekLedType type, varekIntensityType intensity)
 {
-  s_newer() ? U_ANCHOR_CONTROL_PROFILE_bSetAnchorLEDs(type, intensity) : U_VAREK_CONTROL_PROFILE_bSetVarekLEDs(type, intensity);
+  s_calls().bSetLeds(type, intensity);
 }
 
 varekLedType s_lightType(U32 brightness)
@@ -481,22 +483,16 @@ varekLedType s_lightType(U32 brightness)
 void s_power(varekTargetType side, U32 v)
 {
   const varekPowerType p = v != 0 ? varekPowerOn : varekPowerOff;
-  s_newer() ? U_ANCHOR_CONTROL_PROFILE_bSetAnchorAccessoryPower(side, p) : U_VAREK_CONTROL_PROFILE_bSetVarekAccessoryPower(side, p);
+  s_calls().bSetAccessoryPower(side, p);
 }
 
 void s_userCommand(varekTargetType side, U32 v)
 {
-  const bool newer = s_newer();
+  const ANCHOR_PROFILE_CALLS& calls = s_calls();
   switch (v) {
-    case BLUETOOTH_COMMAND_ANCHOR_DEPLOY:
-      newer ? U_ANCHOR_CONTROL_PROFILE_bDeployVarek(side) : U_VAREK_CONTROL_PROFILE_bDeployVarek(side);
-      break;
-    case BLUETOOTH_COMMAND_ANCHOR_RETRACT:
-      newer ? U_ANCHOR_CONTROL_PROFILE_bRetractVarek(side) : U_VAREK_CONTROL_PROFILE_bRetractVarek(side);
-      break;
-    case BLUETOOTH_COMMAND_ANCHOR_PAUSE:
-      newer ? U_ANCHOR_CONTROL_PROFILE_bPauseVarek(side) : U_VAREK_CONTROL_PROFILE_bPauseVarek(side);
-      break;
+    case BLUETOOTH_COMMAND_ANCHOR_DEPLOY: calls.bDeploy(side); break;
+    case BLUETOOTH_COMMAND_ANCHOR_RETRACT: calls.bRetract(side); break;
+    case BLUETOOTH_COMMAND_ANCHOR_PAUSE: calls.bPause(side); break;
     default: break;
   }
 }
@@ -505,8 +501,7 @@ void s_manualMode(varekTargetType side, const char* stateKey, U32 v)
 {
   const bool manual = s_state(stateKey) == varekStateManual;
   if ((v != 0 && !manual) || (v == 0 && manual))
-    s_newer() ? U_ANCHOR_CONTROL_PROFILE_bSetManualMode(side, v ? TRUE : FALSE)
-              : U_VAREK_CONTROL_PROFILE_bSetManualMode(side, v ? TRUE : FALSE);
+    s_calls().bSetManualMode(side, v ? TRUE : FALSE);
 }
 
 void s_lowBattery(bool set)
@@ -539,8 +534,7 @@ void s_linked(bool here, bool value)
     T_BTNC_vSyncManualState();
     T_BTNC_vDisplayVarekStatusBanner(TRUE);
     T_BTNC_vCleanupVarekDeviceList();
-    if (DD_BLUETOOTH_bVarekIsConnected())
-      s_newer() ? U_ANCHOR_CONTROL_PROFILE_bGetDeviceInfo() : U_VAREK_CONTROL_PROFILE_bGetDeviceInfo();
+    if (DD_BLUETOOTH_bVarekIsConnected()) s_calls().bGetDeviceInfo();
   }
   T_SLP_CLIENT_vUpdateVarekService();
 }
@@ -558,17 +552,11 @@ void s_masterItem(FOURCHARID key, U32 value)
   } else if (key == FCC("STAP")) {
     if (s_changed(s_v.ePanel, value)) s_leds(varekLedPanel, (varekIntensityType)value);
   } else if (key == FCC("STAM")) {
-    if (s_changed(s_v.eMode, value))
-      s_newer() ? U_ANCHOR_CONTROL_PROFILE_bSetAnchorMode((varekModeType)value)
-                : U_VAREK_CONTROL_PROFILE_bSetVarekMode((varekModeType)value);
+    if (s_changed(s_v.eMode, value)) s_calls().bSetMode((varekModeType)value);
   } else if (key == FCC("STAI")) {
-    if (s_newer()) {
-      U_ANCHOR_CONTROL_PROFILE_bReverseVarekDesignation();
-      U_ANCHOR_CONTROL_PROFILE_vReInitSettings();
-    } else {
-      U_VAREK_CONTROL_PROFILE_bReverseVarekDesignation();
-      U_VAREK_CONTROL_PROFILE_vReInitSettings();
-    }
+    const ANCHOR_PROFILE_CALLS& calls = s_calls();
+    calls.bReverseDesignation();
+    calls.vReInitSettings();
   } else if (key == FCC("STML")) {
     s_manualMode(varekTargetLeft, "CBTL", value);
   } else if (key == FCC("STMR")) {
@@ -668,6 +656,16 @@ void s_insertSorted(VAREK_DEVICE_MENU& list, VAREK_DEVICE_ITEM* item)
   list.numMenuItems++;
 }
 
+// Only the newer anchors come as a pro model, which the name tells: 'SRIP' follows it.
+void s_notePro(const char* pcName)
+{
+  s_v.bIsPro = s_isTrue("SRIP");
+  const bool pro = strstr(pcName, "Pro") != nullptr || strstr(pcName, "AA") != nullptr;
+  if (pro && !s_v.bIsPro.load()) s_bool("SRIP", TRUE);
+  else if (!pro && s_v.bIsPro.load()) s_bool("SRIP", FALSE);
+  s_v.bIsPro = pro;
+}
+
 void s_emptyLists(void)
 {
   for (VAREK_DEVICE_MENU& l : s_lists) {
@@ -727,7 +725,7 @@ BOOLEAN T_BTNC_bVarekSoftwareUpdatable(void)
 
 void T_BTNC_vStartVarekSoftwareUpdate(int iFileSize)
 {
-  s_newer() ? U_ANCHOR_CONTROL_PROFILE_vStartSwUpdate(iFileSize) : U_VAREK_CONTROL_PROFILE_vStartSwUpdate(iFileSize);
+  s_calls().vStartSwUpdate(iFileSize);
   s_v.bSoftwareUpdate = true;
 }
 
@@ -911,8 +909,7 @@ void T_BTNC_vRequestVarekReconnect(void)
 void T_BTNC_vVarekDeviceList(void)
 {
   T_BTNC_vCleanupVarekDeviceList();
-  if (DD_BLUETOOTH_bVarekIsConnected())
-    s_newer() ? U_ANCHOR_CONTROL_PROFILE_bGetDeviceInfo() : U_VAREK_CONTROL_PROFILE_bGetDeviceInfo();
+  if (DD_BLUETOOTH_bVarekIsConnected()) s_calls().bGetDeviceInfo();
   s_bool("YTDL", TRUE);
   {
     DialogLock hold;
@@ -1003,9 +1000,7 @@ char s_acForgetStatement[MESSAGEBOX_STATEMENT_MAX];
 void T_BTNC_vHandleForgetFromVarekNetwork(VAREK_DEVICE_ITEM* pItem)
 {
   const bool master = s_isMaster();
-  if (master && pItem->eVarekId != varekPeerTypeVarek)
-    s_newer() ? U_ANCHOR_CONTROL_PROFILE_bForgetDeviceFromAnchorNetwork(pItem->tBdMacAddress)
-              : U_VAREK_CONTROL_PROFILE_bForgetDeviceFromVarekNetwork(pItem->tBdMacAddress);
+  if (master && pItem->eVarekId != varekPeerTypeVarek) s_calls().bForgetDevice(pItem->tBdMacAddress);
   if (master && (s_isOwnUnit(pItem) || pItem->eVarekId == varekPeerTypeVarek)) T_BTNC_vProcessForgetVarek();
   if (!master) {
     T_VAREK_NETWORKING_vSendForgetDeviceToMaster(pItem);
@@ -1128,7 +1123,7 @@ void s_removeLossBox(bool reread)
     T_MESSAGEBOX_vRemoveAllMatching(s_acLossDialog);
   }
   s_u32TimeMasterBecameAlive = 0;
-  if (reread) s_newer() ? U_ANCHOR_CONTROL_PROFILE_vReInitSettings() : U_VAREK_CONTROL_PROFILE_vReInitSettings();
+  if (reread) s_calls().vReInitSettings();
 }
 
 void s_showLossBox(void)
@@ -1286,8 +1281,7 @@ void T_BTNC_vSendVarekForgetAllMsg(void)
   const int tab = s_ctrl.activeTab >= 0 && s_ctrl.activeTab < VAREK_NUM_MENU_TABS ? s_ctrl.activeTab : 0;
   for (VAREK_DEVICE_ITEM* e = s_lists[tab].pHeadItem; e != nullptr;) {
     VAREK_DEVICE_ITEM* next = e->pNextItem;
-    s_newer() ? U_ANCHOR_CONTROL_PROFILE_bForgetDeviceFromAnchorNetwork(e->tBdMacAddress)
-              : U_VAREK_CONTROL_PROFILE_bForgetDeviceFromVarekNetwork(e->tBdMacAddress);
+    s_calls().bForgetDevice(e->tBdMacAddress);
     H_MEMORY_vFree(e);
     e = next;
   }
@@ -1300,24 +1294,23 @@ void T_BTNC_vSendVarekForgetAllMsg(void)
 void T_BTNC_vSetWorklightBrightness(varekIntensityType eLedIntensity)
 {
   const S32 colour = s_state("STAC");
-  if (s_newer()) {
-    U_ANCHOR_CONTROL_PROFILE_bSetAnchorLEDs((varekLedType)colour, eLedIntensity);
-    return;
-  }
-  const varekLedType type = eLedIntensity == 0 ? (varekLedType)0 : colour == 1 ? (varekLedType)1 : (varekLedType)2;
-  U_VAREK_CONTROL_PROFILE_bSetVarekLEDs(type, eLedIntensity);
+  // the newer anchors take the colour as it stands; the older ones' light is off at intensity 0
+  const varekLedType type = s_newer()                ? (varekLedType)colour
+                            : eLedIntensity == 0     ? (varekLedType)0
+                            : colour == 1            ? (varekLedType)1
+                                                     : (varekLedType)2;
+  s_calls().bSetLeds(type, eLedIntensity);
 }
 
 void T_BTNC_vSetVarekWorklightColor(varekLedType eLed)
 {
   const varekIntensityType i = (varekIntensityType)s_state("STAB");
-  s_newer() ? U_ANCHOR_CONTROL_PROFILE_bSetAnchorLEDs(eLed, i) : U_VAREK_CONTROL_PROFILE_bSetVarekLEDs(eLed, i);
+  s_calls().bSetLeds(eLed, i);
 }
 
 void T_BTNC_vSetVarekPanelLED(varekIntensityType eLedIntensity)
 {
-  s_newer() ? U_ANCHOR_CONTROL_PROFILE_bSetAnchorLEDs(varekLedPanel, eLedIntensity)
-            : U_VAREK_CONTROL_PROFILE_bSetVarekLEDs(varekLedPanel, eLedIntensity);
+  s_calls().bSetLeds(varekLedPanel, eLedIntensity);
 }
 
 // ---- the task's steps
@@ -1388,16 +1381,8 @@ void T_BTNC_vAddtoVarekNetworkDeviceList(varekDeviceInfo* pInfo, BOOLEAN bMaster
              a.BD_ADDR0);
     if (own[0] != 0 && strcasecmp(own, text) == 0) {
       master = true;
-      if (s_newer()) {
-        s_v.bIsPro = s_isTrue("SRIP");
-        U_ANCHOR_CONTROL_PROFILE_vSetSoftwareVersion(pInfo->nSoftwareVersion);
-        const bool pro = strstr(pInfo->cDeviceName, "Pro") != nullptr || strstr(pInfo->cDeviceName, "AA") != nullptr;
-        if (pro && !s_v.bIsPro.load()) s_bool("SRIP", TRUE);
-        else if (!pro && s_v.bIsPro.load()) s_bool("SRIP", FALSE);
-        s_v.bIsPro = pro;
-      } else {
-        U_VAREK_CONTROL_PROFILE_vSetSoftwareVersion(pInfo->nSoftwareVersion);
-      }
+      s_calls().vSetSoftwareVersion(pInfo->nSoftwareVersion);
+      if (s_newer()) s_notePro(pInfo->cDeviceName);
     }
   }
   auto* e = (VAREK_DEVICE_ITEM*)H_MEMORY_pvCalloc(1, sizeof(VAREK_DEVICE_ITEM));

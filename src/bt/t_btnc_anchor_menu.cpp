@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "dd_bluetooth_anchor.h"
 #include "g_art.h"
 #include "h_database.h"
@@ -14,7 +16,7 @@
 #include "t_btnc_int.h"
 #include "t_btnc_quandel_int.h"
 #include "t_messagebox.h"
-#include "u_anchor_control_profile.h"
+#include "u_anchor_profiles.h"
 #include "u_bluetooth_anchor.h"
 #include "h_memory.h"
 #include "l_mbox.h"
@@ -22,7 +24,6 @@
 #include "u_keyboard.h"
 #include "u_menu.h"
 #include "u_quandel_control_profile.h"
-#include "u_varek_control_profile.h"
 #include "u_wstring.h"
 
 namespace {
@@ -118,6 +119,14 @@ void s_remove(DB_TEXT_TABLE sub, std::initializer_list<DB_TEXT_TABLE> items)
 {
   for (DB_TEXT_TABLE t : items) U_MENU_bUnregisterSubMenuItem(sub, t);
 }
+// The items of `all` that are not `kept` taken away. A rebuild takes away only what goes, before
+// it registers what it offers: an item offered again is replaced where it stands, and one that
+// takes a gone one's row takes the highlight the gone one had.
+void s_removeAllBut(DB_TEXT_TABLE sub, std::initializer_list<DB_TEXT_TABLE> all, std::initializer_list<DB_TEXT_TABLE> kept)
+{
+  for (DB_TEXT_TABLE t : all)
+    if (std::find(kept.begin(), kept.end(), t) == kept.end()) U_MENU_bUnregisterSubMenuItem(sub, t);
+}
 
 // The items an anchor in state s offers (Pause first when it moves).
 struct UPDOWN {
@@ -150,15 +159,15 @@ void T_BTNC_vRefreshVarekUpDownPauseMenu(void)
 {
   const GEN_TEXTS& t = s_texts();
   const S32 l = s_state(FCC("CBTL")), r = s_state(FCC("CBTR"));
-  s_remove(t.subMenu, {t.upOne, t.upBoth, t.upLeft, t.upRight, kPause, t.downOne, t.downBoth, t.downLeft, t.downRight});
-  if (!s_true(FCC("IBTT")) && !s_true(FCC("YBTT"))) return;
+  const bool reachable = s_true(FCC("IBTT")) || s_true(FCC("YBTT"));
   const int up = s_newer() ? 1068 : 1047;
   const int result = s_result();
   U32 target = 0;
   if (!s_read(FCC("STAT"), &target)) target = (U32)-1;
   DB_TEXT_TABLE upText = nullptr, downText = nullptr;
   UPDOWN items = {false, false, false};
-  if (result == SINGLE_VAREK) {
+  if (!reachable) {
+  } else if (result == SINGLE_VAREK) {
     items = s_itemsFor(l), upText = t.upOne, downText = t.downOne;
   } else if (result == PAIRED_VAREKS && target == varekTargetLeft) {
     items = s_itemsFor(l), upText = t.upLeft, downText = t.downLeft;
@@ -168,6 +177,8 @@ void T_BTNC_vRefreshVarekUpDownPauseMenu(void)
     items = {s_anyIn(l, r, {0, 2, 5, 4, 3, 6}), s_anyIn(l, r, {1, 9, 4}), s_anyIn(l, r, {1, 9, 2, 5, 3, 6})};
     upText = t.upBoth, downText = t.downBoth;
   }
+  s_removeAllBut(t.subMenu, {t.upOne, t.upBoth, t.upLeft, t.upRight, kPause, t.downOne, t.downBoth, t.downLeft, t.downRight},
+                 {items.up ? upText : nullptr, items.pause ? kPause : nullptr, items.down ? downText : nullptr});
   if (items.up) s_action(t.subMenu, upText, up, T_BTNC_vVarekRetract);
   if (items.pause) s_action(t.subMenu, kPause, up + 1, T_BTNC_vVarekPause);
   if (items.down) s_action(t.subMenu, downText, up + 2, T_BTNC_vVarekDeploy);
@@ -176,9 +187,11 @@ void T_BTNC_vRefreshVarekUpDownPauseMenu(void)
 void T_BTNC_vSetupVarekManualRetractMenu(void)
 {
   const GEN_TEXTS& t = s_texts();
-  s_remove(t.subMenu, {t.manual, t.disableManual});
   const int result = s_result();
-  if (result == VAREK_NOT_FOUND) return;
+  if (result == VAREK_NOT_FOUND) {
+    s_remove(t.subMenu, {t.manual, t.disableManual});
+    return;
+  }
   const bool newer = s_newer();
   auto allows = [&](S32 s) {
     if (newer) return s != -1 && s != 8 && s != 4 && s != 1;
@@ -186,12 +199,16 @@ void T_BTNC_vSetupVarekManualRetractMenu(void)
   };
   const int prio = newer ? 1091 : 1060;
   if (result == SINGLE_VAREK) {
-    if (!allows(s_state(FCC("CBTL")))) return;
-    if (!s_true(FCC("STML"))) s_action(t.subMenu, t.manual, prio, T_BTNC_vManualRetract);
+    const bool allowed = allows(s_state(FCC("CBTL"))), on = s_true(FCC("STML"));
+    s_removeAllBut(t.subMenu, {t.manual, t.disableManual}, {allowed && !on ? t.manual : nullptr, allowed && on ? t.disableManual : nullptr});
+    if (!allowed) return;
+    if (!on) s_action(t.subMenu, t.manual, prio, T_BTNC_vManualRetract);
     else s_action(t.subMenu, t.disableManual, prio + 1, T_BTNC_vDisableManualRetract);
     return;
   }
-  if (allows(s_state(FCC("CBTL"))) || allows(s_state(FCC("CBTR")))) {
+  const bool allowed = allows(s_state(FCC("CBTL"))) || allows(s_state(FCC("CBTR")));
+  s_removeAllBut(t.subMenu, {t.manual, t.disableManual}, {allowed ? t.manual : nullptr});
+  if (allowed) {
     s_action(t.subMenu, t.manual, prio, T_BTNC_vManualRetractFloatingMenu);
     return;
   }
@@ -258,20 +275,32 @@ void T_BTNC_vSetupVarekMenus(BOOLEAN bSetup)
     s_action(t.subMenu, one ? t.forgetOne : t.forgetBoth, newer ? 1096 : 1065, T_BTNC_vForgetVarek);
   }
   const bool keep = bSetup ? connected : s_true(FCC("YBTT"));
-  // the settings items of the generation in use
-  if (newer) {
-    s_remove(t.subMenu, {t.select, t.mode, t.reverse, t.deviceList, t.manual, t.disableManual, kSpeedControl, kLowSpeed,
-                         kMediumSpeed, kHighSpeed, kActiveAnchor});
-    U_MENU_bUnregisterMainMenuItem(t.retractWarning, Alarms);
-  } else {
-    s_remove(t.subMenu, {kOlder.select, t.mode, kBrightness, kColor, kPanel, t.reverse, t.deviceList, t.manual,
-                         t.disableManual, kAux, kAuxPort, kAuxStarboard});
+  const bool pair = keep && s_result() == PAIRED_VAREKS;
+  const bool pro = s_true(FCC("SRIP"));
+  // the settings items of the generation in use (the manual retract ones kept by their own set-up)
+  if (!keep) {
+    s_remove(t.subMenu, {t.manual, t.disableManual});
     U_MENU_bUnregisterMainMenuItem(t.retractWarning, Alarms);
   }
-  if (!keep) return;
-  const bool pair = s_result() == PAIRED_VAREKS;
+  // an item stays when the settings are kept and its condition holds
+  const auto kept = [keep](bool b, DB_TEXT_TABLE item) { return keep && b ? item : nullptr; };
   if (newer) {
-    const bool pro = s_true(FCC("SRIP"));
+    s_removeAllBut(t.subMenu,
+                   {t.select, t.mode, t.reverse, t.deviceList, kSpeedControl, kLowSpeed, kMediumSpeed, kHighSpeed,
+                    kActiveAnchor},
+                   {kept(pair, t.select), kept(true, t.mode), kept(pair, t.reverse), kept(true, t.deviceList),
+                    kept(true, kSpeedControl), kept(true, kLowSpeed), kept(true, kMediumSpeed), kept(true, kHighSpeed),
+                    kept(pro, kActiveAnchor)});
+  } else {
+    s_removeAllBut(t.subMenu,
+                   {t.select, t.mode, kBrightness, kColor, kPanel, t.reverse, t.deviceList, kAux, kAuxPort,
+                    kAuxStarboard},
+                   {kept(pair, t.select), kept(true, t.mode), kept(true, kBrightness), kept(true, kColor),
+                    kept(true, kPanel), kept(pair, t.reverse), kept(true, t.deviceList), kept(!pair, kAux),
+                    kept(pair, kAuxPort), kept(pair, kAuxStarboard)});
+  }
+  if (!keep) return;
+  if (newer) {
     s_action(t.subMenu, t.deviceList, 1097, T_BTNC_vVarekDeviceList);
     if (pair) s_selector(t.subMenu, t.select, 1071, FCC("STAT"), 3, kSides, kSideValues);
     s_selector(t.subMenu, t.mode, 1072, FCC("STAM"), pro ? 4 : 3, kModes, k0123);
@@ -378,8 +407,7 @@ void T_BTNC_vForgetVarek(void)
   L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
   const bool newer = s_newer();
   const char* name = s_result() == PAIRED_VAREKS ? (newer ? "Skarvos" : "Vareks")
-                     : newer                     ? U_ANCHOR_CONTROL_PROFILE_pGetLeftAnchorName()
-                                                 : U_VAREK_CONTROL_PROFILE_pGetLeftVarekName();
+                                                 : U_ANCHOR_PROFILES_rFor(U_BLUETOOTH_ANCHOR_u32GetAnchorType()).pGetLeftName();
   char text[MESSAGEBOX_STATEMENT_MAX];
   snprintf(text, sizeof text, "%s %s%s", "Forget", name,
            newer ? "? Warning: This will completely remove your BT Skarvo from your Veltrane network."

@@ -79,6 +79,10 @@ void T_BTNC_vPellorDeviceList(void);
 void T_BTNC_vDrawPellorDeviceList(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
 // A key mail of the task: FALSE when the dialog is not open (the key is not its).
 BOOLEAN T_BTNC_bHandlePellorDialogKey(const MSG_KEY_CHANGE* pMsg);
+// While the dialog is open: the rows where its keys are, each with whether it is highlighted:
+// the devices' names in the list's order, or while a row's flyout shows its one row (in the first
+// language); FALSE when the dialog is closed.
+BOOLEAN T_BTNC_bVisitPellorDeviceListRows(void (*pfnRow)(void* pCtx, const char* pcRow, BOOLEAN bHighlighted), void* pCtx);
 // The dialog's calls (its key handler, in the task): the flyout hook (nothing to do), the
 // forget question of the highlighted row, and the close (also when the menus close or the link
 // loses its authorisation): keys and layer given back, the state to closed.

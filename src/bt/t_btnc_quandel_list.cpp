@@ -114,6 +114,29 @@ BOOLEAN T_BTNC_bHandlePellorDialogKey(const MSG_KEY_CHANGE* pMsg)
   return TRUE;
 }
 
+BOOLEAN T_BTNC_bVisitPellorDeviceListRows(void (*pfnRow)(void* pCtx, const char* pcRow, BOOLEAN bHighlighted), void* pCtx)
+{
+  jsonDeviceInfoArray table;
+  T_BTNC_vCopyQuandelDeviceTable(&table);
+  const jsonDeviceInfo* rows[PELLOR_DEVICE_ROWS] = {};
+  const S32 n = U_QUANDEL_DIALOG_s32Rows(&table, rows);
+  DialogLock hold;
+  const PELLOR_SETUP_MENU_CTRL& c = s_PellorDeviceSetupCtrl;
+  if (c.ePellorMenuState == PELLOR_MENU_NONE) return FALSE;
+  // the row the highlight is drawn on
+  const S32 active = n == 0 ? -1 : c.s8ActiveIndex < 0 ? 0 : c.s8ActiveIndex >= n ? n - 1 : c.s8ActiveIndex;
+  if (c.ePellorMenuState == PELLOR_DEVICE_FLYOUT && active >= 0) {
+    pfnRow(pCtx, U_QUANDEL_DIALOG_pcFlyoutText(rows[active]->eDeviceId, 0), TRUE);
+    return TRUE;
+  }
+  for (S32 k = 0; k < n; k++) {
+    char name[JSON_TEXT_FIELD];
+    U_QUANDEL_DIALOG_vRowName(rows[k], name);
+    pfnRow(pCtx, name, k == active);
+  }
+  return TRUE;
+}
+
 void T_BTNC_vPellorDeviceTableChanged(const jsonDeviceInfoArray* pTable)
 {
   DialogLock hold;

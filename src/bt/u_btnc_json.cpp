@@ -135,27 +135,47 @@ static bool s_append(const U8* bytes, int len)
   return true;
 }
 
+// The pending text has just ended with its NUL: a whole document is read and answered; one whose
+// end came inside it (its braces or brackets still open) cannot be read and is answered so. Either
+// way nothing of it stays pending. The store is emptied before the handler runs: a handler may
+// start a transfer that takes the next bytes raw.
+static void s_endText(void)
+{
+  U8* text = multiPacketStr;
+  const int len = charCnt;
+  multiPacketStr = nullptr;
+  charCnt = 0;
+  if (T_BTNC_bCheckJsonBraces(text, len)) {
+    s_parse((const char*)text);
+  } else {
+    log_me("[%d]%s: a text of %d bytes ended inside its document: dropped: %s", __LINE__, __func__, len,
+           DD_BT_sPeerText(text, (size_t)len).c_str());
+    T_BTNC_bSendInvalidRequest(nullptr);
+  }
+  free(text);
+}
+
+// Every NUL ends a text, wherever it comes: the bytes behind it start the next one.
 void T_BTNC_vProcessJsonMsg(const BT_DATA_MSG* msg)
 {
   if (msg == nullptr || msg->pU8Data == nullptr || msg->iDataLen <= 0) return;
-  if (charCnt == 0 && msg->pU8Data[0] != '{') {
-    log_me("[%d]%s: this is not a real message", __LINE__, __func__);
-    return;
+  const U8* at = msg->pU8Data;
+  int left = msg->iDataLen, dropped = 0;
+  while (left > 0) {
+    const U8* nul = (const U8*)memchr(at, 0, (size_t)left);
+    const int take = nul != nullptr ? (int)(nul - at) + 1 : left;
+    if (charCnt == 0 && at[0] != '{') dropped += take;
+    else if (s_append(at, take) && nul != nullptr) s_endText();
+    at += take;
+    left -= take;
+    if (left > 0 && T_BTNC_bFileXferStarted()) {
+      // the request started a transfer: what follows it is the file's first bytes
+      const BT_DATA_MSG rest = {left, (U8*)at};
+      T_BTNC_vUploadFile(&rest);
+      break;
+    }
   }
-  if (!s_append(msg->pU8Data, msg->iDataLen)) return;
-  if (multiPacketStr[charCnt - 1] != 0) return;  // more to come
-  if (!T_BTNC_bCheckJsonBraces(multiPacketStr, charCnt)) {
-    log_me("[%d]%s: len %d, string %.*s", __LINE__, __func__, charCnt, charCnt > 200 ? 200 : charCnt,
-           (const char*)multiPacketStr);
-    return;
-  }
-  // The pending store is emptied before the handler runs: a handler may start a transfer that
-  // takes the next chunks raw.
-  U8* text = multiPacketStr;
-  multiPacketStr = nullptr;
-  charCnt = 0;
-  s_parse((const char*)text);
-  free(text);
+  if (dropped > 0) log_me("[%d]%s: this is not a real message (%d bytes dropped)", __LINE__, __func__, dropped);
 }
 
 // The queue carries pointers, which are wider on the PC than the board's 4 bytes.
@@ -175,7 +195,7 @@ void DD_BT_vPutJsonChunk(const U8* bytes, int len)
     free(msg);
     return;
   }
-  memcpy(data, bytes, (size_t)len);
+  if (len > 0) memcpy(data, bytes, (size_t)len);
   data[len] = 0;
   msg->iDataLen = len;
   msg->pU8Data = data;
@@ -186,12 +206,18 @@ void DD_BT_vPutJsonChunk(const U8* bytes, int len)
   }
 }
 
+void DD_BT_vPutJsonSessionStart(void)
+{
+  DD_BT_vPutJsonChunk(nullptr, 0);
+}
+
 void T_BTNC_vHandleRxJson(void)
 {
   s_queueShape();
   BT_DATA_MSG* msg = nullptr;
   while (L_QUEUE_Get(Q_JSON_MSG, &msg) == 0 && msg != nullptr) {
-    if (T_BTNC_bFileXferStarted()) T_BTNC_vUploadFile(msg);
+    if (msg->iDataLen == 0) T_BTNC_vResetJsonChannel();  // a new session: nothing of the last is kept
+    else if (T_BTNC_bFileXferStarted()) T_BTNC_vUploadFile(msg);
     else T_BTNC_vProcessJsonMsg(msg);
     free(msg->pU8Data);
     free(msg);

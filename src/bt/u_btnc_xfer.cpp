@@ -302,27 +302,28 @@ static bool s_rename(const std::string& from, const std::string& to)
   return false;
 }
 
-// Renames the software transfer file to its name and moves it onto the chosen card. A move that
-// fails gives the file its transfer name back: the next request for it finds it whole and only
-// moves it (under its own name in the download directory it would pass for an update of this
-// unit's).
+// Gives the software transfer file its name: in the download directory for this unit, or on
+// the chosen card, where it is moved under its transfer name. Until it is on the card the file
+// keeps that name (a cut or a failed move leaves it so: the next request for it finds it whole
+// and only moves it); under its own name in the download directory it would pass for an
+// update of this unit's at every start.
 static bool s_completeSoftware(void)
 {
   const UPLOAD_FILE_CTRL& c = s_UploadFileCtrl;
   const std::string final = std::string(s_cDownloadDir) + c.pcFileName;
-  log_me("[%d]%s: rename %s to %s, storage location %s", __LINE__, __func__, s_xferPath().c_str(), final.c_str(),
-         c.pcStorageName ? c.pcStorageName : "");
-  if (!s_rename(s_xferPath(), final)) return false;
-  HP_Sync();
   const bool internal = c.pcStorageName == nullptr || strcmp(c.pcStorageName, "internal") == 0;
+  log_me("[%d]%s: rename %s to %s, storage location %s", __LINE__, __func__, s_xferPath().c_str(),
+         internal ? final.c_str() : c.pcFileName, c.pcStorageName ? c.pcStorageName : "");
   if (!internal) {
-    if (!T_MMC_bMoveBTFileToCard(s_cDownloadDir, c.pcFileName, (int)s_s32SoftwareUpdateDevice.load(), TRUE)) {
+    const std::string xfer = std::string(c.pcFileName) + ".xfr";
+    if (!T_MMC_bMoveBTFileToCard(s_cDownloadDir, xfer.c_str(), (int)s_s32SoftwareUpdateDevice.load(), TRUE,
+                                 c.pcFileName)) {
       log_me("[%d]%s: %s is not on the card: kept for the next request", __LINE__, __func__, c.pcFileName);
-      s_rename(final, s_xferPath());
-      HP_Sync();
       return false;
     }
   } else {
+    if (!s_rename(s_xferPath(), final)) return false;
+    HP_Sync();
     s_flag(FCC("DLUA"), TRUE);
   }
   T_BTNC_vInitUploadControl();

@@ -27,6 +27,7 @@
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_path.h"
+#include "l_bytes.h"
 #include "l_mbox.h"
 #include "l_sema.h"
 #include "l_task.h"
@@ -197,17 +198,11 @@ static void s_vRedraw(void) { L_SEMA_Signal(SEMA_VIEW_UPDATE); }
 
 // ---- files, URLs and messages
 
-static U32 s_le32(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
-static void s_putLe32(U8* p, U32 v)
-{
-  for (int i = 0; i < 4; i++) p[i] = (U8)(v >> (8 * i));
-}
-
 static bool s_bMagicAt(const U8* pu8Head, size_t n, U32 u32Magic)
 {
   static const U8 tag[5] = {'X', 'Y', 'Z', 'Z', 'Y'};
   for (size_t i = 0; i + 9 <= n; i++)
-    if (memcmp(pu8Head + i, tag, 5) == 0 && s_le32(pu8Head + i + 5) == u32Magic) return true;
+    if (memcmp(pu8Head + i, tag, 5) == 0 && L_BYTES_u32GetLE(pu8Head + i + 5) == u32Magic) return true;
   return false;
 }
 
@@ -228,10 +223,10 @@ U32 T_ETH_UPDATER_u32FileVersion(ETH_UPDATE_TYPE eRow, const U8* pu8Head, size_t
   const size_t n = nBytes < (size_t)ETH_UPDATE_HEAD_BYTES ? nBytes : (size_t)ETH_UPDATE_HEAD_BYTES;
   if (pu8Head == nullptr) return ETH_UPDATE_NO_VERSION;
   if (eRow == KX3R && s_bCorvioPackage(pu8Head, n))
-    return n >= CORVIO_VERSION_OFFSET + 4 ? s_le32(pu8Head + CORVIO_VERSION_OFFSET) : ETH_UPDATE_NO_VERSION;
+    return n >= CORVIO_VERSION_OFFSET + 4 ? L_BYTES_u32GetLE(pu8Head + CORVIO_VERSION_OFFSET) : ETH_UPDATE_NO_VERSION;
   if (n < VERSION_MARKER_BYTES + 5) return ETH_UPDATE_NO_VERSION;
   for (size_t i = 0; i + VERSION_MARKER_BYTES + 4 <= n; i++)
-    if (memcmp(pu8Head + i, s_acVersionMarker, VERSION_MARKER_BYTES) == 0) return s_le32(pu8Head + i + VERSION_MARKER_BYTES);
+    if (memcmp(pu8Head + i, s_acVersionMarker, VERSION_MARKER_BYTES) == 0) return L_BYTES_u32GetLE(pu8Head + i + VERSION_MARKER_BYTES);
   return ETH_UPDATE_NO_VERSION;
 }
 
@@ -270,16 +265,16 @@ void T_ETH_UPDATER_vPackMsg(const CORVIO_UPDMSG* pMsg, U8 au8Out[CORVIO_UPDMSG_B
   au8Out[5] = pMsg->u8File;
   au8Out[6] = (U8)pMsg->u16Version;
   au8Out[7] = (U8)(pMsg->u16Version >> 8);
-  s_putLe32(au8Out + 8, pMsg->u32Length);
+  L_BYTES_vPut32LE(au8Out + 8, pMsg->u32Length);
 }
 
 void T_ETH_UPDATER_vUnpackMsg(const U8 au8In[CORVIO_UPDMSG_BYTES], CORVIO_UPDMSG* pMsg)
 {
-  pMsg->u32Flag = s_le32(au8In);
+  pMsg->u32Flag = L_BYTES_u32GetLE(au8In);
   pMsg->u8MsgId = au8In[4];
   pMsg->u8File = au8In[5];
   pMsg->u16Version = (U16)(au8In[6] | au8In[7] << 8);
-  pMsg->u32Length = s_le32(au8In + 8);
+  pMsg->u32Length = L_BYTES_u32GetLE(au8In + 8);
 }
 
 // ---- texts and drawing
@@ -800,13 +795,13 @@ static bool s_bServeOne(int fd, ETH_UPDATE_INFO& r)
   if (!s_bRequest(fd, "WSWU", arg, "ACK ", "WSWU", "WSWU ACK", answer)) return false;
   memset(arg, 0, 4);
   if (!s_bRequest(fd, "RPKS", arg, nullptr, "RPKS", nullptr, answer)) return false;
-  const U32 packet = s_le32(answer);
+  const U32 packet = L_BYTES_u32GetLE(answer);
   if (packet < ETH_UPDATE_MIN_PACKET || packet > ETH_UPDATE_MAX_PACKET) return false;
   log_me("T_ETH_UPDATER_vHandleConnection--got packet size");
-  s_putLe32(arg, r.fileSize);
+  L_BYTES_vPut32LE(arg, r.fileSize);
   if (!s_bRequest(fd, "WSWS", arg, "ACK ", "WSWS", "WSWS ACK", answer)) return false;
   if (!s_bRequest(fd, "WSWS", arg, "ACK ", "WSWS-2", "WSWS-2 ACK", answer)) return false;
-  s_putLe32(arg, WTIM_VALUE);
+  L_BYTES_vPut32LE(arg, WTIM_VALUE);
   if (!s_bRequest(fd, "WTIM", arg, "ACK ", "WTIM", "WTIM ACK", answer)) return false;
   memset(arg, 0, 4);
   if (!s_bRequest(fd, "WSWD", arg, "ACK ", "WSWD", "WSWD ACK", answer)) return false;

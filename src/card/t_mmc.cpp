@@ -61,12 +61,20 @@ static std::atomic<bool> s_bShutdown{false};
 // still holds the scan off.
 static bool s_bSDcardInitCheck[DD_SD_SLOTS] = {true, true};
 static bool s_bWarningMsgDisplayed = false;
+// A slot whose 'CSDn' FALSE says nothing yet of a card: not looked at since the start, taken
+// over at the second mount point, or holding a card changed since the last scan. The scan that
+// looks at it again says what it found, also when that is no card.
+static std::atomic<bool> s_bPending[DD_SD_SLOTS];
 static std::atomic<U32> s_u32PauseMs{1000};
 static std::atomic<U32> s_eSystemState{0};  // the state the card timer saw last
 
 static void s_pause(void) { usleep((useconds_t)s_u32PauseMs.load() * 1000); }
 
 void T_MMC_vSetDelaysForTest(U32 u32PauseMs) { s_u32PauseMs.store(u32PauseMs); }
+BOOLEAN T_MMC_bCardPending(int nDevice)
+{
+  return nDevice >= 0 && nDevice < DD_SD_SLOTS && s_bPending[nDevice].load() ? TRUE : FALSE;
+}
 U32 T_MMC_u32SystemState(void) { return s_eSystemState.load(); }
 
 static FOURCHARID s_csd(int slot) { return slot == 0 ? FCC("CSD0") : FCC("CSD1"); }
@@ -102,6 +110,7 @@ void T_MMC_vStart(void)
   }
   T_VIEW_REVIEW_vInstall();  // the snapshot and recording review runs in the view task's loop
   for (int s = 0; s < DD_SD_SLOTS; s++) {
+    s_bPending[s].store(true);
     s_setBoolean(s_csd(s), FALSE);
     H_DATABASE_bUpdateEverythingVoidPointer(s_cch(s), nullptr, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   }
@@ -188,6 +197,7 @@ static void s_newCard(int slot)
   }
   if (f & (CARD_HARDWARE_WP | CARD_VAVUDIZIZ_WP)) f &= (U8)~CARD_WRITE_ENABLED;
   else f |= CARD_WRITE_ENABLED;
+  if (f & CARD_WRITE_ENABLED) T_MMC_vRepairCutRecordings(slot);  // before a recording can start on it
   U_MMC_vSetCardFlags(slot, f);
   const bool bVendor = (f & CARD_VAVUDIZIZ) != 0;
   if (!bVendor) T_MMC_vCheckProfile(slot, (f & CARD_WRITE_ENABLED) ? TRUE : FALSE);
@@ -225,14 +235,24 @@ void T_MMC_vCardTimer(void)
     if (U_MMC_bCardUnmounted(slot)) continue;
     const U8 f = U_MMC_u8CardFlags(slot);
     if (f & CARD_PRESENT_BIT) {
-      if (DD_SD_bIsCardPresent((U8)slot)) continue;
+      const bool bPresent = DD_SD_bIsCardPresent((U8)slot) != FALSE;
+      if (bPresent && !DD_SD_bCardChanged((U8)slot)) continue;
+      if (bPresent) {
+        // taken out and put in again (another card, or the same) before this scan: the card in
+        // the slot is a new one, with the duties of one
+        log_me("[%d]%s: the card in slot %d was changed", __LINE__, __func__, slot);
+        s_bPending[slot].store(true);
+      }
       s_slotGone(slot);
       s_pause();
       DD_SD_vUmount((U8)slot);
-    } else {
-      U_MMC_vCardFlagsEmpty(slot);
-      if (DD_SD_bInitCard((U8)slot)) s_newCard(slot);
+      if (!bPresent) continue;
     }
+    U_MMC_vCardFlagsEmpty(slot);
+    const bool bMounted = DD_SD_bInitCard((U8)slot) != FALSE;
+    const bool bWasPending = s_bPending[slot].exchange(false);
+    if (bMounted) s_newCard(slot);
+    else if (bWasPending) s_setBoolean(s_csd(slot), FALSE);  // looked at: no card, said to whoever waited
   }
   for (int slot = 0; slot < DD_SD_SLOTS; slot++) s_bSDcardInitCheck[slot] = false;
 }
@@ -328,6 +348,7 @@ BOOLEAN T_MMC_bMountVFAT(int nDevice, BOOLEAN bSoftwareUpdate)
 {
   if (nDevice < 0 || nDevice >= DD_SD_SLOTS) return FALSE;
   U_MMC_vSetCardUnmounted(nDevice, TRUE);
+  s_bPending[nDevice].store(true);  // the card stays in its slot
   s_slotGone(nDevice);
   s_pause();
   DD_SD_vUmount((U8)nDevice);
@@ -431,14 +452,17 @@ static bool s_sameFile(const DestFile& a, const DestFile& b)
          a.st.st_mtim.tv_nsec == b.st.st_mtim.tv_nsec;
 }
 
-static BOOLEAN s_bRemountForBT(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate)
+static BOOLEAN s_bRemountForBT(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate,
+                               const char* pcCardName)
 {
   log_me("[%d]%s: path %s%s, s32Device %d", __LINE__, __func__, pcDir ? pcDir : "", pcFile ? pcFile : "", nDevice);
   if (nDevice < 0 || nDevice >= DD_SD_SLOTS) return FALSE;
   char source[BT_PATH_BYTES];
   const int n = snprintf(source, sizeof source, "%s%s", pcDir ? pcDir : "", pcFile ? pcFile : "");
-  if (!s_bSafeFileName(pcFile) || pcDir == nullptr || pcDir[0] != '/' || n < 0 || n >= (int)sizeof source) {
-    log_me("[%d]%s: refused file name %s", __LINE__, __func__, pcFile ? pcFile : "(none)");
+  const char* name = pcCardName ? pcCardName : pcFile;
+  if (!s_bSafeFileName(pcFile) || !s_bSafeFileName(name) || pcDir == nullptr || pcDir[0] != '/' || n < 0 ||
+      n >= (int)sizeof source || strlen(name) >= BT_PATH_BYTES) {
+    log_me("[%d]%s: refused file name %s", __LINE__, __func__, name ? name : "(none)");
     return FALSE;
   }
   s_quiet();
@@ -447,12 +471,19 @@ static BOOLEAN s_bRemountForBT(const char* pcDir, const char* pcFile, int nDevic
   // The received file is removed only once its copy is on the card; whatever fails, the card
   // goes back to its slot, without the part of the file the program left there (a full card
   // keeps a cut copy under the file's name, which would pass for the file).
-  const std::string dest = std::string(s_cExtMount) + "/" + pcFile;
+  const std::string dest = std::string(s_cExtMount) + "/" + name;
   const DestFile before = s_destFile(dest);
   bool bDone = false;
   if (bSoftwareUpdate) {
-    const char* const mv[] = {"/bin/mv", "--", source, s_cExtMount, nullptr};
-    bDone = s_bRun(mv);
+    // moved to its name on the card: what the card holds under that name must be a file (the
+    // program would move the file into a folder of that name)
+    struct stat st;
+    if (lstat(HP_Path(dest.c_str()).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      log_me("[%d]%s: %s on the card is not a file: nothing moved", __LINE__, __func__, dest.c_str());
+    } else {
+      const char* const mv[] = {"/bin/mv", "--", source, dest.c_str(), nullptr};
+      bDone = s_bRun(mv);
+    }
   } else {
     const char* const cp[] = {"/bin/cp", "-R", "--", source, s_cExtMount, nullptr};
     bDone = s_bRun(cp);
@@ -475,8 +506,9 @@ static BOOLEAN s_bRemountForBT(const char* pcDir, const char* pcFile, int nDevic
   return bDone ? TRUE : FALSE;
 }
 
-void T_MMC_vRemountForBT(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate, BOOLEAN* pbMoved)
+void T_MMC_vRemountForBT(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate, BOOLEAN* pbMoved,
+                         const char* pcCardName)
 {
-  const BOOLEAN moved = s_bRemountForBT(pcDir, pcFile, nDevice, bSoftwareUpdate);
+  const BOOLEAN moved = s_bRemountForBT(pcDir, pcFile, nDevice, bSoftwareUpdate, pcCardName);
   if (pbMoved) *pbMoved = moved;
 }

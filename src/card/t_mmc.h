@@ -31,12 +31,18 @@ void T_MMC_vUnmountVFAT(int nDevice);
 // always FALSE.
 BOOLEAN T_MMC_bRemountCardForMapUpdate(U32 u32Device);
 // Puts a file received over Bluetooth (pcDir followed by pcFile) onto the card: moved for a
-// software update, else copied and removed. *pbMoved (when given) TRUE when it is on the card;
-// FALSE when it is not
+// software update (to pcCardName on the card when given, else to its own name), else copied
+// and removed. *pbMoved (when given) TRUE when it is on the card; FALSE when it is not
 // (a name with "/", "..", a leading "-" or too long is refused, the card could not be taken
 // over, or the program failed: then what it left of the file on the card is removed and the
 // received file stays where it was).
-void T_MMC_vRemountForBT(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate, BOOLEAN* pbMoved);
+void T_MMC_vRemountForBT(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate, BOOLEAN* pbMoved,
+                         const char* pcCardName = nullptr);
+
+// TRUE while the slot's 'CSDn' FALSE says nothing of a card: the card task has not looked at the
+// slot since it started, has its card taken over at the second mount point, or is taking a
+// changed card up. The scan that ends it sets 'CSDn' again, FALSE too.
+BOOLEAN T_MMC_bCardPending(int nDevice);
 
 // The system state the card timer read last (never STATE_UPDATING_CODE).
 U32 T_MMC_u32SystemState(void);

@@ -11,6 +11,7 @@
 #include "gp_navig.h"
 #include "h_database.h"
 #include "hp_path.h"
+#include "l_bytes.h"
 #include "l_sema.h"
 #include "l_utils.h"
 #include "s_transducer.h"
@@ -77,8 +78,6 @@ static bool s_bPaused(U32 m)
   return m == PLAYBACK_MODE_PAUSED || m == PLAYBACK_MODE_PAUSED_BEGIN || m == PLAYBACK_MODE_PAUSED_END;
 }
 
-static U32 s_be32(const U8* p) { return (U32)p[0] << 24 | (U32)p[1] << 16 | (U32)p[2] << 8 | p[3]; }
-
 static void s_setU32(const char (&k)[5], U32 v) { H_DATABASE_bUpdateValueU32(FCC(k), v, P_NORMAL); }
 static U32 s_fetchU32(const char (&k)[5], U32 u32Default)
 {
@@ -91,7 +90,7 @@ static bool s_bReadWord(FILE* f, U32* p)
 {
   U8 b[4];
   if (f == nullptr || fread(b, 1, 4, f) != 4) return false;
-  *p = s_be32(b);
+  *p = L_BYTES_u32GetBE(b);
   return true;
 }
 
@@ -301,7 +300,7 @@ static RECORD_RESULT s_eParseRecord(FILE* f, PING_DESCRIPTOR* p, RECORDED_BOAT* 
   static const U32 lengths[4] = {0, 1, 4, 8};
   U8 w[8];
   if (fread(w, 1, 4, f) != 4) return RECORD_READ_ERROR;
-  if (!s_bStartWord(s_be32(w))) return RECORD_BAD_START;
+  if (!s_bStartWord(L_BYTES_u32GetBE(w))) return RECORD_BAD_START;
   p->bSimulated = FALSE;
   *pBoat = RECORDED_BOAT{};
   U32 samples = 0;
@@ -311,7 +310,7 @@ static RECORD_RESULT s_eParseRecord(FILE* f, PING_DESCRIPTOR* p, RECORDED_BOAT* 
     const U32 n = lengths[(U32)tag >> 6], id = (U32)tag & 0x3F;
     memset(w, 0, sizeof w);
     if (fread(w, 1, n, f) != n) return RECORD_READ_ERROR;
-    const U32 v = n == 1 ? w[0] : n >= 4 ? s_be32(w) : 0;
+    const U32 v = n == 1 ? w[0] : n >= 4 ? L_BYTES_u32GetBE(w) : 0;
     switch (id) {
       case 0: p->u32PingIndex = v; break;
       case 1: p->u32TimeStampMilliSeconds = v; break;

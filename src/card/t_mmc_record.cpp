@@ -17,12 +17,14 @@
 #include "h_fs.h"
 #include "h_memory.h"
 #include "hp_path.h"
+#include "l_bytes.h"
 #include "l_mbox.h"
 #include "l_sema.h"
 #include "l_task.h"
 #include "l_utils.h"
 #include "t_mmc_message.h"
 #include "t_mmc_nbr.h"
+#include "t_mmc_record_int.h"
 #include "t_nav_marks.h"
 #include "t_n_process_seam.h"
 #include "t_nav_twr.h"
@@ -67,6 +69,7 @@ static bool s_bVolKnown;
 static U32 s_u32BeamPingCountDown[SONAR_RECORD_BEAMS];
 static U32 s_u32LowBeamPinging = SONAR_RECORD_NO_BEAM;
 static bool s_bRecordingComplete;
+static bool s_bPingsLost;  // a write failed: pings counted may not have reached the card
 static bool s_bInitInfoParms;  // the view's statistics start again at the next ping
 static U32 s_u32PeriodCount, s_u32PeriodTotal, s_u32InfoLastTime, s_u32InfoLastBytes;
 static U8 s_aRecord[(U32)SONAR_PING_HEADER_BYTES + (U32)PING_SAMPLE_BUFFER_BYTES];
@@ -102,7 +105,7 @@ static U32 s_u32Rounded(const char (&k)[5], F32 scale)
 
 static U8* s_pPutBE32(U8* p, U32 v)
 {
-  p[0] = (U8)(v >> 24), p[1] = (U8)(v >> 16), p[2] = (U8)(v >> 8), p[3] = (U8)v;
+  L_BYTES_vPut32BE(p, v);
   return p + 4;
 }
 static U8* s_pTag32(U8* p, U8 tag, U32 v) { return *p = tag, s_pPutBE32(p + 1, v); }
@@ -159,6 +162,51 @@ void T_MMC_vHandleWaypointLanguage(char* pDestination, const char* pSource)
   if (len == 0) return;
   *out++ = 0, *out++ = (U8)pSource[0];
   for (size_t i = len > tail + 1 ? len - tail : 1; i < len; i++) *out++ = 0, *out++ = (U8)pSource[i];
+}
+
+// ---- the header
+
+// The settings half of the beam mask: CHIRP of the 2-D sonar and the imaging frequencies.
+static U32 s_u32FrequencyCode(const char (&pNameKey)[5], U32 c1210, U32 cOther)
+{
+  U32 key = 0, kHz = 0;
+  if (!s_bU32(pNameKey, &key) || !H_DATABASE_bFetchU32((FOURCHARID)key, &kHz, nullptr, nullptr)) kHz = 0;
+  return kHz == 262 ? 1 : kHz == 812 ? 3 : kHz == 1210 ? c1210 : cOther;
+}
+
+U32 T_MMC_u32RecordSettingsBits(void)
+{
+  U32 mask = 0, chirp = 10;
+  if (s_bOn("SCFE")) {
+    if (!s_bU32("SCFT", &chirp)) chirp = 10;
+    mask |= ((chirp + 16) & 0xFF) << 16;
+  }
+  const U32 di = s_u32FrequencyCode("YDIF", 4, 2) + (s_bOn("YCIE") ? 8 : 0);
+  const U32 si = s_bOn("YCJE") ? s_u32FrequencyCode("YSIF", 5, 3) : s_u32FrequencyCode("YSIF", 4, 2);
+  return mask | (di & 0xF) << 24 | (si & 0xF) << 28;
+}
+
+// The header being built with the given beam mask, written over the start of the header file
+// and flushed: false when the bytes did not all go out.
+static bool s_bPutHeader(U32 u32BeamMask)
+{
+  U8 h[SONAR_RECORD_HEADER_BYTES] = {};
+  const SR_HEADER& s = s_SRHeader;
+  h[0] = SONAR_RECORD_VERSION, h[1] = s.u8WaterType, h[2] = s.u8BatteryVoltage, h[3] = s.bWaypointValid;
+  s_pPutBE32(h + 4, s.u32ModelNumber);
+  s_pPutBE32(h + 8, s.u32Temperature);
+  s_pPutBE32(h + 12, s.u32Pressure);
+  s_pPutBE32(h + 20, s.u32DateTime);  // the start waypoint: status, icon and depth stay 0
+  s_pPutBE32(h + 24, (U32)s.s32Lon);
+  s_pPutBE32(h + 28, (U32)s.s32Lat);
+  memcpy(h + 32, s.sName, NAME_BYTES);
+  s_pPutBE32(h + 44, s.u32NumberOfPings);
+  s_pPutBE32(h + 48, s.u32TotalTimeMs);
+  s_pPutBE32(h + 52, s.u32PingSizeBytes);
+  s_pPutBE32(h + 56, s.u32FirstPingPeriodMs);
+  s_pPutBE32(h + 60, u32BeamMask);
+  FILE* f = s_pMMCRecordThumbFile;
+  return fseek(f, 0, SEEK_SET) == 0 && fwrite(h, 1, sizeof h, f) == sizeof h && fflush(f) == 0;
 }
 
 // ---- starting
@@ -228,7 +276,7 @@ static void s_vResetCounts(void)
   s_u64RecordingSizeBytes = 0;
   memset(s_u32BeamPingCountDown, 0, sizeof s_u32BeamPingCountDown);
   s_u32LowBeamPinging = SONAR_RECORD_NO_BEAM;
-  s_bRecordingComplete = false;
+  s_bRecordingComplete = s_bPingsLost = false;
 }
 
 BOOLEAN T_MMC_bOpenSonarMMCFiles(void)
@@ -250,6 +298,14 @@ BOOLEAN T_MMC_bOpenSonarMMCFiles(void)
   }
   if (!s_bVolKnown) s_vol = VOL_INFO{};
   s_vFillStartHeader(number);
+  // The header goes to the card at once with no pings: a recording cut before its end keeps its
+  // start and the header's room (which a card that fills could no longer give), and is completed
+  // at the next start (T_MMC_vRepairCutRecordings).
+  if (!s_bPutHeader(T_MMC_u32RecordSettingsBits())) {
+    T_MMC_vCloseSonarMMCFiles(TRUE);
+    return FALSE;
+  }
+  LS_sync();
   s_bInitInfoParms = true;
   s_vTellViewTask(number, card);
   s_vMarkWaypoint(number);
@@ -393,7 +449,10 @@ static void s_vSave(PING_DESCRIPTOR* p, U32 beam)
   s_u32SonarRecordingIndex++;
   s_SRHeader.u32BeamMask |= 1u << beam;
   s_u32LastStamp = stamp, s_u32LastPingBytes = size;
-  if (!s_bWriteRecord(beam, size, stamp, (U32)position)) return s_vStop(MMC_WRITE_ERROR);
+  if (!s_bWriteRecord(beam, size, stamp, (U32)position)) {
+    s_bPingsLost = true;
+    return s_vStop(MMC_WRITE_ERROR);
+  }
   s_vCountDown(beam);
   s_vUpdateViewParameters(beam, stamp);
 }
@@ -413,46 +472,6 @@ void T_MMC_vSaveRawDataToMMC(PING_DESCRIPTOR* pPing)
 
 // ---- ending
 
-// The settings half of the beam mask: CHIRP of the 2-D sonar and the imaging frequencies.
-static U32 s_u32FrequencyCode(const char (&pNameKey)[5], U32 c1210, U32 cOther)
-{
-  U32 key = 0, kHz = 0;
-  if (!s_bU32(pNameKey, &key) || !H_DATABASE_bFetchU32((FOURCHARID)key, &kHz, nullptr, nullptr)) kHz = 0;
-  return kHz == 262 ? 1 : kHz == 812 ? 3 : kHz == 1210 ? c1210 : cOther;
-}
-
-static U32 s_u32SettingsMask(void)
-{
-  U32 mask = 0, chirp = 10;
-  if (s_bOn("SCFE")) {
-    if (!s_bU32("SCFT", &chirp)) chirp = 10;
-    mask |= ((chirp + 16) & 0xFF) << 16;
-  }
-  const U32 di = s_u32FrequencyCode("YDIF", 4, 2) + (s_bOn("YCIE") ? 8 : 0);
-  const U32 si = s_bOn("YCJE") ? s_u32FrequencyCode("YSIF", 5, 3) : s_u32FrequencyCode("YSIF", 4, 2);
-  return mask | (di & 0xF) << 24 | (si & 0xF) << 28;
-}
-
-static void s_vWriteHeader(void)
-{
-  U8 h[SONAR_RECORD_HEADER_BYTES] = {};
-  const SR_HEADER& s = s_SRHeader;
-  h[0] = SONAR_RECORD_VERSION, h[1] = s.u8WaterType, h[2] = s.u8BatteryVoltage, h[3] = s.bWaypointValid;
-  s_pPutBE32(h + 4, s.u32ModelNumber);
-  s_pPutBE32(h + 8, s.u32Temperature);
-  s_pPutBE32(h + 12, s.u32Pressure);
-  s_pPutBE32(h + 20, s.u32DateTime);  // the start waypoint: status, icon and depth stay 0
-  s_pPutBE32(h + 24, (U32)s.s32Lon);
-  s_pPutBE32(h + 28, (U32)s.s32Lat);
-  memcpy(h + 32, s.sName, NAME_BYTES);
-  s_pPutBE32(h + 44, s.u32NumberOfPings);
-  s_pPutBE32(h + 48, s.u32TotalTimeMs);
-  s_pPutBE32(h + 52, s.u32PingSizeBytes);
-  s_pPutBE32(h + 56, s.u32FirstPingPeriodMs);
-  s_pPutBE32(h + 60, s.u32BeamMask);
-  s_bRecordingComplete = fwrite(h, 1, sizeof h, s_pMMCRecordThumbFile) == sizeof h;
-}
-
 static void s_vRemoveFolder(void)
 {
   remove(s_real(s_sThumbFileName).c_str());
@@ -466,25 +485,49 @@ static void s_vRemoveFolder(void)
   s_bRecordingComplete = false;
 }
 
-void T_MMC_vCloseSonarMMCFiles(BOOLEAN bRemove)
+// Closes the beam files: false when one of them did not take all it was given.
+static bool s_bCloseBeams(void)
 {
+  bool bOk = true;
   for (U32 b = 0; b < SONAR_RECORD_BEAMS; b++) {
-    if (s_pMMCRecordSonarFile[b]) fclose(s_pMMCRecordSonarFile[b]);
+    if (s_pMMCRecordSonarFile[b]) bOk = fclose(s_pMMCRecordSonarFile[b]) == 0 && bOk;
     if (s_pMMCRecordIndexFile[b] || s_sIOBufferControl[INDEX_CONTROL + b].pcBuffer)
-      U_MMC_bBufferedIO(CLOSE_WRITE, &s_sIOBufferControl[INDEX_CONTROL + b], nullptr, 0, s_pMMCRecordIndexFile[b]);
+      bOk = U_MMC_bBufferedIO(CLOSE_WRITE, &s_sIOBufferControl[INDEX_CONTROL + b], nullptr, 0, s_pMMCRecordIndexFile[b]) &&
+            bOk;
     s_pMMCRecordSonarFile[b] = s_pMMCRecordIndexFile[b] = nullptr;
   }
+  return bOk;
+}
+
+// The header of a recording that ends, over the one written at its start. A recording without
+// a ping keeps an empty header; one whose pings did not all reach the card is left to be made
+// from the files.
+static void s_vCompleteHeader(void)
+{
+  s_bRecordingComplete = false;
+  if (s_u32SonarRecordingIndex == 0) {
+    if (ftruncate(fileno(s_pMMCRecordThumbFile), 0) != 0) log_me("[%d]%s: %s kept its start", __LINE__, __func__, s_sThumbFileName);
+    return;
+  }
+  if (s_bPingsLost) return;
+  s_SRHeader.u32NumberOfPings = s_u32SonarRecordingIndex;
+  s_SRHeader.u32TotalTimeMs = s_u32LastStamp;
+  s_SRHeader.u32PingSizeBytes = s_u32LastPingBytes;
+  s_SRHeader.u32FirstPingPeriodMs = s_u32FirstPeriod;
+  s_bRecordingComplete = s_bPutHeader(s_SRHeader.u32BeamMask | T_MMC_u32RecordSettingsBits());
+}
+
+void T_MMC_vCloseSonarMMCFiles(BOOLEAN bRemove)
+{
+  if (!s_bCloseBeams()) s_bPingsLost = true;
   if (s_pMMCRecordThumbFile) {
-    if (s_u32SonarRecordingIndex > 0 && !bRemove) {
-      s_SRHeader.u32NumberOfPings = s_u32SonarRecordingIndex;
-      s_SRHeader.u32TotalTimeMs = s_u32LastStamp;
-      s_SRHeader.u32PingSizeBytes = s_u32LastPingBytes;
-      s_SRHeader.u32FirstPingPeriodMs = s_u32FirstPeriod;
-      s_SRHeader.u32BeamMask |= s_u32SettingsMask();
-      s_vWriteHeader();
-    }
+    if (!bRemove) s_vCompleteHeader();
     fclose(s_pMMCRecordThumbFile);
     s_pMMCRecordThumbFile = nullptr;
+    // a failed write leaves counts the card does not hold (a full card, say): the header and
+    // the indexes are made from the ping records that reached it
+    if (!bRemove && s_u32SonarRecordingIndex > 0 && !s_bRecordingComplete)
+      s_bRecordingComplete = T_MMC_bRepairRecording(s_sMMCRecordSonarPath) != FALSE;
   }
   if (bRemove && s_sMMCRecordSonarPath[0]) s_vRemoveFolder();
   s_sMMCRecordSonarPath[0] = 0;

@@ -1,7 +1,8 @@
 // Sonar recording to a card: every ping the processing task handles while 'CSRE' is on is
 // appended to its beam's data file (RECORD/Rnnnnn/Bbbb.SON) with an index entry beside it
-// (Bbbb.IDX), and the 64-byte header file Rnnnnn.DAT describes the recording when it ends.
-// Every multi-byte number in these files is big-endian. The calls run in the processing task.
+// (Bbbb.IDX), and the 64-byte header file Rnnnnn.DAT, written with no pings at the start,
+// describes the recording when it ends. Every multi-byte number in these files is big-endian.
+// The recording calls run in the processing task.
 #pragma once
 
 #include "h_ping.h"
@@ -32,3 +33,12 @@ void T_MMC_vHandleWaypointLanguage(char* pDestination, const char* pSource);
 U32 T_MMC_u32FiledBeam(U8 u8Transducer, BEAM beam);
 // The board path of the running recording's folder, empty when none runs.
 const char* T_MMC_pcRecordingFolder(void);
+// A recording that a cut (power loss, reset) or a full card left unfinished is made whole from
+// the ping records that reached the card, for every recording of the card in nSlot but the
+// running one: each beam's index made again from its data file (a record the cut tore left
+// out; on a card with no room left, the beam's last records give theirs to the index of the
+// others), the header's counts then taken from the indexes (its start kept; made anew when the
+// cut came before it was written). A recording without one whole ping record goes, folder and
+// header. The card task calls it before it takes a writable card into use; blocks on the
+// card's reads and writes.
+void T_MMC_vRepairCutRecordings(int nSlot);

@@ -19,6 +19,7 @@
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_path.h"
+#include "l_bytes.h"
 #include "l_sema.h"
 #include "l_utils.h"
 #include "t_mmc_message.h"
@@ -99,8 +100,6 @@ static void s_resetPool(void) { s_poolTop = s_pool.size(); }
 
 // ---- writing
 
-static void s_put32(U8* p, U32 v) { p[0] = (U8)(v >> 24), p[1] = (U8)(v >> 16), p[2] = (U8)(v >> 8), p[3] = (U8)v; }
-
 static bool s_write(int control, FS_FILE* f, const void* p, size_t n)
 {
   return U_MMC_bBufferedIO(BUFFERED_WRITE, &s_sIOBufferControl[control], (char*)p, (int)n, f) != FALSE;
@@ -109,12 +108,12 @@ static bool s_write(int control, FS_FILE* f, const void* p, size_t n)
 static bool s_chunk(FS_FILE* f, const char* type, const U8* data, U32 n)
 {
   U8 head[8];
-  s_put32(head, n);
+  L_BYTES_vPut32BE(head, n);
   memcpy(head + 4, type, 4);
   uLong crc = crc32(0, head + 4, 4);
   if (n) crc = crc32(crc, data, n);
   U8 tail[4];
-  s_put32(tail, (U32)crc);
+  L_BYTES_vPut32BE(tail, (U32)crc);
   return s_write(PNG_CONTROL, f, head, 8) && (n == 0 || s_write(PNG_CONTROL, f, data, n)) && s_write(PNG_CONTROL, f, tail, 4);
 }
 
@@ -130,8 +129,8 @@ BOOLEAN T_MMC_bWriteScreenPng(FS_FILE* pFile, const BITMAP* b, volatile U32* pnL
   static U8 out[PNG_IDAT_BYTES];
   static U8 row[PNG_ROW_BYTES];
   U8 ihdr[13] = {};
-  s_put32(ihdr, SCREEN_WIDTH);
-  s_put32(ihdr + 4, SCREEN_HEIGHT);
+  L_BYTES_vPut32BE(ihdr, SCREEN_WIDTH);
+  L_BYTES_vPut32BE(ihdr + 4, SCREEN_HEIGHT);
   ihdr[8] = 8, ihdr[9] = 2;
   if (!s_write(PNG_CONTROL, pFile, s_PNG_signature, sizeof s_PNG_signature) || !s_chunk(pFile, "IHDR", ihdr, sizeof ihdr))
     return FALSE;
@@ -185,11 +184,11 @@ static bool s_writeThumbnail(FS_FILE* f, const BITMAP* b, const POINT* pMark)
     h[6] = (U8)(cm >> 8), h[7] = (U8)cm;
   }
   U32 when = 0;
-  if (H_DATABASE_bFetchU32(FCC("IDTM"), &when, &bValid, nullptr) && bValid) s_put32(h + 8, when);
+  if (H_DATABASE_bFetchU32(FCC("IDTM"), &when, &bValid, nullptr) && bValid) L_BYTES_vPut32BE(h + 8, when);
   if (pMark) {
     h[1] = 1;
-    s_put32(h + 12, (U32)pMark->x);
-    s_put32(h + 16, (U32)pMark->y);
+    L_BYTES_vPut32BE(h + 12, (U32)pMark->x);
+    L_BYTES_vPut32BE(h + 16, (U32)pMark->y);
   }
   if (!s_write(THUMB_CONTROL, f, h, sizeof h)) return false;
   U8 line[THUMB_WIDTH * 2];
@@ -356,8 +355,6 @@ void T_MMC_vSaveCorvioScreenshot(U32 u32Length, U8* pData)
 
 // ---- reading
 
-static U32 s_be32(const U8* p) { return (U32)p[0] << 24 | (U32)p[1] << 16 | (U32)p[2] << 8 | p[3]; }
-
 static bool s_readAll(int (*pfnRead)(void*, U8*, int), void* ctx, U8* p, int n) { return pfnRead(ctx, p, n) == n; }
 
 static U8 s_paeth(int a, int b, int c)
@@ -406,8 +403,8 @@ static void s_putRow(BITMAP* b, S32 left, S32 y, const U8* row)
 BOOLEAN T_MMC_bDecodePng(int (*pfnRead)(void*, U8*, int), void* ctx, BITMAP* b, S32 s32Left, S32 s32Top)
 {
   U8 head[8 + 8 + 13 + 4];
-  if (!s_readAll(pfnRead, ctx, head, sizeof head) || memcmp(head, s_PNG_signature, 8) != 0 || s_be32(head + 8) != 13 ||
-      memcmp(head + 12, "IHDR", 4) != 0 || s_be32(head + 16) != SCREEN_WIDTH || s_be32(head + 20) != SCREEN_HEIGHT ||
+  if (!s_readAll(pfnRead, ctx, head, sizeof head) || memcmp(head, s_PNG_signature, 8) != 0 || L_BYTES_u32GetBE(head + 8) != 13 ||
+      memcmp(head + 12, "IHDR", 4) != 0 || L_BYTES_u32GetBE(head + 16) != SCREEN_WIDTH || L_BYTES_u32GetBE(head + 20) != SCREEN_HEIGHT ||
       head[24] != 8 || head[25] != 2 || head[28] != 0)
     return FALSE;
   static U8 in[PNG_IDAT_BYTES];
@@ -421,7 +418,7 @@ BOOLEAN T_MMC_bDecodePng(int (*pfnRead)(void*, U8*, int), void* ctx, BITMAP* b, 
   while (bOk && !bEnd) {
     U8 ch[8];
     if (!s_readAll(pfnRead, ctx, ch, 8)) break;
-    U32 len = s_be32(ch);
+    U32 len = L_BYTES_u32GetBE(ch);
     if (len > 0x7FFFFFFFu) break;
     if (memcmp(ch + 4, "IEND", 4) == 0) break;
     const bool bData = memcmp(ch + 4, "IDAT", 4) == 0;

@@ -13,6 +13,7 @@
 #include "h_database.h"
 #include "h_fs.h"
 #include "hp_path.h"
+#include "l_bytes.h"
 #include "l_utils.h"
 #include "t_mmc_message.h"
 #include "t_mmc_playback.h"
@@ -58,9 +59,6 @@ static THUMBNAIL_HEADER_TYPE s_preview;
 
 // ---- bytes and files
 
-static U32 s_be32(const U8* p) { return (U32)p[0] << 24 | (U32)p[1] << 16 | (U32)p[2] << 8 | p[3]; }
-static U16 s_be16(const U8* p) { return (U16)(p[0] << 8 | p[1]); }
-
 // Reads at most max bytes of a board file: the count, -1 when it cannot be opened; *pSize (when
 // given) the file's length.
 static long s_readFile(const char* board, U8* pBuf, size_t max, long* pSize)
@@ -76,10 +74,10 @@ static long s_readFile(const char* board, U8* pBuf, size_t max, long* pSize)
 // A WAYPOINT_V2 as the files hold it: status, icon, depth, date, position, name.
 static void s_parseWaypoint(const U8* p, THUMB_WAYPOINT* w)
 {
-  w->u16Depth = s_be16(p + 2);
-  w->u32DateTime = s_be32(p + 4);
-  w->pt.x = (S32)s_be32(p + 8);
-  w->pt.y = (S32)s_be32(p + 12);
+  w->u16Depth = L_BYTES_u16GetBE(p + 2);
+  w->u32DateTime = L_BYTES_u32GetBE(p + 4);
+  w->pt.x = (S32)L_BYTES_u32GetBE(p + 8);
+  w->pt.y = (S32)L_BYTES_u32GetBE(p + 12);
   memcpy(w->sName, p + 16, 12);
   w->sName[12] = 0;
 }
@@ -90,15 +88,15 @@ static void s_parseRecordHeader(const U8* p, SONAR_RECORD_THUMB_HEADER* h)
   h->u8WaterType = p[1];
   h->u8BatteryVoltage = p[2];
   h->bWaypointValid = p[3] != 0;
-  h->u32ModelNumber = s_be32(p + 4);
-  h->u32Temperature = s_be32(p + 8);
-  h->u32Pressure = s_be32(p + 12);
+  h->u32ModelNumber = L_BYTES_u32GetBE(p + 4);
+  h->u32Temperature = L_BYTES_u32GetBE(p + 8);
+  h->u32Pressure = L_BYTES_u32GetBE(p + 12);
   s_parseWaypoint(p + 16, &h->RecordingStartWaypoint);
-  h->u32NumberOfPings = s_be32(p + 44);
-  h->u32TotalTimeMs = s_be32(p + 48);
-  h->u32PingSizeBytes = s_be32(p + 52);
-  h->u32FirstPingPeriodMs = s_be32(p + 56);
-  h->u32BeamMask = s_be32(p + 60);
+  h->u32NumberOfPings = L_BYTES_u32GetBE(p + 44);
+  h->u32TotalTimeMs = L_BYTES_u32GetBE(p + 48);
+  h->u32PingSizeBytes = L_BYTES_u32GetBE(p + 52);
+  h->u32FirstPingPeriodMs = L_BYTES_u32GetBE(p + 56);
+  h->u32BeamMask = L_BYTES_u32GetBE(p + 60);
 }
 
 S32 T_MMC_s32CardOfFullName(const char* pName)
@@ -184,16 +182,16 @@ static bool s_readEntry(THUMB_NODE* n)
   const bool bRecording = n->cFileName[0] == 'R' || n->cFileName[0] == 'r';
   const size_t want = bRecording ? (size_t)RECORD_HEADER_BYTES : (size_t)SNAPSHOT_HEADER_BYTES;
   if (s_readFile(name, buf, want, nullptr) != (long)want) return false;
-  // the recorder writes a header only for a recording of at least one ping: one of none is
-  // what a cut leaves (space given, bytes never written), not a recording
-  if (bRecording && s_be32(buf + 44) == 0) return false;
+  // a header counts its pings only once its recording has ended: one of none is a recording
+  // under way, or one cut before its first ping, not a recording to review
+  if (bRecording && L_BYTES_u32GetBE(buf + 44) == 0) return false;
   n->eType = bRecording ? THUMBNAIL_RECORDING_TYPE : THUMBNAIL_IMAGE_TYPE;
   const U8* wp = buf + (bRecording ? 16 : 4);
   if (bRecording ? buf[3] != 0 : buf[1] != 0) {
     n->bDateTimeValid = TRUE;
-    n->u32DateTime = s_be32(wp + 4);
-    n->pt.x = (S32)s_be32(wp + 8);
-    n->pt.y = (S32)s_be32(wp + 12);
+    n->u32DateTime = L_BYTES_u32GetBE(wp + 4);
+    n->pt.x = (S32)L_BYTES_u32GetBE(wp + 8);
+    n->pt.y = (S32)L_BYTES_u32GetBE(wp + 12);
   }
   return true;
 }
@@ -362,7 +360,7 @@ void T_MMC_vLoadThumbnail(const char* pName, THUMBNAIL_HEADER_TYPE* pSlot)
     s_parseWaypoint(buf + 4, &h->Image_Waypoint);
   }
   for (long i = 0; i < (long)THUMB_PIXELS && (long)SNAPSHOT_HEADER_BYTES + 2 * i + 1 < n; i++)
-    pSlot->snapshot->ImageData[i] = s_be16(buf + SNAPSHOT_HEADER_BYTES + 2 * i);
+    pSlot->snapshot->ImageData[i] = L_BYTES_u16GetBE(buf + SNAPSHOT_HEADER_BYTES + 2 * i);
   s_cardFigures(pName, pSlot);
 }
 

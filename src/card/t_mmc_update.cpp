@@ -517,9 +517,10 @@ void T_MMC_vUpdateFlash(int nDevice)
 
 void T_MMC_vClearUnfinishedUpdate(void)
 {
-  // a cut during the copy or at a question: the copy was never handed over, or the installer
-  // has run since
-  for (const char* board : {s_cCopy, s_cHandOverNew}) {
+  // a cut during the copy, at a question or after the go-ahead, or an end no installer
+  // followed: whatever the hand-over named is gone or is made again below, so it goes first and
+  // never outlives the copy it names
+  for (const char* board : {s_cHandOver, s_cHandOverNew, s_cCopy}) {
     const std::string real = HP_Path(board);
     if (HP_bMayWrite(real.c_str()) && unlink(real.c_str()) == 0) log_me("[%d]%s: removed %s", __LINE__, __func__, board);
   }

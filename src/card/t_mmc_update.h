@@ -63,8 +63,8 @@ void T_MMC_vDrawReflashProgressScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION_POIN
 // directory is offered only before); the card task clears it at its start.
 BOOLEAN T_MMC_bUpdateQueried(void);
 void T_MMC_vClearUpdateQueried(void);
-// At the card task's start: removes what an update cut short left in the unit (its verified
-// copy, a half-written hand-over file).
+// At the card task's start: removes what an update cut short or not installed left in the unit
+// (the hand-over file, whole or half-written, then its verified copy).
 void T_MMC_vClearUnfinishedUpdate(void);
 
 // Tests: called with the exit status in place of the shutdown and the end of the process,

@@ -7,6 +7,7 @@
 
 #include "h_database.h"
 #include "h_memory.h"
+#include "l_bytes.h"
 #include "l_timer.h"
 
 typedef enum {
@@ -61,27 +62,21 @@ MBOX U_ACCESSORY_mboxFetchAccessoryTaskMailbox(void)
   }
 }
 
-static void s_vPut16(U8* p, U16 v)
-{
-  p[0] = (U8)(v >> 8);
-  p[1] = (U8)v;
-}
-
 U8* U_ACCESSORY_pu8GetTxMessageBuffer(S32 s32Registers, U8 u8Address)
 {
   const U32 n = s32Registers > 0 ? (U32)s32Registers : 0;
   U8* f = (U8*)H_MEMORY_pvMalloc(2 * n + ACCESSORY_PRESET_HEADER_BYTES);
   f[0] = u8Address;
   f[1] = ACCESSORY_PRESET_MULTIPLE_REGISTERS;
-  s_vPut16(f + 2, 0);
-  s_vPut16(f + 4, (U16)n);
+  L_BYTES_vPut16BE(f + 2, 0);
+  L_BYTES_vPut16BE(f + 4, (U16)n);
   f[6] = (U8)(2 * n);
   return f;
 }
 
 void U_ACCESSORY_vInsertRegister(U8* pu8Frame, U32 u32Index, U16 u16Value)
 {
-  s_vPut16(pu8Frame + ACCESSORY_PRESET_HEADER_BYTES + 2 * u32Index, u16Value);
+  L_BYTES_vPut16BE(pu8Frame + ACCESSORY_PRESET_HEADER_BYTES + 2 * u32Index, u16Value);
 }
 
 void U_ACCESSORY_vInsertRegister32(U8* pu8Frame, U32 u32Index, U32 u32Value)
@@ -171,8 +166,8 @@ void U_ACCESSORY_vSendReceiveMessage(U32 u32Private1, U32 u32Private2, MBOX mbox
   U8* f = (U8*)H_MEMORY_pvMalloc(2 * n + ACCESSORY_PRESET_HEADER_BYTES);
   f[0] = u8Address;
   f[1] = ACCESSORY_READ_HOLDING_REGISTERS;
-  s_vPut16(f + 2, u16StartRegister);
-  s_vPut16(f + 4, (U16)n);
+  L_BYTES_vPut16BE(f + 2, u16StartRegister);
+  L_BYTES_vPut16BE(f + 4, (U16)n);
   U_ACCESSORY_vSend2Accessory(
       s_pNewMail(f, ACCESSORY_READ_REQUEST_BYTES, 2 * n + ACCESSORY_PRESET_HEADER_BYTES, u32Private1, u32Private2),
       mboxDestination, mboxReply);
@@ -195,14 +190,14 @@ static void s_vSend(ACCESSORY_CODE_UPDATE* c, U8* pu8Frame)
 static U8* s_pu8BlockFrame(const ACCESSORY_CODE_UPDATE* c, U32 u32Registers)
 {
   U8* f = U_ACCESSORY_pu8GetTxMessageBuffer((S32)u32Registers, c->u8AccessoryAddress);
-  s_vPut16(f + 2, BLOCK_REGISTER);
+  L_BYTES_vPut16BE(f + 2, BLOCK_REGISTER);
   return f;
 }
 
 static void s_vSendShiftToProgramMode(ACCESSORY_CODE_UPDATE* c)
 {
   U8* f = U_ACCESSORY_pu8GetTxMessageBuffer(1, c->u8AccessoryAddress);
-  s_vPut16(f + 2, MODE_REGISTER);
+  L_BYTES_vPut16BE(f + 2, MODE_REGISTER);
   U_ACCESSORY_vInsertRegister(f, 0, MODE_PROGRAM);
   s_vSend(c, f);
 }

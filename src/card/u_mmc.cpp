@@ -229,6 +229,6 @@ static S32 s_s32Plotvault(void) { return U_MMC_s32PlotvaultDevice(); }
 static const MMC_STORAGE_CALLS s_calls = {s_pcDeviceMakeDirectory, s_bIsCardWriteable, s_bGetVolumeInfoFromDeviceIndex,
                                           s_nFindMMCSlot,         s_eReadMMCCardType, T_MMC_bRemountCardForMapUpdate,
                                           s_s32Plotvault,         T_MMC_vRemountForBT, T_MMC_vEnableMMCWrite,
-                                          T_MMC_bMountVFAT,       T_MMC_vUnmountVFAT};
+                                          T_MMC_bMountVFAT,       T_MMC_vUnmountVFAT, T_MMC_bCardPending};
 
 [[maybe_unused]] static const bool s_bInstalled = (T_MMC_vInstallStorageCalls(&s_calls), true);

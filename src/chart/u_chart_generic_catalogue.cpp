@@ -13,6 +13,7 @@
 #include "h_fs.h"
 #include "h_memory.h"
 #include "hp_path.h"
+#include "l_bytes.h"
 #include "l_utils.h"
 #include "u_chart_data_nbr.h"
 #include "u_chart_generic_int.h"
@@ -114,11 +115,9 @@ static void s_copy(char* pDest, size_t size, const char* pSource)
   pDest[n] = 0;
 }
 
-static U32 s_le32(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
-
 static double s_leDouble(const U8* p)
 {
-  const unsigned long long u = (unsigned long long)s_le32(p) | (unsigned long long)s_le32(p + 4) << 32;
+  const unsigned long long u = (unsigned long long)L_BYTES_u32GetLE(p) | (unsigned long long)L_BYTES_u32GetLE(p + 4) << 32;
   double d;
   memcpy(&d, &u, sizeof d);
   return d;
@@ -183,7 +182,7 @@ static bool s_textField(META_CURSOR* c, U32 u32Field, char* pcText)
 {
   const U8* p = nullptr;
   if (!s_take(c, 4, &p)) return false;
-  const U32 tag = s_le32(p);
+  const U32 tag = L_BYTES_u32GetLE(p);
   if (tag >> 16 != u32Field || !s_take(c, tag & 0xFFFF, &p)) return false;
   const size_t n = std::min<size_t>(tag & 0xFFFF, META_TEXT_KEEP);
   memcpy(pcText, p, n);
@@ -222,10 +221,10 @@ static bool s_fixedItems(META_CURSOR* c, META_DATA* m)
     const U8* tag = nullptr;
     if (!s_take(c, 4, &tag) || !s_take(c, s_sizes[i], &v[i])) return false;
   }
-  m->u32GroupID = s_le32(v[0]);
-  m->u32GroupDisplayType = s_le32(v[1]);
-  m->s32Priority = (S32)s_le32(v[2]);
-  m->u32Acres = s_le32(v[3]);
+  m->u32GroupID = L_BYTES_u32GetLE(v[0]);
+  m->u32GroupDisplayType = L_BYTES_u32GetLE(v[1]);
+  m->s32Priority = (S32)L_BYTES_u32GetLE(v[2]);
+  m->u32Acres = L_BYTES_u32GetLE(v[3]);
   m->dLon = s_leDouble(v[5]);
   m->dLat = s_leDouble(v[6]);
   return true;

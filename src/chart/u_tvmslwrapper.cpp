@@ -10,6 +10,7 @@
 
 #include "Utm.h"
 #include "hp_path.h"
+#include "l_bytes.h"
 #include "l_utils.h"
 
 constexpr S32 TILE_EXPANDED_BYTES = TVMSL_TILE_BYTES;  // 66614
@@ -22,8 +23,8 @@ static BOOLEAN s_bHaveLZOInit;
 
 // ---- Little helpers ----
 
-static S32 s_s32(const U8* p) { return (S32)((U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24); }
-static S16 s_s16(const U8* p) { return (S16)(U16)((U16)p[0] | (U16)p[1] << 8); }
+static S32 s_s32(const U8* p) { return (S32)L_BYTES_u32GetLE(p); }
+static S16 s_s16(const U8* p) { return (S16)L_BYTES_u16GetLE(p); }
 
 static double s_d64(const U8* p)
 {

@@ -8,6 +8,7 @@
 #include <stdio.h>
 
 #include "ChartLib.h"
+#include "l_bytes.h"
 #include "tvmveltr.h"
 
 typedef struct {
@@ -66,6 +67,6 @@ S16 cl_freadS16(FILE* file);
 S32 cl_freadS32(FILE* file);
 double cl_freadF64(FILE* file);
 // Little-endian fields of a record in memory.
-inline S32 ClGetS32(const U8* p) { return (S32)(p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24); }
-inline S16 ClGetS16(const U8* p) { return (S16)(p[0] | p[1] << 8); }
+inline S32 ClGetS32(const U8* p) { return (S32)L_BYTES_u32GetLE(p); }
+inline S16 ClGetS16(const U8* p) { return (S16)L_BYTES_u16GetLE(p); }
 double ClGetF64(const U8* p);

@@ -39,13 +39,14 @@ typedef struct {
   int nLogicalID;                // N of the card's block device "mmcblkN"
   CARD_PRESENT eCardPresent;
   BOOLEAN bReadOnly;
+  U32 u32RemovalsAtMount;        // the slot's removals seen when its card was mounted
 } SD_STATUS;
 
 static const char s_hostDir[] = "/sys/class/mmc_host/";
 
 static SD_STATUS s_sSDStatus[DD_SD_SLOTS] = {
-    {"mmc0", "", "", {}, 0, NO_CARD_PRESENT, TRUE},
-    {"mmc2", "", "", {}, 0, NO_CARD_PRESENT, TRUE},
+    {"mmc0", "", "", {}, 0, NO_CARD_PRESENT, TRUE, 0},
+    {"mmc2", "", "", {}, 0, NO_CARD_PRESENT, TRUE, 0},
 };
 static std::atomic<bool> s_bWatcherStarted{false};
 static pthread_t s_hw_thread;
@@ -53,6 +54,9 @@ static std::atomic<U32> s_retryMs{1000};
 static std::atomic<U32> s_settleMs{2000};
 // The last event seen of the first slot's devices (mmcblk0 and mmcblk1) and of the second's.
 static U32 s_lastMask[DD_SD_SLOTS];
+// The removals the watcher has seen of each slot's card: a card taken out and another put in
+// before anyone looked is still a removal, which the card in the slot then does not survive.
+static std::atomic<U32> s_removals[DD_SD_SLOTS];
 
 static SD_STATUS* s_slot(U8 u8Slot) { return u8Slot < DD_SD_SLOTS ? &s_sSDStatus[u8Slot] : NULL; }
 
@@ -200,6 +204,7 @@ static void s_onEvent(const struct inotify_event* ev)
   // A card brings or takes several device nodes; only a change of direction counts.
   if (mask == 0 || mask == *last) return;
   *last = mask;
+  if (mask & IN_DELETE) s_removals[n == 2 ? 1 : 0]++;
   log_me("[%d]%s: SD card %d %s", __LINE__, __func__, n == 0 ? 1 : n, (mask & IN_CREATE) ? "inserted" : "removed");
   // The kernel needs a moment to finish the card's entries before anyone looks.
   s_sleepMs(s_settleMs.load());
@@ -258,13 +263,23 @@ BOOLEAN DD_SD_bIsCardPresent(U8 u8Slot)
 BOOLEAN DD_SD_bInitCard(U8 u8Slot)
 {
   SD_STATUS* s = s_slot(u8Slot);
-  if (!s || !s_bFindDevice(s) || !s_bMount(s, u8Slot)) return FALSE;
+  if (!s) return FALSE;
+  // counted before the card is looked for: a removal from here on is one of this card
+  const U32 removals = s_removals[u8Slot].load();
+  if (!s_bFindDevice(s) || !s_bMount(s, u8Slot)) return FALSE;
+  s->u32RemovalsAtMount = removals;
   // A card whose CID cannot be read must not keep the previous card's identity.
   memset(s->cCID, 0, sizeof s->cCID);
   if (!s_bFetchCID(s)) log_me("[%d]%s: no CID for %s", __LINE__, __func__, s->cFullName);
   s_fetchType(s);
   s->eCardPresent = SD_CARD_PRESENT;
   return TRUE;
+}
+
+BOOLEAN DD_SD_bCardChanged(U8 u8Slot)
+{
+  const SD_STATUS* s = s_slot(u8Slot);
+  return s && s->eCardPresent != NO_CARD_PRESENT && s_removals[u8Slot].load() != s->u32RemovalsAtMount;
 }
 
 void DD_SD_vUmount(U8 u8Slot)

@@ -1,7 +1,8 @@
 // SD card driver of the two slots: finds a card through the MMC host entries of the kernel's
 // device tree, mounts its FAT file system at "/mnt/mmc0" or "/mnt/mmc1", reads its
 // identification register (CID) and unmounts it. A watcher thread notices cards arriving
-// and leaving and signals SEMA_TIMER_MMC two seconds later; it never mounts anything.
+// and leaving (it counts each slot's removals) and signals SEMA_TIMER_MMC two seconds later; it
+// never mounts anything.
 #pragma once
 
 #include "l_types.h"
@@ -25,6 +26,9 @@ BOOLEAN DD_SD_bIsCardPresent(U8 u8Slot);
 // Finds, mounts (read-write, else read-only; partition first, then the whole device) and
 // identifies the card: TRUE when mounted.
 BOOLEAN DD_SD_bInitCard(U8 u8Slot);
+// TRUE when the watcher has seen the slot's card removed since DD_SD_bInitCard mounted it: a card
+// in the slot now is another one (or the same put in again), however soon it came.
+BOOLEAN DD_SD_bCardChanged(U8 u8Slot);
 // Unmounts (retrying while busy); the slot then reads empty and read-only in any case.
 void DD_SD_vUmount(U8 u8Slot);
 BOOLEAN DD_SD_bIsHardwareWriteEnabled(U8 u8Slot);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "l_bytes.h"
 #include "l_mem.h"
 #include "l_task.h"
 #include "l_timer.h"
@@ -20,35 +21,30 @@
 
 // The prefix keeps every returned address aligned for any type: 16 bytes on 64-bit hosts,
 // the board's 4 bytes on 32 bits. Usable sizes are the same on both.
-static const size_t PREFIX = sizeof(void*) == 8 ? 16 : 4;
-static const size_t ALIGN = sizeof(void*) == 8 ? 16 : 4;
+static constexpr size_t PREFIX = sizeof(void*) == 8 ? 16 : 4;
+static constexpr size_t ALIGN = sizeof(void*) == 8 ? 16 : 4;
 static const int PARTITIONS = 8;
 
-static constexpr size_t s_blockSize(size_t usable)
-{
-  return (usable + (sizeof(void*) == 8 ? 16 : 4) + (ALIGN - 1)) / ALIGN * ALIGN;
-}
-
-#define PARTITION_BODY(name, usable, count) alignas(16) static U8 name[s_blockSize(usable) * (count)]
-PARTITION_BODY(s_body1, 60, 4050);
-PARTITION_BODY(s_body2, 340, 2500);
-PARTITION_BODY(s_body3, 1024, 120);
-PARTITION_BODY(s_body4, 4096, 600);
-PARTITION_BODY(s_body5, 8796, 250);
-PARTITION_BODY(s_body6, 16384, 15);
-PARTITION_BODY(s_body7, 131076, 10);
-PARTITION_BODY(s_body8, 819896, 8);
+static constexpr size_t s_blockSize(size_t usable) { return (usable + PREFIX + (ALIGN - 1)) / ALIGN * ALIGN; }
 
 struct PartitionConfig {
-  U8* body;
   U32 usable;
   U32 count;
 };
 
-static const PartitionConfig s_partitionConfig[PARTITIONS] = {
-    {s_body1, 60, 4050},  {s_body2, 340, 2500},   {s_body3, 1024, 120},  {s_body4, 4096, 600},
-    {s_body5, 8796, 250}, {s_body6, 16384, 15}, {s_body7, 131076, 10}, {s_body8, 819896, 8},
+static constexpr PartitionConfig s_partitionConfig[PARTITIONS] = {
+    {60, 4050}, {340, 2500}, {1024, 120}, {4096, 600}, {8796, 250}, {16384, 15}, {131076, 10}, {819896, 8},
 };
+
+// The partitions' bodies, one after another in the table's order: every block size is a whole
+// number of alignments, so each body starts aligned.
+static constexpr size_t s_bodyBytes(void)
+{
+  size_t n = 0;
+  for (const PartitionConfig& c : s_partitionConfig) n += s_blockSize(c.usable) * c.count;
+  return n;
+}
+alignas(16) static U8 s_bodies[s_bodyBytes()];
 
 struct Partition {
   U32 usable;
@@ -71,9 +67,11 @@ static std::atomic<TICKS> s_waitBound{WAIT_BOUND_TICKS};
 static void s_create(void)
 {
   MEM_Init();
+  U8* body = s_bodies;
   for (const PartitionConfig& c : s_partitionConfig) {
     if (c.usable == 0 || c.count == 0) continue;
-    MAP map = L_MEM_Create(c.body, (U32)s_blockSize(c.usable), c.count);
+    MAP map = L_MEM_Create(body, (U32)s_blockSize(c.usable), c.count);
+    body += s_blockSize(c.usable) * c.count;
     if (map <= 0) {
       log_me("[%d]%s: L_MEM_Create %d", __LINE__, __func__, (int)map);
       continue;
@@ -108,7 +106,7 @@ static void* s_publish(void* block, MAP map)
 {
   U8* p = (U8*)block;
   memset(p, 0, PREFIX);
-  for (int i = 0; i < 4; i++) p[i] = (U8)((U32)map >> (8 * i));
+  L_BYTES_vPut32LE(p, (U32)map);
   return p + PREFIX;
 }
 
@@ -183,7 +181,7 @@ void* H_MEMORY_pvCalloc(size_t count, size_t size)
 static int s_partitionOf(const void* pointer)
 {
   const U8* p = (const U8*)pointer - PREFIX;
-  MAP map = (MAP)((U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24);
+  MAP map = (MAP)L_BYTES_u32GetLE(p);
   for (int i = 0; i < s_partitionCount; i++) {
     if (s_partitions[i].map == map) return i;
   }

@@ -15,6 +15,7 @@
 #include "dd_util.h"
 #include "h_safefile.h"
 #include "hp_path.h"
+#include "l_bytes.h"
 #include "l_utils.h"
 
 enum {
@@ -69,19 +70,6 @@ static int s_saveErrno;  // the cause of the last failed save, kept past the cle
 static U32 s_sCursor, s_fCursor, s_xCursor;
 
 // ---- little-endian words ----------------------------------------------------------------
-
-static U32 s_u32ReadLE(const U8* p)
-{
-  return (U32)p[0] | ((U32)p[1] << 8) | ((U32)p[2] << 16) | ((U32)p[3] << 24);
-}
-
-static void s_u32WriteLE(U8* p, U32 v)
-{
-  p[0] = (U8)v;
-  p[1] = (U8)(v >> 8);
-  p[2] = (U8)(v >> 16);
-  p[3] = (U8)(v >> 24);
-}
 
 // ---- file operations --------------------------------------------------------------------
 
@@ -182,7 +170,7 @@ static size_t s_extraImage(U8* out)
   for (U32 i = 0; i < s_extraCount; i++) {
     U8* r = out + i * EXTRA_RECORD_BYTES;
     for (int k = 0; k < 4; k++) r[k] = (U8)FCC_cChar(s_extra[i].id, k);
-    s_u32WriteLE(r + 4, s_extra[i].value);
+    L_BYTES_vPut32LE(r + 4, s_extra[i].value);
   }
   return s_extraCount * EXTRA_RECORD_BYTES;
 }
@@ -292,28 +280,28 @@ static BOOLEAN s_bStorable(FOURCHARID id)
 
 static BOOLEAN s_bBitSet(U32 slot)
 {
-  return (s_u32ReadLE(s_statbit + 4 * (slot / 32)) >> (slot % 32)) & 1;
+  return (L_BYTES_u32GetLE(s_statbit + 4 * (slot / 32)) >> (slot % 32)) & 1;
 }
 
 static void s_setBit(U32 slot)
 {
   if (s_bBitSet(slot)) return;
   U8* w = s_statbit + 4 * (slot / 32);
-  s_u32WriteLE(w, s_u32ReadLE(w) | (1u << (slot % 32)));
+  L_BYTES_vPut32LE(w, L_BYTES_u32GetLE(w) | (1u << (slot % 32)));
   s_dirtyStatbit = TRUE;
 }
 
 static BOOLEAN s_bReadSlot(U32 slot, U32* pValue)
 {
   if (slot >= NVR_ENTRY_SLOTS || !s_bBitSet(slot) || 4 * slot + 4 > s_entriesLen) return FALSE;
-  *pValue = s_u32ReadLE(s_entries + 4 * slot);
+  *pValue = L_BYTES_u32GetLE(s_entries + 4 * slot);
   return TRUE;
 }
 
 static void s_clearBit(U32 slot)
 {
   U8* w = s_statbit + 4 * (slot / 32);
-  s_u32WriteLE(w, s_u32ReadLE(w) & ~(1u << (slot % 32)));
+  L_BYTES_vPut32LE(w, L_BYTES_u32GetLE(w) & ~(1u << (slot % 32)));
   s_dirtyStatbit = TRUE;
 }
 
@@ -336,7 +324,7 @@ static void s_writeSlot(U32 slot, U32 value)
   U32 stored;
   if (s_bReadSlot(slot, &stored) && stored == value) return;  // the file would not change
   s_growTo(slot);
-  s_u32WriteLE(s_entries + 4 * slot, value);
+  L_BYTES_vPut32LE(s_entries + 4 * slot, value);
   s_dirtyEntries = TRUE;
   s_setBit(slot);
 }
@@ -364,7 +352,7 @@ static void s_loadExtra(void)
       x = &s_extra[s_extraCount++];
       x->id = id;
     }
-    x->value = s_u32ReadLE(r + 4);
+    x->value = L_BYTES_u32GetLE(r + 4);
   }
 }
 
@@ -383,7 +371,7 @@ static BOOLEAN s_bUsable(const char* name)
 static U32 s_storedSlots(void)
 {
   U32 n = 0;
-  for (U32 w = 0; w < STATBIT_WORDS; w++) n += (U32)__builtin_popcount(s_u32ReadLE(s_statbit + 4 * w));
+  for (U32 w = 0; w < STATBIT_WORDS; w++) n += (U32)__builtin_popcount(L_BYTES_u32GetLE(s_statbit + 4 * w));
   return n;
 }
 
@@ -391,7 +379,7 @@ static U32 s_storedSlots(void)
 // stores.
 static BOOLEAN s_bBitmapPlausible(void)
 {
-  return (s_u32ReadLE(s_statbit + 4 * SPECIAL_WORD) & ~(U32)SPECIAL_BITS) == 0 && s_storedSlots() <= MAX_STORED_SLOTS;
+  return (L_BYTES_u32GetLE(s_statbit + 4 * SPECIAL_WORD) & ~(U32)SPECIAL_BITS) == 0 && s_storedSlots() <= MAX_STORED_SLOTS;
 }
 
 // A bitmap damaged from outside is rebuilt from the entries file: a slot counts as stored where
@@ -403,9 +391,9 @@ static void s_rebuildBitmap(void)
   const U32 claimed = s_storedSlots();
   memset(s_statbit, 0, sizeof s_statbit);
   for (U32 slot = 0; slot < NVR_ENTRY_SLOTS && 4 * slot + 4 <= s_entriesLen; slot++) {
-    if (s_u32ReadLE(s_entries + 4 * slot) == 0) continue;
+    if (L_BYTES_u32GetLE(s_entries + 4 * slot) == 0) continue;
     U8* w = s_statbit + 4 * (slot / 32);
-    s_u32WriteLE(w, s_u32ReadLE(w) | (1u << (slot % 32)));
+    L_BYTES_vPut32LE(w, L_BYTES_u32GetLE(w) | (1u << (slot % 32)));
   }
   if (!s_bBitmapPlausible()) memset(s_statbit, 0, sizeof s_statbit);
   s_dirtyStatbit = TRUE;

@@ -1,4 +1,5 @@
 // SHA-1 message digest.
+#include "l_bytes.h"
 #include "u_sha1.h"
 
 #include <cstring>
@@ -27,7 +28,7 @@ static void s_vProcessBlock(SHA1_CTX* pCtx)
   U32 w[80];
   for (int t = 0; t < 16; t++) {
     const U8* p = &pCtx->au8Block[t * 4];
-    w[t] = (U32)p[0] << 24 | (U32)p[1] << 16 | (U32)p[2] << 8 | p[3];
+    w[t] = L_BYTES_u32GetBE(p);
   }
   for (int t = 16; t < 80; t++) {
     w[t] = s_u32Rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
@@ -107,10 +108,8 @@ static void s_vPad(SHA1_CTX* pCtx)
     s_vProcessBlock(pCtx);
   }
   memset(&pCtx->au8Block[pCtx->nIndex], 0, 56 - (size_t)pCtx->nIndex);
-  for (int i = 0; i < 4; i++) {
-    pCtx->au8Block[56 + i] = (U8)(pCtx->u32LengthHigh >> (24 - 8 * i));
-    pCtx->au8Block[60 + i] = (U8)(pCtx->u32LengthLow >> (24 - 8 * i));
-  }
+  L_BYTES_vPut32BE(&pCtx->au8Block[56], pCtx->u32LengthHigh);
+  L_BYTES_vPut32BE(&pCtx->au8Block[60], pCtx->u32LengthLow);
   s_vProcessBlock(pCtx);
 }
 

@@ -6,6 +6,7 @@
 
 #include "CDatasetMgr.h"
 #include "dam_int.h"
+#include "l_bytes.h"
 
 F32 DamTile_sNormTable[DAM_NORMALS][3];
 int DamTile_sNormalTableInited;
@@ -45,23 +46,23 @@ static void s_parseHeader(const U8* b, DamTileHeader* h)
     const U8* c = b + 56 + 12 * i;
     h->corner[i] = DamCorner{DAM_s32(c), DAM_s32(c + 4), DAM_f32(c + 8)};
   }
-  h->gridSize = DAM_u16(b + 104);
+  h->gridSize = L_BYTES_u16GetLE(b + 104);
   h->levelCount = b[106], h->hasNormals = b[107];
-  for (int i = 0; i < 4; i++) h->cornerNormal[i] = DAM_u16(b + 108 + 2 * i);
-  h->treeBlocks[0] = DAM_u16(b + 116), h->treeBlocks[1] = DAM_u16(b + 118);
-  h->blockTableOffset = DAM_u32(b + 120);
-  h->blockSize = DAM_u16(b + 124);
+  for (int i = 0; i < 4; i++) h->cornerNormal[i] = L_BYTES_u16GetLE(b + 108 + 2 * i);
+  h->treeBlocks[0] = L_BYTES_u16GetLE(b + 116), h->treeBlocks[1] = L_BYTES_u16GetLE(b + 118);
+  h->blockTableOffset = L_BYTES_u32GetLE(b + 120);
+  h->blockSize = L_BYTES_u16GetLE(b + 124);
   h->blockFlags = b[126], h->stageCount = b[127];
-  h->stageTableOffset = DAM_u32(b + 128), h->auxOffset = DAM_u32(b + 132);
-  h->rgbOffset = DAM_u32(b + 136), h->rgbSize = DAM_u32(b + 140);
-  h->rgbDim = DAM_u16(b + 144), h->rgbCodec = DAM_u16(b + 146);
-  h->validityOffset = DAM_u32(b + 148), h->validitySize = DAM_u32(b + 152);
-  h->heightMapOffset = DAM_u32(b + 156), h->heightMapSize = DAM_u32(b + 160);
-  h->heightMapDim = DAM_u16(b + 164), h->heightMapCodec = DAM_u16(b + 166);
+  h->stageTableOffset = L_BYTES_u32GetLE(b + 128), h->auxOffset = L_BYTES_u32GetLE(b + 132);
+  h->rgbOffset = L_BYTES_u32GetLE(b + 136), h->rgbSize = L_BYTES_u32GetLE(b + 140);
+  h->rgbDim = L_BYTES_u16GetLE(b + 144), h->rgbCodec = L_BYTES_u16GetLE(b + 146);
+  h->validityOffset = L_BYTES_u32GetLE(b + 148), h->validitySize = L_BYTES_u32GetLE(b + 152);
+  h->heightMapOffset = L_BYTES_u32GetLE(b + 156), h->heightMapSize = L_BYTES_u32GetLE(b + 160);
+  h->heightMapDim = L_BYTES_u16GetLE(b + 164), h->heightMapCodec = L_BYTES_u16GetLE(b + 166);
   h->heightMapMin = DAM_f32(b + 168), h->heightMapMax = DAM_f32(b + 172);
-  h->reserved = DAM_u32(b + 176);
-  h->shadingOffset = DAM_u32(b + 180), h->shadingSize = DAM_u32(b + 184);
-  h->shadingDim = DAM_u16(b + 188), h->shadingCodec = DAM_u16(b + 190);
+  h->reserved = L_BYTES_u32GetLE(b + 176);
+  h->shadingOffset = L_BYTES_u32GetLE(b + 180), h->shadingSize = L_BYTES_u32GetLE(b + 184);
+  h->shadingDim = L_BYTES_u16GetLE(b + 188), h->shadingCodec = L_BYTES_u16GetLE(b + 190);
 }
 
 static int s_readHeader(FILE* f, U64 offset, DamTileHeader* h)
@@ -160,7 +161,7 @@ static void s_readStages(DamTile* tile, FILE* f, U64 at)
   for (int i = 0; i < tile->stageCount; i++) {
     U8 b[28];
     if (!DAM_ReadAt(f, at + 28u * (U64)i, b, sizeof b)) return;  // the rest stay empty
-    for (int w = 0; w < 7; w++) tile->stages[i].w[w] = DAM_u32(b + 4 * w);
+    for (int w = 0; w < 7; w++) tile->stages[i].w[w] = L_BYTES_u32GetLE(b + 4 * w);
   }
 }
 
@@ -168,7 +169,7 @@ static bool s_readBlockTable(DamTile* tile, FILE* f, U64 at)
 {
   U8 b[4];
   if (tile->blockFlags & 1) {
-    tile->blockAreaOffset = DAM_ReadAt(f, at, b, 4) ? DAM_u32(b) : 0;
+    tile->blockAreaOffset = DAM_ReadAt(f, at, b, 4) ? L_BYTES_u32GetLE(b) : 0;
     return true;
   }
   if (tile->offsets == nullptr) tile->offsets = (U32*)DAM_Alloc(DAM_BLOCK_SLOTS * sizeof(U32));
@@ -177,7 +178,7 @@ static bool s_readBlockTable(DamTile* tile, FILE* f, U64 at)
   // a table cut short leaves offsets of 0, which no block length passes
   for (int i = 0; i <= tile->blockCount; i++) {
     if (!DAM_ReadAt(f, at + 4u * (U64)i, b, 4)) break;
-    tile->offsets[i] = DAM_u32(b);
+    tile->offsets[i] = L_BYTES_u32GetLE(b);
   }
   return true;
 }
@@ -199,10 +200,10 @@ void DamTile_LoadAuxiliaryData(DamTile* tile, FILE* f, U64 recordOffset, U32 aux
   U8 b[12];
   const U64 at = recordOffset + auxOffset;
   if (!DAM_ReadAt(f, at, b, 4)) return;
-  const U32 count = DAM_u32(b);
+  const U32 count = L_BYTES_u32GetLE(b);
   for (U32 i = 0; i < count; i++) {
     if (!DAM_ReadAt(f, at + 4 + 12u * (U64)i, b, 12)) return;  // the directory ends with the file
-    if (DAM_u32(b) == 1) DamTile_LoadCornerWaterLevel(tile, f, recordOffset + DAM_u32(b + 4));
+    if (L_BYTES_u32GetLE(b) == 1) DamTile_LoadCornerWaterLevel(tile, f, recordOffset + L_BYTES_u32GetLE(b + 4));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "dam_int.h"
+#include "l_bytes.h"
 
 DatasetMgr gDatasetMgr;
 char gDatasetFileName[DAM_PATH];
@@ -69,7 +70,7 @@ void DatasetMgr_Destructor(DatasetMgr* m) { DatasetMgr_CloseDataset(m); }
 
 static void s_parseInfo(const U8* b, DatasetInfo* d)
 {
-  d->word0 = DAM_u32(b), d->word1 = DAM_u32(b + 4);
+  d->word0 = L_BYTES_u32GetLE(b), d->word1 = L_BYTES_u32GetLE(b + 4);
   d->west = DAM_f64(b + 8), d->south = DAM_f64(b + 16), d->east = DAM_f64(b + 24), d->north = DAM_f64(b + 32);
   memcpy(d->version, b + 40, 8);
   d->originX = DAM_f64(b + 48), d->originY = DAM_f64(b + 56);
@@ -77,10 +78,10 @@ static void s_parseInfo(const U8* b, DatasetInfo* d)
   d->kept72 = DAM_f32(b + 72), d->kept76 = DAM_f32(b + 76);
   d->resolution = DAM_f64(b + 80);
   d->tileCount = DAM_s32(b + 88);
-  d->formatFlags = DAM_u16(b + 92), d->contentFlags = DAM_u16(b + 94);
-  d->supertileCount1 = DAM_u16(b + 96), d->supertileCount2 = DAM_u16(b + 98);
-  d->tileTableOffset = DAM_u32(b + 100), d->tileRefTableOffset = DAM_u32(b + 104);
-  d->supertileTableOffset = DAM_u32(b + 108);
+  d->formatFlags = L_BYTES_u16GetLE(b + 92), d->contentFlags = L_BYTES_u16GetLE(b + 94);
+  d->supertileCount1 = L_BYTES_u16GetLE(b + 96), d->supertileCount2 = L_BYTES_u16GetLE(b + 98);
+  d->tileTableOffset = L_BYTES_u32GetLE(b + 100), d->tileRefTableOffset = L_BYTES_u32GetLE(b + 104);
+  d->supertileTableOffset = L_BYTES_u32GetLE(b + 108);
 }
 
 static bool s_versionAccepted(const char* v) { return memcmp(v, "DNV", 3) == 0 && memcmp(v, "DNV200a0", 8) >= 0; }
@@ -97,21 +98,21 @@ static bool s_readInfo(FILE* f, DatasetInfo* d)
 static void s_parseTile(const U8* b, TileInfo* t)
 {
   memcpy(t->name, b, 16);
-  t->kept16 = DAM_u32(b + 16), t->kept20 = DAM_u32(b + 20);
+  t->kept16 = L_BYTES_u32GetLE(b + 16), t->kept20 = L_BYTES_u32GetLE(b + 20);
   t->west = DAM_f64(b + 24), t->south = DAM_f64(b + 32), t->east = DAM_f64(b + 40), t->north = DAM_f64(b + 48);
   t->minZ = DAM_f32(b + 56), t->maxZ = DAM_f32(b + 60);
   t->gridStep = DAM_f64(b + 64);
-  t->gridSize = DAM_u16(b + 72), t->stageCount = DAM_u16(b + 74);
+  t->gridSize = L_BYTES_u16GetLE(b + 72), t->stageCount = L_BYTES_u16GetLE(b + 74);
   t->dataSize = DAM_s32(b + 76);
 }
 
 static void s_parseSupertile(const U8* b, SupertileInfo* s)
 {
-  s->kept0 = DAM_u32(b), s->kept4 = DAM_u32(b + 4);
+  s->kept0 = L_BYTES_u32GetLE(b), s->kept4 = L_BYTES_u32GetLE(b + 4);
   s->west = DAM_f64(b + 8), s->south = DAM_f64(b + 16), s->east = DAM_f64(b + 24), s->north = DAM_f64(b + 32);
   memcpy(s->name, b + 40, 8);
   s->minZ = DAM_f32(b + 48), s->maxZ = DAM_f32(b + 52);
-  s->tileStart = DAM_u16(b + 56), s->tileCount = DAM_u16(b + 58);
+  s->tileStart = L_BYTES_u16GetLE(b + 56), s->tileCount = L_BYTES_u16GetLE(b + 58);
   s->tileBase = DAM_s32(b + 60);
 }
 
@@ -127,7 +128,7 @@ static bool s_readTables(DatasetMgr* m, FILE* f)
   if (fseeko(f, (off_t)d.tileRefTableOffset, SEEK_SET) != 0) return false;
   for (int t = 0; t < m->tileCount; t++) {
     if (fread(b, 1, TILE_REF_BYTES, f) != TILE_REF_BYTES) return false;
-    m->refs[t] = TileSupertileRef{DAM_u16(b), DAM_u16(b + 2), DAM_u32(b + 4)};
+    m->refs[t] = TileSupertileRef{L_BYTES_u16GetLE(b), L_BYTES_u16GetLE(b + 2), L_BYTES_u32GetLE(b + 4)};
   }
   if (m->supertileCount > 0 && fseeko(f, (off_t)d.supertileTableOffset, SEEK_SET) != 0) return false;
   for (int s = 0; s < m->supertileCount; s++) {

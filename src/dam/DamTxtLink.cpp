@@ -4,19 +4,15 @@
 #include <string.h>
 
 #include "dam_int.h"
+#include "l_bytes.h"
 
 TxlMgr gTxtLinkMgr;
 
-static void s_put32(U8* b, S32 v)
-{
-  for (int i = 0; i < 4; i++) b[i] = (U8)((U32)v >> (8 * i));
-}
-
 static void s_header(U8* b, S32 levels, S32 entries, const S32* offsets)
 {
-  s_put32(b, levels);
-  s_put32(b + 4, entries);
-  for (int l = 0; l < DAM_TXL_MAX_LEVELS; l++) s_put32(b + 8 + 4 * l, offsets[l]);
+  L_BYTES_vPut32LE(b, levels);
+  L_BYTES_vPut32LE(b + 4, entries);
+  for (int l = 0; l < DAM_TXL_MAX_LEVELS; l++) L_BYTES_vPut32LE(b + 8 + 4 * l, offsets[l]);
 }
 
 // The offset of level l (1-based) in a file written by this module.
@@ -120,7 +116,7 @@ int DamTxl_UpdateEntry(TxlMgr* m, S32 level, S32 entry, const TxlEntry* in)
   if (!s_entryAt(m, level, entry, &at) || fseeko(m->file, (off_t)at, SEEK_SET) != 0) return 0;
   U8 b[DAM_TXL_ENTRY];
   memcpy(b, in->photoName, 16);
-  s_put32(b + 16, in->left), s_put32(b + 20, in->top), s_put32(b + 24, in->width), s_put32(b + 28, in->height);
+  L_BYTES_vPut32LE(b + 16, in->left), L_BYTES_vPut32LE(b + 20, in->top), L_BYTES_vPut32LE(b + 24, in->width), L_BYTES_vPut32LE(b + 28, in->height);
   const bool ok = fwrite(b, 1, sizeof b, m->file) == sizeof b && fflush(m->file) == 0;
   return ok ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 // JPEG 2000 decoding over OpenJPEG (see the header). Every decode makes a codec of its own over
 // the read function: OpenJPEG's codec serves one decode area only.
 #include "JP2_Decoder.h"
+#include "l_bytes.h"
 
 #include <string.h>
 
@@ -37,9 +38,6 @@ typedef struct {
   U64 pos;
 } Source;
 
-static U32 s_be32(const U8* p) { return (U32)p[0] << 24 | (U32)p[1] << 16 | (U32)p[2] << 8 | p[3]; }
-static U32 s_be16(const U8* p) { return (U32)p[0] << 8 | p[1]; }
-
 static bool s_readAt(const JP2_Decomp* h, U64 offset, U8* dst, U32 n)
 {
   if (offset + n > h->size) return false;
@@ -61,10 +59,10 @@ static bool s_codestream(JP2_Decomp* h, U64* at)
   U64 off = 0;
   for (int box = 0; box < 256 && off + 8 <= h->size; box++) {
     if (!s_readAt(h, off, b, 8)) return false;
-    U64 len = s_be32(b), head = 8;
+    U64 len = L_BYTES_u32GetBE(b), head = 8;
     if (len == 1) {
       if (!s_readAt(h, off + 8, b + 8, 8)) return false;
-      len = (U64)s_be32(b + 8) << 32 | s_be32(b + 12), head = 16;
+      len = (U64)L_BYTES_u32GetBE(b + 8) << 32 | L_BYTES_u32GetBE(b + 12), head = 16;
     } else if (len == 0) {
       len = h->size - off;
     }
@@ -82,10 +80,10 @@ static bool s_codestream(JP2_Decomp* h, U64* at)
 static bool s_checkSiz(JP2_Decomp* h, U64 at)
 {
   U8 s[42];
-  if (!s_readAt(h, at, s, sizeof s) || s_be16(s) != 0xFF4F || s_be16(s + 2) != 0xFF51) return false;
-  const U32 xsiz = s_be32(s + 8), ysiz = s_be32(s + 12), xo = s_be32(s + 16), yo = s_be32(s + 20);
-  const U32 xt = s_be32(s + 24), yt = s_be32(s + 28), xto = s_be32(s + 32), yto = s_be32(s + 36);
-  const U32 csiz = s_be16(s + 40);
+  if (!s_readAt(h, at, s, sizeof s) || L_BYTES_u16GetBE(s) != 0xFF4F || L_BYTES_u16GetBE(s + 2) != 0xFF51) return false;
+  const U32 xsiz = L_BYTES_u32GetBE(s + 8), ysiz = L_BYTES_u32GetBE(s + 12), xo = L_BYTES_u32GetBE(s + 16), yo = L_BYTES_u32GetBE(s + 20);
+  const U32 xt = L_BYTES_u32GetBE(s + 24), yt = L_BYTES_u32GetBE(s + 28), xto = L_BYTES_u32GetBE(s + 32), yto = L_BYTES_u32GetBE(s + 36);
+  const U32 csiz = L_BYTES_u16GetBE(s + 40);
   if (xsiz <= xo || ysiz <= yo || xsiz - xo > MAX_SIDE || ysiz - yo > MAX_SIDE) return false;
   if (xt == 0 || yt == 0 || xto > xo || yto > yo || csiz < 1 || csiz > MAX_COMPONENTS) return false;
   const U64 tw = ((U64)xsiz - xto + xt - 1) / xt, th = ((U64)ysiz - yto + yt - 1) / yt;

@@ -5,26 +5,25 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "l_bytes.h"
 #include "l_types.h"
 
 // The largest block of the program allocator: a larger request would be fatal, so card-sized
 // requests are refused above it.
 enum { DAM_LARGEST_BLOCK = 819896 };
 
-inline U16 DAM_u16(const U8* p) { return (U16)(p[0] | p[1] << 8); }
-inline S16 DAM_s16(const U8* p) { return (S16)DAM_u16(p); }
-inline U32 DAM_u32(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
-inline S32 DAM_s32(const U8* p) { return (S32)DAM_u32(p); }
+inline S16 DAM_s16(const U8* p) { return (S16)L_BYTES_u16GetLE(p); }
+inline S32 DAM_s32(const U8* p) { return (S32)L_BYTES_u32GetLE(p); }
 inline F32 DAM_f32(const U8* p)
 {
-  const U32 u = DAM_u32(p);
+  const U32 u = L_BYTES_u32GetLE(p);
   F32 f;
   memcpy(&f, &u, 4);
   return f;
 }
 inline F64 DAM_f64(const U8* p)
 {
-  const U64 u = (U64)DAM_u32(p) | (U64)DAM_u32(p + 4) << 32;
+  const U64 u = L_BYTES_u64GetLE(p);
   F64 d;
   memcpy(&d, &u, 8);
   return d;

@@ -44,3 +44,6 @@ void T_DEPTHORA_LIVE_vDeleteCancel(void);
 void T_DEPTHORA_LIVE_vSaveNewLocation(void);
 // The warning the message layer shows.
 DPL_MESSAGES T_DEPTHORA_LIVE_eShownMessage(void);
+// While the layer shows a timed warning (card locked, card removed): TRUE and its text in the
+// narrow form in pcOut (u32Size bytes with the end); the others are message boxes.
+BOOLEAN T_DEPTHORA_LIVE_bShownWarningText(char* pcOut, U32 u32Size);

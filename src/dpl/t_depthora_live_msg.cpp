@@ -92,6 +92,33 @@ static const char* s_locationName(void)
   return s_text(location == 0 ? SD_Card1 : location == 1 ? SD_Card2 : Internal);
 }
 
+// The text of a timed warning (locked, removed) in the current language's string form.
+static void s_timedText(U32 e, char* text, size_t size)
+{
+  if (e == DPL_CARD_LOCKED) {
+    U_WSTRING_vw_strncpy(text, s_text(DPL_Card_Locked), size - 2, TRUE);
+  } else if (U_WSTRING_bIsUnicodeLanguage()) {
+    U_WSTRING_vw_strncpy(text, s_text(DPL_Card_Removed), size - 2, TRUE);
+    U_WSTRING_vAscii2UnicodeCat(text, " ", size - 2);
+    U_WSTRING_vw_strncat(text, s_locationName(), size - 2 - U_WSTRING_u32w_strlen(text, TRUE), TRUE);
+    U_WSTRING_vAscii2UnicodeCat(text, ".", size - 2);
+  } else {
+    snprintf(text, size, "%s %s.", s_text(DPL_Card_Removed), s_locationName());
+  }
+}
+
+BOOLEAN T_DEPTHORA_LIVE_bShownWarningText(char* pcOut, U32 u32Size)
+{
+  const U32 e = s_eErrorMessage.load();
+  if (!pcOut || u32Size == 0 || !s_bMessageDisplayed.load() || (e != DPL_CARD_LOCKED && e != DPL_CARD_REMOVED))
+    return FALSE;
+  char text[512] = {};
+  s_timedText(e, text, sizeof text);
+  U_WSTRING_vUnicode2Ascii(pcOut, text, u32Size, FALSE);
+  pcOut[u32Size - 1] = '\0';
+  return TRUE;
+}
+
 void T_DEPTHORA_LIVE_vDrawMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION*)
 {
   const bool wide = U_WSTRING_bIsUnicodeLanguage();
@@ -104,14 +131,7 @@ void T_DEPTHORA_LIVE_vDrawMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION*)
       break;
     case DPL_CARD_REMOVED: {
       char text[512];
-      if (wide) {
-        U_WSTRING_vw_strncpy(text, s_text(DPL_Card_Removed), sizeof text - 2, TRUE);
-        U_WSTRING_vAscii2UnicodeCat(text, " ", sizeof text - 2);
-        U_WSTRING_vw_strncat(text, s_locationName(), sizeof text - 2 - U_WSTRING_u32w_strlen(text, TRUE), TRUE);
-        U_WSTRING_vAscii2UnicodeCat(text, ".", sizeof text - 2);
-      } else {
-        snprintf(text, sizeof text, "%s %s.", s_text(DPL_Card_Removed), s_locationName());
-      }
+      s_timedText(e, text, sizeof text);
       U_DIALOG_vDrawDialog(pBitmap, text, font, nullptr, nullptr, JUSTIFICATION_CENTER, JUSTIFICATION_CENTER);
       break;
     }

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "gp_navig.h"
+#include "l_bytes.h"
 #include "l_utils.h"
 #include "u_datafilemng_int.h"
 #include "u_dfmio.h"
@@ -72,7 +73,7 @@ static BOOLEAN s_replaceLog(const char* pcPath, int in, const U8* pHead, S32 s32
   if (ok && !bCounted) ok = U_DFMIO_bSync(out);
   if (ok && bCounted) {  // the count, once known
     U8 count[4];
-    U_DQFORMAT_vPut32(count, (U32)kept);
+    L_BYTES_vPut32LE(count, (U32)kept);
     ok = U_DFMIO_bSeek(out, 52) && U_DFMIO_bWrite(out, count, 4) && U_DFMIO_bSync(out);
   }
   U_DFMIO_vClose(&out);

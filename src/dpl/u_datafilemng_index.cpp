@@ -2,6 +2,7 @@
 // the data directory, kept in step with it and saved power-safe.
 #include <string.h>
 
+#include "l_bytes.h"
 #include "l_utils.h"
 #include "u_datafilemng.h"
 #include "u_datafilemng_int.h"
@@ -74,7 +75,7 @@ BOOLEAN U_DATAFILEMNG_bLoadIndex(void)
   }
   const char* fault = nullptr;
   S32 n = -1;
-  if (U_DFMIO_nRead(fd, s_au8File, 4) == 4) n = (S32)U_DQFORMAT_u32Get(s_au8File);
+  if (U_DFMIO_nRead(fd, s_au8File, 4) == 4) n = (S32)L_BYTES_u32GetLE(s_au8File);
   U8* boxes = s_au8File + 4;
   if (n < 0 || n > DQINDEX_ENTRIES_MAX)
     fault = "Error loading index size";
@@ -90,7 +91,7 @@ BOOLEAN U_DATAFILEMNG_bLoadIndex(void)
     return FALSE;
   }
   for (S32 i = 0; i < 4 * n; i++) I.dBBIndexTable[i] = U_DQFORMAT_dGet(boxes + 8 * i);
-  for (S32 i = 0; i < n; i++) I.u64HashIndexTable[i] = U_DQFORMAT_u64Get(boxes + n * DQINDEX_BOX_SIZE + 8 * i);
+  for (S32 i = 0; i < n; i++) I.u64HashIndexTable[i] = L_BYTES_u64GetLE(boxes + n * DQINDEX_BOX_SIZE + 8 * i);
   I.s32IndexSize = n;
   I.bIndexOverrun = FALSE;
   I.bHasIndex = TRUE;
@@ -112,11 +113,11 @@ BOOLEAN U_DATAFILEMNG_bSaveIndex(void)
     return FALSE;
   }
   const S32 n = I.s32IndexSize;
-  U_DQFORMAT_vPut32(s_au8File, (U32)n);
+  L_BYTES_vPut32LE(s_au8File, (U32)n);
   U8* boxes = s_au8File + 4;
   U8* hashes = boxes + n * DQINDEX_BOX_SIZE;
   for (S32 i = 0; i < 4 * n; i++) U_DQFORMAT_vPutD(boxes + 8 * i, I.dBBIndexTable[i]);
-  for (S32 i = 0; i < n; i++) U_DQFORMAT_vPut64(hashes + 8 * i, I.u64HashIndexTable[i]);
+  for (S32 i = 0; i < n; i++) L_BYTES_vPut64LE(hashes + 8 * i, I.u64HashIndexTable[i]);
   const char* fault = nullptr;
   if (!U_DFMIO_bWrite(fd, s_au8File, 4))
     fault = "[%d]%s: Error saving index size";

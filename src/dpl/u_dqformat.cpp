@@ -1,5 +1,6 @@
 // The sounding log and index formats (see the header).
 #include "u_dqformat.h"
+#include "l_bytes.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -14,24 +15,9 @@ static const U32 s_au32BoxWeights[4] = {2718281u, 3141592u, 1414213u, 1732050u};
 static const char s_acActiveLogName[] = "actvelog.dqu";
 static const char s_acActiveLogAlias[] = "active~1.dqu";
 
-U32 U_DQFORMAT_u32Get(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
-
-void U_DQFORMAT_vPut32(U8* p, U32 v)
-{
-  for (int i = 0; i < 4; i++) p[i] = (U8)(v >> (8 * i));
-}
-
-U64 U_DQFORMAT_u64Get(const U8* p) { return (U64)U_DQFORMAT_u32Get(p) | (U64)U_DQFORMAT_u32Get(p + 4) << 32; }
-
-void U_DQFORMAT_vPut64(U8* p, U64 v)
-{
-  U_DQFORMAT_vPut32(p, (U32)v);
-  U_DQFORMAT_vPut32(p + 4, (U32)(v >> 32));
-}
-
 double U_DQFORMAT_dGet(const U8* p)
 {
-  const U64 bits = U_DQFORMAT_u64Get(p);
+  const U64 bits = L_BYTES_u64GetLE(p);
   double d;
   memcpy(&d, &bits, sizeof d);
   return d;
@@ -41,12 +27,12 @@ void U_DQFORMAT_vPutD(U8* p, double v)
 {
   U64 bits;
   memcpy(&bits, &v, sizeof bits);
-  U_DQFORMAT_vPut64(p, bits);
+  L_BYTES_vPut64LE(p, bits);
 }
 
 float U_DQFORMAT_fGet(const U8* p)
 {
-  const U32 bits = U_DQFORMAT_u32Get(p);
+  const U32 bits = L_BYTES_u32GetLE(p);
   float f;
   memcpy(&f, &bits, sizeof f);
   return f;
@@ -56,35 +42,35 @@ void U_DQFORMAT_vPutF(U8* p, float v)
 {
   U32 bits;
   memcpy(&bits, &v, sizeof bits);
-  U_DQFORMAT_vPut32(p, bits);
+  L_BYTES_vPut32LE(p, bits);
 }
 
 void U_DQFORMAT_vGetHeader(const U8 p[DQLOG_HEADER_SIZE], DQLOG_HEADER* pHeader)
 {
-  pHeader->u32vers = U_DQFORMAT_u32Get(p);
-  pHeader->u32Ts = U_DQFORMAT_u32Get(p + 4);
-  pHeader->u32Offset8 = U_DQFORMAT_u32Get(p + 8);
-  pHeader->u32HasBB = U_DQFORMAT_u32Get(p + 12);
+  pHeader->u32vers = L_BYTES_u32GetLE(p);
+  pHeader->u32Ts = L_BYTES_u32GetLE(p + 4);
+  pHeader->u32Offset8 = L_BYTES_u32GetLE(p + 8);
+  pHeader->u32HasBB = L_BYTES_u32GetLE(p + 12);
   pHeader->dBBLatMax = U_DQFORMAT_dGet(p + 16);
   pHeader->dBBLatMin = U_DQFORMAT_dGet(p + 24);
   pHeader->dBBLongMax = U_DQFORMAT_dGet(p + 32);
   pHeader->dBBLongMin = U_DQFORMAT_dGet(p + 40);
-  pHeader->u32csum = U_DQFORMAT_u32Get(p + 48);
-  pHeader->s32Data = (S32)U_DQFORMAT_u32Get(p + 52);
+  pHeader->u32csum = L_BYTES_u32GetLE(p + 48);
+  pHeader->s32Data = (S32)L_BYTES_u32GetLE(p + 52);
 }
 
 void U_DQFORMAT_vPutHeader(U8 p[DQLOG_HEADER_SIZE], const DQLOG_HEADER* pHeader)
 {
-  U_DQFORMAT_vPut32(p, pHeader->u32vers);
-  U_DQFORMAT_vPut32(p + 4, pHeader->u32Ts);
-  U_DQFORMAT_vPut32(p + 8, pHeader->u32Offset8);
-  U_DQFORMAT_vPut32(p + 12, pHeader->u32HasBB);
+  L_BYTES_vPut32LE(p, pHeader->u32vers);
+  L_BYTES_vPut32LE(p + 4, pHeader->u32Ts);
+  L_BYTES_vPut32LE(p + 8, pHeader->u32Offset8);
+  L_BYTES_vPut32LE(p + 12, pHeader->u32HasBB);
   U_DQFORMAT_vPutD(p + 16, pHeader->dBBLatMax);
   U_DQFORMAT_vPutD(p + 24, pHeader->dBBLatMin);
   U_DQFORMAT_vPutD(p + 32, pHeader->dBBLongMax);
   U_DQFORMAT_vPutD(p + 40, pHeader->dBBLongMin);
-  U_DQFORMAT_vPut32(p + 48, pHeader->u32csum);
-  U_DQFORMAT_vPut32(p + 52, (U32)pHeader->s32Data);
+  L_BYTES_vPut32LE(p + 48, pHeader->u32csum);
+  L_BYTES_vPut32LE(p + 52, (U32)pHeader->s32Data);
 }
 
 void U_DQFORMAT_vGetSubHeader(const U8 p[DQLOG_SUBHEADER_SIZE], DQLOG_SUBHEADER* pSub)
@@ -152,7 +138,7 @@ void U_DQFORMAT_vGetRecord(const U8* p, const DQLOG_LAYOUT* pLayout, DQLOG_RECOR
   pRecord->dLat = U_DQFORMAT_dGet(p);
   pRecord->dLong = U_DQFORMAT_dGet(p + 8);
   pRecord->fDpt = U_DQFORMAT_fGet(p + 16);
-  pRecord->u32Time = pLayout->s32TimeOffset >= 0 ? U_DQFORMAT_u32Get(p + pLayout->s32TimeOffset) : 0u;
+  pRecord->u32Time = pLayout->s32TimeOffset >= 0 ? L_BYTES_u32GetLE(p + pLayout->s32TimeOffset) : 0u;
   pRecord->fHardness = pLayout->s32HardnessOffset >= 0 ? U_DQFORMAT_fGet(p + pLayout->s32HardnessOffset) : -1.0f;
   pRecord->fWeed = pLayout->s32WeedOffset >= 0 ? U_DQFORMAT_fGet(p + pLayout->s32WeedOffset) : -1.0f;
 }
@@ -162,7 +148,7 @@ void U_DQFORMAT_vPutRecord(U8 p[DQLOG_RECORD_SIZE], const DQLOG_RECORD* pRecord)
   U_DQFORMAT_vPutD(p, pRecord->dLat);
   U_DQFORMAT_vPutD(p + 8, pRecord->dLong);
   U_DQFORMAT_vPutF(p + 16, pRecord->fDpt);
-  U_DQFORMAT_vPut32(p + 20, pRecord->u32Time);
+  L_BYTES_vPut32LE(p + 20, pRecord->u32Time);
   U_DQFORMAT_vPutF(p + 24, pRecord->fHardness);
   U_DQFORMAT_vPutF(p + 28, pRecord->fWeed);
 }
@@ -198,7 +184,7 @@ U64 U_DQFORMAT_u64NameHash(const char* pcName)
 {
   U8 bytes[8] = {0};
   memcpy(bytes, pcName, strnlen(pcName, sizeof bytes));
-  return U_DQFORMAT_u64Get(bytes);
+  return L_BYTES_u64GetLE(bytes);
 }
 
 void U_DQFORMAT_vDateText(U32 u32Ts, char acText[10])

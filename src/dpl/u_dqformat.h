@@ -63,10 +63,6 @@ typedef struct tag_DQLOG_RECORD {
 } DQLOG_RECORD;
 
 // Little-endian fields.
-U32 U_DQFORMAT_u32Get(const U8* p);
-void U_DQFORMAT_vPut32(U8* p, U32 v);
-U64 U_DQFORMAT_u64Get(const U8* p);
-void U_DQFORMAT_vPut64(U8* p, U64 v);
 double U_DQFORMAT_dGet(const U8* p);
 void U_DQFORMAT_vPutD(U8* p, double v);
 float U_DQFORMAT_fGet(const U8* p);

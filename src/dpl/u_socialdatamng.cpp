@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "h_fs.h"
+#include "l_bytes.h"
 #include "l_utils.h"
 #include "t_mmc_nbr.h"
 #include "u_aes.h"
@@ -35,9 +36,6 @@ const unsigned long ENTRY_MAX = 32UL << 20;
 const U64 PACKAGE_ROOM = 256ULL << 20;
 const size_t DIRECTORY_MAX = 8UL << 20;
 const size_t CHUNK = 64UL << 10;
-
-U32 s_le32(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
-U16 s_le16(const U8* p) { return (U16)(p[0] | p[1] << 8); }
 
 bool s_endsWith(const char* name, size_t len, const char* tail)
 {
@@ -86,14 +84,14 @@ BOOLEAN s_directory(int fd, U64 n, U64 room, std::vector<Entry>* tiles, const ch
   if (!U_DFMIO_bReadAt(fd, (long)(n - tail), t.data(), tail)) return FALSE;
   size_t end = tail;
   for (size_t i = tail - 22 + 1; i-- > 0;)
-    if (s_le32(&t[i]) == 0x06054b50) {
+    if (L_BYTES_u32GetLE(&t[i]) == 0x06054b50) {
       end = i;
       break;
     }
   if (end == tail) return FALSE;
   const U64 endAt = n - tail + end;
-  const U16 count = s_le16(&t[end + 10]);
-  const U32 cdSize = s_le32(&t[end + 12]), cdOffset = s_le32(&t[end + 16]);
+  const U16 count = L_BYTES_u16GetLE(&t[end + 10]);
+  const U32 cdSize = L_BYTES_u32GetLE(&t[end + 12]), cdOffset = L_BYTES_u32GetLE(&t[end + 16]);
   if ((U64)cdOffset + cdSize > endAt || cdSize > DIRECTORY_MAX) {
     log_me("[%d]%s: %s: central directory of %u bytes", __LINE__, __func__, package, (unsigned)cdSize);
     return FALSE;
@@ -103,11 +101,11 @@ BOOLEAN s_directory(int fd, U64 n, U64 room, std::vector<Entry>* tiles, const ch
   size_t at = 0;
   U64 total = 0;
   for (U16 k = 0; k < count; k++) {
-    if (at + 46 > z.size() || s_le32(&z[at]) != 0x02014b50) return FALSE;
-    const U16 flags = s_le16(&z[at + 8]), method = s_le16(&z[at + 10]);
-    const U32 crc = s_le32(&z[at + 16]), csize = s_le32(&z[at + 20]), usize = s_le32(&z[at + 24]);
-    const U16 nameLen = s_le16(&z[at + 28]), extraLen = s_le16(&z[at + 30]), commentLen = s_le16(&z[at + 32]);
-    const U32 external = s_le32(&z[at + 38]), local = s_le32(&z[at + 42]);
+    if (at + 46 > z.size() || L_BYTES_u32GetLE(&z[at]) != 0x02014b50) return FALSE;
+    const U16 flags = L_BYTES_u16GetLE(&z[at + 8]), method = L_BYTES_u16GetLE(&z[at + 10]);
+    const U32 crc = L_BYTES_u32GetLE(&z[at + 16]), csize = L_BYTES_u32GetLE(&z[at + 20]), usize = L_BYTES_u32GetLE(&z[at + 24]);
+    const U16 nameLen = L_BYTES_u16GetLE(&z[at + 28]), extraLen = L_BYTES_u16GetLE(&z[at + 30]), commentLen = L_BYTES_u16GetLE(&z[at + 32]);
+    const U32 external = L_BYTES_u32GetLE(&z[at + 38]), local = L_BYTES_u32GetLE(&z[at + 42]);
     if (at + 46 + nameLen > z.size()) return FALSE;
     const std::string name((const char*)&z[at + 46], nameLen);
     at += 46 + (size_t)nameLen + extraLen + commentLen;
@@ -148,8 +146,8 @@ BOOLEAN s_directory(int fd, U64 n, U64 room, std::vector<Entry>* tiles, const ch
 Unpacked s_unpackEntry(int fd, const Entry& e, const char* to)
 {
   U8 head[30];
-  if (!U_DFMIO_bReadAt(fd, (long)e.local, head, sizeof head) || s_le32(head) != 0x04034b50) return REFUSED;
-  const U64 data = (U64)e.local + 30 + s_le16(head + 26) + s_le16(head + 28);
+  if (!U_DFMIO_bReadAt(fd, (long)e.local, head, sizeof head) || L_BYTES_u32GetLE(head) != 0x04034b50) return REFUSED;
+  const U64 data = (U64)e.local + 30 + L_BYTES_u16GetLE(head + 26) + L_BYTES_u16GetLE(head + 28);
   if (data + e.csize > e.limit || !U_DFMIO_bSeek(fd, (long)data)) return REFUSED;
   char tmp[256];
   if (!U_DFMIO_bNewName(tmp, to)) return NOT_WRITTEN;
@@ -485,7 +483,7 @@ BOOLEAN U_SOCIALDATAMNG_bLoadNextTileFile(double* pdAddLat, double* pdAddLong, f
       log_me("[%d]%s: file does not exist", __LINE__, __func__);
     } else if (U_DFMIO_nRead(fd, head, 4) < 4) {
       log_me("[%d]%s: file opened, got no data", __LINE__, __func__);
-    } else if (s_le32(head) == 20 && U_DFMIO_nRead(fd, head + 4, 4) == 4) {
+    } else if (L_BYTES_u32GetLE(head) == 20 && U_DFMIO_nRead(fd, head + 4, 4) == 4) {
       double north, west, south, east;
       U_SOCIALDATAMNG_XY2LatLong(x, y, 15, &north, &west);
       U_SOCIALDATAMNG_XY2LatLong(x + 1, y + 1, 15, &south, &east);
@@ -509,7 +507,7 @@ BOOLEAN U_SOCIALDATAMNG_bLoadNextTileFile(double* pdAddLat, double* pdAddLong, f
         U32 inChunk = (U32)(got / 6);
         if (first) {
           if (got < 24) break;
-          remaining = std::min(s_le32(m.u8DecryptBuffer + 16), room);
+          remaining = std::min(L_BYTES_u32GetLE(m.u8DecryptBuffer + 16), room);
           memcpy(&scale, m.u8DecryptBuffer + 20, 4);
           start = 24;
           inChunk = inChunk >= 4 ? inChunk - 4 : 0;
@@ -520,8 +518,8 @@ BOOLEAN U_SOCIALDATAMNG_bLoadNextTileFile(double* pdAddLat, double* pdAddLong, f
         if (index >= s32AddBufferSize) continue;
         for (U32 k = 0; k < take; k++) {
           const U8* s = m.u8DecryptBuffer + start + 6 * k;
-          const double lat = south + s_le16(s) * latStep, lon = west + s_le16(s + 2) * longStep;
-          const float depth = scale * (float)(S16)s_le16(s + 4);
+          const double lat = south + L_BYTES_u16GetLE(s) * latStep, lon = west + L_BYTES_u16GetLE(s + 2) * longStep;
+          const float depth = scale * (float)(S16)L_BYTES_u16GetLE(s + 4);
           if (lat < m.dLoadLatMin || lat > m.dLoadLatMax || lon < m.dLoadLongMin || lon > m.dLoadLongMax) continue;
           if (bGetSL ? !(depth > -1.0f && depth < 0.1f) : !(depth > 0.1f)) continue;
           if (bGetSL) m.nSLcnt++;

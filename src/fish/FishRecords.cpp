@@ -1,5 +1,6 @@
 // Cell records of an unpacked lake and their run-length walk (see the header).
 #include "FishRecords.h"
+#include "l_bytes.h"
 
 #include <string.h>
 
@@ -23,8 +24,8 @@ uint8_t s_hi(const uint8_t* b, int i) { return b[i] >> 4; }
 void CVuskCellRecord::vDecode(const uint8_t b[VUSK_RECORD_SIZE])
 {
   memcpy(raw, b, VUSK_RECORD_SIZE);
-  delta = (uint16_t)(b[0] | b[1] << 8);
-  depth = (uint16_t)(b[2] | b[3] << 8);
+  delta = L_BYTES_u16GetLE(b);
+  depth = L_BYTES_u16GetLE(b + 2);
   plan = s_lo(b, 4), prof = s_hi(b, 4), aspect = s_lo(b, 5), slope = s_hi(b, 5);
   dropoffDist = s_lo(b, 6), shorelineDist = s_hi(b, 6), boatrampDist = s_lo(b, 7), vegetationDist = s_hi(b, 7);
   shallowDist = s_lo(b, 8), deepDist = s_hi(b, 8), pointsDist = s_lo(b, 9), insidebendsDist = s_hi(b, 9);
@@ -80,9 +81,9 @@ bool CVuskRecordWalker::bNext(CVuskCellRecord* record, uint64_t* index)
 {
   const uint8_t* p = pRaw();
   if (!p) return false;
-  uint64_t step = (uint16_t)(p[0] | p[1] << 8);
+  uint64_t step = L_BYTES_u16GetLE(p);
   if (step == VUSK_ESCAPE_DELTA) {
-    step = p[2] | p[3] << 8 | p[4] << 16 | (uint64_t)p[5] << 24;
+    step = L_BYTES_u32GetLE(p + 2);
     if (!(p = pRaw())) return false;
   }
   if (m_records > 0 && step == 0) step = 1;

@@ -8,14 +8,12 @@
 #include <vector>
 
 #include "FishSearch.h"
+#include "l_bytes.h"
 #include "l_utils.h"
 
 namespace {
 
 const size_t kFileHeader = 14, kInfoHeader = 40;
-
-U16 s_le16(const U8* b) { return (U16)(b[0] | b[1] << 8); }
-U32 s_le32(const U8* b) { return b[0] | b[1] << 8 | b[2] << 16 | (U32)b[3] << 24; }
 
 }  // namespace
 
@@ -48,12 +46,12 @@ bool CFishSearch::bConvertPreview(const U8* raw, int rows, size_t stride)
 bool CFishSearch::bLoadBmpMemory(const U8* bytes, size_t size)
 {
   if (size < kFileHeader + kInfoHeader) return false;
-  BITMAPFILEHEADER fh = {s_le16(bytes), s_le32(bytes + 2), s_le16(bytes + 6), s_le16(bytes + 8), s_le32(bytes + 10)};
+  BITMAPFILEHEADER fh = {L_BYTES_u16GetLE(bytes), L_BYTES_u32GetLE(bytes + 2), L_BYTES_u16GetLE(bytes + 6), L_BYTES_u16GetLE(bytes + 8), L_BYTES_u32GetLE(bytes + 10)};
   if (fh.bfType != 0x4D42) return false;
   const U8* ih = bytes + kFileHeader;
-  BITMAPINFO info = {s_le32(ih),           (S32)s_le32(ih + 4), (S32)s_le32(ih + 8), s_le16(ih + 12),
-                     s_le16(ih + 14),      s_le32(ih + 16),     s_le32(ih + 20),     (S32)s_le32(ih + 24),
-                     (S32)s_le32(ih + 28), s_le32(ih + 32),     s_le32(ih + 36)};
+  BITMAPINFO info = {L_BYTES_u32GetLE(ih),           (S32)L_BYTES_u32GetLE(ih + 4), (S32)L_BYTES_u32GetLE(ih + 8), L_BYTES_u16GetLE(ih + 12),
+                     L_BYTES_u16GetLE(ih + 14),      L_BYTES_u32GetLE(ih + 16),     L_BYTES_u32GetLE(ih + 20),     (S32)L_BYTES_u32GetLE(ih + 24),
+                     (S32)L_BYTES_u32GetLE(ih + 28), L_BYTES_u32GetLE(ih + 32),     L_BYTES_u32GetLE(ih + 36)};
   const int bits = info.biBitCount;
   if ((bits != 4 && bits != 8 && bits != 24) || info.biCompression != 0 || info.biSize < kInfoHeader ||
       info.biWidth < 1 || info.biHeight < 1 || info.biWidth > VUSK_PREVIEW_PIXELS ||

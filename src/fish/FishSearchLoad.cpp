@@ -14,6 +14,7 @@
 #include "FishSearch.h"
 #include "h_tick.h"
 #include "hp_path.h"
+#include "l_bytes.h"
 #include "l_utils.h"
 #include "u_utm.h"
 
@@ -62,9 +63,6 @@ FILE* s_createFile(const std::string& path)
   if (!f) close(fd);
   return f;
 }
-
-U32 s_le32(const U8* b) { return b[0] | b[1] << 8 | b[2] << 16 | (U32)b[3] << 24; }
-void s_putLe32(U8* b, U32 v) { b[0] = v & 0xFF, b[1] = (v >> 8) & 0xFF, b[2] = (v >> 16) & 0xFF, b[3] = v >> 24; }
 
 bool s_bGridFits(S64 width, S64 height)
 {
@@ -225,12 +223,12 @@ void CFishSearch::vDeleteOldLakeDirectory()
 void CFishSearch::vWriteLakeInfo()
 {
   U8 b[VUSK_LAKEINFO_SIZE] = {};
-  s_putLe32(b, (U32)m_singleLakeInfo.s32Width);
-  s_putLe32(b + 4, (U32)m_singleLakeInfo.s32Height);
-  s_putLe32(b + 8, (U32)m_singleLakeInfo.s32TotalPoints);
+  L_BYTES_vPut32LE(b, (U32)m_singleLakeInfo.s32Width);
+  L_BYTES_vPut32LE(b + 4, (U32)m_singleLakeInfo.s32Height);
+  L_BYTES_vPut32LE(b + 8, (U32)m_singleLakeInfo.s32TotalPoints);
   memcpy(b + 12, m_singleLakeInfo.cLakeName, VUSK_NAME_SIZE);
   b[12 + VUSK_NAME_SIZE - 1] = 0;
-  s_putLe32(b + 140, (U32)m_singleLakeInfo.s32MaxDepth);
+  L_BYTES_vPut32LE(b + 140, (U32)m_singleLakeInfo.s32MaxDepth);
   FILE* f = s_createFile(s_work() + "/" + m_pcCurrentLakePathName + "/lakeinfo.txt");
   if (!f) return;
   if (fwrite(b, 1, sizeof b, f) != sizeof b) log_me("fish search: lakeinfo.txt not written whole");
@@ -245,12 +243,12 @@ bool CFishSearch::bReadLakeInfo()
   const bool whole = fread(b, 1, sizeof b, f) == sizeof b;
   fclose(f);
   if (!whole) return false;
-  m_singleLakeInfo.s32Width = (S32)s_le32(b);
-  m_singleLakeInfo.s32Height = (S32)s_le32(b + 4);
-  m_singleLakeInfo.s32TotalPoints = (S32)s_le32(b + 8);
+  m_singleLakeInfo.s32Width = (S32)L_BYTES_u32GetLE(b);
+  m_singleLakeInfo.s32Height = (S32)L_BYTES_u32GetLE(b + 4);
+  m_singleLakeInfo.s32TotalPoints = (S32)L_BYTES_u32GetLE(b + 8);
   memcpy(m_singleLakeInfo.cLakeName, b + 12, VUSK_NAME_SIZE);
   m_singleLakeInfo.cLakeName[VUSK_NAME_SIZE - 1] = 0;
-  m_singleLakeInfo.s32MaxDepth = (S32)s_le32(b + 140);
+  m_singleLakeInfo.s32MaxDepth = (S32)L_BYTES_u32GetLE(b + 140);
   if (m_singleLakeInfo.s32MaxDepth == 0) m_singleLakeInfo.s32MaxDepth = 999;
   return true;
 }
@@ -267,7 +265,7 @@ bool CFishSearch::bUnpackPackage(const char* cardLakesPath, const char* lakeDire
     fclose(package);
     return false;
   }
-  const COutputHeader header = {s_le32(h), s_le32(h + 4), (S16)(h[8] | h[9] << 8), (S16)(h[10] | h[11] << 8)};
+  const COutputHeader header = {L_BYTES_u32GetLE(h), L_BYTES_u32GetLE(h + 4), (S16)(h[8] | h[9] << 8), (S16)(h[10] | h[11] << 8)};
   CReadGridFile::Lake_Data grid;
   CReadGridFile reader;
   if (!s_bGridFits(header.width, header.height) ||

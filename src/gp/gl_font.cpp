@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "gl_int.h"
+#include "l_bytes.h"
 
 namespace gl {
 FONT* fonts[GR_FONT_SLOTS];
@@ -99,7 +100,7 @@ static Glyph s_glyph(const FONT* f, UCHAR code)
 {
   const UCHAR* t = f->TablePtr;
   const UCHAR* p = t + 4 * (size_t)(UCHAR)(code - f->FirstChar);
-  const U32 off = (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24;
+  const U32 off = L_BYTES_u32GetLE(p);
   const U32 records = 257;
   const bool onGrid = off >= FIRST_RECORD && (off - FIRST_RECORD) % (U32)f->BlockSize == 0 &&
                       (off - FIRST_RECORD) / (U32)f->BlockSize < records;

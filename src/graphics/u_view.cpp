@@ -1,12 +1,9 @@
 // Layer registration calls: each builds one mail for the view task and posts it without
-// waiting; the view task frees it. What was last posted for each layer and window is kept, so
-// that a task that changes many layers at once (a transducer change takes every sonar view away
-// and brings back those of the transducers in use) can hold its requests and send at the end
-// only those that change what the view task has.
+// waiting; the view task frees it. A task that changes many layers at once (a transducer change
+// takes every sonar view away and brings back those of the transducers in use) holds its
+// requests: for each layer and window only what its last requests do is sent, once the hold ends.
 #include "u_view.h"
 
-#include <algorithm>
-#include <mutex>
 #include <vector>
 
 #include "h_memory.h"
@@ -23,38 +20,21 @@ struct Registration {
   DB_TEXT_TABLE pPlayback, pSim, pPOS;
   FOURCHARID fcidSplitControl;
   BOOLEAN bHorizontal;
-  bool operator==(const Registration&) const = default;
 };
 
-enum Posted : U8 { POSTED_NOTHING, POSTED_REGISTRATION, POSTED_REMOVAL };
-
-// One layer in one window. The view task keeps one registration of a layer per window at most:
-// after a removal the window has none, and while it has one a second registration is refused.
-struct Slot {
-  Posted posted;
-  Registration registered;  // of the posted registration
-  const void* pHolder;      // the task holding requests for it, or none
-  U64 u64FirstHeld, u64LastHeld;
-  bool bRemovalHeld;        // a removal is among the held requests
-  bool bRegistrationLast;   // the last held request registers
-  Registration held;
+// The held requests of one layer in one window. A removal takes out whatever the window has, so
+// a removal after a registration leaves the removal alone, and a registration after a removal
+// goes after it: the view task refuses a second registration while one stands.
+struct Held {
+  LAYER_ID layer;
+  SPLIT_WINDOW_TYPE eWindow;
+  bool bRemoval;
+  bool bRegistration;
+  Registration registration;
 };
-
-const int LAYERS = VIRTUAL_DISPLAY_VIEW_LAYER + 1;  // 0 .. the highest layer
-const int WINDOWS = SPLIT_REMOTE_WINDOW;             // SPLIT_FULL_WINDOW (1) .. SPLIT_REMOTE_WINDOW
-
-std::mutex s_lock;
-Slot s_slots[LAYERS][WINDOWS];
-U64 s_u64Held;  // requests held by every task so far, for their order
 
 thread_local int t_holdDepth;
-thread_local char t_me;  // its address names the task
-
-Slot* s_slot(LAYER_ID layer, SPLIT_WINDOW_TYPE eWindow)
-{
-  if (layer < 0 || layer >= LAYERS || eWindow < SPLIT_FULL_WINDOW || eWindow > SPLIT_REMOTE_WINDOW) return nullptr;
-  return &s_slots[layer][eWindow - SPLIT_FULL_WINDOW];
-}
+thread_local std::vector<Held> t_held;  // one a layer and window, in the order first asked
 
 }  // namespace
 
@@ -67,21 +47,10 @@ static BOOLEAN s_viewMailbox(MBOX* pMbox)
   return TRUE;
 }
 
-// Equal priorities keep their order in the mailbox, so a registration and a later removal of
-// the same layer are handled in the order they were made.
-static BOOLEAN s_post(MBOX mbox, GENERIC_MESSAGE* pMail, CMD_ID cmd)
-{
-  pMail->Cmd = cmd;
-  if (L_MBOX_Send(mbox, &pMail->msghdr, NORMAL_PRIORITY, 0) != 0) {
-    H_MEMORY_vFree(pMail);
-    return FALSE;
-  }
-  return TRUE;
-}
-
-static BOOLEAN s_sendRegistration(MBOX mbox, LAYER_ID layer, SPLIT_WINDOW_TYPE eWindow, const Registration& r)
+static MSG_REGISTER_LAYER* s_registrationRecord(LAYER_ID layer, SPLIT_WINDOW_TYPE eWindow, const Registration& r)
 {
   MSG_REGISTER_LAYER* m = (MSG_REGISTER_LAYER*)H_MEMORY_pvCalloc(1, sizeof(MSG_REGISTER_LAYER));
+  m->header.Cmd = CMD_ID_REGISTER_LAYER;
   m->layer = layer;
   m->where_used = r.whereUsed;
   m->pDrawFunction = r.pDraw;
@@ -95,42 +64,36 @@ static BOOLEAN s_sendRegistration(MBOX mbox, LAYER_ID layer, SPLIT_WINDOW_TYPE e
   m->fcidSplitControl = r.fcidSplitControl;
   m->bHorizontalSplit = r.bHorizontal;
   m->flag = FALSE;
-  std::lock_guard<std::mutex> g(s_lock);
-  if (!s_post(mbox, &m->header, CMD_ID_REGISTER_LAYER)) return FALSE;
-  Slot* s = s_slot(layer, eWindow);
-  if (s != nullptr && s->posted != POSTED_REGISTRATION) s->posted = POSTED_REGISTRATION, s->registered = r;
+  return m;
+}
+
+// Equal priorities keep their order in the mailbox, so a registration and a later removal of
+// the same layer are handled in the order they were made.
+static BOOLEAN s_post(MBOX mbox, GENERIC_MESSAGE* pMail)
+{
+  if (L_MBOX_Send(mbox, &pMail->msghdr, NORMAL_PRIORITY, 0) != 0) {
+    H_MEMORY_vFree(pMail);
+    return FALSE;
+  }
   return TRUE;
 }
 
 static BOOLEAN s_sendRemoval(MBOX mbox, LAYER_ID layer, SPLIT_WINDOW_TYPE eWindow)
 {
   MSG_UNREGISTER_LAYER* m = (MSG_UNREGISTER_LAYER*)H_MEMORY_pvCalloc(1, sizeof(MSG_UNREGISTER_LAYER));
+  m->header.Cmd = CMD_ID_UNREGISTER_LAYER;
   m->layer = layer;
   m->eLocation = eWindow;
   m->flag = FALSE;
-  std::lock_guard<std::mutex> g(s_lock);
-  if (!s_post(mbox, &m->header, CMD_ID_UNREGISTER_LAYER)) return FALSE;
-  if (Slot* s = s_slot(layer, eWindow)) s->posted = POSTED_REMOVAL;
-  return TRUE;
+  return s_post(mbox, &m->header);
 }
 
-// Keeps the request back when the calling task holds its requests; FALSE when it goes now.
-static bool s_bHeld(LAYER_ID layer, SPLIT_WINDOW_TYPE eWindow, const Registration* pRegistration)
+static Held& s_held(LAYER_ID layer, SPLIT_WINDOW_TYPE eWindow)
 {
-  if (t_holdDepth == 0) return false;
-  std::lock_guard<std::mutex> g(s_lock);
-  Slot* s = s_slot(layer, eWindow);
-  if (s == nullptr || (s->pHolder != nullptr && s->pHolder != &t_me)) return false;  // another's: goes now
-  if (s->pHolder == nullptr) {
-    s->pHolder = &t_me;
-    s->u64FirstHeld = s_u64Held;
-    s->bRemovalHeld = false;
-  }
-  s->u64LastHeld = s_u64Held++;
-  s->bRegistrationLast = pRegistration != nullptr;
-  if (pRegistration != nullptr) s->held = *pRegistration;
-  else s->bRemovalHeld = true;
-  return true;
+  for (Held& h : t_held)
+    if (h.layer == layer && h.eWindow == eWindow) return h;
+  t_held.push_back({layer, eWindow, false, false, {}});
+  return t_held.back();
 }
 
 static BOOLEAN s_register(DRAW_FUNCTION* pDrawFunction, LAYER_ID layer, LAYER_ID whereUsed, U32 user,
@@ -142,8 +105,11 @@ static BOOLEAN s_register(DRAW_FUNCTION* pDrawFunction, LAYER_ID layer, LAYER_ID
   if (!s_viewMailbox(&mbox)) return FALSE;
   const Registration r = {whereUsed, pDrawFunction, fcidDisplay, bDefault, user, pPlaybackString, pSimString,
                           pPOSString, fcidSplitControl, bHorizontal};
-  if (s_bHeld(layer, eWindow, &r)) return TRUE;
-  return s_sendRegistration(mbox, layer, eWindow, r);
+  if (t_holdDepth == 0) return s_post(mbox, &s_registrationRecord(layer, eWindow, r)->header);
+  Held& h = s_held(layer, eWindow);
+  h.bRegistration = true;
+  h.registration = r;
+  return TRUE;
 }
 
 BOOLEAN U_VIEW_bRegisterLayer(DRAW_FUNCTION* pDrawFunction, LAYER_ID layer, LAYER_ID whereUsed, U32 user,
@@ -173,57 +139,55 @@ BOOLEAN U_VIEW_bRegisterLayerSplitHorizontal(DRAW_FUNCTION* pDrawFunction, LAYER
                     pPOSString, eWindow, fcidSplitControl, TRUE);
 }
 
+static void s_sendHeld(void);
+
+BOOLEAN U_VIEW_bRegisterLayerWait(DRAW_FUNCTION* pDrawFunction, LAYER_ID layer, SEMA semaphore, TICKS ticks)
+{
+  MBOX mbox;
+  if (!s_viewMailbox(&mbox)) return FALSE;
+  s_sendHeld();  // made before it
+  const Registration r = {USED_BY_NONE, pDrawFunction, 0, TRUE, 0, nullptr, nullptr, nullptr, 0, FALSE};
+  MSG_REGISTER_LAYER* m = s_registrationRecord(layer, SPLIT_FULL_WINDOW, r);
+  if (L_MBOX_SendWaitTicks(mbox, &m->header.msghdr, NORMAL_PRIORITY, semaphore, ticks) != 0) return FALSE;
+  H_MEMORY_vFree(m);  // after a time-out the record is still the view task's
+  return TRUE;
+}
+
 static BOOLEAN s_unregister(LAYER_ID layer, SPLIT_WINDOW_TYPE eWindow)
 {
   MBOX mbox;
   if (!s_viewMailbox(&mbox)) return FALSE;
-  if (s_bHeld(layer, eWindow, nullptr)) return TRUE;
-  return s_sendRemoval(mbox, layer, eWindow);
+  if (t_holdDepth == 0) return s_sendRemoval(mbox, layer, eWindow);
+  Held& h = s_held(layer, eWindow);
+  h.bRemoval = true;
+  h.bRegistration = false;
+  return TRUE;
 }
 
 BOOLEAN U_VIEW_bUnRegisterLayer(LAYER_ID layer) { return s_unregister(layer, SPLIT_FULL_WINDOW); }
 
 BOOLEAN U_VIEW_bUnRegisterLayerSplit(LAYER_ID layer, SPLIT_WINDOW_TYPE eWindow) { return s_unregister(layer, eWindow); }
 
-void U_VIEW_vHoldRequests(void) { t_holdDepth++; }
-
-namespace {
-struct Request {
-  U64 u64Order;
-  LAYER_ID layer;
-  SPLIT_WINDOW_TYPE eWindow;
-  bool bRegistration;
-  Registration registration;
-};
-}  // namespace
-
-void U_VIEW_vSendHeldRequests(void)
+// Every held removal goes before every held registration: the windows of one split view are
+// taken away together before they come back, as a pane joins a view only with the split key of
+// the view it joins.
+static void s_sendHeld(void)
 {
-  if (t_holdDepth == 0 || --t_holdDepth != 0) return;
-  // What the held requests change, each removal where the first request of its window was made
-  // and each registration where the last was: the windows of one split view are taken away
-  // together before they come back, as they were asked for.
-  std::vector<Request> send;
-  {
-    std::lock_guard<std::mutex> g(s_lock);
-    for (int l = 0; l < LAYERS; l++)
-      for (int w = 0; w < WINDOWS; w++) {
-        Slot& s = s_slots[l][w];
-        if (s.pHolder != &t_me) continue;
-        s.pHolder = nullptr;
-        const SPLIT_WINDOW_TYPE eWindow = (SPLIT_WINDOW_TYPE)(w + SPLIT_FULL_WINDOW);
-        if (s.bRegistrationLast && s.posted == POSTED_REGISTRATION && s.registered == s.held) continue;
-        if (s.bRemovalHeld && s.posted != POSTED_REMOVAL) send.push_back({s.u64FirstHeld, (LAYER_ID)l, eWindow, false, {}});
-        if (s.bRegistrationLast) send.push_back({s.u64LastHeld, (LAYER_ID)l, eWindow, true, s.held});
-      }
-  }
-  std::sort(send.begin(), send.end(), [](const Request& a, const Request& b) { return a.u64Order < b.u64Order; });
+  std::vector<Held> held;
+  held.swap(t_held);
   MBOX mbox;
-  if (send.empty() || !s_viewMailbox(&mbox)) return;
-  for (const Request& r : send) {
-    if (r.bRegistration) s_sendRegistration(mbox, r.layer, r.eWindow, r.registration);
-    else s_sendRemoval(mbox, r.layer, r.eWindow);
-  }
+  if (held.empty() || !s_viewMailbox(&mbox)) return;
+  for (const Held& h : held)
+    if (h.bRemoval) s_sendRemoval(mbox, h.layer, h.eWindow);
+  for (const Held& h : held)
+    if (h.bRegistration) s_post(mbox, &s_registrationRecord(h.layer, h.eWindow, h.registration)->header);
+}
+
+U_VIEW_HOLD::U_VIEW_HOLD() { t_holdDepth++; }
+
+U_VIEW_HOLD::~U_VIEW_HOLD()
+{
+  if (--t_holdDepth == 0) s_sendHeld();
 }
 
 LAYER_ID U_VIEW_eCurrentView(void)

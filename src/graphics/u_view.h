@@ -388,13 +388,22 @@ BOOLEAN U_VIEW_bRegisterLayerSplitHorizontal(DRAW_FUNCTION* pDrawFunction, LAYER
 BOOLEAN U_VIEW_bUnRegisterLayer(LAYER_ID layer);
 BOOLEAN U_VIEW_bUnRegisterLayerSplit(LAYER_ID layer, SPLIT_WINDOW_TYPE eWindow);
 
-// The calling task's registrations and removals are held from here to the matching send (the
-// pair nests); the send then posts only what changes the view task's layers: a removal and a
-// registration of the same layer and window that leave it as it was post nothing. A task sends
-// once it has given back the locks the view task draws with, so that it is never kept waiting
-// for mail records while the view task, which frees them, waits for it.
-void U_VIEW_vHoldRequests(void);
-void U_VIEW_vSendHeldRequests(void);
+// A full-window view registered with the view task's acknowledgement on semaphore: TRUE once
+// the layer is in the view task's list, FALSE when the mailbox is not published or no
+// acknowledgement came within ticks. It is never held: the caller's held requests go before it.
+BOOLEAN U_VIEW_bRegisterLayerWait(DRAW_FUNCTION* pDrawFunction, LAYER_ID layer, SEMA semaphore, TICKS ticks);
+
+// While one lives (they nest), the calling task's registrations and removals are held; as the
+// outermost goes, the last request for each layer and window is sent, the removals first (a
+// registration after a removal of its window goes after it). A task lets it go once it has
+// given back the locks the view task draws with, so that it is never kept waiting for mail
+// records while the view task, which frees them, waits for it.
+struct U_VIEW_HOLD {
+  U_VIEW_HOLD();
+  ~U_VIEW_HOLD();
+  U_VIEW_HOLD(const U_VIEW_HOLD&) = delete;
+  U_VIEW_HOLD& operator=(const U_VIEW_HOLD&) = delete;
+};
 
 // 'CVEW' when it exists (valid or not), else NO_VIEW_PRIORITY.
 LAYER_ID U_VIEW_eCurrentView(void);

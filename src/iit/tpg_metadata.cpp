@@ -6,16 +6,11 @@
 #include "h_memory.h"
 #include "hp_path.h"
 #include "itl.h"
+#include "l_bytes.h"
 
 namespace {
 
 const char kVersion[4] = {'0', '1', '0', '0'};
-
-U32 s_u32(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
-void s_put(U8* p, U32 v)
-{
-  for (int i = 0; i < 4; i++) p[i] = (U8)(v >> (8 * i));
-}
 
 void* s_alloc(U64 size) { return size == 0 || size > ITL_LARGEST_BLOCK ? nullptr : H_MEMORY_pvMalloc((size_t)size); }
 
@@ -131,7 +126,7 @@ int TpgMetadata_Write(FILE* f, const TpgMetadataSection* s)
 {
   U8 h[TPG_HEADER_BYTES];
   if (!s_readHeader(f, h)) return TPG_ERR_MEMORY;
-  U64 offset = s_u32(h + 48);
+  U64 offset = L_BYTES_u32GetLE(h + 48);
   const bool append = offset == 0;
   if (append) {
     if (fseeko(f, 0, SEEK_END) != 0) return TPG_ERR_MEMORY;
@@ -144,15 +139,15 @@ int TpgMetadata_Write(FILE* f, const TpgMetadataSection* s)
   memset(dir, 0, 16 * (size_t)(n > 0 ? n : 1));
   U8 head[8];
   memcpy(head, kVersion, 4);
-  s_put(head + 4, n);
+  L_BYTES_vPut32LE(head + 4, n);
   bool ok = fseeko(f, (off_t)offset, SEEK_SET) == 0 && fwrite(head, 1, 8, f) == 8 &&
             (n == 0 || fwrite(dir, 1, 16 * (size_t)n, f) == 16 * (size_t)n);
   U64 at = 8 + 16 * (U64)n;
   for (U32 i = 0; ok && i < n; i++) {
     const TpgKey* k = s->keys[i];
     const U64 total = s_total(k);
-    s_put(dir + 16 * i, k->key), s_put(dir + 16 * i + 4, k->elementSize);
-    s_put(dir + 16 * i + 8, (U32)at), s_put(dir + 16 * i + 12, k->elementCount);
+    L_BYTES_vPut32LE(dir + 16 * i, k->key), L_BYTES_vPut32LE(dir + 16 * i + 4, k->elementSize);
+    L_BYTES_vPut32LE(dir + 16 * i + 8, (U32)at), L_BYTES_vPut32LE(dir + 16 * i + 12, k->elementCount);
     const U8* b = s_bytes(k);
     ok = total == 0 || (b != nullptr && fwrite(b, 1, (size_t)total, f) == (size_t)total);
     at += total;
@@ -160,7 +155,7 @@ int TpgMetadata_Write(FILE* f, const TpgMetadataSection* s)
   ok = ok && (n == 0 || (fseeko(f, (off_t)(offset + 8), SEEK_SET) == 0 && fwrite(dir, 1, 16 * (size_t)n, f) == 16 * (size_t)n));
   H_MEMORY_vFree(dir);
   if (ok && append) {
-    s_put(h + 48, (U32)offset);
+    L_BYTES_vPut32LE(h + 48, (U32)offset);
     ok = fseeko(f, 0, SEEK_SET) == 0 && fwrite(h, 1, TPG_HEADER_BYTES, f) == TPG_HEADER_BYTES;
   }
   ok = fflush(f) == 0 && ok;
@@ -172,7 +167,7 @@ int TpgMetadata_Read(FILE* f, TpgMetadataSection* s)
   TpgMetadata_InitMetadataSection(s);
   U8 h[TPG_HEADER_BYTES];
   if (!s_readHeader(f, h)) return TPG_ERR_SHORT;
-  const U64 offset = s_u32(h + 48);
+  const U64 offset = L_BYTES_u32GetLE(h + 48);
   if (offset == 0) return TPG_OK;
   if (fseeko(f, 0, SEEK_END) != 0) return TPG_ERR_SHORT;
   const U64 length = (U64)ftello(f);
@@ -181,7 +176,7 @@ int TpgMetadata_Read(FILE* f, TpgMetadataSection* s)
   U8 head[8];
   if (fseeko(f, (off_t)offset, SEEK_SET) != 0 || fread(head, 1, 8, f) != 8) return TPG_ERR_SHORT;
   if (memcmp(head, kVersion, 4) < 0) return TPG_ERR_VERSION;
-  const U32 n = s_u32(head + 4);
+  const U32 n = L_BYTES_u32GetLE(head + 4);
   if (n > TPG_MAX_VALUES || 8 + 16 * (U64)n > bytes) return TPG_ERR_SHORT;
   if (n == 0) return TPG_OK;
   U8* dir = (U8*)s_alloc(16 * (U64)n);
@@ -189,12 +184,12 @@ int TpgMetadata_Read(FILE* f, TpgMetadataSection* s)
   int rc = fread(dir, 1, 16 * (size_t)n, f) == 16 * (size_t)n ? TPG_OK : TPG_ERR_SHORT;
   for (U32 i = 0; rc == TPG_OK && i < n; i++) {
     const U8* e = dir + 16 * i;
-    const U32 size = s_u32(e + 4), at = s_u32(e + 8), count = s_u32(e + 12);
+    const U32 size = L_BYTES_u32GetLE(e + 4), at = L_BYTES_u32GetLE(e + 8), count = L_BYTES_u32GetLE(e + 12);
     if ((U64)size * count > bytes || (U64)at + (U64)size * count > bytes) {
       rc = TPG_ERR_SHORT;
       break;
     }
-    TpgKey* k = fseeko(f, (off_t)(offset + at), SEEK_SET) == 0 ? TpgKey_Load(s_u32(e), size, count, f, nullptr) : nullptr;
+    TpgKey* k = fseeko(f, (off_t)(offset + at), SEEK_SET) == 0 ? TpgKey_Load(L_BYTES_u32GetLE(e), size, count, f, nullptr) : nullptr;
     if (k == nullptr) {
       rc = TPG_ERR_MEMORY;
       break;
@@ -215,6 +210,6 @@ int TpgMetadata_GetImageInfo(const char* fileName, int* width, int* height, int*
   const bool ok = fread(h, 1, sizeof h, f) == sizeof h;
   fclose(f);
   if (!ok) return TPG_ERR_HEADER;
-  *width = (int)s_u32(h + 20), *height = (int)s_u32(h + 24), *tileSize = (int)s_u32(h + 8);
+  *width = (int)L_BYTES_u32GetLE(h + 20), *height = (int)L_BYTES_u32GetLE(h + 24), *tileSize = (int)L_BYTES_u32GetLE(h + 8);
   return TPG_OK;
 }

@@ -6,6 +6,7 @@
 #include "h_memory.h"
 #include "hp_path.h"
 #include "jpeg_interface.h"
+#include "l_bytes.h"
 #include "tpg_metadata.h"
 
 const U8 gCommonHeader[TPG_BUILTIN_PREFIX] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 0x4A, 0x46, 0x49, 0x46};
@@ -29,7 +30,7 @@ U32 iitReadLong(const U8** cursor)
 {
   const U8* p = *cursor;
   *cursor += 4;
-  return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24;
+  return L_BYTES_u32GetLE(p);
 }
 
 void Tpg_Decompress_End(TpgDecoder* d)

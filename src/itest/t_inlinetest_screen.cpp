@@ -8,6 +8,7 @@
 #include "g_truetype.h"
 #include "h_database.h"
 #include "h_memory.h"
+#include "l_bytes.h"
 #include "l_mbox.h"
 #include "l_mutex.h"
 #include "l_sema.h"
@@ -242,10 +243,9 @@ BOOLEAN U_INLINETEST_bWriteSonarData(const SONAR_DATA_BLOCK* pBlock)
 // ---- older parameter layouts
 
 namespace {
-U32 s_u32(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
 F32 s_f32(const U8* p)
 {
-  const U32 u = s_u32(p);
+  const U32 u = L_BYTES_u32GetLE(p);
   F32 f;
   memcpy(&f, &u, 4);
   return f;
@@ -268,13 +268,13 @@ void s_beamArrays(const U8* b, U32 entries, V2Values& v)
   U32* arrays[] = {v.freq, v.minDepth, v.maxDepth, v.minPeak, v.maxPeak, v.noise};
   const U8* p = b + 8 + 4;  // iNumberOfBeam
   for (U32* a : arrays)
-    for (U32 i = 0; i < entries; i++, p += 4) a[i] = s_u32(p);
+    for (U32 i = 0; i < entries; i++, p += 4) a[i] = L_BYTES_u32GetLE(p);
 }
 
 V2Values s_fromV2(const U8* b)
 {
   V2Values v;
-  v.beams = s_u32(b);
+  v.beams = L_BYTES_u32GetLE(b);
   s_beamArrays(b, 8, v);
   for (int i = 0; i < 8; i++) v.limits[i] = s_f32(b + 396 + 4 * i);
   v.maxCno = b[448], v.minCno = b[449], v.satellite = b[450];
@@ -288,7 +288,7 @@ V2Values s_fromV2(const U8* b)
 V2Values s_fromV1(const U8* b)
 {
   V2Values v;
-  v.beams = s_u32(b);
+  v.beams = L_BYTES_u32GetLE(b);
   s_beamArrays(b, 5, v);
   for (int i = 0; i < 8; i++) v.limits[i] = s_f32(b + 252 + 4 * i);
   return v;
@@ -325,7 +325,7 @@ void U_INLINETEST_vConvertTestParameters(SONAR_DATA_BLOCK* pBlock, V3_TEST_PARAM
   // The layout version of a current block (30) and the beam count of an older one (at most 8)
   // share the first little-endian word.
   const U8* b = pBlock->au8Data;
-  const U32 version = s_u32(b);
+  const U32 version = L_BYTES_u32GetLE(b);
   if (version > 9) {
     memcpy(pParams, b, sizeof *pParams);
     return;
@@ -341,7 +341,7 @@ void U_INLINETEST_vLoadTestParametersUserTest(V3_TEST_PARAMETERS* pParams)
   MBOX box;
   const bool nvr = s_nvrMailbox(&box);
   if (nvr) s_sonarDataMail(CMD_ID_READ_SONAR_DATA, &SDBSonar);
-  const U32 version = s_u32(SDBSonar.au8Data);
+  const U32 version = L_BYTES_u32GetLE(SDBSonar.au8Data);
   U_INLINETEST_vConvertTestParameters(&SDBSonar, pParams);
   if (version > 9) return;
   if (nvr) s_sonarDataMail(CMD_ID_WRITE_SONAR_DATA, &SDBSonar);

@@ -26,19 +26,14 @@ struct MAP_INFO {
   U32 firstMaybeFree;  // every block below it is owned: keeps the lowest-free scan short
   U32 freeCount;
   U32 lowestFree;  // the fewest free blocks since creation
-  U32 waiters;  // requesters asleep on MapCond
   pthread_mutex_t MapMutex;  // recursive
-  pthread_condattr_t MapCondAttr;
-  pthread_cond_t MapCond;  // on CLOCK_MONOTONIC; requesters wait here for a free block
 };
-
-enum MemWait { MEM_NOWAIT, MEM_FOREVER, MEM_UNTIL };
 
 static MAP_INFO* s_maps;  // index = MAP; 0 unused
 static pthread_mutex_t s_createLock = PTHREAD_MUTEX_INITIALIZER;
 
-// Requesters that may take a block of any of several partitions sleep on one condition that a
-// free in any partition signals; a partition's own condition wakes only its own requesters.
+// Requesters waiting for a block of one or more partitions sleep on one condition that a free in
+// any partition signals.
 static pthread_mutex_t s_anyLock;
 static pthread_condattr_t s_anyCondAttr;
 static pthread_cond_t s_anyCond;  // on CLOCK_MONOTONIC
@@ -56,20 +51,12 @@ static MAP_INFO* s_map(MAP map)
   return __atomic_load_n(&m->MapParam.MParamBlockMax, __ATOMIC_ACQUIRE) != 0 ? m : nullptr;
 }
 
-static void s_initSlot(MAP_INFO* m)
-{
-  L_LOCK_vInit(&m->MapMutex, true);
-  pthread_condattr_init(&m->MapCondAttr);
-  pthread_condattr_setclock(&m->MapCondAttr, CLOCK_MONOTONIC);
-  pthread_cond_init(&m->MapCond, &m->MapCondAttr);
-}
-
 ERC MEM_Init(void)
 {
   pthread_mutex_lock(&s_createLock);
   if (s_table() == nullptr) {
     MAP_INFO* maps = new MAP_INFO[NUM_MAPS + 1]();
-    for (int i = 1; i <= NUM_MAPS; i++) s_initSlot(&maps[i]);
+    for (int i = 1; i <= NUM_MAPS; i++) L_LOCK_vInit(&maps[i].MapMutex, true);
     L_LOCK_vInit(&s_anyLock, false);
     pthread_condattr_init(&s_anyCondAttr);
     pthread_condattr_setclock(&s_anyCondAttr, CLOCK_MONOTONIC);
@@ -122,44 +109,15 @@ static void* s_take(MAP_INFO* m, TASK me)
   return nullptr;
 }
 
-static void* s_allocate(MAP map, MemWait wait, const struct timespec* deadline)
+void* L_MEM_Allocate(MAP map)
 {
   MAP_INFO* m = s_map(map);
   if (m == nullptr) return nullptr;
-  if (wait != MEM_NOWAIT) L_TASK_vEndPoint();
   TASK me = L_TASK_GetID(0);
   L_LOCK_vLock(&m->MapMutex);
   void* block = s_take(m, me);
-  if (block == nullptr && wait != MEM_NOWAIT) {
-    L_TASK_Deactivate();
-    m->waiters++;
-    int rc = 0;
-    while (block == nullptr && rc != ETIMEDOUT) {
-      rc = L_LOCK_iRecover(&m->MapMutex, L_TASK_iWaitCond(&m->MapCond, &m->MapMutex, wait == MEM_UNTIL ? deadline : nullptr));
-      block = s_take(m, me);
-    }
-    m->waiters--;
-    L_TASK_Activate();
-  }
   pthread_mutex_unlock(&m->MapMutex);
   return block;
-}
-
-void* L_MEM_Allocate(MAP map) { return s_allocate(map, MEM_NOWAIT, nullptr); }
-void* L_MEM_AllocateWait(MAP map) { return s_allocate(map, MEM_FOREVER, nullptr); }
-
-void* L_MEM_AllocateWaitTicks(MAP map, TICKS ticks)
-{
-  struct timespec deadline;
-  L_CLOCK_PrepTimeoutTicks(&deadline, ticks);
-  return s_allocate(map, MEM_UNTIL, &deadline);
-}
-
-void* L_MEM_AllocateWaitSeconds(MAP map, U32 seconds)
-{
-  struct timespec deadline;
-  L_CLOCK_PrepTimeoutSeconds(&deadline, seconds);
-  return s_allocate(map, MEM_UNTIL, &deadline);
 }
 
 static U64 s_anyFreesSeen(void)
@@ -212,7 +170,6 @@ ERC L_MEM_Free(MAP map, void* block)
     m->MapCtrlArray[index].BlockOwner = 0;
     m->freeCount++;
     if (index < m->firstMaybeFree) m->firstMaybeFree = index;
-    if (m->waiters != 0) pthread_cond_signal(&m->MapCond);
   }
   pthread_mutex_unlock(&m->MapMutex);
   if (s_anyWaiters.load() != 0) {

@@ -20,9 +20,6 @@ ERC MEM_Init(void);
 MAP L_MEM_Create(void* body, U32 blockSize, U32 blockCount);
 // The lowest-numbered free block, owned by the caller; none when full or the number is bad.
 void* L_MEM_Allocate(MAP map);
-void* L_MEM_AllocateWait(MAP map);
-void* L_MEM_AllocateWaitTicks(MAP map, TICKS ticks);
-void* L_MEM_AllocateWaitSeconds(MAP map, U32 seconds);
 // The lowest-numbered free block of the first of `count` partitions that has one, waiting
 // until a block is freed in any of them; none once the absolute monotonic deadline passes (null:
 // no deadline) or no map is valid. *taken (when given) is set to the partition served.

@@ -124,6 +124,10 @@ BOOLEAN T_NAV_EDIT_bSelectWaypointSetup(NAV_EDIT_SELECT_FN pSelect, DB_TEXT_TABL
 BOOLEAN T_NAV_EDIT_bSelectLakeListSetup(NAV_EDIT_SELECT_FN pSelect, DB_TEXT_TABLE pConfirmation, DB_TEXT_TABLE pTitle);
 BOOLEAN T_NAV_EDIT_bSelectQWLakeListSetup(NAV_EDIT_SELECT_FN pSelect, DB_TEXT_TABLE pConfirmation,
                                           DB_TEXT_TABLE pTitle);
+// While a picker is open: the rows it shows, the sort row ("Sort By") while it shows, then the
+// entries of its window, each in narrow characters with whether it is highlighted; FALSE when no
+// picker is open. Takes RES_NAV_EDIT, then RES_NAV_DATA.
+BOOLEAN T_NAV_EDIT_bVisitPickerRows(void (*pfnRow)(void* pCtx, const char* pcRow, BOOLEAN bHighlighted), void* pCtx);
 // The Yes and No answers of a picker's confirmation box (message-box task).
 void T_NAV_vSWSelect(void);
 void T_NAV_vSWCancel(void);

@@ -396,30 +396,63 @@ static BOOLEAN s_handleKeys(const MSG_KEY_CHANGE* pMsg)
 
 // ---- drawing ----
 
-// The row text of an entry in the string form of the current language (empty for an entry
-// that has gone); the waypoint record is never changed.
-void T_NAV_EDIT_vWptSelRowText(U32 u32Index, char* pOut, U32 u32Size)
+// The row text of an entry in narrow characters (empty for an entry that has gone); the waypoint
+// record is never changed. RES_NAV_DATA held.
+static void s_rowText(U32 u32Index, char* pNarrow, U32 u32Size)
 {
-  memset(pOut, 0, u32Size);
-  char narrow[NAV_EDIT_ROW_TEXT] = {};
+  memset(pNarrow, 0, u32Size);
   if (s_lakeMode()) {
     const U32 type = s_lakeType();
     if (!U_CHART_GENERIC_bLakeListIsRecordValid(u32Index, type)) return;
     const char* name = s_lakeName(u32Index, type);
-    snprintf(narrow, sizeof narrow, "%.40s", name);
+    snprintf(pNarrow, u32Size, "%.40s", name);
     if (s_bLakeListMode && s_WptSel.eSortByLakeList != NAV_LAKELIST_SORT_BY_HI_DEF &&
         U_CHART_GENERIC_bLakeListIsHiDef(u32Index) && strlen(name) <= 36) {
-      const size_t n = strlen(narrow);
-      snprintf(narrow + n, sizeof narrow - n, " (%s)", s_txtHD[0]);
+      const size_t n = strlen(pNarrow);
+      snprintf(pNarrow + n, u32Size - n, " (%s)", s_txtHD[0]);
     }
-    U_WSTRING_vAscii2Unicode(pOut, narrow, u32Size - 2, FALSE);
     return;
   }
   const WAYPOINT* w = T_NAV_pGetWaypoint(u32Index);
   if (!w || w->u8Status == NAV_STATUS_FREE || w->u8Status >= NAV_STATUS_GROUP_HEADER) return;
-  char name[2 * NAV_NAME_SIZE + 2] = {};
-  memcpy(name, w->sName, NAV_NAME_SIZE);  // no terminator when full
-  U_WSTRING_vAscii2Unicode(pOut, name, u32Size - 2, FALSE);
+  memcpy(pNarrow, w->sName, std::min<size_t>(NAV_NAME_SIZE, u32Size - 1));  // no terminator when full
+}
+
+// The row text of an entry in the string form of the current language.
+void T_NAV_EDIT_vWptSelRowText(U32 u32Index, char* pOut, U32 u32Size)
+{
+  memset(pOut, 0, u32Size);
+  char narrow[std::max<int>(NAV_EDIT_ROW_TEXT, 2 * NAV_NAME_SIZE + 2)];
+  s_rowText(u32Index, narrow, sizeof narrow);
+  U_WSTRING_vAscii2Unicode(pOut, narrow, u32Size - 2, FALSE);
+}
+
+// The entries the picker shows: from `first`, `rows` of them (below the sort row while it shows).
+static void s_window(const NAV_WPT_SEL& s, S32* pFirst, S32* pRows)
+{
+  *pFirst = std::max<S32>(s.nTop, 0);
+  *pRows = s.nTop < 0 ? 5 : 6;
+}
+
+BOOLEAN T_NAV_EDIT_bVisitPickerRows(void (*pfnRow)(void* pCtx, const char* pcRow, BOOLEAN bHighlighted), void* pCtx)
+{
+  L_MUTEX_LockWait(RES_NAV_EDIT);
+  const BOOLEAN open = T_NAV_EDIT_eGetState() == NAV_EDIT_SELECT_WAYPOINT;
+  if (open) {
+    const NAV_WPT_SEL& s = s_WptSel;
+    if (s.nTop < 0) pfnRow(pCtx, s_txtSortBy[0], s.nPosition < 0);
+    S32 first = 0, rows = 0;
+    s_window(s, &first, &rows);
+    L_MUTEX_LockWait(RES_NAV_DATA);
+    for (S32 i = first; i < first + rows && i < (S32)s.nCount; i++) {
+      char narrow[std::max<int>(NAV_EDIT_ROW_TEXT, 2 * NAV_NAME_SIZE + 2)];
+      s_rowText(s.au16SortedIndexes[i], narrow, sizeof narrow);
+      pfnRow(pCtx, narrow, i == s.nPosition);
+    }
+    L_MUTEX_Unlock(RES_NAV_DATA);
+  }
+  L_MUTEX_Unlock(RES_NAV_EDIT);
+  return open;
 }
 
 static const char* s_shownTitle(DB_TEXT_TABLE pTitle, U32 lang)
@@ -556,7 +589,8 @@ static void T_NAV_vSelectWaypointRender(BITMAP* b)
   u32GotoMenuWidth = std::max<U32>(T_MENU_u32GetMinMenuWidth(), 268);
   S32 widest = 0;
   char text[NAV_EDIT_ROW_TEXT * 2 + 2];
-  const S32 first = std::max<S32>(s.nTop, 0), rows = s.nTop < 0 ? 5 : 6;
+  S32 first = 0, rows = 0;
+  s_window(s, &first, &rows);
   for (S32 i = first; i < first + rows && i < (S32)s.nCount; i++) {
     T_NAV_EDIT_vWptSelRowText(s.au16SortedIndexes[i], text, sizeof text);
     widest = std::max(widest, T_NAV_EDIT_s32Width(font, text) + 40);

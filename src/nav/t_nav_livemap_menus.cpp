@@ -293,6 +293,14 @@ void T_NAV_vAddDPLSaveLocationsMenu(U32 u32Slot0, U32 u32Slot1)
   // none, so no "card removed" warning.
   const bool chosen = s_u32("SACS", 0xFFFFFFFFu) != 0xFFFFFFFFu;
   const U32 current = s_u32("SACS", 2);
+  // A slot that reads empty while the card module has yet to look at it (at the start) or has
+  // its card taken over (a transfer onto it) has lost no card: the save location stays, the only
+  // choice, until the slot is seen again.
+  if ((!u32Slot0 && T_MMC_bSlotPending(0)) || (!u32Slot1 && T_MMC_bSlotPending(1))) {
+    s_saveChoices(current == 0 ? SAVE_SLOT1 : current == 1 ? SAVE_SLOT2 : SAVE_INTERNAL);
+    log_me("[%d]%s: a card slot is not looked at yet, save location stays %d\n", __LINE__, __func__, (int)current);
+    return;
+  }
   if (u32Slot0 && u32Slot1) {
     const bool w0 = T_MMC_bIsCardWriteable(0), w1 = T_MMC_bIsCardWriteable(1);
     if (w0 && w1) {

@@ -20,6 +20,7 @@
 // What the least forms answer, and what they were asked.
 typedef struct {
   BOOLEAN abCardWriteable[2];  // the navigation tests' answer of T_MMC_bIsCardWriteable
+  BOOLEAN abSlotPending[2];    // and of T_MMC_bSlotPending
 } NAV_LIVEMAP_ANSWERS;
 // In t_nav_livemap_answers.cpp.
 NAV_LIVEMAP_ANSWERS* T_NAV_pLiveMapAnswers(void);

@@ -27,10 +27,43 @@ static BOOLEAN s_send(const GMSG_ADDRESS* pDestination, GMSG_ID_TYPE id, const G
                   : U_GMSG_bSendMsgNoReply(M_NAV, pDestination, id, pType, pv, 0);
 }
 
+// ---- The units this unit asked ----
+// A unit becomes a peer only by accepting a request this unit sent it: the addresses (host
+// order) asked for their waypoints and not yet answered, the oldest given up when all are taken.
+// Only the navigation task's thread reads and writes them.
+enum { NAV_SHARE_ASKED = 8 };
+static U32 s_au32Asked[NAV_SHARE_ASKED];
+static U32 s_u32AskedNext;
+
+static void s_asked(U32 u32Ip)
+{
+  for (U32 a : s_au32Asked)
+    if (a == u32Ip) return;
+  s_au32Asked[s_u32AskedNext] = u32Ip;
+  s_u32AskedNext = (s_u32AskedNext + 1) % NAV_SHARE_ASKED;
+}
+
+// TRUE when u32Ip was asked, which it no longer is.
+static BOOLEAN s_answered(U32 u32Ip)
+{
+  for (U32& a : s_au32Asked)
+    if (u32Ip != 0 && a == u32Ip) return a = 0, TRUE;
+  return FALSE;
+}
+
+void T_NAV_SHARE_vForgetAskedForTest(void)
+{
+  for (U32& a : s_au32Asked) a = 0;
+  s_u32AskedNext = 0;
+}
+
 BOOLEAN T_NAV_bSendRequestData(const GMSG_ADDRESS* pAddress, U32 u32RegisterFlag, BOOLEAN bRequest)
 {
   NAVRequestDataType request = {u32RegisterFlag, 0};
-  return s_send(pAddress, GMSG_ID_NAV_REQUEST_DATA, &DT_NAV_REQUEST_DATA, &request, bRequest);
+  const BOOLEAN sent = s_send(pAddress, GMSG_ID_NAV_REQUEST_DATA, &DT_NAV_REQUEST_DATA, &request, bRequest);
+  if (sent && bRequest && u32RegisterFlag == 1 && pAddress->MsgAddressType == GMSG_ADDRESS_TYPE_SOCKET)
+    s_asked(__builtin_bswap32(pAddress->uAddr.Socket.u32Address));
+  return sent;
 }
 
 static BOOLEAN s_sharing(void)
@@ -42,7 +75,18 @@ static BOOLEAN s_sharing(void)
 // The store keeps peers in host order; a socket address holds the octets in memory order.
 static U32 s_swap(U32 u) { return __builtin_bswap32(u); }
 
-static const GMSG_ADDRESS* s_sender(const GMSG_INFO* m)
+// The sender, known by the address its connection comes from: a header that claims another
+// address (or a message whose connection is not known) is no sender's.
+static const GMSG_ADDRESS* s_sender(const GMSG_INFO* m, const char** ppcWhy)
+{
+  const GMSG_ADDRESS* a = &m->pMsgHeader->SrcAddress;
+  if (a->MsgAddressType != GMSG_ADDRESS_TYPE_SOCKET) return *ppcWhy = "not a socket address", nullptr;
+  if (m->u32PeerAddress == 0 || m->u32PeerAddress != a->uAddr.Socket.u32Address)
+    return *ppcWhy = "the header claims another address than the connection's", nullptr;
+  return a;
+}
+
+static const GMSG_ADDRESS* s_claimed(const GMSG_INFO* m)
 {
   const GMSG_ADDRESS* a = &m->pMsgHeader->SrcAddress;
   return a->MsgAddressType == GMSG_ADDRESS_TYPE_SOCKET ? a : nullptr;
@@ -51,9 +95,10 @@ static const GMSG_ADDRESS* s_sender(const GMSG_INFO* m)
 static const U8* s_body(const GMSG_INFO* m) { return (const U8*)m->pRawMsg; }
 static U32 s_length(const GMSG_INFO* m) { return m->pRawMsg ? m->pMsgHeader->u32MsgSize : 0; }
 
-static void s_dropped(const char* pcHandler, const char* pcWhy, const GMSG_ADDRESS* pFrom)
+static void s_dropped(const char* pcHandler, const char* pcWhy, const GMSG_ADDRESS* pFrom, U32 u32Connection)
 {
-  log_me("%s: dropped from %08X: %s\n", pcHandler, pFrom ? (unsigned)pFrom->uAddr.Socket.u32Address : 0u, pcWhy);
+  log_me("%s: dropped from %08X (connection %08X): %s\n", pcHandler,
+         pFrom ? (unsigned)pFrom->uAddr.Socket.u32Address : 0u, (unsigned)u32Connection, pcWhy);
 }
 
 // ---- Request ----
@@ -104,11 +149,11 @@ static void s_decline(MBOX Mailbox, GMSG_INFO* m, U32 u32Ip)
 
 BOOLEAN T_NAV_bHandleNewDataRequest(MBOX Mailbox, GMSG_INFO* m, void*, void*)
 {
-  const GMSG_ADDRESS* from = s_sender(m);
+  const char* why = nullptr;
+  const GMSG_ADDRESS* from = s_sender(m, &why);
   NAVRequestDataType request;
-  const char* why = "not a socket address";
   if (!from || !T_NAV_SHARE_bDecodeRequest(s_body(m), s_length(m), &request, &why)) {
-    s_dropped("T_NAV_bHandleNewDataRequest", why, from);
+    s_dropped("T_NAV_bHandleNewDataRequest", why, s_claimed(m), m->u32PeerAddress);
     return TRUE;
   }
   const U32 ip = s_swap(from->uAddr.Socket.u32Address);
@@ -138,37 +183,53 @@ BOOLEAN T_NAV_bHandleNewDataRequest(MBOX Mailbox, GMSG_INFO* m, void*, void*)
 }
 
 // ---- Status ----
+// A reply the message layer matched to a pending request of this mailbox, that request being
+// one of this module's registrations.
+static BOOLEAN s_answersRegistration(const GMSG_INFO* m)
+{
+  if (!m->bReply || m->pRequestDataType != &DT_NAV_REQUEST_DATA || !m->pRequestMsg) return FALSE;
+  return ((const NAVRequestDataType*)m->pRequestMsg)->registerFlag == 1 ? TRUE : FALSE;
+}
+
 BOOLEAN T_NAV_bHandleStatus(MBOX, GMSG_INFO* m, void*, void*)
 {
-  const GMSG_ADDRESS* from = s_sender(m);
+  const char* why = nullptr;
+  const GMSG_ADDRESS* from = s_sender(m, &why);
   GMSG_STATUS status;
-  const char* why = "not a socket address";
   if (!from || !T_NAV_SHARE_bDecodeStatus(s_body(m), s_length(m), &status, &why)) {
-    s_dropped("T_NAV_bHandleStatus", why, from);
+    s_dropped("T_NAV_bHandleStatus", why, s_claimed(m), m->u32PeerAddress);
     return TRUE;
   }
   if (status.u32MsgId != GMSG_ID_NAV_REQUEST_DATA) return TRUE;
   const U32 ip = s_swap(from->uAddr.Socket.u32Address);
-  if (status.u32MsgStatus == GMSG_ID_QZ_NAV_UNKNOWN)
+  if (status.u32MsgStatus == GMSG_ID_QZ_NAV_UNKNOWN) {
+    // Accepted counts only as the answer of a unit this unit asked, to that request.
+    if (!s_answersRegistration(m) || !s_answered(ip)) {
+      s_dropped("T_NAV_bHandleStatus", "an acceptance this unit did not ask for", from, m->u32PeerAddress);
+      return TRUE;
+    }
     T_NAV_NETWORK_nAddPeer(ip);
-  else if (status.u32MsgStatus == GMSG_ID_NAV_REQUEST_DATA || status.u32MsgStatus == GMSG_STATUS_TIMEOUT)
+  } else if (status.u32MsgStatus == GMSG_ID_NAV_REQUEST_DATA || status.u32MsgStatus == GMSG_STATUS_TIMEOUT) {
+    s_answered(ip);
     T_NAV_NETWORK_nDeletePeer(ip);
+  }
   return TRUE;
 }
 
 // ---- Slice ----
 BOOLEAN T_NAV_bHandleRecieveWaypointArraySlice(MBOX, GMSG_INFO* m, void*, void*)
 {
-  const GMSG_ADDRESS* from = s_sender(m);
+  const char* why = "not a peer";
+  const GMSG_ADDRESS* from = s_sender(m, &why);
   if (!from || T_NAV_NETWORK_nGetPeer(s_swap(from->uAddr.Socket.u32Address)) < 1) {
-    s_dropped("T_NAV_bHandleRecieveWaypointArraySlice", "not a peer", from);
+    s_dropped("T_NAV_bHandleRecieveWaypointArraySlice", why, s_claimed(m), m->u32PeerAddress);
     return TRUE;
   }
   WAYPOINT* pRecords = (WAYPOINT*)H_MEMORY_pvMallocNoWait(NAV_WAYPOINTS_PER_TABLE * sizeof(WAYPOINT));
   DynamicWaypointArraySlice slice;
-  const char* why = "out of memory";
+  why = "out of memory";
   if (!pRecords || !T_NAV_SHARE_bDecodeSlice(s_body(m), s_length(m), &slice, pRecords, &why)) {
-    s_dropped("T_NAV_bHandleRecieveWaypointArraySlice", why, from);
+    s_dropped("T_NAV_bHandleRecieveWaypointArraySlice", why, from, m->u32PeerAddress);
     H_MEMORY_vFree(pRecords);
     return TRUE;
   }

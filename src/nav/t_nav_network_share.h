@@ -1,7 +1,9 @@
 // Waypoint sharing between units: the three receive handlers of the navigation task's message
 // map, the change sender the store calls, and the request this unit sends. Peers are kept by
 // their host-order IPv4 address (127.0.0.1 is 0x7F000001); the messages carry the octet order
-// of the socket addresses.
+// of the socket addresses. A sender is known by the address its connection comes from, and a
+// message whose header claims another is dropped; a unit becomes a peer only by accepting a
+// request this unit sent it (T_NAV_bSendRequestData), and slices come only from peers.
 #pragma once
 
 #include "t_nav_network_share_wire.h"
@@ -20,3 +22,5 @@ void vWaypointCallback(U32 u32IpAddress, U16 u16Index, U16 u16Count, const WAYPO
 typedef BOOLEAN (*NAV_SHARE_SEND_FP)(const GMSG_ADDRESS* pDestination, GMSG_ID_TYPE u32MsgId,
                                      const G_DATA_TYPE* pDataType, void* pvPayload, BOOLEAN bRequest);
 void T_NAV_SHARE_vSetSendForTest(NAV_SHARE_SEND_FP pfSend);
+// Tests only: no unit counts as asked.
+void T_NAV_SHARE_vForgetAskedForTest(void);

@@ -4,11 +4,10 @@
 #include <string.h>
 
 #include "h_memory.h"
+#include "l_bytes.h"
 #include "t_nav_twr_image.h"
 
 static_assert((int)NAV_WAYPOINT_IMAGE == (int)NAV_SLICE_RECORD_BYTES, "a shared record is the store's waypoint image");
-
-static U32 s_get32(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
 
 static const char* s_why(const char** ppcWhy, const char* pcWhy)
 {
@@ -87,27 +86,27 @@ static_assert(sizeof(DynamicWaypointType) == sizeof(G_DYNAMIC_ARRAY) &&
 static BOOLEAN s_versioned(const U8* pu8, U32 u32Length, U32 u32Expected, const char** ppcWhy)
 {
   if (!pu8 || u32Length != u32Expected) return s_why(ppcWhy, "wrong length"), FALSE;
-  if (s_get32(pu8) != NAV_SHARE_VERSION) return s_why(ppcWhy, "wrong version"), FALSE;
+  if (L_BYTES_u32GetLE(pu8) != NAV_SHARE_VERSION) return s_why(ppcWhy, "wrong version"), FALSE;
   return TRUE;
 }
 
 BOOLEAN T_NAV_SHARE_bDecodeRequest(const U8* pu8, U32 u32Length, NAVRequestDataType* pRequest, const char** ppcWhy)
 {
   if (!s_versioned(pu8, u32Length, NAV_REQUEST_BYTES, ppcWhy)) return FALSE;
-  const U32 flag = s_get32(pu8 + 4);
+  const U32 flag = L_BYTES_u32GetLE(pu8 + 4);
   // only 0 and 1 mean anything; another value would register and unregister at once
   if (flag > 1) return s_why(ppcWhy, "register flag neither 0 nor 1"), FALSE;
   pRequest->registerFlag = flag;
-  pRequest->source = s_get32(pu8 + 8);
+  pRequest->source = L_BYTES_u32GetLE(pu8 + 8);
   return TRUE;
 }
 
 BOOLEAN T_NAV_SHARE_bDecodeStatus(const U8* pu8, U32 u32Length, GMSG_STATUS* pStatus, const char** ppcWhy)
 {
   if (!s_versioned(pu8, u32Length, NAV_STATUS_BYTES, ppcWhy)) return FALSE;
-  pStatus->u32MsgStatus = s_get32(pu8 + 4);
-  pStatus->u32MsgId = s_get32(pu8 + 8);
-  pStatus->u64Token = (U64)s_get32(pu8 + 12) | (U64)s_get32(pu8 + 16) << 32;
+  pStatus->u32MsgStatus = L_BYTES_u32GetLE(pu8 + 4);
+  pStatus->u32MsgId = L_BYTES_u32GetLE(pu8 + 8);
+  pStatus->u64Token = (U64)L_BYTES_u32GetLE(pu8 + 12) | (U64)L_BYTES_u32GetLE(pu8 + 16) << 32;
   return TRUE;
 }
 
@@ -125,9 +124,9 @@ BOOLEAN T_NAV_SHARE_bDecodeSlice(const U8* pu8, U32 u32Length, DynamicWaypointAr
                                  const char** ppcWhy)
 {
   if (!pu8 || u32Length < NAV_SLICE_HEADER_BYTES) return s_why(ppcWhy, "shorter than its header"), FALSE;
-  if (s_get32(pu8) != NAV_SHARE_VERSION) return s_why(ppcWhy, "wrong version"), FALSE;
-  const S32 op = (S32)s_get32(pu8 + 4), start = (S32)s_get32(pu8 + 8), count = (S32)s_get32(pu8 + 12);
-  const S32 records = (S32)s_get32(pu8 + 16);
+  if (L_BYTES_u32GetLE(pu8) != NAV_SHARE_VERSION) return s_why(ppcWhy, "wrong version"), FALSE;
+  const S32 op = (S32)L_BYTES_u32GetLE(pu8 + 4), start = (S32)L_BYTES_u32GetLE(pu8 + 8), count = (S32)L_BYTES_u32GetLE(pu8 + 12);
+  const S32 records = (S32)L_BYTES_u32GetLE(pu8 + 16);
   if (const char* fault = s_sliceFault(op, start, count, records, u32Length)) return s_why(ppcWhy, fault), FALSE;
   for (S32 i = 0; i < records; i++)
     s_recordFromImage(pu8 + NAV_SLICE_HEADER_BYTES + (size_t)i * NAV_SLICE_RECORD_BYTES, &pRecords[i]);

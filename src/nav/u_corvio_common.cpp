@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "gsocket.h"
+#include "l_bytes.h"
 #include "l_utils.h"
 
 static U_CORVIO_MAC_FP s_pfReadMac = nullptr;
@@ -16,16 +17,6 @@ static BOOLEAN s_readMac(U8 au8Mac[6], const char* pcInterface)
   return s_pfReadMac ? s_pfReadMac(au8Mac, pcInterface) : GSOCKET_bGetMacAddress(au8Mac, pcInterface);
 }
 
-static void s_put32(U8* p, U32 u32Value)
-{
-  p[0] = (U8)u32Value;
-  p[1] = (U8)(u32Value >> 8);
-  p[2] = (U8)(u32Value >> 16);
-  p[3] = (U8)(u32Value >> 24);
-}
-
-static U32 s_word(const U8* p) { return (U32)p[0] << 24 | (U32)p[1] << 16 | (U32)p[2] << 8 | p[3]; }
-
 void U_CORVIO_COMMON_vGenerateTrailixUID(TRAILIX* pTrailix)
 {
   TRAILIX_HEADER* h = &pTrailix->tHeader;
@@ -36,8 +27,8 @@ void U_CORVIO_COMMON_vGenerateTrailixUID(TRAILIX* pTrailix)
   const size_t name = strnlen(h->sName, NAV_NAME_SIZE);
   memcpy(bytes + n, h->sName, name);
   n += name;
-  s_put32(bytes + n, h->nCount);
-  s_put32(bytes + n + 4, h->u32DateTime);
+  L_BYTES_vPut32LE(bytes + n, h->nCount);
+  L_BYTES_vPut32LE(bytes + n + 4, h->u32DateTime);
   n += 8;
   // OpenSSL's SHA-1, as the phone app's uploads and the updates use
   U8 digest[EVP_MAX_MD_SIZE];
@@ -47,5 +38,5 @@ void U_CORVIO_COMMON_vGenerateTrailixUID(TRAILIX* pTrailix)
     h->u64UID = 0;
     return;
   }
-  h->u64UID = (U64)s_word(digest) | ((U64)((s_word(digest + 4) & 0x0FFFu) | 0x6000u) << 32);
+  h->u64UID = (U64)L_BYTES_u32GetBE(digest) | ((U64)((L_BYTES_u32GetBE(digest + 4) & 0x0FFFu) | 0x6000u) << 32);
 }

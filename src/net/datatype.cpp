@@ -5,7 +5,7 @@
 
 #include "h_memory.h"
 #include "l_utils.h"
-#include "net_le.h"
+#include "l_bytes.h"
 
 enum : U32 { POINTER_MARKER = 0x87654321u };
 // Rebuilding follows pointers a peer's bytes choose: a chain deeper than this is refused
@@ -269,7 +269,7 @@ static int s_emit(OUT* o, const void* pv, int n)
 static int s_emit32(OUT* o, U32 v)
 {
   U8 b[4];
-  net_le::Put32(b, v);
+  L_BYTES_vPut32LE(b, v);
   return s_emit(o, b, 4);
 }
 
@@ -279,9 +279,9 @@ static int s_emitInteger(OUT* o, const void* pv, int width)
   U8 b[8];
   switch (width) {
     case 1: return s_emit(o, pv, 1);
-    case 2: { U16 v; memcpy(&v, pv, 2); net_le::Put16(b, v); break; }
-    case 4: { U32 v; memcpy(&v, pv, 4); net_le::Put32(b, v); break; }
-    case 8: { U64 v; memcpy(&v, pv, 8); net_le::Put64(b, v); break; }
+    case 2: { U16 v; memcpy(&v, pv, 2); L_BYTES_vPut16LE(b, v); break; }
+    case 4: { U32 v; memcpy(&v, pv, 4); L_BYTES_vPut32LE(b, v); break; }
+    case 8: { U64 v; memcpy(&v, pv, 8); L_BYTES_vPut64LE(b, v); break; }
     default: return s_emit(o, pv, width);  // an enumeration of unusual size: its bytes
   }
   return s_emit(o, b, width);
@@ -417,16 +417,16 @@ static bool s_take32(IN* in, U32* pu32)
 {
   const U8* p = nullptr;
   if (!s_take(in, 4, &p)) return false;
-  *pu32 = net_le::Get32(p);
+  *pu32 = L_BYTES_u32GetLE(p);
   return true;
 }
 
 static void s_storeInteger(void* pv, const U8* p, int width)
 {
   switch (width) {
-    case 2: { U16 v = net_le::Get16(p); memcpy(pv, &v, 2); break; }
-    case 4: { U32 v = net_le::Get32(p); memcpy(pv, &v, 4); break; }
-    case 8: { U64 v = net_le::Get64(p); memcpy(pv, &v, 8); break; }
+    case 2: { U16 v = L_BYTES_u16GetLE(p); memcpy(pv, &v, 2); break; }
+    case 4: { U32 v = L_BYTES_u32GetLE(p); memcpy(pv, &v, 4); break; }
+    case 8: { U64 v = L_BYTES_u64GetLE(p); memcpy(pv, &v, 8); break; }
     default: memcpy(pv, p, (size_t)width); break;
   }
 }
@@ -465,7 +465,7 @@ static int s_readString(void** ppv, IN* in, const G_DATA_TYPE* d, int unit)
   const int left = *in->pnRemaining;
   int n = 0;
   for (; n + unit <= left; n += unit)
-    if (unit == 1 ? in->pu8[n] == 0 : net_le::Get32(in->pu8 + n) == 0) break;
+    if (unit == 1 ? in->pu8[n] == 0 : L_BYTES_u32GetLE(in->pu8 + n) == 0) break;
   if (n + unit > left) return DATATYPE_ERR_TOO_SMALL;
   const int bytes = n + unit;  // wire bytes = in-memory bytes (4 per wide character)
   if (*ppv == nullptr) {
@@ -479,7 +479,7 @@ static int s_readString(void** ppv, IN* in, const G_DATA_TYPE* d, int unit)
   if (unit == 1) {
     memcpy(*ppv, p, (size_t)bytes);
   } else {
-    for (int i = 0; i < bytes / 4; ++i) ((U32*)*ppv)[i] = net_le::Get32(p + 4 * i);
+    for (int i = 0; i < bytes / 4; ++i) ((U32*)*ppv)[i] = L_BYTES_u32GetLE(p + 4 * i);
   }
   return bytes;
 }
@@ -581,7 +581,7 @@ static int s_readOlder(void* pvNew, IN* in, const G_DATA_TYPE* d, int version)
 static int s_readStruct(void* pv, IN* in, const G_DATA_TYPE* d)
 {
   if (*in->pnRemaining < 4) return DATATYPE_ERR_TOO_SMALL;
-  const int version = (int)net_le::Get32(in->pu8);
+  const int version = (int)L_BYTES_u32GetLE(in->pu8);
   if (version != d->nVersion) return s_readOlder(pv, in, d, version);
   U32 ignored;
   s_take32(in, &ignored);

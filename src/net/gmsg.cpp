@@ -14,7 +14,7 @@
 #include "h_memory.h"
 #include "hp_udp.h"
 #include "l_utils.h"
-#include "net_le.h"
+#include "l_bytes.h"
 
 static_assert(sizeof(GMSG_ADDRESS) == GMSG_ADDRESS_BYTES, "the address is 20 bytes in memory as on the wire");
 static_assert(sizeof(GMSG_HEADER) == GMSG_HEADER_BYTES, "the body lies just behind the header");
@@ -52,54 +52,54 @@ BOOLEAN GMSG_bAddressEqual(const GMSG_ADDRESS* a, const GMSG_ADDRESS* b)
 // The IPv4 address keeps its octet order: its four bytes go out as they lie in memory.
 static void s_encodeAddress(const GMSG_ADDRESS* a, U8* p)
 {
-  net_le::Put32(p, a->MsgAddressType);
+  L_BYTES_vPut32LE(p, a->MsgAddressType);
   if (a->MsgAddressType == GMSG_ADDRESS_TYPE_QUEUE) {
     memcpy(p + 4, a->uAddr.Queue, GMSG_QUEUE_NAME_BYTES);
     return;
   }
   memcpy(p + 4, &a->uAddr.Socket.u32Address, 4);
-  net_le::Put32(p + 8, a->uAddr.Socket.u32Port);
-  net_le::Put32(p + 12, a->uAddr.Socket.u32Unused1);
-  net_le::Put32(p + 16, a->uAddr.Socket.u32Unused2);
+  L_BYTES_vPut32LE(p + 8, a->uAddr.Socket.u32Port);
+  L_BYTES_vPut32LE(p + 12, a->uAddr.Socket.u32Unused1);
+  L_BYTES_vPut32LE(p + 16, a->uAddr.Socket.u32Unused2);
 }
 
 static void s_decodeAddress(const U8* p, GMSG_ADDRESS* a)
 {
   memset(a, 0, sizeof *a);
-  a->MsgAddressType = (GMSG_ADDRESS_TYPE)net_le::Get32(p);
+  a->MsgAddressType = (GMSG_ADDRESS_TYPE)L_BYTES_u32GetLE(p);
   if (a->MsgAddressType == GMSG_ADDRESS_TYPE_QUEUE) {
     memcpy(a->uAddr.Queue, p + 4, GMSG_QUEUE_NAME_BYTES);
     a->uAddr.Queue[GMSG_QUEUE_NAME_BYTES - 1] = 0;
     return;
   }
   memcpy(&a->uAddr.Socket.u32Address, p + 4, 4);
-  a->uAddr.Socket.u32Port = net_le::Get32(p + 8);
-  a->uAddr.Socket.u32Unused1 = net_le::Get32(p + 12);
-  a->uAddr.Socket.u32Unused2 = net_le::Get32(p + 16);
+  a->uAddr.Socket.u32Port = L_BYTES_u32GetLE(p + 8);
+  a->uAddr.Socket.u32Unused1 = L_BYTES_u32GetLE(p + 12);
+  a->uAddr.Socket.u32Unused2 = L_BYTES_u32GetLE(p + 16);
 }
 
 void GMSG_vEncodeHeader(const GMSG_HEADER* h, U8 au8Wire[GMSG_HEADER_BYTES])
 {
-  net_le::Put32(au8Wire, h->u32MsgSignature);
-  net_le::Put32(au8Wire + 4, h->u32MsgId);
-  net_le::Put32(au8Wire + 8, h->u32MsgFlags);
-  net_le::Put32(au8Wire + 12, h->u32MsgSize);
+  L_BYTES_vPut32LE(au8Wire, h->u32MsgSignature);
+  L_BYTES_vPut32LE(au8Wire + 4, h->u32MsgId);
+  L_BYTES_vPut32LE(au8Wire + 8, h->u32MsgFlags);
+  L_BYTES_vPut32LE(au8Wire + 12, h->u32MsgSize);
   s_encodeAddress(&h->SrcAddress, au8Wire + 16);
   s_encodeAddress(&h->DstAddress, au8Wire + 36);
-  net_le::Put64(au8Wire + 56, h->u64Token);
-  net_le::Put64(au8Wire + 64, h->__u64ReplyToken);
+  L_BYTES_vPut64LE(au8Wire + 56, h->u64Token);
+  L_BYTES_vPut64LE(au8Wire + 64, h->__u64ReplyToken);
 }
 
 void GMSG_vDecodeHeader(const U8 au8Wire[GMSG_HEADER_BYTES], GMSG_HEADER* h)
 {
-  h->u32MsgSignature = net_le::Get32(au8Wire);
-  h->u32MsgId = net_le::Get32(au8Wire + 4);
-  h->u32MsgFlags = net_le::Get32(au8Wire + 8);
-  h->u32MsgSize = net_le::Get32(au8Wire + 12);
+  h->u32MsgSignature = L_BYTES_u32GetLE(au8Wire);
+  h->u32MsgId = L_BYTES_u32GetLE(au8Wire + 4);
+  h->u32MsgFlags = L_BYTES_u32GetLE(au8Wire + 8);
+  h->u32MsgSize = L_BYTES_u32GetLE(au8Wire + 12);
   s_decodeAddress(au8Wire + 16, &h->SrcAddress);
   s_decodeAddress(au8Wire + 36, &h->DstAddress);
-  h->u64Token = net_le::Get64(au8Wire + 56);
-  h->__u64ReplyToken = net_le::Get64(au8Wire + 64);
+  h->u64Token = L_BYTES_u64GetLE(au8Wire + 56);
+  h->__u64ReplyToken = L_BYTES_u64GetLE(au8Wire + 64);
 }
 
 const char* GMSG_pcClassName(GMSG_ID_TYPE u32MsgId)

@@ -12,7 +12,7 @@
 #include "hp_udp.h"
 #include "l_timer.h"
 #include "l_utils.h"
-#include "net_le.h"
+#include "l_bytes.h"
 #include "t_ethernet.h"
 #include "u_gmsg.h"
 
@@ -282,21 +282,21 @@ static void s_segment(sudpReceiverContextType* c, const U8* pu8, U32 u32Length)
     return;
   }
   const U8* payload = pu8 + SUDP_SEGMENT_HEADER_BYTES;
-  c->thisMessageSequenceNumber = net_le::Get32(pu8);
-  const U32 part = net_le::Get32(pu8 + 4);
+  c->thisMessageSequenceNumber = L_BYTES_u32GetLE(pu8);
+  const U32 part = L_BYTES_u32GetLE(pu8 + 4);
   if (c->state != SUDP_RECEIVE_READ_MESSAGE) {
     if (part != 0) return;
     c->messagePartSequenceNumber = 0;
-    c->messageTotalPartsCount = net_le::Get32(pu8 + 8);
-    c->messageTotalSize = net_le::Get32(pu8 + 12);
+    c->messageTotalPartsCount = L_BYTES_u32GetLE(pu8 + 8);
+    c->messageTotalSize = L_BYTES_u32GetLE(pu8 + 12);
     s_start(c, payload, "sudpReceive: malloc failed!\n");
   } else if (c->thisMessageSequenceNumber != c->currentMessageSequenceNumber) {
     log_me("sudpReceive: sequence mismatch!!\n");
     s_drop(c);
     if (part != 0) return;
     c->messagePartSequenceNumber = 0;
-    c->messageTotalPartsCount = net_le::Get32(pu8 + 8);
-    c->messageTotalSize = net_le::Get32(pu8 + 12);
+    c->messageTotalPartsCount = L_BYTES_u32GetLE(pu8 + 8);
+    c->messageTotalSize = L_BYTES_u32GetLE(pu8 + 12);
     s_start(c, payload, "sudpReceive: re-malloc failed!\n");
   } else {
     // The part count and length of the message's part 0 hold; a later segment cannot change them.

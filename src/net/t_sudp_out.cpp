@@ -9,7 +9,7 @@
 #include "l_sema.h"
 #include "l_timer.h"
 #include "l_utils.h"
-#include "net_le.h"
+#include "l_bytes.h"
 #include "t_ethernet.h"
 
 static U32 s_u32Sequence = 0;  // one per segmented message, first 0
@@ -24,10 +24,10 @@ S32 T_SUDP_OUT_s32SudpSend(const U8* pMessage, U32 u32Length, U32 u32Sequence, G
     const U32 offset = part * SUDP_SEGMENT_PAYLOAD_BYTES;
     const U32 bytes = u32Length - offset < SUDP_SEGMENT_PAYLOAD_BYTES ? u32Length - offset
                                                                       : (U32)SUDP_SEGMENT_PAYLOAD_BYTES;
-    net_le::Put32(segment, u32Sequence);
-    net_le::Put32(segment + 4, part);
-    net_le::Put32(segment + 8, parts);
-    net_le::Put32(segment + 12, u32Length);
+    L_BYTES_vPut32LE(segment, u32Sequence);
+    L_BYTES_vPut32LE(segment + 4, part);
+    L_BYTES_vPut32LE(segment + 8, parts);
+    L_BYTES_vPut32LE(segment + 12, u32Length);
     memcpy(segment + SUDP_SEGMENT_HEADER_BYTES, pMessage + offset, bytes);
     memset(segment + SUDP_SEGMENT_HEADER_BYTES + bytes, 0, SUDP_SEGMENT_PAYLOAD_BYTES - bytes);
     GMSG_bSendSocketUDP(pSocket, segment, sizeof segment, pDestination);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "hp_udp.h"
+#include "l_bytes.h"
 #include "l_sema.h"
 #include "l_timer.h"
 #include "l_utils.h"
@@ -57,30 +58,27 @@ static int32_t s_s32BroadcastSocket = -1;
 
 // ---- datagrams -------------------------------------------------------------------------------
 
-static U32 s_le32(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
-static U16 s_le16(const U8* p) { return (U16)(p[0] | p[1] << 8); }
-
 BOOLEAN T_ETHBCAST_bCheckDatagram(const U8* d, U32 n, ETH_SINGLE_DATA_ITEM_PACKET* pPacket)
 {
   // Every field sits at a fixed offset up to byte 95: any other length is not one datagram.
   if (!d || n != ETHBCAST_DATAGRAM_BYTES) return FALSE;
-  if (s_le32(d) != ETHBCAST_START_TAG || s_le32(d + n - 4) != ETHBCAST_END_TAG) return FALSE;
+  if (L_BYTES_u32GetLE(d) != ETHBCAST_START_TAG || L_BYTES_u32GetLE(d + n - 4) != ETHBCAST_END_TAG) return FALSE;
   U16 crc = 0;
   U_CRC16_vCrc16(&crc, d + 6, (U16)(n - 10), TRUE);
-  if (crc != s_le16(d + 4) || d[8] != 1 || s_le16(d + 6) != ETHBCAST_CRC_BYTES) return FALSE;
-  if (s_le32(d + 24) > DI_MAX) return FALSE;
+  if (crc != L_BYTES_u16GetLE(d + 4) || d[8] != 1 || L_BYTES_u16GetLE(d + 6) != ETHBCAST_CRC_BYTES) return FALSE;
+  if (L_BYTES_u32GetLE(d + 24) > DI_MAX) return FALSE;
   if (d[11] >= NUMBER_OF_DATA_TYPES) return FALSE;  // a value of no type the unit knows
   if (pPacket) {
-    pPacket->crc = s_le16(d + 4);
-    pPacket->len = s_le16(d + 6);
+    pPacket->crc = L_BYTES_u16GetLE(d + 4);
+    pPacket->len = L_BYTES_u16GetLE(d + 6);
     pPacket->version = d[8];
     pPacket->packetType = d[9];
     pPacket->sourceType = d[10];
     pPacket->dataType = d[11];
-    pPacket->ip = s_le32(d + 12);
-    pPacket->sequence = s_le32(d + 16);
-    pPacket->value = s_le32(d + 20);
-    pPacket->dataId = s_le32(d + 24);
+    pPacket->ip = L_BYTES_u32GetLE(d + 12);
+    pPacket->sequence = L_BYTES_u32GetLE(d + 16);
+    pPacket->value = L_BYTES_u32GetLE(d + 20);
+    pPacket->dataId = L_BYTES_u32GetLE(d + 24);
     memcpy(pPacket->sourceInfo, d + 28, NMEA2K_SOURCE_INFO_LEN);
   }
   return TRUE;

@@ -8,6 +8,7 @@
 
 #include "h_database.h"
 #include "h_memory.h"
+#include "l_bytes.h"
 #include "l_queue.h"
 #include "l_timer.h"
 #include "t_nmea_int.h"
@@ -39,17 +40,9 @@ static char s_cEfuseLlcString[100];
 
 // ---- byte readers of the binary payloads ---------------------------------------------------
 
-static U32 s_u32LE(const char* p)
-{
-  const U8* b = (const U8*)p;
-  return (U32)b[0] | (U32)b[1] << 8 | (U32)b[2] << 16 | (U32)b[3] << 24;
-}
+static U32 s_u32LE(const char* p) { return L_BYTES_u32GetLE((const U8*)p); }
 
-static U32 s_u32BE(const char* p)
-{
-  const U8* b = (const U8*)p;
-  return (U32)b[0] << 24 | (U32)b[1] << 16 | (U32)b[2] << 8 | (U32)b[3];
-}
+static U32 s_u32BE(const char* p) { return L_BYTES_u32GetBE((const U8*)p); }
 
 static int s_hexValue(U8 c)
 {

@@ -11,6 +11,7 @@
 
 #include "h_memory.h"
 #include "hp_path.h"
+#include "l_bytes.h"
 #include "l_utils.h"
 #include "u_aes.h"
 
@@ -175,13 +176,6 @@ void U_KXCRYPT_vCalculateResponse(U8 pu8Resp[16], const U8 pu8Chal[16])
   U_AES_vEncrypt(s_au32DataEncryptRkey, s_nDataRounds, pu8Chal, pu8Resp);
 }
 
-static U32 s_readLe32(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
-
-static void s_writeLe32(U8* p, U32 v)
-{
-  for (int i = 0; i < 4; i++) p[i] = (U8)(v >> 8 * i);
-}
-
 BOOLEAN U_KXCRYPT_bAnswerAuth(KXCRYPT_AUTH* pChal)
 {
   KXCRYPT_AUTH a = *pChal;
@@ -189,7 +183,7 @@ BOOLEAN U_KXCRYPT_bAnswerAuth(KXCRYPT_AUTH* pChal)
   U_KXCRYPT_vSetDataKey(a.au8Key);
   U_KXCRYPT_vSetIVector(a.au8Random);
   U_KXCRYPT_vCalculateResponse(a.au8Chal, a.au8Chal);
-  s_writeLe32(a.au8Random, s_readLe32(a.au8Random) + 1);
+  L_BYTES_vPut32LE(a.au8Random, L_BYTES_u32GetLE(a.au8Random) + 1);
   U_KXCRYPT_bEncryptAuth(&a);
   *pChal = a;
   memset(&a, 0, sizeof a);
@@ -233,7 +227,7 @@ int U_KXCRYPT_nGmsgSerializer(void* pvStruct, void** ppvSerialized, int* pnRemai
   if (r < 0) return fail(r);
   if (r > p) return fail(DATATYPE_ERR_LENGTH);
   // The first word advances with no carry into the other twelve bytes.
-  s_writeLe32(s_au8IVector, s_readLe32(s_au8IVector) + 11);
+  L_BYTES_vPut32LE(s_au8IVector, L_BYTES_u32GetLE(s_au8IVector) + 11);
   memcpy(out, s_au8IVector, 16);
   out[16] = (U8)r;
   out[17] = (U8)(r >> 8);

@@ -16,7 +16,7 @@
 #include "l_mutex.h"
 #include "l_timer.h"
 #include "l_utils.h"
-#include "net_le.h"
+#include "l_bytes.h"
 #include "t_ethernet.h"
 #include "t_radar_server.h"
 #include "t_slp_client.h"
@@ -319,8 +319,8 @@ static void s_handleData(const U8* p, U32 n)
     log_me("wdx T_RADAR_CLIENT data datagram of %u bytes dropped: shorter than its header", (unsigned)n);
     return;
   }
-  const U32 sweeps = p[37], samples = net_le::Get16(p + 38), perRotation = net_le::Get16(p + 40),
-            first = net_le::Get16(p + 42);
+  const U32 sweeps = p[37], samples = L_BYTES_u16GetLE(p + 38), perRotation = L_BYTES_u16GetLE(p + 40),
+            first = L_BYTES_u16GetLE(p + 42);
   const U32 dataLen = sweeps * (samples / 2) + RADAR_IMAGE_HEADER_BYTES;
   if (dataLen > n || dataLen > RADAR_DATA_BYTES) {
     log_me("wdx T_RADAR_CLIENT data datagram dropped: %u bytes declared, %u received", (unsigned)dataLen, (unsigned)n);

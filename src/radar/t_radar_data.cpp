@@ -14,6 +14,7 @@
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_path.h"
+#include "l_bytes.h"
 #include "l_mutex.h"
 #include "l_sema.h"
 #include "l_timer.h"
@@ -64,11 +65,6 @@ static void s_fatal(const char* pcText)
 }
 
 static U32 s_min(U32 a, U32 b) { return a < b ? a : b; }
-
-static void s_putLe32(U8* p, U32 v)
-{
-  for (int i = 0; i < 4; ++i) p[i] = (U8)(v >> 8 * i);
-}
 
 // Written after the mutex is released: the view task copies when it hears of it.
 static void s_toggleReady(void)
@@ -176,12 +172,12 @@ static void s_recordPulse(const MSG_RADAR_DATA* m)
 static void s_writeChirpRecord(const MSG_RADAR_DATA_CHIRP* m, U8* r)
 {
   memset(r, 0, RADAR_CHIRP_RECORD_BYTES);
-  s_putLe32(r + 16, CMD_ID_RADAR_DATA_CHIRP);
+  L_BYTES_vPut32LE(r + 16, CMD_ID_RADAR_DATA_CHIRP);
   const U32 fields[] = {m->u32SweepPosition, m->u32DataLen, m->u32SweepsPerRevolution, m->u32SweepsPerPacket,
                         m->u32RangeIdx,      m->u32Gain,    m->u32SamplesPerSweep};
-  for (int i = 0; i < 7; ++i) s_putLe32(r + 20 + 4 * i, fields[i]);
+  for (int i = 0; i < 7; ++i) L_BYTES_vPut32LE(r + 20 + 4 * i, fields[i]);
   r[48] = m->u8BitsPerSample;
-  s_putLe32(r + 52, m->u32SamplesForRange);
+  L_BYTES_vPut32LE(r + 52, m->u32SamplesForRange);
   r[56] = m->u8CompressionFormat;
   memcpy(r + 57, m->u8Data, QARVEL_MAX_DATA_LENGTH);
 }
@@ -199,7 +195,7 @@ static void s_recordChirp(const MSG_RADAR_DATA_CHIRP* m)
          (int)RADAR_CHIRP_HEAD_BYTES, (int)m->u32DataLen);
   if (!s_writeTag(f, fn)) return;
   U8 head[4];
-  s_putLe32(head, len);
+  L_BYTES_vPut32LE(head, len);
   if (fwrite(head, 1, 4, f) != 4) return (void)log_me(" wdx %s MSG_RADAR_DATA_CHIRP write error", fn);
   static U8 record[RADAR_CHIRP_RECORD_BYTES];
   s_writeChirpRecord(m, record);

@@ -2,8 +2,10 @@
 // so that the transfer is one lookup a pixel whatever the sample, and the transfer itself.
 #include "t_radar_ppi.h"
 
+#include <math.h>
 #include <string.h>
 
+#include <algorithm>
 #include <array>
 
 #include "g_circle.h"
@@ -132,6 +134,16 @@ void T_RADAR_vCopyBackground(BITMAP* pFrame, const BITMAP* pBackground, PIXEL s3
            (size_t)(s32Right - s32Left + 1) * sizeof(COLOR));
 }
 
+// The largest dx with dx * dx + dy * dy within the dial's radius squared.
+static S32 s_halfChord(S32 dy)
+{
+  const S32 left = RADAR_DIAL_RADIUS * RADAR_DIAL_RADIUS - dy * dy;
+  S32 dx = (S32)sqrt((double)left);
+  while (dx * dx > left) --dx;
+  while ((dx + 1) * (dx + 1) <= left) ++dx;
+  return dx;
+}
+
 // One screen line from `count` picture samples `step` bytes apart; a sample of 0 leaves the pixel.
 static void s_line(COLOR* out, const U8* in, size_t step, S32 count, const COLOR* palette)
 {
@@ -165,10 +177,16 @@ void T_RADAR_vDrawPicture(BITMAP* pFrame, const RADAR_PPI_PLACE* pPlace, const R
   if (jFirst >= jEnd) return;
   for (S32 i = 0; i < H; ++i) {
     const PIXEL y = pPlace->s32Bottom + i;
-    const S32 row = row0 + i;
-    if (y < 0 || y >= pFrame->pixels_high || row < 0 || row >= size) continue;
-    COLOR* out = G_BMP_pLogical(pFrame, x0 + jFirst, y);
-    if (bChirp) s_line(out, &pPicture->Data.u8ChirpImageLayout[row][col0 + jFirst], 1, jEnd - jFirst, palette);
-    else s_line(out, &pPicture->Data.u8ImageLayout[col0 + jFirst][row], RADAR_PULSE_PICTURE, jEnd - jFirst, palette);
+    const S32 row = row0 + i, dy = row - M;
+    if (y < 0 || y >= pFrame->pixels_high || row < 0 || row >= size || dy > RADAR_DIAL_RADIUS ||
+        dy < -RADAR_DIAL_RADIUS)
+      continue;
+    // The line's part inside the dial: image columns M - half .. M + half of its chord.
+    const S32 chord = s_halfChord(dy);
+    const S32 j0 = std::max(jFirst, M - chord - col0), j1 = std::min(jEnd, M + chord - col0 + 1);
+    if (j0 >= j1) continue;
+    COLOR* out = G_BMP_pLogical(pFrame, x0 + j0, y);
+    if (bChirp) s_line(out, &pPicture->Data.u8ChirpImageLayout[row][col0 + j0], 1, j1 - j0, palette);
+    else s_line(out, &pPicture->Data.u8ImageLayout[col0 + j0][row], RADAR_PULSE_PICTURE, j1 - j0, palette);
   }
 }

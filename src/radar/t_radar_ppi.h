@@ -12,6 +12,11 @@ enum : U32 {
   RADAR_CHIRP_PALETTES = 5,  // 'SRRC' 1 .. 5 for the chirp radar
 };
 
+// The range dial about the boat: the selected range, 240 pixels, where the outer range ring and
+// the bearing scale's circle lie (both 480 pixels across). The picture holds echoes farther out,
+// which are not shown.
+enum : S32 { RADAR_DIAL_RADIUS = 240 };
+
 // The colour of a pulse sample in palette 1 .. 3 (another number reads palette 1). Samples 9 to
 // 15 take the colour of 7; 8, the blanked sector, is 0xC618 in every palette.
 COLOR T_RADAR_colorPulseSample(U32 u32Palette, U8 u8Sample);
@@ -49,8 +54,9 @@ void T_RADAR_vDrawBackground(BITMAP* pBitmap, const RADAR_BACKGROUND* pBackgroun
 // the window spans the frame from column 0). Both bitmaps have the frame's size.
 void T_RADAR_vCopyBackground(BITMAP* pFrame, const BITMAP* pBackground, PIXEL s32Left, PIXEL s32Right);
 
-// Writes every non-zero sample of the picture about the place's centre in the palette's colour;
-// samples of 0 leave what is there. Nothing is written past screen column 799, outside the frame
-// or from outside the picture.
+// Writes every non-zero sample of the picture within the range dial about the place's centre
+// (dx * dx + dy * dy at most 240 * 240 picture pixels from the boat) in the palette's colour;
+// samples of 0 leave what is there. Nothing is written outside the dial, past screen column
+// 799, outside the frame or from outside the picture.
 void T_RADAR_vDrawPicture(BITMAP* pFrame, const RADAR_PPI_PLACE* pPlace, const RADAR_IMAGE_DATA_STRUCT* pPicture,
                           BOOLEAN bChirp, U32 u32Palette);

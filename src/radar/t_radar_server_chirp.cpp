@@ -2,6 +2,7 @@
 // two message-box calls, which only send.
 #include "t_radar_server_chirp.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/syscall.h>
@@ -14,6 +15,7 @@
 #include "h_memory.h"
 #include "h_tick.h"
 #include "hp_udp.h"
+#include "l_bytes.h"
 #include "l_mutex.h"
 #include "l_timer.h"
 #include "l_utils.h"
@@ -224,6 +226,35 @@ static void s_sendJoin(void)
     log_me("[%d] %s JOIN Send Failed !!!\n", __LINE__, "T_RADAR_SERVER_CHIRP_vSendJoin");
 }
 
+// A set-up that fails as the one before it did, at the same call with the same error, logs
+// nothing: a start without the interface would otherwise log at every heartbeat for as long
+// as it runs. The failure is logged when it starts, and its end when the report goes.
+static const char* s_pcJoinFailing = nullptr;
+static int s_nJoinErrno = 0;
+static U32 s_u32JoinFailures = 0;
+
+static void s_joinFailed(const char* pcCall, bool bPacket)
+{
+  const int err = errno;
+  ++s_u32JoinFailures;
+  if (s_pcJoinFailing == pcCall && s_nJoinErrno == err) return;
+  s_pcJoinFailing = pcCall;
+  s_nJoinErrno = err;
+  perror(pcCall);
+  if (bPacket) printf("Packet creation failed\n");
+}
+
+static void s_joinReady(const char* pcInterface)
+{
+  if (s_pcJoinFailing)
+    log_me("wdx [%d] %s %s ready after %u failed set-ups\n", __LINE__, "T_RADAR_SERVER_CHIRP_vSendJoin", pcInterface,
+           (unsigned)s_u32JoinFailures);
+  s_pcJoinFailing = nullptr;
+  s_u32JoinFailures = 0;
+}
+
+U32 T_RADAR_SERVER_CHIRP_u32JoinFailuresForTest(void) { return s_u32JoinFailures; }
+
 // The membership report of the interface "eth0" (or "eth0:avahi" while eth0 has no address),
 // prepared once and sent; a failed query or socket is tried again at the next set-up. The raw
 // socket is opened only once the interface answers: waiting for it costs no socket a try.
@@ -232,19 +263,12 @@ static void s_setUpJoin(void)
   U32 ip = 0;
   const char* name = HP_UDP_bInterfaceAddress("eth0", &ip) && ip != 0 ? "eth0" : "eth0:avahi";
   U8 mac[6];
-  if (!HP_UDP_bInterfaceMac(name, mac)) {
-    perror("SIOCGIFHWADDR");
-    printf("Packet creation failed\n");
-    return;
-  }
-  if (!HP_UDP_bInterfaceAddress(name, &ip)) {
-    perror("SIOCGIFADDR");
-    printf("Packet creation failed\n");
-    return;
-  }
-  if (!HP_UDP_bInterfaceIndex(name, &s_if_idx)) return perror("SIOCGIFINDEX");
+  if (!HP_UDP_bInterfaceMac(name, mac)) return s_joinFailed("SIOCGIFHWADDR", true);
+  if (!HP_UDP_bInterfaceAddress(name, &ip)) return s_joinFailed("SIOCGIFADDR", true);
+  if (!HP_UDP_bInterfaceIndex(name, &s_if_idx)) return s_joinFailed("SIOCGIFINDEX", false);
   s_joinsockfd = HP_UDP_s32OpenLinkLayer(LINK_PROTOCOL);
-  if (s_joinsockfd < 0) return perror("socket");
+  if (s_joinsockfd < 0) return s_joinFailed("socket", false);
+  s_joinReady(name);
   s_tx_len = U_RADAR_SERVER_CHIRP_u32BuildJoinFrame(mac, ip, s_txbuf);
   s_sendJoin();
   T_RADAR_SERVER_CHIRP_vStartTimer(JOIN_MS, JOIN_MS, SEMA_TIMER_RADAR_CHIRP_JOIN);
@@ -315,7 +339,7 @@ void T_RADAR_SERVER_CHIRP_vSimulateRadar(void)
   const size_t got = fread(head, 1, sizeof head, s_pRadarPlaybackFile);
   if (got != sizeof head) return s_shortRead();
   if (memcmp(head, "CRDR", 4) != 0) return;  // not a record's start: the next tick reads on
-  const U32 len = U_RADAR_SERVER_CHIRP_u32Le(head + 4);
+  const U32 len = L_BYTES_u32GetLE(head + 4);
   static U8 record[RADAR_CHIRP_RECORD_BYTES];
   memset(record, 0, sizeof record);
   if (len > RADAR_CHIRP_RECORD_BYTES || len < RADAR_CHIRP_HEAD_BYTES) {
@@ -326,15 +350,15 @@ void T_RADAR_SERVER_CHIRP_vSimulateRadar(void)
   }
   if (fread(record, 1, len, s_pRadarPlaybackFile) != len) return s_shortRead();
   MSG_RADAR_DATA_CHIRP m = {};
-  m.u32SweepPosition = U_RADAR_SERVER_CHIRP_u32Le(record + 20);
-  m.u32DataLen = U_RADAR_SERVER_CHIRP_u32Le(record + 24);
-  m.u32SweepsPerRevolution = U_RADAR_SERVER_CHIRP_u32Le(record + 28);
-  m.u32SweepsPerPacket = U_RADAR_SERVER_CHIRP_u32Le(record + 32);
-  const U32 rangeIdx = U_RADAR_SERVER_CHIRP_u32Le(record + 36);
-  const U32 gain = U_RADAR_SERVER_CHIRP_u32Le(record + 40);
-  m.u32SamplesPerSweep = U_RADAR_SERVER_CHIRP_u32Le(record + 44);
+  m.u32SweepPosition = L_BYTES_u32GetLE(record + 20);
+  m.u32DataLen = L_BYTES_u32GetLE(record + 24);
+  m.u32SweepsPerRevolution = L_BYTES_u32GetLE(record + 28);
+  m.u32SweepsPerPacket = L_BYTES_u32GetLE(record + 32);
+  const U32 rangeIdx = L_BYTES_u32GetLE(record + 36);
+  const U32 gain = L_BYTES_u32GetLE(record + 40);
+  m.u32SamplesPerSweep = L_BYTES_u32GetLE(record + 44);
   m.u8BitsPerSample = record[48];
-  m.u32SamplesForRange = U_RADAR_SERVER_CHIRP_u32Le(record + 52);
+  m.u32SamplesForRange = L_BYTES_u32GetLE(record + 52);
   m.u8CompressionFormat = record[56];
   if (m.u32DataLen > len - RADAR_CHIRP_HEAD_BYTES) m.u32DataLen = len - RADAR_CHIRP_HEAD_BYTES;
   H_DATABASE_bUpdateValueFloat(FCC("CRRG"), U_RADAR_fConvertIdxToRange((U8)s_u32ModelCode, rangeIdx), P_NORMAL);
@@ -345,11 +369,11 @@ void T_RADAR_SERVER_CHIRP_vSimulateRadar(void)
 // ---- Received datagrams ----
 static void s_serviceInfo(const U8* p)
 {
-  const U32 service = U_RADAR_SERVER_CHIRP_u32Le(p + 8);
-  const U32 dataIp = U_RADAR_SERVER_CHIRP_u32Le(p + 20), controlIp = U_RADAR_SERVER_CHIRP_u32Le(p + 28);
-  const U16 dataPort = U_RADAR_SERVER_CHIRP_u16Le(p + 24), controlPort = U_RADAR_SERVER_CHIRP_u16Le(p + 32);
+  const U32 service = L_BYTES_u32GetLE(p + 8);
+  const U32 dataIp = L_BYTES_u32GetLE(p + 20), controlIp = L_BYTES_u32GetLE(p + 28);
+  const U16 dataPort = L_BYTES_u16GetLE(p + 24), controlPort = L_BYTES_u16GetLE(p + 32);
   log_me("wdx [%d] %s SERVICE_INFO len=%d serviceId=0x%0x   control 0x%0x:%d  data 0x%0x:%d\n", __LINE__, __func__,
-         (int)U_RADAR_SERVER_CHIRP_u16Le(p + 18), (unsigned)service, (unsigned)controlIp, (int)controlPort,
+         (int)L_BYTES_u16GetLE(p + 18), (unsigned)service, (unsigned)controlIp, (int)controlPort,
          (unsigned)dataIp, (int)dataPort);
   if (service == QARVEL_SERVICE_RADAR) {
     s_heard();
@@ -393,12 +417,12 @@ static void s_serviceInfo(const U8* p)
 
 static void s_unitInfo(const U8* p)
 {
-  const U32 type = U_RADAR_SERVER_CHIRP_u32Le(p + 4);
+  const U32 type = L_BYTES_u32GetLE(p + 4);
   char name[33];
   memcpy(name, p + 20, 32);
   name[32] = 0;
   log_me("wdx [%d] %s UNIT_INFO  ip=0x%0x sw=%d model=%d name=%s\n", __LINE__, __func__,
-         (unsigned)U_RADAR_SERVER_CHIRP_u32Le(p + 16), (int)U_RADAR_SERVER_CHIRP_u32Le(p + 12), (int)type, name);
+         (unsigned)L_BYTES_u32GetLE(p + 16), (int)L_BYTES_u32GetLE(p + 12), (int)type, name);
   if (type != RADAR_MODEL_CHIRP) return;
   s_heard();
   s_setModelCode(RADAR_MODEL_CHIRP);
@@ -428,7 +452,7 @@ static void s_status(const U8* p)
   s_u8TimedTransmissionStandbyMins = s[QARVEL_ST_STANDBY_MINS];
   s_u8TimedTransmissionScans = s[QARVEL_ST_TRANSMIT_SCANS];
   s_u8IR = s[QARVEL_ST_INTERFERENCE];
-  s_s16HeadingLineAdjustment = (S16)U_RADAR_SERVER_CHIRP_u16Le(s + QARVEL_ST_BEARING_ALIGNMENT);
+  s_s16HeadingLineAdjustment = (S16)L_BYTES_u16GetLE(s + QARVEL_ST_BEARING_ALIGNMENT);
   s_putU32(FCC("SRTP"), s_u8TimedTransmissionStandbyMins);
   s_putU32(FCC("SRTR"), s_u8TimedTransmissionScans);
   s_putU32(FCC("SRIR"), s_u8IR);
@@ -465,13 +489,13 @@ static void s_spoke(const U8* p, U32 n)
 {
   s_heard();
   MSG_RADAR_DATA_CHIRP m = {};
-  m.u32SweepPosition = U_RADAR_SERVER_CHIRP_u16Le(p + 16);
-  m.u32DataLen = U_RADAR_SERVER_CHIRP_u16Le(p + 18);
-  m.u32SweepsPerRevolution = U_RADAR_SERVER_CHIRP_u16Le(p + 10);
+  m.u32SweepPosition = L_BYTES_u16GetLE(p + 16);
+  m.u32DataLen = L_BYTES_u16GetLE(p + 18);
+  m.u32SweepsPerRevolution = L_BYTES_u16GetLE(p + 10);
   m.u32SweepsPerPacket = p[7];
-  m.u32SamplesPerSweep = U_RADAR_SERVER_CHIRP_u16Le(p + 8);
+  m.u32SamplesPerSweep = L_BYTES_u16GetLE(p + 8);
   m.u8BitsPerSample = p[12];
-  m.u32SamplesForRange = U_RADAR_SERVER_CHIRP_u16Le(p + 14);
+  m.u32SamplesForRange = L_BYTES_u16GetLE(p + 14);
   m.u8CompressionFormat = p[6];
   // Never past the mail's data area, nor past the datagram.
   if (m.u32DataLen > QARVEL_SPOKE_MAX_DATA) m.u32DataLen = QARVEL_SPOKE_MAX_DATA;
@@ -494,7 +518,7 @@ static void s_nvmAnswer(const U8* p, U32 n)
   next = (next + 1) % 2;
   if (text[0]) T_MESSAGEBOX_vRemoveAllMatching(text);
   snprintf(text, sizeof shown[0], "Device:0x%08x Id:0x%08x Instance:0x%02x len:%d code:%s",
-           (unsigned)U_RADAR_SERVER_CHIRP_u32Le(p + 4), (unsigned)U_RADAR_SERVER_CHIRP_u32Le(p + 8), (unsigned)p[12],
+           (unsigned)L_BYTES_u32GetLE(p + 4), (unsigned)L_BYTES_u32GetLE(p + 8), (unsigned)p[12],
            (int)len, code);
   log_me("wdx [%d] %s MESSAGE_CODE_READ_RESPONSE_NVM %s\n", __LINE__, __func__, text);
   T_MESSAGEBOX_vSetupConfMessageNoTitle(text, nullptr, nullptr, FALSE, 0);
@@ -524,7 +548,7 @@ void T_RADAR_SERVER_CHIRP_vHandleDatagram(MBOX Mailbox, const U8* p, U32 n)
     s_bRadarEverConnected = TRUE;
     s_putBool(FCC("SRCX"), TRUE);
   }
-  const U32 code = U_RADAR_SERVER_CHIRP_u32Le(p);
+  const U32 code = L_BYTES_u32GetLE(p);
   const U32 need = s_minimumLength(code);
   if (need == 0) return;  // an unknown code
   if (n < need) {

@@ -46,6 +46,8 @@ void T_RADAR_SERVER_CHIRP_vSetClockForTest(U32 (*pfnNowMs)(void));
 void T_RADAR_SERVER_CHIRP_vSetNoNetworkForTest(BOOLEAN bNoNetwork);
 // TRUE: of the network set-up only the membership report (no mailbox registration).
 void T_RADAR_SERVER_CHIRP_vSetJoinOnlyForTest(BOOLEAN bJoinOnly);
+// Tests only: the membership-report set-ups that failed since the last one that succeeded.
+U32 T_RADAR_SERVER_CHIRP_u32JoinFailuresForTest(void);
 // The run-system step in the given system state without timers or network (benchmarks, fuzzing).
 void T_RADAR_SERVER_CHIRP_vRunForTest(U32 u32SystemState);
 // TRUE while the playback timer is started (it is only while a recording is open).

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "h_memory.h"
+#include "l_bytes.h"
 #include "model.h"
 
 static const G_DATA_TYPE* const s_settingMembers[] = {&DT_UNSIGNED32, &DT_UNSIGNED32, &DT_UNSIGNED32, &DT_BOOLEAN,
@@ -135,24 +136,18 @@ BOOLEAN U_RADAR_bRadarIpAndMacAddress(U8 u8ModelCode, char* pIp, char* pMac)
   return FALSE;
 }
 
-static U32 s_getLe32(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
-static void s_putLe32(U8* p, U32 v)
-{
-  for (int i = 0; i < 4; ++i) p[i] = (U8)(v >> 8 * i);
-}
-
 BOOLEAN U_RADAR_bReadDataRecord(const U8* r, MSG_RADAR_DATA* m)
 {
-  const U32 len = s_getLe32(r + 28);
+  const U32 len = L_BYTES_u32GetLE(r + 28);
   if (len > RADAR_DATA_BYTES) return FALSE;
   m->header.Cmd = CMD_ID_RADAR_DATA;
-  m->u32Step = s_getLe32(r + 20);
-  m->u32SweepPosition = s_getLe32(r + 24);
+  m->u32Step = L_BYTES_u32GetLE(r + 20);
+  m->u32SweepPosition = L_BYTES_u32GetLE(r + 24);
   m->u32DataLen = len;
-  m->u32SweepsPerRevolution = s_getLe32(r + 32);
-  m->u32SweepsPerPacket = s_getLe32(r + 36);
-  m->u32RangeIdx = s_getLe32(r + 40);
-  m->u32Gain = s_getLe32(r + 44);
+  m->u32SweepsPerRevolution = L_BYTES_u32GetLE(r + 32);
+  m->u32SweepsPerPacket = L_BYTES_u32GetLE(r + 36);
+  m->u32RangeIdx = L_BYTES_u32GetLE(r + 40);
+  m->u32Gain = L_BYTES_u32GetLE(r + 44);
   memcpy(m->u32Data, r + 48, len);
   return TRUE;
 }
@@ -160,9 +155,9 @@ BOOLEAN U_RADAR_bReadDataRecord(const U8* r, MSG_RADAR_DATA* m)
 void U_RADAR_vWriteDataRecord(const MSG_RADAR_DATA* m, U8* r)
 {
   memset(r, 0, RADAR_DATA_RECORD_BYTES);
-  s_putLe32(r + 16, CMD_ID_RADAR_DATA);
+  L_BYTES_vPut32LE(r + 16, CMD_ID_RADAR_DATA);
   const U32 fields[] = {m->u32Step,           m->u32SweepPosition, m->u32DataLen, m->u32SweepsPerRevolution,
                         m->u32SweepsPerPacket, m->u32RangeIdx,      m->u32Gain};
-  for (int i = 0; i < 7; ++i) s_putLe32(r + 20 + 4 * i, fields[i]);
+  for (int i = 0; i < 7; ++i) L_BYTES_vPut32LE(r + 20 + 4 * i, fields[i]);
   memcpy(r + 48, m->u32Data, m->u32DataLen < RADAR_DATA_BYTES ? m->u32DataLen : RADAR_DATA_BYTES);
 }

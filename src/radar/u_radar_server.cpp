@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "gmsg.h"
+#include "l_bytes.h"
 #include "l_mbox.h"
 #include "u_gmsg.h"
 #include "u_radar.h"
@@ -199,8 +200,6 @@ BOOLEAN U_RADAR_SERVER_vOnHeadingLineAdjustment(U32 v) { return s_send(U_RADAR_S
 BOOLEAN U_RADAR_SERVER_vOnParkPosition(U32 v) { return s_send(U_RADAR_SERVER_nParkPosition(v)); }
 void U_RADAR_SERVER_vOnTimedTransmissionTimer(void) {}
 
-static U32 s_le16(const U8* p) { return (U32)p[0] | (U32)p[1] << 8; }
-
 RADAR_MSG_KIND U_RADAR_SERVER_eClassify(const U8* p, U32 n, RADAR_IMAGE_HEADER* h)
 {
   if (!p || n < 2) return RADAR_MSG_IGNORED;
@@ -214,9 +213,9 @@ RADAR_MSG_KIND U_RADAR_SERVER_eClassify(const U8* p, U32 n, RADAR_IMAGE_HEADER* 
   RADAR_IMAGE_HEADER r;
   r.u8ImageError = p[15];
   r.u32SweepsInPacket = p[37];
-  r.u32SamplesPerSweep = s_le16(p + 38);
-  r.u32SweepsPerRotation = s_le16(p + 40);
-  r.u32FirstSweep = s_le16(p + 42);
+  r.u32SamplesPerSweep = L_BYTES_u16GetLE(p + 38);
+  r.u32SweepsPerRotation = L_BYTES_u16GetLE(p + 40);
+  r.u32FirstSweep = L_BYTES_u16GetLE(p + 42);
   r.u32DataLen = r.u32SweepsInPacket * (r.u32SamplesPerSweep >> 1) + RADAR_IMAGE_HEADER_BYTES;
   // Checked before anything divides by the sweeps per rotation.
   if (r.u32SweepsPerRotation == 0 || r.u32FirstSweep >= r.u32SweepsPerRotation || r.u32DataLen > n)

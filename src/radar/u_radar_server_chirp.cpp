@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "gmsg.h"
+#include "l_bytes.h"
 #include "l_mbox.h"
 #include "u_gmsg.h"
 #include "u_radar.h"
@@ -34,14 +35,6 @@ void U_RADAR_SERVER_CHIRP_vResetForTest(void)
   s_u16ControlPort = s_u16WAPort = 0;
   s_bInSimulation = FALSE;
   s_u32ModelCode = 0;
-}
-
-U16 U_RADAR_SERVER_CHIRP_u16Le(const U8* p) { return (U16)(p[0] | p[1] << 8); }
-U32 U_RADAR_SERVER_CHIRP_u32Le(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
-
-static void s_putLe32(U8* p, U32 v)
-{
-  for (int i = 0; i < 4; ++i) p[i] = (U8)(v >> (8 * i));
 }
 
 // An address whose most significant byte is the first dotted number, as text.
@@ -130,7 +123,7 @@ static void s_send(BOOLEAN bWiredAdaptor, const U8* pu8Bytes, U32 u32Length)
 static void s_control(U32 u32Code, const U8* pu8Data, U32 u32DataLength)
 {
   U8 m[8];
-  s_putLe32(m, QARVEL_CLASS + u32Code);
+  L_BYTES_vPut32LE(m, QARVEL_CLASS + u32Code);
   memcpy(m + 4, pu8Data, u32DataLength);
   s_send(FALSE, m, 4 + u32DataLength);
 }
@@ -176,9 +169,9 @@ void U_RADAR_SERVER_CHIRP_vSendQarvelBearingAlignment(S16 s16Tenths)
 static void s_nvmRead(QARVEL_NVM_INTERFACE_T u32Device, U32 u32Id)
 {
   U8 m[13] = {};
-  s_putLe32(m, 0x00280706u);
-  s_putLe32(m + 4, u32Device);
-  s_putLe32(m + 8, u32Id);
+  L_BYTES_vPut32LE(m, 0x00280706u);
+  L_BYTES_vPut32LE(m + 4, u32Device);
+  L_BYTES_vPut32LE(m + 8, u32Id);
   s_send(FALSE, m, sizeof m);
 }
 
@@ -191,9 +184,9 @@ void U_RADAR_SERVER_CHIRP_vSendReadToWA_NVM(void)
 static void s_nvmWrite(QARVEL_NVM_INTERFACE_T u32Device, U32 u32Id, const U8* pu8Code)
 {
   U8 m[22] = {};
-  s_putLe32(m, 0x00280705u);
-  s_putLe32(m + 4, u32Device);
-  s_putLe32(m + 8, u32Id);
+  L_BYTES_vPut32LE(m, 0x00280705u);
+  L_BYTES_vPut32LE(m + 4, u32Device);
+  L_BYTES_vPut32LE(m + 8, u32Id);
   m[13] = 8;
   memcpy(m + 14, pu8Code, 8);
   s_send(FALSE, m, sizeof m);
@@ -211,17 +204,17 @@ void U_RADAR_SERVER_CHIRP_vSendWriteToWA_NVM(BOOLEAN bVeltrane)
 void U_RADAR_SERVER_CHIRP_vSendTelnetToWA(BOOLEAN bAllow)
 {
   U8 m[4];
-  s_putLe32(m, bAllow ? 0x0029100Au : 0x0029100Bu);
+  L_BYTES_vPut32LE(m, bAllow ? 0x0029100Au : 0x0029100Bu);
   s_send(TRUE, m, sizeof m);
 }
 
 void U_RADAR_SERVER_CHIRP_vSendSetIP(BOOLEAN bDHCP)
 {
   U8 m[24];
-  s_putLe32(m, 0x00291009u);
-  s_putLe32(m + 4, 0x28000011u);
-  s_putLe32(m + 8, 0);
-  s_putLe32(m + 12, 8);
+  L_BYTES_vPut32LE(m, 0x00291009u);
+  L_BYTES_vPut32LE(m + 4, 0x28000011u);
+  L_BYTES_vPut32LE(m + 8, 0);
+  L_BYTES_vPut32LE(m + 12, 8);
   static const U8 fixed[8] = {192, 168, 31, 1, 255, 255, 255, 0};
   if (bDHCP) memset(m + 16, 0xFF, 8);
   else memcpy(m + 16, fixed, 8);

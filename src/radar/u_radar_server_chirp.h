@@ -84,11 +84,6 @@ typedef struct {
   U8 u8SeaClutterMode, u8SeaClutterValue, u8RainClutterMode, u8RainClutterValue;
 } QARVEL_PRESET_DATA_T;
 
-// Little-endian readers of received bytes (the caller has checked the length).
-U16 U_RADAR_SERVER_CHIRP_u16Le(const U8* p);
-U32 U_RADAR_SERVER_CHIRP_u32Le(const U8* p);
-
-
 // The endpoints, from service info of service 0x2A (radar) and 0x29 (wired adaptor).
 void U_RADAR_SERVER_CHIRP_vUpdateQarvelControlInfo(U32 u32ControlAddress, U16 u16ControlPort);
 void U_RADAR_SERVER_CHIRP_vUpdateQarvelWiredAdaptorInfo(U32 u32Address, U16 u16Port);

@@ -8,6 +8,7 @@
 #include "h_database.h"
 #include "h_tick.h"
 #include "hp_sonar.h"
+#include "l_bytes.h"
 #include "l_mutex.h"
 #include "l_options.h"
 #include "l_utils.h"
@@ -81,8 +82,6 @@ void H_COPROC_vLoadBlackfin(void)
   HP_SONAR_vClose(fd);
 }
 
-static U32 s_u32Field(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
-
 // The next block's size: header, echo, the largest noise count seen since start and the
 // largest sample count of this order. It never exceeds the transfer buffer, whatever the
 // order asks for: a larger read would run past it.
@@ -94,7 +93,7 @@ static void s_noteReceiveSize(const U8* pau8Order)
   U16 noise = s_u16NoiseSampleSize;
   for (U32 i = 0; i < n; ++i) {
     const U8* seq = pau8Order + i * TX_SEQUENCE_BYTES;
-    U32 s = s_u32Field(seq + TXS_SAMPLES);
+    U32 s = L_BYTES_u32GetLE(seq + TXS_SAMPLES);
     U16 z = (U16)(seq[TXS_NOISE] | seq[TXS_NOISE + 1] << 8);
     if (s > samples) samples = s;
     if (z > noise) noise = z;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "h_database.h"
+#include "l_bytes.h"
 #include "t_n_history.h"
 
 static const U8 DUTY_FIFTY = 50, DUTY_LONG = 65;
@@ -27,27 +28,12 @@ struct Beam {
 };
 }  // namespace
 
-static void s_put16(U8* p, U16 v)
-{
-  p[0] = (U8)v;
-  p[1] = (U8)(v >> 8);
-}
-
-static void s_put32(U8* p, U32 v)
-{
-  for (int i = 0; i < 4; ++i) p[i] = (U8)(v >> (8 * i));
-}
-
-static U16 s_get16(const U8* p) { return (U16)(p[0] | p[1] << 8); }
-
-static U32 s_get32(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
-
 void S_COPROC_vPutTxPulse(U8* p, const TX_PULSE* pPulse)
 {
   p[TXP_CHANNEL] = pPulse->u8ChannelId;
-  s_put16(p + TXP_TX_FREQ, pPulse->u16TxFreq);
-  s_put16(p + TXP_END_FREQ, pPulse->u16EndFreq);
-  s_put16(p + TXP_CYCLES, pPulse->u16TxCycles);
+  L_BYTES_vPut16LE(p + TXP_TX_FREQ, pPulse->u16TxFreq);
+  L_BYTES_vPut16LE(p + TXP_END_FREQ, pPulse->u16EndFreq);
+  L_BYTES_vPut16LE(p + TXP_CYCLES, pPulse->u16TxCycles);
   p[TXP_MODE] = (U8)pPulse->eTxMode;
   p[TXP_OUTPUT] = pPulse->u8TxOutput;
   p[TXP_DUTY] = pPulse->u8DutyCycle;
@@ -57,9 +43,9 @@ void S_COPROC_vPutTxPulse(U8* p, const TX_PULSE* pPulse)
 void S_COPROC_vGetTxPulse(const U8* p, TX_PULSE* pPulse)
 {
   pPulse->u8ChannelId = p[TXP_CHANNEL];
-  pPulse->u16TxFreq = s_get16(p + TXP_TX_FREQ);
-  pPulse->u16EndFreq = s_get16(p + TXP_END_FREQ);
-  pPulse->u16TxCycles = s_get16(p + TXP_CYCLES);
+  pPulse->u16TxFreq = L_BYTES_u16GetLE(p + TXP_TX_FREQ);
+  pPulse->u16EndFreq = L_BYTES_u16GetLE(p + TXP_END_FREQ);
+  pPulse->u16TxCycles = L_BYTES_u16GetLE(p + TXP_CYCLES);
   pPulse->eTxMode = (TXMODE)p[TXP_MODE];
   pPulse->u8TxOutput = p[TXP_OUTPUT];
   pPulse->u8DutyCycle = p[TXP_DUTY];
@@ -69,14 +55,14 @@ void S_COPROC_vGetTxPulse(const U8* p, TX_PULSE* pPulse)
 void S_COPROC_vPutTxSequence(U8* p, const TX_SEQUENCE* s)
 {
   S_COPROC_vPutTxPulse(p, &s->TxPulse);
-  s_put32(p + TXS_POWER0, (U32)s->eTxPower0);
-  s_put32(p + TXS_POWER1, (U32)s->eTxPower1);
+  L_BYTES_vPut32LE(p + TXS_POWER0, (U32)s->eTxPower0);
+  L_BYTES_vPut32LE(p + TXS_POWER1, (U32)s->eTxPower1);
   p[TXS_TX0_LEVEL] = s->u8Tx0Level;
   p[TXS_TX1_LEVEL] = s->u8Tx1Level;
   p[TXS_PING_RATE] = s->u8PingRate;
   p[TXS_SAMPLE_RATE] = s->u8SampleRate;
-  s_put32(p + TXS_SAMPLES, s->u32Samples);
-  s_put16(p + TXS_NOISE, s->u16NoiseSamples);
+  L_BYTES_vPut32LE(p + TXS_SAMPLES, s->u32Samples);
+  L_BYTES_vPut16LE(p + TXS_NOISE, s->u16NoiseSamples);
   p[TXS_RX_FREQ] = s->bRxFrequency;
   p[TXS_BANDWIDTH] = s->bBandwidth;
   p[TXS_RX_ENABLE] = s->bRxEnable;
@@ -87,14 +73,14 @@ void S_COPROC_vPutTxSequence(U8* p, const TX_SEQUENCE* s)
 void S_COPROC_vGetTxSequence(const U8* p, TX_SEQUENCE* s)
 {
   S_COPROC_vGetTxPulse(p, &s->TxPulse);
-  s->eTxPower0 = (TXPOWER)s_get32(p + TXS_POWER0);
-  s->eTxPower1 = (TXPOWER)s_get32(p + TXS_POWER1);
+  s->eTxPower0 = (TXPOWER)L_BYTES_u32GetLE(p + TXS_POWER0);
+  s->eTxPower1 = (TXPOWER)L_BYTES_u32GetLE(p + TXS_POWER1);
   s->u8Tx0Level = p[TXS_TX0_LEVEL];
   s->u8Tx1Level = p[TXS_TX1_LEVEL];
   s->u8PingRate = p[TXS_PING_RATE];
   s->u8SampleRate = p[TXS_SAMPLE_RATE];
-  s->u32Samples = s_get32(p + TXS_SAMPLES);
-  s->u16NoiseSamples = s_get16(p + TXS_NOISE);
+  s->u32Samples = L_BYTES_u32GetLE(p + TXS_SAMPLES);
+  s->u16NoiseSamples = L_BYTES_u16GetLE(p + TXS_NOISE);
   s->bRxFrequency = p[TXS_RX_FREQ];
   s->bBandwidth = p[TXS_BANDWIDTH];
   s->bRxEnable = p[TXS_RX_ENABLE];
@@ -105,7 +91,7 @@ void S_COPROC_vGetTxSequence(const U8* p, TX_SEQUENCE* s)
 void S_COPROC_vPutMultiTx(U8* p, const MULTI_TX* m)
 {
   for (int i = 0; i < MULTI_TX_SEQUENCES; ++i) S_COPROC_vPutTxSequence(p + i * TX_SEQUENCE_BYTES, &m->MultiSonar[i]);
-  s_put32(p + MTX_SET_DEPTH, m->u32SetDepth);
+  L_BYTES_vPut32LE(p + MTX_SET_DEPTH, m->u32SetDepth);
   p[MTX_COUNT] = m->u8NumberOfSequences;
   p[MTX_DUMMY] = m->u8Dummy;
 }
@@ -113,7 +99,7 @@ void S_COPROC_vPutMultiTx(U8* p, const MULTI_TX* m)
 void S_COPROC_vGetMultiTx(const U8* p, MULTI_TX* m)
 {
   for (int i = 0; i < MULTI_TX_SEQUENCES; ++i) S_COPROC_vGetTxSequence(p + i * TX_SEQUENCE_BYTES, &m->MultiSonar[i]);
-  m->u32SetDepth = s_get32(p + MTX_SET_DEPTH);
+  m->u32SetDepth = L_BYTES_u32GetLE(p + MTX_SET_DEPTH);
   m->u8NumberOfSequences = p[MTX_COUNT];
   m->u8Dummy = p[MTX_DUMMY];
 }
@@ -153,7 +139,7 @@ U32 S_COPROC_u32GetLastSetDepth(void) { return s_u32LastSetDepth; }
 static void s_storeSetDepth(U8* pMultiTx)
 {
   s_u32LastSetDepth = T_N_HISTORY_u32GetDisplayedLowerRangeInFeet();
-  s_put32(pMultiTx + MTX_SET_DEPTH, s_u32LastSetDepth);
+  L_BYTES_vPut32LE(pMultiTx + MTX_SET_DEPTH, s_u32LastSetDepth);
 }
 
 // A low-frequency CHIRP that ends below 75 kHz is received without the noise filter.
@@ -226,14 +212,14 @@ void S_COPROC_vBuildTxSequenceForAllBeamsSingleTx(U8* pMultiTx, U8 u8Cycles200, 
 static void s_putReceiveFields(U8* pSeq, U32 u32Samples)
 {
   pSeq[TXS_PING_RATE] = 0;
-  s_put16(pSeq + TXS_NOISE, NOISE_SAMPLES);
-  s_put32(pSeq + TXS_SAMPLES, u32Samples);
+  L_BYTES_vPut16LE(pSeq + TXS_NOISE, NOISE_SAMPLES);
+  L_BYTES_vPut32LE(pSeq + TXS_SAMPLES, u32Samples);
   pSeq[TXS_SAMPLE_RATE] = SAMPLE_RATE_CODE;
 }
 
 static void s_putParallel2D(U8* pSeq, const Beam& b, U32 s, U32 u32Transducer, U32 u32MaxDownMode, U8 nf)
 {
-  s_put32(pSeq + TXS_POWER0, (U32)b.power);
+  L_BYTES_vPut32LE(pSeq + TXS_POWER0, (U32)b.power);
   s_putReceiveFields(pSeq, s);
   pSeq[TXS_RX_FREQ] = (U8)u32Transducer;
   pSeq[TXS_BANDWIDTH] = (U8)u32MaxDownMode;
@@ -252,7 +238,7 @@ static U8 s_downOutput(U32 u32Transducer)
 
 static void s_putParallelSlot(U8* pSeq, int* pSlot, const Beam& b, U32 s, U8 channel, U8 output)
 {
-  s_put32(pSeq + TXS_POWER1, (U32)b.power);
+  L_BYTES_vPut32LE(pSeq + TXS_POWER1, (U32)b.power);
   s_putReceiveFields(pSeq, s);
   s_putPulse(pSeq + TX_PULSE_BYTES * (*pSlot)++, b, channel, output);
 }
@@ -362,8 +348,8 @@ static void s_putOlderSequence(U8* pSeq, const OlderSequence& s, U8 u8Delay)
 {
   if (s.pulses < 3) {
     pSeq[TXS_SAMPLE_RATE] = SAMPLE_RATE_CODE;
-    s_put32(pSeq + TXS_SAMPLES, s.samples);
-    s_put16(pSeq + TXS_NOISE, NOISE_SAMPLES);
+    L_BYTES_vPut32LE(pSeq + TXS_SAMPLES, s.samples);
+    L_BYTES_vPut16LE(pSeq + TXS_NOISE, NOISE_SAMPLES);
   }
   TX_PULSE empty = {};
   empty.u8ChannelId = TX_CHANNEL_NONE;

@@ -10,6 +10,7 @@
 #include "h_coproc.h"
 #include "h_database.h"
 #include "hp_path.h"
+#include "l_bytes.h"
 #include "l_timer.h"
 #include "l_utils.h"
 #include "model.h"
@@ -27,8 +28,6 @@ static char s_acDataBuffer[FILE_BUFFER_BYTES];
 static char s_acIndexBuffer[FILE_BUFFER_BYTES];
 static BOOLEAN s_bFilled;
 static BOOLEAN s_bReported;  // one report per run of unreadable calls
-
-static U32 s_be32(const U8* p) { return (U32)p[0] << 24 | (U32)p[1] << 16 | (U32)p[2] << 8 | p[3]; }
 
 static void s_fatal(int line, const char* text)
 {
@@ -69,7 +68,7 @@ static BOOLEAN s_nextOffset(U32* pOffset)
     clearerr(s_pIndex);
     if (fread(b, 1, 4, s_pIndex) < 4) return FALSE;  // an empty index
   }
-  *pOffset = s_be32(b);
+  *pOffset = L_BYTES_u32GetBE(b);
   return TRUE;
 }
 
@@ -98,14 +97,14 @@ static BOOLEAN s_readRecord(PING_DESCRIPTOR* p)
     s_fatal(__LINE__, "Invalid simulation Beam number");
   }
   if (fread(h + 1, 1, SYNTHSIM_HEADER_BYTES - 1, s_pData) < SYNTHSIM_HEADER_BYTES - 1) return FALSE;
-  const U32 samples = s_be32(h + 15);
+  const U32 samples = L_BYTES_u32GetBE(h + 15);
   if (samples > PING_SAMPLE_BUFFER_BYTES) s_fatal(__LINE__, "Invalid Simulation sample size");
   p->Beam = beam;
-  p->u32TransmitFrequencyHertz = s_be32(h + 1);
+  p->u32TransmitFrequencyHertz = L_BYTES_u32GetBE(h + 1);
   p->u8TransmitCycles = h[13];
   p->u8TransmitPower = h[14];
   p->u32NumberOfSamples = samples;
-  p->u32SamplePeriodMicroSeconds = s_be32(h + 19);
+  p->u32SamplePeriodMicroSeconds = L_BYTES_u32GetBE(h + 19);
   if (fread(p->pu8RawSonarData, 1, samples, s_pData) < samples) return FALSE;
   return !ferror(s_pData);
 }

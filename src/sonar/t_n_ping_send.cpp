@@ -9,6 +9,7 @@
 
 #include "h_memory.h"
 #include "hp_udp.h"
+#include "l_bytes.h"
 #include "l_mutex.h"
 #include "l_sema.h"
 #include "l_utils.h"
@@ -67,14 +68,12 @@ static int s_pingDeallocate(void* pv, BOOLEAN bTypeAllocated, const G_DATA_TYPE*
   return 0;
 }
 
-static U32 s_le32(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
-
 static int s_pingDeserialize(void** ppvStruct, void* pvSerialized, int* pnRemaining, int* pnSize, const G_DATA_TYPE*)
 {
   const U8* in = (const U8*)pvSerialized;
   if (*pnRemaining < (int)SONAR_PING_MESSAGE_FIXED_BYTES) return DATATYPE_ERR_TOO_SMALL;
   // The count decides the sample buffer: it must fit the bytes that remain and the largest ping.
-  const U32 n = s_le32(in + 8);
+  const U32 n = L_BYTES_u32GetLE(in + 8);
   if (n > PING_SAMPLE_BUFFER_BYTES || (U32)*pnRemaining - SONAR_PING_MESSAGE_FIXED_BYTES < n)
     return DATATYPE_ERR_TOO_SMALL;
   const int length = (int)(SONAR_PING_MESSAGE_FIXED_BYTES + n);

@@ -2,6 +2,7 @@
 // little-endian and written field by field: the board is 32-bit, the PC 64-bit, and both
 // must put the same bytes on the wire.
 #include "t_n_ping_share.h"
+#include "l_bytes.h"
 
 #include <string.h>
 
@@ -11,22 +12,15 @@ static const U32 FISH_TARGET_BYTES = 32;
 // ----- byte helpers -----
 
 static void s_put8(U8* p, U32 v) { p[0] = (U8)v; }
-static void s_put16(U8* p, U32 v) { p[0] = (U8)v, p[1] = (U8)(v >> 8); }
-static void s_put32(U8* p, U32 v)
-{
-  for (int i = 0; i < 4; ++i) p[i] = (U8)(v >> (8 * i));
-}
 static void s_putFloat(U8* p, float f)
 {
   U32 v;
   memcpy(&v, &f, 4);
-  s_put32(p, v);
+  L_BYTES_vPut32LE(p, v);
 }
-static U32 s_get16(const U8* p) { return (U32)p[0] | (U32)p[1] << 8; }
-static U32 s_get32(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
 static float s_getFloat(const U8* p)
 {
-  U32 v = s_get32(p);
+  U32 v = L_BYTES_u32GetLE(p);
   float f;
   memcpy(&f, &v, 4);
   return f;
@@ -34,17 +28,17 @@ static float s_getFloat(const U8* p)
 
 static BOOLEAN s_versioned(const U8* pu8, U32 u32Length, U32 u32Expected)
 {
-  return pu8 && u32Length == u32Expected && s_get32(pu8) == VERSION;
+  return pu8 && u32Length == u32Expected && L_BYTES_u32GetLE(pu8) == VERSION;
 }
 
 // ----- fixed payloads -----
 
 static U32 s_encode3(U8* out, U32 a, U32 b, U32 c, U32 n)
 {
-  s_put32(out, VERSION);
-  s_put32(out + 4, a);
-  s_put32(out + 8, b);
-  if (n > 12) s_put32(out + 12, c);
+  L_BYTES_vPut32LE(out, VERSION);
+  L_BYTES_vPut32LE(out + 4, a);
+  L_BYTES_vPut32LE(out + 8, b);
+  if (n > 12) L_BYTES_vPut32LE(out + 12, c);
   return n;
 }
 
@@ -56,9 +50,9 @@ U32 T_N_PING_SHARE_u32EncodeRequest(const sonarRequestDataType* p, U8* pu8Out)
 BOOLEAN T_N_PING_SHARE_bDecodeRequest(const U8* pu8, U32 u32Length, sonarRequestDataType* p)
 {
   if (!s_versioned(pu8, u32Length, SONAR_REQUEST_BYTES)) return FALSE;
-  p->registerFlag = s_get32(pu8 + 4);
-  p->pingArrayLimit = s_get32(pu8 + 8);
-  p->u32SonarSource = s_get32(pu8 + 12);
+  p->registerFlag = L_BYTES_u32GetLE(pu8 + 4);
+  p->pingArrayLimit = L_BYTES_u32GetLE(pu8 + 8);
+  p->u32SonarSource = L_BYTES_u32GetLE(pu8 + 12);
   return TRUE;
 }
 
@@ -70,15 +64,15 @@ U32 T_N_PING_SHARE_u32EncodeControlChange(const controlChangeType* p, U8* pu8Out
 BOOLEAN T_N_PING_SHARE_bDecodeControlChange(const U8* pu8, U32 u32Length, controlChangeType* p)
 {
   if (!s_versioned(pu8, u32Length, SONAR_CONTROL_CHANGE_BYTES)) return FALSE;
-  p->fcid = s_get32(pu8 + 4);
-  p->value = s_get32(pu8 + 8);
-  p->advise = s_get32(pu8 + 12);
+  p->fcid = L_BYTES_u32GetLE(pu8 + 4);
+  p->value = L_BYTES_u32GetLE(pu8 + 8);
+  p->advise = L_BYTES_u32GetLE(pu8 + 12);
   return TRUE;
 }
 
 U32 T_N_PING_SHARE_u32EncodePingDepth(const sonarPingDepthType* p, U8* pu8Out)
 {
-  s_put32(pu8Out, VERSION);
+  L_BYTES_vPut32LE(pu8Out, VERSION);
   s_putFloat(pu8Out + 4, p->fActualDepthToListen);
   s_putFloat(pu8Out + 8, p->fActualDepthToPing);
   return SONAR_PING_DEPTH_BYTES;
@@ -100,25 +94,25 @@ U32 T_N_PING_SHARE_u32EncodeTransducerChange(const sonarTransducerChangeType* p,
 BOOLEAN T_N_PING_SHARE_bDecodeTransducerChange(const U8* pu8, U32 u32Length, sonarTransducerChangeType* p)
 {
   if (!s_versioned(pu8, u32Length, SONAR_TRANSDUCER_CHANGE_BYTES)) return FALSE;
-  p->u32SupportedBeams = s_get32(pu8 + 4);
-  p->u32TransducerId = s_get32(pu8 + 8);
+  p->u32SupportedBeams = L_BYTES_u32GetLE(pu8 + 4);
+  p->u32TransducerId = L_BYTES_u32GetLE(pu8 + 8);
   return TRUE;
 }
 
 U32 T_N_PING_SHARE_u32EncodeStatus(const GMSG_STATUS* p, U8* pu8Out)
 {
   s_encode3(pu8Out, p->u32MsgStatus, p->u32MsgId, 0, 12);
-  s_put32(pu8Out + 12, (U32)p->u64Token);
-  s_put32(pu8Out + 16, (U32)(p->u64Token >> 32));
+  L_BYTES_vPut32LE(pu8Out + 12, (U32)p->u64Token);
+  L_BYTES_vPut32LE(pu8Out + 16, (U32)(p->u64Token >> 32));
   return SONAR_STATUS_BYTES;
 }
 
 BOOLEAN T_N_PING_SHARE_bDecodeStatus(const U8* pu8, U32 u32Length, GMSG_STATUS* p)
 {
   if (!s_versioned(pu8, u32Length, SONAR_STATUS_BYTES)) return FALSE;
-  p->u32MsgStatus = s_get32(pu8 + 4);
-  p->u32MsgId = s_get32(pu8 + 8);
-  p->u64Token = (U64)s_get32(pu8 + 12) | (U64)s_get32(pu8 + 16) << 32;
+  p->u32MsgStatus = L_BYTES_u32GetLE(pu8 + 4);
+  p->u32MsgId = L_BYTES_u32GetLE(pu8 + 8);
+  p->u64Token = (U64)L_BYTES_u32GetLE(pu8 + 12) | (U64)L_BYTES_u32GetLE(pu8 + 16) << 32;
   return TRUE;
 }
 
@@ -128,46 +122,46 @@ BOOLEAN T_N_PING_SHARE_bDecodeStatus(const U8* pu8, U32 u32Length, GMSG_STATUS* 
 static void s_putPingTail(const PING_DESCRIPTOR* p, U8* t)
 {
   s_put8(t + 0, p->bSimulated);
-  s_put32(t + 1, p->u32SamplePeriodMicroSeconds);
-  s_put16(t + 5, p->u16MilliSecondsBetweenPings);
-  s_put16(t + 7, p->u16MilliSecondsBeforeNextPing);
-  s_put32(t + 9, VERSION);  // the location's own descriptor version
+  L_BYTES_vPut32LE(t + 1, p->u32SamplePeriodMicroSeconds);
+  L_BYTES_vPut16LE(t + 5, p->u16MilliSecondsBetweenPings);
+  L_BYTES_vPut16LE(t + 7, p->u16MilliSecondsBeforeNextPing);
+  L_BYTES_vPut32LE(t + 9, VERSION);  // the location's own descriptor version
   s_put8(t + 13, p->Location.bPositionValid);
-  s_put32(t + 14, (U32)p->Location.s32LongitudeMM);
-  s_put32(t + 18, (U32)p->Location.s32LatitudeMM);
+  L_BYTES_vPut32LE(t + 14, (U32)p->Location.s32LongitudeMM);
+  L_BYTES_vPut32LE(t + 18, (U32)p->Location.s32LatitudeMM);
   s_putFloat(t + 22, p->fDepthMetres);
   s_putFloat(t + 26, p->fDepthOffsetFeet);
   s_put8(t + 30, p->u8NoiseLevel);
   s_put8(t + 31, p->u8PeakNoiseLevel);
   s_put8(t + 32, p->u8Transducer);
-  s_put32(t + 33, p->u32TransmitFrequencyHertz);
-  s_put32(t + 37, p->u32TimeStampMilliSeconds);
+  L_BYTES_vPut32LE(t + 33, p->u32TransmitFrequencyHertz);
+  L_BYTES_vPut32LE(t + 37, p->u32TimeStampMilliSeconds);
   s_put8(t + 41, p->u8BandwidthControl);
-  s_put32(t + 42, p->u32PingIndex);
+  L_BYTES_vPut32LE(t + 42, p->u32PingIndex);
   s_put8(t + 46, p->bReversePing);
-  s_put32(t + 47, p->u32PPIPositionInfo);
+  L_BYTES_vPut32LE(t + 47, p->u32PPIPositionInfo);
 }
 
 static void s_getPingTail(const U8* t, PING_DESCRIPTOR* p)
 {
   p->bSimulated = t[0];
-  p->u32SamplePeriodMicroSeconds = s_get32(t + 1);
-  p->u16MilliSecondsBetweenPings = (U16)s_get16(t + 5);
-  p->u16MilliSecondsBeforeNextPing = (U16)s_get16(t + 7);
+  p->u32SamplePeriodMicroSeconds = L_BYTES_u32GetLE(t + 1);
+  p->u16MilliSecondsBetweenPings = (U16)L_BYTES_u16GetLE(t + 5);
+  p->u16MilliSecondsBeforeNextPing = (U16)L_BYTES_u16GetLE(t + 7);
   p->Location.bPositionValid = t[13];
-  p->Location.s32LongitudeMM = (S32)s_get32(t + 14);
-  p->Location.s32LatitudeMM = (S32)s_get32(t + 18);
+  p->Location.s32LongitudeMM = (S32)L_BYTES_u32GetLE(t + 14);
+  p->Location.s32LatitudeMM = (S32)L_BYTES_u32GetLE(t + 18);
   p->fDepthMetres = s_getFloat(t + 22);
   p->fDepthOffsetFeet = s_getFloat(t + 26);
   p->u8NoiseLevel = t[30];
   p->u8PeakNoiseLevel = t[31];
   p->u8Transducer = t[32];
-  p->u32TransmitFrequencyHertz = s_get32(t + 33);
-  p->u32TimeStampMilliSeconds = s_get32(t + 37);
+  p->u32TransmitFrequencyHertz = L_BYTES_u32GetLE(t + 33);
+  p->u32TimeStampMilliSeconds = L_BYTES_u32GetLE(t + 37);
   p->u8BandwidthControl = t[41];
-  p->u32PingIndex = s_get32(t + 42);
+  p->u32PingIndex = L_BYTES_u32GetLE(t + 42);
   p->bReversePing = t[46];
-  p->u32PPIPositionInfo = s_get32(t + 47);
+  p->u32PPIPositionInfo = L_BYTES_u32GetLE(t + 47);
 }
 
 static void s_putHead(const PING_DESCRIPTOR* p, U8* h)
@@ -176,7 +170,7 @@ static void s_putHead(const PING_DESCRIPTOR* p, U8* h)
   s_put8(h + 1, p->u8AdcChannel);
   s_put8(h + 2, p->u8TransmitCycles);
   s_put8(h + 3, p->u8TransmitPower);
-  s_put32(h + 4, p->u32NumberOfSamples);
+  L_BYTES_vPut32LE(h + 4, p->u32NumberOfSamples);
 }
 
 static void s_getHead(const U8* h, PING_DESCRIPTOR* p)
@@ -185,13 +179,13 @@ static void s_getHead(const U8* h, PING_DESCRIPTOR* p)
   p->u8AdcChannel = h[1];
   p->u8TransmitCycles = h[2];
   p->u8TransmitPower = h[3];
-  p->u32NumberOfSamples = s_get32(h + 4);
+  p->u32NumberOfSamples = L_BYTES_u32GetLE(h + 4);
 }
 
 U32 T_N_PING_SHARE_u32EncodePingMessage(const PING_DESCRIPTOR* p, U8* pu8Out)
 {
   const U32 n = p->u32NumberOfSamples;
-  s_put32(pu8Out, VERSION);
+  L_BYTES_vPut32LE(pu8Out, VERSION);
   s_putHead(p, pu8Out + 4);
   if (n) memcpy(pu8Out + 12, p->pu8RawSonarData, n);
   s_putPingTail(p, pu8Out + 12 + n);
@@ -201,7 +195,7 @@ U32 T_N_PING_SHARE_u32EncodePingMessage(const PING_DESCRIPTOR* p, U8* pu8Out)
 static BOOLEAN s_samplesFit(const U8* pu8, U32 u32Length, U32 u32CountAt, U32 u32Fixed, U32 u32Max, U32* pN)
 {
   if (!pu8 || u32Length < u32Fixed) return FALSE;
-  const U32 n = s_get32(pu8 + u32CountAt);
+  const U32 n = L_BYTES_u32GetLE(pu8 + u32CountAt);
   if (n > u32Max || u32Length - u32Fixed != n) return FALSE;
   *pN = n;
   return TRUE;
@@ -211,7 +205,7 @@ BOOLEAN T_N_PING_SHARE_bDecodePingMessage(const U8* pu8, U32 u32Length, PING_DES
 {
   U32 n = 0;
   if (!s_samplesFit(pu8, u32Length, 8, SONAR_PING_MESSAGE_FIXED_BYTES, u32MaxSamples, &n)) return FALSE;
-  if (s_get32(pu8) != VERSION || s_get32(pu8 + 12 + n + 9) != VERSION) return FALSE;
+  if (L_BYTES_u32GetLE(pu8) != VERSION || L_BYTES_u32GetLE(pu8 + 12 + n + 9) != VERSION) return FALSE;
   s_getHead(pu8 + 4, p);
   if (n) memcpy(p->pu8RawSonarData, pu8 + 12, n);
   s_getPingTail(pu8 + 12 + n, p);
@@ -228,7 +222,7 @@ static void s_putFish(const FISH_TARGET_LIST* l, U8* r)
   for (U32 i = 0; i < FISH_TARGETS_PER_PING; ++i) {
     const FISH_TARGET& t = l->target[i];
     U8* f = r + 32 + i * FISH_TARGET_BYTES;
-    s_put32(f + 0, t.u32DepthInSamples);
+    L_BYTES_vPut32LE(f + 0, t.u32DepthInSamples);
     s_put8(f + 4, t.u8Size);
     s_put8(f + 5, t.u8Peak);
     s_put8(f + 6, t.beam);
@@ -237,9 +231,9 @@ static void s_putFish(const FISH_TARGET_LIST* l, U8* r)
     s_put8(f + 12, t.criteria.u8MinPeakAmplitude);
     s_put8(f + 13, t.criteria.u8MaxPeakAmplitude);
     s_put8(f + 14, t.criteria.bRemovedFish);
-    s_put32(f + 16, t.criteria.u32MinElongationUs);
-    s_put32(f + 20, t.criteria.u32MaxElongationUs);
-    s_put32(f + 24, t.criteria.u32ElongationUs);
+    L_BYTES_vPut32LE(f + 16, t.criteria.u32MinElongationUs);
+    L_BYTES_vPut32LE(f + 20, t.criteria.u32MaxElongationUs);
+    L_BYTES_vPut32LE(f + 24, t.criteria.u32ElongationUs);
   }
 }
 
@@ -251,7 +245,7 @@ static void s_getFish(const U8* r, FISH_TARGET_LIST* l)
   for (U32 i = 0; i < FISH_TARGETS_PER_PING; ++i) {
     FISH_TARGET& t = l->target[i];
     const U8* f = r + 32 + i * FISH_TARGET_BYTES;
-    t.u32DepthInSamples = s_get32(f + 0);
+    t.u32DepthInSamples = L_BYTES_u32GetLE(f + 0);
     t.u8Size = f[4];
     t.u8Peak = f[5];
     t.beam = f[6];
@@ -260,9 +254,9 @@ static void s_getFish(const U8* r, FISH_TARGET_LIST* l)
     t.criteria.u8MinPeakAmplitude = f[12];
     t.criteria.u8MaxPeakAmplitude = f[13];
     t.criteria.bRemovedFish = f[14];
-    t.criteria.u32MinElongationUs = s_get32(f + 16);
-    t.criteria.u32MaxElongationUs = s_get32(f + 20);
-    t.criteria.u32ElongationUs = s_get32(f + 24);
+    t.criteria.u32MinElongationUs = L_BYTES_u32GetLE(f + 16);
+    t.criteria.u32MaxElongationUs = L_BYTES_u32GetLE(f + 20);
+    t.criteria.u32ElongationUs = L_BYTES_u32GetLE(f + 24);
     t.pPreviousInstance = nullptr;  // a sender's pointer means nothing here
   }
 }
@@ -277,24 +271,24 @@ U32 T_N_PING_SHARE_u32EncodeRawRecord(const PING_DESCRIPTOR* p, U8* r)
   memset(r, 0, SONAR_RAW_RECORD_HEAD_BYTES);
   s_putHead(p, r);
   s_put8(r + 16, p->bSimulated);
-  s_put32(r + 20, p->u32SamplePeriodMicroSeconds);
-  s_put16(r + 24, p->u16MilliSecondsBetweenPings);
-  s_put16(r + 26, p->u16MilliSecondsBeforeNextPing);
+  L_BYTES_vPut32LE(r + 20, p->u32SamplePeriodMicroSeconds);
+  L_BYTES_vPut16LE(r + 24, p->u16MilliSecondsBetweenPings);
+  L_BYTES_vPut16LE(r + 26, p->u16MilliSecondsBeforeNextPing);
   s_putFish(&p->SimulatedFishList, r);
   s_put8(r + 224, p->Location.bPositionValid);
-  s_put32(r + 228, (U32)p->Location.s32LongitudeMM);
-  s_put32(r + 232, (U32)p->Location.s32LatitudeMM);
+  L_BYTES_vPut32LE(r + 228, (U32)p->Location.s32LongitudeMM);
+  L_BYTES_vPut32LE(r + 232, (U32)p->Location.s32LatitudeMM);
   s_putFloat(r + 236, p->fDepthMetres);
   s_putFloat(r + 240, p->fDepthOffsetFeet);
   s_put8(r + 244, p->u8NoiseLevel);
   s_put8(r + 245, p->u8PeakNoiseLevel);
   s_put8(r + 246, p->u8Transducer);
-  s_put32(r + 248, p->u32TransmitFrequencyHertz);
-  s_put32(r + 252, p->u32TimeStampMilliSeconds);
+  L_BYTES_vPut32LE(r + 248, p->u32TransmitFrequencyHertz);
+  L_BYTES_vPut32LE(r + 252, p->u32TimeStampMilliSeconds);
   s_put8(r + 256, p->u8BandwidthControl);
-  s_put32(r + 260, p->u32PingIndex);
+  L_BYTES_vPut32LE(r + 260, p->u32PingIndex);
   s_put8(r + 264, p->bReversePing);
-  s_put32(r + 268, p->u32PPIPositionInfo);
+  L_BYTES_vPut32LE(r + 268, p->u32PPIPositionInfo);
   s_put8(r + 272, p->bIsLocal);
   if (p->u32NumberOfSamples) memcpy(r + SONAR_RAW_RECORD_HEAD_BYTES, p->pu8RawSonarData, p->u32NumberOfSamples);
   return SONAR_RAW_RECORD_HEAD_BYTES + p->u32NumberOfSamples;
@@ -306,24 +300,24 @@ BOOLEAN T_N_PING_SHARE_bDecodeRawRecord(const U8* r, U32 u32Length, PING_DESCRIP
   if (!s_samplesFit(r, u32Length, 4, SONAR_RAW_RECORD_HEAD_BYTES, u32MaxSamples, &n)) return FALSE;
   s_getHead(r, p);
   p->bSimulated = r[16];
-  p->u32SamplePeriodMicroSeconds = s_get32(r + 20);
-  p->u16MilliSecondsBetweenPings = (U16)s_get16(r + 24);
-  p->u16MilliSecondsBeforeNextPing = (U16)s_get16(r + 26);
+  p->u32SamplePeriodMicroSeconds = L_BYTES_u32GetLE(r + 20);
+  p->u16MilliSecondsBetweenPings = (U16)L_BYTES_u16GetLE(r + 24);
+  p->u16MilliSecondsBeforeNextPing = (U16)L_BYTES_u16GetLE(r + 26);
   s_getFish(r, &p->SimulatedFishList);
   p->Location.bPositionValid = r[224];
-  p->Location.s32LongitudeMM = (S32)s_get32(r + 228);
-  p->Location.s32LatitudeMM = (S32)s_get32(r + 232);
+  p->Location.s32LongitudeMM = (S32)L_BYTES_u32GetLE(r + 228);
+  p->Location.s32LatitudeMM = (S32)L_BYTES_u32GetLE(r + 232);
   p->fDepthMetres = s_getFloat(r + 236);
   p->fDepthOffsetFeet = s_getFloat(r + 240);
   p->u8NoiseLevel = r[244];
   p->u8PeakNoiseLevel = r[245];
   p->u8Transducer = r[246];
-  p->u32TransmitFrequencyHertz = s_get32(r + 248);
-  p->u32TimeStampMilliSeconds = s_get32(r + 252);
+  p->u32TransmitFrequencyHertz = L_BYTES_u32GetLE(r + 248);
+  p->u32TimeStampMilliSeconds = L_BYTES_u32GetLE(r + 252);
   p->u8BandwidthControl = r[256];
-  p->u32PingIndex = s_get32(r + 260);
+  p->u32PingIndex = L_BYTES_u32GetLE(r + 260);
   p->bReversePing = r[264];
-  p->u32PPIPositionInfo = s_get32(r + 268);
+  p->u32PPIPositionInfo = L_BYTES_u32GetLE(r + 268);
   if (n) memcpy(p->pu8RawSonarData, r + SONAR_RAW_RECORD_HEAD_BYTES, n);
   return TRUE;
 }

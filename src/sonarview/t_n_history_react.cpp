@@ -620,10 +620,10 @@ static bool s_handedOver(FOURCHARID key, U32 v)
 void T_N_HISTORY_vHandleNewData(FOURCHARID key, U32 u32Value)
 {
   // The layers and menu items a reaction registers and removes go once RES_S_INFO is given
-  // back, and only those that change: the view task draws with it, and only by drawing gets to
+  // back, each layer and item once: the view task draws with it, and only by drawing gets to
   // free their records; the menu items' send may wait for the menu task.
-  U_VIEW_vHoldRequests();
-  U_MENU_vHoldRequests();
+  const U_MENU_HOLD menus;  // sent after the layers
+  const U_VIEW_HOLD views;
   L_MUTEX_LockWait(RES_S_INFO);
   // colours, grey scales, pane sizes and side-beam choices change what the imaging zoom
   // windows show, as do the depth lines: they refill even while the cursor stands still
@@ -634,8 +634,6 @@ void T_N_HISTORY_vHandleNewData(FOURCHARID key, U32 u32Value)
       !s_rangeItem(key, u32Value))
     s_handedOver(key, u32Value);
   L_MUTEX_Unlock(RES_S_INFO);
-  U_VIEW_vSendHeldRequests();
-  U_MENU_vSendHeldRequests();
 }
 
 void T_N_HISTORY_vCheckDataBoxes(void)

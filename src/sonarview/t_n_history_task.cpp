@@ -169,15 +169,15 @@ static void s_sideRangeCopy(void)
   }
 }
 
-// The switch-over applies one transducer change as a whole (the view and menu tasks get only the
-// layers and items it changes); after it CHIRP limit pairs are kept in order again.
+// The switch-over applies one transducer change as a whole (the view and menu tasks get each layer
+// and item once, after it); after it CHIRP limit pairs are kept in order again.
 static void s_transducerSwitchOver(void)
 {
-  U_VIEW_vHoldRequests();
-  U_MENU_vHoldRequests();
-  T_N_HISTORY_vTransducerSwitchOver();
-  U_VIEW_vSendHeldRequests();
-  U_MENU_vSendHeldRequests();
+  {
+    const U_MENU_HOLD menus;  // sent after the layers
+    const U_VIEW_HOLD views;
+    T_N_HISTORY_vTransducerSwitchOver();
+  }
   T_N_HISTORY_tTask.bTransducerChanged = FALSE;
 }
 

@@ -3,15 +3,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "l_bytes.h"
 #include "t_nav_data.h"
 
 static const U32 TRACK_V1_DELTAS = 699, TRACK_V2_DELTAS = 1999, ROUTE_V1_POINTS = 20;
 static const S64 X_LIMIT = 20038300, X_WORLD = 40076600, Y_LIMIT = 15433198;
-
-static U32 s_le16(const U8* p) { return (U32)p[0] | (U32)p[1] << 8; }
-static U32 s_le32(const U8* p) { return s_le16(p) | s_le16(p + 2) << 16; }
-static void s_putLe16(U8* p, U32 v) { p[0] = (U8)v, p[1] = (U8)(v >> 8); }
-static void s_putLe32(U8* p, U32 v) { s_putLe16(p, v), s_putLe16(p + 2, v >> 16); }
 
 // Reversing a field's bytes turns unit order into file order and back.
 static void s_swap(U8* p, U32 n)
@@ -29,12 +25,12 @@ static U32 s_min(U32 a, U32 b) { return a < b ? a : b; }
 void T_NAV_DATA_vPutHeader(U8* p, const NAV_DATA_STRUCTURE_HEADER* h)
 {
   p[0] = h->u8Type, p[1] = h->u8Version;
-  s_putLe16(p + 2, h->u16Size), s_putLe16(p + 4, h->u16Index), s_putLe16(p + 6, h->u16Reserved);
+  L_BYTES_vPut16LE(p + 2, h->u16Size), L_BYTES_vPut16LE(p + 4, h->u16Index), L_BYTES_vPut16LE(p + 6, h->u16Reserved);
 }
 
 NAV_DATA_STRUCTURE_HEADER T_NAV_DATA_tGetHeader(const U8* p)
 {
-  return {p[0], p[1], (U16)s_le16(p + 2), (U16)s_le16(p + 4), (U16)s_le16(p + 6)};
+  return {p[0], p[1], (U16)L_BYTES_u16GetLE(p + 2), (U16)L_BYTES_u16GetLE(p + 4), (U16)L_BYTES_u16GetLE(p + 6)};
 }
 
 // ---- Bodies; bToFile: the counts are read before the swap, else after ----
@@ -50,7 +46,7 @@ static void s_slot(U8* b)
 static void s_trackV3(U8* b, bool bToFile)
 {
   if (!bToFile) s_swap16s(b, 1);
-  const U32 n = s_min(s_le16(b), NAV_TRACK_DELTAS);
+  const U32 n = s_min(L_BYTES_u16GetLE(b), NAV_TRACK_DELTAS);
   if (bToFile) s_swap16s(b, 1);
   s_swap16s(b + 2, 1), s_swap32s(b + 4, 9);
   s_swap16s(b + 60, 3 * n);
@@ -60,13 +56,13 @@ static void s_trackV3(U8* b, bool bToFile)
 static void s_trackOld(U8* b, U32 u32Capacity)
 {
   s_swap16s(b, 2), s_swap32s(b + 4, 5);
-  s_swap16s(b + 24, 2 * s_min(s_le16(b), u32Capacity));
+  s_swap16s(b + 24, 2 * s_min(L_BYTES_u16GetLE(b), u32Capacity));
 }
 
 static void s_route(U8* b, bool bToFile, U32 u32PointsAt, U32 u32Capacity)
 {
   if (!bToFile) s_swap32s(b, 1);
-  const U32 n = s_min(s_le32(b) & 0x3FFFFFFF, u32Capacity);
+  const U32 n = s_min(L_BYTES_u32GetLE(b) & 0x3FFFFFFF, u32Capacity);
   if (bToFile) s_swap32s(b, 1);
   s_swap32s(b + 4, 1);
   s_swap16s(b + u32PointsAt, n);
@@ -75,7 +71,7 @@ static void s_route(U8* b, bool bToFile, U32 u32PointsAt, U32 u32Capacity)
 static void s_trailix(U8* b, bool bToFile)
 {
   if (!bToFile) s_swap32s(b, 1);
-  const U32 n = s_min(s_le32(b), NAV_TRAILIX_POINTS);
+  const U32 n = s_min(L_BYTES_u32GetLE(b), NAV_TRAILIX_POINTS);
   if (bToFile) s_swap32s(b, 1);
   s_swap32s(b + 4, 1), s_swap32s(b + 28, 9), s_swap(b + 64, 8), s_swap32s(b + 72, 1);
   memset(b + 80, 0, 12);  // the closest point, distance and bearing are the unit's own
@@ -129,25 +125,25 @@ static S32 s_clampY(S64 y) { return (S32)(y > Y_LIMIT ? Y_LIMIT : y < -Y_LIMIT ?
 static void s_convertOldTrack(const U8* in, U32 u32Capacity, U32 u32NameAt, U8* out)
 {
   memset(out, 0, 131072);
-  const U32 count = s_le16(in);
+  const U32 count = L_BYTES_u16GetLE(in);
   memcpy(out, in, 2);                 // u16Count
   memcpy(out + 4, in + 4, 20);        // time, ptFirst, ptLast
   memcpy(out + 40, in + u32NameAt, 20);
-  S32 x = (S32)s_le32(in + 8), y = (S32)s_le32(in + 12);
+  S32 x = (S32)L_BYTES_u32GetLE(in + 8), y = (S32)L_BYTES_u32GetLE(in + 12);
   S32 minX = x, minY = y, maxX = x, maxY = y;
   const U32 n = s_min(count, u32Capacity);
-  U32 at = s_le16(in + 2) % u32Capacity;
+  U32 at = L_BYTES_u16GetLE(in + 2) % u32Capacity;
   for (U32 k = 0; k < n; k++, at = (at + 1) % u32Capacity) {
     const U8* pair = in + 24 + 4 * at;
     U8* e = out + 60 + 6 * k;
     memcpy(e, pair, 4);
-    x = s_wrapX((S64)x + (S16)s_le16(pair));
-    y = s_clampY((S64)y + (S16)s_le16(pair + 2));
+    x = s_wrapX((S64)x + (S16)L_BYTES_u16GetLE(pair));
+    y = s_clampY((S64)y + (S16)L_BYTES_u16GetLE(pair + 2));
     minX = x < minX ? x : minX, minY = y < minY ? y : minY;
     maxX = x > maxX ? x : maxX, maxY = y > maxY ? y : maxY;
   }
-  s_putLe32(out + 24, (U32)minX), s_putLe32(out + 28, (U32)minY);
-  s_putLe32(out + 32, (U32)maxX), s_putLe32(out + 36, (U32)maxY);
+  L_BYTES_vPut32LE(out + 24, (U32)minX), L_BYTES_vPut32LE(out + 28, (U32)minY);
+  L_BYTES_vPut32LE(out + 32, (U32)maxX), L_BYTES_vPut32LE(out + 36, (U32)maxY);
 }
 
 S32 T_NAV_DATA_nConvertRecord(NAV_DATA_STRUCTURE_HEADER* pOut, U8* out, const U8* r)
@@ -164,7 +160,7 @@ S32 T_NAV_DATA_nConvertRecord(NAV_DATA_STRUCTURE_HEADER* pOut, U8* out, const U8
         memcpy(out, in, 128);
         break;
       }
-      s_putLe32(out, (s_le32(out) & 0xC0000000u) | (s_le32(in) & 0x3FFFFFFF));
+      L_BYTES_vPut32LE(out, (L_BYTES_u32GetLE(out) & 0xC0000000u) | (L_BYTES_u32GetLE(in) & 0x3FFFFFFF));
       memcpy(out + 4, in + 4, 4);
       memcpy(out + 8, in + 48, 20);
       memcpy(out + 28, in + 8, 2 * ROUTE_V1_POINTS);

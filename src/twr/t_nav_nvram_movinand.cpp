@@ -18,6 +18,7 @@
 #include "h_database.h"
 #include "h_safefile.h"
 #include "hp_path.h"
+#include "l_bytes.h"
 #include "l_mutex.h"
 #include "l_utils.h"
 #include "t_nav_twr_image.h"
@@ -79,11 +80,6 @@ static BOOLEAN s_bNormalRun(void)
   BOOLEAN bKnown = FALSE;
   return s_state(&bKnown) == STATE_NORMAL_RUN && bKnown;
 }
-
-static void s_put16(U8* p, U32 v) { p[0] = (U8)v, p[1] = (U8)(v >> 8); }
-static void s_put32(U8* p, U32 v) { s_put16(p, v), s_put16(p + 2, v >> 16); }
-static U32 s_get16(const U8* p) { return (U32)p[0] | (U32)p[1] << 8; }
-static U32 s_get32(const U8* p) { return s_get16(p) | s_get16(p + 2) << 16; }
 
 // ---- Saving and deleting objects ----
 // A save writes a new file, syncs it and renames it over the old one: a power cut leaves the
@@ -609,10 +605,10 @@ static BOOLEAN s_save(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale,
   s_written.clear();
   if (u32Index > k.u32Limit) return FALSE;
   if (!s_bMayChange(bOverridePointOfSale)) return TRUE;
-  s_put32(s_saveImage, NAV_FILE_MARK);
+  L_BYTES_vPut32LE(s_saveImage, NAV_FILE_MARK);
   s_saveImage[4] = k.u8Type;
   s_saveImage[5] = k.u8Version;
-  s_put16(s_saveImage + 6, u32Index);
+  L_BYTES_vPut16LE(s_saveImage + 6, u32Index);
   pfnImage(pRecord, s_saveImage + NAV_FILE_HEADER);
   const std::string path = s_file(k.pDir, u32Index);
   const size_t len = NAV_FILE_HEADER + k.record;
@@ -840,9 +836,9 @@ static void s_scanFile(const Kind& k, int dirFd, const std::string& dir, const c
   if (!track) size = got;
   if (got < 0) return;
   if (got < NAV_FILE_HEADER) return s_drop(path, "has no header");
-  if (s_get32(s_loadImage) != NAV_FILE_MARK) return s_drop(path, "has a wrong format mark");
+  if (L_BYTES_u32GetLE(s_loadImage) != NAV_FILE_MARK) return s_drop(path, "has a wrong format mark");
   if (s_loadImage[4] != k.u8Type) return;  // a foreign kind stays in place, unread
-  const U32 u32Index = s_get16(s_loadImage + 6);
+  const U32 u32Index = L_BYTES_u16GetLE(s_loadImage + 6);
   if (u32Index > k.u32Limit) return s_drop(path, "has an index out of range");
   if ((size_t)size < NAV_FILE_HEADER + k.record) return s_drop(path, "is short");
   pfnLoad(pTable, u32Index, s_loadImage[5], s_loadImage + NAV_FILE_HEADER, ps32Out);
@@ -942,7 +938,7 @@ static U16 s_ring(U32 i) { return (U16)(i % NAV_TRACK_DELTAS); }
 
 static U8* s_putDelta(U8* p, S32 x, S32 y, U32 u32Depth)
 {
-  s_put16(p, (U32)x), s_put16(p + 2, (U32)y), s_put16(p + 4, u32Depth);
+  L_BYTES_vPut16LE(p, (U32)x), L_BYTES_vPut16LE(p + 2, (U32)y), L_BYTES_vPut16LE(p + 4, u32Depth);
   return p + DELTA_RECORD;
 }
 
@@ -978,7 +974,7 @@ static size_t s_appendImage(const TRACK* t, U16 n, U16 nLast, BOOLEAN bGap, U8* 
   const U16 at = bGap ? s_ring(n + 2u) : n;
   const POINT base = s_pointAt(t, at, nLast);
   const U32 depth = nLast == 0xFFFF ? 0 : t->aDeltas[at].u16Depth;
-  s_put32(p, (U32)base.x), s_put32(p + 4, (U32)base.y), s_put16(p + 8, depth);
+  L_BYTES_vPut32LE(p, (U32)base.x), L_BYTES_vPut32LE(p + 4, (U32)base.y), L_BYTES_vPut16LE(p + 8, depth);
   p += BASE_RECORD;
   if (bGap) {
     p = s_putDelta(p, 0x7FFF, 0x7FFF, depth);
@@ -1032,7 +1028,7 @@ struct Rec {
 };
 }  // namespace
 
-static Rec s_rec(const U8* p) { return Rec{(S16)s_get16(p), (S16)s_get16(p + 2), (U16)s_get16(p + 4)}; }
+static Rec s_rec(const U8* p) { return Rec{(S16)L_BYTES_u16GetLE(p), (S16)L_BYTES_u16GetLE(p + 2), (U16)L_BYTES_u16GetLE(p + 4)}; }
 static bool s_is(const Rec& r, S32 v) { return r.x == v && r.y == v; }
 
 static void s_add(TRACK* t, POINT pt, U16 depth, BOOLEAN bGap) { U_NAV_vAddTrackPoint(t, pt, depth, bGap); }
@@ -1088,15 +1084,15 @@ static S32 s_scanCurrentTrackFile(TRACK* t, const std::string& path)
 {
   const std::vector<U8> b = s_whole(path);
   if (b.size() < BASE_RECORD) return 0;
-  const S32 x = (S32)s_get32(b.data()), y = (S32)s_get32(b.data() + 4);
-  const bool gapFirst = s_get32(b.data()) == 0x7FFF7FFFu && s_get16(b.data() + 6) == 0x8000 && s_get16(b.data() + 8) == 0x8000;
+  const S32 x = (S32)L_BYTES_u32GetLE(b.data()), y = (S32)L_BYTES_u32GetLE(b.data() + 4);
+  const bool gapFirst = L_BYTES_u32GetLE(b.data()) == 0x7FFF7FFFu && L_BYTES_u16GetLE(b.data() + 6) == 0x8000 && L_BYTES_u16GetLE(b.data() + 8) == 0x8000;
   if (gapFirst || x < -X_LIMIT || x > X_LIMIT || y < -Y_LIMIT || y > Y_LIMIT) {
     log_me("[%d]%s: %s has no valid base, removed", __LINE__, "T_NAV_NVRAM_vScanCurrentTrackFile", path.c_str());
     H_SAFEFILE_vUnlink(path.c_str());
     return 0;
   }
   const long nRecords = (long)(b.size() - BASE_RECORD) / DELTA_RECORD;
-  s_replay(t, b.data() + BASE_RECORD, nRecords, POINT{x, y}, (U16)s_get16(b.data() + 8));
+  s_replay(t, b.data() + BASE_RECORD, nRecords, POINT{x, y}, (U16)L_BYTES_u16GetLE(b.data() + 8));
   return (S32)(BASE_RECORD + DELTA_RECORD * nRecords);
 }
 

@@ -5,25 +5,13 @@
 #include <zlib.h>
 
 #include "h_memory.h"
+#include "l_bytes.h"
 #include "l_mutex.h"
 #include "t_nav_twr_int.h"
 #include "t_nav_twr_later.h"
 
 static void s_lock(void) { L_MUTEX_LockWait(RES_NAV_DATA); }
 static void s_unlock(void) { L_MUTEX_Unlock(RES_NAV_DATA); }
-
-static void s_put16(U8* p, U32 v)
-{
-  p[0] = (U8)(v >> 8);
-  p[1] = (U8)v;
-}
-static void s_put32(U8* p, U32 v)
-{
-  s_put16(p, v >> 16);
-  s_put16(p + 2, v);
-}
-static U32 s_get16(const U8* p) { return (U32)p[0] << 8 | p[1]; }
-static U32 s_get32(const U8* p) { return s_get16(p) << 16 | s_get16(p + 2); }
 
 // ---- Transfer form ----
 // A slot holds a waypoint or a group record in the same 28 bytes; the fields' widths decide how
@@ -75,10 +63,10 @@ void T_NAV_TWR_vSlotToTransfer(const WAYPOINT* w, U8 out[NAV_TRANSFER_SLOT])
     if (s_text(k, i)) {
       p[0] = (U8)words[i], p[1] = (U8)(words[i] >> 8);
     } else if (s_wide(k, i)) {
-      s_put32(p, words[i] | words[i + 1] << 16);
+      L_BYTES_vPut32BE(p, words[i] | words[i + 1] << 16);
       i++;
     } else {
-      s_put16(p, words[i]);
+      L_BYTES_vPut16BE(p, words[i]);
     }
   }
 }
@@ -92,11 +80,11 @@ void T_NAV_TWR_vSlotFromTransfer(const U8 in[NAV_TRANSFER_SLOT], WAYPOINT* w)
     if (s_text(k, i)) {
       words[i] = p[0] | (U32)p[1] << 8;
     } else if (s_wide(k, i)) {
-      const U32 v = s_get32(p);
+      const U32 v = L_BYTES_u32GetBE(p);
       words[i] = v & 0xFFFF, words[i + 1] = v >> 16;
       i++;
     } else {
-      words[i] = s_get16(p);
+      words[i] = L_BYTES_u16GetBE(p);
     }
   }
   w->u8Status = in[0] & 0x3F;
@@ -108,21 +96,21 @@ void T_NAV_TWR_vSlotFromTransfer(const U8 in[NAV_TRANSFER_SLOT], WAYPOINT* w)
 
 void T_NAV_TWR_vRouteToTransfer(const ROUTE* r, U8 out[NAV_TRANSFER_ROUTE])
 {
-  s_put32(out, r->nCount | (U32)r->bHide << 30 | (U32)r->bRtNotShared << 31);
-  s_put32(out + 4, r->u32DateTime);
+  L_BYTES_vPut32BE(out, r->nCount | (U32)r->bHide << 30 | (U32)r->bRtNotShared << 31);
+  L_BYTES_vPut32BE(out + 4, r->u32DateTime);
   memcpy(out + 8, r->sName, sizeof r->sName);
-  for (U32 i = 0; i < NAV_ROUTE_POINTS; i++) s_put16(out + 28 + 2 * i, r->anWaypoint[i]);
+  for (U32 i = 0; i < NAV_ROUTE_POINTS; i++) L_BYTES_vPut16BE(out + 28 + 2 * i, r->anWaypoint[i]);
 }
 
 void T_NAV_TWR_vRouteFromTransfer(const U8 in[NAV_TRANSFER_ROUTE], ROUTE* r)
 {
-  const U32 word = s_get32(in);
+  const U32 word = L_BYTES_u32GetBE(in);
   r->nCount = word & 0x3FFFFFFF;
   r->bHide = (word >> 30) & 1;
   r->bRtNotShared = word >> 31;
-  r->u32DateTime = s_get32(in + 4);
+  r->u32DateTime = L_BYTES_u32GetBE(in + 4);
   memcpy(r->sName, in + 8, sizeof r->sName);
-  for (U32 i = 0; i < NAV_ROUTE_POINTS; i++) r->anWaypoint[i] = (U16)s_get16(in + 28 + 2 * i);
+  for (U32 i = 0; i < NAV_ROUTE_POINTS; i++) r->anWaypoint[i] = (U16)L_BYTES_u16GetBE(in + 28 + 2 * i);
 }
 
 // ---- The block ----
@@ -168,11 +156,11 @@ U8* T_NAV_pGetGroupNavData(U8* pu8Buffer)
 {
   if (!pu8Buffer) return nullptr;
   const U32 nSlots = s_sharedSlots(), nRoutes = s_sharedRoutes();
-  s_put16(pu8Buffer + 4, nSlots);
-  s_put16(pu8Buffer + 6, nRoutes);
-  s_put32(pu8Buffer + 8, 0);
+  L_BYTES_vPut16BE(pu8Buffer + 4, nSlots);
+  L_BYTES_vPut16BE(pu8Buffer + 6, nRoutes);
+  L_BYTES_vPut32BE(pu8Buffer + 8, 0);
   U8* end = s_writeRecords(pu8Buffer + NAV_GROUP_DATA_HEADER, nSlots, nRoutes);
-  s_put32(pu8Buffer, s_crc(pu8Buffer + NAV_GROUP_DATA_HEADER, (size_t)(end - pu8Buffer - NAV_GROUP_DATA_HEADER)));
+  L_BYTES_vPut32BE(pu8Buffer, s_crc(pu8Buffer + NAV_GROUP_DATA_HEADER, (size_t)(end - pu8Buffer - NAV_GROUP_DATA_HEADER)));
   return end;
 }
 

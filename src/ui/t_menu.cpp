@@ -185,6 +185,7 @@ void T_MENU_vTakeMenuKeys(void)
 // The open menu's rows and the sub-menu callers point at items: a freed one must not stay there.
 static void s_vForgetItem(const MENU_ITEM* p)
 {
+  if (p == T_MENU_pHighlighted()) T_MENU_vHighlightedItemGoes(p->pMenuTitle);
   for (S16 i = 0; i < g_menu.numActiveMenuItems; i++)
     if (g_menu.activeMenuList[i] == p) g_menu.activeMenuList[i] = nullptr;
   for (MENU_ITEM*& pCaller : g_menu.subMenuCallingItem)
@@ -1302,6 +1303,7 @@ static BOOLEAN s_bSliderLike(const MENU_ITEM* p, const MSG_KEY_CHANGE* msg)
 
 static void s_vKeyChange(const MSG_KEY_CHANGE* msg)
 {
+  if (msg->state == KEY_DOWN) T_MENU_vEndRowHold();
   if (g_menu.pExitTimer) {
     if (msg->key == KEY_BIT_EXIT) return;  // swallowed: the menu just closed
     s_vReleaseExitTimer();
@@ -1384,6 +1386,7 @@ static void s_vInit(void)
   for (WAITING_ITEM& w : s_waiting) w.bUsed = FALSE;
   s_nWaiting = s_nSaid = 0;
   s_u32MenusAtPass = g_menu.u32MenusMade;
+  T_MENU_vEndRowHold();
   L_MUTEX_Unlock(RES_MENU);
   s_languageChange.store(LANGUAGE_CHANGE_NONE);
   T_VIEW_vBetweenCompositions([](void*) { U_WSTRING_vUpdateCurrentLanguage(); }, nullptr);

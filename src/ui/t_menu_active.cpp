@@ -186,19 +186,42 @@ static void s_vKeepMainHighlight(S32 rows)
 // Sub-menus, tabbed and floating menus keep the highlighted item, in the same place of the
 // window, while it is still listed: rows that come or go above it must not move the highlight
 // onto another item under the owner's next key. An item that went leaves the highlight on its row
-// while the list still reaches it (the item that took its place, as "Skarvo Up" takes "Skarvo
-// Down"'s), else on the first row.
-static void s_vKeepRow(MENU_ITEM* pBefore, S32 indexBefore, S32* pOffset, S32 rows)
+// while the list still reaches it, else on the first row, and the row holds it until a key moves
+// it or the item comes back: what comes to the row takes the highlight (a state's item replaced
+// by the next state's, as "Pause" takes "Skarvo Down"'s), and the item registered again (an
+// accessory takes its items away and registers those it still offers) takes it back, in its place
+// of the window.
+namespace {
+DB_TEXT_TABLE s_pGoneTitle;        // the highlighted item freed since the last rebuild
+const MENU_LIST* s_pListedList;    // the list the last rebuild listed
+struct HELD_ROW {
+  const MENU_LIST* pList;  // null: nothing held
+  DB_TEXT_TABLE pTitle;
+  S32 s32Offset;  // its row's place in the window
+} s_held;
+}  // namespace
+
+void T_MENU_vHighlightedItemGoes(DB_TEXT_TABLE pTitle) { s_pGoneTitle = pTitle; }
+void T_MENU_vEndRowHold(void) { s_held.pList = nullptr; }
+
+static void s_vKeepRow(const MENU_LIST* pList, MENU_ITEM* pBefore, S32 indexBefore, S32* pOffset, S32 rows)
 {
   S32* pTop = T_MENU_ps32Top();
   *pOffset = indexBefore - *pTop;
+  if (pList != s_pListedList) s_held.pList = nullptr;
+  else if (!pBefore && s_pGoneTitle && s_held.pList != pList) s_held = {pList, s_pGoneTitle, *pOffset};
   S32 n = g_menu.numActiveMenuItems;
   if (n == 0) {
     g_menu.activeMenuItemIndex = 0;
     T_MENU_vSetWindow(0, rows);
     return;
   }
-  S32 i = s_s32Position(pBefore);
+  const bool held = s_held.pList && s_held.pList == pList;
+  S32 i = held ? s_s32PositionOfTitle(s_held.pTitle) : s_s32Position(pBefore);
+  if (i >= 0 && held) {
+    *pOffset = s_held.s32Offset;
+    s_held.pList = nullptr;
+  }
   if (i < 0) i = indexBefore < n ? indexBefore : 0;
   g_menu.activeMenuItemIndex = i;
   T_MENU_vSetWindow(i > *pOffset ? i - *pOffset : 0, rows);
@@ -242,11 +265,11 @@ void T_MENU_vUpdateActiveMenuList(void)
     g_menu.currentInfoMenuTopOffset = g_menu.activeMenuItemIndex - g_menu.topInfoMenuItem;
     T_MENU_vSetWindow(g_menu.topInfoMenuItem, rows);
   } else if (T_MENU_bIsSubMenuActive(m)) {
-    s_vKeepRow(pBefore, indexBefore, &g_menu.currentSubMenuTopOffset, rows);
+    s_vKeepRow(pList, pBefore, indexBefore, &g_menu.currentSubMenuTopOffset, rows);
   } else if (m == MAIN_TAB_MENU) {
-    s_vKeepRow(pBefore, indexBefore, &g_menu.currentTabMenuTopOffset, rows);
+    s_vKeepRow(pList, pBefore, indexBefore, &g_menu.currentTabMenuTopOffset, rows);
   } else if (m == FLOATING_MENU) {
-    s_vKeepRow(pBefore, indexBefore, &g_menu.currentFloatingMenuTopOffset, rows);
+    s_vKeepRow(pList, pBefore, indexBefore, &g_menu.currentFloatingMenuTopOffset, rows);
   } else if (m == QUICK_SETUP_MENU) {
     S32 n = g_menu.numActiveMenuItems;
     g_menu.bottomMenuItem = (n < rows ? n : rows) - 1;
@@ -254,6 +277,8 @@ void T_MENU_vUpdateActiveMenuList(void)
     T_MENU_vSetWindow(*T_MENU_ps32Top(), rows);
   }
   if (g_menu.activeMenuItemIndex >= g_menu.numActiveMenuItems) g_menu.activeMenuItemIndex = 0;
+  s_pGoneTitle = nullptr;
+  s_pListedList = pList;
   if (T_MENU_bIsSubMenuActive(m) || m == MAIN_TAB_MENU) T_MENU_vRegisterCursorKeyLeftRightAction();
 }
 

@@ -242,6 +242,8 @@ void T_MENU_vShowLayer(LAYER_ID layer);  // registered once while shown
 void T_MENU_vHideLayer(LAYER_ID layer);
 void T_MENU_vUpdateActiveMenuList(void);
 MENU_ITEM* T_MENU_pHighlighted(void);
+void T_MENU_vHighlightedItemGoes(DB_TEXT_TABLE pTitle);  // before the item is freed
+void T_MENU_vEndRowHold(void);                            // a key: the highlight is where it shows
 void T_MENU_vActivateHotMenu(void);
 void T_MENU_vActivateMainMenu(void);
 void T_MENU_vActivateSubMenu(S32 slot);

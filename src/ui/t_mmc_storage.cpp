@@ -62,11 +62,12 @@ void T_MMC_vPlotvaultDevice(S32* ps32Storage)
   if (ps32Storage) *ps32Storage = p && p->pfnPlotvaultDevice ? p->pfnPlotvaultDevice() : -1;
 }
 
-BOOLEAN T_MMC_bMoveBTFileToCard(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate)
+BOOLEAN T_MMC_bMoveBTFileToCard(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate,
+                                const char* pcCardName)
 {
   const MMC_STORAGE_CALLS* p = s_calls();
   BOOLEAN moved = FALSE;
-  if (p && p->pfnRemountForBT) p->pfnRemountForBT(pcDir, pcFile, nDevice, bSoftwareUpdate, &moved);
+  if (p && p->pfnRemountForBT) p->pfnRemountForBT(pcDir, pcFile, nDevice, bSoftwareUpdate, &moved, pcCardName);
   return moved;
 }
 
@@ -86,4 +87,10 @@ void T_MMC_vUnmountCardForBT(int nDevice)
 {
   const MMC_STORAGE_CALLS* p = s_calls();
   if (p && p->pfnUnmountVFAT) p->pfnUnmountVFAT(nDevice);
+}
+
+BOOLEAN T_MMC_bSlotPending(int nDevice)
+{
+  const MMC_STORAGE_CALLS* p = s_calls();
+  return p && p->pfnCardPending ? p->pfnCardPending(nDevice) : FALSE;
 }

@@ -22,10 +22,12 @@ typedef struct {
   CARD_PRESENT (*pfnReadMMCCardType)(int nDevice);
   BOOLEAN (*pfnRemountForMapUpdate)(U32 u32Device);
   S32 (*pfnPlotvaultDevice)(void);
-  void (*pfnRemountForBT)(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate, BOOLEAN* pbMoved);
+  void (*pfnRemountForBT)(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate, BOOLEAN* pbMoved,
+                          const char* pcCardName);
   void (*pfnEnableMMCWrite)(int nAny);
   BOOLEAN (*pfnMountVFAT)(int nDevice, BOOLEAN bSoftwareUpdate);
   void (*pfnUnmountVFAT)(int nDevice);
+  BOOLEAN (*pfnCardPending)(int nDevice);
 } MMC_STORAGE_CALLS;
 
 // Installs the table (it must outlive the unit); none takes it away.
@@ -46,11 +48,16 @@ BOOLEAN T_MMC_bRemountForMapUpdate(U32 u32Device);
 // The card that holds chart-selection downloads, -1 for none.
 void T_MMC_vPlotvaultDevice(S32* ps32Storage);
 // A file the phone app sent, moved from pcDir onto the card of slot nDevice (mounted for it and
-// unmounted after): TRUE when it is on the card; FALSE when not, or without the card module.
-BOOLEAN T_MMC_bMoveBTFileToCard(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate);
+// unmounted after), a software update to pcCardName there when given: TRUE when it is on the
+// card; FALSE when not, or without the card module.
+BOOLEAN T_MMC_bMoveBTFileToCard(const char* pcDir, const char* pcFile, int nDevice, BOOLEAN bSoftwareUpdate,
+                                const char* pcCardName = nullptr);
 // No card holds chart-selection downloads any more.
 void T_MMC_vClearPlotvaultDevice(void);
 // Takes the card of slot nDevice over at "/mnt/mmc_ext4" for the Bluetooth task's own use:
 // FALSE when it could not (or without the card module). Given back with T_MMC_vUnmountCardForBT.
 BOOLEAN T_MMC_bMountCardForBT(int nDevice);
 void T_MMC_vUnmountCardForBT(int nDevice);
+// TRUE while the card slot reads empty without its card being gone: not looked at since the
+// card task's start, or its card taken over; FALSE without the card module.
+BOOLEAN T_MMC_bSlotPending(int nDevice);

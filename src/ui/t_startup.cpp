@@ -197,17 +197,7 @@ static void s_registerFullWindow(DRAW_FUNCTION* fn, LAYER_ID layer, LAYER_ID whe
 // A registration that is in the view task's list before the caller changes 'CVEW'.
 static void s_registerAndWait(DRAW_FUNCTION* fn, LAYER_ID layer)
 {
-  U32 view = 0;
-  if (!H_DATABASE_bFetchU32(FCC("TVUE"), &view, nullptr, nullptr) || view == 0) return;
-  auto* m = (MSG_REGISTER_LAYER*)H_MEMORY_pvCalloc(1, sizeof(MSG_REGISTER_LAYER));
-  m->header.Cmd = CMD_ID_REGISTER_LAYER;
-  m->layer = layer;
-  m->where_used = USED_BY_NONE;
-  m->pDrawFunction = fn;
-  m->bDisplay = TRUE;
-  m->eLocation = SPLIT_FULL_WINDOW;
-  ERC e = L_MBOX_SendWaitTicks((MBOX)view, &m->header.msghdr, NORMAL_PRIORITY, SEMA_TIMER_STARTUP, LAYER_WAIT_TICKS);
-  if (e == 0) H_MEMORY_vFree(m);  // after a time-out the record is still the view task's
+  U_VIEW_bRegisterLayerWait(fn, layer, SEMA_TIMER_STARTUP, LAYER_WAIT_TICKS);
 }
 
 void T_STARTUP_vRegisterSplashScreen(void)

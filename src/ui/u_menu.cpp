@@ -2,10 +2,7 @@
 
 #include <string.h>
 
-#include <algorithm>
-#include <mutex>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "h_memory.h"
@@ -52,210 +49,69 @@ static void s_vYieldToMenuTask(MBOX mbox)
   }
 }
 
-// ---- what may stand in the menus
+// ---- held records
 
-// The placements of every item registered since it was last removed (placed, or waiting for its
-// menu), by title, and the main-menu tabs registered: a held removal that can find nothing is
-// not sent. A task that takes all its items away before it registers those it wants (the sonar's
-// transducer change does so for every view) would otherwise send thousands of removals that
-// find nothing. What is kept may say an item stands where it is gone, never the other way.
+// A task that registers and removes many items at once (the sonar's transducer change takes
+// every view's items away, several times over, before it registers those it wants) holds its
+// records: they are built outside the memory partitions and go as the hold ends, in the order
+// made, an item's registrations and removals and a tab's only as the last of their kind for the
+// same title and placement fields (or tab name). A later one of the kind leaves the earlier
+// nothing to do: the menu task takes a registration over the item of the same title in the same
+// list, and a later removal takes away what the earlier one would have.
 namespace {
 
-enum class Place : U8 { TAB, SUB, INFO, TAB_MENU, QUICK, HOT, NONE };
+struct Held {
+  std::vector<U8> bytes;
+  bool bPosted;
+};
+thread_local int t_holdDepth;
+thread_local std::vector<Held> t_held;  // in the order made
 
-struct Placement {
-  Place kind;
-  DB_TEXT_TABLE pContainer;  // the tab, sub-menu, info menu or tabbed menu
-  DB_TEXT_TABLE pTabMenuTab;
+struct Key {
+  CMD_ID cmd;
+  DB_TEXT_TABLE pTitle, pTab, pSubMenu, pInfoMenu, pTabMenu, pTabMenuTab;
   LAYER_ID view;
   SPLIT_WINDOW_TYPE split;
-  bool operator==(const Placement&) const = default;
+  bool operator==(const Key&) const = default;
 };
 
-// The first placement given decides, as the menu task reads the records.
-Placement s_placeOf(const MSG_ADD_MENU_ITEM* m)
-{
-  if (m->pTabName) return {Place::TAB, m->pTabName, nullptr, USED_BY_ALL, SPLIT_FULL_WINDOW};
-  if (m->pSubMenuName) return {Place::SUB, m->pSubMenuName, nullptr, USED_BY_ALL, SPLIT_FULL_WINDOW};
-  if (m->pInfoMenuName) return {Place::INFO, m->pInfoMenuName, nullptr, USED_BY_ALL, SPLIT_FULL_WINDOW};
-  if (m->pTabMenuName) return {Place::TAB_MENU, m->pTabMenuName, m->descriptor.pTabMenuTab, USED_BY_ALL, SPLIT_FULL_WINDOW};
-  if (m->splitType == SPLIT_QUICK_WINDOW) return {Place::QUICK, nullptr, nullptr, USED_BY_ALL, SPLIT_QUICK_WINDOW};
-  return {Place::HOT, nullptr, nullptr, m->view, m->splitType};
-}
-
-Placement s_placeOf(const MSG_REMOVE_MENU* m)
-{
-  if (m->pTabName) return {Place::TAB, m->pTabName, nullptr, USED_BY_ALL, SPLIT_FULL_WINDOW};
-  if (m->pSubMenuName) return {Place::SUB, m->pSubMenuName, nullptr, USED_BY_ALL, SPLIT_FULL_WINDOW};
-  if (m->pTabMenuName) return {Place::TAB_MENU, m->pTabMenuName, m->pTabMenuTab, USED_BY_ALL, SPLIT_FULL_WINDOW};
-  return {Place::HOT, nullptr, nullptr, m->view, m->splitType};
-}
-
-// Whether a removal at `r` takes away an item registered at `a`: a Swiftel removal for every
-// view, or for a view in every pane (SPLIT_FULL_WINDOW), reaches the copies in each; an item
-// for every view has a copy in every Swiftel menu, also in those made later.
-bool s_bReaches(const Placement& r, const Placement& a)
-{
-  if (r.kind != a.kind) return false;
-  if (r.kind != Place::HOT) return r.pContainer == a.pContainer && r.pTabMenuTab == a.pTabMenuTab;
-  return r.view == USED_BY_ALL || a.view == USED_BY_ALL ||
-         (a.view == r.view && (r.split == SPLIT_FULL_WINDOW || a.split == r.split));
-}
-
-// A placement where an item may stand, with the fingerprint of what was registered there.
-struct Standing {
-  Placement place;
-  U64 u64Print;
-};
-
-std::mutex s_standingLock;
-std::unordered_map<DB_TEXT_TABLE, std::vector<Standing>> s_standing;  // by item title
-std::unordered_set<DB_TEXT_TABLE> s_tabs;                               // main-menu tabs registered
-
-// What a record does to the items that may stand, read before it is sent (it is then the menu
-// task's).
-struct Change {
-  CMD_ID cmd;
-  DB_TEXT_TABLE pTitle;  // an item's, or a tab's
-  Placement place;
-  U64 u64Print;  // of a registration: its fields after the header
-};
-
-// FNV-1a over a registration's fields: the records are zeroed before they are filled, so two
-// registrations of the same item with the same parameters have the same bytes. The choice
-// lists are folded in too: a registering task may refill a list and register its item again.
-U64 s_u64Fold(U64 h, const void* pData, size_t n)
-{
-  const U8* p = (const U8*)pData;
-  for (size_t i = 0; pData != nullptr && i < n; i++) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
-
-U64 s_u64Print(const MSG_ADD_MENU_ITEM* m)
-{
-  U64 h = s_u64Fold(14695981039346656037ull, (const U8*)m + sizeof m->header, sizeof *m - sizeof m->header);
-  const CONTROL_PARAMETERS& p = m->descriptor.parameters;
-  const size_t MOST = 256;  // choices a list may have
-  switch (m->descriptor.control) {
-    case M_SELECTION_BOX: {
-      const size_t n = std::min<size_t>(p.selector.numberSelections, MOST);
-      h = s_u64Fold(h, p.selector.pSelectionList, n * sizeof *p.selector.pSelectionList);
-      h = s_u64Fold(h, p.selector.pSelectionIcons, n * sizeof *p.selector.pSelectionIcons);
-      return s_u64Fold(h, p.selector.pSelectionValueArray, n * sizeof *p.selector.pSelectionValueArray);
-    }
-    case M_ACTION_LIST:
-    case M_ACTION_LIST_SHRUNKEN: {
-      const size_t n = std::min<size_t>(p.actionList.numberChoices, MOST);
-      h = s_u64Fold(h, p.actionList.pActionListChoices, n * sizeof *p.actionList.pActionListChoices);
-      h = s_u64Fold(h, p.actionList.pt2Function, n * sizeof *p.actionList.pt2Function);
-      return s_u64Fold(h, p.actionList.bConfirm, n * sizeof *p.actionList.bConfirm);
-    }
-    case M_SUB_MENU:
-    case M_SUB_MENU_HOT: {
-      const size_t n = std::min<size_t>(p.submenu.numberChoices, MOST);
-      h = s_u64Fold(h, p.submenu.pSubMenuChoices, n * sizeof *p.submenu.pSubMenuChoices);
-      h = s_u64Fold(h, p.submenu.pSubMenuNames, n * sizeof *p.submenu.pSubMenuNames);
-      return s_u64Fold(h, p.submenu.pSubMenuIcons, n * sizeof *p.submenu.pSubMenuIcons);
-    }
-    default: return h;
+struct KeyHash {
+  size_t operator()(const Key& k) const
+  {
+    size_t h = (size_t)k.cmd;
+    for (const void* p : {(const void*)k.pTitle, (const void*)k.pTab, (const void*)k.pSubMenu,
+                          (const void*)k.pInfoMenu, (const void*)k.pTabMenu, (const void*)k.pTabMenuTab})
+      h = h * 31 + std::hash<const void*>()(p);
+    return (h * 31 + (size_t)k.view) * 31 + (size_t)k.split;
   }
-}
+};
 
-Change s_changeOf(const GENERIC_MESSAGE* msg)
+// FALSE for a record of a kind that is never replaced.
+bool s_bKeyOf(const GENERIC_MESSAGE* msg, Key* pKey)
 {
   switch (msg->Cmd) {
     case CMD_ID_REGISTER_MENU_ITEM: {
       const MSG_ADD_MENU_ITEM* m = (const MSG_ADD_MENU_ITEM*)msg;
-      return {msg->Cmd, m->descriptor.pMenuName, s_placeOf(m), s_u64Print(m)};
+      *pKey = {msg->Cmd,          m->descriptor.pMenuName, m->pTabName, m->pSubMenuName, m->pInfoMenuName,
+               m->pTabMenuName, m->descriptor.pTabMenuTab, m->view,     m->splitType};
+      return true;
     }
     case CMD_ID_UNREGISTER_MENU_ITEM: {
       const MSG_REMOVE_MENU* m = (const MSG_REMOVE_MENU*)msg;
-      return {msg->Cmd, m->pMenuName, s_placeOf(m), 0};
+      *pKey = {msg->Cmd, m->pMenuName, m->pTabName, m->pSubMenuName, nullptr, m->pTabMenuName, m->pTabMenuTab,
+               m->view,  m->splitType};
+      return true;
     }
-    case CMD_ID_REGISTER_MENU_TAB: return {msg->Cmd, ((const MSG_ADD_MENU_TAB*)msg)->pTabName, {}, 0};
-    case CMD_ID_UNREGISTER_MENU_TAB: return {msg->Cmd, ((const MSG_REMOVE_TAB*)msg)->pTabName, {}, 0};
-    default: return {msg->Cmd, nullptr, {Place::NONE, nullptr, nullptr, USED_BY_ALL, SPLIT_FULL_WINDOW}, 0};
+    case CMD_ID_REGISTER_MENU_TAB:
+      *pKey = {msg->Cmd, ((const MSG_ADD_MENU_TAB*)msg)->pTabName, nullptr, nullptr, nullptr, nullptr, nullptr,
+               USED_BY_ALL, SPLIT_FULL_WINDOW};
+      return true;
+    case CMD_ID_UNREGISTER_MENU_TAB:
+      *pKey = {msg->Cmd, ((const MSG_REMOVE_TAB*)msg)->pTabName, nullptr, nullptr, nullptr, nullptr, nullptr,
+               USED_BY_ALL, SPLIT_FULL_WINDOW};
+      return true;
+    default: return false;
   }
-}
-
-// A removal that reaches no item that may stand (s_standingLock held).
-bool s_bFindsNothing(const Change& c)
-{
-  if (c.cmd != CMD_ID_UNREGISTER_MENU_ITEM) return false;
-  const auto at = s_standing.find(c.pTitle);
-  if (at == s_standing.end()) return true;
-  for (const Standing& a : at->second)
-    if (s_bReaches(c.place, a.place)) return false;
-  return true;
-}
-
-// After the record went (s_standingLock held).
-void s_vNoteSent(const Change& c)
-{
-  switch (c.cmd) {
-    case CMD_ID_REGISTER_MENU_ITEM: {
-      std::vector<Standing>& places = s_standing[c.pTitle];
-      for (Standing& a : places)
-        if (a.place == c.place) {
-          a.u64Print = c.u64Print;  // replaced in place
-          return;
-        }
-      places.push_back({c.place, c.u64Print});
-      break;
-    }
-    case CMD_ID_UNREGISTER_MENU_ITEM: {
-      // The menu task finds a tab's items only while the tab is registered; an item for every
-      // view stays for the Swiftel menus to come unless removed for every view.
-      if (c.place.kind == Place::TAB && !s_tabs.count(c.place.pContainer)) break;
-      const auto at = s_standing.find(c.pTitle);
-      if (at == s_standing.end()) break;
-      std::vector<Standing>& places = at->second;
-      for (size_t i = places.size(); i-- > 0;) {
-        const Placement& a = places[i].place;
-        const bool gone = s_bReaches(c.place, a) && (a.kind != Place::HOT || a.view != USED_BY_ALL ||
-                                                     c.place.view == USED_BY_ALL);
-        if (gone) places.erase(places.begin() + (std::ptrdiff_t)i);
-      }
-      if (places.empty()) s_standing.erase(at);
-      break;
-    }
-    case CMD_ID_REGISTER_MENU_TAB: s_tabs.insert(c.pTitle); break;
-    case CMD_ID_UNREGISTER_MENU_TAB: s_tabs.erase(c.pTitle); break;
-    default: break;
-  }
-}
-
-// Whether the registration stands at its placement as it is (s_standingLock held).
-bool s_bStandsAsIs(const Change& c)
-{
-  const auto at = s_standing.find(c.pTitle);
-  if (at == s_standing.end()) return false;
-  for (const Standing& a : at->second)
-    if (a.place == c.place) return a.u64Print == c.u64Print;
-  return false;
-}
-
-// The records a task holds back, in the order it made them. They are built in the hold, not in
-// a memory partition: a transducer change builds a thousand or more, and only those that change
-// the menus go.
-struct Held {
-  std::vector<U8> bytes;
-  Change change;
-  bool bPosted;
-};
-thread_local int t_holdDepth;
-thread_local std::vector<Held> t_held;
-thread_local std::unordered_map<DB_TEXT_TABLE, std::vector<Standing>> t_heldPlaces;  // held registrations
-
-// A held removal that reaches neither an item that may stand nor one held (s_standingLock held).
-bool s_bHeldFindsNothing(const Change& c)
-{
-  if (!s_bFindsNothing(c)) return false;
-  const auto at = t_heldPlaces.find(c.pTitle);
-  if (at == t_heldPlaces.end()) return true;
-  for (const Standing& a : at->second)
-    if (s_bReaches(c.place, a.place)) return false;
-  return true;
 }
 
 }  // namespace
@@ -267,7 +123,7 @@ static void* s_pvNewRecord(size_t size, CMD_ID cmd)
   if (!s_bMenuMailbox(&mbox)) return nullptr;
   GENERIC_MESSAGE* msg;
   if (t_holdDepth > 0) {
-    t_held.push_back({std::vector<U8>(size), {}, false});
+    t_held.push_back({std::vector<U8>(size), false});
     msg = (GENERIC_MESSAGE*)t_held.back().bytes.data();
   } else {
     msg = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(size);
@@ -277,19 +133,13 @@ static void* s_pvNewRecord(size_t size, CMD_ID cmd)
   return msg;
 }
 
-// Once sent the record is the menu task's; a send that fails leaves it with the sender. A held
-// removal that can find nothing is dropped here as the menu task would drop it.
-static void s_vSend(GENERIC_MESSAGE* msg, const Change& change, bool bHeld)
+// Once sent the record is the menu task's; a send that fails leaves it with the sender.
+static void s_vSend(GENERIC_MESSAGE* msg)
 {
   MBOX mbox;
-  {
-    std::lock_guard<std::mutex> g(s_standingLock);
-    if ((bHeld && s_bFindsNothing(change)) || !s_bMenuMailbox(&mbox) ||
-        L_MBOX_Send(mbox, &msg->msghdr, NORMAL_PRIORITY, 0) != 0) {
-      H_MEMORY_vFree(msg);
-      return;
-    }
-    s_vNoteSent(change);
+  if (!s_bMenuMailbox(&mbox) || L_MBOX_Send(mbox, &msg->msghdr, NORMAL_PRIORITY, 0) != 0) {
+    H_MEMORY_vFree(msg);
+    return;
   }
   s_vYieldToMenuTask(mbox);
 }
@@ -297,83 +147,36 @@ static void s_vSend(GENERIC_MESSAGE* msg, const Change& change, bool bHeld)
 static BOOLEAN s_bPost(void* pRecord)
 {
   if (!pRecord) return FALSE;
-  GENERIC_MESSAGE* msg = (GENERIC_MESSAGE*)pRecord;
-  const Change change = s_changeOf(msg);
-  if (t_holdDepth == 0 || t_held.empty() || (void*)t_held.back().bytes.data() != pRecord) {
-    s_vSend(msg, change, false);
-    return TRUE;
-  }
-  Held& h = t_held.back();
-  h.change = change;
-  h.bPosted = true;
-  bool nothing = false;
-  {
-    std::lock_guard<std::mutex> g(s_standingLock);
-    nothing = change.cmd == CMD_ID_UNREGISTER_MENU_ITEM && s_bHeldFindsNothing(change);
-  }
-  if (nothing) t_held.pop_back();
-  else if (change.cmd == CMD_ID_REGISTER_MENU_ITEM) t_heldPlaces[change.pTitle].push_back({change.place, change.u64Print});
+  if (t_holdDepth > 0 && !t_held.empty() && (void*)t_held.back().bytes.data() == pRecord)
+    t_held.back().bPosted = true;
+  else
+    s_vSend((GENERIC_MESSAGE*)pRecord);
   return TRUE;
 }
-
-void U_MENU_vHoldRequests(void) { t_holdDepth++; }
 
 // Sends what the calling task holds; the hold itself goes on.
 static void s_vSendHeld(void)
 {
   std::vector<Held> held;
   held.swap(t_held);
-  t_heldPlaces.clear();
-  // The held records of an item at one placement that end in the registration standing there
-  // already change nothing: none of them is sent, unless a record of the same item at another
-  // placement reaches it (the same Swiftel menu, or every view).
-  struct Group {
-    DB_TEXT_TABLE pTitle;
-    Placement place;
-    bool operator==(const Group&) const = default;
-  };
-  struct GroupHash {
-    size_t operator()(const Group& g) const
-    {
-      return std::hash<const void*>()(g.pTitle) ^ (std::hash<const void*>()(g.place.pContainer) << 1) ^
-             ((size_t)g.place.view << 8) ^ ((size_t)g.place.split << 4) ^ (size_t)g.place.kind;
-    }
-  };
-  std::unordered_map<Group, size_t, GroupHash> last;                   // a group's last record
-  std::unordered_map<DB_TEXT_TABLE, std::vector<Placement>> placesOf;  // each item's held placements
+  std::unordered_map<Key, size_t, KeyHash> last;
+  Key key;
+  for (size_t i = 0; i < held.size(); i++)
+    if (held[i].bPosted && s_bKeyOf((const GENERIC_MESSAGE*)held[i].bytes.data(), &key)) last[key] = i;
   for (size_t i = 0; i < held.size(); i++) {
-    const Change& c = held[i].change;
-    if (!held[i].bPosted || (c.cmd != CMD_ID_REGISTER_MENU_ITEM && c.cmd != CMD_ID_UNREGISTER_MENU_ITEM)) continue;
-    last[{c.pTitle, c.place}] = i;
-    std::vector<Placement>& places = placesOf[c.pTitle];
-    if (std::find(places.begin(), places.end(), c.place) == places.end()) places.push_back(c.place);
-  }
-  const auto alone = [&](const Group& g) {
-    for (const Placement& p : placesOf[g.pTitle])
-      if (!(p == g.place) && (s_bReaches(p, g.place) || s_bReaches(g.place, p))) return false;
-    return true;
-  };
-  std::unordered_set<Group, GroupHash> unchanged;
-  {
-    std::lock_guard<std::mutex> g(s_standingLock);
-    for (const auto& [group, i] : last) {
-      const Change& c = held[i].change;
-      if (c.cmd == CMD_ID_REGISTER_MENU_ITEM && s_bStandsAsIs(c) && alone(group)) unchanged.insert(group);
-    }
-  }
-  for (const Held& h : held) {
-    if (!h.bPosted) continue;
-    const bool item = h.change.cmd == CMD_ID_REGISTER_MENU_ITEM || h.change.cmd == CMD_ID_UNREGISTER_MENU_ITEM;
-    if (item && unchanged.count({h.change.pTitle, h.change.place})) continue;
-    GENERIC_MESSAGE* msg = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(h.bytes.size());
-    memcpy(msg, h.bytes.data(), h.bytes.size());
-    s_vSend(msg, h.change, true);
+    const GENERIC_MESSAGE* record = (const GENERIC_MESSAGE*)held[i].bytes.data();
+    if (!held[i].bPosted || (s_bKeyOf(record, &key) && last[key] != i)) continue;
+    GENERIC_MESSAGE* msg = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(held[i].bytes.size());
+    memcpy(msg, record, held[i].bytes.size());
+    s_vSend(msg);
   }
 }
 
-void U_MENU_vSendHeldRequests(void)
+U_MENU_HOLD::U_MENU_HOLD() { t_holdDepth++; }
+
+U_MENU_HOLD::~U_MENU_HOLD()
 {
-  if (t_holdDepth > 0 && --t_holdDepth == 0) s_vSendHeld();
+  if (--t_holdDepth == 0) s_vSendHeld();
 }
 
 static void s_vCopyAltName(char* pDest, BOOLEAN* pbDisplay, BOOLEAN bDisplayAltName, const char* pStrAltName)
@@ -750,7 +553,6 @@ BOOLEAN U_MENU_bUnregisterSubMenuItemWait(DB_TEXT_TABLE pSubMenuName, DB_TEXT_TA
   MBOX mbox;
   if (!m) return FALSE;
   m->pSubMenuName = pSubMenuName;
-  // What may stand keeps the item: it would be sure of the removal only once it is handled.
   if (!s_bMenuMailbox(&mbox) || L_MBOX_SendWait(mbox, &m->header.msghdr, NORMAL_PRIORITY, semaphore) != 0) {
     H_MEMORY_vFree(m);  // never queued
     return FALSE;

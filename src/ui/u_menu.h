@@ -373,14 +373,17 @@ extern const ARRAY_OF_STRING_PTRS Depthora, Overlay_Options, Depthora_Options, H
 
 // ---- containers, opening and closing
 
-// The calling task's records are held from here to the matching send (the pair nests); the send
-// leaves out every record of an item whose records name one placement and end in the
-// registration that stands there already (taken away and registered again as it was). A task
-// sends once it has given back the locks other tasks need, as the send may wait for the menu
-// task. A held removal that can find nothing (nothing registered there since the last removal
-// that reached it) is not sent.
-void U_MENU_vHoldRequests(void);
-void U_MENU_vSendHeldRequests(void);
+// While one lives (they nest), the calling task's records are held, outside the memory
+// partitions; as the outermost goes they are sent in the order made, each item's registrations
+// and removals and each tab's only as the last of their kind for the same title and placement
+// (or tab). A task lets it go once it has given back the locks other tasks need, as the send may
+// wait for the menu task.
+struct U_MENU_HOLD {
+  U_MENU_HOLD();
+  ~U_MENU_HOLD();
+  U_MENU_HOLD(const U_MENU_HOLD&) = delete;
+  U_MENU_HOLD& operator=(const U_MENU_HOLD&) = delete;
+};
 
 BOOLEAN U_MENU_bRegisterTab(DB_TEXT_TABLE pTabName, TAB_PRIORITY priority, const ICON* pTabIcon,
                             MENU_USER_LEVEL userLevel);

@@ -121,6 +121,39 @@ TEST_F(DownriggerProtocol, RepliesFreeTheirEntriesAndSilenceTimesOut)
   EXPECT_EQ(g_wire.size(), sent + 1);  // it went out all the same
 }
 
+// The framing by the anchors' rule, with a text's end read by the grammar where the rule cannot
+// see it: a text cut before its document closes is a text up to the cut (the parser refuses it),
+// so that the texts behind it are heard; a brace inside a string does not hold a text open.
+TEST(DownriggerFraming, ACutTextEndsWhereTheNextDocumentBegins)
+{
+  const std::string cut = std::string("{\"a\": 1, \"b\": [1, 2") + '\0';  // the phone app's cut request
+  const std::string next = R"({"apiver":3,"id":2,"type":"command","method":"autoUp","params":{"deviceId":"downrigger1"}})";
+  const struct {
+    std::string data;
+    BOOLEAN whole;
+    int start, size;
+  } cases[] = {
+      {"xx{\"a\":{\"b\":1}}yy", TRUE, 2, 13},
+      {"ab{\"a\":{\"b\":1}", FALSE, 2, 0},
+      {"no brace", FALSE, 0, 0},
+      {"{\"s\":\"}\",\"t\":1}", TRUE, 0, 7},  // the rule ends it first: quotes are not looked at
+      {"{\"a\":[{\"b\":1},{\"c\":[{}]}]}", TRUE, 0, 26},
+      {cut + "\n" + next, TRUE, 0, (int)cut.size() + 1},
+      {cut, FALSE, 0, 0},  // the next document has not begun: more may come
+      {"{\"a\":1 {\"b\":2}}", TRUE, 0, 7},
+      {"{\"a\":1,{\"b\":2}}", TRUE, 0, 7},  // an object's member needs a name
+      {"{\"n\":\"{\"}" + next, TRUE, 0, 9},
+      {"{\"n\":\"ab\n{\"c\":1}", TRUE, 0, 8},  // a line end cannot stand in a string
+  };
+  for (const auto& c : cases) {
+    int start = -1, size = -1;
+    EXPECT_EQ(U_BLUETOOTH_JSON_bCompleteMessage((const U8*)c.data.data(), (int)c.data.size(), &start, &size), c.whole)
+        << c.data;
+    EXPECT_EQ(start, c.start) << c.data;
+    EXPECT_EQ(size, c.size) << c.data;
+  }
+}
+
 TEST_F(DownriggerProtocol, BadMessagesGetANakAndChangeNothing)
 {
   const struct {

@@ -246,6 +246,22 @@ TEST_F(QuandelProfile, ReceivedBytesAreFramedAcrossChunks)
   EXPECT_NE(g_link.back().find("\"type\" : \"nak\""), std::string::npos);
 }
 
+// A text cut inside its document (the phone app's cut request) is refused with a NAK, and the
+// controller's next command is heard, where it was appended to the cut text until the buffer filled.
+TEST_F(QuandelProfile, ACutTextIsRefusedAndTheNextIsHeard)
+{
+  Authorize();
+  QPump();
+  g_link.clear();
+  LinkData(std::string("{\"a\": 1, \"b\": [1, 2") + '\0');
+  EXPECT_TRUE(g_link.empty()) << "more may come";
+  LinkData(R"({"apiver":3,"id":30,"type":"command","method":"autoUp","params":{"deviceId":"downrigger1"}})");
+  ASSERT_EQ(g_link.size(), 2u);
+  EXPECT_NE(g_link[0].find("\"type\" : \"nak\""), std::string::npos) << g_link[0];
+  EXPECT_NE(g_link[1].find("\"id\" : 30,"), std::string::npos) << g_link[1];
+  EXPECT_EQ(g_link[1].find("\"type\" : \"nak\""), std::string::npos) << g_link[1];
+}
+
 TEST_F(QuandelProfile, UpdateRepliesSendBlocksAndEndTheUpdate)
 {
   Authorize();

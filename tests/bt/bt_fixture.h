@@ -162,6 +162,22 @@ class PhoneChannel {
   int link_ = -1;
 };
 
+// The lines of a captured log that hold `what`: each must be short and printable, as a peer's
+// bytes are logged (cut to a bound, escaped); false when there is none.
+inline bool PeerLinesLoggedBounded(const std::string& log, const std::string& what)
+{
+  std::istringstream in(log);
+  int found = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(what) == std::string::npos) continue;
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // the log's own line end
+    found++;
+    EXPECT_LT(line.size(), 300u) << line.substr(0, 600);
+    for (unsigned char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << (int)c << " in " << line.substr(0, 600);
+  }
+  return found > 0;
+}
+
 // Writes text into one of the unit's FIFOs (mgmt, agent.out, map).
 inline void WriteFifo(const char* name, const std::string& bytes)
 {

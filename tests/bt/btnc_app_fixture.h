@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <regex>
+#include <stdexcept>
 #include <thread>
 
 #include "bt_fixture.h"
@@ -58,6 +59,7 @@ class BtncJson : public ::testing::Test {
     Root();
     DD_BLUETOOTH_vSetTimeDivisorForTest(20);
     g_ddBt.phoneStillConnected = 1;
+    DD_BT_vSetPairedPhone(kPhone);  // the phone paired with the unit
     // The Bluetooth task's part: drain the queue the driver fills.
     consumer_ = std::thread([this] {
       while (!stop_) {
@@ -67,11 +69,21 @@ class BtncJson : public ::testing::Test {
     });
     DD_BT_vStartThread("fsp", DD_Bluetooth_StartAndroidProfile, nullptr);
     ASSERT_TRUE(test_support::Eventually([] { return g_ddBt.listeningFsp.load() == 1 && AppRecordChannel() > 0; }));
-    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    UnixAddr a(Bt("rfcomm/self." + std::to_string(AppRecordChannel())));
-    ASSERT_EQ(connect(fd_, a.addr(), sizeof a.sa), 0);
-    Send(std::string(kPhone) + "\n");
+    BeforeThePhone();
+    fd_ = Dial(kPhone);
     ASSERT_TRUE(test_support::Eventually([] { return g_ddBt.fspRunning.load() == 1; }));
+  }
+  // What a case does while the server listens, before the paired phone's app connects.
+  virtual void BeforeThePhone() {}
+  // A link to the app channel from the device at addr (it says who it is first).
+  int Dial(const char* addr)
+  {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    UnixAddr a(Bt("rfcomm/self." + std::to_string(AppRecordChannel())));
+    EXPECT_EQ(connect(fd, a.addr(), sizeof a.sa), 0);
+    const std::string hello = std::string(addr) + "\n";
+    EXPECT_EQ(write(fd, hello.data(), hello.size()), (ssize_t)hello.size());
+    return fd;
   }
   void TearDown() override
   {
@@ -86,24 +98,34 @@ class BtncJson : public ::testing::Test {
   // own (a stream joins what is written back to back).
   void Send(const std::string& bytes)
   {
+    StopAfterAFailure();
     ASSERT_EQ(write(fd_, bytes.data(), bytes.size()), (ssize_t)bytes.size());
     ASSERT_TRUE(test_support::Eventually([&] {
       int unread = 0;
       return ioctl(fd_, SIOCOUTQ, &unread) == 0 && unread == 0;
     }));
   }
-  // The next reply without its NUL, stray line feeds between replies skipped; "" on a time-out.
+  // The next reply without its NUL, stray line feeds between replies skipped; "" when none came
+  // within 20 s in all (the unit's probes of a quiet link do not lengthen the wait).
   std::string Reply()
   {
+    StopAfterAFailure();
     std::string text;
+    const long long end = NowMs() + 20000;
     for (;;) {
       pollfd p = {fd_, POLLIN, 0};
       char c;
-      if (poll(&p, 1, 20000) != 1 || read(fd_, &c, 1) != 1) return "";
+      const long long left = end - NowMs();
+      if (left <= 0 || poll(&p, 1, (int)left) != 1 || read(fd_, &c, 1) != 1) return "";
       if (c == 0) return text;
       if (c == '\n' && text.empty()) continue;
       text += c;
     }
+  }
+  // A case stops at its first failure: every exchange after it would only wait out its bound.
+  static void StopAfterAFailure()
+  {
+    if (HasFailure()) throw std::runtime_error("the case stops at its first failure");
   }
   int fd_ = -1;
   std::atomic<bool> stop_{false};

@@ -4,6 +4,7 @@
 #include "btnc_app_fixture.h"
 #include "dd_bluetooth_int.h"
 #include "l_sema.h"
+#include "source_path.h"
 #include "t_btnc.h"
 #include "u_btnc_json.h"
 #include "u_btnc_upload.h"
@@ -39,6 +40,73 @@ TEST_F(BtncJson, RequestsAreFramedParsedAndAnswered)
   EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id=None message='invalid_request'");
   Send("{\"request_type\":\"product_list\",\"id\":\"r-5\",\"device_id\":\"d\",\"x\":true}" + kNul);
   EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='r-5' message='product_list' device_id='d' products=[]");
+}
+
+// A text whose NUL comes inside its document (the phone app's cut request, as an outside test sent
+// it) is answered as one that cannot be read, and nothing of it is kept for the next request; two
+// requests in one chunk are each answered.
+TEST_F(BtncJson, EveryNulEndsATextAndACutOneIsNotKept)
+{
+  const std::string listed = "apiver='1.1' id='s' message='product_list' device_id='d' products=[]";
+  const std::string request = "{\"request_type\":\"product_list\",\"id\":\"s\",\"device_id\":\"d\"}" + kNul;
+  Send(request);
+  EXPECT_EQ(PythonView(Reply()), listed);
+  const std::string cut = ReadFile(source_path::Source("tests/fixtures/phone_app_cut_request.bin"));
+  ASSERT_EQ(cut.size(), 20u);
+  Send(cut);
+  EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id=None message='invalid_request'");
+  for (int i = 0; i < 3; ++i) {
+    Send(request);
+    EXPECT_EQ(PythonView(Reply()), listed) << "request " << i << " after the cut one";
+  }
+  Send(request + request);
+  EXPECT_EQ(PythonView(Reply()), listed);
+  EXPECT_EQ(PythonView(Reply()), listed) << "the second of the chunk";
+}
+
+// What a session left of a request without its NUL is not joined to the next session's first.
+TEST_F(BtncJson, ANewSessionStartsWithNothingKept)
+{
+  Send("{\"request_type\":\"product_list\",\"id\":\"cut\",\"files\":[");
+  close(fd_);  // the app's session ends inside its request
+  fd_ = -1;
+  ASSERT_TRUE(Eventually([] { return test_support::TakeSignal(SEMA_ANGLORA_DISCON); }));
+  T_BTNC_vCloseEASession(0);
+  ASSERT_TRUE(Eventually([] { return g_ddBt.listeningFsp.load() == 1 && AppRecordChannel() > 0; }));
+  fd_ = Dial(kPhone);
+  Send("{\"request_type\":\"product_list\",\"id\":\"s\",\"device_id\":\"d\"}" + kNul);
+  EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='s' message='product_list' device_id='d' products=[]");
+}
+
+// A device the unit never paired with is refused on the app channel: its link closed, its request
+// not read; the paired phone's app is served after it.
+class BtncStranger : public BtncJson {
+ protected:
+  void BeforeThePhone() override
+  {
+    const int fd = Dial("11:22:33:44:55:66");
+    const std::string request = "{\"request_type\":\"product_list\",\"id\":\"x\",\"device_id\":\"d\"}" + kNul;
+    EXPECT_EQ(write(fd, request.data(), request.size()), (ssize_t)request.size());
+    std::string got;
+    char buf[256];
+    const long long end = NowMs() + 20000;
+    for (ssize_t n = 1; n > 0;) {
+      pollfd p = {fd, POLLIN, 0};
+      const long long left = end - NowMs();
+      ASSERT_EQ(left > 0 ? poll(&p, 1, (int)left) : 0, 1) << "the link is closed: " << got;
+      n = read(fd, buf, sizeof buf);  // closed unread: a reset
+      if (n > 0) got.append(buf, (size_t)n);
+    }
+    close(fd);
+    EXPECT_EQ(got, "") << "nothing answered";
+    EXPECT_EQ(g_ddBt.fspRunning.load(), 0);
+  }
+};
+
+TEST_F(BtncStranger, ADeviceNeverPairedIsRefusedAndThePhoneIsServed)
+{
+  Send("{\"request_type\":\"product_list\",\"id\":\"s\",\"device_id\":\"d\"}" + kNul);
+  EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='s' message='product_list' device_id='d' products=[]");
 }
 
 TEST_F(BtncJson, AnOversizedRequestIsDroppedAndTheChannelGoesOn)
@@ -79,10 +147,7 @@ TEST_F(BtncJson, TheAppsNextSessionIsServedAfterItClosedItsFirst)
   T_BTNC_vCloseEASession(0);  // the task's answer to it
   ASSERT_TRUE(Eventually([] { return g_ddBt.listeningFsp.load() == 1 && AppRecordChannel() > 0; }))
       << "the server is offered again";
-  fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  UnixAddr a(Bt("rfcomm/self." + std::to_string(AppRecordChannel())));
-  ASSERT_EQ(connect(fd_, a.addr(), sizeof a.sa), 0);
-  Send(std::string(kPhone) + "\n");
+  fd_ = Dial(kPhone);
   Send(request);
   EXPECT_EQ(PythonView(Reply()), reply);
 }

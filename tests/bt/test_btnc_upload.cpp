@@ -29,6 +29,7 @@ namespace btnc_upload {
 U32 g_freeKB[2] = {0, 0};
 std::string g_moved;
 bool g_moveFails = false;  // the card refuses the move (full since the request)
+bool g_stranded = false;   // the download directory held the card's file name during the move
 // written by the upload's task, read by the test: under a lock
 std::mutex g_takeoversLock;
 std::string g_takeovers;
@@ -64,8 +65,13 @@ const MMC_STORAGE_CALLS kCards = [] {
     *info = VOL_INFO{512, 8000000, g_freeKB[n & 1]};
     return TRUE;
   };
-  c.pfnRemountForBT = [](const char* dir, const char* file, int device, BOOLEAN software, BOOLEAN* moved) {
-    g_moved = std::string(dir) + file + " " + std::to_string(device) + (software ? " software" : "");
+  c.pfnRemountForBT = [](const char* dir, const char* file, int device, BOOLEAN software, BOOLEAN* moved,
+                         const char* cardName) {
+    g_moved = std::string(dir) + file + " " + std::to_string(device) + (software ? " software" : "") +
+              (cardName ? std::string(" as ") + cardName : "");
+    // what a cut during the move would leave in the download directory: the file under its
+    // name on the card
+    g_stranded = access(HP_Path((std::string(dir) + (cardName ? cardName : file)).c_str()).c_str(), F_OK) == 0;
     *moved = g_moveFails ? FALSE : TRUE;
   };
   return c;
@@ -309,10 +315,12 @@ TEST_F(BtncUpload, ASoftwareUpdateForACardIsMovedOntoIt)
   EXPECT_EQ(T_BTNC_s32SoftwareUpdateStorageDevice(), 1);
   SendFile(data);
   EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='f-1' message='upload_complete'");
-  EXPECT_EQ(g_moved, kDownload + "remote.bin 1 software");
+  EXPECT_EQ(g_moved, kDownload + "remote.bin.xfr 1 software as remote.bin");
+  EXPECT_FALSE(g_stranded) << "a cut before the move would leave it to pass for this unit's update";
+  EXPECT_FALSE(Exists(Board(kDownload + "remote.bin")));
   EXPECT_EQ(Item(FCC("DLUA")), 0u) << "only an internal update is ready here";
   EXPECT_EQ(T_BTNC_s32SoftwareUpdateStorageDevice(), -1);
-  unlink(Board(kDownload + "remote.bin").c_str());
+  unlink(Board(kDownload + "remote.bin.xfr").c_str());  // the card stand-in moves nothing
 
   T_BTNC_vHandleTransferFailed();
   EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='f-1' message='card_ejected'");
@@ -335,7 +343,7 @@ TEST_F(BtncUpload, ASoftwareUpdateItsCardCannotTakeIsReportedAndKeptForTheNextRe
   SendFile(data);
   EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='f-1' message='upload_failed'");
   g_moveFails = false;
-  EXPECT_EQ(g_moved, kDownload + "remote.bin 1 software");
+  EXPECT_EQ(g_moved, kDownload + "remote.bin.xfr 1 software as remote.bin");
   EXPECT_EQ(ReadFile(Board(kDownload + "remote.bin.xfr")), data) << "kept whole";
   EXPECT_FALSE(Exists(Board(kDownload + "remote.bin"))) << "not left to pass for this unit's update";
   EXPECT_EQ(Item(FCC("DLTF")), 1u);
@@ -346,9 +354,9 @@ TEST_F(BtncUpload, ASoftwareUpdateItsCardCannotTakeIsReportedAndKeptForTheNextRe
   // room made: the next request finds the file whole and moves it; the reply is the head alone
   g_moved.clear();
   EXPECT_EQ(Ask(request), "apiver='1.1' id='f-1'");
-  EXPECT_EQ(g_moved, kDownload + "remote.bin 1 software");
+  EXPECT_EQ(g_moved, kDownload + "remote.bin.xfr 1 software as remote.bin");
   EXPECT_FALSE(T_BTNC_bFileXferStarted());
-  unlink(Board(kDownload + "remote.bin").c_str());
+  unlink(Board(kDownload + "remote.bin.xfr").c_str());
 
   // a folder of the file's name on the card is not the file either
   unlink(Board("/mnt/mmc1/remote.bin").c_str());

@@ -62,12 +62,16 @@ TEST(AnchorFraming, MessagesAreHandedOnWholeAndInOrder)
     int left;
   };
   const std::string big(1100, 'x');
+  const std::string cut = std::string("{\"a\": 1, \"b\": [1, 2") + '\0';  // the phone app's cut request
   const Case cases[] = {
       {"two back to back in one receive", {"{\"a\":1}{\"b\":{\"c\":2}}"}, {"{\"a\":1}", "{\"b\":{\"c\":2}}"}, 0},
       {"a separator after each", {"{\"a\":1}\n{\"b\":2}\n"}, {"{\"a\":1}", "{\"b\":2}"}, 0},
       {"cut by the receive boundary", {"{\"a\":{\"b\"", ":1}}\n{\"c\""}, {"{\"a\":{\"b\":1}}"}, 4},
       {"the rest arrives later", {"{\"a\":", "1}", "{\"b\":2}"}, {"{\"a\":1}", "{\"b\":2}"}, 0},
       {"a full buffer without a whole message is emptied", {"{" + big, "{\"z\":0}"}, {"{\"z\":0}"}, 0},
+      {"a text cut inside its document ends where the next begins", {cut + "\n", "{\"b\":2}\n{\"c\":3}\n"},
+       {cut + "\n", "{\"b\":2}", "{\"c\":3}"}, 0},
+      {"a brace inside a string holds nothing open", {"{\"n\":\"{\"}\n{\"b\":2}\n"}, {"{\"n\":\"{\"}", "{\"b\":2}"}, 0},
   };
   for (const Case& c : cases) {
     int left = -1;

@@ -53,6 +53,7 @@ class BtIap2 : public ::testing::Test {
     Root();
     DD_BLUETOOTH_vSetTimeDivisorForTest(20);
     g_ddBt.phoneStillConnected = 1;
+    DD_BT_vSetPairedPhone(kPhone);  // the phone paired with the unit
     L_SEMA_SetPending(SEMA_BT_IAP_DISC);
     consumer_ = std::thread([this] {
       while (!stop_) {

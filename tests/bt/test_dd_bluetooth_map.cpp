@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "bt_fixture.h"
+#include "dd_bluetooth_int.h"
 #include "l_sema.h"
 #include "u_wstring.h"
 
@@ -87,6 +88,20 @@ TEST_F(BtMap, MessagesAreNamedCutAndTheirBodiesRemoved)
   EXPECT_STREQ(DD_Bluetooth_vGetTextList()->number, "Harbour Master  ");
 }
 
+// A client's line of binary bytes (a hostile phone's) is logged cut to a bound and escaped.
+TEST_F(BtMap, ALineOfBinaryBytesIsLoggedCutAndEscaped)
+{
+  std::string binary = "x";
+  for (int i = 0; i < 600; ++i) binary += (char)(i % 256 == '\n' || i % 256 == 0 ? 0x81 : i % 256);
+  testing::internal::CaptureStdout();
+  WriteFifo("map", binary + "\n");
+  Send("0", "Alice", "after it");
+  TEXT_MESSAGE_LIST* m = Next();
+  const std::string log = testing::internal::GetCapturedStdout();
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(PeerLinesLoggedBounded(log, "From MAP")) << log.substr(0, 2000);
+}
+
 TEST_F(BtMap, AQuietClientKeepsItsSessionForTheNextMessage)
 {
   // a phone without new messages for longer than five polls of the client's pipe
@@ -126,6 +141,24 @@ TEST_F(BtMap, AFirstLineNoEndsTheSessionSevenSecondsLater)
   DD_BLUETOOTH_vHandleMAPDisconnect();
   EXPECT_TRUE(Eventually([&] { return sessions() == before + 1; }));
   EXPECT_GE(NowMs() - start, 60000 / 20);
+}
+
+// The contact files line by line, the n-th name with the n-th number: a long name is cut, not
+// split into two contacts that would shift every number after it; line ends of either kind go.
+TEST(BtPhoneBook, EachNameKeepsItsOwnNumber)
+{
+  const std::string sbin = Root() + "/usr/korvel/sbin";
+  mkdir(sbin.c_str(), 0755);
+  WriteFile(sbin + "/contact_names.txt", "Alice\n" + std::string(300, 'x') + "\nCarol\r\nDave");
+  WriteFile(sbin + "/contact_numbers.txt", "555-0100\n555-0199\r\n+1 555 0142\n");
+  ASSERT_TRUE(DD_BT_bImportPhoneBook());
+  char name[300];
+  EXPECT_TRUE(DD_BT_bPhoneBookName("15550142", name, sizeof name));
+  EXPECT_STREQ(name, "Carol");
+  EXPECT_TRUE(DD_BT_bPhoneBookName("5550199", name, sizeof name));
+  EXPECT_EQ(std::string(name), std::string(255, 'x'));
+  EXPECT_FALSE(Exists(sbin + "/contact_names.txt"));
+  EXPECT_FALSE(Exists(sbin + "/contact_numbers.txt"));
 }
 
 TEST(BtDevices, TheScanGivesAtMost253AddressesEndedByAnEmptyOne)

@@ -212,18 +212,65 @@ TEST_F(BtHandsFree, LinesThatArriveInOneReadAreEachHandled)
   DD_Bluetooth_vDisconnect();
 }
 
+// A hostile phone's binary bytes on the hands-free link are logged cut to a bound and escaped.
+TEST_F(BtHandsFree, APhonesBinaryBytesAreLoggedCutAndEscaped)
+{
+  Answer("111E 3\n");
+  PhoneChannel ag(kPhone, 3);
+  std::thread unit([] { DD_Bluetooth_vStartupPaired(kPhoneMac); });
+  ASSERT_TRUE(ag.Accept());
+  PlayGateway(ag);
+  unit.join();
+  ASSERT_TRUE(DD_Bluetooth_bIsHFPRunning());
+  TakeSignal(SEMA_BT_HFP_CHANGE);
+  std::string binary;
+  for (int i = 1; i <= 256; ++i) binary += (char)(i == '\r' || i == '\n' || i == 256 ? 0x80 : i);  // one read of the loop
+  testing::internal::CaptureStdout();
+  ag.Send(binary);
+  ag.Send("\r\n+CIEV: 3,0\r\n");  // read after the binary bytes
+  const bool read = Signalled(SEMA_BT_HFP_CHANGE);
+  const std::string log = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(PeerLinesLoggedBounded(log, "From HFP")) << log;
+  DD_Bluetooth_vDisconnect();
+}
+
+// A device dials the unit's hands-free channel (the one its record names) and says who it is;
+// until the accept thread listens on it, the channel refuses and the device dials again.
+static int DialHandsFree(const char* who)
+{
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  UnixAddr a(Bt("rfcomm/self." + std::to_string(s_HFPListenPort)));
+  EXPECT_TRUE(Eventually([&] { return connect(fd, a.addr(), sizeof a.sa) == 0; })) << strerror(errno);
+  const std::string hello = std::string(who) + "\n";
+  EXPECT_EQ(write(fd, hello.data(), hello.size()), (ssize_t)hello.size());
+  return fd;
+}
+
 TEST_F(BtHandsFree, APhoneConnectingToTheUnitGetsHandsFreeAndItsMessagesAndContacts)
 {
   WriteFile(Marker(), "");
   Answer("1132 4\n");
+  WriteFile(Bt("sdp/11:22:33:44:55:66"), "1132 4\n");
+  AgentInput agent;
   DD_Bluetooth_vStartupUnpaired();
   ASSERT_TRUE(Eventually([] { return !DD_Bluetooth_bAreWeDisconnected(); })) << "the accept loop listens";
-  // The phone dials the unit's hands-free channel (the first free one) and says who it is; until
-  // the accept thread listens on it, the channel refuses and the phone dials again.
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  UnixAddr a(Bt("rfcomm/self.1"));
-  ASSERT_TRUE(Eventually([&] { return connect(fd, a.addr(), sizeof a.sa) == 0; })) << strerror(errno);
-  ASSERT_EQ(write(fd, "AA:BB:CC:DD:EE:FF\n", 18), 18);
+  // A device the unit never paired with: its link is closed unanswered, nothing is started for it.
+  const int stranger = DialHandsFree("11:22:33:44:55:66");
+  char c;
+  pollfd sp = {stranger, POLLIN, 0};
+  EXPECT_EQ(poll(&sp, 1, 20000), 1);
+  EXPECT_EQ(read(stranger, &c, 1), 0) << "closed without a command";
+  close(stranger);
+  EXPECT_TRUE(Exists(Marker()));
+  EXPECT_FALSE(JournalHas("11:22:33:44:55:66"));
+  EXPECT_FALSE(DD_Bluetooth_bIsHFPRunning());
+
+  // The phone pairs in the owner's dialog, then dials.
+  ASSERT_TRUE(agent.WaitFor("default-agent\n"));
+  WriteFifo("agent.out", "[CHG] Device AA:BB:CC:DD:EE:FF Paired: yes\n");
+  ASSERT_TRUE(Signalled(SEMA_BT_PAIRED));
+  const int fd = DialHandsFree(kPhone);
   std::vector<std::string> seen;
   std::thread gateway([&] {
     for (const char* reply : {"\r\nOK\r\n", kIndicators, kValues, "\r\nOK\r\n", "\r\nOK\r\n", "\r\nERROR\r\n", "\r\nOK\r\n"}) {
@@ -245,9 +292,42 @@ TEST_F(BtHandsFree, APhoneConnectingToTheUnitGetsHandsFreeAndItsMessagesAndConta
   EXPECT_TRUE(Eventually([] { return JournalHas("mapclient.py AA:BB:CC:DD:EE:FF 4"); }));
   EXPECT_TRUE(Eventually([] { return JournalHas("pbapclient.py AA:BB:CC:DD:EE:FF"); }));
   EXPECT_TRUE(AppServerListened()) << "no iAP2 service: the app server";
+  EXPECT_FALSE(JournalHas("11:22:33:44:55:66"));
   close(fd);
+  unlink(Bt("sdp/11:22:33:44:55:66").c_str());
   DD_BLUETOOTH_vShutdown();
   DD_Bluetooth_vDisconnect();
+}
+
+// The phone's channels take a link only from the paired phone, or from the device that asked to
+// pair while the owner's discoverable period runs.
+TEST_F(BtAgent, OnlyThePairedPhoneOrTheOneThatAskedInTheOwnersPeriodMayLink)
+{
+  DD_BT_vSetPairedPhone(kPhone);
+  g_ddBt.justPairedLow = 0x44556677;  // 22:33:44:55:66:77 asked to confirm a pairing
+  g_ddBt.justPairedHigh = 0x2233;
+  const struct {
+    const char* peer;
+    int discoverable;
+    bool may;
+  } cases[] = {
+      {kPhone, 0, true},
+      {"aa:bb:cc:dd:ee:ff", 0, true},
+      {"11:22:33:44:55:66", 0, false},
+      {"11:22:33:44:55:66", 1, false},
+      {"22:33:44:55:66:77", 1, true},
+      {"22:33:44:55:66:77", 0, false},
+      {"", 1, false},
+  };
+  for (const auto& c : cases) {
+    g_ddBt.discoverable = c.discoverable;
+    EXPECT_EQ(DD_BT_bPhoneMayLink(c.peer, "hands-free"), c.may) << c.peer << " discoverable " << c.discoverable;
+  }
+  DD_BT_vSetPairedPhone("");
+  g_ddBt.discoverable = 0;
+  EXPECT_FALSE(DD_BT_bPhoneMayLink(kPhone, "hands-free")) << "forgotten";
+  g_ddBt.justPairedLow = 0;
+  g_ddBt.justPairedHigh = 0;
 }
 
 TEST_F(BtHandsFree, ASilentPhoneFailsTheStart)

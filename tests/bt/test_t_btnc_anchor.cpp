@@ -461,6 +461,71 @@ TEST_F(BtAnchor, UpPauseDownFollowTheStatesOfTheTargetAnchors)
   EXPECT_TRUE(UpDownRows().empty());
 }
 
+// The records for `subMenu` in the order sent: "+Text" a registration, "-Text" a removal.
+std::vector<std::string> Records(const char* subMenu)
+{
+  std::vector<std::string> out;
+  while (RTXCMSG* m = L_MBOX_Receive(M_MENU)) {
+    const GENERIC_MESSAGE* g = (const GENERIC_MESSAGE*)m;
+    if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM) {
+      const MSG_ADD_MENU_ITEM* a = (const MSG_ADD_MENU_ITEM*)m;
+      if (a->pSubMenuName != nullptr && strcmp(a->pSubMenuName[0], subMenu) == 0)
+        out.push_back(std::string("+") + a->descriptor.pMenuName[0]);
+    } else if (g->Cmd == CMD_ID_UNREGISTER_MENU_ITEM) {
+      const MSG_REMOVE_MENU* r = (const MSG_REMOVE_MENU*)m;
+      if (r->pSubMenuName != nullptr && strcmp(r->pSubMenuName[0], subMenu) == 0)
+        out.push_back(std::string("-") + r->pMenuName[0]);
+    }
+    H_MEMORY_vDumpMail(m);
+  }
+  return out;
+}
+
+// The menu keeps the highlight on an item while it stands and gives a gone item's highlight to
+// the item that takes its row: a rebuild takes away only the items that go, and before it
+// registers those that come.
+TEST_F(BtAnchor, ARebuildTakesAwayOnlyTheItemsThatGoAndThoseBeforeTheItemsThatCome)
+{
+  H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateValueBoolean(FCC("IBTT"), TRUE, P_NORMAL);
+  Set("SBT1", 0x1122);
+  Set("SBT2", 0x33445566);
+  const auto at = [](const std::vector<std::string>& v, const std::string& r) {
+    return std::find(v.begin(), v.end(), r) - v.begin();
+  };
+  struct Case {
+    U32 from, to;
+    const char *stays, *goes, *comes;
+  } cases[] = {
+      {3, 1, "+Skarvo Up", "-Skarvo Down", "+Pause"},  // deployed, deploying
+      {1, 3, "+Skarvo Up", "-Pause", "+Skarvo Down"},  // deploying, deployed
+      {3, 4, "+Skarvo Down", "-Skarvo Up", "+Pause"},  // deployed, retracting
+  };
+  for (const Case& c : cases) {
+    Anchors(1, c.from, 8, 2);
+    T_BTNC_vRefreshVarekUpDownPauseMenu();
+    Records("Bluetooth Skarvo");
+    Set("CBTL", c.to);
+    T_BTNC_vRefreshVarekUpDownPauseMenu();
+    const std::vector<std::string> r = Records("Bluetooth Skarvo");
+    const std::string seen = ::testing::PrintToString(r);
+    EXPECT_EQ(at(r, "-" + std::string(c.stays).substr(1)), (long)r.size()) << c.from << " to " << c.to << ": " << seen;
+    EXPECT_LT(at(r, c.stays), (long)r.size()) << seen;
+    EXPECT_LT(at(r, c.goes), at(r, c.comes)) << c.from << " to " << c.to << ": " << seen;
+    EXPECT_LT(at(r, c.comes), (long)r.size()) << seen;
+  }
+  // the items of a connected anchor set up again: none of those it offers taken away
+  T_BTNC_vSetupVarekMenus(TRUE);
+  Records("Bluetooth Skarvo");
+  T_BTNC_vSetupVarekMenus(TRUE);
+  const std::vector<std::string> again = Records("Bluetooth Skarvo");
+  EXPECT_LT(at(again, "+Anchor Mode"), (long)again.size());
+  for (const std::string& r : again)
+    EXPECT_TRUE(r[0] == '-' || at(again, "-" + r.substr(1)) == (long)again.size()) << r << " taken away first";
+  Set("SBT1", 0);
+  Set("SBT2", 0);
+}
+
 TEST_F(BtAnchor, TheSubMenuOffersPairingWithoutAStoredAnchorAndItsSettingsOnceConnected)
 {
   H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);

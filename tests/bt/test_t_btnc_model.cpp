@@ -59,6 +59,7 @@ class ModelDetails : public ::testing::Test {
     Root();
     DD_BLUETOOTH_vSetTimeDivisorForTest(20);
     g_ddBt.phoneStillConnected = 1;
+    DD_BT_vSetPairedPhone(kPhone);  // the phone paired with the unit
     consumer_ = std::thread([this] {
       while (!stop_) {
         T_BTNC_vHandleRxJson();

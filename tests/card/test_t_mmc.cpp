@@ -19,6 +19,7 @@
 #include "card_task_fixture.h"
 #include "h_database.h"
 #include "h_memory.h"
+#include "l_mbox.h"
 #include "t_mmc.h"
 #include "t_mmc_message.h"
 #include "t_mmc_storage.h"
@@ -185,6 +186,49 @@ TEST_F(CardTask, HeldStatesAndShutdownMountNothing)
   T_MMC_vStart();
 }
 
+// What a scan said of slot 0 since the last call: the values of 'CSD0' set, in order.
+static std::string Announced(void)
+{
+  std::string said;
+  while (RTXCMSG* mail = L_MBOX_Receive(M_NAV)) {
+    const MESSAGE_NEW_DATA* m = (const MESSAGE_NEW_DATA*)mail;
+    if (m->Header.Cmd == CMD_ID_NEW_DATA && m->FourCharId == FCC("CSD0")) said += std::to_string(m->dbValue.u32Val);
+    H_MEMORY_vDumpMail(mail);
+  }
+  return said;
+}
+
+// An empty slot says nothing of a card until the task has looked at it: from the start until the
+// first scan that runs, and while its card is taken over. The scan that looks at it says what it
+// found, also no card (the card taken out during the takeover).
+TEST_F(CardTask, ASlotIsPendingUntilAScanLooksAtIt)
+{
+  H_DATABASE_bRegisterForDataWithConditions(FCC("CSD0"), M_NAV, TRUE, FALSE, TRUE);
+  SetU32("CCST", STATE_STARTUP);
+  T_MMC_vStart();
+  PutCard(0);
+  T_MMC_vCardTimer();
+  EXPECT_TRUE(T_MMC_bCardPending(0) && T_MMC_bCardPending(1)) << "held: not looked at";
+  SetU32("CCST", STATE_NORMAL_RUN);
+  Announced();
+  T_MMC_vCardTimer();
+  EXPECT_FALSE(T_MMC_bCardPending(0) || T_MMC_bCardPending(1));
+  EXPECT_EQ(Announced(), "1");
+
+  ASSERT_TRUE(T_MMC_bMountVFAT(0, TRUE));
+  EXPECT_TRUE(T_MMC_bCardPending(0)) << "taken over, still in its slot";
+  EXPECT_FALSE(T_MMC_bCardPending(1));
+  TakeCard(0);
+  T_MMC_vUnmountVFAT(0);
+  Announced();
+  T_MMC_vCardTimer();
+  EXPECT_FALSE(T_MMC_bCardPending(0));
+  EXPECT_EQ(Announced(), "0") << "no card found: said again";
+  T_MMC_vCardTimer();
+  EXPECT_EQ(Announced(), "") << "an empty slot seen again says nothing";
+  H_DATABASE_vUnregisterMailbox(FCC("CSD0"), M_NAV);
+}
+
 // The card a transfer goes to: write-enabled cards with room, the chart-download card and
 // vendor cards only when no other will do.
 TEST_F(CardTask, TheCardATransferGoesTo)
@@ -266,10 +310,11 @@ TEST_F(CardTask, TakeoverMountsByArgumentListAndGivesTheCardBack)
 }
 
 // The card task's move of a Bluetooth file, with what it says of the file.
-static BOOLEAN RemountForBT(const char* dir, const char* file, int device, BOOLEAN software)
+static BOOLEAN RemountForBT(const char* dir, const char* file, int device, BOOLEAN software,
+                            const char* cardName = nullptr)
 {
   BOOLEAN moved = FALSE;
-  T_MMC_vRemountForBT(dir, file, device, software, &moved);
+  T_MMC_vRemountForBT(dir, file, device, software, &moved, cardName);
   return moved;
 }
 
@@ -377,30 +422,56 @@ TEST_F(CardTask, ABluetoothUpdateThatDoesNotFitLeavesNoCutCopyOnTheCard)
   fs::remove_all(downloads);
 }
 
-// A cut during an update's copy or at its question leaves the unit's copy: the next start
-// removes it (and a half-written hand-over file), and nothing else of the update's directory.
+// A software update received under its transfer name is moved to its own name on the card; what
+// the card holds under that name must be a file (a folder of that name would take the file in),
+// and the card's name is a file name like the received one.
+TEST_F(CardTask, ABluetoothUpdateTakesItsNameOnlyOnTheCard)
+{
+  const std::string downloads = std::string(HP_Root()) + "/tmp/bt/";
+  fs::create_directories(downloads);
+  Insert(0);
+  std::ofstream(downloads + "UNIT.bin.xfr") << "update";
+  for (const char* name : {"../UNIT.bin", "-f", ""}) EXPECT_FALSE(RemountForBT("/tmp/bt/", "UNIT.bin.xfr", 0, TRUE, name)) << name;
+  fs::create_directories(CardFiles(0) + "/UNIT.bin");
+  EXPECT_FALSE(RemountForBT("/tmp/bt/", "UNIT.bin.xfr", 0, TRUE, "UNIT.bin"));
+  EXPECT_TRUE(fs::is_empty(CardFiles(0) + "/UNIT.bin")) << "nothing moved into the folder";
+  EXPECT_EQ(FileText(downloads + "UNIT.bin.xfr"), "update");
+  fs::remove(CardFiles(0) + "/UNIT.bin");
+  std::ofstream(CardFiles(0) + "/UNIT.bin") << "older";
+  EXPECT_TRUE(RemountForBT("/tmp/bt/", "UNIT.bin.xfr", 0, TRUE, "UNIT.bin"));
+  EXPECT_EQ(FileText(CardFiles(0) + "/UNIT.bin"), "update") << "a file of the name is replaced";
+  EXPECT_FALSE(fs::exists(CardFiles(0) + "/UNIT.bin.xfr"));
+  EXPECT_FALSE(fs::exists(downloads + "UNIT.bin.xfr"));
+  T_MMC_vCardTimer();
+  EXPECT_TRUE(Bool("CSD0"));
+  fs::remove_all(downloads);
+}
+
+// A cut during an update's copy, at its question or after the go-ahead (or an end no installer
+// followed) leaves the unit's copy and the hand-over naming it: the next start removes both (and
+// a half-written hand-over file), and nothing else of the update's directory.
 TEST_F(CardTask, TheStartClearsWhatAnUnfinishedUpdateLeft)
 {
   const std::string root = HP_Root(), dir = root + "/tmp/korvel_update";
   fs::create_directories(dir + "/keep");
   std::ofstream(dir + "/update.bin") << std::string(5000, 'u');
   std::ofstream(root + "/tmp/up_fname.txt.new") << "/tmp/korvel_update/upd";
+  std::ofstream(root + "/tmp/up_fname.txt") << "/tmp/korvel_update/update.bin";
   // what stays, each file's bytes as they were
   const std::vector<std::pair<std::string, std::string>> others = {
-      {root + "/tmp/up_fname.txt", "/tmp/korvel_update/update.bin"},
       {dir + "/update.bin.old", std::string("\x7f\0bin\0\xff", 7)},
       {dir + "/keep/notes.txt", "kept\n"},
   };
   for (const auto& [path, bytes] : others) std::ofstream(path, std::ios::binary) << bytes;
   T_MMC_vStart();
   EXPECT_FALSE(fs::exists(dir + "/update.bin"));
+  EXPECT_FALSE(fs::exists(root + "/tmp/up_fname.txt")) << "no hand-over naming a copy that is gone";
   EXPECT_FALSE(fs::exists(root + "/tmp/up_fname.txt.new"));
   for (const auto& [path, bytes] : others) {
     EXPECT_TRUE(fs::is_regular_file(path)) << path;
     EXPECT_EQ(FileText(path), bytes) << path;
   }
   fs::remove_all(dir);
-  fs::remove(root + "/tmp/up_fname.txt");
 }
 
 // A downloaded update file offers the update from the download area and the mark goes.

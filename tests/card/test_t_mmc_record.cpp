@@ -2,10 +2,19 @@
 // the recording's number, the filed beams, and the ways a recording ends early.
 #include <gtest/gtest.h>
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +24,7 @@
 #include "dd_sd.h"
 #include "h_database.h"
 #include "t_mmc_message.h"
+#include "t_mmc_nbr.h"
 #include "t_mmc_record.h"
 #include "t_view_review.h"
 #include "u_wstring.h"
@@ -325,4 +335,221 @@ TEST_F(Recorder, TheLowestBeamPinging)
   EXPECT_EQ(T_MMC_u32LowBeamPinging(), 2u);
   H_DATABASE_bUpdateValueU32(FCC("CSBP"), 0x20, P_NORMAL);
   EXPECT_EQ(T_MMC_u32LowBeamPinging(), 255u);
+}
+
+// ---- recordings cut before their end
+
+namespace {
+
+const char kFolder[] = "/mnt/mmc0/RECORD/R00001";
+const std::vector<std::string> kBeamFiles = {"/B000.SON", "/B000.IDX", "/B001.SON", "/B001.IDX"};
+
+// Runs `work` in a child process, which ends as a power cut ends the unit (nothing flushed or
+// closed) unless work returns a code: the child's exit status, or -1 when it had to be killed.
+int InChild(const std::function<int()>& work)
+{
+  fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) _exit(work());
+  for (int i = 0; i < 3000; i++) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    usleep(10000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+// The recording the test's pings make: two beams, records larger and smaller than a stream's
+// buffer, stopped as the menu stops it.
+void RecordSomePings(bool bStop)
+{
+  ASSERT_TRUE(T_MMC_bOpenSonarMMCFiles());
+  for (U32 i = 0; i < 6; i++) {
+    Ping big(1, 2000 + 100 * i, 6000), small(0, 2050 + 100 * i, 40 + i);
+    T_MMC_vSaveRawDataToMMC(&big.d);
+    T_MMC_vSaveRawDataToMMC(&small.d);
+  }
+  if (bStop) T_MMC_vCloseSonarMMCFiles(FALSE);
+}
+
+unsigned IndexedPings(const std::string& folder)
+{
+  unsigned n = 0;
+  for (int b = 0; b < 5; b++) n += (unsigned)Contents(folder + "/B00" + std::to_string(b) + ".IDX").size() / 8;
+  return n;
+}
+
+bool Listed(const char* pName)
+{
+  T_MMC_vInvalidateThumbNailList();
+  char latest[THUMB_NAME_CHARS] = {};
+  return T_MMC_eFindLatestThumbnail(latest, THUMBNAIL_RECORDING_TYPE, nullptr) == THUMBNAIL_RECORDING_TYPE &&
+         std::string(latest).find(pName) != std::string::npos;
+}
+
+}  // namespace
+
+// What a cut leaves (the header's counts not written, or no header at all; indexes behind their
+// data; a record torn at the end) is completed at the next start to what the stopped recording
+// holds, and the review lists it.
+TEST_F(Recorder, ACutRecordingIsCompletedAtTheNextStartAsTheStoppedOneIs)
+{
+  H_DATABASE_bUpdateValueU32(FCC("IDTM"), 1565782000, P_NORMAL);
+  RecordSomePings(true);
+  std::map<std::string, std::vector<unsigned char>> stopped;
+  for (const std::string& f : kBeamFiles) stopped[f] = Contents(kFolder + f);
+  const std::vector<unsigned char> header = Contents(std::string(kFolder) + ".DAT");
+  ASSERT_EQ(header.size(), 64u);
+  ASSERT_EQ(Be32(header, 44), 12u);
+  std::vector<unsigned char> start = header;  // what the start writes: no counts, the settings' bits
+  std::fill(start.begin() + 44, start.begin() + 60, 0);
+  start[63] = 0;
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> header;
+    bool bHeader;
+    size_t indexKept;  // bytes of each index left
+    size_t torn;       // bytes of a next record behind beam 1's last
+  };
+  const std::vector<Case> cases = {
+      {"the start's header, no index", start, true, 0, 0},
+      {"the start's header, indexes cut inside an entry, a torn record", start, true, 13, 300},
+      {"an empty header (cut before the start's was written)", {}, true, 8, 71},
+      {"no header", {}, false, 48, 0},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(Real(kFolder));
+    for (const std::string& f : kBeamFiles) {
+      std::vector<unsigned char> b = stopped[f];
+      if (f.find(".IDX") != std::string::npos) b.resize(std::min(b.size(), c.indexKept));
+      if (f == "/B001.SON") b.insert(b.end(), stopped[f].begin(), stopped[f].begin() + (long)c.torn);
+      WriteBytes(kFolder + f, b);
+    }
+    std::filesystem::remove(Real(std::string(kFolder) + ".DAT"));
+    if (c.bHeader) WriteBytes(std::string(kFolder) + ".DAT", c.header);
+    T_MMC_vRepairCutRecordings(0);
+    for (const std::string& f : kBeamFiles) EXPECT_EQ(Contents(kFolder + f), stopped[f]) << c.what << ": " << f;
+    const std::vector<unsigned char> h = Contents(std::string(kFolder) + ".DAT");
+    ASSERT_EQ(h.size(), 64u) << c.what;
+    if (c.header.empty()) {
+      // the start's own fields are lost with it: the model and the name are known again
+      EXPECT_EQ(h[0], 0xC1) << c.what;
+      EXPECT_EQ(Be32(h, 4), 590u) << c.what;
+      EXPECT_EQ(h[3], 0) << c.what << ": no start place or time";
+      EXPECT_EQ(std::string((const char*)h.data() + 32), "R00001.SON") << c.what;
+      EXPECT_EQ(std::vector<unsigned char>(h.begin() + 44, h.end()), std::vector<unsigned char>(header.begin() + 44, header.end()))
+          << c.what;
+    } else {
+      EXPECT_EQ(h, header) << c.what;
+    }
+    EXPECT_TRUE(Listed("R00001.DAT")) << c.what;
+  }
+}
+
+// A recording cut as the power goes: its header is on the card from its start (the start's
+// place and time kept), and the next start completes it from the pings that reached the card.
+TEST_F(Recorder, ARecordingCutByAPowerLossKeepsItsStartAndIsCompleted)
+{
+  H_DATABASE_bUpdateValueU32(FCC("IDTM"), 1565782000, P_NORMAL);
+  H_DATABASE_bUpdateValueS32(FCC("ILAT"), 7654321, P_NORMAL);
+  H_DATABASE_bUpdateValueS32(FCC("ILON"), -1234567, P_NORMAL);
+  ASSERT_EQ(InChild([] {
+              RecordSomePings(false);
+              return ::testing::Test::HasFailure() ? 1 : 0;
+            }),
+            0);
+  const std::string dat = std::string(kFolder) + ".DAT";
+  ASSERT_EQ(Contents(dat).size(), 64u) << "the header is written at the start";
+  EXPECT_EQ(Be32(Contents(dat), 44), 0u) << "no counts yet";
+  T_MMC_vRepairCutRecordings(0);
+  const std::vector<unsigned char> h = Contents(dat);
+  ASSERT_EQ(h.size(), 64u);
+  EXPECT_EQ(h[3], 1) << "the start's place is valid";
+  EXPECT_EQ(Be32(h, 20), 1565782000u);
+  EXPECT_EQ(Be32(h, 28), 7654321u);
+  const unsigned pings = Be32(h, 44);
+  EXPECT_GE(pings, 5u) << "the records that left the recorder's buffers";
+  EXPECT_EQ(IndexedPings(kFolder), pings);
+  H_DATABASE_bUpdateValueU32(FCC("SFSR"), 1, P_NORMAL);  // as the child's recorder left it
+  EXPECT_TRUE(Listed("R00001.DAT"));
+  EXPECT_TRUE(T_MMC_bOpenPlaybackFile(TRUE, (std::string(kFolder) + ".DAT").c_str()));
+  T_MMC_bOpenPlaybackFile(FALSE, nullptr);
+}
+
+// A recording cut before its first ping leaves nothing once the card is back; a folder holding
+// anything else, and the recording running, are left as they are.
+TEST_F(Recorder, NothingOfARecordingWithoutPingsStaysButWhatIsNotTheRecordersOwn)
+{
+  WriteBytes("/mnt/mmc0/RECORD/R00003.DAT", std::vector<unsigned char>(64, 0));
+  WriteBytes("/mnt/mmc0/RECORD/R00003/B001.SON", {});
+  WriteBytes("/mnt/mmc0/RECORD/R00004.DAT", {});
+  std::filesystem::create_directories(Real("/mnt/mmc0/RECORD/R00004"));
+  WriteBytes("/mnt/mmc0/RECORD/R00005/NOTES.TXT", {'h', 'i'});
+  H_DATABASE_bUpdateValueU32(FCC("SFSR"), 8, P_NORMAL);
+  ASSERT_TRUE(T_MMC_bOpenSonarMMCFiles());
+  Ping p(1, 100);
+  T_MMC_vSaveRawDataToMMC(&p.d);
+  T_MMC_vRepairCutRecordings(0);
+  for (const char* gone : {"R00003", "R00003.DAT", "R00004", "R00004.DAT"}) EXPECT_FALSE(Exists(std::string("/mnt/mmc0/RECORD/") + gone)) << gone;
+  EXPECT_TRUE(Exists("/mnt/mmc0/RECORD/R00005/NOTES.TXT"));
+  EXPECT_EQ(Be32(Contents("/mnt/mmc0/RECORD/R00009.DAT"), 44), 0u) << "the running recording is not touched";
+  T_MMC_vCloseSonarMMCFiles(FALSE);
+  EXPECT_EQ(Be32(Contents("/mnt/mmc0/RECORD/R00009.DAT"), 44), 1u);
+}
+
+namespace {
+
+// The card of slot 0 on a file system of its own of `kB` in a mount namespace of the child's
+// (as a card of that size): false when the host gives none.
+bool SmallCard(unsigned kB)
+{
+  const uid_t uid = getuid();
+  const gid_t gid = getgid();
+  if (unshare(CLONE_NEWNS) != 0) {
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    const auto put = [](const char* file, const std::string& text) {
+      const int fd = open(file, O_WRONLY | O_CLOEXEC);
+      const bool bOk = fd >= 0 && write(fd, text.data(), text.size()) == (ssize_t)text.size();
+      if (fd >= 0) close(fd);
+      return bOk;
+    };
+    if (!put("/proc/self/setgroups", "deny") || !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+        !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+      return false;
+  }
+  const std::string size = "size=" + std::to_string(kB) + "k";
+  return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("card", CardFiles(0).c_str(), "tmpfs", 0, size.c_str()) == 0;
+}
+
+}  // namespace
+
+// A card that fills during a recording of one beam (which the card-full check never stops)
+// ends it with a write error, and the recording keeps its header, its counts those of the
+// pings the card holds and indexes.
+TEST_F(Recorder, ARecordingStoppedByAFullCardKeepsItsHeader)
+{
+  const int status = InChild([] {
+    if (!SmallCard(1024)) return 77;
+    H_DATABASE_bUpdateValueU32(FCC("CSRE"), TRUE, P_NORMAL);
+    if (!T_MMC_bOpenSonarMMCFiles()) return 2;
+    for (U32 i = 0; i < 2000 && T_MMC_pcRecordingFolder()[0] != 0; i++) {
+      Ping p(1, 1000 + 40 * i, 3000);
+      T_MMC_vSaveRawDataToMMC(&p.d);
+    }
+    if (T_MMC_pcRecordingFolder()[0] != 0 || T_MMC_MESSAGE_eStatus() != MMC_WRITE_ERROR) return 3;
+    const std::vector<unsigned char> h = Contents(std::string(kFolder) + ".DAT");
+    if (h.size() != 64) return 4;
+    const unsigned pings = Be32(h, 44);
+    if (pings < 100 || IndexedPings(kFolder) != pings) return 5;
+    // every entry names a whole record of the data file
+    const std::vector<unsigned char> x = Contents(std::string(kFolder) + "/B001.IDX");
+    const size_t data = Contents(std::string(kFolder) + "/B001.SON").size();
+    if (data != (size_t)pings * (72 + 3000) || Be32(x, x.size() - 4) != data - 72 - 3000) return 6;
+    return 0;
+  });
+  if (status == 77) GTEST_SKIP() << "no file system of its own for the card on this host";
+  EXPECT_EQ(status, 0) << "2: no start, 3: not ended by a write error, 4: no header, 5: counts, 6: index";
 }

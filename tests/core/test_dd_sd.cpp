@@ -314,6 +314,33 @@ TEST_F(Hostctl, InsertAndRemoveAreSeenOnceEachByTheWatcher)
   EXPECT_NE(0, lstat((g_root + "/dev/mmcblk2p1").c_str(), &st)) << "and leave the slot with the card";
 }
 
+// `card remove` and `card insert` back to back, as a person pastes them: the mounted card is
+// known to be changed although a card is in the slot whenever anyone looks; mounted again, the
+// new card is the slot's card.
+TEST_F(Hostctl, ACardSwappedAtOnceIsSeenAsChanged)
+{
+  const test_support::TempDir other("dd-sd-other");
+  WriteFile(other.path() + "/UP.BIN", "update");
+  ASSERT_EQ(0, RunHostctl({"card", "insert", "0", dir}));
+  EXPECT_EQ(0, L_SEMA_WaitTicks(SEMA_TIMER_MMC, 2000));
+  ASSERT_TRUE(DD_SD_bInitCard(0));
+  EXPECT_FALSE(DD_SD_bCardChanged(0));
+  EXPECT_FALSE(DD_SD_bCardChanged(1)) << "an empty slot";
+
+  ASSERT_EQ(0, RunHostctl({"card", "remove", "0"}));
+  ASSERT_EQ(0, RunHostctl({"card", "insert", "0", other.path()}));
+  EXPECT_TRUE(DD_SD_bIsCardPresent(0));
+  for (int i = 0; i < 200 && !DD_SD_bCardChanged(0); i++) usleep(10000);  // the watcher's turn
+  EXPECT_TRUE(DD_SD_bCardChanged(0));
+  DD_SD_vUmount(0);
+  EXPECT_FALSE(DD_SD_bCardChanged(0)) << "nothing mounted";
+  ASSERT_TRUE(DD_SD_bInitCard(0));
+  EXPECT_FALSE(DD_SD_bCardChanged(0));
+  EXPECT_EQ("update", ReadAll(HP_Path("/mnt/mmc0/UP.BIN")));
+  DD_SD_vUmount(0);
+  ASSERT_EQ(0, RunHostctl({"card", "remove", "0"}));
+}
+
 TEST_F(Hostctl, RefusesWhatItCannotDo)
 {
   struct Case {

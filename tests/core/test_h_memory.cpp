@@ -1,5 +1,6 @@
 #include "h_memory.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -244,7 +246,17 @@ TEST_F(Memory, WaitBeyondTheBoundResetsTheUnit)
   ASSERT_EQ(8u, big.size());
   mkdir((s_dir + "/dev").c_str(), 0755);  // where the power record goes
   H_MEMORY_vSetWaitBoundForTest(300);
-  EXPECT_EXIT(H_MEMORY_pvMalloc(500000), ::testing::ExitedWithCode(10), "");
+  // The child ends itself, saying so, when the bound does not end the wait: a loaded machine
+  // takes well under a second for the 0.3 s.
+  const auto boundedWait = [] {
+    std::thread([] {
+      L_CLOCK_Sleep(10000);
+      fprintf(stderr, "H_MEMORY_pvMalloc(500000) with every fitting partition full still waits after 10 s\n");
+      _exit(1);
+    }).detach();
+    H_MEMORY_pvMalloc(500000);
+  };
+  EXPECT_EXIT(boundedWait(), ::testing::ExitedWithCode(10), "");
   H_MEMORY_vSetWaitBoundForTest(0);
   const std::string fatal = ReadFile(s_dir + "/FATAL.LOG");
   EXPECT_NE(std::string::npos,

@@ -49,7 +49,8 @@ static int s_appFuzzConnect(void)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static bool ready = (bt_upload_fuzz::SetUp("bt-app"), DD_BLUETOOTH_vSetTimeDivisorForTest(100), true);
+  static bool ready = (bt_upload_fuzz::SetUp("bt-app"), DD_BLUETOOTH_vSetTimeDivisorForTest(100),
+                       DD_BT_vSetPairedPhone("AA:BB:CC:DD:EE:FF"), true);
   (void)ready;
   g_ddBt.phoneStillConnected = 1;
   std::thread server([] { DD_Bluetooth_StartAndroidProfile(nullptr); });

@@ -1,6 +1,6 @@
-// Layer registration calls: requests a task holds back are sent as the changes they make to the
-// view task's layers, removals before registrations as they were asked for, and only once the
-// outermost hold ends; other tasks' requests go at once.
+// Layer registration calls: requests a task holds back are sent once the outermost hold ends,
+// for each layer and window what its last requests do, removals before registrations; other
+// tasks' requests go at once.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -73,41 +73,37 @@ struct HeldViewRequests : ::testing::Test {
   void SetUp() override { Drain(); }
 };
 
-TEST_F(HeldViewRequests, OnlyWhatChangesIsSent)
+// Held requests: for each layer and window what the last ones do, once, the removals first;
+// without a hold every request goes.
+TEST_F(HeldViewRequests, EachLayerAndWindowOnceWithItsLastRequest)
 {
   Full(SONAR_VIEW_PRIORITY, DrawA);
-  Full(SONAR_ZOOM_VIEW_PRIORITY, DrawA);
-  Split(SONAR_SIDESCAN_PLUS_2D_PRIORITY, SPLIT_LEFT_WINDOW, FCC("SZS2"));
-  Split(SONAR_SIDESCAN_PLUS_2D_PRIORITY, SPLIT_RIGHT_WINDOW, FCC("SZS2"));
-  U_VIEW_bUnRegisterLayer(SONAR_DUAL_BEAM_VIEW_PRIORITY);
-  ASSERT_EQ(5u, Drain().size());  // without a hold every request goes
-
-  U_VIEW_vHoldRequests();
   U_VIEW_bUnRegisterLayer(SONAR_VIEW_PRIORITY);
-  U_VIEW_bUnRegisterLayer(SONAR_ZOOM_VIEW_PRIORITY);
-  U_VIEW_bUnRegisterLayerSplit(SONAR_SIDESCAN_PLUS_2D_PRIORITY, SPLIT_LEFT_WINDOW);
-  U_VIEW_bUnRegisterLayerSplit(SONAR_SIDESCAN_PLUS_2D_PRIORITY, SPLIT_RIGHT_WINDOW);
-  U_VIEW_bUnRegisterLayer(SONAR_DUAL_BEAM_VIEW_PRIORITY);  // already removed
-  U_VIEW_bUnRegisterLayer(DOWNSCANVUE_VIEW_PRIORITY);      // never asked for here: another may have it
-  Full(SONAR_VIEW_PRIORITY, DrawA);                        // as it was
-  Full(SONAR_ZOOM_VIEW_PRIORITY, DrawB);                   // another draw function
-  Split(SONAR_SIDESCAN_PLUS_2D_PRIORITY, SPLIT_LEFT_WINDOW, FCC("SZS2"));
-  Split(SONAR_SIDESCAN_PLUS_2D_PRIORITY, SPLIT_RIGHT_WINDOW, FCC("SZS2"));
-  EXPECT_TRUE(Drain().empty());
-  U_VIEW_vSendHeldRequests();
-  EXPECT_EQ(Drain(), (std::vector<Mail>{Unreg(SONAR_ZOOM_VIEW_PRIORITY, SPLIT_FULL_WINDOW),
-                                        Unreg(DOWNSCANVUE_VIEW_PRIORITY, SPLIT_FULL_WINDOW),
-                                        Reg(SONAR_ZOOM_VIEW_PRIORITY, SPLIT_FULL_WINDOW, DrawB)}));
+  Full(SONAR_VIEW_PRIORITY, DrawA);
+  ASSERT_EQ(3u, Drain().size());  // without a hold every request goes
 
-  // The same change again is no change.
-  U_VIEW_vHoldRequests();
-  U_VIEW_bUnRegisterLayer(SONAR_ZOOM_VIEW_PRIORITY);
-  Full(SONAR_ZOOM_VIEW_PRIORITY, DrawB);
-  U_VIEW_vSendHeldRequests();
-  EXPECT_TRUE(Drain().empty());
-  for (LAYER_ID l : {SONAR_VIEW_PRIORITY, SONAR_ZOOM_VIEW_PRIORITY}) U_VIEW_bUnRegisterLayer(l);
-  for (SPLIT_WINDOW_TYPE w : {SPLIT_LEFT_WINDOW, SPLIT_RIGHT_WINDOW})
-    U_VIEW_bUnRegisterLayerSplit(SONAR_SIDESCAN_PLUS_2D_PRIORITY, w);
+  {
+    const U_VIEW_HOLD hold;
+    for (int i = 0; i < 3; i++) {  // a task that takes everything away and brings back some, again and again
+      U_VIEW_bUnRegisterLayer(SONAR_VIEW_PRIORITY);
+      U_VIEW_bUnRegisterLayer(SONAR_ZOOM_VIEW_PRIORITY);
+      U_VIEW_bUnRegisterLayer(SONAR_DUAL_BEAM_VIEW_PRIORITY);
+      Full(SONAR_VIEW_PRIORITY, i < 2 ? DrawA : DrawB);
+      Full(SONAR_DUAL_BEAM_VIEW_PRIORITY, DrawA);
+    }
+    Full(CHART_VIEW_PRIORITY, DrawA);        // registered alone
+    Full(RADAR_VIEW_PRIORITY, DrawA);        // and taken away again
+    U_VIEW_bUnRegisterLayer(RADAR_VIEW_PRIORITY);
+    EXPECT_TRUE(Drain().empty());
+  }
+  EXPECT_EQ(Drain(), (std::vector<Mail>{Unreg(SONAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW),
+                                        Unreg(SONAR_ZOOM_VIEW_PRIORITY, SPLIT_FULL_WINDOW),
+                                        Unreg(SONAR_DUAL_BEAM_VIEW_PRIORITY, SPLIT_FULL_WINDOW),
+                                        Unreg(RADAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW),
+                                        Reg(SONAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW, DrawB),
+                                        Reg(SONAR_DUAL_BEAM_VIEW_PRIORITY, SPLIT_FULL_WINDOW, DrawA),
+                                        Reg(CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW, DrawA)}));
+  for (LAYER_ID l : {SONAR_VIEW_PRIORITY, SONAR_DUAL_BEAM_VIEW_PRIORITY, CHART_VIEW_PRIORITY}) U_VIEW_bUnRegisterLayer(l);
   Drain();
 }
 
@@ -118,11 +114,13 @@ TEST_F(HeldViewRequests, ASplitViewChangesAsAWhole)
   Split(DOWNSCANVUE_PLUS_2D_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, FCC("SZD2"));
   Split(DOWNSCANVUE_PLUS_2D_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, FCC("SZD2"));
   Drain();
-  U_VIEW_vHoldRequests();
-  for (SPLIT_WINDOW_TYPE w : {SPLIT_LEFT_WINDOW, SPLIT_RIGHT_WINDOW})
-    U_VIEW_bUnRegisterLayerSplit(DOWNSCANVUE_PLUS_2D_VIEW_PRIORITY, w);
-  for (SPLIT_WINDOW_TYPE w : {SPLIT_LEFT_WINDOW, SPLIT_RIGHT_WINDOW}) Split(DOWNSCANVUE_PLUS_2D_VIEW_PRIORITY, w, FCC("SZDH"));
-  U_VIEW_vSendHeldRequests();
+  {
+    const U_VIEW_HOLD hold;
+    for (SPLIT_WINDOW_TYPE w : {SPLIT_LEFT_WINDOW, SPLIT_RIGHT_WINDOW}) {
+      U_VIEW_bUnRegisterLayerSplit(DOWNSCANVUE_PLUS_2D_VIEW_PRIORITY, w);
+      Split(DOWNSCANVUE_PLUS_2D_VIEW_PRIORITY, w, FCC("SZDH"));
+    }
+  }
   const LAYER_ID v = DOWNSCANVUE_PLUS_2D_VIEW_PRIORITY;
   EXPECT_EQ(Drain(), (std::vector<Mail>{Unreg(v, SPLIT_LEFT_WINDOW), Unreg(v, SPLIT_RIGHT_WINDOW),
                                         Reg(v, SPLIT_LEFT_WINDOW, DrawA, FCC("SZDH")),
@@ -133,20 +131,21 @@ TEST_F(HeldViewRequests, ASplitViewChangesAsAWhole)
 
 TEST_F(HeldViewRequests, OutermostHoldSendsAndOtherTasksAreNotHeld)
 {
-  U_VIEW_vHoldRequests();
-  U_VIEW_vHoldRequests();
-  Full(CHART_VIEW_PRIORITY, DrawA);
-  U_VIEW_vSendHeldRequests();
-  EXPECT_TRUE(Drain().empty());
-  std::thread([] { Full(RADAR_VIEW_PRIORITY, DrawA); }).join();
-  EXPECT_EQ(Drain(), (std::vector<Mail>{Reg(RADAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW, DrawA)}));
-  // Without the view task's mailbox nothing is taken, held or not.
-  H_DATABASE_vDeleteEntry(FCC("TVUE"));
-  EXPECT_FALSE(U_VIEW_bRegisterLayer(DrawA, SONAR_VIEW_PRIORITY, USED_BY_NONE, 0, 0, TRUE, nullptr, nullptr, nullptr));
-  PublishView();
-  U_VIEW_vSendHeldRequests();
+  {
+    const U_VIEW_HOLD outer;
+    {
+      const U_VIEW_HOLD inner;
+      Full(CHART_VIEW_PRIORITY, DrawA);
+    }
+    EXPECT_TRUE(Drain().empty());
+    std::thread([] { Full(RADAR_VIEW_PRIORITY, DrawA); }).join();
+    EXPECT_EQ(Drain(), (std::vector<Mail>{Reg(RADAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW, DrawA)}));
+    // Without the view task's mailbox nothing is taken, held or not.
+    H_DATABASE_vDeleteEntry(FCC("TVUE"));
+    EXPECT_FALSE(U_VIEW_bRegisterLayer(DrawA, SONAR_VIEW_PRIORITY, USED_BY_NONE, 0, 0, TRUE, nullptr, nullptr, nullptr));
+    PublishView();
+  }
   EXPECT_EQ(Drain(), (std::vector<Mail>{Reg(CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW, DrawA)}));
-  U_VIEW_vSendHeldRequests();  // unmatched: nothing
   for (LAYER_ID l : {CHART_VIEW_PRIORITY, RADAR_VIEW_PRIORITY}) U_VIEW_bUnRegisterLayer(l);
   Drain();
 }

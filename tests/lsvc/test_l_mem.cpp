@@ -64,7 +64,8 @@ TEST_F(Mem, LowestFreeBlockFirstAndBadFrees)
   EXPECT_EQ(-lsMAP_INVALID, L_MEM_Free(0, a));
   EXPECT_EQ(-lsMAP_INVALID, L_MEM_Free(9, a));
   EXPECT_EQ(nullptr, L_MEM_Allocate(0));
-  EXPECT_EQ(nullptr, L_MEM_AllocateWait(9));
+  const MAP bad = 9;
+  EXPECT_EQ(nullptr, L_MEM_AllocateWaitAny(&bad, 1, nullptr, nullptr));
   EXPECT_EQ(-lsMAP_INVALID, L_MEM_GetBlockSize(9));
   EXPECT_EQ((S32)BLOCK, L_MEM_GetBlockSize(s_map));
   for (U8* p : {a, b, c}) EXPECT_EQ(0, L_MEM_Free(s_map, p));
@@ -75,9 +76,11 @@ TEST_F(Mem, FullPartitionWaitsForAFree)
   void* blocks[COUNT];
   for (U32 i = 0; i < COUNT; i++) ASSERT_NE(nullptr, blocks[i] = L_MEM_Allocate(s_map));
   EXPECT_EQ(nullptr, L_MEM_Allocate(s_map));
-  EXPECT_EQ(nullptr, L_MEM_AllocateWaitTicks(s_map, 5));
+  struct timespec soon;
+  L_CLOCK_PrepTimeoutTicks(&soon, 5);
+  EXPECT_EQ(nullptr, L_MEM_AllocateWaitAny(&s_map, 1, &soon, nullptr));
   std::atomic<void*> got{nullptr};
-  ASSERT_EQ(0, StartTask(35, [&] { got = L_MEM_AllocateWait(s_map); }));
+  ASSERT_EQ(0, StartTask(35, [&] { got = L_MEM_AllocateWaitAny(&s_map, 1, nullptr, nullptr); }));
   L_CLOCK_Sleep(5);
   EXPECT_EQ(nullptr, got.load());
   EXPECT_EQ(0, L_MEM_Free(s_map, blocks[2]));

@@ -11,6 +11,7 @@
 #include "t_nav_livemap_actions.h"
 #include "t_nav_livemap_menus.h"
 #include "t_nav_settings.h"
+#include "t_nav_task.h"
 
 using namespace nav_test;
 
@@ -218,6 +219,33 @@ TEST_F(LiveMapMenus, SaveLocationFollowsTheCards)
   EXPECT_EQ(U32Item("SACS"), 2u);
   EXPECT_EQ((U32)T_DEPTHORA_LIVE_eShownMessage(), 0u);
   T_DEPTHORA_LIVE_vRemoveMessage();
+
+  // A slot read empty that the card module has not looked at yet (the start) or has taken over
+  // (a transfer onto its card) lost no card: the location stays, its only choice, no warning;
+  // once the slot is seen empty, the card is gone (warned of with a GPS).
+  g_NAV_bGPSDetected = true;
+  NAV_LIVEMAP_ANSWERS& a = *T_NAV_pLiveMapAnswers();
+  for (U32 slot : {0u, 1u}) {
+    a.abSlotPending[slot] = TRUE;
+    SetU32("SACS", slot);
+    T_NAV_vAddDPLSaveLocationsMenu(slot == 1, slot == 0);
+    const Sent sent = Take();
+    const auto* item = Find(sent, "Save Location");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ((int)item->d.parameters.selector.numberSelections, 1);
+    EXPECT_EQ(U32Item("SACS"), slot);
+    EXPECT_EQ((U32)T_DEPTHORA_LIVE_eShownMessage(), 0u) << "no card was removed";
+    a.abSlotPending[slot] = FALSE;
+  }
+  a.abSlotPending[0] = TRUE;
+  T_NAV_vAddDPLSaveLocationsMenu(0, 0);
+  EXPECT_EQ(U32Item("SACS"), 1u);
+  a.abSlotPending[0] = FALSE;
+  T_NAV_vAddDPLSaveLocationsMenu(0, 0);
+  EXPECT_EQ(U32Item("SACS"), 2u);
+  EXPECT_EQ((U32)T_DEPTHORA_LIVE_eShownMessage(), (U32)DPL_CARD_REMOVED);
+  T_DEPTHORA_LIVE_vRemoveMessage();
+  g_NAV_bGPSDetected = false;
   T_DEPTHORA_LIVE_vSetNavCalls(nullptr);
 }
 

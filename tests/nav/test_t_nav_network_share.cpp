@@ -210,6 +210,15 @@ GMSG_ADDRESS Address(U32 hostIp, U32 port = NAV_NETWORK_PORT)
   return a;
 }
 
+// How a message reaches a handler besides its header's claimed sender: the address its
+// connection comes from (0: the claimed one), and, for a reply the message layer matched to a
+// pending request of the mailbox, that request's payload.
+struct Via {
+  U32 connectionIp;
+  const NAVRequestDataType* answered;
+};
+constexpr NAVRequestDataType kRegistration = {1, 0};
+
 class NavShare : public NavTask {
  protected:
   void SetUp() override
@@ -225,6 +234,7 @@ class NavShare : public NavTask {
     U_NETWORKDEST_pvFree(g_NAV_pNetworkDestinations);
     g_NAV_pNetworkDestinations = U_NETWORKDEST_pvNew();
     SetBool("SEND", true);
+    T_NAV_SHARE_vForgetAskedForTest();
     g_sent.clear();
     g_statuses.clear();
     g_failuresLeft = 0;
@@ -236,31 +246,52 @@ class NavShare : public NavTask {
     U_GMSG_vSetStatusReplyForTest(nullptr);
     NavTask::TearDown();
   }
-  static void Deliver(BOOLEAN (*handler)(MBOX, GMSG_INFO*, void*, void*), U32 fromIp, GMSG_ID_TYPE id, Bytes body)
+  // The message as its bytes come over the connection: the 72-byte header read by the layer's
+  // own decoder, then the body.
+  static void Deliver(BOOLEAN (*handler)(MBOX, GMSG_INFO*, void*, void*), U32 fromIp, GMSG_ID_TYPE id, Bytes body,
+                      Via via = {0, nullptr})
   {
+    Bytes wire = Words({GMSG_SIGNATURE, id, via.answered ? (U32)GMSG_FLAG_REPLY : 0u, (U32)body.size()});
+    const U32 addresses[] = {0, __builtin_bswap32(fromIp), NAV_NETWORK_PORT, 0, 0, 0, __builtin_bswap32(kOwnIp),
+                             NAV_NETWORK_PORT, 0, 0, 0, 0, 7, 0};
+    for (U32 w : addresses) Put32(wire, w);
+    ASSERT_EQ(wire.size(), (size_t)GMSG_HEADER_BYTES);
     GMSG_HEADER h = {};
-    h.u32MsgSignature = GMSG_SIGNATURE;
-    h.u32MsgId = id;
-    h.u32MsgSize = (U32)body.size();
-    h.SrcAddress = Address(fromIp);
+    GMSG_vDecodeHeader(wire.data(), &h);
     GMSG_INFO m = {};
     m.pMsgHeader = &h;
     m.pRawMsg = body.empty() ? nullptr : body.data();
     m.bReceived = TRUE;
+    m.u32PeerAddress = __builtin_bswap32(via.connectionIp ? via.connectionIp : fromIp);
+    NAVRequestDataType request = via.answered ? *via.answered : NAVRequestDataType{};
+    if (via.answered) {
+      m.bReply = TRUE;
+      m.pRequestDataType = &DT_NAV_REQUEST_DATA;
+      m.pRequestMsg = &request;
+    }
     EXPECT_TRUE(handler(M_NAV, &m, nullptr, nullptr));
   }
-  static void Request(U32 fromIp, U32 flag)
+  static void Request(U32 fromIp, U32 flag, Via via = {0, nullptr})
   {
-    Deliver(T_NAV_bHandleNewDataRequest, fromIp, GMSG_ID_NAV_REQUEST_DATA, Words({1, flag, 0}));
+    Deliver(T_NAV_bHandleNewDataRequest, fromIp, GMSG_ID_NAV_REQUEST_DATA, Words({1, flag, 0}), via);
   }
-  static void Status(U32 fromIp, U32 status, U32 id = GMSG_ID_NAV_REQUEST_DATA)
+  // A status, by default the answer to this unit's registration request.
+  static void Status(U32 fromIp, U32 status, U32 id = GMSG_ID_NAV_REQUEST_DATA, Via via = {0, &kRegistration})
   {
-    Deliver(T_NAV_bHandleStatus, fromIp, GMSG_ID_STATUS, Words({1, status, id, 0, 0}));
+    Deliver(T_NAV_bHandleStatus, fromIp, GMSG_ID_STATUS, Words({1, status, id, 0, 0}), via);
   }
-  static void SliceFrom(U32 fromIp, const Bytes& b)
+  static void SliceFrom(U32 fromIp, const Bytes& b, Via via = {0, nullptr})
   {
-    Deliver(T_NAV_bHandleRecieveWaypointArraySlice, fromIp, GMSG_ID_NAV_RECEIVE_DATA, b);
+    Deliver(T_NAV_bHandleRecieveWaypointArraySlice, fromIp, GMSG_ID_NAV_RECEIVE_DATA, b, via);
   }
+  // This unit asks the unit for its waypoints, and it accepts: a peer.
+  static void Accept(U32 ip)
+  {
+    const GMSG_ADDRESS a = Address(ip);
+    ASSERT_TRUE(T_NAV_bSendRequestData(&a, 1, TRUE));
+    Status(ip, GMSG_ID_QZ_NAV_UNKNOWN);
+  }
+
   static std::vector<GMSG_ADDRESS> Destinations()
   {
     std::vector<GMSG_ADDRESS> out;
@@ -310,7 +341,7 @@ TEST_F(NavShare, RequestWithoutSharingOrWithFlagZeroIsDeclined)
 {
   Mark(0, "WP");
   for (int sharing : {0, 1, 2}) {  // SEND FALSE, SEND unset, SEND TRUE with flag 0
-    Status(kPeerIp, GMSG_ID_QZ_NAV_UNKNOWN);
+    Accept(kPeerIp);
     ASSERT_EQ(T_NAV_NETWORK_nGetPeer(kPeerIp), 1);
     if (sharing == 0) SetBool("SEND", false);
     if (sharing == 1) H_DATABASE_vDeleteEntry(FCC("SEND"));
@@ -344,7 +375,7 @@ TEST_F(NavShare, StatusMakesOrForgetsThePeer)
                {GMSG_STATUS_UNHANDLED, GMSG_ID_NAV_REQUEST_DATA, true},
                {GMSG_ID_NAV_REQUEST_DATA, GMSG_ID_NAV_RECEIVE_DATA, true}};
   for (const Case& c : cases) {
-    Status(kPeerIp, GMSG_ID_QZ_NAV_UNKNOWN);
+    Accept(kPeerIp);
     Status(kPeerIp, c.status, c.id);
     EXPECT_EQ(T_NAV_NETWORK_nGetPeer(kPeerIp) == 1, c.peerAfter) << c.status << " " << c.id;
   }
@@ -359,7 +390,7 @@ TEST_F(NavShare, SlicesOnlyFromPeersAndOnlyWellFormed)
                             {Record(1, 2, 0, 0, 10, 20, "B0"), Record(0, 0, 0, 0, 0, 0, ""),
                              Record(1, 2, 0, 0, 30, 40, "B2")});
   SliceFrom(kStrangerIp, three);
-  Status(kPeerIp, GMSG_ID_QZ_NAV_UNKNOWN);
+  Accept(kPeerIp);
   EXPECT_EQ(PeerSlot(0)->u8Status, 0);
   SliceFrom(kPeerIp, three);
   EXPECT_EQ(PeerSlot(0)->pt.x, 10);
@@ -377,6 +408,85 @@ TEST_F(NavShare, SlicesOnlyFromPeersAndOnlyWellFormed)
   SliceFrom(kPeerIp, Slice(2, 2, 1, 0));
   EXPECT_EQ(PeerSlot(2)->u8Status, 0);
   EXPECT_EQ(PeerSlot(0)->pt.x, 10);
+}
+
+// A unit becomes a peer only by accepting this unit's own registration, as the reply to it, over
+// a connection from the address it was asked at; any other acceptance is dropped, and so are
+// the slices that follow it.
+TEST_F(NavShare, OnlyTheAcceptanceOfThisUnitsOwnRequestMakesAPeer)
+{
+  static const NAVRequestDataType unregistration = {0, 0};
+  const Bytes three = Slice(0, 0, 3, 3,
+                            {Record(1, 2, 0, 0, 10, 20, "X0"), Record(1, 2, 0, 0, 11, 21, "X1"),
+                             Record(1, 2, 0, 0, 12, 22, "X2")});
+  struct Case {
+    const char* what;
+    bool asked;
+    Via via;
+  } unasked[] = {
+      {"never asked, a plain message", false, {0, nullptr}},
+      {"never asked, matched to another pending request", false, {0, &kRegistration}},
+      {"asked, but no reply to a pending request", true, {0, nullptr}},
+      {"asked, the reply to an unregistration", true, {0, &unregistration}},
+      {"asked, the header claims the peer over a stranger's connection", true, {kStrangerIp, &kRegistration}},
+  };
+  for (const Case& c : unasked) {
+    if (c.asked) {
+      const GMSG_ADDRESS a = Address(kPeerIp);
+      ASSERT_TRUE(T_NAV_bSendRequestData(&a, 1, TRUE));
+    }
+    Status(kPeerIp, GMSG_ID_QZ_NAV_UNKNOWN, GMSG_ID_NAV_REQUEST_DATA, c.via);
+    SliceFrom(kPeerIp, three, Via{c.via.connectionIp, nullptr});
+    EXPECT_EQ(T_NAV_NETWORK_nGetPeer(kPeerIp), -1) << c.what;
+    EXPECT_EQ(T_NAV_NETWORK_nGetPeer(kStrangerIp), -1) << c.what;
+    EXPECT_EQ(PeerSlot(0)->u8Status, 0) << c.what;
+    T_NAV_SHARE_vForgetAskedForTest();
+  }
+
+  // The real answer makes the peer once; its slices are taken from its own connection only.
+  Accept(kPeerIp);
+  ASSERT_EQ(T_NAV_NETWORK_nGetPeer(kPeerIp), 1);
+  SliceFrom(kPeerIp, three);
+  EXPECT_STREQ(PeerSlot(2)->sName, "X2");
+  SliceFrom(kPeerIp, Slice(2, 0, 3, 0), Via{kStrangerIp, nullptr});  // a delete claiming to be the peer
+  EXPECT_STREQ(PeerSlot(2)->sName, "X2");
+  Status(kStrangerIp, GMSG_ID_QZ_NAV_UNKNOWN);  // the stranger, never asked
+  SliceFrom(kStrangerIp, three);
+  EXPECT_EQ(T_NAV_NETWORK_nGetPeer(kStrangerIp), -1);
+  Status(kPeerIp, GMSG_ID_NAV_REQUEST_DATA);  // declined: forgotten, and asked no more
+  Status(kPeerIp, GMSG_ID_QZ_NAV_UNKNOWN);
+  EXPECT_EQ(T_NAV_NETWORK_nGetPeer(kPeerIp), -1);
+}
+
+// With sharing off this unit asks nobody: a host that sends an acceptance and slices, as itself
+// and claiming another sender, fills no peer table.
+TEST_F(NavShare, WithSharingOffNoHostFillsAPeerTable)
+{
+  SetBool("SEND", false);
+  const Bytes three = Slice(0, 0, 3, 3,
+                            {Record(1, 2, 0, 0, 10, 20, "X0"), Record(1, 2, 0, 0, 11, 21, "X1"),
+                             Record(1, 2, 0, 0, 12, 22, "X2")});
+  for (U32 claimed : {kStrangerIp, kStrangerIp + 1}) {
+    Status(claimed, GMSG_ID_QZ_NAV_UNKNOWN, GMSG_ID_NAV_REQUEST_DATA, Via{kStrangerIp, nullptr});
+    SliceFrom(claimed, three, Via{kStrangerIp, nullptr});
+  }
+  Request(kStrangerIp, 1);  // asked to share: declined, and not asked back
+  EXPECT_EQ(g_statuses, std::vector<U32>{GMSG_ID_NAV_REQUEST_DATA});
+  EXPECT_TRUE(g_sent.empty());
+  for (U32 table = 1; table <= 3; ++table)
+    for (U32 slot = 0; slot < 3; ++slot) EXPECT_EQ(T_NAV_TWR_pGetNetworkWaypoint(slot, table)->u8Status, 0) << table;
+}
+
+// A request whose header claims another unit than its connection's is dropped: nobody is
+// answered, registered, sent waypoints or asked back.
+TEST_F(NavShare, ARequestClaimingAnotherSenderIsDropped)
+{
+  Mark(0, "WP");
+  g_sent.clear();
+  Request(kPeerIp, 1, Via{kStrangerIp, nullptr});
+  EXPECT_TRUE(g_statuses.empty());
+  EXPECT_TRUE(g_sent.empty());
+  EXPECT_TRUE(Destinations().empty());
 }
 
 TEST_F(NavShare, OwnChangesGoToEveryDestination)
@@ -402,7 +512,8 @@ TEST_F(NavShare, ChangeToAPeersWaypointGoesBackToThatPeer)
   const WAYPOINT w = SharedWaypoint(1, 2, "B7");
   vWaypointCallback(kPeerIp, 7, 1, &w, NAV_NETWORK_OP_EDIT);
   EXPECT_TRUE(g_sent.empty());  // not a peer yet
-  Status(kPeerIp, GMSG_ID_QZ_NAV_UNKNOWN);
+  Accept(kPeerIp);
+  g_sent.clear();
   vWaypointCallback(kPeerIp, 7, 1, &w, NAV_NETWORK_OP_EDIT);
   ASSERT_EQ(g_sent.size(), 1u);
   EXPECT_EQ(g_sent[0].ip, kPeerIp);

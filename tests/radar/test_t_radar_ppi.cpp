@@ -1,7 +1,7 @@
 // The radar picture on screen: the palettes of both families, where the picture's samples land
 // in the radar window (centred, or beside the data boxes), that samples of 0 leave the background
-// and that nothing is written past column 799 or outside the window's lines, and the background
-// copy.
+// and that nothing is written outside the range dial, past column 799 or outside the window's
+// lines, and the background copy.
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -70,14 +70,16 @@ TEST(RadarPpi, SamplesLandAboutTheCentreAndZeroKeepsTheBackground)
   pic.pulse[511][511] = 3;        // the centre
   pic.pulse[611][511] = 5;        // 100 right
   pic.pulse[511][711] = 7;        // 200 up
-  pic.pulse[511 - 399][300] = 8;  // the window's first column, 211 down
+  pic.pulse[511 - 100][300] = 8;  // 100 left, 211 down: 233 pixels out, on the dial
+  pic.pulse[511 - 399][300] = 8;  // the window's first column, 211 down: beyond the dial
+  pic.pulse[511][511 + 241] = 7;  // 241 up, beyond it
   Canvas c(800, 480, kBackground);
   const RADAR_PPI_PLACE full = Place(0, 0, 800, 480);
   T_RADAR_vDrawPicture(c.bmp, &full, pic.p.get(), FALSE, 3);
   EXPECT_EQ(c.at(400, 240), 0x4765);
   EXPECT_EQ(c.at(500, 240), 0xFFE5);
   EXPECT_EQ(c.at(400, 440), 0xF800);
-  EXPECT_EQ(c.at(1, 29), 0xC618);
+  EXPECT_EQ(c.at(300, 29), 0xC618);
   EXPECT_EQ(c.changed(kBackground).size(), 4u);
 
   Picture chirp;
@@ -92,13 +94,15 @@ TEST(RadarPpi, SamplesLandAboutTheCentreAndZeroKeepsTheBackground)
   EXPECT_EQ(d.changed(kBackground).size(), 3u);
 }
 
-TEST(RadarPpi, TheWindowBoundsThePicture)
+// A picture of echoes everywhere lights exactly the pixels of the window (bounded by column 799)
+// that lie within the range dial, 240 pixels about the boat, for both families.
+TEST(RadarPpi, TheWindowAndTheRangeDialBoundThePicture)
 {
   Picture pic;
   memset(&pic.p->Data, 1, sizeof pic.p->Data);
   struct Case {
     RADAR_PPI_PLACE place;
-    PIXEL left, right, bottom, top;  // the pixels written
+    PIXEL left, right, bottom, top;  // the window as far as it may be written
   };
   const Case cases[] = {
       {Place(0, 0, 800, 480), 0, 799, 0, 479},
@@ -106,18 +110,24 @@ TEST(RadarPpi, TheWindowBoundsThePicture)
       {Place(400, 0, 400, 480, true), 400, 799, 0, 479},  // beside the data boxes
       {Place(500, 0, 400, 480, true), 500, 799, 0, 479},  // a centre that pushes the picture past 799
       {Place(100, 100, 300, 200), 100, 399, 100, 299},
+      {Place(0, 0, 1024, 480), 0, 799, 0, 479},           // wider than the screen
   };
-  for (const Case& k : cases) {
-    Canvas c(1024, 600, kBackground);
-    T_RADAR_vDrawPicture(c.bmp, &k.place, pic.p.get(), FALSE, 1);
-    // Exactly the rectangle: every pixel changed lies inside it, and there are as many as it holds.
-    int inside = 0, outside = 0;
-    for (PIXEL y = 0; y < 600; ++y)
-      for (PIXEL x = 0; x < 1024; ++x)
-        if (c.at(x, y) != kBackground) ++(x >= k.left && x <= k.right && y >= k.bottom && y <= k.top ? inside : outside);
-    EXPECT_EQ(outside, 0) << k.place.s32Left << " " << k.place.s32Width;
-    EXPECT_EQ(inside, (k.right - k.left + 1) * (k.top - k.bottom + 1)) << k.place.s32Left << " " << k.place.s32Width;
-  }
+  for (BOOLEAN chirp : {FALSE, TRUE})
+    for (const Case& k : cases) {
+      Canvas c(1024, 600, kBackground);
+      T_RADAR_vDrawPicture(c.bmp, &k.place, pic.p.get(), chirp, 1);
+      int lit = 0, stray = 0, dark = 0;
+      for (PIXEL y = 0; y < 600; ++y)
+        for (PIXEL x = 0; x < 1024; ++x) {
+          const S32 dx = x - k.place.s32CentreX, dy = y - k.place.s32CentreY;
+          const bool shown =
+              x >= k.left && x <= k.right && y >= k.bottom && y <= k.top && dx * dx + dy * dy <= 240 * 240;
+          const bool on = c.at(x, y) != kBackground;
+          ++(on ? (shown ? lit : stray) : (shown ? dark : lit));
+        }
+      EXPECT_EQ(stray, 0) << "lit outside the window or the dial: " << chirp << " " << k.place.s32Left;
+      EXPECT_EQ(dark, 0) << "unlit inside both: " << chirp << " " << k.place.s32Left;
+    }
   // Beside the data boxes the centre of the picture is 80 pixels right of the pane's middle.
   Picture one;
   one.pulse[511][511] = 2;

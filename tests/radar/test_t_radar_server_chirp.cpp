@@ -5,6 +5,7 @@
 // caught instead of sent; each case runs in a process of its own (the server's state is the task's).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -778,35 +779,93 @@ TEST(ChirpServerNetwork, MembershipReportOnTheBridge)
 // The raw packet sockets this program has opened (counted by the socket() below).
 std::atomic<int> g_packetSockets{0};
 
+// What the program writes on its standard output and error while it is held, in a file.
+class HeldOutput {
+ public:
+  explicit HeldOutput(const std::string& path) : path_(path)
+  {
+    fflush(stdout), fflush(stderr);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    out_ = dup(1), err_ = dup(2);
+    dup2(fd, 1), dup2(fd, 2);
+    close(fd);
+  }
+  ~HeldOutput() { Release(); }
+  // The lines written, given back to the program's own outputs.
+  std::vector<std::string> Release()
+  {
+    if (out_ >= 0) {
+      fflush(stdout), fflush(stderr);
+      dup2(out_, 1), dup2(err_, 2);
+      close(out_), close(err_);
+      out_ = err_ = -1;
+    }
+    std::vector<std::string> lines;
+    if (FILE* f = fopen(path_.c_str(), "r")) {
+      char line[1024];
+      while (fgets(line, sizeof line, f)) lines.push_back(line);
+      fclose(f);
+    }
+    return lines;
+  }
+
+ private:
+  std::string path_;
+  int out_ = -1, err_ = -1;
+};
+
+size_t LinesWith(const std::vector<std::string>& lines, const char* text)
+{
+  return (size_t)std::count_if(lines.begin(), lines.end(),
+                               [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
 // Without its interface the membership report waits for it, asking on the platform's query
-// socket: no raw socket a try. Once eth0 has come, one, and none at the ticks after the report.
-TEST(ChirpServerNetwork, TheReportWaitsForItsInterfaceWithoutASocketATry)
+// socket: no raw socket a try, and the failure logged once however long it lasts. Once eth0
+// has come, one socket, its end logged once, and nothing at the ticks after the report.
+TEST(ChirpServerNetwork, TheReportWaitsForItsInterfaceWithoutASocketOrALineATry)
 {
   if (!net_test::LeavePcsNamespace()) GTEST_SKIP() << "no network namespace here";
   lsvc_test::InitServiceLayer();
   db_test::EmptyDatabase();
   U_RADAR_SERVER_CHIRP_vSetSendForTest(CatchChirp);
   T_RADAR_SERVER_CHIRP_vSetJoinOnlyForTest(TRUE);
+  test_support::TempDir dir("chirp-join-log");
+  enum { TICKS = 60 };
   int without = -1, with = -1;
+  U32 failures = 0, failuresAfter = 99;
   bool made = false;
+  std::vector<std::string> waiting, joined;
   ASSERT_EQ(lsvc_test::StartTask(CHIRPRADARSERVERTASK, [&] {
               T_RADAR_SERVER_CHIRP_vStart();
               H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
+              HeldOutput held(dir.path() + "/waiting.log");
               Mail(CMD_ID_RUN_SYSTEM);
               Pump();
-              for (int i = 0; i < 5; ++i) T_RADAR_SERVER_CHIRP_vOnTimer(SEMA_TIMER_RADAR_CHIRP_HRTBEAT);
+              for (int i = 0; i < TICKS; ++i) T_RADAR_SERVER_CHIRP_vOnTimer(SEMA_TIMER_RADAR_CHIRP_HRTBEAT);
+              failures = T_RADAR_SERVER_CHIRP_u32JoinFailuresForTest();
+              waiting = held.Release();
               without = g_packetSockets.load();
               made = system("ip link add eth0 type veth peer name eth0p && ip addr add 127.77.0.1/24 dev eth0 && "
                             "ip link set eth0 up && ip link set eth0p up") == 0;
+              HeldOutput after(dir.path() + "/joined.log");
               for (int i = 0; i < 5; ++i) T_RADAR_SERVER_CHIRP_vOnTimer(SEMA_TIMER_RADAR_CHIRP_HRTBEAT);
+              failuresAfter = T_RADAR_SERVER_CHIRP_u32JoinFailuresForTest();
+              joined = after.Release();
               with = g_packetSockets.load();
               Mail(CMD_ID_SHUTDOWN);
             }),
             0);
   ASSERT_TRUE(lsvc_test::WaitFinished(CHIRPRADARSERVERTASK));
-  EXPECT_EQ(without, 0) << "raw sockets in five set-ups without the interface";
+  EXPECT_EQ(failures, (U32)TICKS + 1) << "the run-system set-up and every tick's tried again";
+  EXPECT_EQ(LinesWith(waiting, "SIOCGIF"), 1u);
+  EXPECT_EQ(LinesWith(waiting, "Packet creation failed"), 1u);
+  EXPECT_EQ(without, 0) << "raw sockets in the set-ups without the interface";
   ASSERT_TRUE(made);
   EXPECT_EQ(with, 1);
+  EXPECT_EQ(failuresAfter, 0u);
+  EXPECT_EQ(LinesWith(joined, "eth0 ready after 61 failed set-ups"), 1u);
+  EXPECT_EQ(LinesWith(joined, "SIOCGIF") + LinesWith(joined, "Packet creation failed"), 0u);
 }
 
 }  // namespace chirp_test

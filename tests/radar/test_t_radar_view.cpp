@@ -484,9 +484,24 @@ void Frame(Canvas& c, bool combination = false)
   T_RADAR_vDrawView(c.bmp, &w);
 }
 
+// Pixels of the frame in an echo colour of pulse palette 1 (samples 1 to 6, and 7 to 15) lying
+// outside (or inside) the range dial, 240 pixels about the boat at (cx, cy).
+int Echoes(const Canvas& c, PIXEL cx, PIXEL cy, bool outside)
+{
+  int n = 0;
+  for (PIXEL y = 0; y < 480; ++y)
+    for (PIXEL x = 0; x < 800; ++x) {
+      const COLOR v = c.at(x, y);
+      const S32 dx = x - cx, dy = y - cy;
+      n += (v == 0xFFE2 || v == 0x4F2B) && (dx * dx + dy * dy > 240 * 240) == outside;
+    }
+  return n;
+}
+
 // The stand-in's scene at 3 nm, frozen, through the pulse picture builder into the shown picture,
 // drawn in the full view with the bearing scale, both markers and every readout box: the golden
-// tests/golden/radar/radar_view_160.png, reviewed by looking at it.
+// tests/golden/radar/radar_view_160.png, reviewed by looking at it. The scene's shore reaches past
+// the range (the sweeps cover 512 / 240 of it): what lies beyond the dial is not shown.
 TEST(RadarFrame, GoldenOfTheSceneWithMarkersAndReadouts)
 {
   Fonts();
@@ -502,6 +517,8 @@ TEST(RadarFrame, GoldenOfTheSceneWithMarkersAndReadouts)
     ScenePicture(0);
     Canvas c(800, 480, 0x1234);
     Frame(c);
+    EXPECT_EQ(Echoes(c, 400, 240, true), 0);
+    EXPECT_GT(Echoes(c, 400, 240, false), 10000);
     EXPECT_TRUE(GOLDEN_Matches(c.bmp, "radar_view_160"));
   });
 }
@@ -558,6 +575,8 @@ TEST(RadarFrame, GoldenOfTheRadarPaneOfTheCombinationView)
     for (PIXEL y = 0; y < 480; ++y) EXPECT_EQ(c.at(319, y), 0x1234) << "the chart pane is left alone, row " << y;
     EXPECT_EQ(c.at(559, 300), 0x0700);
     EXPECT_EQ(c.at(560, 300), 0x0700);
+    EXPECT_EQ(Echoes(c, 560, 240, true), 0);
+    EXPECT_GT(Echoes(c, 560, 240, false), 10000);
     EXPECT_TRUE(GOLDEN_Matches(c.bmp, "radar_view_60"));
   });
 }

@@ -275,11 +275,13 @@ std::vector<std::tuple<int, int, int>> DrainViewMail()
   return out;
 }
 
-// A source mask that flips back and forth (as it does in the playback of a side-imaging
-// recording) re-enables every sonar view and its menus each time: the view and menu tasks are
-// sent only the layers and items that change, each layer once, and only after the reaction has
-// given RES_S_INFO back (the view task draws with it and only then frees the records).
-TEST_F(Selection, AFlippingSourceMaskSendsOnlyWhatChanges)
+// A source mask that flips back and forth (as it once did in the playback of a side-imaging
+// recording) re-enables every sonar view and its menus each time, asking for every layer and
+// item several times over: the view and menu tasks are sent each layer and window, and each item
+// at each placement, once with its last request, a small part of what the reaction asks for, and
+// only after the reaction has given RES_S_INFO back (the view task draws with it and only then
+// frees the records).
+TEST_F(Selection, AFlippingSourceMaskSendsEachLayerAndItemOnce)
 {
   s_u32SystemState = STATE_NORMAL_RUN;
   H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_HIGHEST);
@@ -310,26 +312,25 @@ TEST_F(Selection, AFlippingSourceMaskSendsOnlyWhatChanges)
     L_CLOCK_Sleep(5);
     return menuRecords.exchange(0);
   };
-  S_TRANSDUCER_vSetRegistrarHookForTest(RegistrarSeeingTheViewMailbox);
   T_N_HISTORY_vHandleNewData(FCC("ELPM"), 7);
-  const size_t first = DrainViewMail().size();
-  EXPECT_GT(first, 10u) << "the views of the three sources";
+  EXPECT_GT(DrainViewMail().size(), 10u) << "the views of the three sources";
   EXPECT_GT(menusTaken(), 100) << "their menus";
+  // what a flip asks for: the selection's reaction alone, with nothing held
+  T_N_HISTORY_bHandleSelectionItem(FCC("ELPM"), 6);
+  const size_t asked = DrainViewMail().size();
+  const int askedMenus = menusTaken();
+  S_TRANSDUCER_vSetRegistrarHookForTest(RegistrarSeeingTheViewMailbox);
   g_bViewMailUnderLock = false;
-  T_N_HISTORY_vHandleNewData(FCC("ELPM"), 7);
-  EXPECT_TRUE(DrainViewMail().empty()) << "the same sources again change nothing";
-  EXPECT_EQ(menusTaken(), 0);
-  for (U32 mask : {6u, 7u, 6u, 7u}) {
+  for (U32 mask : {7u, 6u, 7u, 6u}) {
     T_N_HISTORY_vHandleNewData(FCC("ELPM"), mask);
     const auto mail = DrainViewMail();
     EXPECT_FALSE(mail.empty()) << mask;
-    EXPECT_LT(mail.size(), first) << mask;
-    std::set<std::pair<int, int>> windows;
-    for (const auto& [cmd, layer, window] : mail) windows.insert({layer, window});
-    EXPECT_EQ(windows.size(), mail.size()) << mask << ": a layer both taken away and brought back";
+    EXPECT_LT(mail.size() * 4, asked) << mask;
+    const std::set<std::tuple<int, int, int>> once(mail.begin(), mail.end());
+    EXPECT_EQ(once.size(), mail.size()) << mask << ": a layer's removal or registration sent twice";
     const int menus = menusTaken();
     EXPECT_GT(menus, 0) << mask;
-    EXPECT_LT(menus, 400) << mask << ": the 2-D source's items, not every item of every view";
+    EXPECT_LT(menus * 4, askedMenus) << mask << " of " << askedMenus;
   }
   EXPECT_FALSE(g_bViewMailUnderLock);
   S_TRANSDUCER_vSetRegistrarHookForTest(nullptr);

@@ -1,12 +1,14 @@
 // Test support: the radar stand-in (ornax-radar-standin) running in a member's namespace of a
 // net_bridge::Bridge, with its log and its control file; killed and its files removed at the end.
-// And the way to a bridge unit's radar view and its range.
+// And the way to a bridge unit's radar view and its range, and a check of what its screen shows
+// beyond the range dial.
 #pragma once
 
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,26 @@ inline bool ZoomOutTo(const net_bridge::Unit& unit, const std::string& nm, int s
     if (!unit_run::PressOnce(keys, "zoomout", [&] { return unit.Item("CRRG") != at; })) return false;
   }
   return unit.Item("CRRG") == nm;
+}
+
+// Pixels in colour (neither black, white nor grey: channels more than 24 apart) inside `pane` that lie beyond the radar view's
+// range dial, 240 pixels about (cx, cy), by more than the dial's own circle (2 pixels): echoes
+// drawn outside the dial. `pane` and `mask` leave out what is drawn there in colour besides the
+// picture (a chart pane, the data boxes, the readout boxes, the chirp radar's gauges, the arrow
+// of the active pane).
+inline int ColouredBeyondTheDial(const unit_run::UnitScreen& s, int cx, int cy, const unit_run::ScreenBox& pane,
+                                 const std::vector<unit_run::ScreenBox>& mask = {})
+{
+  int n = 0;
+  for (int y = std::max(pane.y0, 0); y <= std::min(pane.y1, s.height - 1); ++y)
+    for (int x = std::max(pane.x0, 0); x <= std::min(pane.x1, s.width - 1); ++x) {
+      const int dx = x - cx, dy = y - cy;
+      if (dx * dx + dy * dy <= 242 * 242 || unit_run::InBoxes(mask, x, y)) continue;
+      const unsigned char* c = s.at(x, y);
+      // (a grey of the 16-bit frame has its green a few steps off its red and blue)
+      n += std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}) > 24;
+    }
+  return n;
 }
 
 }  // namespace radar_standin_run

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -395,25 +396,27 @@ struct UnitKeys {
     }
     return "";
   }
-  // VIEW tapped until `view` is shown, one view a tap, each tap seen to change the view before the
-  // next (a tap the unit drops fails the step). While its start view is still to register the
-  // unit moves on by itself, even from a view that has held a second, so the taps begin once the
-  // view has held and the first is made even on the view wanted: a tap is a choice, after which
-  // the unit no longer moves on, and the taps go round to the view again. At most 60 taps and
-  // `seconds` in all, so that a view never offered fails the test well before CTest's time-out
-  // ends it.
+  // VIEW tapped until `view` is shown, one view a tap, each tap seen to change the view shown
+  // just before it (a tap the unit drops or that changes nothing fails the step, also on the
+  // view wanted). While its start view is still to register the unit moves on by itself, even
+  // from a view that has held a second, so the taps begin once the view has held and the first
+  // is made even on the view wanted: a tap is a choice, after which the unit no longer moves on,
+  // and the taps go round to the view again. At most 60 taps and `seconds` in all, so that a view
+  // never offered fails the test well before CTest's time-out ends it.
   bool StepToView(const std::string& view, int seconds = 240) const
   {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     std::string at = SettledView();
-    for (int i = 0; i < 60 && !at.empty() && (i == 0 || at != view) && std::chrono::steady_clock::now() < end; i++) {
-      if (Key("view") != 0) return false;
-      std::string now;
-      if (!Within(30, [&] { return !(now = Status()["view"]).empty() && now != at; }))
-        return i == 0 && at == view && SettledView() == view;  // the only view of the cycle
-      at = now;
+    for (int i = 0; i < 60 && !at.empty() && std::chrono::steady_clock::now() < end; i++) {
+      if (i > 0 && (at = Status()["view"]) == view) return true;
+      if (at.empty() || Key("view") != 0) return false;
+      if (!Within(30, [&] {
+            const std::string now = Status()["view"];
+            return !now.empty() && now != at;
+          }))
+        return false;
     }
-    return at == view;
+    return !at.empty() && Status()["view"] == view;
   }
 };
 
@@ -585,16 +588,48 @@ inline std::string HighlightedRow(const std::string& rows)
   return "";
 }
 
+// The highlights one press of `key` gives from the rows of status 'menu' `rows` ("" for none):
+// the next row for SOUTH, the one before for NORTH, from a tab bar into its rows the first or the
+// last, and past either end round to the other end or out to the tab bar (the main menu's rows
+// end there). For another key, any row but the highlighted one.
+inline std::vector<std::string> HighlightsAfter(const std::string& rows, const std::string& key)
+{
+  std::vector<std::string> titles;
+  int at = -1;
+  std::istringstream in(rows);
+  for (std::string r; std::getline(in, r, '|');) {
+    if (!r.empty() && r[0] == '>') at = (int)titles.size(), r = r.substr(1);
+    titles.push_back(r);
+  }
+  const int n = (int)titles.size();
+  if (n == 0) return {};
+  if (key != "south" && key != "north") {
+    std::vector<std::string> others;
+    for (int i = 0; i < n; i++)
+      if (i != at) others.push_back(titles[i]);
+    return others;
+  }
+  const bool down = key == "south";
+  if (at < 0) return {titles[down ? 0 : n - 1]};
+  if (at == (down ? n - 1 : 0)) return {titles[down ? 0 : n - 1], ""};
+  return {titles[at + (down ? 1 : -1)]};
+}
+
 // `key` until the open menu highlights `row`, each step pressed once and awaited until status
-// 'menu' shows the highlight moved (from a tab bar into its rows it moves from none to the first).
-// A press taken late may step twice: the rows go round, and at most `steps` are taken.
+// 'menu' shows the highlight moved one row the key's way (HighlightsAfter): a title that changes
+// by itself or a press that moves two rows fails the step. At most `steps` presses.
 inline bool StepToRow(const UnitKeys& unit, const std::string& key, const std::string& row, int steps = 12)
 {
   const auto rows = [&] { return unit.Status("menu")["menu"]; };
   for (int i = 0; i < steps; i++) {
     const std::string at = rows();
     if (HighlightedRow(at) == row) return true;
-    if (!PressOnce(unit, key, [&] { return rows() != at; })) return false;
+    const std::vector<std::string> next = HighlightsAfter(at, key);
+    if (!PressOnce(unit, key, [&] {
+          const std::string now = rows();
+          return now != "-" && !now.empty() && std::find(next.begin(), next.end(), HighlightedRow(now)) != next.end();
+        }))
+      return false;
   }
   return HighlightedRow(rows()) == row;
 }

@@ -1,7 +1,8 @@
 // Painted pictures kept as their pixels alone: the kept picture is the painted one, pixel for
-// pixel, in every format the engine keeps and at line lengths that need padding; it owns its
-// pixels past the painter and past any copy of the canvas; a canvas replaced or shared falls
-// back to a plain copy; sizes Qt cannot make give null pictures.
+// pixel, in every format the engine keeps and at line lengths that need padding, without the
+// engine that painted it; it owns its pixels past the painter and past any copy of the canvas; a
+// canvas replaced or shared falls back to a plain copy; sizes Qt cannot make give null pictures.
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -67,8 +68,12 @@ TEST(TavPaintedImage, KeptPictureIsThePaintedOne)
     paintScene(plain);
     TavPaintedImage painted(c.width, c.height, c.format);
     paintScene(painted.canvas());
+    // the engine that painted, marked so that an engine made later for the kept picture is told
+    // from it
+    painted.canvas().paintEngine()->setSystemRect(QRect(0, 0, 3, 5));
     const QImage kept = painted.Keep();
     EXPECT_TRUE(painted.canvas().isNull());
+    EXPECT_TRUE(kept.paintEngine()->systemRect().isNull()) << "the kept picture holds the engine that painted it";
     EXPECT_EQ(kept.bytesPerLine(), plain.bytesPerLine());
     EXPECT_TRUE(samePixels(kept, plain));
     // painted again later, as a cached picture can be, it takes a painter of its own

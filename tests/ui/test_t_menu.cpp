@@ -506,6 +506,91 @@ TEST_F(TMenu, AnOpenSubMenuRebuiltKeepsTheHighlightOnItsItem)
   CloseAll();
 }
 
+// An accessory rebuilds its sub-menu as its state changes: items taken away and registered
+// again, one state's item replaced by the next's. The highlighted item taken away leaves the
+// highlight on its row until a key moves it: what comes to that row takes it, and the item
+// registered again takes it back.
+TEST_F(TMenu, AnOpenSubMenuRebuiltThroughItsItemsGoingKeepsTheHighlightOnItsRowTillTheItemComesBack)
+{
+  Start();
+  static TEXT tab = T27("Rebuilt"), sub = T27("Anchor"), up = T27("Up"), pause = T27("Pause"), down = T27("Down"),
+              mode = T27("Mode"), speed = T27("Speed");
+  static const DB_TEXT_TABLE names[] = {sub};
+  struct Item {
+    DB_TEXT_TABLE title;
+    MENU_PRIORITY prio;
+  };
+  static const Item kAll[] = {{up, MENU_PRIORITY_1}, {pause, MENU_PRIORITY_2}, {down, MENU_PRIORITY_3},
+                              {mode, MENU_PRIORITY_4}, {speed, MENU_PRIORITY_5}};
+  const auto add = [](DB_TEXT_TABLE t) {
+    for (const Item& i : kAll)
+      if (i.title == t) U_MENU_bRegisterSubMenuActionMenu(t, sub, nullptr, i.prio, nullptr, FALSE, M_BASIC);
+  };
+  const auto remove = [](DB_TEXT_TABLE t) { U_MENU_bUnregisterSubMenuItem(sub, t); };
+  const auto title = [](DB_TEXT_TABLE t) { return std::string(t ? t[0] : "(none)"); };
+  U_MENU_bRegisterTab(tab, NAV_TAB_PRIORITY, nullptr, M_BASIC);
+  U_MENU_bRegisterMainSubMenu(sub, tab, MENU_PRIORITY_0, names, names, nullptr, 1, M_BASIC);
+  OpenMainOnTab(tab);
+  Tap(CURSOR_SOUTH);
+  PassHoldOff();
+
+  struct Step {
+    std::vector<DB_TEXT_TABLE> gone, come;
+  };
+  struct Case {
+    const char* what;
+    std::vector<DB_TEXT_TABLE> start;
+    DB_TEXT_TABLE highlighted;
+    std::vector<Step> steps;
+    std::vector<DB_TEXT_TABLE> highlights;  // after each step
+  } cases[] = {
+      {"every item taken away and registered again", {up, down, mode, speed}, down,
+       {{{up, down, mode, speed}, {up, down, mode, speed}}}, {down}},
+      {"the item replaced by the next state's at its row, then back", {up, down, mode, speed}, down,
+       {{{down}, {pause}}, {{pause}, {down}}}, {pause, down}},
+      {"the next state's item above takes the row, the item back takes it again", {down, mode, speed}, down,
+       {{{down}, {up, pause}}, {{pause}, {down}}}, {up, down}},
+      {"the rows cleared, then the item and those above it back", {up, down, mode}, down,
+       {{{up, down, mode}, {}}, {{}, {up, down, mode}}}, {nullptr, down}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const Item& i : kAll) remove(i.title);
+    for (DB_TEXT_TABLE t : c.start) add(t);
+    Sync();
+    Tap(CURSOR_EAST);
+    ASSERT_EQ(T_MENU_eActiveMenu(), MAIN_SUB_MENU);
+    for (int i = 0; i < 8 && T_MENU_pGetHighlightedTitle() != c.highlighted; i++) Tap(CURSOR_SOUTH);
+    ASSERT_EQ(T_MENU_pGetHighlightedTitle(), c.highlighted);
+    for (size_t s = 0; s < c.steps.size(); s++) {
+      for (DB_TEXT_TABLE t : c.steps[s].gone) remove(t);
+      for (DB_TEXT_TABLE t : c.steps[s].come) add(t);
+      Sync();
+      EXPECT_EQ(title(T_MENU_pGetHighlightedTitle()), title(c.highlights[s])) << "step " << s;
+    }
+    Press(KEY_BIT_EXIT);
+    ASSERT_EQ(T_MENU_eActiveMenu(), MAIN_MENU);
+    PassHoldOff();
+  }
+
+  // a key ends the hold: the highlight stays where the key put it when the item comes back
+  for (DB_TEXT_TABLE t : {up, down, mode, speed}) add(t);
+  Sync();
+  Tap(CURSOR_EAST);
+  Tap(CURSOR_SOUTH);
+  ASSERT_EQ(T_MENU_pGetHighlightedTitle(), (DB_TEXT_TABLE)down);
+  remove(down);
+  Sync();
+  ASSERT_EQ(T_MENU_pGetHighlightedTitle(), (DB_TEXT_TABLE)mode);
+  Tap(CURSOR_SOUTH);
+  Tap(CURSOR_NORTH);
+  ASSERT_EQ(T_MENU_pGetHighlightedTitle(), (DB_TEXT_TABLE)mode);
+  add(down);
+  Sync();
+  EXPECT_EQ(T_MENU_pGetHighlightedTitle(), (DB_TEXT_TABLE)mode) << "moved by a key since the item went";
+  CloseAll();
+}
+
 TEST_F(TMenu, UserModeDecidesWhichItemsAreListed)
 {
   Start();

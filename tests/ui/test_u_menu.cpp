@@ -155,30 +155,51 @@ TEST_F(UMenu, WaitingRemovalReturnsOnlyAfterTheMenuTaskHandledIt)
 }
 
 // A task that registers thousands of items runs ahead of the menu task here; it waits while the
-// menu task's backlog is full, so queued records cannot take every memory block.
+// menu task's backlog is full, so queued records cannot take every memory block. So does a
+// task that sends held records.
 TEST_F(UMenu, SendersWaitWhileTheMenuTaskHasAFullBacklog)
 {
   StartMenuModule();
   PublishMailbox();
-  static std::atomic<bool> sending;
-  static std::atomic<U32> most, taken;
-  sending = true, most = 0, taken = 0;
-  const int finished = lsvc_test::g_finished[MENUTASK].load();
-  lsvc_test::StartTask(MENUTASK, [] {
-    while (sending || L_MBOX_u32Pending(M_MENU) > 0) {
-      U32 n = L_MBOX_u32Pending(M_MENU);
-      if (n > most) most = n;
-      RTXCMSG* mail = L_MBOX_ReceiveWaitTicks(M_MENU, 50);
-      if (!mail) continue;
-      H_MEMORY_vDumpMail(mail);
-      if (++taken % 64 == 0) L_CLOCK_Sleep(1);
-    }
-  });
-  for (int i = 0; i < 3000; i++) ASSERT_TRUE(U_MENU_bUnregisterMainMenuItem(kTitle, kMenuTab));
-  sending = false;
-  EXPECT_TRUE(lsvc_test::WaitFinished(MENUTASK, finished + 1));
-  EXPECT_EQ(taken.load(), 3000u);
-  EXPECT_LE(most.load(), 260u);
+  static const char* titles[1000][27];  // a thousand items
+  struct Case {
+    const char* what;
+    std::function<void()> send;
+    U32 records;
+  } cases[] = {
+      {"records sent as made",
+       [] {
+         for (int i = 0; i < 3000; i++) ASSERT_TRUE(U_MENU_bUnregisterMainMenuItem(kTitle, kMenuTab));
+       },
+       3000},
+      {"held records",
+       [] {
+         const U_MENU_HOLD hold;
+         for (auto& title : titles) ASSERT_TRUE(RegisterHot(title, SONAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW));
+       },
+       1000},
+  };
+  for (const Case& c : cases) {
+    static std::atomic<bool> sending;
+    static std::atomic<U32> most, taken;
+    sending = true, most = 0, taken = 0;
+    const int finished = lsvc_test::g_finished[MENUTASK].load();
+    lsvc_test::StartTask(MENUTASK, [] {
+      while (sending || L_MBOX_u32Pending(M_MENU) > 0) {
+        U32 n = L_MBOX_u32Pending(M_MENU);
+        if (n > most) most = n;
+        RTXCMSG* mail = L_MBOX_ReceiveWaitTicks(M_MENU, 50);
+        if (!mail) continue;
+        H_MEMORY_vDumpMail(mail);
+        if (++taken % 64 == 0) L_CLOCK_Sleep(1);
+      }
+    });
+    c.send();
+    sending = false;
+    EXPECT_TRUE(lsvc_test::WaitFinished(MENUTASK, finished + 1)) << c.what;
+    EXPECT_EQ(taken.load(), c.records) << c.what;
+    EXPECT_LE(most.load(), 260u) << c.what;
+  }
 }
 
 // A menu task that does not drain is waited for once, not for every record after it.
@@ -194,145 +215,92 @@ TEST_F(UMenu, AStuckMenuTaskIsWaitedForOnce)
   while (RTXCMSG* mail = L_MBOX_Receive(M_MENU)) H_MEMORY_vDumpMail(mail);
 }
 
-// A held removal is sent only when it can find an item: one registered since the last removal
-// that reached it, in a place it reaches (a Swiftel menu of the view and pane, every pane for
-// SPLIT_FULL_WINDOW, every view for USED_BY_ALL; a tab's items while the tab is registered,
-// and an item for every view in the Swiftel menus still to come). Without a hold every removal
-// goes.
-TEST_F(UMenu, HeldRemovalsThatCanFindNothingAreNotSent)
+namespace {
+
+// An item or tab record as the menu task takes it.
+struct Mail {
+  CMD_ID cmd;
+  DB_TEXT_TABLE title;
+  LAYER_ID view;
+  bool operator==(const Mail& o) const { return cmd == o.cmd && title == o.title && view == o.view; }
+};
+
+void PrintTo(const Mail& m, std::ostream* os)
 {
-  StartMenuModule();
-  PublishMailbox();
-  static const char* const hot[27] = {"Hot"};
-  static const char* const all[27] = {"All views"};
-  static const char* const tabbed[27] = {"In a tab"};
-  static const char* const sub[27] = {"In a sub-menu"};
-  static const char* const tab[27] = {"Tab"};
-  static const char* const subMenu[27] = {"Sub-menu"};
-  const auto sent = [] {
-    int n = 0;
-    while (RTXCMSG* mail = L_MBOX_Receive(M_MENU)) n++, H_MEMORY_vDumpMail(mail);
-    return n;
-  };
-  const LAYER_ID v = SONAR_VIEW_PRIORITY, w = SONAR_ZOOM_VIEW_PRIORITY;
-  struct Step {
-    const char* what;
-    std::function<BOOLEAN()> call;
-    int mails;
-  } steps[] = {
-      {"never registered", [&] { return U_MENU_bUnregisterHotMenuItem(hot, v, SPLIT_FULL_WINDOW); }, 0},
-      {"registered in the left pane", [&] { return RegisterHot(hot, v, SPLIT_LEFT_WINDOW); }, 1},
-      {"the right pane", [&] { return U_MENU_bUnregisterHotMenuItem(hot, v, SPLIT_RIGHT_WINDOW); }, 0},
-      {"another view", [&] { return U_MENU_bUnregisterHotMenuItem(hot, w, SPLIT_FULL_WINDOW); }, 0},
-      {"every pane of the view", [&] { return U_MENU_bUnregisterHotMenuItem(hot, v, SPLIT_FULL_WINDOW); }, 1},
-      {"again", [&] { return U_MENU_bUnregisterHotMenuItem(hot, v, SPLIT_LEFT_WINDOW); }, 0},
-      {"every view", [&] { return RegisterHot(all, USED_BY_ALL, SPLIT_FULL_WINDOW); }, 1},
-      {"from one view", [&] { return U_MENU_bUnregisterHotMenuItem(all, v, SPLIT_FULL_WINDOW); }, 1},
-      {"from it again: menus to come copy it", [&] { return U_MENU_bUnregisterHotMenuItem(all, v, SPLIT_FULL_WINDOW); }, 1},
-      {"from every view", [&] { return U_MENU_bUnregisterHotMenuItem(all, USED_BY_ALL, SPLIT_FULL_WINDOW); }, 1},
-      {"then from one", [&] { return U_MENU_bUnregisterHotMenuItem(all, v, SPLIT_FULL_WINDOW); }, 0},
-      {"a tab", [&] { return U_MENU_bRegisterTab(tab, SONAR_TAB_PRIORITY, nullptr, M_BASIC); }, 1},
-      {"an item of it", [&] { return U_MENU_bRegisterMainSliderMenu(tabbed, tab, MENU_SENSITIVITY, FCC("SSEN"), kLimits,
-                                                                    nullptr, nullptr, nullptr, M_BASIC); }, 1},
-      {"the tab taken away", [&] { return U_MENU_bUnregisterTab(tab); }, 1},
-      {"its item stays in it", [&] { return U_MENU_bUnregisterMainMenuItem(tabbed, tab); }, 1},
-      {"the tab back", [&] { return U_MENU_bRegisterTab(tab, SONAR_TAB_PRIORITY, nullptr, M_BASIC); }, 1},
-      {"the item removed", [&] { return U_MENU_bUnregisterMainMenuItem(tabbed, tab); }, 1},
-      {"and again", [&] { return U_MENU_bUnregisterMainMenuItem(tabbed, tab); }, 0},
-      {"a sub-menu item", [&] { return U_MENU_bRegisterSubMenuSliderMenu(sub, subMenu, nullptr, MENU_SENSITIVITY,
-                                                                        FCC("SSEN"), kLimits, nullptr, nullptr, nullptr,
-                                                                        M_BASIC); }, 1},
-      {"not in a tab", [&] { return U_MENU_bUnregisterMainMenuItem(sub, tab); }, 0},
-      {"removed", [&] { return U_MENU_bUnregisterSubMenuItem(subMenu, sub); }, 1},
-  };
-  for (const Step& s : steps) {
-    U_MENU_vHoldRequests();
-    EXPECT_TRUE(s.call()) << s.what;
-    U_MENU_vSendHeldRequests();
-    EXPECT_EQ(sent(), s.mails) << s.what;
-  }
-  EXPECT_TRUE(steps[0].call());
-  EXPECT_EQ(sent(), 1) << "not held";
+  *os << (m.cmd == CMD_ID_REGISTER_MENU_ITEM     ? "register "
+          : m.cmd == CMD_ID_UNREGISTER_MENU_ITEM ? "remove "
+                                                 : "tab ")
+      << m.title[0] << " view " << (int)m.view;
 }
 
-// Held records are sent at the end of the outermost hold, without those of an item at a
-// placement that end in the registration standing there already; they are built outside the
-// memory partitions, so that a task holding thousands leaves the blocks to others.
-TEST_F(UMenu, HeldRecordsSendOnlyWhatTheyChange)
+}  // namespace
+
+// Held records go as the outermost hold ends, in the order made, each item's registrations and
+// removals and each tab's only as the last of their kind for the same title and placement
+// (another view, pane or kind is another); nothing is judged against what the menus may hold,
+// so a removal that may find nothing goes too, and the removal of a registered quick set-up item
+// reaches the menu task held as unheld.
+TEST_F(UMenu, HeldRecordsGoAsTheLastOfTheirKindForEachItem)
 {
   StartMenuModule();
   PublishMailbox();
-  static const char* const same[27] = {"Kept"};
-  static const char* const other[27] = {"Changed"};
-  static const char* const panes[27] = {"Panes"};
+  static const char* const quick[27] = {"Quick"};
+  static const char* const kept[27] = {"Kept"};
+  static const char* const gone[27] = {"Gone"};
+  static const char* const tab[27] = {"Tab"};
   const auto mails = [] {
-    std::vector<std::pair<CMD_ID, LAYER_ID>> out;
+    std::vector<Mail> out;
     while (RTXCMSG* mail = L_MBOX_Receive(M_MENU)) {
       const GENERIC_MESSAGE* g = (const GENERIC_MESSAGE*)mail;
-      out.emplace_back(g->Cmd, g->Cmd == CMD_ID_REGISTER_MENU_ITEM ? ((const MSG_ADD_MENU_ITEM*)g)->view
-                                                                   : ((const MSG_REMOVE_MENU*)g)->view);
+      if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM) {
+        const MSG_ADD_MENU_ITEM* m = (const MSG_ADD_MENU_ITEM*)g;
+        out.push_back({g->Cmd, m->descriptor.pMenuName, m->view});
+      } else if (g->Cmd == CMD_ID_UNREGISTER_MENU_ITEM) {
+        const MSG_REMOVE_MENU* m = (const MSG_REMOVE_MENU*)g;
+        out.push_back({g->Cmd, m->pMenuName, m->view});
+      } else if (g->Cmd == CMD_ID_REGISTER_MENU_TAB) {
+        out.push_back({g->Cmd, ((const MSG_ADD_MENU_TAB*)g)->pTabName, USED_BY_ALL});
+      }
       H_MEMORY_vDumpMail(mail);
     }
     return out;
   };
+  ASSERT_TRUE(U_MENU_bRegisterQuickSliderMenu(quick, MENU_SENSITIVITY, FCC("SSEN"), kLimits, nullptr, nullptr, nullptr,
+                                              M_BASIC));
+  ASSERT_EQ(mails().size(), 1u);
   const LAYER_ID v = SONAR_VIEW_PRIORITY, w = SONAR_ZOOM_VIEW_PRIORITY;
-  for (LAYER_ID view : {v, w}) {
-    ASSERT_TRUE(RegisterHot(same, view, SPLIT_FULL_WINDOW));
-    ASSERT_TRUE(RegisterHot(other, view, SPLIT_FULL_WINDOW));
-  }
-  ASSERT_TRUE(RegisterHot(panes, v, SPLIT_LEFT_WINDOW));
-  ASSERT_EQ(mails().size(), 5u);
-
   MEM_USE before[NUM_MAPS], during[NUM_MAPS];
   H_MEMORY_u32GetUse(before, NUM_MAPS);
-  U_MENU_vHoldRequests();
-  U_MENU_vHoldRequests();
-  for (LAYER_ID view : {v, w}) {
-    U_MENU_bUnregisterHotMenuItem(same, view, SPLIT_FULL_WINDOW);
-    U_MENU_bUnregisterHotMenuItem(other, view, SPLIT_FULL_WINDOW);
-  }
-  for (LAYER_ID view : {v, w}) ASSERT_TRUE(RegisterHot(same, view, SPLIT_FULL_WINDOW));  // as it stands
-  ASSERT_TRUE(U_MENU_bRegisterHotSliderMenu(other, nullptr, MENU_PRIORITY_0, FCC("SSEN"), kLimits, nullptr, nullptr,
-                                            nullptr, M_BASIC, w, SPLIT_FULL_WINDOW));  // another priority
-  // the same item as it stands, but a removal of every pane of the view reaches it too
-  U_MENU_bUnregisterHotMenuItem(panes, v, SPLIT_FULL_WINDOW);
-  ASSERT_TRUE(RegisterHot(panes, v, SPLIT_LEFT_WINDOW));
-  for (int i = 0; i < 3000; i++) ASSERT_TRUE(RegisterHot(kTitle, SONAR_3D_VIEW_PRIORITY, SPLIT_FULL_WINDOW));
-  H_MEMORY_u32GetUse(during, NUM_MAPS);
-  for (U32 i = 0; i < NUM_MAPS; i++) EXPECT_EQ(before[i].u32Free, during[i].u32Free) << "partition " << i + 1;
-  U_MENU_vSendHeldRequests();
-  EXPECT_EQ(L_MBOX_Receive(M_MENU), nullptr) << "only the outermost hold sends";
-  // a menu task to take the records: the send waits while its backlog is full
-  static std::atomic<bool> sending;
-  static std::vector<std::pair<CMD_ID, LAYER_ID>> got;
-  sending = true;
-  got.clear();
-  const int finished = lsvc_test::g_finished[MENUTASK].load();
-  lsvc_test::StartTask(MENUTASK, [] {
-    while (sending || L_MBOX_u32Pending(M_MENU) > 0) {
-      RTXCMSG* mail = L_MBOX_ReceiveWaitTicks(M_MENU, 50);
-      if (!mail) continue;
-      const GENERIC_MESSAGE* g = (const GENERIC_MESSAGE*)mail;
-      if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM && ((const MSG_ADD_MENU_ITEM*)g)->descriptor.pMenuName != kTitle)
-        got.emplace_back(g->Cmd, ((const MSG_ADD_MENU_ITEM*)g)->view);
-      if (g->Cmd == CMD_ID_UNREGISTER_MENU_ITEM) got.emplace_back(g->Cmd, ((const MSG_REMOVE_MENU*)g)->view);
-      H_MEMORY_vDumpMail(mail);
+  {
+    const U_MENU_HOLD outer;
+    {
+      const U_MENU_HOLD inner;
+      EXPECT_TRUE(U_MENU_bUnregisterQuickMenuItem(quick));
+      for (int i = 0; i < 3; i++) {  // everything taken away and some brought back, again and again
+        for (LAYER_ID view : {v, w}) {
+          U_MENU_bUnregisterHotMenuItem(kept, view, SPLIT_FULL_WINDOW);
+          U_MENU_bUnregisterHotMenuItem(gone, view, SPLIT_FULL_WINDOW);
+        }
+        ASSERT_TRUE(RegisterHot(kept, v, SPLIT_FULL_WINDOW));
+      }
+      for (int i = 0; i < 2; i++) ASSERT_TRUE(U_MENU_bRegisterTab(tab, SONAR_TAB_PRIORITY, nullptr, M_BASIC));
+      ASSERT_TRUE(RegisterHot(gone, w, SPLIT_FULL_WINDOW));
+      U_MENU_bUnregisterHotMenuItem(gone, w, SPLIT_FULL_WINDOW);
     }
-  });
-  U_MENU_vSendHeldRequests();
-  sending = false;
-  ASSERT_TRUE(lsvc_test::WaitFinished(MENUTASK, finished + 1));
-  EXPECT_EQ(got, (std::vector<std::pair<CMD_ID, LAYER_ID>>{{CMD_ID_UNREGISTER_MENU_ITEM, v},
-                                                           {CMD_ID_UNREGISTER_MENU_ITEM, w},
-                                                           {CMD_ID_REGISTER_MENU_ITEM, w},
-                                                           {CMD_ID_UNREGISTER_MENU_ITEM, v},
-                                                           {CMD_ID_REGISTER_MENU_ITEM, v}}))
-      << "the changed item's removals and registration, and the pane's pair";
-  for (LAYER_ID view : {v, w}) {
-    U_MENU_bUnregisterHotMenuItem(same, view, SPLIT_FULL_WINDOW);
-    U_MENU_bUnregisterHotMenuItem(other, view, SPLIT_FULL_WINDOW);
+    H_MEMORY_u32GetUse(during, NUM_MAPS);
+    EXPECT_TRUE(mails().empty()) << "only the outermost hold sends";
   }
-  U_MENU_bUnregisterHotMenuItem(panes, v, SPLIT_FULL_WINDOW);
-  U_MENU_bUnregisterHotMenuItem(kTitle, SONAR_3D_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
+  for (U32 i = 0; i < NUM_MAPS; i++) EXPECT_EQ(before[i].u32Free, during[i].u32Free) << "partition " << i + 1;
+  const CMD_ID reg = CMD_ID_REGISTER_MENU_ITEM, unreg = CMD_ID_UNREGISTER_MENU_ITEM;
+  EXPECT_EQ(mails(), (std::vector<Mail>{{unreg, quick, USED_BY_ALL},
+                                        {unreg, kept, v},
+                                        {unreg, gone, v},
+                                        {unreg, kept, w},
+                                        {reg, kept, v},
+                                        {CMD_ID_REGISTER_MENU_TAB, tab, USED_BY_ALL},
+                                        {reg, gone, w},
+                                        {unreg, gone, w}}));
+  U_MENU_bUnregisterHotMenuItem(kept, v, SPLIT_FULL_WINDOW);
+  U_MENU_bUnregisterTab(tab);
   mails();
 }

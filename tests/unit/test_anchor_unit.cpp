@@ -201,7 +201,9 @@ TEST(AnchorUnit, TheSpeedAlarmSoundsItsFirstAndReminderTonesWhileTheAnchorIsDown
 // The anchor player of the README (tools/bt_anchor.py) as an owner plays it in simulation: its SDP
 // answer made and the pairing it prints seeded before the start, the anchor linked at the start
 // reports itself at home; "Skarvo Down" in the anchor's menu sends it down and "Skarvo Up" brings
-// it home, the unit's state of the anchor following the player's reports.
+// it home, the unit's state of the anchor following the player's reports. The menu rebuilt at
+// each state keeps the highlight on the item pressed while it is listed ("Skarvo Down" back once
+// the anchor is down), else on its row ("Skarvo Down" in "Skarvo Up"'s once it is home).
 TEST(AnchorUnit, ThePlayersAnchorGoesDownAndUpFromTheMenu)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
@@ -229,11 +231,15 @@ TEST(AnchorUnit, ThePlayersAnchorGoesDownAndUpFromTheMenu)
   ASSERT_TRUE(OpenAnchorMenu(unit)) << unit.Status("menu")["menu"];
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Skarvo Down")) << unit.Status("menu")["menu"];
   ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return state() != "0"; })) << unit_run::ReadAll(log);
-  EXPECT_TRUE(unit_run::Within(30, [&] { return state() == "3"; })) << "deployed: " << state();
+  const auto menu = [&] { return unit.Status("menu")["menu"]; };
+  EXPECT_TRUE(unit_run::Within(30, [&] {
+    return state() == "3" && menu().rfind("Skarvo Up|>Skarvo Down|Anchor Mode|", 0) == 0;
+  })) << "deployed: " << state() << ", " << menu();
   ASSERT_TRUE(unit_run::ExitMenus(unit));
   ASSERT_TRUE(OpenAnchorMenu(unit)) << unit.Status("menu")["menu"];
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Skarvo Up")) << unit.Status("menu")["menu"];
   ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return state() != "3"; })) << unit_run::ReadAll(log);
-  EXPECT_TRUE(unit_run::Within(30, [&] { return state() == "0"; })) << "at home: " << state();
+  EXPECT_TRUE(unit_run::Within(30, [&] { return state() == "0" && menu().rfind(">Skarvo Down|Anchor Mode|", 0) == 0; }))
+      << "at home: " << state() << ", " << menu();
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
 }

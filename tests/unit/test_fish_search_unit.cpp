@@ -136,9 +136,11 @@ TEST(FishSearchUnit, TheLakeListOpensTheMenuAndASearchMarksTheChart)
   ASSERT_TRUE(unit_run::PressOnce(unit, "info", [&] { return unit.Status("menu")["menu"].find("Quarrow") != std::string::npos; }))
       << unit.Status("menu")["menu"] << unit.Log();
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Quarrow")) << unit.Status("menu")["menu"];
-  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.Status("menu")["menu"].find("Quarrow") == std::string::npos; }))
-      << unit.Log();
+  // the status names the lake list's rows, its sort row highlighted, then the lake
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.Status("menu")["menu"] == ">Sort By|Ornax Test Lake"; }))
+      << unit.Status("menu")["menu"] << unit.Log();
   ASSERT_TRUE(KeyUntil(unit, "south", [](const unit_run::UnitScreen& s) { return !MenuUp(s); }));
+  EXPECT_EQ(unit.Status("menu")["menu"], "Sort By|>Ornax Test Lake");
   ASSERT_TRUE(KeyUntil(unit, "east", OptionsShown)) << unit.root << "/fish.png\n" << unit.Log();
   const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/fish/unit_fish_options.png";
   // the menu, without the chart seen above the information panel

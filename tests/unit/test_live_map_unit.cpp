@@ -402,6 +402,45 @@ TEST(LiveMapUnit, ALockedCardAndARemovedCardAreShownForFiveSeconds)
   test_support::RemoveTree(card);
 }
 
+// A start with the chosen card in, which the card task finds only after the save-location menu is
+// made (the GPS found): a card not yet found is no removed card. The save location stays the card
+// all along and no "Card removed" warning shows.
+TEST(LiveMapUnit, AStartWithTheChosenCardInKeepsItWithoutARemovedWarning)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit or tool not built";
+  uart_test::Pty port2;
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SACS=0", false, [&](const std::string& root) {
+    std::filesystem::create_directories(root + "/dev");
+    port2.Open(root, "/dev/ttyO3");
+    // a card without a partition table, as the card stand-in lays one out (its files in
+    // ROOT/dev/mmcblk0 itself): found after three failed mounts of a partition, 3 s
+    const std::string entry = root + "/sys/class/mmc_host/mmc0/mmc0:0001";
+    std::filesystem::create_directories(entry + "/block/mmcblk0");
+    std::ofstream(entry + "/cid") << "035344534430344780a1b2c3d4012345\n";
+    std::ofstream(entry + "/type") << "SD\n";
+    std::filesystem::create_directories(root + "/dev/mmcblk0");
+    std::ofstream(root + "/dev/mmcblk0/.capacity") << "100000 50000\n";
+  });
+  NorthboundFixes fixes(port2);
+  ASSERT_TRUE(unit.WaitTransducerChecked()) << unit.Log();
+  ASSERT_TRUE(unit_run::Within(120, [&] { return !unit.Status("ILTD")["ILTD"].empty() && unit.Status("ILTD")["ILTD"] != "-"; }))
+      << "no fix" << unit.Log();
+  EXPECT_EQ(unit.Key("exit"), 0);
+  std::string moved, warned;
+  const auto watch = [&] {
+    auto st = unit.Status("SACS CSD0 boxes");
+    if (st["SACS"] != "0" && moved.empty()) moved = st["SACS"];
+    if (st["boxes"].find("Card removed") != std::string::npos) warned = st["boxes"];
+    return st["CSD0"] == "1";
+  };
+  ASSERT_TRUE(unit_run::Within(120, watch)) << "the card is found" << unit.Log();
+  EXPECT_EQ(moved, "") << "the save location left the card";
+  EXPECT_EQ(warned, "") << "no card was removed";
+  EXPECT_TRUE(unit.StatusIs("SACS", "0", "SACS"));
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
 // GOTO over the live map being recorded: the contour follow needs 'IPNE', which only a
 // trolling-motor autopilot on the unit network sets (no tool can: it is not a stored setting);
 // without one the go-to menu offers no "Follow the Contour" and the map is never searched.

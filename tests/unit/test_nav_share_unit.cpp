@@ -3,19 +3,31 @@
 // other's navigation service by service discovery (no host setting names a peer or an address)
 // and ask each other for their waypoints. B answers with one slice of its table (the five waypoints behind the
 // store's two group records); A takes the slice into B's table, which A's status counts among
-// its waypoints.
+// its waypoints. A host that speaks the sharing messages unasked (tests/fixtures/nav_share_host.py)
+// fills no table and changes none, as itself or claiming to be another unit.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 
 #include <string>
 
+#include "source_path.h"
 #include "unit_pair.h"
 
 namespace {
 
 using unit_pair::A_IP;
 using unit_pair::B_IP;
+
+const char kThirdHost[] = "127.81.0.3";
+
+// The command that runs tests/fixtures/nav_share_host.py from BIND_IP to the unit at UNIT_IP
+// with the messages given; its output is the unit's answer to a last request.
+std::string Host(const std::string& unit, const std::string& bind, const std::string& messages)
+{
+  return "python3 " + source_path::Source("tests/fixtures/nav_share_host.py") + " " + unit + " " + bind + " " +
+         messages;
+}
 
 // Waypoint files the unit keeps under its host root (one file a waypoint, in a folder "wpts").
 int StoredWaypoints(const std::string& root)
@@ -86,6 +98,36 @@ TEST(NavShareUnit, AWaypointMarkedOnOneUnitReachesTheOtherUnitsStore)
   EXPECT_NE(a.find("T_NAV_bHandleNewDataRequest: NAVRequest->registerFlag = 1"), std::string::npos)
       << "B asks A back";
   EXPECT_EQ(a.find("T_NAV_bHandleRecieveWaypointArraySlice: dropped"), std::string::npos) << a;
+
+  // A third host on B's side, never asked by A, over one connection: as itself it accepts and
+  // sends three waypoints; claiming to be B it accepts and deletes B's seven slots; then it asks
+  // A to share, and A's answer shows everything before it was handled. A keeps B's five, and
+  // gains none.
+  ASSERT_NE(pair.In("b", std::string("ip addr add ") + kThirdHost + "/24 dev eth0 && echo added"), "");
+  const std::string answer = pair.In("b", Host(A_IP, kThirdHost,
+                                               std::string("accepted@") + kThirdHost + " slice@" + kThirdHost +
+                                                   ":3 accepted@" + B_IP + " delete@" + B_IP + ":7 request@" +
+                                                   kThirdHost));
+  EXPECT_EQ(answer, "status 0x1A0000\n") << "A accepts a request to share";
+  EXPECT_TRUE(pair.StatusIs("a", "waypoints", "5")) << pair.Item("a", "waypoints");
+}
+
+// The same host against a unit with sharing off (SEND 0), which asks nobody: an acceptance and
+// three waypoints as itself, then the same claiming another sender, and a request, declined.
+TEST(NavShareUnit, WithSharingOffAnUnaskedHostFillsNoPeerTable)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!unit_run::HaveUnshare() || geteuid() != 0) GTEST_SKIP() << "no private network namespaces here";
+  // Only B runs; the host speaks from A's namespace.
+  unit_pair::UnitPair pair("quit_sec 300 nodisclaimer", "", "", "SEND=0", true);
+  ASSERT_TRUE(unit_run::Within(120, [&] { return pair.Running("b"); })) << pair.Log("b");
+  const std::string other = "127.81.0.9";
+  const std::string self = A_IP;
+  const std::string answer = pair.In("a", Host(B_IP, self,
+                                               "accepted@" + self + " slice@" + self + ":3 accepted@" + other +
+                                                   " slice@" + other + ":3 request@" + self));
+  EXPECT_EQ(answer, "status 0x1A0001\n") << "declined" << pair.Log("b");
+  EXPECT_TRUE(pair.StatusIs("b", "waypoints", "0")) << pair.Item("b", "waypoints");
 }
 
 }  // namespace

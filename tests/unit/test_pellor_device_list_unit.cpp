@@ -233,13 +233,22 @@ void WalkTheList(const Keypad& k, const std::string& log, bool bRenumbering)
     return (system(cp.c_str()) == 0 ? dir : k.root) + "/list.png: " + std::to_string(ReadList(s).rows) + " rows, row " +
            std::to_string(ReadList(s).highlighted) + " highlighted\n" + unit_run::ReadAll(log);
   };
+  // the status names the list's rows, not the menu's under it
+  const auto named = [&](int highlighted) {
+    const std::vector<std::string> rows = k.Rows();
+    const std::string menu = k.Item("menu");
+    return rows.size() == 3 && rows[0] == "Rigger" && rows[1] == "Port" &&
+           unit_run::HighlightedRow(menu) == rows[(size_t)highlighted] && menu.find('>') == menu.find(rows[(size_t)highlighted]) - 1;
+  };
   ASSERT_EQ(k.Key("east"), 0);
   ASSERT_TRUE(list(3, 0)) << "see " << kept();
+  EXPECT_TRUE(unit_run::Within(20, [&] { return named(0); })) << k.Item("menu");
 
   // the second row's flyout, then its question; "Yes" (on the left) sends the forget of its address
   ASSERT_EQ(k.Key("south"), 0);
   ASSERT_TRUE(list(3, 1)) << "see " << kept();
-  ASSERT_EQ(k.Key("east"), 0);
+  EXPECT_TRUE(named(1)) << k.Item("menu");
+  ASSERT_TRUE(k.PressOnce("east", [&] { return k.Item("menu") == ">Forget Downrigger"; })) << k.Item("menu");
   const auto boxes = [&] { return k.Item("boxes"); };
   ASSERT_TRUE(k.PressOnce("east", [&] { return boxes().find("Forget Downrigger") != std::string::npos; })) << boxes();
   EXPECT_EQ(unit_run::ReadAll(log).find("forget "), std::string::npos) << "nothing forgotten before the answer";

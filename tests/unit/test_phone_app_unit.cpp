@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -121,6 +122,49 @@ std::string ProductListSession(const std::string& root, int channel)
   close(dir);
   return reply;
 }
+
+// One session on the unit's app channel as the device at addr, reached through the channel's open
+// directory: requests sent, NUL-ended replies read (the unit's probes between them skipped).
+class AppLink {
+ public:
+  AppLink(const std::string& root, int channel, const std::string& addr = "AA:BB:CC:DD:EE:FF")
+  {
+    dir_ = open((root + "/dev/bt/rfcomm").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    sockaddr_un sa = {};
+    sa.sun_family = AF_UNIX;
+    snprintf(sa.sun_path, sizeof sa.sun_path, "/proc/self/fd/%d/self.%d", dir_, channel);
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    linked_ = connect(fd_, (sockaddr*)&sa, sizeof sa) == 0 && Send(addr + "\n");
+  }
+  ~AppLink()
+  {
+    close(fd_);
+    close(dir_);
+  }
+  bool Linked() const { return linked_; }
+  bool Send(const std::string& bytes) { return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == (ssize_t)bytes.size(); }
+  // The next reply without its NUL: "(no reply) ..." when none came within 30 s in all, or the
+  // link closed first (what came before is given).
+  std::string Reply()
+  {
+    std::string text;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (char c = 1;;) {
+      const int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+      pollfd p = {fd_, POLLIN, 0};
+      if (left <= 0 || poll(&p, 1, left) != 1 || read(fd_, &c, 1) != 1) return "(no reply) " + text;
+      if (c == 0) return text;
+      if (c != '\n' || !text.empty()) text += c;
+    }
+  }
+
+ private:
+  int dir_ = -1, fd_ = -1;
+  bool linked_ = false;
+};
+
+const char kListed[] = "{\n   \"apiver\" : \"1.1\",\n   \"id\" : \"s\",\n   \"message\" : \"product_list\",";
+const std::string kProductList = std::string("{\"request_type\":\"product_list\",\"id\":\"s\",\"device_id\":\"d\"}") + '\0';
 
 // The card case mounts a small medium as the card: in a mount namespace of the program's own,
 // made before any thread starts.
@@ -335,6 +379,11 @@ TEST(PhoneAppUnit, ASoftwareUploadToACardThatFillsIsReportedAndGoesOnOnceThereIs
   EXPECT_EQ(app.Step("card_retry"), "[('apiver', '1.1'), ('id', 'f-ORNAX_UNIT.bin')]");
   EXPECT_EQ(Sha1sum(onCard), Sha1sum(work + "/software.bin"));
   EXPECT_NE(access(kept.c_str(), F_OK), 0);
+  // the card was taken over for the moves and stayed in its slot: the live map's save location
+  // stays the card, and no "Card removed" warning shows
+  ASSERT_TRUE(unit->WaitForStatus("CSD0", "1")) << unit->Log();
+  EXPECT_EQ(item("boxes").find("Card removed"), std::string::npos) << item("boxes");
+  EXPECT_EQ(item("SACS"), "0");
 
   // a folder of the name: sent, and reported as not uploaded; the folder as it was
   ASSERT_TRUE(unit->WaitForStatus("CSD0", "1")) << unit->Log();
@@ -344,4 +393,98 @@ TEST(PhoneAppUnit, ASoftwareUploadToACardThatFillsIsReportedAndGoesOnOnceThereIs
   EXPECT_EQ(unit_run::ReadAll(card + "/ORNAX_OTHER.bin/kept.txt"), "kept");
   EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
   ASSERT_EQ(unit->Stop(), 2) << unit->Log();
+}
+
+namespace phone_app_unit {
+
+// A unit with the paired phone's app channel offered.
+unit_run::UnitProcess* StartPairedUnit()
+{
+  auto* unit = new unit_run::UnitProcess(
+      {"quit_sec", "600", "nodisclaimer"}, true, "SBM1=43707 SBM2=3437096703 SBN0=1349089381 SBN1=1811939328", true,
+      [](const std::string& root) {
+        mkdir((root + "/dev/bt/sdp").c_str(), 0755);
+        mkdir((root + "/dev/bt/rfcomm").c_str(), 0755);
+        std::ofstream(root + "/dev/bt/sdp/AA:BB:CC:DD:EE:FF") << "name Pixel\n111E 3\n";
+      });
+  return unit;
+}
+
+}  // namespace phone_app_unit
+
+// The phone app's request cut inside its document (the bytes an outside test sent, its NUL
+// inside the list) is answered as unreadable; the app's next requests are answered in that
+// session and in the next, where no later request was answered for the rest of the run.
+TEST(PhoneAppUnit, AfterACutRequestTheAppIsAnsweredInItsSessionAndTheNext)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  std::unique_ptr<unit_run::UnitProcess> unit(StartPairedUnit());
+  ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();
+  ASSERT_TRUE(unit->WaitForStatus("state", "4")) << unit->Log();
+  ASSERT_TRUE(unit_run::Within(120, [&] { return AppRecordChannel(unit->root) > 0; })) << unit->Log();
+  const std::string cut = unit_run::ReadAll(source_path::Source("tests/fixtures/phone_app_cut_request.bin"));
+  ASSERT_EQ(cut.size(), 20u);
+  const size_t records = RecordLines(unit->root);
+  {
+    AppLink app(unit->root, AppRecordChannel(unit->root));
+    ASSERT_TRUE(app.Linked());
+    ASSERT_TRUE(app.Send(kProductList));
+    EXPECT_EQ(app.Reply().rfind(kListed, 0), 0u);
+    ASSERT_TRUE(app.Send(cut));
+    EXPECT_NE(app.Reply().find("\"message\" : \"invalid_request\""), std::string::npos);
+    ASSERT_TRUE(app.Send(kProductList));
+    const std::string again = app.Reply();
+    EXPECT_EQ(again.rfind(kListed, 0), 0u) << "the same session: " << again;
+  }
+  // the app closed its session: the next finds the channel by the record offered again
+  ASSERT_TRUE(unit_run::Within(30, [&] { return RecordLines(unit->root) >= records + 2 && AppRecordChannel(unit->root) > 0; }))
+      << unit->Log();
+  AppLink next(unit->root, AppRecordChannel(unit->root));
+  ASSERT_TRUE(next.Linked());
+  ASSERT_TRUE(next.Send(kProductList));
+  const std::string reply = next.Reply();
+  EXPECT_EQ(reply.rfind(kListed, 0), 0u) << "a new session: " << reply;
+  EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
+}
+
+// A device the unit never paired with, on the app channel the paired phone's app is offered:
+// its link is closed unanswered and the software it sends for the card lands nowhere; the paired
+// phone's app is served after it.
+TEST(PhoneAppUnit, AnUnpairedDevicesUploadLandsNowhere)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  const std::string card = test_support::MakeTempDir("phone-app-stranger-card");
+  std::unique_ptr<unit_run::UnitProcess> unit(StartPairedUnit());
+  ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();
+  ASSERT_TRUE(unit->WaitForStatus("state", "4")) << unit->Log();
+  ASSERT_EQ(unit->Hostctl("card insert 0 '" + card + "' >/dev/null"), 0);
+  ASSERT_TRUE(unit->WaitForStatus("CSD0", "1")) << unit->Log();
+  ASSERT_TRUE(unit_run::Within(120, [&] { return AppRecordChannel(unit->root) > 0; })) << unit->Log();
+  const std::string data(9000, 'U');
+  std::ofstream(card + "/stranger-upload.bin", std::ios::binary) << data;
+  const std::string sha1 = Sha1sum(card + "/stranger-upload.bin");
+  unlink((card + "/stranger-upload.bin").c_str());
+  const std::string request =
+      "{\"request_type\":\"upload_file\",\"id\":\"f-ORNAX_UNIT.bin\",\"storage_name\":\"sdcard1\",\"type\":"
+      "\"software_update\",\"file\":\"phone/ORNAX_UNIT.bin\",\"file_info\":{\"size\":9000,\"compression_format\":"
+      "\"none\",\"timeout\":5000},\"transfer_info\":{\"sha1\":\"" + sha1 +
+      "\",\"size\":9000,\"model\":\"Ornax 9\"}}" + std::string(1, '\0');
+  {
+    AppLink stranger(unit->root, AppRecordChannel(unit->root), "11:22:33:44:55:66");
+    ASSERT_TRUE(stranger.Linked());
+    stranger.Send(request);  // the unit may have closed the link already
+    const std::string answer = stranger.Reply();
+    // heard: the bytes follow, as the app would send them, to show where they land
+    if (answer.find("ready_for_upload") != std::string::npos && stranger.Send(data)) stranger.Reply();
+    EXPECT_EQ(answer, "(no reply) ") << "closed unanswered";
+  }
+  EXPECT_NE(access((card + "/ORNAX_UNIT.bin").c_str(), F_OK), 0);
+  EXPECT_NE(access((unit->root + "/usr/korvel/download/ORNAX_UNIT.bin").c_str(), F_OK), 0);
+  EXPECT_NE(access((unit->root + "/usr/korvel/download/ORNAX_UNIT.bin.xfr").c_str(), F_OK), 0);
+  AppLink phone(unit->root, AppRecordChannel(unit->root));
+  ASSERT_TRUE(phone.Linked());
+  ASSERT_TRUE(phone.Send(kProductList));
+  EXPECT_EQ(phone.Reply().rfind(kListed, 0), 0u) << "the paired phone's app";
+  EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
+  test_support::RemoveTree(card);
 }

@@ -406,3 +406,98 @@ TEST(PhoneUnit, ThePlayersPhoneIsLinkedAtStartAndCallsTypedIntoItRing)
   phone.reset();
   EXPECT_EQ(unit->Stop(), 2) << unit->Log();
 }
+
+namespace phone_unit {
+
+// The RFCOMM channel named by the last hands-free record in the host's record journal.
+int HandsFreeRecordChannel(const std::string& root)
+{
+  std::istringstream in(unit_run::ReadAll(root + "/dev/bt/records.log"));
+  int channel = -1;
+  for (std::string line; std::getline(in, line);) {
+    const size_t at = line.find("19000308");
+    if (line.find(" reg ") != std::string::npos && line.find("0000111e00001000800000805f9b34fb") != std::string::npos &&
+        at != std::string::npos && at + 10 <= line.size())
+      channel = std::stoi(line.substr(at + 8, 2), nullptr, 16);
+  }
+  return channel;
+}
+
+// A device that dials the unit's hands-free channel (reached through its open directory) and
+// says who it is.
+class Dialler {
+ public:
+  Dialler(const std::string& root, int channel, const char* addr)
+  {
+    dir_ = open((root + "/dev/bt/rfcomm").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    sockaddr_un sa = {};
+    sa.sun_family = AF_UNIX;
+    snprintf(sa.sun_path, sizeof sa.sun_path, "/proc/self/fd/%d/self.%d", dir_, channel);
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    linked_ = connect(fd_, (sockaddr*)&sa, sizeof sa) == 0 && Send(std::string(addr) + "\n");
+  }
+  ~Dialler()
+  {
+    close(fd_);
+    close(dir_);
+  }
+  bool Linked() const { return linked_; }
+  bool Send(const std::string& t) { return send(fd_, t.data(), t.size(), MSG_NOSIGNAL) == (ssize_t)t.size(); }
+  // What the unit wrote next within 30 s; "(closed)" when it closed the link first.
+  std::string Read()
+  {
+    pollfd p = {fd_, POLLIN, 0};
+    if (poll(&p, 1, 30000) != 1) return "(nothing)";
+    char buf[512];
+    const ssize_t n = read(fd_, buf, sizeof buf);
+    return n > 0 ? std::string(buf, (size_t)n) : "(closed)";
+  }
+
+ private:
+  int dir_ = -1, fd_ = -1;
+  bool linked_ = false;
+};
+
+}  // namespace phone_unit
+
+// A device the unit never paired with (no phone paired, 'SBMO' 0) dials the hands-free channel
+// and rings: its link is closed before a command, no call box shows, and no message, phone-book
+// or app client starts for it.
+TEST(PhoneUnit, AnUnpairedDevicesRingShowsNoBannerAndStartsNoClient)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  const char kStranger[] = "11:22:33:44:55:66";
+  std::unique_ptr<unit_run::UnitProcess> unit(
+      new unit_run::UnitProcess({"quit_sec", "600", "nodisclaimer"}, true, "", true, [&](const std::string& root) {
+        mkdir((root + "/dev/bt/sdp").c_str(), 0755);
+        mkdir((root + "/dev/bt/rfcomm").c_str(), 0755);
+        std::ofstream(root + "/dev/bt/sdp/" + kStranger) << "name Stranger\n1132 4\n";
+      }));
+  ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();
+  ASSERT_TRUE(unit->WaitForStatus("state", "4")) << unit->Log();
+  const Phone phone{*unit};
+  ASSERT_EQ(phone.Item("SBMO"), "0");
+  ASSERT_TRUE(unit_run::Within(120, [&] { return HandsFreeRecordChannel(unit->root) > 0; })) << unit->Log();
+  ASSERT_FALSE(unit->SettledView().empty());
+  Dialler stranger(unit->root, HandsFreeRecordChannel(unit->root), kStranger);
+  ASSERT_TRUE(stranger.Linked());
+  const std::string first = stranger.Read();
+  if (first != "(closed)") {
+    // heard: it answers the start as a phone would and rings, to show what the unit makes of it
+    const std::vector<std::string> start = {"\r\n+BRSF: 871\r\n\r\nOK\r\n",
+                                            "\r\n+CIND: (\"service\",(0,1)),(\"call\",(0,1)),(\"callsetup\",(0-3))\r\n\r\nOK\r\n",
+                                            "\r\n+CIND: 1,0,0\r\n\r\nOK\r\n", "\r\nOK\r\n", "\r\nOK\r\n",
+                                            "\r\n+COPS: 0,0,\"Carrier\"\r\n\r\nOK\r\n", "\r\nOK\r\n"};
+    for (size_t i = 0; i < start.size() && stranger.Send(start[i]) && i + 1 < start.size(); ++i) stranger.Read();
+    stranger.Send("\r\n+CIEV: 3,1\r\n\r\nRING\r\n\r\n+CLIP: \"15551234567\",145\r\n");
+    unit_run::Within(20, [&] { return phone.Item("boxes") != "-"; });
+  }
+  EXPECT_EQ(first, "(closed)") << "the unit spoke to a device it never paired with";
+  EXPECT_EQ(phone.Item("boxes"), "-");
+  const std::string journal = phone.Journal();
+  EXPECT_EQ(journal.find(std::string("mapclient.py ") + kStranger), std::string::npos) << journal;
+  EXPECT_EQ(journal.find(std::string("pbapclient.py ") + kStranger), std::string::npos) << journal;
+  EXPECT_EQ(unit_run::ReadAll(unit->root + "/dev/bt/records.log").find("c17dbf5c1d0241bfbde3d92f7a381700"), std::string::npos)
+      << "no app server for it";
+  EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
+}

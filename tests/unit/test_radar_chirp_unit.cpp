@@ -206,8 +206,8 @@ bool WholeScanShown(const unit_run::UnitScreen& s)
 // The radar view of a unit on the chirp radar's network, its scene frozen: after a scan of raw
 // spokes the screen equals the reviewed picture tests/golden/unit/radar_chirp_view_160.png (the
 // scene at 1.5 nm with its six rings, the bearing scale, the gain, sea and rain gauges, the mode
-// "Harbor"); the radar standing by takes the echoes away, and a scan of run-length coded spokes
-// draws the same picture again.
+// "Harbor"), its coast shown only within the range dial; the radar standing by takes the echoes
+// away, and a scan of run-length coded spokes draws the same picture again.
 TEST(ChirpUnit, TheRadarViewDrawsTheRadarsSpokesRawAndRunLengthCoded)
 {
   if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces or tshark here";
@@ -229,8 +229,12 @@ TEST(ChirpUnit, TheRadarViewDrawsTheRadarsSpokesRawAndRunLengthCoded)
   const auto scanMatches = [&] {
     if (!unit_run::Within(60, [&] { return unit_run::TakeScreenshot(unit.root, "scan.png", &shot) && WholeScanShown(shot); }))
       return std::string("no whole scan on the screen; last in ") + unit.root + "/scan.png";
-    return unit_run::MatchGolden(unit.root, golden, "chirp.png", unit_run::ScreenBox{0, 0, 1 << 20, 1 << 20}, {}, 90,
-                                 WholeScanShown);
+    const std::string match = unit_run::MatchGolden(unit.root, golden, "chirp.png",
+                                                    unit_run::ScreenBox{0, 0, 1 << 20, 1 << 20}, {}, 90, WholeScanShown);
+    if (!match.empty() || !unit_run::ReadPng(unit.root + "/chirp.png", &shot)) return match;
+    // Nothing beyond the range dial left of the gauges and above the readout boxes.
+    const int beyond = radar_standin_run::ColouredBeyondTheDial(shot, 400, 239, {0, 0, 679, 435});
+    return beyond == 0 ? std::string() : std::to_string(beyond) + " echo pixels beyond the range dial";
   };
   radar.Tell("transmit");
   ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Item("CRSE") == "1"; })) << unit.Item("CRSE");

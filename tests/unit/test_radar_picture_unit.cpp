@@ -162,9 +162,9 @@ bool Coloured(const Screen& s, Pixel p)
 }
 
 // Echoes of the frozen scene at 3 nm on the screen about the centre (cx, cy): the coast's land
-// just beyond its edge all along it (a picture of the range before, or of a turn not yet done,
-// leaves some of it black), the rain cell's middle and the three targets; and no message bar
-// ("Radar Ready" for its 3 s) along the bottom.
+// just beyond its edge all along it inside the range dial (a picture of the range before, or of a
+// turn not yet done, leaves some of it black), the rain cell's middle and the three targets; and
+// no message bar ("Radar Ready" for its 3 s) along the bottom.
 bool SceneShown(const Screen& s, double cx, double cy, const std::vector<unit_run::ScreenBox>& besides = {})
 {
   if (s.width != 800 || s.height != 480) return false;
@@ -175,6 +175,7 @@ bool SceneShown(const Screen& s, double cx, double cy, const std::vector<unit_ru
   // The coast x + y = 2500 m: (x - cx) - (y - cy) = 108 pixels; 12 pixels beyond it.
   for (double x = cx - 110; x < 800; x += 3) {
     const double y = x - cx + cy - 120;
+    if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > 236 * 236) continue;
     if (y >= 0 && y < 430 && !unit_run::InBoxes(besides, (int)lround(x), (int)lround(y)) && !Coloured(s, {x, y}))
       return false;
   }
@@ -209,11 +210,21 @@ bool SceneWithAisShown(const Screen& s, double cx, double cy)
 
 std::string Golden(const char* name) { return source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/unit/" + name; }
 
-std::string MatchScene(const RadarUnit& r, const char* golden, double cx, double cy, const std::vector<unit_run::ScreenBox>& mask = {},
-                       bool ais = false)
+// The screen against the golden; then, on the screenshot that matched, no echo beyond the range
+// dial in the radar pane, which begins at column `left` (its readout boxes, the bottom 44 rows,
+// left out, and beside the chart the arrow of the active pane at its top left).
+std::string MatchScene(const RadarUnit& r, const char* golden, double cx, double cy, int left,
+                       const std::vector<unit_run::ScreenBox>& mask = {}, bool ais = false)
 {
-  return unit_run::MatchGolden(r.unit->root, Golden(golden), "radar.png", unit_run::ScreenBox{0, 0, 799, 479}, mask, 120,
-                               [&](const Screen& s) { return ais ? SceneWithAisShown(s, cx, cy) : SceneShown(s, cx, cy); });
+  const std::string match =
+      unit_run::MatchGolden(r.unit->root, Golden(golden), "radar.png", unit_run::ScreenBox{0, 0, 799, 479}, mask, 120,
+                            [&](const Screen& s) { return ais ? SceneWithAisShown(s, cx, cy) : SceneShown(s, cx, cy); });
+  if (!match.empty()) return match;
+  Screen shot;
+  if (!unit_run::ReadPng(r.unit->root + "/radar.png", &shot)) return "no screenshot";
+  const int beyond =
+      radar_standin_run::ColouredBeyondTheDial(shot, (int)cx, (int)cy, {left, 0, 799, 435}, {{left, 30, left + 40, 80}});
+  return beyond == 0 ? "" : std::to_string(beyond) + " echo pixels beyond the range dial";
 }
 
 // The frozen scene at 3 nm, head-up, rings and bearing scale on: the full radar view
@@ -224,11 +235,11 @@ TEST(RadarPictureUnit, TheFrozenSceneInTheRadarViewAndBesideTheChart)
   if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces here";
   RadarUnit r;
   ASSERT_EQ(r.Start("", false), "");
-  EXPECT_EQ(MatchScene(r, "radar_pulse_view_160.png", 400, 239), "");
+  EXPECT_EQ(MatchScene(r, "radar_pulse_view_160.png", 400, 239, 0), "");
   ASSERT_TRUE(radar_standin_run::StepToView(*r.unit, "60")) << unit_run::Status(r.unit->root, "")["view"];
   // The pane from column 320 (40 % of the width) on: its middle at 560. The clock over the chart
   // left out.
-  EXPECT_EQ(MatchScene(r, "radar_pulse_view_60.png", 560, 239, {{0, 420, 159, 479}}), "");
+  EXPECT_EQ(MatchScene(r, "radar_pulse_view_60.png", 560, 239, 320, {{0, 420, 159, 479}}), "");
 }
 
 // The data boxes on ('SDBO' 2): AIS targets reported at the targets' positions are drawn on their
@@ -242,10 +253,10 @@ TEST(RadarPictureUnit, DataBoxesMoveThePaneAndAisTargetsLieOnTheirEchoes)
   ASSERT_EQ(r.Start("SDBO=2 SAIS=1", true), "");
   const std::vector<unit_run::ScreenBox> clock = {{0, 288, 159, 385}};  // the boxes' "Time"
   // The full view begins left of the boxes' column (160 wide): its centre 80 pixels right.
-  EXPECT_EQ(MatchScene(r, "radar_pulse_view_ais.png", 480, 239, clock, true), "");
+  EXPECT_EQ(MatchScene(r, "radar_pulse_view_ais.png", 480, 239, 160, clock, true), "");
   ASSERT_TRUE(radar_standin_run::StepToView(*r.unit, "60")) << unit_run::Status(r.unit->root, "")["view"];
   // The split at 40 % of the width right of the column, 416: the pane's middle at 608.
-  EXPECT_EQ(MatchScene(r, "radar_pulse_view_60_boxes.png", 608, 239, clock, true), "");
+  EXPECT_EQ(MatchScene(r, "radar_pulse_view_60_boxes.png", 608, 239, 416, clock, true), "");
 }
 
 // The centre of the target echo nearest `want` within 12 pixels (the colour of pulse samples 7 and

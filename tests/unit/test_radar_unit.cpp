@@ -522,7 +522,8 @@ bool StillPicture(const net_bridge::Unit& unit, const std::string& name, unit_ru
 }
 
 // The master's radar on a client unit: with the stand-in's scene frozen at 3 nm, once each unit's
-// picture is whole and still, the client's radar view equals the master's, pixel for pixel. When
+// picture is whole and still, the client's radar view equals the master's, pixel for pixel, with
+// no echo beyond the range dial on either. When
 // no picture reaches the client for more than 30 s while it transmits in the radar view, it
 // leaves the picture group and joins it again, on the wire.
 TEST(RadarUnit, AClientsRadarViewEqualsTheMastersAndItRejoinsWhenNoPictureComes)
@@ -555,6 +556,9 @@ TEST(RadarUnit, AClientsRadarViewEqualsTheMastersAndItRejoinsWhenNoPictureComes)
   ASSERT_TRUE(StillPicture(master, "master.png", &m, 120)) << "the master's picture never settled with echoes in every quarter";
   EXPECT_TRUE(unit_run::Within(60, [&] { return StillPicture(client, "client.png", &c, 0) && c.rgb == m.rgb; }))
       << unit_run::Differences(c, m, [](int, int) { return true; });
+  // The coast reaches beyond the range: neither unit draws it outside the range dial.
+  EXPECT_EQ(radar_standin_run::ColouredBeyondTheDial(m, 400, 239, {0, 0, 799, 435}), 0) << "master";
+  EXPECT_EQ(radar_standin_run::ColouredBeyondTheDial(c, 400, 239, {0, 0, 799, 435}), 0) << "client";
 
   // The bridge no longer passes the picture to the client (its port forgets the group and takes no
   // flooded multicast): after more than 30 s without a picture datagram (and within the network

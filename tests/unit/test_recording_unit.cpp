@@ -5,13 +5,17 @@
 // the unit's time zone.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "temp_dir.h"
 #include "unit_run.h"
@@ -158,6 +162,96 @@ TEST(RecordingUnit, ARecordingMadeInTheReviewGoesToTheCardAndPlaysBack)
   const long shown = atol(unit.Status("IDTM")["IDTM"].c_str());
   EXPECT_GE(shown, start) << "the time of the recording";
   EXPECT_LE(shown, end);
+  EXPECT_TRUE(unit.WaitForStatus("CPSP", kPausedAtTheEnd, 180)) << "played to its end" << unit.Log();
+  EXPECT_EQ(unit.Stop(), 2);
+  const std::string log = unit.Log();
+  EXPECT_EQ(log.find("runtime error"), std::string::npos);
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
+}
+
+namespace {
+
+// The bytes the recording's beams hold so far.
+long DataBytes(const std::string& folder)
+{
+  long n = 0;
+  for (int b = 0; b < 5; b++) n += std::max(0L, Size(folder + "/B00" + std::to_string(b) + ".SON"));
+  return n;
+}
+
+unsigned IndexEntries(const std::string& folder)
+{
+  unsigned n = 0;
+  for (int b = 0; b < 5; b++) n += (unsigned)std::max(0L, Size(folder + "/B00" + std::to_string(b) + ".IDX")) / 8;
+  return n;
+}
+
+// The card's RECORD folder: each recording's folder beside its header and nothing else.
+std::string OrphansIn(const std::string& record)
+{
+  std::set<std::string> names;
+  if (DIR* d = opendir(record.c_str())) {
+    while (struct dirent* e = readdir(d))
+      if (e->d_name[0] != '.') names.insert(e->d_name);
+    closedir(d);
+  }
+  std::string orphans;
+  for (const std::string& n : names) {
+    const bool bHeader = n.size() == 10 && n.substr(6) == ".DAT";
+    const std::string pair = bHeader ? n.substr(0, 6) : n + ".DAT";
+    if (!names.count(pair)) orphans += n + " ";
+  }
+  return orphans;
+}
+
+// Simulation from the start options, the card seen, the review page shown.
+std::string ToTheReview(const unit_run::UnitProcess& unit)
+{
+  const std::string failed = unit.ChooseStartOption({"south", "east"});  // "Simulator"
+  if (!failed.empty()) return failed;
+  if (!unit.WaitForStatus("state", "4")) return "no simulation";
+  if (!unit.WaitForStatus("CSD0", "1")) return "the card is not seen";
+  return unit.StepToView(kReviewView) ? "" : "the review page does not show";
+}
+
+}  // namespace
+
+// A recording cut by a power loss (kill -9) soon after its start and half a minute in is kept:
+// at the next start with the card in its header is there, its counts those of the pings the card
+// holds and indexes, no folder is left without its header, and the review plays it to its end.
+TEST(RecordingUnit, ARecordingCutByAPowerLossIsKeptAndPlaysBack)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  const test_support::TempDir cardDir("ornax-recording-cut");  // removed also when the test fails
+  const std::string card = cardDir.path(), record = card + "/RECORD";
+  const std::vector<std::string> args = {"quit_sec", "400", "nodisclaimer"};
+  unit_run::UnitProcess unit(args, true, "", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 0 " + card + " >/dev/null"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView(kReviewView)) << unit.Log();
+  // the cuts: once the first pings are on the card, and once it holds half a minute of them
+  const std::vector<long> cutAt = {4000, 1500000};
+  for (size_t i = 0; i < cutAt.size(); i++) {
+    const std::string name = "R0000" + std::to_string(i + 1), folder = record + "/" + name;
+    ASSERT_TRUE(ChooseFirstMenuItem(unit, [&] { return unit.StatusIs("CSRE", "1", "CSRE"); })) << name << unit.Log();
+    ASSERT_TRUE(unit_run::Within(120, [&] { return DataBytes(folder) >= cutAt[i]; })) << name << unit.Log();
+    kill(unit.pid, SIGKILL);
+    waitpid(unit.pid, nullptr, 0);
+    unit.pid = unit_run::StartUnit(unit.root, unit.out, args);
+    ASSERT_EQ(ToTheReview(unit), "") << name << unit.Log();
+    const std::string header = unit_run::ReadAll(folder + ".DAT");
+    ASSERT_EQ(header.size(), 64u) << name;
+    EXPECT_EQ((unsigned char)header[0], 0xC1) << name;
+    EXPECT_EQ(header.substr(32, 10), name + ".SON");
+    EXPECT_EQ(header[3], 1) << name << ": the start's place and time kept";
+    EXPECT_GT(Be32(header, 44), 0u) << name;
+    EXPECT_EQ(Be32(header, 44), IndexEntries(folder)) << name << ": every ping the card holds indexed and counted";
+    EXPECT_EQ(OrphansIn(record), "") << name;
+  }
+  // The review shows its first entry, a recording: east plays it to its end.
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return unit.StatusIs("state", kPlaybackState); })) << unit.Log();
   EXPECT_TRUE(unit.WaitForStatus("CPSP", kPausedAtTheEnd, 180)) << "played to its end" << unit.Log();
   EXPECT_EQ(unit.Stop(), 2);
   const std::string log = unit.Log();

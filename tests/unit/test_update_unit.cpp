@@ -110,6 +110,37 @@ TEST(UpdateUnit, ASignedFileOnACardAsksTwiceAndIsHandedOverWithStatus20)
   const std::string path(named.begin(), named.end());
   ASSERT_EQ(path, "/tmp/korvel_update/update.bin");
   EXPECT_TRUE(ReadBytes(unit.root + path) == file) << "the installer gets the verified bytes";
+  // no installer ran: the next start with the card offers the file again from a new copy, and no
+  // hand-over is left naming a copy (the old one goes at the start)
+  WriteBytes(card.path() + "/UP.BIN", file);
+  unit.pid = unit_run::StartUnit(unit.root, unit.out, {"quit_sec", "300", "nodisclaimer"});
+  ASSERT_TRUE(unit.WaitForStatus("CCST", "12", 120)) << "asked again" << unit.Log();
+  EXPECT_FALSE(std::filesystem::exists(unit.root + "/tmp/up_fname.txt")) << "a stale hand-over";
+  EXPECT_TRUE(ReadBytes(unit.root + path) == file) << "the new copy";
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+}
+
+// docs/cards.md's recipe as pasted: the card in the slot taken out and the update's card put in
+// at once, two lines back to back; the unit sees a new card and offers its update.
+TEST(UpdateUnit, ACardSwappedAtOnceIsANewCardAndItsUpdateIsOffered)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  const test_support::TempDir first("ornax-update-first"), card("ornax-update-swap"), work("ornax-update-work");
+  WriteBytes(card.path() + "/UP.BIN", SignedUpdate(work.path(), TestKey(), 2400));
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, kSeed);
+  ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("state", "3", 120)) << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 0 " + first.path() + " >/dev/null"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card remove 0 >/dev/null"), 0);
+  ASSERT_EQ(unit.Hostctl("card insert 0 " + card.path() + " >/dev/null"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CCST", "12", 60)) << "the update is offered" << unit.Log();
+  const std::string boxes = unit.Status("boxes")["boxes"];
+  EXPECT_EQ(boxes.rfind("Replacing the software on this unit will restore the factory defaults.", 0), 0u) << boxes;
+  ASSERT_EQ(unit.Key("exit"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
+  EXPECT_TRUE(unit.StatusIs("CCST", "3", "CCST"));
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
 }
 
 // Refused on a running unit: "Update File is Invalid" shown, no question, 'CCST' as before,

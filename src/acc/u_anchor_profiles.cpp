@@ -1,0 +1,50 @@
+// The anchor generations' tables of calls (see u_anchor_profiles.h).
+#include "u_anchor_profiles.h"
+
+#include "u_anchor_control_profile.h"
+#include "u_varek_control_profile.h"
+
+namespace {
+
+const ANCHOR_PROFILE_CALLS kNewer = {
+    .vCheckConnection = U_ANCHOR_CONTROL_PROFILE_vCheckAnchorConnection,
+    .vStartSwUpdate = U_ANCHOR_CONTROL_PROFILE_vStartSwUpdate,
+    .vReInitSettings = U_ANCHOR_CONTROL_PROFILE_vReInitSettings,
+    .vSetSoftwareVersion = U_ANCHOR_CONTROL_PROFILE_vSetSoftwareVersion,
+    .pGetLeftName = U_ANCHOR_CONTROL_PROFILE_pGetLeftAnchorName,
+    .bGetDeviceInfo = U_ANCHOR_CONTROL_PROFILE_bGetDeviceInfo,
+    .bSetMode = U_ANCHOR_CONTROL_PROFILE_bSetAnchorMode,
+    .bSetLeds = U_ANCHOR_CONTROL_PROFILE_bSetAnchorLEDs,
+    .bSetAccessoryPower = U_ANCHOR_CONTROL_PROFILE_bSetAnchorAccessoryPower,
+    .bDeploy = U_ANCHOR_CONTROL_PROFILE_bDeployVarek,
+    .bRetract = U_ANCHOR_CONTROL_PROFILE_bRetractVarek,
+    .bPause = U_ANCHOR_CONTROL_PROFILE_bPauseVarek,
+    .bSetManualMode = U_ANCHOR_CONTROL_PROFILE_bSetManualMode,
+    .bReverseDesignation = U_ANCHOR_CONTROL_PROFILE_bReverseVarekDesignation,
+    .bForgetDevice = U_ANCHOR_CONTROL_PROFILE_bForgetDeviceFromAnchorNetwork,
+};
+
+const ANCHOR_PROFILE_CALLS kOlder = {
+    .vCheckConnection = U_VAREK_CONTROL_PROFILE_vCheckVarekConnection,
+    .vStartSwUpdate = U_VAREK_CONTROL_PROFILE_vStartSwUpdate,
+    .vReInitSettings = U_VAREK_CONTROL_PROFILE_vReInitSettings,
+    .vSetSoftwareVersion = U_VAREK_CONTROL_PROFILE_vSetSoftwareVersion,
+    .pGetLeftName = U_VAREK_CONTROL_PROFILE_pGetLeftVarekName,
+    .bGetDeviceInfo = U_VAREK_CONTROL_PROFILE_bGetDeviceInfo,
+    .bSetMode = U_VAREK_CONTROL_PROFILE_bSetVarekMode,
+    .bSetLeds = U_VAREK_CONTROL_PROFILE_bSetVarekLEDs,
+    .bSetAccessoryPower = U_VAREK_CONTROL_PROFILE_bSetVarekAccessoryPower,
+    .bDeploy = U_VAREK_CONTROL_PROFILE_bDeployVarek,
+    .bRetract = U_VAREK_CONTROL_PROFILE_bRetractVarek,
+    .bPause = U_VAREK_CONTROL_PROFILE_bPauseVarek,
+    .bSetManualMode = U_VAREK_CONTROL_PROFILE_bSetManualMode,
+    .bReverseDesignation = U_VAREK_CONTROL_PROFILE_bReverseVarekDesignation,
+    .bForgetDevice = U_VAREK_CONTROL_PROFILE_bForgetDeviceFromVarekNetwork,
+};
+
+}  // namespace
+
+const ANCHOR_PROFILE_CALLS& U_ANCHOR_PROFILES_rFor(U32 u32Generation)
+{
+  return u32Generation == ANCHOR_SKARVO ? kNewer : kOlder;
+}
