@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "l_bytes.h"
 #include "l_mutex.h"
 #include "l_utils.h"
 #include "t_nav_data.h"
@@ -270,8 +271,6 @@ void T_NAV_DATA_vSaveBufferSegment(U32 u32Count, const U8* p, void*)
   }
 }
 
-static U32 s_le16(const U8* p) { return (U32)p[0] | (U32)p[1] << 8; }
-
 // Why the records cannot be placed as they stand, or none: each of a kind the stream carries (a
 // track, a slot, a route), at an index inside its table and the only one of its kind there; a
 // slot of a waypoint or a group; a track or route with no more points than its version holds
@@ -295,12 +294,13 @@ static const char* s_unplaceable(const std::vector<std::vector<U8>>& records)
         return "a slot that holds neither a waypoint nor a group";
     } else if (h.u8Type == NAV_DATA_TRACK) {
       const U32 room = h.u8Version <= 1 ? 699 : h.u8Version == 2 ? 1999 : NAV_TRACK_DELTAS;
-      if (s_le16(b) == 0 || s_le16(b) > room || s_le16(b + 2) >= room) return "a track whose count or first point lies past its points";
+      const U32 count = L_BYTES_u16GetLE(b), first = L_BYTES_u16GetLE(b + 2);
+      if (count == 0 || count > room || first >= room) return "a track whose count or first point lies past its points";
     } else {
       const U32 room = h.u8Version <= 2 ? 20 : NAV_ROUTE_POINTS;
-      const U32 count = (s_le16(b) | s_le16(b + 2) << 16) & 0x3FFFFFFF;
+      const U32 count = L_BYTES_u32GetLE(b) & 0x3FFFFFFF;
       if (count > room) return "a route whose count lies past its points";
-      if (count == 0 && (s_le16(b + 4) | s_le16(b + 6)) == 0) return "a route with neither points nor a time";
+      if (count == 0 && L_BYTES_u32GetLE(b + 4) == 0) return "a route with neither points nor a time";
     }
   }
   return nullptr;
