@@ -69,6 +69,7 @@ static const char s_cWarning[] = "Must upgrade software-Veltrane PC";
 
 static const ARRAY_OF_STRING_PTRS PC_Connect = U_WSTRING_TEXT27("PC Connect");
 static const ARRAY_OF_STRING_PTRS Software_Downloading = U_WSTRING_TEXT27("Software Downloading");
+static const ARRAY_OF_STRING_PTRS Software_Download_Failed = U_WSTRING_TEXT27("Software Download Failed");
 static const ARRAY_OF_STRING_PTRS Nav_Data_Not_Stored =
     U_WSTRING_TEXT27("Nav data transfer failed: nothing was stored. The unit keeps the nav data it had.");
 
@@ -82,6 +83,7 @@ typedef struct {
 // ---- state
 
 static RX_STATE s_eRxState = RX_WAIT_PREFIX;
+static int s_nPendingByte = -1;  // read by a transfer past its end: the first of the next command
 static const PCC_COMMAND* s_pCommand;
 static char* s_pcArgument;
 static U32 s_u32ArgumentLength;
@@ -428,6 +430,7 @@ static void s_vSendNav(XMODEM_FILL_FN pfnFill)
     while (pfnFill(s_au8XmodemBuffer, nullptr) != 0) {
     }
   }
+  s_nPendingByte = U_XMODEM_nTakeStrayByte();
 }
 
 static U32 s_u32FillAll(U8* p, void* pv) { return T_NAV_DATA_u32FillBufferSegment(p, pv); }
@@ -471,6 +474,7 @@ static BOOLEAN T_PCC_bGetExGPSData(char*)
   s_bNavEnded = false;
   S32 size = sizeof s_au8XmodemBuffer;
   const bool stored = U_XMODEM_bReceiveAndKeep(PCC_UART, s_au8XmodemBuffer, &size, s_bSaveNavBlock, s_bKeepNav, nullptr) != FALSE;
+  s_nPendingByte = U_XMODEM_nTakeStrayByte();
   if (!s_bNavEnded) T_NAV_DATA_vSaveBufferAbort();
   if (!stored) {
     log_me("[%d]%s: navigation data not stored; the store is kept", __LINE__, __func__);
@@ -495,11 +499,18 @@ static int s_nCreateUpdateFile(void)
   return fd;
 }
 
+// A load being received: its file, and once the sender has ended, the verified version.
+typedef struct {
+  int fd;
+  bool bEnded;     // the sender ended the file: it was checked
+  U32 u32Version;  // 0 until it passed every check
+} PCC_LOAD;
+
 // Appends a received block; FALSE (the reception is cancelled) when it does not fit on the file
 // system or cannot be written.
 static BOOLEAN T_PCC_bSaveXmodemBlock(U32 u32Count, U8* pu8Data, void* pParam)
 {
-  const int fd = *(const int*)pParam;
+  const int fd = ((const PCC_LOAD*)pParam)->fd;
   if (u32Count == 0) return TRUE;
   struct statvfs vfs;
   if (fstatvfs(fd, &vfs) == 0 && (U64)vfs.f_bavail * vfs.f_frsize < u32Count) {
@@ -578,29 +589,50 @@ static void s_vHandOver(U32 u32Version)
   s_vEnd(PCC_UPDATE_EXIT_STATUS, keep);
 }
 
-// Nothing changes on the unit before the received file has passed every check; a refused or
-// broken load leaves no file and no further reply.
+// At the sender's end, before it is told of success: the whole file checked and handed over.
+static BOOLEAN s_bKeepLoad(void* pParam)
+{
+  PCC_LOAD* load = (PCC_LOAD*)pParam;
+  load->bEnded = true;
+  U32 version = 0;
+  if (!s_bVerifiedLoad(load->fd, &version)) return FALSE;
+  if (!T_MMC_bWriteUpdateHandOver(s_cUpdateFile)) {
+    log_me("[%d]%s: the hand-over file could not be written: load abandoned", __LINE__, __func__);
+    return FALSE;
+  }
+  load->u32Version = version;
+  return TRUE;
+}
+
+// Nothing changes on the unit before the received file has passed every check, and the PC is
+// told the transfer succeeded only then. A load that fails its check is refused to the sender
+// (XMODEM's NAK to every end of transmission, then "#NAK"); a refused or broken load leaves no
+// file, and the screen says the load failed until the next command.
 static BOOLEAN T_PCC_bStartReFlash(char*)
 {
-  int fd = s_nCreateUpdateFile();
-  if (fd < 0) return TRUE;
+  PCC_LOAD load = {s_nCreateUpdateFile(), false, 0};
+  if (load.fd < 0) return TRUE;
   s_vBaud(FAST_BAUD);
   s_vAck();
   s_eUpdateState.store(PCC_UPDATE_DOWNLOAD);
   L_SEMA_Signal(SEMA_VIEW_UPDATE);
   S32 size = sizeof s_au8XmodemBuffer;
-  const bool received = U_XMODEM_bReceive(PCC_UART, s_au8XmodemBuffer, &size, T_PCC_bSaveXmodemBlock, &fd) != FALSE;
-  U32 version = 0;
-  const bool ok = received && s_bVerifiedLoad(fd, &version);
-  close(fd);
-  if (!received) log_me("[%d]%s: software reception failed", __LINE__, __func__);
-  if (ok && !T_MMC_bWriteUpdateHandOver(s_cUpdateFile)) {
-    log_me("[%d]%s: the hand-over file could not be written: load abandoned", __LINE__, __func__);
-  } else if (ok) {
-    s_vHandOver(version);
+  const bool received = U_XMODEM_bReceiveAndKeep(PCC_UART, s_au8XmodemBuffer, &size, T_PCC_bSaveXmodemBlock, s_bKeepLoad, &load) != FALSE;
+  s_nPendingByte = U_XMODEM_nTakeStrayByte();
+  close(load.fd);
+  if (received) {
+    s_vHandOver(load.u32Version);
     return TRUE;
   }
   unlink(HP_Path(s_cUpdateFile).c_str());
+  if (load.bEnded) {
+    s_vNak();
+  } else {
+    log_me("[%d]%s: software reception failed", __LINE__, __func__);
+  }
+  s_eUpdateState.store(PCC_UPDATE_REFUSED);
+  H_BACKLIGHT_vChangeIntensity(DISPLAY_BACKLIGHT_LOW);
+  L_SEMA_Signal(SEMA_VIEW_UPDATE);
   return TRUE;
 }
 
@@ -652,7 +684,11 @@ static void s_vReceiveByte(U8 b)
       break;
     case RX_WAIT_COMMAND:
       s_pCommand = s_pFind(b);
-      s_bNavNotStored.store(false);  // the next command takes the failed import's message away
+      s_bNavNotStored.store(false);  // the next command takes the failed import's or load's message away
+      if (s_eUpdateState.load() == PCC_UPDATE_REFUSED) {
+        s_eUpdateState.store(PCC_UPDATE_NONE);
+        L_SEMA_Signal(SEMA_VIEW_UPDATE);
+      }
       if (s_pCommand == nullptr) {
         s_vNak();
         s_eRxState = RX_WAIT_PREFIX;
@@ -676,11 +712,22 @@ static void s_vReceiveByte(U8 b)
   }
 }
 
+// The next byte for the receiver: one a transfer read past its end first.
+static bool s_bNextByte(U8* pu8Byte)
+{
+  if (s_nPendingByte >= 0) {
+    *pu8Byte = (U8)s_nPendingByte;
+    s_nPendingByte = -1;
+    return true;
+  }
+  return L_QUEUE_Get(Q_RECEIVE_UART2, pu8Byte) == 0;
+}
+
 BOOLEAN T_PCC_bReceiveBytes(void)
 {
   U8 b;
   s_bLastResult = TRUE;
-  while (L_QUEUE_Get(Q_RECEIVE_UART2, &b) == 0) {
+  while (s_bNextByte(&b)) {
     s_vReceiveByte(b);
     if (!s_bLastResult) return FALSE;
   }
@@ -777,7 +824,10 @@ void T_PCC_vDrawScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
     U_DIALOG_vDrawDialog(pBitmap, Nav_Data_Not_Stored[nCurrentLanguage()], s_pFont(), nullptr, nullptr, JUSTIFICATION_CENTER,
                          JUSTIFICATION_SCREEN_CENTER);
   const PCC_UPDATE e = s_eUpdateState.load();
-  if (e == PCC_UPDATE_DOWNLOAD || e == PCC_UPDATE_REFLASH) {
+  if (e == PCC_UPDATE_REFUSED) {
+    U_DIALOG_vDrawDialog(pBitmap, Software_Download_Failed[nCurrentLanguage()], s_pFont(), nullptr, nullptr,
+                         JUSTIFICATION_CENTER, JUSTIFICATION_SCREEN_CENTER);
+  } else if (e == PCC_UPDATE_DOWNLOAD || e == PCC_UPDATE_REFLASH) {
     const char* text = e == PCC_UPDATE_DOWNLOAD ? Software_Downloading[nCurrentLanguage()] : s_cMessage;
     U_DIALOG_vDrawDialog(pBitmap, text, s_pFont(), nullptr, nullptr, JUSTIFICATION_CENTER, JUSTIFICATION_SCREEN_CENTER);
     s_vStepLight(&s_nBacklight, LOAD_LIGHT_LAST);

@@ -10,7 +10,8 @@
 #include "u_view.h"
 
 typedef enum { RX_WAIT_PREFIX = 1, RX_WAIT_COMMAND = 2, RX_WAIT_DATA = 3, RX_WAIT_CR = 4 } RX_STATE;
-typedef enum { PCC_UPDATE_NONE = 1, PCC_UPDATE_DOWNLOAD = 2, PCC_UPDATE_REFLASH = 3 } PCC_UPDATE;
+// REFUSED: a load that failed its check or broke off, shown until the next command.
+typedef enum { PCC_UPDATE_NONE = 1, PCC_UPDATE_DOWNLOAD = 2, PCC_UPDATE_REFLASH = 3, PCC_UPDATE_REFUSED = 4 } PCC_UPDATE;
 
 enum { PCC_ARGUMENT_BYTES = 512, PCC_UPDATE_EXIT_STATUS = 30, PCC_UART = 2 };
 

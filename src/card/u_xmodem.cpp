@@ -25,6 +25,10 @@ enum : U32 {
 
 // The transfer that holds RES_XMODEM.
 static U8 s_u8Port;
+// A byte a transfer read that was not its own: the PC's next command began (its "#") while the
+// transfer waited to start or to end. Kept for the caller's line.
+static std::atomic<int> s_nStray{-1};
+static const U8 COMMAND_PREFIX = '#';
 static std::atomic<U32> s_u32TimeDivisor{1};
 
 // ---- CRC: eight bytes a step through eight derived tables
@@ -153,12 +157,19 @@ static bool s_bTransmitBlock(U8 u8Number, const U8* pu8Data, U32 u32Count)
   return false;
 }
 
+// The receiver's "C". Two CAN (a receiver that refused to start, as rx does on a path it will
+// not write) or the PC's next command end the wait at once.
 static bool s_bAwaitCrcRequest(void)
 {
-  for (;;) {
+  for (int last = -1;;) {
     const int c = s_nGet(START_TOTAL_MS);
-    if (c < 0) return false;
+    if (c < 0 || (c == XMODEM_CAN && last == XMODEM_CAN)) return false;
     if (c == XMODEM_CRC_MODE) return true;
+    if (c == COMMAND_PREFIX) {
+      s_nStray.store(c);
+      return false;
+    }
+    last = c;
   }
 }
 
@@ -199,11 +210,14 @@ static bool s_bTransmit(U8* pu8Buffer, S32 s32Size, XMODEM_FILL_FN pfnFill, void
   return s_bEndOfTransmission();
 }
 
+int U_XMODEM_nTakeStrayByte(void) { return s_nStray.exchange(-1); }
+
 BOOLEAN U_XMODEM_bTransmit(U8 u8Port, U8* pu8Buffer, S32 s32Size, XMODEM_FILL_FN pfnFill, void* pParam)
 {
   if (pu8Buffer == nullptr || u8Port > 3) return FALSE;
   L_MUTEX_LockWait(RES_XMODEM);
   s_u8Port = u8Port;
+  s_nStray.store(-1);
   const bool ok = s_bTransmit(pu8Buffer, s32Size, pfnFill, pParam);
   L_MUTEX_Unlock(RES_XMODEM);
   return ok ? TRUE : FALSE;
@@ -232,13 +246,22 @@ static XMODEM_KEEP_FN s_pfnKeep;  // of the reception that holds RES_XMODEM
 static void* s_pKeepParam;
 
 // The sender gave up on an end that was not kept: every EOT it repeats is answered with NAK
-// until the line falls silent (a sender tries ten times at most).
+// until the line falls silent (a sender tries ten times at most) or the PC speaks again. A sender
+// that cancels (lrzsz's CANs and backspaces as it gives up) is let go until the line falls
+// silent, so that what the caller says next reaches the PC and not the leaving program.
 static RX_STEP s_eRefuseEnd(void)
 {
   for (U32 i = 0; i < ANSWERS; i++) {
-    const int c = s_nGet(SILENCE_MS);
-    if (c < 0 || c == XMODEM_CAN) break;
-    if (c == XMODEM_EOT) s_bPut(XMODEM_NAK);
+    int c = s_nGet(SILENCE_MS);
+    if (c == XMODEM_CAN)
+      while ((c = s_nGet(SILENCE_MS)) >= 0 && c != COMMAND_PREFIX) {
+      }
+    if (c < 0) break;
+    if (c != XMODEM_EOT) {
+      s_nStray.store(c);
+      break;
+    }
+    s_bPut(XMODEM_NAK);
   }
   return RX_END_FAIL;
 }
@@ -247,7 +270,9 @@ static RX_STEP s_eRefuseEnd(void)
 static bool s_bKept(void) { return !s_pfnKeep || s_pfnKeep(s_pKeepParam) != FALSE; }
 
 // After the first EOT: NAK, then a second EOT is acknowledged once what came is kept; without
-// one the peer is cancelled. The transfer ends well either way, unless what came was not kept.
+// one the peer is cancelled (unless the PC already speaks its next command: that byte is kept
+// for its line, and no CAN goes before the command's answer). The transfer ends well either
+// way, unless what came was not kept.
 static RX_STEP s_eEndOfReception(void)
 {
   if (!s_bPut(XMODEM_NAK)) return RX_END_FAIL;
@@ -262,6 +287,10 @@ static RX_STEP s_eEndOfReception(void)
       return RX_END_OK;
     }
     if (c == XMODEM_CAN) break;
+    if (c == COMMAND_PREFIX) {
+      s_nStray.store(c);
+      return s_bKept() ? RX_END_OK : RX_END_FAIL;
+    }
   }
   const bool kept = s_bKept();
   s_vCancel();
@@ -276,6 +305,7 @@ static bool s_bHeader(int c, RX* pRx)
   return true;
 }
 
+// "C" each second until the first block; the PC's next command instead ends the wait.
 static RX_STEP s_eStart(RX* pRx, U64 u64Started)
 {
   while (L_CLOCK_qwGetTimeInMillis() - u64Started < s_ticks(START_TOTAL_MS)) {
@@ -284,6 +314,10 @@ static RX_STEP s_eStart(RX* pRx, U64 u64Started)
     if (s_bHeader(c, pRx)) return RX_BLOCK;
     if (c == XMODEM_EOT) return s_eEndOfReception();
     if (c == XMODEM_CAN && s_nGet(BYTE_MS) == XMODEM_CAN) return RX_END_FAIL;
+    if (c == COMMAND_PREFIX) {
+      s_nStray.store(c);
+      return RX_END_FAIL;
+    }
   }
   return RX_END_FAIL;
 }
@@ -404,6 +438,7 @@ BOOLEAN U_XMODEM_bReceiveAndKeep(U8 u8Port, U8* pu8Buffer, S32* ps32Size, XMODEM
   RX rx = {pu8Buffer, *ps32Size, pu8Buffer, 0, 0, pfnBlock, pParam, 1, 0, 0};
   L_MUTEX_LockWait(RES_XMODEM);
   s_u8Port = u8Port;
+  s_nStray.store(-1);
   s_pfnKeep = pfnKeep;
   s_pKeepParam = pParam;
   const bool ok = s_bReceive(&rx);

@@ -35,6 +35,11 @@ typedef BOOLEAN (*XMODEM_KEEP_FN)(void* pParam);
 // sender's end; the last call of pfnBlock (count 0) comes after it.
 BOOLEAN U_XMODEM_bReceiveAndKeep(U8 u8Port, U8* pu8Buffer, S32* ps32Size, XMODEM_BLOCK_FN pfnBlock, XMODEM_KEEP_FN pfnKeep,
                                  void* pParam);
+// The byte that ended the last transfer's wait to start or to end without being the transfer's
+// own (the PC gave up on the transfer, or was done with it, and its next command began: its
+// "#"), for the caller's line receiver; -1 when none. Taken once. Two CAN from a receiver that
+// never started end a transmission's wait as well, without a byte.
+int U_XMODEM_nTakeStrayByte(void);
 // Eight CAN on the current transfer's port.
 void U_XMODEM_vAbortReceive(void);
 

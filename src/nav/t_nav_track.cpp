@@ -6,6 +6,7 @@
 
 #include "g_truetype.h"
 #include "l_mutex.h"
+#include "l_utils.h"
 #include "t_info.h"
 #include "t_nav_items.h"
 #include "t_nav_edit.h"
@@ -30,6 +31,7 @@ static const ARRAY_OF_STRING_PTRS& s_txtSaveTrack = T_NAV_TEXT_SaveCurrentTrack;
 T27(s_txtTrackSaved, "Track {XXX} Saved");
 T27(s_txtTrackCleared, "Track cleared");
 T27(s_txtTracksFull, "No more tracks can be saved. Out of track memory.");
+T27(s_txtTrackNotSaved, "The track could not be saved.");
 T27(s_txtWarning,
     "The track will record for 10 more minutes before being full. Save the track and create a new one or adjust the "
     "track point interval to avoid overwriting data.");
@@ -97,28 +99,45 @@ void T_NAV_vStopTrack(void)
   T_NAV_ITEM_vClick(true);
 }
 
+// The current track stored and linked into the default group as one bulk: the track's file and
+// the group's link are put in place together or not at all, so that no start finds the track
+// unlinked and sweeps it. A save that cannot be linked or stored is told as failed and leaves the
+// current track as it was.
+static U16 s_storeCurrentTrack(void)
+{
+  const U32 now = T_NAV_ITEM_u32DateTime();
+  if (!now) return T_NAV_nAddTrack(&g_NAV_CurrentTrack, 0, nullptr, FALSE);
+  char acTime[64] = {}, acDate[64] = {}, acFull[130] = {}, acName[NAV_TRACK_NAME] = {};
+  T_INFO_vFormatTimeAscii((time_t)now, FALSE, TRUE, acTime, acDate, nullptr, FALSE);
+  snprintf(acFull, sizeof acFull, "%s %s", acDate, acTime);
+  memcpy(acName, acFull, sizeof acName - 1);  // cut to the name field, always terminated
+  return T_NAV_nAddTrack(&g_NAV_CurrentTrack, now, acName, FALSE);
+}
+
 void T_NAV_vSaveCurrentTrack(void)
 {
   L_MUTEX_LockWait(RES_NAV_DATA);
-  const U32 now = T_NAV_ITEM_u32DateTime();
-  U16 index;
-  if (now) {
-    char acTime[64] = {}, acDate[64] = {}, acFull[130] = {}, acName[NAV_TRACK_NAME] = {};
-    T_INFO_vFormatTimeAscii((time_t)now, FALSE, TRUE, acTime, acDate, nullptr, FALSE);
-    snprintf(acFull, sizeof acFull, "%s %s", acDate, acTime);
-    memcpy(acName, acFull, sizeof acName - 1);  // cut to the name field, always terminated
-    index = T_NAV_nAddTrack(&g_NAV_CurrentTrack, now, acName, FALSE);
-  } else {
-    index = T_NAV_nAddTrack(&g_NAV_CurrentTrack, 0, nullptr, FALSE);
+  const BOOLEAN bOwnBulk = !T_NAV_NVRAM_bBulkSave();
+  if (bOwnBulk) T_NAV_NVRAM_vSetBulkSave(TRUE);
+  const U16 index = s_storeCurrentTrack();
+  bool linked = false;
+  if (index <= 49) {
+    const U16 link = (U16)(0x8000 | (index & 0x3F) | T_NAV_GROUP_DATA_u16Getu7UnitID());
+    linked = T_NAV_GROUP_DATA_bAddLink((U16)T_NAV_GROUP_DATA_nGetDefaultGroup(), link) != FALSE;
+    if (!linked) T_NAV_vDeleteTrack(index, FALSE);
   }
-  if (index == NAV_NO_WAYPOINT) {
+  if (bOwnBulk) T_NAV_NVRAM_vSetBulkSave(FALSE);
+  if (linked && bOwnBulk && !T_NAV_NVRAM_bLastBulkStored()) {
+    T_NAV_vReloadTracksWaypointsRoutes();  // the store as the medium kept it, without the track
+    linked = false;
+  }
+  if (index == NAV_NO_WAYPOINT || !linked) {
     L_MUTEX_Unlock(RES_NAV_DATA);
-    T_NAV_vSetNavUIError(s_txtTracksFull);
+    log_me("[%d]%s: the current track %s", __LINE__, __func__, index == NAV_NO_WAYPOINT ? "finds no free track" : "could not be stored and linked");
+    T_NAV_vSetNavUIError(index == NAV_NO_WAYPOINT ? s_txtTracksFull : s_txtTrackNotSaved);
     T_NAV_ITEM_vClick(false);
     return;
   }
-  const U16 link = index <= 49 ? (U16)(0x8000 | (index & 0x3F) | T_NAV_GROUP_DATA_u16Getu7UnitID()) : (U16)0xFFFF;
-  T_NAV_GROUP_DATA_bAddLink((U16)T_NAV_GROUP_DATA_nGetDefaultGroup(), link);
   s_emptyTrack();
   char acSaved[NAV_TRACK_NAME + 1] = {};
   const TRACK_HEADER_V3* h = T_NAV_pGetTrackHeader(index);

@@ -1,17 +1,20 @@
 // The navigation-data stream of the PC-connect transfer: the stored tracks, waypoint and group
 // slots and routes as card records, handed out and taken in 1,024-byte pieces. An incoming
 // stream is gathered aside and replaces the store's waypoints, groups, routes and tracks only
-// when it ends on a whole record and all of it can be stored; the Trailixs, which no stream
-// carries, stay.
+// when it ends on a whole record, every record can be placed as it stands, the store it makes
+// holds together by the start's rules, and all of it can be stored; the Trailixs, which no
+// stream carries, stay.
 #include <stdlib.h>
 #include <string.h>
 
 #include <vector>
 
+#include "l_bytes.h"
 #include "l_mutex.h"
 #include "l_utils.h"
 #include "t_nav_data.h"
 #include "t_nav_data_groups.h"
+#include "t_nav_group_data.h"
 #include "t_nav_nvram_movinand.h"
 #include "t_nav_twr_image.h"
 #include "t_nav_twr_int.h"
@@ -169,9 +172,17 @@ void T_NAV_vConvertAndSaveItem(const U8* pu8Record)
 }
 
 // ---- Incoming ----
+// An import is taken whole or not at all: a stream that breaks off, ends inside a record, holds
+// a record the store would not place as it stands, or whose store the next start would not load
+// as the import leaves it, is refused, and the store stays as it was.
+static const U8 PAD = 0x1A;  // a serial transfer fills its last block with it
+
 static std::vector<std::vector<U8>>* s_pRecords;  // gathered whole records
 static std::vector<U8> s_current;                 // the record being gathered
 static U32 s_u32Expecting;                        // its length, 0 while its header is incomplete
+static const char* s_pcRefused;                   // why the stream cannot be taken, or none
+static bool s_bPadding;                           // the transfer's padding began: the stream is over
+static U32 s_u32Received, s_u32PadRun, s_u32LastEnd;  // bytes in all, the 0x1A run ending them, the last whole record's end
 
 void T_NAV_DATA_vSaveBufferInit(void)
 {
@@ -181,58 +192,129 @@ void T_NAV_DATA_vSaveBufferInit(void)
   s_pRecords = new std::vector<std::vector<U8>>;
   s_current.clear();
   s_u32Expecting = 0;
+  s_pcRefused = nullptr;
+  s_bPadding = false;
+  s_u32Received = s_u32PadRun = s_u32LastEnd = 0;
 }
 
-// The length a complete header gives, 0 for one of unknown length. A serial transfer fills
-// its last block with 0x1A: a header of nothing else is that padding, never a record.
+static void s_refuse(const char* pWhy)
+{
+  if (!s_pcRefused) s_pcRefused = pWhy;
+}
+
+// The length a complete header gives, 0 for one of unknown length.
 static U32 s_length(const U8* h)
 {
-  static const U8 padding[NAV_DATA_HEADER] = {0x1A, 0x1A, 0x1A, 0x1A, 0x1A, 0x1A, 0x1A, 0x1A};
-  if (memcmp(h, padding, NAV_DATA_HEADER) == 0) return 0;
   const U32 size = (U32)h[2] << 8 | h[3];
   if (size == 0) return h[0] == NAV_DATA_TRACK && h[1] == 3 ? NAV_DATA_TRACK_RECORD : 0;
   return size >= NAV_DATA_HEADER ? size : 0;
+}
+
+static bool s_allPadding(const U8* p, U32 n)
+{
+  for (U32 i = 0; i < n; i++)
+    if (p[i] != PAD) return false;
+  return true;
+}
+
+// A header of padding ends the stream: what follows it must be padding too.
+static void s_startPadding(const U8* pRest, U32 n)
+{
+  s_bPadding = true;
+  s_current.clear();
+  if (!s_allPadding(pRest, n)) s_refuse("bytes after the transfer's padding");
+}
+
+// The whole record gathered: kept in unit order when its kind and version give its length.
+static void s_keepRecord(void)
+{
+  if (!T_NAV_DATA_u32BodyLength(s_current[0], s_current[1], s_u32Expecting)) {
+    log_me("[%d]%s: a record of kind %u, version %u and %u bytes is not read", __LINE__, __func__, (unsigned)s_current[0],
+           (unsigned)s_current[1], (unsigned)s_u32Expecting);
+    s_refuse("a record of a kind, version or size not read");
+  } else {
+    T_NAV_DATA_vBigEndianToHost(s_current.data(), s_current.data() + NAV_DATA_HEADER);
+    if (s_current[0]) s_pRecords->push_back(std::move(s_current));
+    else s_refuse("a record of a kind or version not understood");
+  }
+  s_current.clear();
+  s_u32Expecting = 0;
 }
 
 void T_NAV_DATA_vSaveBufferSegment(U32 u32Count, const U8* p, void*)
 {
   if (!s_pRecords) return;
   const U32 n = u32Count < NAV_DATA_SEGMENT ? u32Count : NAV_DATA_SEGMENT;
-  for (U32 at = 0; at < n;) {
-    U32 want = s_u32Expecting ? s_u32Expecting : NAV_DATA_HEADER;
+  const U32 base = s_u32Received;
+  s_u32Received += n;
+  for (U32 i = 0; i < n; i++) s_u32PadRun = p[i] == PAD ? s_u32PadRun + 1 : 0;
+  if (s_bPadding) {
+    if (!s_allPadding(p, n)) s_refuse("bytes after the transfer's padding");
+    return;
+  }
+  for (U32 at = 0; at < n && !s_pcRefused;) {
+    const U32 want = s_u32Expecting ? s_u32Expecting : NAV_DATA_HEADER;
     U32 take = want - (U32)s_current.size();
     if (take > n - at) take = n - at;
     s_current.insert(s_current.end(), p + at, p + at + take);
     at += take;
     if (!s_u32Expecting && s_current.size() == NAV_DATA_HEADER) {
+      if (s_allPadding(s_current.data(), NAV_DATA_HEADER)) return s_startPadding(p + at, n - at);
       s_u32Expecting = s_length(s_current.data());
-      if (!s_u32Expecting) {  // unknown length: the rest of this piece is dropped
-        s_current.clear();
-        return;
-      }
+      if (!s_u32Expecting) return s_refuse("a record header of no known length");
       s_current.reserve(s_u32Expecting);  // a track's 131 KB gathered without regrowing
     }
     if (s_u32Expecting && s_current.size() == s_u32Expecting) {
-      // only a record whose length its kind and version give is converted and kept
-      if (T_NAV_DATA_u32BodyLength(s_current[0], s_current[1], s_u32Expecting)) {
-        T_NAV_DATA_vBigEndianToHost(s_current.data(), s_current.data() + NAV_DATA_HEADER);
-        if (s_current[0]) s_pRecords->push_back(std::move(s_current));
-      } else {
-        log_me("[%d]%s: stream record of kind %u, version %u and %u bytes dropped", __LINE__, __func__,
-               (unsigned)s_current[0], (unsigned)s_current[1], (unsigned)s_u32Expecting);
-      }
-      s_current.clear();
-      s_u32Expecting = 0;
+      s_keepRecord();
+      s_u32LastEnd = base + at;
     }
   }
+}
+
+// Why the records cannot be placed as they stand, or none: each of a kind the stream carries (a
+// track, a slot, a route), at an index inside its table and the only one of its kind there; a
+// slot of a waypoint or a group; a track or route with no more points than its version holds
+// and with something in it.
+static const char* s_unplaceable(const std::vector<std::vector<U8>>& records)
+{
+  std::vector<bool> seen[4] = {{}, std::vector<bool>(NAV_MAX_TRACKS), std::vector<bool>(NAV_WAYPOINTS_PER_TABLE),
+                               std::vector<bool>(NAV_MAX_ROUTES)};
+  for (const std::vector<U8>& r : records) {
+    const NAV_DATA_STRUCTURE_HEADER h = T_NAV_DATA_tGetHeader(r.data());
+    const U8* b = r.data() + NAV_DATA_HEADER;
+    if (h.u8Type != NAV_DATA_TRACK && h.u8Type != NAV_DATA_SLOT && h.u8Type != NAV_DATA_ROUTE)
+      return "a record of a kind the stream does not carry";
+    if (h.u16Index >= seen[h.u8Type].size()) return "a record's index past its table";
+    if (seen[h.u8Type][h.u16Index]) return "two records of one kind at one index";
+    seen[h.u8Type][h.u16Index] = true;
+    if (h.u8Type == NAV_DATA_SLOT) {
+      const U32 status = b[0] & 0x3F;
+      if (status != NAV_STATUS_WAYPOINT && status != NAV_STATUS_MOB && status != NAV_STATUS_GROUP_HEADER &&
+          status != NAV_STATUS_GROUP_BODY)
+        return "a slot that holds neither a waypoint nor a group";
+    } else if (h.u8Type == NAV_DATA_TRACK) {
+      const U32 room = h.u8Version <= 1 ? 699 : h.u8Version == 2 ? 1999 : NAV_TRACK_DELTAS;
+      const U32 count = L_BYTES_u16GetLE(b), first = L_BYTES_u16GetLE(b + 2);
+      if (count == 0 || count > room || first >= room) return "a track whose count or first point lies past its points";
+    } else {
+      const U32 room = h.u8Version <= 2 ? 20 : NAV_ROUTE_POINTS;
+      const U32 count = L_BYTES_u32GetLE(b) & 0x3FFFFFFF;
+      if (count > room) return "a route whose count lies past its points";
+      if (count == 0 && L_BYTES_u32GetLE(b + 4) == 0) return "a route with neither points nor a time";
+    }
+  }
+  return nullptr;
 }
 
 // The store's waypoint slots, routes and tracks made those of the gathered records, and the tree
 // found or rebuilt as at start, with a Trailix it does not link below the root: all of it one
 // bulk, put in place whole or not at all. A file the records refill is replaced in place; only
-// the others are deleted. The store is then read back. The import is marked unfinished
-// throughout, so that a start after a cut keeps what the tree does not reach yet. FALSE (the
-// store as it was) when it could not all be written.
+// the others are deleted. Before the switch the new store is collected once more as the next
+// start will collect it: a record that collection (or the settling) would drop, a link naming
+// nothing, a route naming a waypoint the stream does not hold, a group its tree does not reach,
+// refuses the import. The store is then read back. The import is marked unfinished throughout,
+// so that a start after a cut keeps what the tree does not reach yet. FALSE (the store as it
+// was) when the import was refused or could not all be written.
 static bool s_replace(const std::vector<std::vector<U8>>& records)
 {
   if (!T_NAV_NVRAM_bSetImportUnfinished(TRUE)) {
@@ -247,8 +329,8 @@ static bool s_replace(const std::vector<std::vector<U8>>& records)
   }
   for (const std::vector<U8>& r : records) {
     const NAV_DATA_STRUCTURE_HEADER h = T_NAV_DATA_tGetHeader(r.data());
-    if (h.u8Type == NAV_DATA_ROUTE && h.u16Index < NAV_MAX_ROUTES) route[h.u16Index] = true;
-    if (h.u8Type == NAV_DATA_TRACK && h.u16Index < NAV_MAX_TRACKS) track[h.u16Index] = true;
+    if (h.u8Type == NAV_DATA_ROUTE) route[h.u16Index] = true;
+    if (h.u8Type == NAV_DATA_TRACK) track[h.u16Index] = true;
     T_NAV_vConvertAndSaveItem(r.data());
   }
   for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++)
@@ -266,23 +348,48 @@ static bool s_replace(const std::vector<std::vector<U8>>& records)
     if (T_NAV_pGetTrackHeader(i)->u16Count) T_NAV_NVRAM_vDeleteTrack(i, TRUE);
     U_NAV_vClearTrack(T_NAV_pGetTrackHeader(i));
   }
+  T_NAV_GROUP_DATA_vStartDropCount(FALSE);
   T_NAV_TWR_vSettleTables();
   T_NAV_DATA_vLinkStrayTrailixs();
-  T_NAV_NVRAM_vEndBulkForReload();
-  const bool stored = T_NAV_NVRAM_bLastBulkStored() != FALSE;
-  T_NAV_vInitTracksWaypointsRoutes();  // the new store, or the old one the medium kept; clears the mark
+  U32 dropped = T_NAV_GROUP_DATA_u32EndDropCount();
+  T_NAV_GROUP_DATA_vStartDropCount(TRUE);
+  T_NAV_GROUP_DATA_vScanGroupForGarbageCollection((U16)T_NAV_GROUP_DATA_nGetRootGroup());
+  dropped += T_NAV_GROUP_DATA_u32EndDropCount();
+  if (dropped) {
+    log_me("[%d]%s: the stream's store does not hold together (%u records or links a start would drop); refused",
+           __LINE__, __func__, (unsigned)dropped);
+    T_NAV_NVRAM_vAbandonBulk();
+  } else {
+    T_NAV_NVRAM_vEndBulkForReload();
+  }
+  const bool stored = !dropped && T_NAV_NVRAM_bLastBulkStored() != FALSE;
+  T_NAV_vReloadTracksWaypointsRoutes();  // the new store, or the old one the medium kept; clears the mark
   return stored;
 }
 
 static bool s_bStored;  // the last incoming stream replaced the store
 
+// Why the gathered stream is refused before anything is placed, or none. A record that ends in
+// the padding that closes the transfer is one the padding completed: the stream was cut inside it.
+static const char* s_refusal(bool bWhole)
+{
+  if (!bWhole) return "the transfer broke off";
+  if (s_pcRefused) return s_pcRefused;
+  // a last block's padding shorter than a header ends the stream as a whole header of it does
+  if (!s_current.empty() && (s_u32Expecting || !s_allPadding(s_current.data(), (U32)s_current.size())))
+    return "the stream ended inside a record";
+  if (s_pRecords->empty()) return "no whole record";
+  if (s_u32PadRun && s_u32LastEnd > s_u32Received - s_u32PadRun) return "its last record was completed by the transfer's padding";
+  return s_unplaceable(*s_pRecords);
+}
+
 static void s_endImport(bool bWhole)
 {
   if (!s_pRecords) return;
   s_bStored = false;
-  if (bWhole && s_current.empty() && !s_pRecords->empty()) s_bStored = s_replace(*s_pRecords);
-  else if (bWhole && !s_current.empty()) log_me("[%d]%s: stream ended inside a record; the store is kept", __LINE__, __func__);
-  else if (bWhole) log_me("[%d]%s: stream without a whole record; the store is kept", __LINE__, __func__);
+  const char* why = s_refusal(bWhole);
+  if (!why) s_bStored = s_replace(*s_pRecords);
+  else if (bWhole) log_me("[%d]%s: the stream is refused (%s); the store is kept", __LINE__, __func__, why);
   delete s_pRecords;
   s_pRecords = nullptr;
   s_current.clear();

@@ -173,12 +173,16 @@ static void s_statistics(BOOLEAN bOnlyStatistic)
   T_NAV_TWR_vStatisticRouteStore(bOnlyStatistic);
 }
 
-static void s_rebuildTree(void)
+// bDropped: the group slots it erases are a tree the store lost (no root), not one an upgrade
+// replaces.
+static void s_rebuildTree(bool bDropped)
 {
   for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) {
     const U32 status = T_NAV_TWR_pStoredWaypoint(s)->u8Status;
-    if (status == NAV_STATUS_GROUP_HEADER || status == NAV_STATUS_GROUP_BODY || status == NAV_STATUS_GROUP_RESERVED)
+    if (status == NAV_STATUS_GROUP_HEADER || status == NAV_STATUS_GROUP_BODY || status == NAV_STATUS_GROUP_RESERVED) {
       T_NAV_vDeleteGpWpSlot(T_NAV_TWR_u16GroupLink(s));
+      if (bDropped) T_NAV_GROUP_vDropped(1);
+    }
   }
   T_NAV_TWR_vHashWaypoints();  // the counts without the erased slots
   s_statistics(FALSE);
@@ -198,25 +202,31 @@ static void s_takeDefaultGroup(void)
   H_DATABASE_bUpdateValueU32(FCC("SNDG"), s_IdRootGroup, P_NORMAL);
 }
 
-void T_NAV_GROUP_DATA_vInitGroups(void)
+// The upgrade to grouped management rebuilds the tree of the store the unit starts with; a store
+// set up later in the run (an import's, a reload) keeps the tree it holds.
+static void s_initGroups(bool bStart)
 {
   T_NAV_GROUP_vLock();
   T_NAV_GROUP_DATA_vInitUnitID();
   U32 cgrp = 0;
   BOOLEAN bValid = FALSE;
   if (!H_DATABASE_bFetchU32(FCC("CGRP"), &cgrp, &bValid, nullptr) || !bValid) H_DATABASE_bUpdateValueU32(FCC("CGRP"), 1, P_NORMAL);
-  s_IdRootGroup = VERSION_bIsUpgradingToGroupedWaypointManagement() ? NONE : s_findRoot();
+  const bool bUpgrade = bStart && VERSION_bIsUpgradingToGroupedWaypointManagement();
+  s_IdRootGroup = bUpgrade ? NONE : s_findRoot();
   if (s_IdRootGroup != NONE) {
     s_statistics(TRUE);
     T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(s_IdRootGroup);
     s_statistics(TRUE);
   } else {
-    s_rebuildTree();
+    s_rebuildTree(!bUpgrade);
   }
   s_takeDefaultGroup();
   T_NAV_GROUP_DATA_vTreeChanged();
   T_NAV_GROUP_vUnlock();
 }
+
+void T_NAV_GROUP_DATA_vInitGroups(void) { s_initGroups(true); }
+void T_NAV_GROUP_DATA_vSettleGroups(void) { s_initGroups(false); }
 
 // ---- Roots for loading ----
 BOOLEAN T_NAV_GROUP_DATA_bCreateRootGroupForLoading(void)
@@ -247,7 +257,7 @@ BOOLEAN T_NAV_GROUP_DATA_bLoadRootGroup(void)
 void T_NAV_GROUP_DATA_vReloadGroups(void)
 {
   T_NAV_GROUP_vLock();
-  s_rebuildTree();
+  s_rebuildTree(false);
   s_takeDefaultGroup();
   T_NAV_GROUP_DATA_vTreeChanged();
   T_NAV_GROUP_vUnlock();

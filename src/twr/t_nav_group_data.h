@@ -13,9 +13,13 @@
 #include "t_nav_twr_group.h"
 
 // ---- Start-up and the root ----
-// Finds the root and runs the collection, or (an upgrade, or no root) erases every group slot,
-// builds a new root and links every stored item into it; then the default group from 'SNDG'.
+// At start: finds the root and runs the collection, or (an upgrade, or no root) erases every
+// group slot, builds a new root and links every stored item into it; then the default group from
+// 'SNDG'.
 void T_NAV_GROUP_DATA_vInitGroups(void);
+// The same for a store set up later in the run (an import's, a reload): the tree it holds is
+// kept, also in the run of an upgrade, whose rebuild is of the store the unit started with.
+void T_NAV_GROUP_DATA_vSettleGroups(void);
 BOOLEAN T_NAV_GROUP_DATA_bBuildRootGroup(void);
 // A group gets a shared first body and the not-shared anchor body.
 BOOLEAN T_NAV_GROUP_DATA_bAddShareLockBody(U16 indexGroup);
@@ -74,6 +78,15 @@ void T_NAV_GROUP_DATA_vTreeChanged(void);
 // ---- Maintenance ----
 // With the root's link word: the whole collection (walk and repair, duplicate merge, sweep).
 void T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(U16 groupID);
+// The record stream's check of an import by the start's rules. From vStartDropCount on, the
+// collections and a rebuilt tree count what they drop: a place emptied (its link names nothing
+// sound), a body chain cut, a group slot no group reaches or a rebuilt tree erases, an item
+// deleted as linked nowhere. What an unfinished import keeps below the root is not dropped,
+// unless bAsStart: then the collections sweep as a start without the import's mark does.
+void T_NAV_GROUP_DATA_vStartDropCount(BOOLEAN bAsStart);
+// Ends the count: what was dropped. A count above 0 means the caller puts the store back, so the
+// delete notices for the autopilot queued meanwhile are withdrawn.
+U32 T_NAV_GROUP_DATA_u32EndDropCount(void);
 // Every reference to duplicateID becomes originID, then duplicateID is deleted; FALSE always.
 BOOLEAN T_NAV_GROUP_DATA_bRemoveDuplicateItemReference(BOOLEAN bNotShared, BOOLEAN bItemType, U32 originID,
                                                         U32 duplicateID);

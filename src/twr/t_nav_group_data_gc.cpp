@@ -80,6 +80,16 @@ BOOLEAN T_NAV_GROUP_DATA_bIsValidGroupNavData(U16 nItemUid)
   return T_NAV_TWR_bIsTrackFormLink(nItemUid);  // another unit's track: not looked at
 }
 
+// ---- What the collections drop, for the import's check ----
+static BOOLEAN s_bCounting, s_bAsStart;
+static U32 s_u32Dropped;
+static U16 s_u16NoticesBefore[2];  // the delete notices queued when the count began
+
+void T_NAV_GROUP_vDropped(U32 n)
+{
+  if (s_bCounting) s_u32Dropped += n;
+}
+
 // ---- The collection ----
 namespace {
 
@@ -135,21 +145,24 @@ int s_gcPlace(NAV_GROUP_WALK*, U16, U16* pu16Word)
     // a group met a second time, or no header there: the place is emptied
     if (!T_NAV_GROUP_bIsHeader(word, nullptr) || !T_NAV_GROUP_bSeenAdd(&s_headers, word)) {
       *pu16Word = NONE;
+      T_NAV_GROUP_vDropped(1);
       return NAV_WALK_NEXT;
     }
     return NAV_WALK_ENTER;
   }
   if (T_NAV_TWR_bIsWaypointLink(word)) {
     const WAYPOINT* w = s_storedWaypoint(word);
-    if (w && w->u32DateTime)
+    if (w && w->u32DateTime) {
       s_markSlot(word);
-    else
+    } else {
       *pu16Word = NONE;
+      T_NAV_GROUP_vDropped(1);
+    }
     return NAV_WALK_NEXT;
   }
   const S32 route = T_NAV_TWR_s32RouteOfLink(word);
   if (route >= 0) {
-    if (!s_gcRoute(route)) *pu16Word = NONE;
+    if (!s_gcRoute(route)) *pu16Word = NONE, T_NAV_GROUP_vDropped(1);
   } else if (T_NAV_GROUP_bIsOwnTrackLink(word)) {
     s_pCheck->au8Track[word & 0x3F] = 1;
   } else if (T_NAV_TWR_bIsTrailixLink(word)) {
@@ -233,16 +246,17 @@ void s_keep(U16 u16Link)
 void s_sweep(void)
 {
   const BOOLEAN bAutopilot = s_autopilotPresent();
-  const BOOLEAN bKeep = T_NAV_NVRAM_bImportUnfinished();
+  const BOOLEAN bKeep = !s_bAsStart && T_NAV_NVRAM_bImportUnfinished();
   for (U32 r = 0; r < NAV_MAX_ROUTES; r++) {
     const ROUTE* route = T_NAV_pGetRoute(r);
     if (s_pCheck->au8Route[r] || !(route->nCount || route->u32DateTime)) continue;
     if (bKeep) s_keep((U16)(NAV_LINK_ROUTE | r));
-    else T_NAV_vDeleteRouteSlot((U16)r);
+    else T_NAV_vDeleteRouteSlot((U16)r), T_NAV_GROUP_vDropped(1);
   }
   for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) {
     const U32 status = T_NAV_TWR_pStoredWaypoint(s)->u8Status;
     if (s_pCheck->au8Slot[s] || status == NAV_STATUS_FREE || status == NAV_STATUS_TEMPORARY) continue;
+    if (!bKeep || (status != NAV_STATUS_WAYPOINT && status != NAV_STATUS_MOB)) T_NAV_GROUP_vDropped(1);
     if (status == NAV_STATUS_GROUP_HEADER || status == NAV_STATUS_GROUP_BODY || status == NAV_STATUS_GROUP_RESERVED)
       T_NAV_vFreeGroupSlot(T_NAV_TWR_u16GroupLink(s));  // its file goes too
     else if (bKeep && (status == NAV_STATUS_WAYPOINT || status == NAV_STATUS_MOB))
@@ -255,10 +269,11 @@ void s_sweep(void)
   for (U32 t = 0; t < NAV_MAX_TRACKS; t++) {
     if (s_pCheck->au8Track[t] || !T_NAV_pGetTrackHeader(t)->u16Count) continue;
     if (bKeep) s_keep((U16)(NAV_LINK_TRACK | T_NAV_GROUP_DATA_u16Getu7UnitID() | t));
-    else T_NAV_vDeleteTrack(t, FALSE);
+    else T_NAV_vDeleteTrack(t, FALSE), T_NAV_GROUP_vDropped(1);
   }
   for (U32 t = 0; t < NAV_MAX_TRAILIX; t++) {
     if (s_pCheck->au8Trailix[t] || !T_NAV_pGetTrailix(t)->tHeader.nCount) continue;
+    if (!bKeep) T_NAV_GROUP_vDropped(1);
     if (bKeep) {
       s_keep((U16)(NAV_LINK_TRAILIX | t));
     } else if (bAutopilot) {
@@ -288,6 +303,7 @@ BOOLEAN s_collect(U16 u16Root)
   s_walk.bSave = s_walk.bRepair = TRUE;
   T_NAV_GROUP_bWalk(&s_walk, u16Root);
   s_bForceBreakLink = s_walk.bCut;
+  if (s_walk.bCut) T_NAV_GROUP_vDropped(1);
   s_mergeDuplicates();
   s_sweep();
   H_MEMORY_vFree(s_pCheck);
@@ -313,6 +329,27 @@ void T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(U16 groupID)
     T_NAV_GROUP_DATA_bAddLinks(groupID, s_au16Kept, s_u32Kept);
   }
   T_NAV_GROUP_vUnlock();
+}
+
+void T_NAV_GROUP_DATA_vStartDropCount(BOOLEAN bAsStart)
+{
+  T_NAV_GROUP_vLock();
+  s_bCounting = TRUE;
+  s_bAsStart = bAsStart ? TRUE : FALSE;
+  s_u32Dropped = 0;
+  s_u16NoticesBefore[0] = s_u16WaypointsDeleted, s_u16NoticesBefore[1] = s_u16TrailixsDeleted;
+  T_NAV_GROUP_vUnlock();
+}
+
+U32 T_NAV_GROUP_DATA_u32EndDropCount(void)
+{
+  T_NAV_GROUP_vLock();
+  const U32 dropped = s_u32Dropped;
+  if (dropped) s_u16WaypointsDeleted = s_u16NoticesBefore[0], s_u16TrailixsDeleted = s_u16NoticesBefore[1];
+  s_bCounting = s_bAsStart = FALSE;
+  s_u32Dropped = 0;
+  T_NAV_GROUP_vUnlock();
+  return dropped;
 }
 
 // ---- Duplicate merge ----

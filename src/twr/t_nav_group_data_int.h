@@ -28,6 +28,8 @@ BOOLEAN T_NAV_GROUP_bIsBody(U16 u16Link, GROUP_SLOT* pSlot);
 // The word looks like a group link (bits 14-15 set, slot at most 2999); 0xCFFF included.
 BOOLEAN T_NAV_GROUP_bIsGroupForm(U16 u16Link);
 BOOLEAN T_NAV_GROUP_bIsOwnTrackLink(U16 u16Link);
+// n more records dropped, while the import's check counts (T_NAV_GROUP_DATA_vStartDropCount).
+void T_NAV_GROUP_vDropped(U32 n);
 
 // Depth-first walk of the tree below a group, in chain and place order. Each group is walked
 // once per walk (the visitor's pfnEnter decides), each body once (the loop guard); a body

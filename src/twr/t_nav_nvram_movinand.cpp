@@ -115,6 +115,7 @@ static BOOLEAN s_bKeepWritten;
 // A save of this bulk could not be written: its end puts none of them in place. Then the last
 // bulk's result, for its caller.
 static BOOLEAN s_bBulkFailed, s_bLastBulkStored = TRUE;
+static BOOLEAN s_bAbandoned;  // the bulk's opener ended it with nothing in place
 // The files a bulk deletes, removed once its saves are in place (kept when it puts none).
 static std::set<std::string> s_deletes;
 
@@ -426,8 +427,11 @@ static void s_abandon(std::vector<BulkDir>& dirs)
   }
   for (const auto& [path, image] : s_pending)
     if (image.empty()) H_SAFEFILE_vUnlink(s_newFile(path).c_str());  // a track written during the bulk
-  log_me("[%d]%s: %u saves could not all be written (%s); the store keeps its files as they were", __LINE__, __func__,
-         (unsigned)s_pending.size(), strerror(error));
+  if (s_bAbandoned)
+    log_me("[%d]%s: %u saves abandoned; the store keeps its files as they were", __LINE__, __func__, (unsigned)s_pending.size());
+  else
+    log_me("[%d]%s: %u saves could not all be written (%s); the store keeps its files as they were", __LINE__, __func__,
+           (unsigned)s_pending.size(), strerror(error));
   s_pending.clear();
   s_deletes.clear();
   s_forgetBulkDirs();
@@ -716,6 +720,14 @@ BOOLEAN T_NAV_NVRAM_bHasRoom(U32 u32Files, U32 u32BytesEach)
                    ROOM_KEPT;
   const bool bInodes = v.f_files == 0 || (U64)v.f_favail >= held + u32Files + FILES_KEPT;
   return bInodes && (U64)v.f_bavail * block >= need ? TRUE : FALSE;
+}
+
+void T_NAV_NVRAM_vAbandonBulk(void)
+{
+  if (!s_bBulk) return;
+  s_bBulkFailed = s_bAbandoned = TRUE;
+  T_NAV_NVRAM_vSetBulkSave(FALSE);
+  s_bAbandoned = FALSE;
 }
 
 void T_NAV_NVRAM_vEndBulkForReload(void)

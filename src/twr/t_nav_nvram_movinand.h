@@ -60,6 +60,10 @@ BOOLEAN T_NAV_NVRAM_bImportUnfinished(void);
 // with room kept for the rest of the unit (its settings, written whole at every stop, among
 // them); TRUE when the medium does not say. A caller adding many objects asks before each.
 BOOLEAN T_NAV_NVRAM_bHasRoom(U32 u32Files, U32 u32BytesEach);
+// Ends an open bulk with none of its saves and deletes in place, as a bulk that could not make
+// every new file ends (T_NAV_NVRAM_bLastBulkStored then gives FALSE): for a caller that finds
+// what it saved does not hold together.
+void T_NAV_NVRAM_vAbandonBulk(void);
 // Ends a bulk as vSetBulkSave(FALSE) for a caller that reloads the store at once, with nothing
 // written in between: the next T_NAV_NVRAM_vScan takes the images the bulk put in place
 // instead of reading those files back.

@@ -1144,7 +1144,7 @@ static void s_initWaypointCounter(void)
   if (highest != swid) H_DATABASE_bUpdateEverythingS32(FCC("SWID"), highest, P_NORMAL, D_UNKNOWN, nullptr, (U32)-1);
 }
 
-void T_NAV_vInitTracksWaypointsRoutes(void)
+static void s_initTracksWaypointsRoutes(bool bStart)
 {
   s_lock();
   T_NAV_TWR_vTemporarilyDisableDeclutterWaypointsScan(TRUE);
@@ -1154,12 +1154,16 @@ void T_NAV_vInitTracksWaypointsRoutes(void)
   s_checkTrailixs();
   s_initWaypointCounter();
   T_NAV_TWR_vHashWaypoints();
-  T_NAV_GROUP_DATA_vInitGroups();
+  if (bStart) T_NAV_GROUP_DATA_vInitGroups();
+  else T_NAV_GROUP_DATA_vSettleGroups();
   T_NAV_NVRAM_bSetImportUnfinished(FALSE);  // what a cut import left unlinked is linked now
   T_NAV_TWR_vTemporarilyDisableDeclutterWaypointsScan(FALSE);
   T_NAV_TWR_vTemporarilyDisableScanForDuplicates(FALSE);
   s_unlock();
 }
+
+void T_NAV_vInitTracksWaypointsRoutes(void) { s_initTracksWaypointsRoutes(true); }
+void T_NAV_vReloadTracksWaypointsRoutes(void) { s_initTracksWaypointsRoutes(false); }
 
 void T_NAV_TWR_vSettleTables(void)
 {
@@ -1167,7 +1171,7 @@ void T_NAV_TWR_vSettleTables(void)
   T_NAV_TWR_vTemporarilyDisableDeclutterWaypointsScan(TRUE);
   T_NAV_TWR_vTemporarilyDisableScanForDuplicates(TRUE);
   T_NAV_TWR_vHashWaypoints();
-  T_NAV_GROUP_DATA_vInitGroups();
+  T_NAV_GROUP_DATA_vSettleGroups();
   T_NAV_TWR_vTemporarilyDisableDeclutterWaypointsScan(FALSE);
   T_NAV_TWR_vTemporarilyDisableScanForDuplicates(FALSE);
   s_unlock();

@@ -171,6 +171,9 @@ static_assert(sizeof(TRAILIX) == 3072 && offsetof(TRAILIX, aTrackPoints) == 256,
 // ---- Start-up, accessors and counts ----
 // Builds the store from flash before any other store operation; lock.
 void T_NAV_vInitTracksWaypointsRoutes(void);
+// The store read back from flash later in the run (after an import, a save the medium refused):
+// as above, with the tree the store holds kept (T_NAV_GROUP_DATA_vSettleGroups).
+void T_NAV_vReloadTracksWaypointsRoutes(void);
 // The slot's record (also a free one), none for 0xFFFF, a slot of 3000 or more or a table bit
 // 14-15; a narrow name is made wide in place in a Unicode language. No lock.
 WAYPOINT* T_NAV_pGetWaypoint(U32 nIndex);

@@ -20,8 +20,8 @@ BOOLEAN T_NAV_TWR_bIsShareLockSeperatorDisabled(void);
 void T_NAV_TWR_vCountTrailix(U32 u32Slot, S32 nChange);
 S32 T_NAV_TWR_nGetMaxUsedTrailixIndex(void);
 // The tables as they stand (an import's, before its saves are put in place) settled as a start
-// settles them: hashes and counts, the group tree found and collected or rebuilt. Its saves go
-// into the bulk the caller holds open.
+// settles them: hashes and counts, the group tree found and collected or rebuilt (for want of a
+// root, never for an upgrade). Its saves go into the bulk the caller holds open.
 void T_NAV_TWR_vSettleTables(void);
 // The record of an index as stored (no name conversion); none as T_NAV_pGetWaypoint.
 WAYPOINT* T_NAV_TWR_pStoredWaypoint(U32 nIndex);

@@ -138,8 +138,11 @@ BOOLEAN T_NAV_bHasSameContentLinkInTargetGroup(U16 indexGroup, U16 nUidLinkToAdd
   T_NAV_GROUP_vLock();
   if (s_itemOf(nUidLinkToAdd, &kind, &slot, &item)) {
     const BOOLEAN bAnchor = indexGroup == (U16)T_NAV_GROUP_DATA_nGetRootGroup() && T_NAV_bIsNotSharedLink(nUidLinkToAdd);
+    // tracks that look alike (simulated runs start at one time and place) are still two tracks:
+    // only the same track is held already
+    const bool bTrack = kind == FIND_TRACK_IN_GROUP;
     s_walkBodies(indexGroup, bAnchor ? (U16)NAV_LINK_ANCHOR : NONE, !bAnchor, [&](U16 w) {
-      bFound = s_kind(w) == kind && s_matches((COMPARE_STYLE)kind, w, item);
+      bFound = s_kind(w) == kind && (bTrack ? (w & 0x3F) == (nUidLinkToAdd & 0x3F) : s_matches((COMPARE_STYLE)kind, w, item));
       return bFound != FALSE;
     });
   }

@@ -14,6 +14,7 @@
 #include "card_fixture.h"
 #include "h_database.h"
 #include "model.h"
+#include "source_path.h"
 #include "t_mmc_update.h"
 #include "t_startup.h"
 #include "update_files.h"
@@ -309,15 +310,17 @@ TEST_F(PcConnect, RefusedLoadsChangeNothing)
     testing::internal::CaptureStdout();
     EXPECT_EQ("#ACK\n\r", Ask("#B\r", 6)) << c.what;
     const bool sent = SendFile(c.file);
-    EXPECT_EQ("", Take(1, 500)) << c.what << ": no further reply";
+    EXPECT_EQ("#NAK\n\r", Take(6)) << c.what << ": the refusal after XMODEM's own";
+    EXPECT_EQ(PCC_UPDATE_REFUSED, T_PCC_eUpdateState()) << c.what << ": the screen says the load failed";
     EXPECT_EQ(-1, g_exitStatus.load()) << c.what;
     EXPECT_EQ(0xDEADu, ItemOf("SSRD")) << c.what;
     EXPECT_EQ(0xDEADu, ItemOf("SDBV")) << c.what;
     EXPECT_FALSE(fs::exists(card_test::Real("/tmp/up_fname.txt"))) << c.what;
     EXPECT_FALSE(fs::exists(card_test::Real("/tmp/korvel_update.bin"))) << c.what;
     EXPECT_EQ("#1234567890\r\n", Ask("#T\r", 13)) << c.what << ": still in PC-connect";
+    EXPECT_EQ(PCC_UPDATE_NONE, T_PCC_eUpdateState()) << c.what << ": the next command takes the message away";
     const std::string log = testing::internal::GetCapturedStdout();  // the load's lines come before that reply
-    ASSERT_TRUE(sent) << c.what;
+    EXPECT_FALSE(sent) << c.what << ": the sender is told the transfer failed";
     EXPECT_NE(log.find(c.reason), std::string::npos) << c.what << " refused for another reason:\n" << log;
   }
   test_support::RemoveTree(dir);
@@ -337,6 +340,34 @@ TEST_F(PcConnect, ALoadIntoAPlantedLinkReplacesTheLink)
   EXPECT_EQ((Bytes{1, 2, 3}), update_test::ReadFile(victim)) << "the link was not followed";
   EXPECT_FALSE(fs::exists(card_test::Real("/tmp/korvel_update.bin")));
   fs::remove(victim);
+}
+
+// After a transfer the PC gave up on or ended, the line answers the PC's next command at once:
+// an import refused at its end (the unit's own export cut at 140 bytes, in a block filled with
+// 0x1A as sx sends it) is answered "#NAK" and then the "#C" sent right after it; rx's refusal to
+// take the unit's data (a path it will not write: CANs and backspaces) ends the transmission,
+// and "#C" gets its answer, not an XMODEM block.
+TEST_F(PcConnect, TheLineAnswersTheNextCommandAfterARefusedTransfer)
+{
+  Enter();
+  EXPECT_EQ("#ACK\n\r", Ask("#E\r", 6));
+  EXPECT_EQ("C", Take(1));
+  const Bytes cut = update_test::ReadFile(source_path::Source("tests/fixtures/twr/navdata-cut-140.dat"));
+  ASSERT_EQ(140u, cut.size());
+  std::string data(cut.begin(), cut.end());
+  data.resize(128 * 2, '\x1A');
+  Give(xmodem_test::Block(1, data.substr(0, 128), XMODEM_SOH) + xmodem_test::Block(2, data.substr(128), XMODEM_SOH));
+  EXPECT_EQ(xmodem_test::Byte(XMODEM_ACK) + xmodem_test::Byte(XMODEM_ACK), Take(2));
+  Give(xmodem_test::Byte(XMODEM_EOT));
+  EXPECT_EQ(xmodem_test::Byte(XMODEM_NAK), Take(1));
+  Give(xmodem_test::Byte(XMODEM_EOT));
+  EXPECT_EQ(xmodem_test::Byte(XMODEM_NAK), Take(1)) << "the cut stream refused";
+  Give("#C\r");
+  EXPECT_EQ("#NAK\n\r#2\r\n", Take(10, 5000));
+
+  EXPECT_EQ("#ACK\n\r", Ask("#e\r", 6));
+  Give(std::string(10, (char)XMODEM_CAN) + std::string(10, '\b'));
+  EXPECT_EQ("#2\r\n", Ask("#C\r", 4, 5000));
 }
 
 TEST_F(PcConnect, AStartInPcConnectOnlyAcknowledgesQuit)

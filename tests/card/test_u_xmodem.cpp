@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <random>
 #include <string>
@@ -267,6 +268,85 @@ TEST_F(Xmodem, TheEndIsAcknowledgedOnlyOnceWhatCameIsKept)
     EXPECT_EQ(1, k.r.finalCalls);
     EXPECT_EQ("", Take(1, 200)) << "no answer more";
   }
+}
+
+// The PC's line goes back to commands when it gives up on a transfer or is done with it: a
+// receiver that refused to start (rx's CANs and backspaces on a path it will not write) ends the
+// transmission's wait for "C" at once; the "#" of the PC's next command ends a wait to start or
+// to end and is left for the line, with the rest of the command in the queue and no CAN sent.
+TEST_F(Xmodem, ThePcsNextCommandEndsAWaitAndIsLeftForTheLine)
+{
+  std::string file = Pattern(100, 5);
+  const auto transmit = [&] {
+    return std::async(std::launch::async, [&] { return U_XMODEM_bTransmit(2, (U8*)file.data(), (S32)file.size(), nullptr, nullptr); });
+  };
+  auto refused = transmit();
+  Give(std::string(10, (char)XMODEM_CAN) + std::string(10, '\b'));
+  ASSERT_EQ(std::future_status::ready, refused.wait_for(std::chrono::seconds(5))) << "not the 120 s wait";
+  EXPECT_FALSE(refused.get());
+  EXPECT_EQ(-1, U_XMODEM_nTakeStrayByte());
+  ResetQueues();
+
+  auto command = transmit();
+  Give("#C\r");
+  ASSERT_EQ(std::future_status::ready, command.wait_for(std::chrono::seconds(5)));
+  EXPECT_FALSE(command.get());
+  EXPECT_EQ("", Take(1, 200)) << "no block for the command's C";
+  EXPECT_EQ('#', U_XMODEM_nTakeStrayByte());
+  EXPECT_EQ(-1, U_XMODEM_nTakeStrayByte()) << "taken once";
+  U8 rest[2] = {};
+  EXPECT_EQ(2, L_QUEUE_GetMany(Q_RECEIVE_UART2, rest, 2));
+  EXPECT_EQ(0, memcmp(rest, "C\r", 2));
+
+  for (const bool keep : {false, true}) {
+    auto done = std::async(std::launch::async, [keep] {
+      static U8 buffer[XMODEM_BLOCK_BYTES];
+      S32 size = sizeof buffer;
+      return U_XMODEM_bReceiveAndKeep(2, buffer, &size, nullptr, [](void* p) -> BOOLEAN { return *(bool*)p ? TRUE : FALSE; },
+                                      (void*)&keep);
+    });
+    EXPECT_EQ("C", Take(1));
+    Give(Block(1, Pattern(1024, 1)));
+    EXPECT_EQ(Byte(XMODEM_ACK), Take(1));
+    Give(Byte(XMODEM_EOT));
+    EXPECT_EQ(Byte(XMODEM_NAK), Take(1));
+    if (!keep) {  // refused at the second EOT; the sender gives up
+      Give(Byte(XMODEM_EOT));
+      EXPECT_EQ(Byte(XMODEM_NAK), Take(1));
+    }
+    Give("#C\r");  // a sender done after one EOT (kept), or the PC after a refusal
+    EXPECT_EQ(keep ? TRUE : FALSE, done.get()) << keep;
+    EXPECT_EQ("", Take(1, 300)) << keep << ": no CAN before the command's answer";
+    EXPECT_EQ('#', U_XMODEM_nTakeStrayByte()) << keep;
+    ResetQueues();
+  }
+
+  // a sender that cancels as it gives up on a refused end is let go until the line is silent:
+  // the caller's next words reach the PC, not the leaving program
+  bool keep = false;
+  auto cancelled = std::async(std::launch::async, [&keep] {
+    static U8 buffer[XMODEM_BLOCK_BYTES];
+    S32 size = sizeof buffer;
+    return U_XMODEM_bReceiveAndKeep(2, buffer, &size, nullptr, [](void* p) -> BOOLEAN { return *(bool*)p ? TRUE : FALSE; },
+                                    &keep);
+  });
+  EXPECT_EQ("C", Take(1));
+  Give(Block(1, Pattern(1024, 1)) + Byte(XMODEM_EOT));
+  EXPECT_EQ(Byte(XMODEM_ACK) + Byte(XMODEM_NAK), Take(2));
+  Give(Byte(XMODEM_EOT));
+  EXPECT_EQ(Byte(XMODEM_NAK), Take(1));
+  Give(std::string(10, (char)XMODEM_CAN) + std::string(10, '\b'));
+  EXPECT_EQ(std::future_status::timeout, cancelled.wait_for(std::chrono::milliseconds(300))) << "still letting it go";
+  EXPECT_FALSE(cancelled.get());
+  EXPECT_EQ(-1, U_XMODEM_nTakeStrayByte());
+  ResetQueues();
+
+  Received r;
+  auto start = StartReceive(&r);  // a sender that never started
+  EXPECT_EQ("C", Take(1));
+  Give("#T\r");
+  EXPECT_FALSE(start.get().ok);
+  EXPECT_EQ('#', U_XMODEM_nTakeStrayByte());
 }
 
 TEST_F(Xmodem, ReceiveCancelledByTwoCansNotByOne)

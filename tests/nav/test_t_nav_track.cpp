@@ -1,6 +1,9 @@
-// The current track: recording on and off with its menus, save with and without a clock, a
-// full track store, and clearing.
+// The current track: recording on and off with its menus, save with and without a clock, tracks
+// that look alike, a full track store, and clearing.
+#include <filesystem>
+
 #include "route_fixture.h"
+#include "t_nav_data.h"
 #include "t_nav_track.h"
 
 using namespace nav_test;
@@ -50,21 +53,49 @@ TEST_F(NavTrack, SaveNamesTheTrackByTheClockAndEmptiesIt)
   EXPECT_EQ(g_NAV_CurrentTrack.tHeader.u16Count, 0u);
 }
 
-TEST_F(NavTrack, WithoutAClockTheStoreNamesItAndAFullStoreKeepsIt)
+// Two runs of the simulator start at one time and place: the tracks they save look alike, and each
+// is still a track of its own, linked, and both are there after the next start. (The second's
+// link was once refused as the same content, the "saved" note shown and the start swept it.)
+TEST_F(NavTrack, TracksThatLookAlikeAreEachSavedAndLinked)
+{
+  const TRACK_V3 recorded = g_NAV_CurrentTrack;
+  T_NAV_vSaveCurrentTrack();
+  g_NAV_CurrentTrack = recorded;
+  const std::string log = Logged([] { T_NAV_vSaveCurrentTrack(); });
+  EXPECT_TRUE(T_NAV_DATA_bTrackCompareEX(T_NAV_pGetTrackHeader(0), T_NAV_pGetTrackHeader(1))) << "alike";
+  EXPECT_TRUE(Has(log, "Saved"));
+  EXPECT_EQ(g_NAV_CurrentTrack.tHeader.u16Count, 0u);
+  for (int start = 0; start < 2; start++) {
+    for (U16 i : {0, 1}) {
+      EXPECT_EQ(T_NAV_pGetTrackHeader(i)->u16Count, 2u) << i << (start ? " after the next start" : "");
+      EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInAnyGroup((U16)(0x8000 | T_NAV_GROUP_DATA_u16Getu7UnitID() | i))) << i;
+    }
+    L_MUTEX_LockWait(RES_NAV_DATA);
+    T_NAV_vInitTracksWaypointsRoutes();
+    L_MUTEX_Unlock(RES_NAV_DATA);
+  }
+}
+
+// A save the store cannot link (without a clock a track is no item a group takes) is told as
+// failed and keeps the current track; nothing is left for the next start to sweep. A full track
+// store keeps it too.
+TEST_F(NavTrack, ASaveThatCannotBeLinkedOrAFullStoreKeepsTheTrack)
 {
   H_DATABASE_vDeleteEntry(FCC("IDTM"));  // no clock
   U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, POINT{kBoat.x, kBoat.y}, 0, FALSE);
   *T_NAV_pGetTrackHeader(0) = TRACK_HEADER_V3{1, 0, 5, {}, {}, {}, {}, "X"};
-  T_NAV_vSaveCurrentTrack();
-  EXPECT_EQ(std::string(T_NAV_pGetTrackHeader(1)->sName), "02");
-  EXPECT_FALSE(T_NAV_GROUP_DATA_bIsInAnyGroup((U16)(0x8000 | T_NAV_GROUP_DATA_u16Getu7UnitID() | 1)))
-      << "a track without a date is no item a group takes";
+  std::string log = Logged([] { T_NAV_vSaveCurrentTrack(); });
+  EXPECT_TRUE(Has(log, "Error: The track could not be saved.")) << log;
+  EXPECT_FALSE(Has(log, "Saved"));
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  EXPECT_EQ(T_NAV_pGetTrackHeader(1)->u16Count, 0u) << "no track stored unlinked";
+  EXPECT_FALSE(std::filesystem::exists(std::string(L_UTILS_cpGetPathnamePtr()) + "/tracks/1"));
+  EXPECT_EQ(g_NAV_CurrentTrack.tHeader.u16Count, 3u) << "the track stays";
   for (U16 i = 0; i < NAV_MAX_TRACKS; i++) T_NAV_pGetTrackHeader(i)->u16Count = 1;
-  U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, POINT{kBoat.x, kBoat.y}, 0, FALSE);
-  const std::string log = Logged([] { T_NAV_vSaveCurrentTrack(); });
+  log = Logged([] { T_NAV_vSaveCurrentTrack(); });
   EXPECT_TRUE(Has(log, "Error: No more tracks can be saved. Out of track memory."));
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
-  EXPECT_EQ(g_NAV_CurrentTrack.tHeader.u16Count, 1u) << "the track stays";
+  EXPECT_EQ(g_NAV_CurrentTrack.tHeader.u16Count, 3u) << "the track stays";
 }
 
 TEST_F(NavTrack, ClearEmptiesAndRecordingGoesOn)

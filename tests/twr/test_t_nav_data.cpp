@@ -17,8 +17,10 @@
 #include "small_medium.h"
 #include "source_path.h"
 #include "t_nav_group_data.h"
+#include "t_nav_twr_list.h"
 #include "t_messagebox.h"
 #include "u_keyboard.h"
+#include "version.h"
 
 using namespace nav_data_test;
 
@@ -628,6 +630,43 @@ class RecordStream : public CardData {
     for (U32 i = 0; i < NAV_MAX_TRACKS; i++) add(T_NAV_pGetTrackHeader(i), sizeof(TRACK_HEADER));
     return b;
   }
+  // What the store holds: each used waypoint or group slot, route and track header with its index
+  // (a start clears only the status of the slots it frees).
+  static Bytes Held()
+  {
+    Bytes b;
+    auto add = [&](U32 i, const void* p, size_t n) {
+      b.push_back((U8)i), b.push_back((U8)(i >> 8));
+      b.insert(b.end(), (const U8*)p, (const U8*)p + n);
+    };
+    for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++)
+      if (T_NAV_pGetWaypoint(s)->u8Status != NAV_STATUS_FREE) add(s, T_NAV_pGetWaypoint(s), sizeof(WAYPOINT));
+    for (U32 i = 0; i < NAV_MAX_ROUTES; i++)
+      if (T_NAV_pGetRoute(i)->nCount || T_NAV_pGetRoute(i)->u32DateTime) add(i, T_NAV_pGetRoute(i), sizeof(ROUTE));
+    for (U32 i = 0; i < NAV_MAX_TRACKS; i++)
+      if (T_NAV_pGetTrackHeader(i)->u16Count) add(i, T_NAV_pGetTrackHeader(i), sizeof(TRACK_HEADER));
+    return b;
+  }
+  static Bytes Fixture(const std::string& name) { return ReadBytes(source_path::Source("tests/fixtures/twr/" + name)); }
+  // The bytes as lrzsz's sx sends a file of fewer than 1,024 bytes: 128-byte blocks, the last
+  // filled with 0x1A; whether the stream replaced the store.
+  static bool SentBySx(Bytes bytes)
+  {
+    bytes.resize((bytes.size() + 127) / 128 * 128, 0x1A);
+    T_NAV_DATA_vSaveBufferInit();
+    for (size_t at = 0; at < bytes.size(); at += 128) T_NAV_DATA_vSaveBufferSegment(128, &bytes[at], nullptr);
+    T_NAV_DATA_vSaveBufferFree();
+    return T_NAV_DATA_bSaveBufferStored() != FALSE;
+  }
+  static std::multiset<std::string> WaypointNames()
+  {
+    std::multiset<std::string> names;
+    for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) {
+      const WAYPOINT* w = T_NAV_pGetWaypoint(s);
+      if (w->u8Status == NAV_STATUS_WAYPOINT || w->u8Status == NAV_STATUS_MOB) names.insert(std::string(w->sName, strnlen(w->sName, 12)));
+    }
+    return names;
+  }
   static std::map<std::string, Bytes> Flash()
   {
     std::map<std::string, Bytes> files;
@@ -681,6 +720,8 @@ TEST_F(RecordStream, BadStreamsKeepTheStore)
   StreamIn(shortTrack, 0);
   EXPECT_EQ(before, Flash()) << "a record shorter than its kind is dropped";
   StreamIn(Cat({Bytes(1024, 0), SlotRecord(11, 1, "NEW")}), 1024);
+  EXPECT_EQ(before, Flash()) << "a piece that reads as no record refuses the stream it is in";
+  StreamIn(SlotRecord(11, 1, "NEW"), 0);
   EXPECT_STREQ("NEW", T_NAV_pGetWaypoint(11)->sName);
   EXPECT_EQ(NAV_STATUS_FREE, T_NAV_pGetWaypoint(2)->u8Status) << "the stream replaced the store's waypoints";
 }
@@ -759,6 +800,153 @@ TEST_F(RecordStream, NoGroupFormClearsHideAndHighIcons)
   EXPECT_EQ(0u, all[9]) << "icon 0";
 }
 
+// The unit's own export of two waypoints cut inside a record (at 140 bytes, four bytes into the
+// second waypoint; at 20, inside the root's header), as sx sends it: the 0x1A that fills the last
+// block completes the cut record, which is no record; the stream is refused and the store of
+// three waypoints stays, files and tables. The same for a grouped 1,500-waypoint export cut so
+// into the grouped store. A stream of whole records without the export's closing record (the
+// root's not-shared body in slot 2,999) is refused by the tree it names; a stream that has no
+// groups has no closing record and is taken.
+TEST_F(RecordStream, AStreamCutInsideARecordIsRefusedWhole)
+{
+  const Bytes three = Fixture("navdata-three-waypoints.dat");
+  ASSERT_EQ(216u, three.size());
+  FreshUnit();
+  ASSERT_TRUE(SentBySx(three));
+  ASSERT_EQ((std::multiset<std::string>{"WP001", "WP002", "WP003"}), WaypointNames());
+  auto files = Flash();
+  Bytes tables = Held();
+  for (const char* cut : {"navdata-cut-140.dat", "navdata-cut-20.dat"}) {
+    EXPECT_FALSE(SentBySx(Fixture(cut))) << cut;
+    EXPECT_TRUE(files == Flash()) << cut;
+    EXPECT_TRUE(tables == Held()) << cut;
+  }
+  EXPECT_FALSE(SentBySx(Bytes(three.begin(), three.end() - 36))) << "no closing record: the root's chain names it";
+  EXPECT_TRUE(files == Flash());
+  Bytes waypoints;
+  for (size_t at = 0; at < three.size(); at += 36)
+    if (three[at + 8] == NAV_STATUS_WAYPOINT) waypoints.insert(waypoints.end(), three.begin() + (long)at, three.begin() + (long)at + 36);
+  ASSERT_EQ(3u * 36, waypoints.size());
+  EXPECT_TRUE(SentBySx(waypoints)) << "no groups, no closing record";
+  EXPECT_EQ((std::multiset<std::string>{"WP001", "WP002", "WP003"}), WaypointNames());
+
+  const Bytes grouped = Fixture("navdata-1500-waypoints.bin");
+  const std::string store = source_path::Source("tests/fixtures/twr/grouped-store/wpts");
+  EmptyFlash();
+  for (const std::string& n : Names(store)) WriteBytes(DataDir() + "/wpts/" + n, ReadBytes(store + "/" + n));
+  T_NAV_vInitTracksWaypointsRoutes();
+  files = Flash(), tables = Held();
+  for (size_t cut : {140u, 20u}) {
+    EXPECT_FALSE(SentBySx(Bytes(grouped.begin(), grouped.begin() + (long)cut))) << cut;
+    EXPECT_TRUE(files == Flash()) << cut;
+    EXPECT_TRUE(tables == Held()) << cut;
+  }
+  EXPECT_EQ((std::multiset<std::string>{"ALPHA", "BRAVO"}), WaypointNames());
+}
+
+// A PC's import into the store seed.bin makes (six waypoints, two routes, a 300-point track) of
+// the store's own export (v01) with one damage each, the real bytes: taken whole, or refused
+// whole with the files and tables as they were; either way the next start loads the store the
+// import left. The damages: a waypoint's kind or version flipped or unknown, a track whose count
+// exceeds its points, a route naming waypoints the stream does not hold, two records of one
+// index, 5,000 waypoints, routes only, a waypoint at index 3,000, a group header whose first body
+// names nothing.
+TEST_F(RecordStream, APcStreamIsTakenWholeOrRefusedWholeAndTheNextStartLoadsWhatItLeft)
+{
+  const struct {
+    const char* file;
+    bool taken;
+  } cases[] = {
+      {"v01_ref.bin", true},
+      {"v02_flipbit_kind_slot3.bin", false},
+      {"v10_flipbit_body_track_count.bin", false},
+      {"v13_kind_unknown_slot3.bin", false},
+      {"v14_version_unknown_slot3.bin", false},
+      {"v15_route_names_missing_wps.bin", false},
+      {"v17_duplicate_slot_index.bin", false},
+      {"v18_duplicate_route_index.bin", false},
+      {"v20_5000_waypoints.bin", false},
+      {"v21_only_routes.bin", false},
+      {"v27_slot_index_3000.bin", false},
+      {"v31_group_header_firstbody_bad.bin", false},
+  };
+  const Bytes seed = Fixture("navdata/seed.bin");
+  FreshUnit();
+  StreamIn(seed, 0);
+  ASSERT_TRUE(T_NAV_DATA_bSaveBufferStored());
+  const Bytes seeded = Held();
+  StreamIn(StreamOut(), 0);
+  EXPECT_TRUE(T_NAV_DATA_bSaveBufferStored());
+  EXPECT_TRUE(seeded == Held()) << "this unit's own export changes nothing";
+  for (const auto& c : cases) {
+    FreshUnit();
+    StreamIn(seed, 0);
+    ASSERT_TRUE(T_NAV_DATA_bSaveBufferStored());
+    ASSERT_EQ(6u, WaypointNames().size());
+    const auto files = Flash();
+    const Bytes tables = Held();
+    StreamIn(Fixture(std::string("navdata/") + c.file), 0);
+    EXPECT_EQ(c.taken, T_NAV_DATA_bSaveBufferStored() != FALSE) << c.file;
+    const Bytes imported = Held();
+    if (!c.taken) {
+      EXPECT_TRUE(files == Flash()) << c.file << ": the files as they were";
+      EXPECT_TRUE(tables == imported) << c.file << ": the tables as they were";
+    }
+    T_NAV_vInitTracksWaypointsRoutes();
+    EXPECT_TRUE(imported == Held()) << c.file << ": the next start loads what the import left";
+    U32 routes = 0, tracks = 0;
+    U16 index[NAV_MAX_ROUTES];
+    T_NAV_vGetRoutes(&routes, index);
+    T_NAV_vGetTracks(&tracks, index);
+    EXPECT_EQ(6u, WaypointNames().size()) << c.file;
+    EXPECT_EQ(2u, routes) << c.file;
+    EXPECT_EQ(1u, tracks) << c.file;
+  }
+}
+
+// A group header or body slot record of the card form.
+Bytes GroupRecord(U16 index, U8 status, std::vector<U16> words, const char* name = "")
+{
+  Bytes r(36, 0);
+  r[0] = 2, r[1] = 3, PutBe16(r, 2, 36), PutBe16(r, 4, index);
+  r[8] = status;
+  if (status == NAV_STATUS_GROUP_HEADER) {  // parent, first body
+    PutBe16(r, 16, words.at(0)), PutBe16(r, 20, words.at(1));
+    strncpy((char*)&r[24], name, 12);
+  } else {  // next body, then the places
+    std::fill(r.begin() + 10, r.end(), 0xFF);
+    for (size_t k = 0; k < words.size(); k++) PutBe16(r, 10 + 2 * k, words[k]);
+  }
+  return r;
+}
+
+// On the first run after an upgrade to grouped management the start rebuilds the tree of the
+// store it loads; a grouped stream imported later in that run (a root linking a group "SUB" and a
+// waypoint, "SUB" linking another) keeps its own tree, as in any other run. (The import's settling
+// rebuilt it too, and the check then refused every grouped stream.)
+TEST_F(RecordStream, AGroupedImportInTheRunOfAnUpgradeKeepsItsTree)
+{
+  const Bytes stream = Cat({GroupRecord(0, NAV_STATUS_GROUP_HEADER, {0xFFFF, 0xC001}, "Home"),
+                            GroupRecord(1, NAV_STATUS_GROUP_BODY, {0xCFFF, 0xC003, 5}),
+                            GroupRecord(3, NAV_STATUS_GROUP_HEADER, {0xC000, 0xC004}, "SUB"),
+                            GroupRecord(4, NAV_STATUS_GROUP_BODY, {0xFFFF, 6}), GroupRecord(2999, 0x91, {0xFFFF}),
+                            SlotRecord(5, NAV_STATUS_WAYPOINT, "ALPHA"), SlotRecord(6, NAV_STATUS_WAYPOINT, "BRAVO", 3000)});
+  FreshUnit();
+  ASSERT_TRUE(SentBySx(stream));
+  const Bytes held = Held();
+  ASSERT_EQ(NAV_STATUS_GROUP_HEADER, T_NAV_pGetWaypoint(3)->u8Status);
+  H_DATABASE_vDeleteEntry(FCC("SFVR"));
+  VERSION_bDetectVersionChange();
+  ASSERT_TRUE(VERSION_bIsUpgradingToGroupedWaypointManagement());
+  FreshUnit();  // the start: its tree rebuilt
+  EXPECT_TRUE(SentBySx(stream));
+  EXPECT_TRUE(held == Held()) << "the stream's tree, as in a run without the upgrade";
+  EXPECT_STREQ("SUB", T_NAV_pGetWaypoint(3)->sName);
+  SetU32(FCC("SFVR"), VERSION_NUMBER), SetU32(FCC("SAGS"), 1), SetU32(FCC("SAGE"), 1);
+  VERSION_bDetectVersionChange();
+  EXPECT_FALSE(VERSION_bIsUpgradingToGroupedWaypointManagement());
+}
+
 // A PC's stream of 1,500 waypoints (the bytes a serial transfer brought, padding and all) into
 // a unit holding two: a power cut anywhere in the replacement, its renames above all, leaves the
 // old store or the new one whole at the next start, never a mix. A file the stream does not
@@ -814,10 +1002,13 @@ TEST_F(RecordStream, APowerCutLeavesTheOldStoreOrTheNewOneWhole)
 }
 
 // The store of a unit whose group "Home" links ALPHA and BRAVO (the four slot files a unit
-// wrote), then a PC's stream of 1,500 waypoints: in groups, and the same waypoints without them,
-// whose tree the import builds. A power cut at any step of the replacement, the group bodies and
-// every step after the switch among them, leaves at the next whole start the two old waypoints
-// or the 1,500 new ones, never fewer. (A tree built after the switch once lost all but 900.)
+// wrote), then a PC's stream of 1,500 waypoints: in groups, and the same waypoints without them
+// and a route, whose tree the import builds. A power cut at any step of the replacement, the
+// group bodies and every step after the switch among them, leaves at the next whole start the
+// old store or the new one whole: every slot (waypoints, the group headers and bodies with their
+// links), route and track, never a mix. (A tree built after the switch once lost all but 900
+// waypoints; a tree settled after the switch leaves a tree that the start's rescue of an
+// unfinished import pieces together, with the route before the waypoints it did not reach.)
 TEST_F(RecordStream, APowerCutInAGroupedStoreLeavesTheOldWaypointsOrTheNewOnes)
 {
   const Bytes grouped = ReadBytes(source_path::Source("tests/fixtures/twr/navdata-1500-waypoints.bin"));
@@ -826,26 +1017,23 @@ TEST_F(RecordStream, APowerCutInAGroupedStoreLeavesTheOldWaypointsOrTheNewOnes)
     if ((grouped[at + 8] & 0x3F) != NAV_STATUS_GROUP_HEADER && (grouped[at + 8] & 0x3F) != NAV_STATUS_GROUP_BODY)
       ungrouped.insert(ungrouped.end(), grouped.begin() + (long)at, grouped.begin() + (long)at + 36);
   ASSERT_EQ(1500u * 36, ungrouped.size());
+  const Bytes route = RouteRecord(0, {(U16)Be16(ungrouped, 4), (U16)Be16(ungrouped, 40), (U16)Be16(ungrouped, 76)});
+  ungrouped.insert(ungrouped.end(), route.begin(), route.end());  // the tree links it after the waypoints
   const std::string store = source_path::Source("tests/fixtures/twr/grouped-store/wpts");
   auto setup = [&] {
     EmptyFlash();
     for (const std::string& n : Names(store)) WriteBytes(DataDir() + "/wpts/" + n, ReadBytes(store + "/" + n));
     T_NAV_vInitTracksWaypointsRoutes();
   };
-  // the next start: the waypoints it holds, by name
+  // the next start: the whole store it holds
   auto restarted = [] {
     T_NAV_vInitTracksWaypointsRoutes();
     EXPECT_FALSE(T_NAV_NVRAM_bImportUnfinished());
-    std::multiset<std::string> names;
-    for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) {
-      const WAYPOINT* w = T_NAV_pGetWaypoint(s);
-      if (w->u8Status == NAV_STATUS_WAYPOINT || w->u8Status == NAV_STATUS_MOB) names.insert(std::string(w->sName, strnlen(w->sName, 12)));
-    }
-    return names;
+    return Held();
   };
   setup();
   const auto before = restarted();
-  ASSERT_EQ((std::multiset<std::string>{"ALPHA", "BRAVO"}), before);
+  ASSERT_EQ((std::multiset<std::string>{"ALPHA", "BRAVO"}), WaypointNames());
   for (const Bytes* stream : {(const Bytes*)&grouped, (const Bytes*)&ungrouped}) {
     const char* kind = stream == &grouped ? "grouped" : "ungrouped";
     setup();
@@ -854,7 +1042,7 @@ TEST_F(RecordStream, APowerCutInAGroupedStoreLeavesTheOldWaypointsOrTheNewOnes)
     const long total = (1L << 40) - H_SAFEFILE_lCutPowerAfterForTest(-1);
     EXPECT_TRUE(T_NAV_DATA_bSaveBufferStored());
     const auto after = restarted();
-    ASSERT_EQ(1500u, after.size()) << kind;
+    ASSERT_EQ(1500u, WaypointNames().size()) << kind;
     // evenly, then closely through the end of the saves, and every step of the switch and after
     // (its journal, the swap, the removals and the mark: the last 40 units or so)
     std::set<long> cuts;
@@ -868,7 +1056,8 @@ TEST_F(RecordStream, APowerCutInAGroupedStoreLeavesTheOldWaypointsOrTheNewOnes)
       StreamIn(*stream, 0);
       H_SAFEFILE_lCutPowerAfterForTest(-1);
       const auto seen = restarted();
-      ASSERT_TRUE(seen == before || seen == after) << kind << ": power cut after " << n << " of " << total << ": " << seen.size() << " waypoints";
+      ASSERT_TRUE(seen == before || seen == after) << kind << ": power cut after " << n << " of " << total << ": "
+                                                   << WaypointNames().size() << " waypoints";
       (seen == after ? sawNew : sawOld)++;
     }
     EXPECT_GT(sawOld, 0) << kind;

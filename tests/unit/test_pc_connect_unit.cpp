@@ -179,6 +179,57 @@ TEST(PcConnectUnit, AnImportTheSenderWasToldOfOutlivesAKillAtOnce)
   unlink(second.c_str());
 }
 
+// The unit's own export of two waypoints cut inside a record (navdata-cut-140.dat) and a stream of
+// routes that name waypoints it does not hold (v21), each sent by sx after #E into a store of two:
+// sx is told the transfer failed, the line then says #NAK and the screen says nothing was
+// stored; the PC's #C right after is answered as always (no CAN); the store is the two
+// waypoints. Then seed.bin is taken whole, and after a stop and a new start the unit holds what
+// it held after the import: its line's counts and its export byte for byte.
+TEST(PcConnectUnit, AStreamThatCannotBeTakenWholeIsRefusedAndAnImportOutlivesTheNextStart)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!HaveTools()) GTEST_SKIP() << "lrzsz or socat missing (scripts/deps.sh)";
+  const test_support::TempDir work("ornax-pcc-whole");
+  const std::string fixtures = source_path::Source("tests/fixtures/twr");
+  for (const char* f : {"navdata-cut-140.dat", "navdata/v21_only_routes.bin", "navdata/seed.bin"})
+    std::filesystem::copy_file(fixtures + "/" + f, work.path() + "/" + std::filesystem::path(f).filename().string());
+  PcUnit pc(kPcBefore, TwoWaypoints);
+  ASSERT_EQ(pc.Connect(), "") << pc.unit.Log();
+  ASSERT_EQ(pc.unit.Status("waypoints")["waypoints"], "2");
+  const auto before = nav_store::StoreSlots(pc.unit.root);
+  const std::string golden = source_path::Source("tests/golden/unit/pc_connect_nav_not_stored.png");
+  for (const char* file : {"navdata-cut-140.dat", "v21_only_routes.bin"}) {
+    ASSERT_EQ("#ACK\n\r", pc.Ask("#E\r", 6)) << file;
+    // sx, then what the line says after it (read by the same program: socat holds the line)
+    const std::string sx = std::string("sx -k ") + file + "; s=$?; timeout 30 grep -a -m1 NAK >reply; (exit $s)";
+    EXPECT_NE(pc.Transfer(work.path(), sx), 0) << file << ": sx is not told of success";
+    EXPECT_NE(unit_run::ReadAll(work.path() + "/reply").find("#NAK"), std::string::npos) << file << ": the refusal";
+    EXPECT_EQ(unit_run::MatchGolden(pc.unit, golden, "pcc.png", unit_run::ScreenBox{0, 0, 800, 480}, {}), "") << file;
+    EXPECT_EQ("#2\r\n", pc.Ask("#C\r", 4)) << file << ": the next command answered";
+    EXPECT_TRUE(before == nav_store::StoreSlots(pc.unit.root)) << file << ": the store as it was";
+    EXPECT_EQ(pc.unit.Status("waypoints")["waypoints"], "2") << file;
+  }
+  ASSERT_EQ("#ACK\n\r", pc.Ask("#E\r", 6));
+  ASSERT_EQ(pc.Transfer(work.path(), "sx -k seed.bin"), 0) << pc.unit.Log();
+  const std::string counts = pc.Ask("#I\r", 100, 3000);
+  EXPECT_EQ(0u, counts.find("#W:6/3000,")) << counts;
+  EXPECT_NE(std::string::npos, counts.find(",R:2/50,T:1/50")) << counts;
+  ASSERT_EQ("#ACK\n\r", pc.Ask("#e\r", 6));
+  ASSERT_EQ(pc.Transfer(work.path(), "rx -c imported.bin"), 0) << pc.unit.Log();
+  ASSERT_EQ(pc.unit.Stop(), 2) << pc.unit.Log();
+
+  const std::string second = pc.unit.root + ".log.2";
+  pc.unit.pid = unit_run::StartUnit(pc.unit.root, second, {"quit_sec", "300", "nodisclaimer"});
+  ASSERT_EQ(pc.Connect(), "") << unit_run::ReadAll(second);
+  EXPECT_EQ(counts, pc.Ask("#I\r", 100, 3000)) << "the counts after the next start";
+  ASSERT_EQ("#ACK\n\r", pc.Ask("#e\r", 6));
+  ASSERT_EQ(pc.Transfer(work.path(), "rx -c restarted.bin"), 0) << unit_run::ReadAll(second);
+  EXPECT_TRUE(ReadBytes(work.path() + "/imported.bin") == ReadBytes(work.path() + "/restarted.bin"))
+      << "the store after the next start is the store after the import";
+  EXPECT_EQ(pc.unit.Stop(), 2) << unit_run::ReadAll(second);
+  unlink(second.c_str());
+}
+
 TEST(PcConnectUnit, ASignedLoadIsHandedOverWithStatus30AndAnUnsignedOneRefused)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
@@ -192,9 +243,13 @@ TEST(PcConnectUnit, ASignedLoadIsHandedOverWithStatus30AndAnUnsignedOneRefused)
   PcUnit pc(kPcSeed);
   ASSERT_EQ(pc.Connect(), "") << pc.unit.Log();
   ASSERT_EQ("#ACK\n\r", pc.Ask("#B\r", 6));
-  ASSERT_EQ(pc.Transfer(work.path(), "sx -k bad.bin"), 0) << pc.unit.Log();
-  ASSERT_TRUE(pc.unit.WaitForText("fails its signature check", 30)) << pc.unit.Log();
-  EXPECT_EQ("", pc.line.Read(1, 500)) << "no further reply";
+  // refused at the end of the transfer: sx is told, then the line
+  EXPECT_NE(pc.Transfer(work.path(), "sx -k bad.bin; s=$?; timeout 30 grep -a -m1 NAK >reply; (exit $s)"), 0)
+      << "sx is not told of success";
+  EXPECT_NE(unit_run::ReadAll(work.path() + "/reply").find("#NAK"), std::string::npos) << "the refusal";
+  const std::string golden = source_path::Source("tests/golden/unit/pc_connect_load_refused.png");
+  EXPECT_EQ(unit_run::MatchGolden(pc.unit, golden, "pcc.png", unit_run::ScreenBox{0, 0, 800, 480}, {}), "")
+      << "the screen says the load failed, not \"Software Downloading\"";
   const auto st = pc.unit.Status("CCST SSRD");
   EXPECT_EQ(st.at("CCST"), "8") << "still in PC connect";
   EXPECT_NE(st.at("SSRD"), "1");
