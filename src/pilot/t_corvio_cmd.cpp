@@ -73,12 +73,6 @@ void T_CORVIO_CMD_vKeys(U_CORVIO_CALLS* pCalls)
 // ---------------------------------------------------------------------------------------------
 // Navigation allowed and the lockouts (autopilot task)
 
-static void s_askSaveRecording(void)
-{
-  T_CORVIO_pMode()->eRecordConfirmation = POSTREC_JUST_CONFIRM;
-  T_MESSAGEBOX_vSetupConfMessageWithTitle(kSaveTrailix, T_CORVIO_vDiscardRecording, T_CORVIO_vSaveRecording, TRUE, 0);
-}
-
 BOOLEAN T_CORVIO_bCheckNavAllowed(void)
 {
   CORVIO_LINK* l = T_CORVIO_pLink();
@@ -94,7 +88,7 @@ BOOLEAN T_CORVIO_bCheckNavAllowed(void)
     if (inip)
       T_NAV_vEndNavigationNow();
     else if (T_CORVIO_pMode()->bRecordActive)
-      s_askSaveRecording();
+      T_CORVIO_vRecordConfirmation(POSTREC_JUST_CONFIRM, FALSE);
   } else {
     T_CORVIO_vSetConfigItem(FCC("IPNE"), 0);
   }
@@ -340,7 +334,7 @@ void T_CORVIO_vMotorCommand(const GMSG_CORVIO_CMD* c)
     case KX_CMD_UNIFIED_NEXT_ROUTEPT: T_NAV_vUnifiedNextRouteWaypoint(T_CORVIO_pMode()->u16ActiveRouteNdx); break;
     case KX_CMD_RECORD_CONFIRM:
       if (c->u32CmdParam1)
-        s_askSaveRecording();
+        T_CORVIO_vRecordConfirmation(POSTREC_JUST_CONFIRM, FALSE);
       else
         T_MESSAGEBOX_vRemoveAllMatching(kSaveTrailix);
       break;

@@ -101,10 +101,18 @@ void T_CORVIO_vRecord(U32 u32Start)
   T_CORVIO_vRecordConfirmation(POSTREC_JUST_CONFIRM, TRUE);
 }
 
+// The question once: asked again, it takes the place of the one still queued or shown, so a motor
+// whose lockouts come and go cannot queue copies of it until the memory pool runs dry.
+static void s_askSave(void)
+{
+  T_MESSAGEBOX_vRemoveAllMatching(kSaveTrailix);
+  T_MESSAGEBOX_vSetupConfMessageWithTitle(kSaveTrailix, T_CORVIO_vDiscardRecording, T_CORVIO_vSaveRecording, TRUE, 0);
+}
+
 void T_CORVIO_vRecordConfirmation(U32 ePostRecOption, BOOLEAN bStopRecord)
 {
   T_CORVIO_pMode()->eRecordConfirmation = ePostRecOption;
-  T_MESSAGEBOX_vSetupConfMessageWithTitle(kSaveTrailix, T_CORVIO_vDiscardRecording, T_CORVIO_vSaveRecording, TRUE, 0);
+  s_askSave();
   if (bStopRecord && !s_bFFrecord) T_CORVIO_vSendGmsgCmd(KX_CMD_STOP_RECORD, 0, 0);
 }
 
@@ -147,7 +155,7 @@ void T_CORVIO_vRecordTick(void)
   if (s_u32TrailixRecordCount >= NAV_TRAILIX_POINTS) {
     s->bRecordActive = FALSE;
     s->eRecordConfirmation = POSTREC_JUST_CONFIRM;
-    T_MESSAGEBOX_vSetupConfMessageWithTitle(kSaveTrailix, T_CORVIO_vDiscardRecording, T_CORVIO_vSaveRecording, TRUE, 0);
+    s_askSave();
     return;
   }
   POINT boat = {};

@@ -185,6 +185,29 @@ TEST_F(CorvioRecord, StoppingAsksAndStoppingWhenNoneRunsDoesNothing)
   EXPECT_TRUE(g_sent.empty()) << "the unit's own recording: nothing to the motor";
 }
 
+// A motor whose lockouts come and go while the unit records asks the question at each return of
+// navigation: each asking takes the place of the one queued, so the queue never grows.
+TEST_F(CorvioRecord, TheQuestionAskedAgainTakesThePlaceOfTheOneQueued)
+{
+  StartOwn();
+  ToNavigationTask();
+  CORVIO_LINK* l = T_CORVIO_pLink();
+  l->bUnitFound = TRUE;
+  l->bNavEnabled = TRUE;
+  for (int i = 0; i < 5; i++) {
+    l->bInPropLockout = TRUE;
+    T_CORVIO_bCheckNavAllowed();
+    l->bInPropLockout = FALSE;
+    ASSERT_TRUE(T_CORVIO_bCheckNavAllowed());
+  }
+  EXPECT_EQ(1, Questions());
+  T_CORVIO_vRecord(0);
+  EXPECT_EQ(1, Questions()) << "the stop asks the same question";
+  l->bUnitFound = FALSE;
+  T_CORVIO_bCheckNavAllowed();
+  g_sent.clear();
+}
+
 // A start asked for while the unit records waits for the answer: nothing goes to the motor before
 // it, the answer takes the start once (a second answer starts nothing), and a kept contour is
 // released after its start. (What each start then sends is the navigation operations' own test.)
