@@ -12,8 +12,10 @@
 #include <atomic>
 
 #include "h_memory.h"
+#include "l_lock.h"
 #include "l_mutex.h"
 #include "l_sema.h"
+#include "l_task.h"
 #include "l_utils.h"
 #include "t_sudp_out.h"
 
@@ -25,6 +27,33 @@ static std::atomic<U32> s_u32Uses{0};           // messages in or out of any con
 namespace {
 struct RegistryLock : MUTEX_LOCKED {
   RegistryLock() : MUTEX_LOCKED(RES_GMSG_MBOX_LIST) {}
+};
+
+// A mail to the message task that its sender waits for is acknowledged on the mailbox's one
+// semaphore, and a semaphore has one waiter: a second task sending on the same mailbox at the same
+// time (the chirp radar's task its heartbeat, the menu task a service item) would return at once,
+// its mail still queued with the caller's payload and record, or take the other's acknowledgement.
+// The senders of one mailbox take turns, each until its own mail is answered.
+pthread_mutex_t s_ackTurns[NUM_MBOXES + 1];
+pthread_once_t s_ackTurnsOnce = PTHREAD_ONCE_INIT;
+
+struct AckTurn {
+  pthread_mutex_t* turn = nullptr;
+  explicit AckTurn(MBOX mailbox)
+  {
+    pthread_once(&s_ackTurnsOnce, [] {
+      for (pthread_mutex_t& m : s_ackTurns) L_LOCK_vInit(&m, false);
+    });
+    if (mailbox < 1 || mailbox > NUM_MBOXES) return;
+    turn = &s_ackTurns[mailbox];
+    L_LOCK_iRecover(turn, L_TASK_iWaitMutex(turn, nullptr));
+  }
+  ~AckTurn()
+  {
+    if (turn) pthread_mutex_unlock(turn);
+  }
+  AckTurn(const AckTurn&) = delete;
+  AckTurn& operator=(const AckTurn&) = delete;
 };
 }  // namespace
 
@@ -480,6 +509,7 @@ static BOOLEAN s_register(MBOX Mailbox, RESOURCE Lock, SEMA Sema, const GMSG_MAP
   m.u16Port = u16Port;
   m.bUdp = bUdp;
   m.u32McIp = u32Group;
+  const AckTurn turn(Mailbox);
   if (L_MBOX_SendWait(M_GMSG, &m.GenericMessage.msghdr, NORMAL_PRIORITY, Sema) != 0) return FALSE;
   return m.bSuccess;
 }
@@ -510,6 +540,7 @@ BOOLEAN U_GMSG_bUnregisterMailbox(MBOX Mailbox)
   MSG_GMSG_UNREGISTER m = {};
   m.GenericMessage.Cmd = CMD_ID_GMSG_UNREGISTER;
   m.Mailbox = Mailbox;
+  const AckTurn turn(Mailbox);
   if (L_MBOX_SendWait(M_GMSG, &m.GenericMessage.msghdr, NORMAL_PRIORITY, sema) != 0) return FALSE;
   return m.bSuccess;
 }
@@ -634,6 +665,7 @@ BOOLEAN U_GMSG_bSend(MBOX Mailbox, const GMSG_ADDRESS* pDestination, GMSG_ID_TYP
     H_MEMORY_vFree(m);
     return FALSE;
   }
+  const AckTurn turn(Mailbox);
   if (L_MBOX_SendWait(M_GMSG, &m->GenericMessage.msghdr, NORMAL_PRIORITY, sema) != 0) return FALSE;
   const BOOLEAN ok = m->bSuccess;
   H_MEMORY_vFree(m);  // the message task freed the composed message

@@ -12,6 +12,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <atomic>
 #include <memory>
@@ -536,6 +537,48 @@ TEST_F(MessageTasks, TheOtherTransportSendsOneDatagramRawOrComposed)
   EXPECT_FALSE(U_GMSG_bSendMsgNoReplyAlt(OTHER, &to, GMSG_ID_TEST, nullptr, kept, 0, &ten));
   H_MEMORY_vFree(kept);
   EXPECT_TRUE(peer.Next(300).empty());
+}
+
+// Two tasks send bare datagrams through one UDP mailbox at once (the chirp radar's: its own task
+// the heartbeat, the menu task the service items), each from a stack buffer that it overwrites
+// as soon as the send returns: every send waits for its own datagram to go, and each goes out
+// with the bytes it was given.
+TEST_F(MessageTasks, TwoTasksSendingOnOneUdpMailboxEachSendTheirOwnBytes)
+{
+  ASSERT_TRUE(U_GMSG_bRegisterMailboxAll(OTHER, RES_GMSG_TEST, OTHER_SEMA, kStatusOnly, port + 1, TRUE));
+  UdpPeer peer;
+  ASSERT_TRUE(peer.Bind(port + 2));
+  const int room = 1 << 20;  // every datagram kept until read
+  setsockopt(peer.fd, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+  const GMSG_ADDRESS to = At(PEER_IP, port + 2);
+  const int kEach = 50;
+  const TASK senders[2] = {CHIRPRADARSERVERTASK, MENUTASK};
+  std::atomic<int> refused{0};
+  for (U8 tag = 0; tag < 2; ++tag) {
+    ASSERT_EQ(lsvc_test::StartTask(senders[tag], [&refused, &to, tag] {
+      for (int i = 0; i < kEach; ++i) {
+        U8 bytes[24];
+        memset(bytes, tag + 1, sizeof bytes);
+        bytes[0] = (U8)i;
+        if (!U_GMSG_bSendUdpMsgNoReply(OTHER, &to, GMSG_ID_DEFAULT_UNKNOWN, nullptr, bytes, 0, sizeof bytes)) ++refused;
+        memset(bytes, 0xEE, sizeof bytes);  // as the caller's next frame would
+      }
+    }), 0);
+  }
+  for (TASK t : senders) ASSERT_TRUE(lsvc_test::WaitFinished(t));
+  EXPECT_EQ(refused.load(), 0);
+  int whole[2] = {}, garbled = 0;
+  for (int n = 0; n < 2 * kEach; ++n) {
+    const std::vector<U8> d = peer.Next();
+    if (d.empty()) break;
+    const U8 tag = d.size() == 24 ? d[1] : 0;
+    const bool intact = (tag == 1 || tag == 2) && std::all_of(d.begin() + 1, d.end(), [tag](U8 b) { return b == tag; });
+    intact ? ++whole[tag - 1] : ++garbled;
+  }
+  EXPECT_EQ(whole[0], kEach);
+  EXPECT_EQ(whole[1], kEach);
+  EXPECT_EQ(garbled, 0);
+  EXPECT_TRUE(peer.Next(300).empty()) << "nothing more";
 }
 
 namespace {
