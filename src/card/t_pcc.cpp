@@ -476,12 +476,13 @@ static BOOLEAN T_PCC_bGetExGPSData(char*)
   const bool stored = U_XMODEM_bReceiveAndKeep(PCC_UART, s_au8XmodemBuffer, &size, s_bSaveNavBlock, s_bKeepNav, nullptr) != FALSE;
   s_nPendingByte = U_XMODEM_nTakeStrayByte();
   if (!s_bNavEnded) T_NAV_DATA_vSaveBufferAbort();
+  // The screen's note is set before the PC is told.
+  s_bNavNotStored.store(!stored);
+  L_SEMA_Signal(SEMA_VIEW_UPDATE);
   if (!stored) {
     log_me("[%d]%s: navigation data not stored; the store is kept", __LINE__, __func__);
     s_vNak();
   }
-  s_bNavNotStored.store(!stored);
-  L_SEMA_Signal(SEMA_VIEW_UPDATE);
   return TRUE;
 }
 
@@ -625,14 +626,15 @@ static BOOLEAN T_PCC_bStartReFlash(char*)
     return TRUE;
   }
   unlink(HP_Path(s_cUpdateFile).c_str());
+  // The screen says so before the PC is told, so that what the PC sees next is the refusal shown.
+  s_eUpdateState.store(PCC_UPDATE_REFUSED);
+  H_BACKLIGHT_vChangeIntensity(DISPLAY_BACKLIGHT_LOW);
+  L_SEMA_Signal(SEMA_VIEW_UPDATE);
   if (load.bEnded) {
     s_vNak();
   } else {
     log_me("[%d]%s: software reception failed", __LINE__, __func__);
   }
-  s_eUpdateState.store(PCC_UPDATE_REFUSED);
-  H_BACKLIGHT_vChangeIntensity(DISPLAY_BACKLIGHT_LOW);
-  L_SEMA_Signal(SEMA_VIEW_UPDATE);
   return TRUE;
 }
 

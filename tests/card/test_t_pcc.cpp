@@ -307,19 +307,26 @@ TEST_F(PcConnect, RefusedLoadsChangeNothing)
   };
   Enter();
   for (const Case& c : cases) {
+    // What is seen while the log is captured is checked after it: a failure's message goes to
+    // the captured output too.
     testing::internal::CaptureStdout();
-    EXPECT_EQ("#ACK\n\r", Ask("#B\r", 6)) << c.what;
+    const std::string ack = Ask("#B\r", 6);
     const bool sent = SendFile(c.file);
-    EXPECT_EQ("#NAK\n\r", Take(6)) << c.what << ": the refusal after XMODEM's own";
-    EXPECT_EQ(PCC_UPDATE_REFUSED, T_PCC_eUpdateState()) << c.what << ": the screen says the load failed";
+    const std::string refusal = Take(6);
+    const PCC_UPDATE shown = T_PCC_eUpdateState();
+    const std::string test = Ask("#T\r", 13);
+    const PCC_UPDATE after = T_PCC_eUpdateState();
+    const std::string log = testing::internal::GetCapturedStdout();  // the load's lines come before that reply
+    EXPECT_EQ("#ACK\n\r", ack) << c.what;
+    EXPECT_EQ("#NAK\n\r", refusal) << c.what << ": the refusal after XMODEM's own";
+    EXPECT_EQ(PCC_UPDATE_REFUSED, shown) << c.what << ": the screen says the load failed when the PC is told";
     EXPECT_EQ(-1, g_exitStatus.load()) << c.what;
     EXPECT_EQ(0xDEADu, ItemOf("SSRD")) << c.what;
     EXPECT_EQ(0xDEADu, ItemOf("SDBV")) << c.what;
     EXPECT_FALSE(fs::exists(card_test::Real("/tmp/up_fname.txt"))) << c.what;
     EXPECT_FALSE(fs::exists(card_test::Real("/tmp/korvel_update.bin"))) << c.what;
-    EXPECT_EQ("#1234567890\r\n", Ask("#T\r", 13)) << c.what << ": still in PC-connect";
-    EXPECT_EQ(PCC_UPDATE_NONE, T_PCC_eUpdateState()) << c.what << ": the next command takes the message away";
-    const std::string log = testing::internal::GetCapturedStdout();  // the load's lines come before that reply
+    EXPECT_EQ("#1234567890\r\n", test) << c.what << ": still in PC-connect";
+    EXPECT_EQ(PCC_UPDATE_NONE, after) << c.what << ": the next command takes the message away";
     EXPECT_FALSE(sent) << c.what << ": the sender is told the transfer failed";
     EXPECT_NE(log.find(c.reason), std::string::npos) << c.what << " refused for another reason:\n" << log;
   }
