@@ -1,6 +1,9 @@
 // The phone app's JSON channel over the app serial-port server: the test connects to the unit's
 // app channel as an Android phone, sends requests in chunks and reads the NUL-ended replies,
 // which Python's json reads. Also the brace check and the address text conversion.
+#include <cerrno>
+#include <cstring>
+
 #include "btnc_app_fixture.h"
 #include "dd_bluetooth_int.h"
 #include "l_sema.h"
@@ -86,7 +89,9 @@ class BtncStranger : public BtncJson {
   {
     const int fd = Dial("11:22:33:44:55:66");
     const std::string request = "{\"request_type\":\"product_list\",\"id\":\"x\",\"device_id\":\"d\"}" + kNul;
-    EXPECT_EQ(write(fd, request.data(), request.size()), (ssize_t)request.size());
+    // The unit may have closed the link before the request goes: refused either way.
+    const ssize_t sent = send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    EXPECT_TRUE(sent == (ssize_t)request.size() || errno == EPIPE || errno == ECONNRESET) << strerror(errno);
     std::string got;
     char buf[256];
     const long long end = NowMs() + 20000;
