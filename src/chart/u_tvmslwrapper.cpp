@@ -369,7 +369,7 @@ static BOOLEAN s_readFileHeader(FILE* f, long lSize, GRIDFILEHEADER* h)
   h->NumPerIndexRec = s_s32(b + 8);
   h->NumIndexLevs = s_s32(b + 12);
   h->FirstIndexLoc = s_s32(b + 16);
-  return h->NumPerIndexRec >= 1 && h->NumPerIndexRec + 1 <= TVMSL_MAX_INDEX_RECS;
+  return h->NumPerIndexRec >= 1 && h->NumPerIndexRec < TVMSL_MAX_INDEX_RECS;  // with the level's own record
 }
 
 // Walks the index levels; the location of the cell's record chain, -1 when the sub-file has none.

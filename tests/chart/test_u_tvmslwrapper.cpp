@@ -224,6 +224,7 @@ TEST_F(Coastrim, IndexWalk)
     const char* what;
     Bytes header;
   } broken[] = {{"65 per index", Le32s({256, 256, 65, 3, p + 32, 1})},
+                {"the largest count per index", Le32s({256, 256, 0x7FFFFFFF, 3, p + 32, 1})},
                 {"index past the end", Le32s({256, 256, 1, 3, p + 4000, 1})},
                 {"negative index", Le32s({256, 256, 1, 3, -8, 1})}};
   for (const Case& c : broken) {
