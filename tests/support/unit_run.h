@@ -402,13 +402,15 @@ struct UnitKeys {
   // from a view that has held a second, so the taps begin once the view has held and the first
   // is made even on the view wanted: a tap is a choice, after which the unit no longer moves on,
   // and the taps go round to the view again. At most 60 taps and `seconds` in all, so that a view
-  // never offered fails the test well before CTest's time-out ends it.
+  // never offered fails the test well before CTest's time-out ends it. The view wanted counts once
+  // it holds: the unit may show another view for a moment by itself (a sonar source that comes
+  // late registers its views again, and the one that went takes the screen back from its stand-in).
   bool StepToView(const std::string& view, int seconds = 240) const
   {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     std::string at = SettledView();
     for (int i = 0; i < 60 && !at.empty() && std::chrono::steady_clock::now() < end; i++) {
-      if (i > 0 && (at = Status()["view"]) == view) return true;
+      if (i > 0 && (at = Status()["view"]) == view && (at = SettledView()) == view) return true;
       if (at.empty() || Key("view") != 0) return false;
       if (!Within(30, [&] {
             const std::string now = Status()["view"];

@@ -49,7 +49,8 @@ TEST(HotSpotCardUnit, TheGeneratorsCardIsAHotSpotCardWhoseLakeOpensTheFishSearch
   ASSERT_TRUE(unit.WaitForStatus("IPCS", "1")) << "the card's chart in use\n" << unit.Log();
 
   const auto menu = [&] { return unit.Status("menu")["menu"]; };
-  ASSERT_TRUE(unit_run::PressOnce(unit, "info", [&] { return menu().find("Quarrow") != std::string::npos; })) << menu();
+  ASSERT_TRUE(unit_run::PressOnce(unit, "info", [&] { return menu().find("Quarrow") != std::string::npos; }))
+      << menu() << unit.Log();
   ASSERT_TRUE(unit_run::StepToRow(unit, "south", "Quarrow")) << menu();
   ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] { return menu().find("Quarrow") == std::string::npos; })) << unit.Log();
   // the lake list's one lake, then its menu: the fish search's preview pane (green) at the right
