@@ -832,22 +832,28 @@ static bool s_bServeOne(int fd, ETH_UPDATE_INFO& r)
   return s_bRequest(fd, "RSTA", arg, "DONE", "RSTA", nullptr, answer);
 }
 
-static int s_nListen(void)
+// A TCP listener on every address at u16Port (nType adds socket flags); -1 when it cannot open.
+static int s_nListenOn(U16 u16Port, int nType, int nBacklog)
 {
-  if (int (*pfn)(void) = s_pfnListen.load()) return pfn();
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | nType, 0);
   if (fd < 0) return -1;
   const int one = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   sockaddr_in a = {};
   a.sin_family = AF_INET;
-  a.sin_port = htons((U16)ETH_UPDATE_SERVE_PORT);
+  a.sin_port = htons(u16Port);
   a.sin_addr.s_addr = htonl(INADDR_ANY);
-  if (bind(fd, (sockaddr*)&a, sizeof a) != 0 || listen(fd, 128) != 0) {
+  if (bind(fd, (sockaddr*)&a, sizeof a) != 0 || listen(fd, nBacklog) != 0) {
     close(fd);
     return -1;
   }
   return fd;
+}
+
+static int s_nListen(void)
+{
+  if (int (*pfn)(void) = s_pfnListen.load()) return pfn();
+  return s_nListenOn((U16)ETH_UPDATE_SERVE_PORT, 0, 128);
 }
 
 // Serves the registered row's file until one accessory has taken it, each wait bounded;
@@ -1061,20 +1067,27 @@ static bool s_bCorvioListen(void)
     s_nCorvioListenSocket = pfn();
     return s_nCorvioListenSocket >= 0;
   }
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return false;
-  const int one = 1;
-  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in sa = {};
-  sa.sin_family = AF_INET;
-  sa.sin_port = htons((U16)ETH_UPDATE_CORVIO_PORT);
-  sa.sin_addr.s_addr = htonl(INADDR_ANY);
-  if (bind(fd, (sockaddr*)&sa, sizeof sa) != 0 || listen(fd, 2) != 0) {
-    close(fd);
-    return false;
-  }
-  s_nCorvioListenSocket = fd;
-  return true;
+  s_nCorvioListenSocket = s_nListenOn((U16)ETH_UPDATE_CORVIO_PORT, SOCK_NONBLOCK, 2);
+  return s_nCorvioListenSocket >= 0;
+}
+
+// The fetch is over (taken, failed or lapsed): the port closes, so that every connect is
+// refused by the system at once until the next fetch.
+static void s_vEndCorvioFetch(void)
+{
+  s_u32CorvioFetchPeer = 0;
+  s_nCorvioClientTimeout = 0;
+  if (s_nCorvioListenSocket >= 0) close(s_nCorvioListenSocket);
+  s_nCorvioListenSocket = -1;
+}
+
+// A delivery to the autopilot that cannot go on: the fetch ends and the rows wait for the next search.
+static void s_vGiveUpCorvioDelivery(void)
+{
+  std::lock_guard<std::recursive_mutex> g(s_lock);
+  s_vEndCorvioFetch();
+  s_vRelease();
+  for (S32 row = KX2R; row <= KX3R; row++) s_UpdateInfo[row].bClientReady = false;
 }
 
 // The linked motor is asked to fetch the row's software from here: only it may connect now.
@@ -1088,20 +1101,8 @@ static bool s_bAskCorvioFetch(S32 row)
     return true;
   }
   log_me("[%d]%s: no motor linked to fetch row %d (or no port): delivery given up", __LINE__, __func__, (int)row);
-  std::lock_guard<std::recursive_mutex> g(s_lock);
-  s_vRelease();
-  for (S32 r = KX2R; r <= KX3R; r++) s_UpdateInfo[r].bClientReady = false;
+  s_vGiveUpCorvioDelivery();
   return false;
-}
-
-// The fetch is over (taken, failed or lapsed): the port closes, so that every connect is
-// refused by the system at once until the next fetch.
-static void s_vEndCorvioFetch(void)
-{
-  s_u32CorvioFetchPeer = 0;
-  s_nCorvioClientTimeout = 0;
-  if (s_nCorvioListenSocket >= 0) close(s_nCorvioListenSocket);
-  s_nCorvioListenSocket = -1;
 }
 
 // A connection that is not the asked motor's is closed at once (logged the first time and then
@@ -1368,11 +1369,7 @@ void T_ETH_UPDATER_vCorvioService(void)
     if (!s_bAcceptWaiting(&fd, &from)) {
       if (s_nCorvioClientTimeout > 0 && --s_nCorvioClientTimeout > 0) return;
       log_me("[%d]%s: the motor did not come to fetch its software: delivery given up", __LINE__, __func__);
-      std::lock_guard<std::recursive_mutex> g(s_lock);
-      s_vEndCorvioFetch();
-      s_s8RegisteredIndex.store(0);
-      s_eUpdateState.store(SEARCHING);
-      for (S32 row = KX2R; row <= KX3R; row++) s_UpdateInfo[row].bClientReady = false;
+      s_vGiveUpCorvioDelivery();  // UPDATING here: the search starts again
       return;
     }
     if (from != 0 && from == s_u32CorvioFetchPeer && from == T_CORVIO_u32GetLinkedMotorAddress()) break;
