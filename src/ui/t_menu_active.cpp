@@ -169,6 +169,16 @@ static S32 s_s32PositionOfTitle(DB_TEXT_TABLE pTitle)
   return -1;
 }
 
+// Row i highlighted, the window moved as little as shows it.
+static void s_vHighlightRow(S32 i, S32 rows)
+{
+  g_menu.activeMenuItemIndex = i;
+  S32 top = g_menu.topMenuItem;
+  if (i > top + rows - 1) top = i - rows + 1;
+  if (i < top) top = i;
+  T_MENU_vSetWindow(top, rows);
+}
+
 static void s_vKeepMainHighlight(S32 rows)
 {
   S32 i = s_s32PositionOfTitle(g_menu.pActiveItemTitle);
@@ -176,11 +186,7 @@ static void s_vKeepMainHighlight(S32 rows)
     T_MENU_vSetWindow(g_menu.topMenuItem, rows);
     return;
   }
-  g_menu.activeMenuItemIndex = i;
-  S32 top = g_menu.topMenuItem;
-  if (i > top + rows - 1) top = i - rows + 1;
-  if (i < top) top = i;
-  T_MENU_vSetWindow(top, rows);
+  s_vHighlightRow(i, rows);
 }
 
 // Sub-menus, tabbed and floating menus keep the highlighted item, in the same place of the
@@ -607,14 +613,7 @@ void T_MENU_vUpdateActiveHotMenu(void)
   g_menu.activeMenuItemIndex = g_menu.hotMenus[slot].lastUsedMenuItem;
   T_MENU_vUpdateActiveMenuList();
   const S32 i = s_s32PositionOfTitle(pTitle);
-  if (i >= 0 && i != g_menu.activeMenuItemIndex) {
-    g_menu.activeMenuItemIndex = i;
-    const S32 rows = T_MENU_s32Rows();
-    S32 top = g_menu.topMenuItem;
-    if (i < top) top = i;
-    if (i > top + rows - 1) top = i - rows + 1;
-    T_MENU_vSetWindow(top, rows);
-  }
+  if (i >= 0 && i != g_menu.activeMenuItemIndex) s_vHighlightRow(i, T_MENU_s32Rows());
   T_MENU_vRefreshListStrings(g_menu.hotMenus[slot].list.pFirstItem, TRUE);
 }
 
