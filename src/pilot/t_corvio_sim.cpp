@@ -192,10 +192,15 @@ static void s_endCurrentMode(bool bNavigationToo)
 
 // The thrust the owner set is kept while a hold runs the motor at its own (a hold that follows
 // another keeps the first one's).
+static void s_keepOwnersThrust(U8 u8Before)
+{
+  if (!s_bSimOwnThrust) s_u8PrevThrust = u8Before;
+  s_bSimOwnThrust = TRUE;
+}
+
 static void s_takeThrust(U8 u8Own)
 {
-  if (!s_bSimOwnThrust) s_u8PrevThrust = T_CORVIO_pLink()->u8PropThrust;
-  s_bSimOwnThrust = TRUE;
+  s_keepOwnersThrust(T_CORVIO_pLink()->u8PropThrust);
   T_CORVIO_vSetPropThrust(u8Own);
 }
 
@@ -246,8 +251,7 @@ void T_CORVIO_vStartSimAnchorix(void)
   }
   const U8 before = l->u8PropThrust;
   T_CORVIO_bProcessStartAnchorix(&body);
-  if (!s_bSimOwnThrust) s_u8PrevThrust = before;
-  s_bSimOwnThrust = TRUE;
+  s_keepOwnersThrust(before);
   if (l->bCruiseControlActive) s_status(CORVIO_STATUS_CRUISECONTROL, 0);
   if (m->bHighSpeedBypassActive) s_status(CORVIO_STATUS_HISPEED_BYPASS, 0);
   T_CORVIO_vSetPropThrust(0);
@@ -515,8 +519,7 @@ static void s_startAnchorixMsg(GMSG_CRVO_U_WAYPOINT* b)
   s_targetAt(b->s32coordX, b->s32coordY);
   const U8 before = T_CORVIO_pLink()->u8PropThrust;
   T_CORVIO_bProcessStartAnchorix(b);
-  if (!s_bSimOwnThrust) s_u8PrevThrust = before;
-  s_bSimOwnThrust = TRUE;
+  s_keepOwnersThrust(before);
   T_CORVIO_vSetPropThrust(0);
   s_propOn();
 }
