@@ -270,8 +270,15 @@ static void s_vChosen(LAYER_ID view)
   if (view != (LAYER_ID)s_displacedView.load()) s_displacedView.store(NO_VIEW_PRIORITY);
 }
 
+// A choice (T_VIEW_vSetBackgroundLayer, from any task) and the view task's own moves of the
+// screen (on from a view that goes, back to a displaced one) each decide and show their view
+// whole, one after the other: a move decided before a choice never writes or shows its view
+// after it.
+static std::recursive_mutex s_choiceLock;
+
 static void s_returnDisplacedView(LAYER_ID layer)
 {
+  const std::lock_guard<std::recursive_mutex> choosing(s_choiceLock);
   if (layer != (LAYER_ID)s_displacedView.load()) return;
   const LAYER_ID by = (LAYER_ID)s_displacedBy.exchange(NO_VIEW_PRIORITY);
   s_displacedView.store(NO_VIEW_PRIORITY);
@@ -321,6 +328,7 @@ static BOOLEAN s_removePartner(LAYER_ITEM* pHead, SPLIT_WINDOW_TYPE eWindow)
 
 static void s_unregister(MSG_UNREGISTER_LAYER* m)
 {
+  const std::lock_guard<std::recursive_mutex> choosing(s_choiceLock);  // before the list, as everywhere
   ListLock lock;
   // the screen moves on before the view goes
   if (m->layer == s_currentLayer.load()) {
@@ -444,9 +452,12 @@ void T_VIEW_vAwaitView(LAYER_ID view) { s_awaitedView.store(view); }
 
 void T_VIEW_vSetBackgroundLayer(LAYER_ID view)
 {
-  if (view != s_awaitedView.load()) s_awaitedView.store(NO_VIEW_PRIORITY);  // another view was chosen
-  s_vChosen(view);
-  s_setView(view);
+  {
+    const std::lock_guard<std::recursive_mutex> choosing(s_choiceLock);
+    if (view != s_awaitedView.load()) s_awaitedView.store(NO_VIEW_PRIORITY);  // another view was chosen
+    s_vChosen(view);
+    s_setView(view);
+  }
   T_VIEW_vCancelViewUpdate();
 }
 

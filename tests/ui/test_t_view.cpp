@@ -22,6 +22,8 @@
 #include "h_display.h"
 #include "h_memory.h"
 #include "hp_path.h"
+#include "l_task.h"
+#include "t_gauge_seam.h"
 #include "t_view.h"
 #include "t_view_split.h"
 #include "u_view.h"
@@ -496,6 +498,58 @@ TEST_F(View, AViewThatLeftWithTheViewsAfterItTakesTheScreenBack)
   add(fillWindow, SONAR_ZOOM_VIEW_PRIORITY, USED_BY_NONE, RED);
   EXPECT_TRUE(Eventually([] { return currentView() == SONAR_PPI_DISPLAY_VIEW_PRIORITY; })) << currentView();
   EXPECT_EQ(frame().at(400, 240), BLUE);
+}
+
+// Once armed, the view task stops at its next write of the view by itself (after the write,
+// before the page follows it) until a choice made meanwhile is shown, half a second at most.
+std::atomic<bool> g_stallArmed{false}, g_choiceShown{false};
+std::atomic<S32> g_stalledOn{NO_VIEW_PRIORITY};
+
+void stallTheViewTask(const MESSAGE_NEW_DATA* m)
+{
+  if (m->FourCharId != FCC("CVEW") || L_TASK_GetID(0) != VIEWTASK || !g_stallArmed.exchange(false)) return;
+  g_stalledOn = m->dbValue.s32Val;
+  Eventually([] { return g_choiceShown.load(); }, 500);
+}
+
+// A view chosen while the view task moves the screen by itself keeps the screen, both when the
+// view shown goes and when a chosen view that left for a moment takes the screen back (a VIEW
+// press during a transducer change was once lost so, the page left on the view taken back).
+TEST_F(View, AViewChosenAsTheScreenMovesByItselfKeepsIt)
+{
+  add(fillWindow, CHART_PLUS_2D_VIEW_PRIORITY, USED_BY_NONE, BLUE);
+  add(fillWindow, CAPTURE_REVIEW_VIEW_PRIORITY, USED_BY_NONE, GREEN);
+  add(fillWindow, SONAR_VIEW_PRIORITY, USED_BY_NONE, RED);
+  static T_GAUGE_CALLS calls = {};
+  calls.pfnNewData = stallTheViewTask;
+  const auto chooseWhile = [&](const char* move, const std::function<bool()>& start) {
+    g_stalledOn = NO_VIEW_PRIORITY;
+    g_choiceShown = false;
+    g_stallArmed = true;
+    T_GAUGE_SEAM_vSetCalls(&calls);
+    const bool stalled = start() && Eventually([] { return g_stalledOn.load() != NO_VIEW_PRIORITY; });
+    const LAYER_ID choice = g_stalledOn.load() == SONAR_VIEW_PRIORITY ? CAPTURE_REVIEW_VIEW_PRIORITY : SONAR_VIEW_PRIORITY;
+    T_VIEW_vSetBackgroundLayer(choice);
+    g_choiceShown = true;
+    T_GAUGE_SEAM_vSetCalls(nullptr);
+    g_stallArmed = false;
+    EXPECT_TRUE(stalled) << move << ": the view task did not move the screen";
+    EXPECT_EQ(currentView(), choice) << move;
+    EXPECT_EQ(frame().at(400, 240), choice == SONAR_VIEW_PRIORITY ? RED : GREEN) << move;
+  };
+  const auto registerChartPlus2d = [] {
+    return U_VIEW_bRegisterLayer(fillWindow, CHART_PLUS_2D_VIEW_PRIORITY, USED_BY_NONE, BLUE, 0, TRUE, nullptr, nullptr,
+                                 nullptr) != FALSE;
+  };
+  show(CHART_PLUS_2D_VIEW_PRIORITY);
+  chooseWhile("the view shown goes", [] { return U_VIEW_bUnRegisterLayer(CHART_PLUS_2D_VIEW_PRIORITY) != FALSE; });
+  ASSERT_TRUE(Eventually([] { return !T_VIEW_bIsLayerActive(CHART_PLUS_2D_VIEW_PRIORITY); }));
+  ASSERT_TRUE(registerChartPlus2d());
+  ASSERT_TRUE(Eventually([] { return T_VIEW_bIsLayerActive(CHART_PLUS_2D_VIEW_PRIORITY); }));
+  show(CHART_PLUS_2D_VIEW_PRIORITY);
+  ASSERT_TRUE(U_VIEW_bUnRegisterLayer(CHART_PLUS_2D_VIEW_PRIORITY));
+  ASSERT_TRUE(Eventually([] { return !T_VIEW_bIsLayerActive(CHART_PLUS_2D_VIEW_PRIORITY); }));
+  chooseWhile("the chosen view takes the screen back", registerChartPlus2d);
 }
 
 // The task's own write of an unchanged view sends no notification; the next change by another
