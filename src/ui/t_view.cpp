@@ -232,10 +232,18 @@ static bool s_link(MSG_REGISTER_LAYER* m, LAYER_ITEM* p)
   return bShownView && s_awaitedView.load() != NO_VIEW_PRIORITY;
 }
 
+// A choice (T_VIEW_vSetBackgroundLayer, from any task) and the view task's own moves of the
+// screen (to the start view or its stand-in, on from a view that goes, back to a displaced one)
+// each decide and show their view whole, one after the other: a move decided before a choice
+// never writes or shows its view after it.
+static std::recursive_mutex s_choiceLock;
+
 // While the start view is awaited the screen shows the view the choice would have given had
 // the views been there: the start view itself once registered, else the first shown view.
 static void s_followAwaitedView(void)
 {
+  if (s_awaitedView.load() == NO_VIEW_PRIORITY) return;
+  const std::lock_guard<std::recursive_mutex> choosing(s_choiceLock);
   const LAYER_ID awaited = (LAYER_ID)s_awaitedView.load();
   if (awaited == NO_VIEW_PRIORITY) return;
   LAYER_ID target;
@@ -269,12 +277,6 @@ static void s_vChosen(LAYER_ID view)
   s_chosenView.store(view);
   if (view != (LAYER_ID)s_displacedView.load()) s_displacedView.store(NO_VIEW_PRIORITY);
 }
-
-// A choice (T_VIEW_vSetBackgroundLayer, from any task) and the view task's own moves of the
-// screen (on from a view that goes, back to a displaced one) each decide and show their view
-// whole, one after the other: a move decided before a choice never writes or shows its view
-// after it.
-static std::recursive_mutex s_choiceLock;
 
 static void s_returnDisplacedView(LAYER_ID layer)
 {
@@ -597,6 +599,7 @@ static void s_composeInto(BITMAP* b)
   LAYER_ID current = (LAYER_ID)s_currentLayer.load();
   LAYER_ITEM* view = current == NO_VIEW_PRIORITY ? nullptr : s_findShownCurrent(current);
   if (view == nullptr) {
+    const std::lock_guard<std::recursive_mutex> choosing(s_choiceLock);
     // the start view's stand-in follows the start view, not the view that went
     if (s_awaitedView.load() != NO_VIEW_PRIORITY) s_followAwaitedView();
     if (s_findShownCurrent((LAYER_ID)s_currentLayer.load()) == nullptr) T_VIEW_vSetNextBackgroundLayer();

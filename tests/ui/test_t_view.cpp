@@ -512,9 +512,10 @@ void stallTheViewTask(const MESSAGE_NEW_DATA* m)
   Eventually([] { return g_choiceShown.load(); }, 500);
 }
 
-// A view chosen while the view task moves the screen by itself keeps the screen, both when the
-// view shown goes and when a chosen view that left for a moment takes the screen back (a VIEW
-// press during a transducer change was once lost so, the page left on the view taken back).
+// A view chosen while the view task moves the screen by itself keeps the screen: when the view
+// shown goes, when a chosen view that left for a moment takes the screen back (a VIEW press
+// during a transducer change was once lost so, the page left on the view taken back) and when
+// the awaited start view comes.
 TEST_F(View, AViewChosenAsTheScreenMovesByItselfKeepsIt)
 {
   add(fillWindow, CHART_PLUS_2D_VIEW_PRIORITY, USED_BY_NONE, BLUE);
@@ -550,6 +551,10 @@ TEST_F(View, AViewChosenAsTheScreenMovesByItselfKeepsIt)
   ASSERT_TRUE(U_VIEW_bUnRegisterLayer(CHART_PLUS_2D_VIEW_PRIORITY));
   ASSERT_TRUE(Eventually([] { return !T_VIEW_bIsLayerActive(CHART_PLUS_2D_VIEW_PRIORITY); }));
   chooseWhile("the chosen view takes the screen back", registerChartPlus2d);
+  ASSERT_TRUE(U_VIEW_bUnRegisterLayer(CHART_PLUS_2D_VIEW_PRIORITY));
+  ASSERT_TRUE(Eventually([] { return !T_VIEW_bIsLayerActive(CHART_PLUS_2D_VIEW_PRIORITY); }));
+  T_VIEW_vAwaitView(CHART_PLUS_2D_VIEW_PRIORITY);
+  chooseWhile("the start view comes", registerChartPlus2d);
 }
 
 // The task's own write of an unchanged view sends no notification; the next change by another
