@@ -4,7 +4,8 @@
 // through the calls that take that lock, so the redraw walks it without the lock. The current
 // view, the active pane and the redraw flags are read and written by several tasks (the
 // view-key task, any caller of the expedited request) and are atomics; the expedited state
-// changes under s_expediteLock because each change tests the state first.
+// changes under s_expediteLock because each change tests the state first. A choice of view and
+// the task's own moves of the screen take turns under s_choiceLock, taken before the list's.
 #include "t_view.h"
 
 #include <ctype.h>
@@ -330,7 +331,7 @@ static BOOLEAN s_removePartner(LAYER_ITEM* pHead, SPLIT_WINDOW_TYPE eWindow)
 
 static void s_unregister(MSG_UNREGISTER_LAYER* m)
 {
-  const std::lock_guard<std::recursive_mutex> choosing(s_choiceLock);  // before the list, as everywhere
+  const std::lock_guard<std::recursive_mutex> choosing(s_choiceLock);
   ListLock lock;
   // the screen moves on before the view goes
   if (m->layer == s_currentLayer.load()) {
