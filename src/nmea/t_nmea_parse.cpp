@@ -612,7 +612,8 @@ static void s_parseGSV(char* p, NMEA_PORT_INFO* pPort, char cConstellation)
     s_satsInUse(pPort);
     for (int i = 1; i <= 4; i++) s_parseSatelliteDetails(&p, pPort, cConstellation, (k - 1) * 4 + i);
   }
-  if (k == m)
+  // A count outside the channels' range (negative, or one whose first channel overflows) clears nothing.
+  if (k == m && m >= 0 && m <= (int)SAT_CHANNELS / 4)
     for (int ch = m * 4 + 1; ch <= (int)SAT_CHANNELS; ch++)
       H_DATABASE_bUpdateEverythingU32(s_channelKey(cConstellation, ch), 0, (U32)pPort->eSourceID, D_SAT_DATA, NULL,
                                       LIVE_TIMEOUT_S);

@@ -61,6 +61,23 @@ TEST_F(NmeaParser, GsvFillsChannelsAndTheLastMessageClearsTheRest)
   EXPECT_EQ(77u, U32Item("ISBD")) << "the GLONASS channels are not touched";
 }
 
+// A last message whose count is negative or so large that four channels a message overflows clears
+// no channel and writes no key outside them.
+TEST_F(NmeaParser, GsvLastMessageWithACountOutOfRangeClearsNothing)
+{
+  for (const char* s : {"GPGSV,666666666,666666666", "GPGSV,-1,-1", "GPGSV,-536870912,-536870912"}) {
+    ParseFramed(ID_INTERNAL_GPS, "GPGSV,5,1,20,04,40,083,46");
+    ParseFramed(ID_INTERNAL_GPS, "GPGSV,5,5,20,20,10,010,10,21,11,011,11,22,12,012,12,23,13,013,13");
+    const U32 first = U32Item("ISA1"), last = U32Item("ISAK");
+    ASSERT_NE(0u, first);
+    ASSERT_NE(0u, last);
+    ParseFramed(ID_INTERNAL_GPS, s);
+    EXPECT_EQ(first, U32Item("ISA1")) << s;
+    EXPECT_EQ(last, U32Item("ISAK")) << s;
+    for (const char* key : {"ISA0", "ISA/", "ISA-"}) EXPECT_FALSE(Exists(key)) << s << " wrote " << key;
+  }
+}
+
 TEST_F(NmeaParser, GsvTalkersWithoutChannelsOfTheirOwnLeaveTheChannels)
 {
   ParseFramed(ID_INTERNAL_GPS, "GPGSV,1,1,01,04,40,083,46");
