@@ -91,6 +91,38 @@ inline int WaitExit(pid_t pid, int seconds)
   return -1;
 }
 
+// A process the case started (a unit from StartUnit): killed and waited for when the object goes
+// while it still runs, so a case that fails an assertion and returns early leaves nothing
+// running. It reads as its pid; once the case has waited for the process there is nothing to end.
+class OwnedPid {
+ public:
+  OwnedPid() = default;
+  explicit OwnedPid(pid_t pid) : pid_(pid) {}
+  OwnedPid(const OwnedPid&) = delete;
+  OwnedPid& operator=(const OwnedPid&) = delete;
+  ~OwnedPid() { End(); }
+  // A new process to own: the one held before is ended first.
+  OwnedPid& operator=(pid_t pid)
+  {
+    End();
+    pid_ = pid;
+    return *this;
+  }
+  operator pid_t() const { return pid_; }
+
+ private:
+  // Only a child not yet waited for is ended: a pid already reaped may belong to another process.
+  void End()
+  {
+    if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+  }
+  pid_t pid_ = -1;
+};
+
 // Runs korvel-hostctl on root with its error output discarded: its exit status.
 inline int Hostctl(const std::string& root, std::vector<std::string> args)
 {

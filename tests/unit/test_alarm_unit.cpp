@@ -19,7 +19,7 @@ TEST(AlarmUnit, TasksStartAndTheStartToneSounds)
   if (!unit_run::Built("ornax")) GTEST_SKIP() << "unit not built";
   const std::string root = test_support::MakeTempDir("ornax-alarmunit"), log = root + "/unit.log";
   ASSERT_FALSE(root.empty());
-  pid_t pid = unit_run::StartUnit(root, log, {"quit_sec", "120", "nodisclaimer"});
+  const unit_run::OwnedPid pid(unit_run::StartUnit(root, log, {"quit_sec", "120", "nodisclaimer"}));
   // Both tasks publish their mailboxes; the start tone and its silence reach the journal.
   EXPECT_TRUE(unit_run::Within(90, [&] {
     auto s = unit_run::Status(root, "TTON TALR");

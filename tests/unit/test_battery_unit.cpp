@@ -22,7 +22,7 @@ TEST(BatteryUnit, EmptySupplyFilePowersTheUnitOff)
   const unsigned char zero[2] = {0, 0};
   ASSERT_EQ(write(fd, zero, 2), 2);
   close(fd);
-  pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "150", "nodisclaimer"});
+  const unit_run::OwnedPid pid(unit_run::StartUnit(root, root + ".log", {"quit_sec", "150", "nodisclaimer"}));
   EXPECT_EQ(unit_run::WaitExit(pid, 180), 10) << "a loaded machine may take long to start, never this long";
   EXPECT_NE(unit_run::ReadAll(root + ".log").find("T_BATTERY_vMain: LWP ID"), std::string::npos);
   EXPECT_EQ(system(("rm -rf '" + root + "' '" + root + ".log'").c_str()), 0);

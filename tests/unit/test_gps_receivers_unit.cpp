@@ -124,7 +124,7 @@ TEST_F(GpsReceiversUnit, NavorbInBinaryGetsSbasThenNmea)
   const std::string root = PreparedRoot("");
   ScriptedReceiver gps(Model::Navorb, 38400);
   ASSERT_TRUE(gps.Open(root, kPort2));
-  pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"});
+  const unit_run::OwnedPid pid(unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"}));
   // The receiver is powered once the unit's run-start frame (switch to NMEA) has gone by.
   const std::string start((const char*)"\xA0\xA2\x00\x18\x81\x02", 6);
   std::string early;
@@ -158,7 +158,7 @@ TEST_F(GpsReceiversUnit, NmeaOutputMovesTheNavorbOnPort2To4800)
   const std::string root = PreparedRoot("SNOE=1");
   ScriptedReceiver gps(Model::Navorb, 38400);
   ASSERT_TRUE(gps.Open(root, kPort2));
-  pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"});
+  const unit_run::OwnedPid pid(unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"}));
   const std::string start((const char*)"\xA0\xA2\x00\x18\x81\x02", 6);
   std::string early;
   for (int i = 0; i < 60 && early.find(start) == std::string::npos; i++) early += gps.Line().Read(64, 1000);
@@ -180,7 +180,7 @@ TEST_F(GpsReceiversUnit, CompassOnPort2KeepsItsRateWithNmeaOutputOn)
   ScriptedReceiver compass(Model::Compass, 9600);
   ASSERT_TRUE(compass.Open(root, kPort2));
   compass.Start();
-  pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"});
+  const unit_run::OwnedPid pid(unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"}));
   const std::string identify = "$PKDV153,5*27";
   ASSERT_TRUE(Eventually(90, [&] { return compass.Heard(identify); })) << compass.Transcript();
   const auto identified = std::chrono::steady_clock::now();
@@ -206,7 +206,7 @@ TEST_F(GpsReceiversUnit, DiagnosticsPageOfAUnitWithAFix)
   ScriptedReceiver gps(Model::Ublox, 38400);
   ASSERT_TRUE(gps.Open(root, kPort1));
   gps.Start();
-  pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"});
+  const unit_run::OwnedPid pid(unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"}));
   const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/nmea/diagnostic_unit.png";
   const char* update = getenv("ORNAX_UPDATE_GOLDEN");
   unit_run::UnitScreen want, shot;

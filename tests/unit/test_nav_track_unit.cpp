@@ -41,7 +41,7 @@ long SizeOf(const std::string& path)
 
 // Starts the unit on root with a fresh port 1 and feeds fixes from..to, one a second, until
 // track.2 holds more than `above` bytes.
-bool RecordUntil(const std::string& root, pid_t* pPid, int from, int to, long above)
+bool RecordUntil(const std::string& root, unit_run::OwnedPid* pPid, int from, int to, long above)
 {
   uart_test::Pty port1;
   if (!port1.Open(root, "/dev/ttyO5")) return false;
@@ -60,12 +60,14 @@ bool RecordUntil(const std::string& root, pid_t* pPid, int from, int to, long ab
 TEST(NavTrackUnit, AKilledUnitRebuildsItsCurrentTrackFromItsFiles)
 {
   if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
-  const std::string root = test_support::MakeTempDir("ornax-track-unit");
+  test_support::TempDir dir("ornax-track-unit");
+  for (const char* log : {".log.0", ".log.41"}) dir.AlsoRemove(log);
+  const std::string& root = dir.path();
   ASSERT_EQ(0, unit_run::Hostctl(root, "seed SQCD=1 >/dev/null"));
   mkdir((root + "/dev").c_str(), 0755);
   const std::string track2 = root + "/usr/korvel/cr_track/track.2";
 
-  pid_t pid = -1;
+  unit_run::OwnedPid pid;
   ASSERT_TRUE(RecordUntil(root, &pid, 0, 40, 16)) << unit_run::ReadAll(root + ".log.0");
   kill(pid, SIGKILL);
   unit_run::WaitExit(pid, 30);
@@ -90,7 +92,9 @@ TEST(NavTrackUnit, AKilledUnitRebuildsItsCurrentTrackFromItsFiles)
 TEST(NavTrackUnit, TracksThatLookAlikeAreEachKeptOverAStopAndAKill)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "the unit is not built";
-  const std::string root = test_support::MakeTempDir("ornax-track-save");
+  test_support::TempDir dir("ornax-track-save");
+  for (const char* log : {".log.0", ".log.1", ".log.2"}) dir.AlsoRemove(log);
+  const std::string& root = dir.path();
   ASSERT_EQ(0, unit_run::Hostctl(root, "seed SQCD=1 >/dev/null"));
   mkdir((root + "/dev").c_str(), 0755);
   const std::string data = root + "/usr/korvel", track2 = data + "/cr_track/track.2";
@@ -107,7 +111,8 @@ TEST(NavTrackUnit, TracksThatLookAlikeAreEachKeptOverAStopAndAKill)
     const std::string log = root + ".log." + std::to_string(run);
     uart_test::Pty port1;
     ASSERT_TRUE(port1.Open(root, "/dev/ttyO5"));
-    const unit_run::UnitKeys unit(root, unit_run::StartUnit(root, log, {"quit_sec", "300", "nodisclaimer"}));
+    const unit_run::OwnedPid owned(unit_run::StartUnit(root, log, {"quit_sec", "300", "nodisclaimer"}));
+    const unit_run::UnitKeys unit(root, owned);
     ASSERT_TRUE(unit_run::Within(120, [&] { return unit_run::Status(root)["state"] == "3"; })) << unit_run::ReadAll(log);
     for (int i = 0; i < 6; i++) {
       const long before = SizeOf(track2);
@@ -139,7 +144,7 @@ TEST(NavTrackUnit, TracksThatLookAlikeAreEachKeptOverAStopAndAKill)
     port1.Close();
   }
   const std::string log = root + ".log.2";
-  const pid_t pid = unit_run::StartUnit(root, log, {"quit_sec", "300", "nodisclaimer"});
+  const unit_run::OwnedPid pid(unit_run::StartUnit(root, log, {"quit_sec", "300", "nodisclaimer"}));
   const auto started = [&] {
     const auto st = unit_run::Status(root, "CSDE");
     return st.count("CSDE") && st.at("CSDE") != "-";
@@ -151,8 +156,6 @@ TEST(NavTrackUnit, TracksThatLookAlikeAreEachKeptOverAStopAndAKill)
   EXPECT_EQ(first.substr(8, 64), second.substr(8, 64)) << "headers alike";
   kill(pid, SIGTERM);
   EXPECT_EQ(2, unit_run::WaitExit(pid, 60)) << unit_run::ReadAll(log);
-  for (int i = 0; i < 3; i++) unlink((root + ".log." + std::to_string(i)).c_str());
-  test_support::RemoveTree(root);
 }
 
 }  // namespace

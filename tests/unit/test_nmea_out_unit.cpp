@@ -87,7 +87,7 @@ std::string NmeaOutUnit::Capture(std::string* pFailure)
   uart_test::Pty port1, port2;
   if (!port1.Open(root, "/dev/ttyO5") || !port2.Open(root, "/dev/ttyO3")) return *pFailure = "pty", "";
   setenv("TZ", "America/New_York", 1);
-  pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"});
+  const unit_run::OwnedPid pid(unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"}));
   unsetenv("TZ");
   // The switch-to-NMEA frame of the run start: the task reads port 1 from now on.
   const std::string frame((const char*)g_NMEA_NavorbSwitchToNMEA, NAVORB_SWITCH_TO_NMEA_BYTES);

@@ -47,7 +47,7 @@ TEST(NmeaUnit, PowerOffKeepsTheLastFixOfPort1)
   mkdir((root + "/dev").c_str(), 0755);
   uart_test::Pty port1;
   ASSERT_TRUE(port1.Open(root, "/dev/ttyO5"));
-  pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "60", "nodisclaimer"});
+  const unit_run::OwnedPid pid(unit_run::StartUnit(root, root + ".log", {"quit_sec", "60", "nodisclaimer"}));
   ASSERT_TRUE(WaitForRunStart(port1)) << unit_run::ReadAll(root + ".log");
   std::string log = nmea_test::ReadFile(source_path::Source(ORNAX_FIXTURES_DIR) + "/nmea_port1_gps.nmea");
   ASSERT_TRUE(port1.Write("\r\n" + log));
@@ -79,7 +79,7 @@ TEST(NmeaUnit, PointOfSaleRunsTheGpsPortsAt4800)
   uart_test::Pty port1, port2;
   ASSERT_TRUE(port1.Open(root, "/dev/ttyO5"));
   ASSERT_TRUE(port2.Open(root, "/dev/ttyO3"));
-  pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "40", "nodisclaimer", "fake_transducer"});
+  const unit_run::OwnedPid pid(unit_run::StartUnit(root, root + ".log", {"quit_sec", "40", "nodisclaimer", "fake_transducer"}));
   EXPECT_TRUE(uart_test::WaitUntil([&] { return port1.Speed() == B4800 && port2.Speed() == B4800; }, 30000))
       << unit_run::ReadAll(root + ".log");
   kill(pid, SIGKILL);

@@ -66,7 +66,7 @@ TEST(Ornax, SecondUnitOnTheSameRootStopsWithOne)
   UnitProcess first({"quit_sec", "60", "nodisclaimer"});
   ASSERT_TRUE(first.WaitRunning()) << first.Log();  // every task started: the root is held
   const std::string log = first.root + ".second.log";
-  pid_t second = unit_run::StartUnit(first.root, log, {"quit_sec", "60", "nodisclaimer"});
+  const unit_run::OwnedPid second(unit_run::StartUnit(first.root, log, {"quit_sec", "60", "nodisclaimer"}));
   EXPECT_EQ(unit_run::WaitExit(second, 20), 1);
   const std::string text = unit_run::ReadAll(log);
   EXPECT_NE(text.find("is in use by another unit"), std::string::npos) << text;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "l_bytes.h"
 #include "temp_dir.h"
 #include "unit_run.h"
 #include "unit_screen.h"
@@ -73,10 +74,14 @@ struct HistoryRefill {
   bool Done() const { return first >= 0 && least <= first - 15; }
 };
 
+// A field of a file the case read: a file shorter than the field fails the case (0), it is not read past.
 unsigned Be32(const std::string& b, size_t at)
 {
-  const unsigned char* p = (const unsigned char*)b.data() + at;
-  return (unsigned)p[0] << 24 | (unsigned)p[1] << 16 | (unsigned)p[2] << 8 | p[3];
+  if (at > b.size() || b.size() - at < 4) {
+    ADD_FAILURE() << "a 4-byte field at " << at << " of a file of " << b.size() << " bytes";
+    return 0;
+  }
+  return L_BYTES_u32GetBE((const U8*)b.data() + at);
 }
 
 }  // namespace

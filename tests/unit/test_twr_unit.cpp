@@ -196,7 +196,7 @@ TEST(TwrUnit, ACardExportIsOfferedLoadedOnYesAndKeptInFlash)
   ASSERT_EQ(unit.Stop(), 2) << unit.Log();
 
   // started again: the start-up's collection keeps them (they hang below the root)
-  const pid_t pid = unit_run::StartUnit(unit.root, unit.root + ".log.2", {"quit_sec", "120", "nodisclaimer"});
+  const unit_run::OwnedPid pid(unit_run::StartUnit(unit.root, unit.root + ".log.2", {"quit_sec", "120", "nodisclaimer"}));
   unit.pid = pid;
   ASSERT_TRUE(unit.WaitForStatus("state", "3", 120)) << unit_run::ReadAll(unit.root + ".log.2");
   ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit_run::ReadAll(unit.root + ".log.2");

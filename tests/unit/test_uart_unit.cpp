@@ -19,7 +19,7 @@ TEST(UartUnit, RunningUnitTakesItsThirdPortRawAndSurvivesNoise)
   Pty line;
   ASSERT_TRUE(line.Open(root, "/dev/ttyO3"));
   std::string out = root + ".log";
-  pid_t pid = unit_run::StartUnit(root, out, {"quit_sec", "3", "nodisclaimer"});
+  const unit_run::OwnedPid pid(unit_run::StartUnit(root, out, {"quit_sec", "3", "nodisclaimer"}));
   EXPECT_TRUE(WaitUntil([&] { return line.IsRaw(); }, 3000)) << unit_run::ReadAll(out);
   EXPECT_EQ(B38400, line.Speed());
   // Noise, an overlong line and a line nobody claims: the unit drops them and runs on.
