@@ -23,6 +23,7 @@
 #include "card_task_fixture.h"
 #include "dd_sd.h"
 #include "h_database.h"
+#include "l_bytes.h"
 #include "t_mmc_message.h"
 #include "t_mmc_nbr.h"
 #include "t_mmc_record.h"
@@ -33,9 +34,14 @@ using namespace card_test;
 
 namespace {
 
+// A field of a file the case read: a file shorter than the field fails the case (0), it is not read past.
 unsigned Be32(const std::vector<unsigned char>& b, size_t at)
 {
-  return (unsigned)b[at] << 24 | (unsigned)b[at + 1] << 16 | (unsigned)b[at + 2] << 8 | b[at + 3];
+  if (at > b.size() || b.size() - at < 4) {
+    ADD_FAILURE() << "a 4-byte field at " << at << " of a file of " << b.size() << " bytes";
+    return 0;
+  }
+  return L_BYTES_u32GetBE(b.data() + at);
 }
 
 bool Exists(const std::string& board) { return std::filesystem::exists(Real(board)); }
