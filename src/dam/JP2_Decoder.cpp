@@ -7,7 +7,10 @@
 
 #include <openjpeg.h>
 
-enum { MAX_SIDE = 65536, MAX_TILES = 65536, MAX_COMPONENTS = 4 };
+// The decoder keeps a coding record of some kilobytes for every tile of the grid from the header
+// on, so a header that declares tens of thousands of tiles costs a hundred megabytes zeroed at
+// each read of it: a picture the unit reads has a few tiles at most.
+enum { MAX_SIDE = 65536, MAX_TILES = 1024, MAX_COMPONENTS = 4 };
 // OpenJPEG holds every decoded sample as 32 bits: regions are bounded to what a texture or a
 // load buffer could take.
 static const U64 MAX_REGION_SAMPLES = (U64)16 << 20;

@@ -83,6 +83,13 @@ TEST(Jp2Glue, DamagedCodestreamsFail)
   Bytes wide = Codestream(dir, 1, 64);
   wide[8] = 0x7F;  // Xsiz
   EXPECT_EQ(0, Jp2_DecodeImage(wide.data(), (U32)wide.size(), &w, &h));
+  // a 23,872 x 4,160 picture in tiles of 64 x 64: 24,245 tiles, each with a coding record in the
+  // decoder from the header on (a fuzz input that took a second a read)
+  Bytes grid = Codestream(dir, 1, 64);
+  const U8 siz[] = {0x00, 0x00, 0x5D, 0x40, 0x00, 0x00, 0x10, 0x40, 0, 0, 0, 0, 0, 0, 0, 0,
+                    0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x40, 0, 0, 0, 0, 0, 0, 0, 0};
+  std::copy(siz, siz + sizeof siz, grid.begin() + 8);  // Xsiz, Ysiz, offsets, tile sizes, tile offsets
+  EXPECT_EQ(0, Jp2_DecodeImage(grid.data(), (U32)grid.size(), &w, &h));
 }
 
 TEST(Jp2Callbacks, ReadOverMemory)
