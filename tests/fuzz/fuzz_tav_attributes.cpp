@@ -1,7 +1,9 @@
 // libFuzzer target of attribute decoding and enumerations: any bytes as a feature's value
-// stream, decoded under definitions of every flag word (own and ENC) one after another with
-// every conversion, under a definition taken from the bytes themselves, and any bytes as an
-// ENC attribute enumerations block whose texts the ENC attributes are then shown with.
+// stream, its first values decoded under definitions of every flag word (own and ENC) one after
+// another with every conversion, the whole stream under a definition taken from the bytes
+// themselves, and any bytes as an ENC attribute enumerations block whose texts the ENC
+// attributes are then shown with. (Every value of the stream under all 147 definitions made an
+// input take a seventh of a second, a few hundred inputs a minute.)
 // Exceptions of the engine are the expected answer to bad bytes; a crash, a leak or an
 // out-of-bounds access is a fault.
 #include <QBuffer>
@@ -55,11 +57,12 @@ void Use(const TavAttributePtr& a, const TavEnumCollectionPtr& enums)
   }
 }
 
-void DecodeAll(const QByteArray& bytes, const TavAttributeStruct& definition, const TavEnumCollectionPtr& enums)
+// The first `values` values of the stream, each used every way.
+void Decode(const QByteArray& bytes, const TavAttributeStruct& definition, const TavEnumCollectionPtr& enums, int values)
 {
   static const TavDictionaryPtr texts(new Texts);
   QDataStream stream(bytes);
-  for (int i = 0; i < 64 && !stream.atEnd(); ++i) {
+  for (int i = 0; i < values && !stream.atEnd(); ++i) {
     try {
       Use(TavAttributeFactory::Create(definition, stream, texts, texts), enums);
     } catch (const TavException&) {
@@ -90,12 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TavAttributeStruct own;
     own.NameIndex = 3;
     own.Flags = flags;
-    DecodeAll(bytes, own, enums);
+    Decode(bytes, own, enums, 4);
     for (UInt32 name : ENC_NAMES) {
       TavAttributeStruct enc = own;
       enc.NameIndex = name;
       enc.Flags = UInt16(flags | 0x8000);
-      DecodeAll(bytes, enc, enums);
+      Decode(bytes, enc, enums, 4);
     }
   }
   if (size >= 8) {  // a definition from the bytes, decoding what follows it
@@ -103,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     definition.NameIndex = TavLittleEndian::U32(data) % 200;
     definition.Flags = TavLittleEndian::U16(data + 4);
     definition.ProcessingFlags = data[7];
-    DecodeAll(bytes.mid(8), definition, enums);
+    Decode(bytes.mid(8), definition, enums, 64);
   }
   return 0;
 }
