@@ -3,7 +3,8 @@
 
 #include "l_utils.h"
 
-// Entry functions. Each lives in its own module; the ones not built yet are stand-ins (a_standin.cpp).
+// Entry functions. Each lives in its own module; the tasks that have nothing to do in this
+// configuration end at once (a_standin.cpp).
 void T_UART_vMain(void);
 void T_DUMMY_vMain(void);
 void T_DISPLAY_vMain(void);

@@ -1,6 +1,5 @@
 // Calls the readout engine makes into neighbouring subsystems (alarm task, navigation screens,
-// navigation task, waypoints, autopilot, sonar history), in the least form it needs until those
-// subsystems' own modules are built; each then moves to its owner's module.
+// navigation task, waypoints, autopilot, sonar history), each defined by its owner's module.
 #pragma once
 
 #include "g_bmp.h"

@@ -1,6 +1,5 @@
 // Calls the cursor readout, waypoint bar and overlays make into the sonar history, navigation,
-// radar and autopilot modules, in the least form they need until those
-// modules are built; each then moves to its owner's module.
+// radar and autopilot modules, each defined by its owner's module.
 #pragma once
 
 #include "g_icon.h"

@@ -1,6 +1,5 @@
-// Calls of the AIS menu into modules not built yet: the chart-information menu and the
-// navigation screens' AIS dialogs. Weak least forms in t_nav_ais_nbr.cpp; each goes when its
-// owner builds the real one.
+// Calls of the AIS menu into its neighbours, each defined by its owner: the chart-information
+// menu and the navigation screens' AIS dialogs.
 #pragma once
 
 #include "l_types.h"

@@ -1,8 +1,8 @@
-// The calls of the autopilot navigation modes into neighbours not built yet: the trolling-motor
-// autopilot's commands and queries (the live depth map's traced contours are u_mapgenerator.h's,
-// the lake-map library's contour tracks t_nav_lakemap.h's). Weak least forms in
-// t_nav_corvio_nbr.cpp answer from a table a test can set and note each call
-// (T_NAV_CALLS_u32Count); the paths sent to the autopilot are kept for the test to read.
+// The calls of the autopilot navigation modes into their neighbours, each defined by its owner:
+// the trolling-motor autopilot's commands and queries (the live depth map's traced contours are
+// u_mapgenerator.h's, the lake-map library's contour tracks t_nav_lakemap.h's). A test can set a
+// table of answers and count each call (T_NAV_CALLS_u32Count); the paths sent to the autopilot
+// are kept for the test to read.
 // T_NAV_CORVIO_NBR_vReset also puts the same table's answers in place of the in-house chart
 // engine's contour path (t_nav_ftc_engine.h).
 #pragma once

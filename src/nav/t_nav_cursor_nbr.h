@@ -1,7 +1,6 @@
-// Neighbours of the cursor, GoTo and mark modules that are not built yet: the navigation
+// Neighbours of the cursor, GoTo and mark modules, each defined by its owner: the navigation
 // screens' key handlers and point picker, the cursor Trailix and the hot-list actions of other
-// parts of the task and the autopilot's GoTo calls. The least forms are weak, in
-// t_nav_cursor_nbr.cpp; each goes when its owner is linked. The answers of the autopilot's reach
+// parts of the task and the autopilot's GoTo calls. The answers of the autopilot's reach
 // are set by tests through T_NAV_CURSOR_NBR_vSetAnswers (t_nav_cursor_answers.cpp), which also
 // answers the chart engine's contour search in its place (t_nav_ftc_engine.h).
 #pragma once

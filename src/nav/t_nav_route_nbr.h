@@ -1,8 +1,7 @@
-// Neighbours of the route, track and man-overboard modules that are not built yet: the route,
+// Neighbours of the route, track and man-overboard modules, each defined by its owner: the route,
 // track and group store and the waypoint operations of the store beyond its tables, the
 // navigation screens' route names and resets, waypoint targets, the chart cursor waypoint, the
-// chart-menu defaults and the autopilot's route commands. The least forms are weak, in
-// t_nav_route_nbr.cpp; each goes when its owner is linked.
+// chart-menu defaults and the autopilot's route commands.
 #pragma once
 
 #include "t_nav_cursor.h"  // the cursor waypoint

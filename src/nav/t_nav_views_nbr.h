@@ -1,7 +1,6 @@
-// Calls of the chart views and the GPS-detected registrations into subsystems not built yet: the
-// chart task and chart selection, the 3-D chart view, the live depth map, the navigation screens
-// and their info boxes, and fish search. Least forms in t_nav_views_nbr.cpp are weak; each goes
-// when its owner builds the real one.
+// Calls of the chart views and the GPS-detected registrations into their neighbours, each defined
+// by its owner: the chart task and chart selection, the 3-D chart view, the live depth map, the
+// navigation screens and their info boxes, and fish search.
 #pragma once
 
 #include "g_art.h"   // the tab, track-action and palette icons

@@ -1,6 +1,6 @@
 // Calls the view task makes into neighbouring subsystems (autopilot remote, menus, keys; the
-// NMEA 2000 pages through t_gauge_seam.h). Those not built yet have least forms in t_view_nbr.cpp; the menu and key
-// calls are the real ones of this library, the readouts and sonar views are reached through
+// NMEA 2000 pages through t_gauge_seam.h), each defined by the module that owns it; the menu and
+// key calls are this library's own, the readouts and sonar views are reached through
 // t_screen_seam.h.
 #pragma once
 
