@@ -181,7 +181,7 @@ static bool s_writeThumbnail(FS_FILE* f, const BITMAP* b, const POINT* pMark)
   BOOLEAN bValid = FALSE;
   if (H_DATABASE_bFetchFloat(FCC("IDEP"), &depth, &bValid, nullptr) && bValid && depth > 0) {
     const U32 cm = std::min<U32>((U32)(depth * 100.0f + 0.5f), 0xFFFF);
-    h[6] = (U8)(cm >> 8), h[7] = (U8)cm;
+    L_BYTES_vPut16BE(h + 6, cm);
   }
   U32 when = 0;
   if (H_DATABASE_bFetchU32(FCC("IDTM"), &when, &bValid, nullptr) && bValid) L_BYTES_vPut32BE(h + 8, when);
@@ -195,7 +195,7 @@ static bool s_writeThumbnail(FS_FILE* f, const BITMAP* b, const POINT* pMark)
   // every fourth row from the bottom, every fourth column
   for (U32 r = 0; r < THUMB_HEIGHT; r++) {
     const U16* px = s_row(b, SCREEN_HEIGHT - 1 - 4 * r);
-    for (U32 c = 0; c < THUMB_WIDTH; c++) line[2 * c] = (U8)(px[4 * c] >> 8), line[2 * c + 1] = (U8)px[4 * c];
+    for (U32 c = 0; c < THUMB_WIDTH; c++) L_BYTES_vPut16BE(line + 2 * c, px[4 * c]);
     if (!s_write(THUMB_CONTROL, f, line, sizeof line)) return false;
   }
   return true;

@@ -11,6 +11,7 @@
 
 #include "h_database.h"
 #include "h_fs.h"
+#include "l_bytes.h"
 #include "h_memory.h"
 #include "l_utils.h"
 #include "t_chart_pool.h"
@@ -302,8 +303,9 @@ SINT ch_ReadByteCache(const UCHAR** pp) { return (S8)*(*pp)++; }
 
 SINT ch_ReadWordCache(const UCHAR** pp)
 {
-  const U8 lo = *(*pp)++, hi = *(*pp)++;
-  return (SINT)(S16)(U16)(lo | hi << 8);
+  const UCHAR* b = *pp;
+  *pp += 2;
+  return (SINT)(S16)L_BYTES_u16GetLE(b);
 }
 
 // The plain little-endian value of the four bytes.
@@ -311,7 +313,7 @@ UINT32 ch_GetChUDblWordCache(const UCHAR** pp)
 {
   const UCHAR* b = *pp;
   *pp += 4;
-  return (U32)b[0] | (U32)b[1] << 8 | (U32)b[2] << 16 | (U32)b[3] << 24;
+  return L_BYTES_u32GetLE(b);
 }
 
 S32 ch_GetChSDblWordCache(const UCHAR** pp) { return (S32)ch_GetChUDblWordCache(pp); }

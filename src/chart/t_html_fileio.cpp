@@ -3,6 +3,7 @@
 #include "t_html_fileio.h"
 
 #include "hp_path.h"
+#include "l_bytes.h"
 
 static void s_after(ht_file* f)
 {
@@ -56,14 +57,14 @@ int pb_readword(ht_file* f)
 {
   U8 b[2];
   s_read(f, b, 2);
-  return b[0] | (b[1] << 8);
+  return L_BYTES_u16GetLE(b);
 }
 
 U32 pb_readlong(ht_file* f)
 {
   U8 b[4];
   s_read(f, b, 4);
-  return (U32)b[0] | ((U32)b[1] << 8) | ((U32)b[2] << 16) | ((U32)b[3] << 24);
+  return L_BYTES_u32GetLE(b);
 }
 
 BOOLEAN pb_readblock(ht_file* f, U8* pBuffer, U32* pu32Count)

@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include "h_memory.h"
+#include "l_bytes.h"
 #include "hp_path.h"
 #include "l_task.h"
 #include "l_utils.h"
@@ -226,7 +227,7 @@ static U32 s_readHeld(CHARTCONTEXT2* c, U32 n, U8* pOut)
   U32 v = 0;
   if (pOut) memcpy(pOut, p, n);
   else
-    for (U32 i = 0; i < n; i++) v |= (U32)p[i] << (8 * i);
+    v = L_BYTES_u32GetLEn(p, n);
   c->Address += n;
   return v;
 }
@@ -247,18 +248,19 @@ static U32 s_readLE(CHARTCONTEXT2* c, int n)
   if (s_sLoadedBlock.chartIndex == (U32)c->ChartId && s_sLoadedBlock.nearestBlock == (c->Address & ~(U32)BLOCK_MASK) &&
       first + (U32)n <= (U32)CHART_CACHE_BLOCK_BYTES) {
     const U8* p = s_sLoadedBlock.pCacheBlock->data + first;
-    for (int i = 0; i < n; i++) v |= (U32)p[i] << (8 * i);
+    v = L_BYTES_u32GetLEn(p, (U32)n);
     c->Address += (U32)n;
     pthread_mutex_unlock(&g_U_CHART_CACHE_mutex);
     return v;
   }
+  U8 bytes[4] = {};
   for (int i = 0; i < n;) {
     const CACHE_BLOCK* b = s_blockFor(c);
     for (U32 off = c->Address & BLOCK_MASK; i < n && off < CHART_CACHE_BLOCK_BYTES; off++, i++, c->Address++)
-      v |= (U32)b->data[off] << (8 * i);
+      bytes[i] = b->data[off];
   }
   pthread_mutex_unlock(&g_U_CHART_CACHE_mutex);
-  return v;
+  return L_BYTES_u32GetLEn(bytes, (U32)n);
 }
 
 // ---- public

@@ -31,7 +31,7 @@ void CVuskCellRecord::vDecode(const uint8_t b[VUSK_RECORD_SIZE])
   shallowDist = s_lo(b, 8), deepDist = s_hi(b, 8), pointsDist = s_lo(b, 9), insidebendsDist = s_hi(b, 9);
   ledgesDist = s_lo(b, 10), sharpslopeDist = s_hi(b, 10), inletsDist = s_lo(b, 11), covesDist = s_hi(b, 11);
   mainlakeDist = s_lo(b, 12), region = s_hi(b, 12);
-  const uint32_t sunBits = b[13] | b[14] << 8 | (b[15] & 0x03u) << 16;
+  const uint32_t sunBits = L_BYTES_u32GetLEn(b + 13, 3) & 0x3FFFFu;
   for (int k = 0; k < 9; k++) sun[k] = (sunBits >> (2 * k)) & 3;
 }
 
@@ -41,7 +41,7 @@ uint8_t CVuskCellRecord::u8Distance(int type) const
   return (raw[kDistance[type].byte] >> kDistance[type].shift) & 0x0F;
 }
 
-uint32_t CVuskCellRecord::u32EscapeStep() const { return raw[2] | raw[3] << 8 | raw[4] << 16 | (uint32_t)raw[5] << 24; }
+uint32_t CVuskCellRecord::u32EscapeStep() const { return L_BYTES_u32GetLE(raw + 2); }
 
 void VUSK_vEncodeRecord(const CVuskCellRecord& r, uint8_t b[VUSK_RECORD_SIZE])
 {

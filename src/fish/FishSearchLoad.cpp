@@ -265,7 +265,7 @@ bool CFishSearch::bUnpackPackage(const char* cardLakesPath, const char* lakeDire
     fclose(package);
     return false;
   }
-  const COutputHeader header = {L_BYTES_u32GetLE(h), L_BYTES_u32GetLE(h + 4), (S16)(h[8] | h[9] << 8), (S16)(h[10] | h[11] << 8)};
+  const COutputHeader header = {L_BYTES_u32GetLE(h), L_BYTES_u32GetLE(h + 4), (S16)L_BYTES_u16GetLE(h + 8), (S16)L_BYTES_u16GetLE(h + 10)};
   CReadGridFile::Lake_Data grid;
   CReadGridFile reader;
   if (!s_bGridFits(header.width, header.height) ||

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "g_blend8.h"
+#include "l_bytes.h"
 
 static bool s_bDrawable(const IMAGE32* p) {
   return p != nullptr && p->data != nullptr && p->s32Width > 0 && p->s32Height > 0;
@@ -136,7 +137,7 @@ static void s_vWalkRecords(BITMAP* pDest, const IMAGE32* p, PIXEL x0, PIXEL y0, 
     while (col < W) {
       if ((uintptr_t)d > last) return;
       if (d[3] == 0 && d[0] == IMAGE32_RUN_ESCAPE_RED) {
-        const S32 n = std::min<S32>((S32)((U32)d[1] | (U32)d[2] << 8), W - col);
+        const S32 n = std::min<S32>((S32)L_BYTES_u16GetLE(d + 1), W - col);
         d += 4;
         if (bRow) s_vSpan<bShift>(rowp, x0 + std::max<S64>(col, from), x0 + std::min<S64>((S64)col + n, to), prev);
         col += n;

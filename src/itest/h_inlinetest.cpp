@@ -18,6 +18,7 @@
 #include "h_database.h"
 #include "hp_path.h"
 #include "hp_udp.h"
+#include "l_bytes.h"
 #include "l_sema.h"
 #include "l_utils.h"
 #include "t_nmea_diag.h"
@@ -198,7 +199,7 @@ int H_INLINETEST_iPing(char* pcAddress)
       continue;
     }
     log_me("Recv: echo reply\n");
-    const U16 rseq = (U16)((icmp[6] << 8) | icmp[7]);
+    const U16 rseq = L_BYTES_u16GetBE(icmp + 6);
     U16 rid;
     memcpy(&rid, icmp + 4, 2);
     if (rseq != PING_SEQUENCE) {

@@ -10,6 +10,14 @@ inline U16 L_BYTES_u16GetLE(const U8* p) { return (U16)(p[0] | p[1] << 8); }
 inline U32 L_BYTES_u32GetLE(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
 inline U64 L_BYTES_u64GetLE(const U8* p) { return (U64)L_BYTES_u32GetLE(p) | (U64)L_BYTES_u32GetLE(p + 4) << 32; }
 
+// A little-endian field of n bytes, n from 0 to 4.
+inline U32 L_BYTES_u32GetLEn(const U8* p, U32 n)
+{
+  U32 v = 0;
+  for (U32 i = n; i-- > 0;) v = v << 8 | p[i];
+  return v;
+}
+
 inline U16 L_BYTES_u16GetBE(const U8* p) { return (U16)(p[0] << 8 | p[1]); }
 inline U32 L_BYTES_u32GetBE(const U8* p) { return (U32)p[0] << 24 | (U32)p[1] << 16 | (U32)p[2] << 8 | (U32)p[3]; }
 

@@ -263,7 +263,7 @@ int U_KXCRYPT_nGmsgDeserializer(void** ppvStruct, void* pvSerialized, int* pnRem
     }
     s_chainDecrypt(copy, (U32)r / 16, s_au32DataDecryptRkey, s_nDataRounds);
   }
-  const int l = copy[16] | copy[17] << 8;
+  const int l = L_BYTES_u16GetLE(copy + 16);
   int result = DATATYPE_ERR_LENGTH;
   if (l <= r - 18) {
     int remaining = l;

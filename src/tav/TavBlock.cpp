@@ -8,6 +8,7 @@
 
 #include "TavException.h"
 #include "TavLogging.h"
+#include "l_bytes.h"
 
 namespace TavLib {
 
@@ -93,7 +94,7 @@ QByteArray TavBlock::Inflate(const QByteArray& stored, const QString& source, In
 {
   if (stored.size() >= 4) {
     const auto* b = reinterpret_cast<const byte*>(stored.constData());
-    const Int64 declared = Int64(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3];
+    const Int64 declared = L_BYTES_u32GetBE(b);
     if (declared > MaxInflatedSize || declared > InflateRatio * stored.size()) {
       qCWarning(TavLib::tavLog) << "tav: compressed payload at" << at << "of" << source << "declares" << declared << "bytes from"
                  << stored.size() << ": refused";

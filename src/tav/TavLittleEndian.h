@@ -1,23 +1,28 @@
 // Little-endian field readers of the chart engine: every number in a chart file is stored
-// least significant byte first, whatever the processor, so records are decoded field by field.
+// least significant byte first, whatever the processor, so records are decoded field by field,
+// through the unit's byte-order header.
 #pragma once
 
 #include <cstring>
 
 #include "TavTypes.h"
+#include "l_bytes.h"
 
 namespace TavLib {
 
 class TavLittleEndian {
  public:
-  static UInt16 U16(const byte* p) { return UInt16(p[0] | p[1] << 8); }
-  static UInt32 U32(const byte* p) { return UInt32(p[0]) | UInt32(p[1]) << 8 | UInt32(p[2]) << 16 | UInt32(p[3]) << 24; }
+  static UInt16 U16(const byte* p) { return L_BYTES_u16GetLE(p); }
+  static UInt32 U32(const byte* p) { return L_BYTES_u32GetLE(p); }
   static Int32 I32(const byte* p) { return Int32(U32(p)); }
-  static Int64 I64(const byte* p) { return Int64(UInt64Of(p)); }
+  static Int64 I64(const byte* p) { return Int64(U64(p)); }
 
+  // The low `bytes` bytes of v (1 to 8), least significant first.
   static void Put(byte* p, unsigned long long v, int bytes)
   {
-    for (int i = 0; i < bytes; ++i) p[i] = byte(v >> (8 * i));
+    byte all[8];
+    L_BYTES_vPut64LE(all, v);
+    std::memcpy(p, all, std::size_t(bytes));
   }
 
   static float F32(const byte* p)
@@ -34,7 +39,7 @@ class TavLittleEndian {
     Put(p, bits, 4);
   }
 
-  static UInt64 U64(const byte* p) { return UInt64(UInt64Of(p)); }
+  static UInt64 U64(const byte* p) { return L_BYTES_u64GetLE(p); }
   static double F64(const byte* p)
   {
     const UInt64 bits = U64(p);
@@ -50,12 +55,6 @@ class TavLittleEndian {
   }
 
   static const byte* Bytes(const char* p) { return reinterpret_cast<const byte*>(p); }
-
- private:
-  static unsigned long long UInt64Of(const byte* p)
-  {
-    return (unsigned long long)U32(p) | (unsigned long long)U32(p + 4) << 32;
-  }
 };
 
 }  // namespace TavLib

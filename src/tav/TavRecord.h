@@ -14,6 +14,7 @@
 
 #include "TavException.h"
 #include "TavTypes.h"
+#include "l_bytes.h"
 
 namespace TavLib {
 
@@ -111,7 +112,7 @@ bool ReadLeadingSize(R& record, QIODevice* device, bool skip, bool askOpen = tru
     record = R::Zero();
   if (device == nullptr || (askOpen && !device->isOpen())) return false;
   if (device->read(reinterpret_cast<char*>(image), 2) != 2) return false;
-  const int n = image[0] | image[1] << 8;
+  const int n = L_BYTES_u16GetLE(image);
   if (n < 2) return false;
   const int rest = (n <= S ? n : S) - 2;
   const qint64 got = rest > 0 ? device->read(reinterpret_cast<char*>(image) + 2, rest) : 0;

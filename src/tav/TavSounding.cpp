@@ -2,6 +2,7 @@
 #include "TavSounding.h"
 
 #include "TavException.h"
+#include "l_bytes.h"
 
 namespace TavLib {
 
@@ -15,9 +16,7 @@ static QByteArray s_readRecord(QBuffer& buffer, int size, const char* failure)
 
 static UInt32 s_readLE(const QByteArray& bytes, int offset, int width)
 {
-  UInt32 v = 0;
-  for (int i = width - 1; i >= 0; --i) v = (v << 8) | static_cast<byte>(bytes[offset + i]);
-  return v;
+  return L_BYTES_u32GetLEn(reinterpret_cast<const byte*>(bytes.constData()) + offset, UInt32(width));
 }
 
 TavSounding::TavSounding(QSharedPointer<QBuffer> buffer, const VectorTileHeaderStruct& header, float range)
