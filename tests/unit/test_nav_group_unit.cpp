@@ -9,7 +9,9 @@
 // "Waypoint Settings" on an ice unit without a default icon opens on the ice icon and saves the
 // bass with "Select"; with 'STOS' set MARK opens "New Waypoint Icon" and MARK again stores the
 // waypoint with the chosen icon, while EXIT leaves the picker creating nothing; once the GPS
-// receiver has fallen silent MARK is refused with the rejected click and opens no picker.
+// receiver has fallen silent MARK is refused with the rejected click and opens no picker. A
+// waypoint deleted from "Home" that a route holds stays the route's point and stays out of "Home"
+// after Setup's "Restore Defaults".
 #include <gtest/gtest.h>
 #include <png.h>
 
