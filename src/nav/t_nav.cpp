@@ -105,7 +105,10 @@ static void s_reset(void)
   if (!s_simulating(s_fetchState())) return;
   L_MUTEX_LockWait(RES_NAV_DATA);
   U_NAV_vClearTrack(&g_NAV_CurrentTrack.tHeader);
-  T_NAV_vInitTracksWaypointsRoutes();
+  // the store reloaded with the tree it holds: the upgrade's rebuild (every item linked into the
+  // root, the groups erased) is of the store the unit started with, not of one the owner has
+  // arranged since
+  T_NAV_vReloadTracksWaypointsRoutes();
   L_MUTEX_Unlock(RES_NAV_DATA);
   T_NAV_vInitSimulation();
   g_NAV_u32IndexInAimpointList = 0;

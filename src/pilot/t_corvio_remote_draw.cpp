@@ -257,8 +257,11 @@ static void s_choiceText(BITMAP* b, U32 e, S32 x0, S32 W, S32 Y)
   if (e != CorvioRemote_Prop_Control && e != CorvioRemote_Cruise_Control) return;
   const BOOLEAN prop = e == CorvioRemote_Prop_Control;
   const char* t = U_MENU_pcText(s_onOff(prop ? FCC("IPRP") : FCC("IPCA")) ? s_txtOn : s_txtOff);
-  POINT p = {x0 + W - 10 - (S32)G_STRING_u32GetWidth(U_MENU_pRegularFont(17), t), Y - (prop ? 45 : 46)};
-  G_STRING_vPut(b, s_colour(C_HIGHLIGHT), &p, U_MENU_pBoldFont(17), t);
+  // measured in the bold face it is drawn in, so that it ends 10 pixels from the edge, clear of a
+  // pane's highlight frame
+  const FONT_DEF* f = U_MENU_pBoldFont(17);
+  POINT p = {x0 + W - 10 - (S32)G_STRING_u32GetWidth(f, t), Y - (prop ? 45 : 46)};
+  G_STRING_vPut(b, s_colour(C_HIGHLIGHT), &p, f, t);
 }
 
 // One entry in the row whose upper edge is Y; FALSE when it draws nothing.

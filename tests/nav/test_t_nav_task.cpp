@@ -9,6 +9,8 @@
 #include "l_utils.h"
 #include "t_menu_seam.h"
 #include "t_nav_group.h"
+#include "t_nav_group_data.h"
+#include "version.h"
 #include "temp_dir.h"
 
 using namespace nav_test;
@@ -104,6 +106,59 @@ TEST_F(NavStartUp, MailIsHandledAndFreed)
   *T_NAV_pGetWaypoint(0) = *T_NAV_pGetWaypoint(1) = WAYPOINT{};
   EXPECT_FALSE(T_NAV_GROUP_vWindowExist());
   T_NAV_GROUP_vResetForTest();
+}
+
+// The links a group holds.
+std::vector<U16> Children(U16 group)
+{
+  std::vector<U16> out;
+  GROUP_SLOT h{};
+  if (!T_NAV_bReadGroupSlot(group, &h)) return out;
+  U16 b = h.header.u16FirstBodyIndex;
+  for (int guard = 0; guard < 64 && b != 0xFFFF; guard++) {
+    GROUP_SLOT body{};
+    if (!T_NAV_bReadGroupSlot(b, &body)) break;
+    for (U16 item : body.body.u16Item)
+      if (item != 0xFFFF) out.push_back(item);
+    b = b == 0xCFFF ? 0xFFFF : body.body.u16NextIndex;
+  }
+  return out;
+}
+
+// A reset of the settings in simulation reloads the store with the tree it holds, also in the run
+// of an upgrade to grouped management (whose rebuild links every item into the root): a
+// waypoint the owner took out of the root stays out of it, and a group stays with what it holds.
+TEST_F(NavStartUp, AResetInTheRunOfAnUpgradeKeepsTheTree)
+{
+  H_DATABASE_vDeleteEntry(FCC("SFVR"));
+  VERSION_bDetectVersionChange();
+  ASSERT_TRUE(VERSION_bIsUpgradingToGroupedWaypointManagement());
+  const U16 root = (U16)T_NAV_GROUP_DATA_nGetRootGroup();
+  GROUP_HEADER h = {};
+  h.u8Status = NAV_STATUS_GROUP_HEADER;
+  h.u16FirstBodyIndex = 0xFFFF;
+  strncpy(h.sName, "Lakes", sizeof h.sName);
+  const U16 lakes = T_NAV_GROUP_DATA_nNewGroup(&h);
+  ASSERT_NE(lakes, 0xFFFF);
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(root, lakes));
+  WAYPOINT w = {};
+  w.u8Status = NAV_STATUS_WAYPOINT;
+  w.u32DateTime = 100;
+  strncpy(w.sName, "Pier", sizeof w.sName);
+  const U16 pier = T_NAV_nAddWaypoint(&w, FALSE);
+  ASSERT_NE(pier, 0xFFFF);
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(lakes, pier));
+  ASSERT_EQ(Children(root), std::vector<U16>{lakes});
+
+  SetU32("CCST", STATE_SIMULATION);
+  SendMail(CMD_ID_RESET_POS);
+  T_NAV_vHandleSemaphore(SEMA_MBOX_NAV);
+  EXPECT_EQ(Children(root), std::vector<U16>{lakes}) << "the root holds only the group";
+  EXPECT_EQ(Children(lakes), std::vector<U16>{pier});
+  EXPECT_STREQ(T_NAV_pGetWaypoint(pier)->sName, "Pier");
+  SetU32("SFVR", VERSION_NUMBER), SetU32("SAGS", 1), SetU32("SAGE", 1);
+  VERSION_bDetectVersionChange();
+  EXPECT_FALSE(VERSION_bIsUpgradingToGroupedWaypointManagement());
 }
 
 TEST_F(NavStartUp, LongGoToStartsManOverboardOnlyOnce)

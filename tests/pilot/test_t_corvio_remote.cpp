@@ -339,6 +339,14 @@ TEST_F(CorvioRemote, GoldenPictures)
     for (PIXEL y = 0; y < 480; y++)
       for (PIXEL x = 0; x < 266 + 5; x++) *G_BMP_pLogical(panel.bmp, x, y) = canvas_.at(800 - 266 - 5 + x, y);
     EXPECT_TRUE(GOLDEN_Matches(panel.bmp, c.golden)) << c.golden;
+    // "Prop"'s choice, in the bold face it is drawn in, ends 10 pixels from the panel's edge:
+    // the row's last 10 columns are bare (a pane's highlight frame runs there)
+    if (c.active != SPLIT_REMOTE_WINDOW || strcmp(c.golden, "remote_downrigger") == 0) continue;
+    const COLOR bare = canvas_.at(799, 300);
+    int inked = 0;
+    for (PIXEL y = 265; y <= 310; y++)
+      for (PIXEL x = 790; x < 800; x++) inked += canvas_.at(x, y) != bare;
+    EXPECT_EQ(inked, 0) << c.golden;
   }
 }
 

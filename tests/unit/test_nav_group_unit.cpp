@@ -9,7 +9,9 @@
 // "Waypoint Settings" on an ice unit without a default icon opens on the ice icon and saves the
 // bass with "Select"; with 'STOS' set MARK opens "New Waypoint Icon" and MARK again stores the
 // waypoint with the chosen icon, while EXIT leaves the picker creating nothing; once the GPS
-// receiver has fallen silent MARK is refused with the rejected click and opens no picker.
+// receiver has fallen silent MARK is refused with the rejected click and opens no picker. A
+// waypoint deleted from "Home" that a route holds stays the route's point and stays out of "Home"
+// after Setup's "Restore Defaults".
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -516,6 +518,93 @@ TEST(NavGroupUnit, ASelectionExportedToTheCardIsWhatAFreshUnitLoads)
   }
   EXPECT_EQ(atoi(routes.c_str()), 1) << "the route";
   ExpectCleanStop(fresh);
+  std::string cmd = "rm -rf '" + card + "'";
+  (void)system(cmd.c_str());
+}
+
+// The manager closed from its list: EXIT moves the focus to "Options" (its click; 'CMNU' stays
+// 14), EXIT again closes it.
+bool CloseManager(const UnitProcess& unit)
+{
+  const size_t before = unit_run::ReadBuzzer(unit).size();
+  if (!unit_run::PressOnce(unit, "exit", [&] { return unit_run::ReadBuzzer(unit).size() > before; })) return false;
+  return unit_run::PressOnce(unit, "exit", [&] { return Menu(unit) == "0"; });
+}
+
+// Setup's "Restore Defaults" from a unit with no menu open: the main menu, up to its tab bar, east
+// to the tab holding the row, down to it, Right and Right again on its confirmation.
+std::string RestoreDefaults(const UnitProcess& unit)
+{
+  const std::string kRow = "Restore Defaults";
+  const auto rows = [&] { return "|" + unit.Status("menu")["menu"] + "|"; };
+  const auto onTab = [&] {
+    const std::string r = rows();
+    return r.find("|" + kRow + "|") != std::string::npos || r.find("|>" + kRow + "|") != std::string::npos;
+  };
+  if (!OpenMainMenu(unit)) return "no main menu";
+  for (int i = 0; i < 12 && !unit_run::HighlightedRow(rows()).empty(); i++)
+    if (!KeyShown(unit, "north")) return "no sign of key north";
+  for (int tab = 0; tab < 8 && !onTab(); tab++)
+    if (!KeyShown(unit, "east")) return "no sign of key east";
+  if (!onTab()) return "no tab with \"" + kRow + "\": " + rows();
+  if (!unit_run::StepToRow(unit, "south", kRow, 30)) return "no row \"" + kRow + "\": " + rows();
+  if (!KeyShown(unit, "east")) return "no confirmation";
+  if (!unit_run::PressOnce(unit, "east", [&] { return unit.Status("SRDF")["SRDF"] == "1"; }))
+    return "not restored: SRDF " + unit.Status("SRDF")["SRDF"];
+  return "";
+}
+
+// "Delete", "Selected", Yes on a waypoint of "Home" that the route "Bravo" also holds: the link
+// in "Home" goes and the record stays as the route's point (counted, drawn); Setup's "Restore
+// Defaults" afterwards leaves "Home" as it was, without the waypoint, on the store and the screen.
+TEST(NavGroupUnit, AWaypointDeletedFromTheListThatARouteHoldsStaysOutOfItAfterRestoreDefaults)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  const std::string card = ExportWalkCard();
+  UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "", true);
+  ASSERT_TRUE(ImportCard(unit, card, "3", true)) << unit.Log();
+  std::map<unsigned, Bytes> slots;
+  int alpha = -1;
+  ASSERT_TRUE(unit_run::Within(30, [&] {
+    slots = StoreSlots(unit.root);
+    alpha = SlotNamed(slots, "Alpha", 1);
+    return alpha >= 0 && Holds(GroupItems(slots, "Home"), alpha);
+  })) << "Home does not hold Alpha";
+
+  // Alpha, the first row > Delete > Selected: "Delete Waypoint?", Yes
+  ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+  ASSERT_EQ(Keys(unit, {"east", "south", "east"}), "") << unit.Log();
+  unit_run::UnitScreen screen;
+  ASSERT_TRUE(unit_run::PressOnce(unit, "east", [&] {
+    return unit_run::TakeScreenshot(unit, "ask.png", &screen) && ConfirmationShown(screen);
+  })) << unit.Log();
+  ASSERT_TRUE(Answered(unit, "east")) << unit.Log();
+  ASSERT_TRUE(unit_run::Within(30, [&] { return !Holds(GroupItems(StoreSlots(unit.root), "Home"), alpha); }))
+      << "Home still holds Alpha";
+  unit_run::UnitScreen deleted;
+  ASSERT_TRUE(unit_run::Within(30, [&] {
+    return unit_run::TakeScreenshot(unit, "deleted.png", &deleted) && !NoteShown(deleted);
+  }));
+  EXPECT_EQ(Waypoints(unit), "3") << "the route's point is kept";
+  EXPECT_EQ(SlotNamed(StoreSlots(unit.root), "Alpha", 1), alpha) << "the route's point is kept";
+  ASSERT_TRUE(CloseManager(unit)) << unit.Log();
+
+  ASSERT_EQ(RestoreDefaults(unit), "") << unit.Log();
+  ASSERT_TRUE(unit_run::ExitMenus(unit)) << unit.Log();
+  // the manager opens after the store's reload (both are the navigation task's, in turn)
+  ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+  unit_run::UnitScreen again;
+  ASSERT_TRUE(unit_run::Within(30, [&] {
+    return unit_run::TakeScreenshot(unit, "again.png", &again) && !NoteShown(again);
+  }));
+  EXPECT_TRUE(unit_run::SameOutside(again, deleted, kWalkMask)) << "the list differs: see " << unit.root
+                                                                 << "/deleted.png and again.png";
+  slots = StoreSlots(unit.root);
+  EXPECT_FALSE(Holds(GroupItems(slots, "Home"), alpha)) << "Alpha is back in Home";
+  EXPECT_EQ(SlotNamed(slots, "Alpha", 1), alpha);
+  EXPECT_EQ(Waypoints(unit), "3");
+  ASSERT_TRUE(CloseManager(unit)) << unit.Log();
+  ExpectCleanStop(unit);
   std::string cmd = "rm -rf '" + card + "'";
   (void)system(cmd.c_str());
 }
