@@ -351,7 +351,7 @@ void T_RADAR_CLIENT_vHandleDatagram(const U8* p, U32 n)
     case '#':
       if (n >= 6 && p[1] == 0x9C) {
         const U32 offset = 2 * s_u32HeadingLineAdjustment;
-        const U32 start = ((U32)p[2] << 8 | p[3]) + offset - 2048, end = ((U32)p[4] << 8 | p[5]) + offset - 2048;
+        const U32 start = L_BYTES_u16GetBE(p + 2) + offset - 2048, end = L_BYTES_u16GetBE(p + 4) + offset - 2048;
         log_me("wdx T_RADAR_CLIENT_vParseSectorBlank start %d  end %d offset %d", (int)(start & 1023), (int)(end & 1023),
                (int)s_u32HeadingLineAdjustment);
         U_RADAR_TASK_vMailSectorBlank(start & 1023, end & 1023);
@@ -470,11 +470,13 @@ BOOLEAN T_RADAR_CLIENT_bHandleSettingChange(MBOX, GMSG_INFO* pMsgInfo, void*, vo
 {
   const RADAR_SETTING_CHANGE* m = pMsgInfo ? (const RADAR_SETTING_CHANGE*)pMsgInfo->pStructMsg : nullptr;
   if (!m) return TRUE;
-  // Only the master's server speaks for the radar.
-  const GMSG_HEADER* h = pMsgInfo->pMsgHeader;
-  if (h && (h->SrcAddress.MsgAddressType != GMSG_ADDRESS_TYPE_SOCKET || s_u32RadarServerIp == 0 ||
-            h->SrcAddress.uAddr.Socket.u32Address != s_u32RadarServerIp)) {
-    log_me("wdx T_RADAR_CLIENT_bHandleSettingChange from another address than the radar master's: dropped");
+  // Only the master's server speaks for the radar, known by the address its connection comes
+  // from: a header that claims the master's address proves nothing.
+  const U32 sender = U_RADAR_TASK_u32Sender(pMsgInfo);
+  if (sender == 0 || s_u32RadarServerIp == 0 || sender != s_u32RadarServerIp) {
+    log_me("wdx T_RADAR_CLIENT_bHandleSettingChange from %08X (connection %08X), not the radar master: dropped",
+           pMsgInfo->pMsgHeader ? (unsigned)pMsgInfo->pMsgHeader->SrcAddress.uAddr.Socket.u32Address : 0u,
+           (unsigned)pMsgInfo->u32PeerAddress);
     return TRUE;
   }
   const FOURCHARID key = m->FourCharId;
@@ -673,10 +675,8 @@ void T_RADAR_CLIENT_vHandleMail(GENERIC_MESSAGE* pMail)
   }
 }
 
-static const FOURCHARID s_followed[] = {
-    FCC("CVEW"), FCC("CRXM"), FCC("CRXT"), FCC("SRTR"), FCC("SRTP"), FCC("SRTD"), FCC("SRMB"),
-    FCC("CRGN"), FCC("SRHA"), FCC("CRAT"), FCC("CRMT"), FCC("SRCT"), FCC("SRFT"), FCC("SRSB"),
-    FCC("SRSE"), FCC("SRPP"), FCC("SRIR"), FCC("CRSC"), FCC("SRFC"), FCC("CRRG"), FCC("SRMC")};
+// Besides the items it relays: the view, and the model code (never relayed).
+static const FOURCHARID s_followed[] = {FCC("CVEW"), FCC("SRMC")};
 
 void T_RADAR_CLIENT_vStart(void)
 {
@@ -687,6 +687,7 @@ void T_RADAR_CLIENT_vStart(void)
   T_RADAR_CLIENT_vSetDefaults(FALSE);
   s_bRunSystemFlag = FALSE;
   U_RADAR_TASK_vFollow(s_followed, sizeof s_followed / sizeof *s_followed, M_RADAR_CLIENT);
+  U_RADAR_TASK_vFollow(U_RADAR_TASK_aRelayed, U_RADAR_TASK_nRelayed, M_RADAR_CLIENT);
   bTaskRunning = TRUE;
 }
 

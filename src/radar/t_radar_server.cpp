@@ -14,6 +14,7 @@
 #include "h_database.h"
 #include "h_memory.h"
 #include "h_tick.h"
+#include "l_bytes.h"
 #include "l_mutex.h"
 #include "l_timer.h"
 #include "l_utils.h"
@@ -294,12 +295,35 @@ void T_RADAR_SERVER_vSendRadarMessageMulticast(const U8* pu8Data, U32 u32Length)
     H_MEMORY_vFree(block);
 }
 
+// The peers told of in the log since the start: each is told once of what it sent that was
+// dropped, however much more it sends.
+static bool s_firstDropOf(U32 u32Peer)
+{
+  static U32 s_told[32];
+  static size_t s_next = 0;
+  for (U32 t : s_told)
+    if (t == u32Peer) return false;
+  s_told[s_next++ % (sizeof s_told / sizeof *s_told)] = u32Peer;
+  return true;
+}
+
+static void s_dropped(const GMSG_INFO* m, const char* pcWhat, const char* pcWhy)
+{
+  const U32 claimed = m->pMsgHeader ? m->pMsgHeader->SrcAddress.uAddr.Socket.u32Address : 0;
+  if (!s_firstDropOf(m->u32PeerAddress)) return;
+  log_me("wdx radar server: %s from %08X (connection %08X) dropped: %s; no more said of this peer", pcWhat,
+         (unsigned)claimed, (unsigned)m->u32PeerAddress, pcWhy);
+}
+
 BOOLEAN T_RADAR_SERVER_bHandleNewRegisterRequest(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
 {
   const radarRequestDataType* q = (const radarRequestDataType*)pMsgInfo->pStructMsg;
   if (!q || !pMsgInfo->pMsgHeader) return TRUE;
+  if (U_RADAR_TASK_u32Sender(pMsgInfo) == 0) {
+    s_dropped(pMsgInfo, "a registration", "the header claims another address than the connection's");
+    return TRUE;
+  }
   const GMSG_ADDRESS from = pMsgInfo->pMsgHeader->SrcAddress;
-  if (from.MsgAddressType != GMSG_ADDRESS_TYPE_SOCKET) return TRUE;
   if (q->registerFlag) {
     if (T_RADAR_SERVER_bRegisterNetworkDestination(s_pNetworkDestinations, &from, TRUE, q->u32MacAddress) &&
         U_RADAR_SERVER_bIsKorvanRadar(s_u32ModelCode))
@@ -310,10 +334,25 @@ BOOLEAN T_RADAR_SERVER_bHandleNewRegisterRequest(MBOX, GMSG_INFO* pMsgInfo, void
   return TRUE;
 }
 
+// A setting change counts from a registered radar client, known by the address its connection
+// comes from, and only for the radar's items a client relays: nothing else of the unit's is
+// written from the network.
 BOOLEAN T_RADAR_SERVER_bHandleSettingChange(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
 {
   const RADAR_SETTING_CHANGE* m = (const RADAR_SETTING_CHANGE*)pMsgInfo->pStructMsg;
   if (!m) return TRUE;
+  const U32 sender = U_RADAR_TASK_u32Sender(pMsgInfo);
+  NETWORKDEST_USER_DATA client = 0;
+  if (sender != 0 && s_pNetworkDestinations) U_NETWORKDEST_vFindUserData(s_pNetworkDestinations, sender, &client);
+  if (client == 0) {
+    s_dropped(pMsgInfo, "a setting change",
+              sender == 0 ? "the header claims another address than the connection's" : "not a registered radar client");
+    return TRUE;
+  }
+  if (!U_RADAR_TASK_bRelayed(m->FourCharId)) {
+    s_dropped(pMsgInfo, "a setting change", "not an item of the radar's a client relays");
+    return TRUE;
+  }
   switch (m->FourCharId) {
     case FCC("SRPP"): case FCC("CRRG"): H_DATABASE_bUpdateValueFloat(m->FourCharId, m->dbValue.fVal, P_NORMAL); break;
     case FCC("CRXM"):
@@ -560,14 +599,14 @@ static void s_handleReply(const U8* p, U32 n)
       }
       break;
     case 0xA9:
-      if (n >= 6) U_RADAR_SERVER_vUpdateIpAddress((U32)p[2] << 24 | (U32)p[3] << 16 | (U32)p[4] << 8 | p[5]);
+      if (n >= 6) U_RADAR_SERVER_vUpdateIpAddress(L_BYTES_u32GetBE(p + 2));
       break;
     case 0xA7:
       if (n >= 8) U_RADAR_SERVER_vUpdateMacAddress(p + 2);
       break;
     case 0x9C:
       if (n >= 6) {
-        const U32 a = (U32)p[2] << 8 | p[3], b = (U32)p[4] << 8 | p[5];
+        const U32 a = L_BYTES_u16GetBE(p + 2), b = L_BYTES_u16GetBE(p + 4);
         U_RADAR_TASK_vMailSectorBlank(U_RADAR_SERVER_u32SectorFromRadar(a, s_u32HeadingLineAdjustment),
                           U_RADAR_SERVER_u32SectorFromRadar(b, s_u32HeadingLineAdjustment));
         T_RADAR_SERVER_vSendRadarMessageMulticast(p, n);
@@ -655,7 +694,7 @@ void T_RADAR_SERVER_vSimulateRadar(void)
   if (fread(record, 1, sizeof record, s_pRadarPlaybackFile) != sizeof record) return s_shortRead();
   static MSG_RADAR_DATA m;
   if (!U_RADAR_bReadDataRecord(record, &m)) {
-    log_me("wdx recorded packet of %u bytes dropped: more than %u", (unsigned)(record[28] | record[29] << 8),
+    log_me("wdx recorded packet of %u bytes dropped: more than %u", (unsigned)L_BYTES_u16GetLE(record + 28),
            (unsigned)RADAR_DATA_BYTES);
     return;
   }

@@ -35,7 +35,12 @@ static int s_build(U8 prefix, U8 code, std::initializer_list<U8> params)
   return n;
 }
 static int s_byte(U8 prefix, U8 code, U32 v) { return s_build(prefix, code, {(U8)v}); }
-static int s_word(U8 prefix, U8 code, U32 v) { return s_build(prefix, code, {(U8)(v >> 8), (U8)v}); }
+static int s_word(U8 prefix, U8 code, U32 v)
+{
+  U8 w[2];
+  L_BYTES_vPut16BE(w, v);
+  return s_build(prefix, code, {w[0], w[1]});
+}
 static U8 s_onOff(U32 v) { return v ? ON : OFF; }
 static bool s_oneOf(U32 v, std::initializer_list<U32> allowed)
 {
@@ -64,7 +69,9 @@ int U_RADAR_SERVER_nAntennaRotationSpeed(U32 v) { return v <= 1 ? s_byte('&', 0x
 int U_RADAR_SERVER_nOperationRange(U32 id, U32 metres)
 {
   if (id > 2) return 0;
-  return s_build('&', (U8)(0x20 + 4 * id + (metres >> 16 & 3)), {(U8)(metres >> 8), (U8)metres});
+  U8 w[2];
+  L_BYTES_vPut16BE(w, metres);
+  return s_build('&', (U8)(0x20 + 4 * id + (metres >> 16 & 3)), {w[0], w[1]});
 }
 int U_RADAR_SERVER_nFineTuning(U32 v) { return v <= 255 ? s_byte('$', 'T', v) : 0; }
 int U_RADAR_SERVER_nCoarseTuning(U32 v) { return v <= 255 ? s_byte('$', 'U', v) : 0; }
@@ -94,7 +101,10 @@ int U_RADAR_SERVER_nMainBangSuppression(U32 v) { return s_byte('&', 0x86, v); }
 int U_RADAR_SERVER_nHeadingLineAdjustment(U32 v) { return s_word('&', '0', v); }
 int U_RADAR_SERVER_nSectorTransmissionOff(U32 start, U32 end)
 {
-  return s_build('&', 0x9C, {(U8)(start >> 8), (U8)start, (U8)(end >> 8), (U8)end});
+  U8 w[4];
+  L_BYTES_vPut16BE(w, start);
+  L_BYTES_vPut16BE(w + 2, end);
+  return s_build('&', 0x9C, {w[0], w[1], w[2], w[3]});
 }
 int U_RADAR_SERVER_nParkPosition(U32 v) { return s_word('&', 0xAA, v); }
 int U_RADAR_SERVER_nTriggerDelay(U32 v) { return s_byte('&', 'D', v); }

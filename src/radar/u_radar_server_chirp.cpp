@@ -161,8 +161,8 @@ void U_RADAR_SERVER_CHIRP_vSendQarvelTxFreq(U8 v) { s_one(0x409, v); }
 
 void U_RADAR_SERVER_CHIRP_vSendQarvelBearingAlignment(S16 s16Tenths)
 {
-  const U16 v = (U16)s16Tenths;
-  const U8 d[2] = {(U8)v, (U8)(v >> 8)};
+  U8 d[2];
+  L_BYTES_vPut16LE(d, (U16)s16Tenths);
   s_control(0x401, d, 2);
 }
 
@@ -249,7 +249,6 @@ U32 U_RADAR_SERVER_CHIRP_u32BuildJoinFrame(const U8 au8Mac[6], U32 u32InterfaceI
                             0x00, 0x01, 0x04, 0x00, 0x00, 0x00, 224,  0,    0,    1};
   memcpy(f + 30, tail, sizeof tail);
   const U16 c = s_checksum(f + 14, 24);
-  f[24] = (U8)(c >> 8);
-  f[25] = (U8)c;
+  L_BYTES_vPut16BE(f + 24, c);
   return QARVEL_JOIN_FRAME_BYTES;
 }

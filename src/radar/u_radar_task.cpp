@@ -7,6 +7,7 @@
 #include "h_memory.h"
 #include "h_tick.h"
 #include "hp_path.h"
+#include "hp_udp.h"
 #include "l_sema.h"
 #include "t_startup.h"
 #include "u_view.h"
@@ -29,6 +30,30 @@ void U_RADAR_TASK_vReleaseTimer(TIMER_INFO** ppTimer, int nSema)
   L_TIMER_Release(*ppTimer);
   *ppTimer = nullptr;
   L_SEMA_SetPending((SEMA)nSema);
+}
+
+const FOURCHARID U_RADAR_TASK_aRelayed[] = {
+    FCC("CRXM"), FCC("CRXT"), FCC("SRTR"), FCC("SRTP"), FCC("SRTD"), FCC("SRMB"), FCC("CRGN"),
+    FCC("SRHA"), FCC("CRAT"), FCC("CRMT"), FCC("SRCT"), FCC("SRFT"), FCC("SRSB"), FCC("SRSE"),
+    FCC("SRPP"), FCC("SRIR"), FCC("CRSC"), FCC("SRFC"), FCC("CRRG")};
+const size_t U_RADAR_TASK_nRelayed = sizeof U_RADAR_TASK_aRelayed / sizeof *U_RADAR_TASK_aRelayed;
+
+BOOLEAN U_RADAR_TASK_bRelayed(FOURCHARID key)
+{
+  for (size_t i = 0; i < U_RADAR_TASK_nRelayed; ++i)
+    if (U_RADAR_TASK_aRelayed[i] == key) return TRUE;
+  return FALSE;
+}
+
+U32 U_RADAR_TASK_u32Sender(const GMSG_INFO* pInfo)
+{
+  if (!pInfo || !pInfo->pMsgHeader) return 0;
+  const GMSG_ADDRESS& a = pInfo->pMsgHeader->SrcAddress;
+  if (a.MsgAddressType != GMSG_ADDRESS_TYPE_SOCKET || a.uAddr.Socket.u32Address == 0) return 0;
+  const U32 claimed = a.uAddr.Socket.u32Address, peer = pInfo->u32PeerAddress;
+  if (peer == claimed) return claimed;
+  static const U32 LOOPBACK = 0x0100007Fu;  // 127.0.0.1, first octet lowest
+  return peer == LOOPBACK && claimed == HP_UDP_u32OwnAddress() ? claimed : 0;
 }
 
 void U_RADAR_TASK_vMailSectorBlank(U32 u32Start, U32 u32End)

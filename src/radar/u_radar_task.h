@@ -1,12 +1,14 @@
 // What the radar tasks (the pulse and chirp servers and the client) do alike: their clock, the
 // release of a timer, the mail of a blanked sector, draining a mailbox, following settings
-// items, the playback file of a recording and the pulse radar's stored settings.
+// items, the items a client relays, the sender of a unit-network message, the playback file of
+// a recording and the pulse radar's stored settings.
 #pragma once
 
 #include <stdio.h>
 
 #include <string>
 
+#include "gmsg.h"
 #include "l_mbox.h"
 #include "l_timer.h"
 #include "u_radar.h"
@@ -26,6 +28,18 @@ void U_RADAR_TASK_vDrain(MBOX mbox, void (*pfnHandle)(MBOX, GENERIC_MESSAGE*));
 // Registers mbox for the changes of the n items; the sector limits and the model code are sent
 // at every update, the others when they change.
 void U_RADAR_TASK_vFollow(const FOURCHARID* pKeys, size_t n, MBOX mbox);
+
+// The radar's own items a client relays to the master's server when they change on the client:
+// the only ones the server takes from a client.
+extern const FOURCHARID U_RADAR_TASK_aRelayed[];
+extern const size_t U_RADAR_TASK_nRelayed;
+BOOLEAN U_RADAR_TASK_bRelayed(FOURCHARID key);
+
+// The sender of a message received from the unit network (first octet in the lowest byte): the
+// address its connection comes from, which its header must claim too. 0 when the header claims
+// another address, or the connection is not known. A unit's own message through the loopback
+// counts as from the address it claims when that is the unit's own.
+U32 U_RADAR_TASK_u32Sender(const GMSG_INFO* pInfo);
 
 // The recording `name` of directory (the data directory when empty) opened in mode after
 // *ppFile is closed; *ppFile is none when it cannot be opened.

@@ -94,7 +94,7 @@ static void s_noteReceiveSize(const U8* pau8Order)
   for (U32 i = 0; i < n; ++i) {
     const U8* seq = pau8Order + i * TX_SEQUENCE_BYTES;
     U32 s = L_BYTES_u32GetLE(seq + TXS_SAMPLES);
-    U16 z = (U16)(seq[TXS_NOISE] | seq[TXS_NOISE + 1] << 8);
+    U16 z = L_BYTES_u16GetLE(seq + TXS_NOISE);
     if (s > samples) samples = s;
     if (z > noise) noise = z;
   }
@@ -130,7 +130,7 @@ void H_COPROC_vReadAdcInputs(void)
     U8 raw[2];
     // A failed read, or an input never opened, keeps the previous reading.
     if (s_aiAdcFileHandles[i] >= 1 && HP_SONAR_nReadAdc(s_aiAdcFileHandles[i], raw, 2) == 2)
-      s_au16Adc[i] = (U16)(raw[0] | raw[1] << 8);
+      s_au16Adc[i] = L_BYTES_u16GetLE(raw);
   }
   H_DATABASE_bUpdateEverythingU32(FCC("AD05"), (U32)s_au16Adc[0] << 4, P_NORMAL, D_UNKNOWN, nullptr, ADC_TIME_OUT);
   H_DATABASE_bUpdateEverythingU32(FCC("AD02"), (U32)s_au16Adc[2] << 4, P_NORMAL, D_UNKNOWN, nullptr, ADC_TIME_OUT);

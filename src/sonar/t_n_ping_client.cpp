@@ -481,7 +481,7 @@ BOOLEAN T_N_PING_bHandleTransducerChange(MBOX, GMSG_INFO* pMsgInfo, void*, void*
   static const char fn[] = "T_N_PING_bHandleTransducerChange";
   log_me("OBLU:[%d] T_N_PING_bHandleTransducerChange\n", __LINE__);
   const sonarTransducerChangeType* t = (const sonarTransducerChangeType*)pMsgInfo->pStructMsg;
-  const U32 sender = s_netIp(&pMsgInfo->pMsgHeader->SrcAddress);
+  const U32 sender = s_netIp(s_netSender(pMsgInfo, fn));
   L_MUTEX_LockWait(RES_SONAR_SHARE);
   if (s_u32NetworkPingMask != 0) {
     log_me("OBLU:[%d] T_N_PING_bHandleTransducerChange: u32CurrentTransducer=[%u]\n", __LINE__, t->u32TransducerId);

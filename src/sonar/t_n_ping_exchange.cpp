@@ -219,7 +219,8 @@ BOOLEAN T_N_PING_bHandleControlChangeRecieve(MBOX, GMSG_INFO* pMsgInfo, void*, v
 {
   static const char fn[] = "T_N_PING_bHandleControlChangeRecieve";
   controlChangeType c = *(const controlChangeType*)pMsgInfo->pStructMsg;
-  const GMSG_ADDRESS* origin = &pMsgInfo->pMsgHeader->SrcAddress;
+  const GMSG_ADDRESS* origin = s_netSender(pMsgInfo, fn);
+  if (!origin) return TRUE;
   const U32 ip = s_netIp(origin);
   const FCID_TRANSLATE_TYPE* row = T_N_PING_SHARE_pFindKey(c.fcid);
   const BOOLEAN fromServer = s_fromServer(row, ip);

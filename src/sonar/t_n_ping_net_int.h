@@ -31,6 +31,10 @@ double s_netDepthMetres(void);
 void s_netWriteU32(FOURCHARID id, U32 value);
 BOOLEAN s_netBit(U32 mask, U32 bit);
 U32 s_netIp(const GMSG_ADDRESS* a);
+// The sender of a received message, known by the address its connection comes from: its
+// header's address when the header claims that one (a unit's own message through the loopback
+// counts as from its own address), else null, the drop logged under pcFn.
+const GMSG_ADDRESS* s_netSender(const GMSG_INFO* m, const char* pcFn);
 BOOLEAN s_netListHolds(const sonarRegisteredClientNode* node, U32 ip);
 // The server address of a source, and its IP.
 GMSG_ADDRESS s_netServer(U32 source);

@@ -214,7 +214,8 @@ BOOLEAN T_N_PING_bHandleNewDataRequest(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
 {
   static const char fn[] = "T_N_PING_bHandleNewDataRequest";
   const sonarRequestDataType* request = (const sonarRequestDataType*)pMsgInfo->pStructMsg;
-  const GMSG_ADDRESS* client = &pMsgInfo->pMsgHeader->SrcAddress;
+  const GMSG_ADDRESS* client = s_netSender(pMsgInfo, fn);
+  if (!client) return TRUE;
   log_me("[%d]%s: request->registerFlag = %d pMsgInfo->pMsgHeader->SrcAddress.uAddr.Socket.u32Address = %08X",
          __LINE__, fn, (int)request->registerFlag, s_netIp(client));
   log_me("[%d]%s: ECPM = %d", __LINE__, fn, (int)s_netFetchU32(FCC("ECPM"), 0));
@@ -270,7 +271,8 @@ BOOLEAN T_N_PING_bHandleReceivePingDepth(MBOX, GMSG_INFO* pMsgInfo, void*, void*
 {
   if (s_u32ClientPingMask == 0) return TRUE;
   const sonarPingDepthType* d = (const sonarPingDepthType*)pMsgInfo->pStructMsg;
-  const U32 ip = s_netIp(&pMsgInfo->pMsgHeader->SrcAddress);
+  const U32 ip = s_netIp(s_netSender(pMsgInfo, "T_N_PING_bHandleReceivePingDepth"));
+  if (ip == 0) return TRUE;
   const float floor = s_bFlasherICEOn ? DEPTH_FLOOR_ICE_M : DEPTH_FLOOR_M;
   for (U32 s = 0; s < NUM_SONAR_SOURCES; ++s) {
     if (!s_netBit(s_u32ClientPingMask, s) || !s_netListHolds(sonarSourcesArray[s], ip)) continue;

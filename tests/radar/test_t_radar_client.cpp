@@ -15,6 +15,7 @@
 #include "h_memory.h"
 #include "hp_udp.h"
 #include "lsvc_fixture.h"
+#include "radar_wire.h"
 #include "t_radar_client.h"
 #include "t_startup.h"
 #include "t_sudp_in.h"
@@ -133,18 +134,13 @@ DataMail TakeDataMail()
   return out;
 }
 
-// A setting change from an address (the master's server by default).
-void FromServer(const char* key, U32 value, const char* from = kServer)
+// A setting change in its wire bytes, its header claiming an address (the master's server by
+// default), over a connection from `via` (the claimed address when null).
+void FromServer(const char* key, U32 value, const char* from = kServer, const char* via = nullptr)
 {
-  RADAR_SETTING_CHANGE m = {CMD_ID_RADAR_SETTING_CHANGE, FCC("XXXX"), {}, TRUE};
-  memcpy(&m.FourCharId, key, 4);
-  m.dbValue.u32Val = value;
-  GMSG_HEADER h = {};
-  GMSG_vMakeSocketAddress(&h.SrcAddress, HP_UDP_u32ParseAddress(from), 50112);
-  GMSG_INFO info = {};
-  info.pMsgHeader = &h;
-  info.pStructMsg = &m;
-  EXPECT_TRUE(T_RADAR_CLIENT_bHandleSettingChange(M_RADAR_CLIENT, &info, nullptr, nullptr));
+  EXPECT_TRUE(radar_test::Deliver(T_RADAR_CLIENT_bHandleSettingChange, &DT_RADAR_SETTING_CHANGE,
+                                  GMSG_ID_RADAR_SETTING_CHANGE, radar_test::SettingChangeBytes(key, value), from, 50112,
+                                  via));
 }
 void FromServerFloat(const char* key, F32 f)
 {
@@ -349,6 +345,20 @@ TEST(RadarClientTask, SettingsTravelBothWaysWithoutAnEcho)
     // Another address, an unknown key: nothing changes.
     FromServer("CRGN", 7, "127.82.0.9");
     EXPECT_EQ(FetchU32(FCC("CRGN")), 130u);
+    // Another host whose header claims the master's address: none of it is taken.
+    struct Forged {
+      const char* key;
+      U32 value;
+    };
+    for (const Forged& f : {Forged{"CRSE", 3}, {"SRMC", 10}, {"CRGN", 77}, {"CRRG", 0x40C00000u}, {"SRIR", 2},
+                            {"CRSC", 55}, {"SRFC", 4}, {"CRXM", 1}})
+      FromServer(f.key, f.value, kServer, "127.82.0.9");
+    EXPECT_EQ(FetchU32(FCC("CRGN")), 130u);
+    EXPECT_EQ(FetchFloat(FCC("CRRG")), 3.0f);
+    EXPECT_EQ(FetchU32(FCC("SRMC")), 6u);
+    BOOLEAN transmitting = FALSE;
+    H_DATABASE_bFetchBoolean(FCC("CRXM"), &transmitting, nullptr, nullptr);
+    EXPECT_FALSE(transmitting);
     FromServer("ZZZZ", 7);
     EXPECT_EQ(FetchU32(FCC("ZZZZ")), 0xDEADu);
 

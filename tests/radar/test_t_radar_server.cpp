@@ -19,6 +19,7 @@
 #include "model.h"
 #include "net_namespace.h"
 #include "radar_capture.h"
+#include "radar_wire.h"
 #include "t_radar_server.h"
 #include "t_startup.h"
 #include "temp_dir.h"
@@ -143,18 +144,30 @@ void InServerTask(std::function<void()> body)
   ASSERT_TRUE(lsvc_test::WaitFinished(RADARSERVERTASK));
 }
 
-// A client's register (flag 1) or unregister request from ip:port, as the server's network
-// mailbox hands it over.
-void ClientRequest(U32 ip, U32 port, U32 flag, U32 identity)
+std::string Dotted(U32 a)
 {
-  static GMSG_HEADER header;
-  memset(&header, 0, sizeof header);
-  GMSG_vMakeSocketAddress(&header.SrcAddress, ip, port);
-  radarRequestDataType q = {flag, identity};
-  GMSG_INFO info = {};
-  info.pMsgHeader = &header;
-  info.pStructMsg = &q;
-  T_RADAR_SERVER_bHandleNewRegisterRequest(M_RADAR_SERVER_TCP, &info, nullptr, nullptr);
+  return std::to_string(a & 0xFF) + "." + std::to_string(a >> 8 & 0xFF) + "." + std::to_string(a >> 16 & 0xFF) + "." +
+         std::to_string(a >> 24);
+}
+
+// A client's register (flag 1) or unregister request in its wire bytes, its header claiming
+// ip:port, over a connection from `via` (ip when 0), as the server's network mailbox hands it over.
+void ClientRequest(U32 ip, U32 port, U32 flag, U32 identity, U32 via = 0)
+{
+  const std::string from = Dotted(ip), connection = Dotted(via ? via : ip);
+  EXPECT_TRUE(radar_test::Deliver(T_RADAR_SERVER_bHandleNewRegisterRequest, &DT_RADAR_REQUEST_DATA,
+                                  GMSG_ID_RADAR_REQUEST_DATA, radar_test::RequestBytes(flag, identity), from.c_str(), port,
+                                  connection.c_str()));
+}
+
+// A setting change in its wire bytes from `from` (dotted), over a connection from `via` (the
+// same when null), handled with the mail it causes.
+void SettingFrom(const char* from, const char* key, U32 bits, const char* via = nullptr)
+{
+  EXPECT_TRUE(radar_test::Deliver(T_RADAR_SERVER_bHandleSettingChange, &DT_RADAR_SETTING_CHANGE,
+                                  GMSG_ID_RADAR_SETTING_CHANGE, radar_test::SettingChangeBytes(key, bits), from, 40000,
+                                  via));
+  Pump();
 }
 
 // The transmit values sent to the clients since the last call.
@@ -320,17 +333,9 @@ TEST(RadarServerTask, ClientsAreSynchronisedReplacedAndBounded)
     EXPECT_EQ(g_clients[0].m.FourCharId, FCC("SRIR"));
 
     // A client's range of 3 nm: index 7 to the radar and to every client; its 'CRXT' 0 does nothing.
-    auto change = [](FOURCHARID key, U32 bits) {
-      RADAR_SETTING_CHANGE m = {CMD_ID_RADAR_SETTING_CHANGE, key, {}, TRUE};
-      m.dbValue.u32Val = bits;
-      GMSG_INFO info = {};
-      info.pStructMsg = &m;
-      T_RADAR_SERVER_bHandleSettingChange(M_RADAR_SERVER_TCP, &info, nullptr, nullptr);
-      Pump();
-    };
     cap.Take();
     g_clients.clear();
-    change(FCC("CRRG"), 0x40400000u);  // 3.0
+    SettingFrom("192.168.0.6", "CRRG", 0x40400000u);  // 3.0
     EXPECT_EQ(FetchFloat(FCC("CRRG")), 3.0f);
     EXPECT_EQ(FetchU32(FCC("SRRI")), 7u);
     const Sent range = cap.Take();
@@ -340,7 +345,7 @@ TEST(RadarServerTask, ClientsAreSynchronisedReplacedAndBounded)
     EXPECT_TRUE(toldIndex);
     H_DATABASE_bUpdateValueBoolean(FCC("CRXT"), FALSE, P_NORMAL);
     Pump();
-    change(FCC("CRXT"), 0);
+    SettingFrom("192.168.0.6", "CRXT", 0);
     BOOLEAN timed = TRUE;
     H_DATABASE_bFetchBoolean(FCC("CRXT"), &timed, nullptr, nullptr);
     EXPECT_FALSE(timed);
@@ -366,6 +371,63 @@ TEST(RadarServerTask, ClientsAreSynchronisedReplacedAndBounded)
     g_multicast.clear();
     Datagram(Image(8));
     EXPECT_TRUE(g_multicast.empty());
+  });
+}
+
+// The setting port takes a change only from a registered radar client, known by the address its
+// connection comes from, and only for the radar's items a client relays: a never-registered
+// host's changes of the unit's other items and of the radar's are dropped, as are a client's of
+// the unit's other items and another host's claiming the client's address; the client's range,
+// gain and transmission land.
+TEST(RadarServerTask, SettingChangesCountOnlyFromARegisteredClientForTheRadarsItems)
+{
+  InServerTask([] {
+    radar_test::Capture cap;
+    FoundRadar(cap);
+    Datagram({'#', 'r', 10});
+    Pump();
+    for (const char* k : {"SEND", "SSTS", "SBMO"}) H_DATABASE_bUpdateValueU32(FOURCC(k[0], k[1], k[2], k[3]), 1, P_NORMAL);
+    const U32 gain = FetchU32(FCC("CRGN"));
+    const char kClient[] = "192.168.0.5", kHost[] = "192.168.0.9";
+    g_clients.clear();
+    ClientRequest(0x0500A8C0, 40000, 1, 0xABCD, 0x0900A8C0);  // another host claiming the client's address
+    EXPECT_EQ(T_RADAR_SERVER_u32ClientCount(), 0u);
+    EXPECT_TRUE(g_clients.empty());
+    ClientRequest(0x0500A8C0, 40000, 1, 0xABCD);
+    EXPECT_EQ(T_RADAR_SERVER_u32ClientCount(), 1u);
+    struct Change {
+      const char* key;
+      U32 bits;
+    };
+    const Change others[] = {{"SEND", 0}, {"SSTS", 29}, {"SBMO", 0}, {"SBM1", 0xAABBCCDD}, {"SBM2", 0xEEFF}};
+    for (const char* from : {kHost, kClient})
+      for (const Change& c : others) SettingFrom(from, c.key, c.bits);
+    cap.Take();
+    SettingFrom(kHost, "CRXM", 1);
+    SettingFrom(kHost, "CRGN", 99);
+    SettingFrom(kClient, "CRGN", 98, kHost);  // the client's address in another host's header
+    SettingFrom(kClient, "CRXM", 1, kHost);
+    EXPECT_EQ(FetchU32(FCC("SEND")), 1u);
+    EXPECT_EQ(FetchU32(FCC("SSTS")), 1u);
+    EXPECT_EQ(FetchU32(FCC("SBMO")), 1u);
+    EXPECT_EQ(FetchU32(FCC("SBM1")), 0xDEADu);
+    EXPECT_EQ(FetchU32(FCC("SBM2")), 0xDEADu);
+    EXPECT_EQ(FetchU32(FCC("CRGN")), gain);
+    EXPECT_EQ(FetchU32(FCC("CRXM")), 0u);
+    EXPECT_EQ(cap.Take(), Sent{}) << "nothing reached the radar";
+
+    SettingFrom(kClient, "CRRG", 0x3FC00000u);  // 1.5
+    EXPECT_EQ(FetchFloat(FCC("CRRG")), 1.5f);
+    SettingFrom(kClient, "CRGN", 130);
+    EXPECT_EQ(FetchU32(FCC("CRGN")), 130u);
+    SettingFrom(kClient, "CRXM", 1);
+    const Sent sent = cap.Take();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "24 47 82 0D"), sent.end()) << "the gain";
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "26 74 11 0D"), sent.end()) << "transmit on";
+    // Unregistered, the client's changes no longer count.
+    ClientRequest(0x0500A8C0, 40000, 0, 0);
+    SettingFrom(kClient, "CRGN", 140);
+    EXPECT_EQ(FetchU32(FCC("CRGN")), 130u);
   });
 }
 

@@ -100,9 +100,10 @@ struct Unit : ping_test::Root {
   }
   // The address the stream groups of this unit are made from.
   static U32 OwnIp() { return Ip(192, 168, 0, 5); }
-  // A message from a peer: its header and payload bytes as they arrive, dispatched by the
-  // message layer through the ping mailbox's map; FALSE when not handled.
-  static BOOLEAN Deliver(U32 fromIp, U32 id, const U8* payload, U32 n)
+  // A message from a peer: its header and payload bytes as they arrive over a connection from
+  // viaIp (fromIp, the address the header claims, when 0), dispatched by the message layer
+  // through the ping mailbox's map; FALSE when not handled.
+  static BOOLEAN Deliver(U32 fromIp, U32 id, const U8* payload, U32 n, U32 viaIp = 0)
   {
     GMSG_HEADER h = {};
     h.u32MsgSignature = GMSG_SIGNATURE;
@@ -118,6 +119,7 @@ struct Unit : ping_test::Root {
       GMSG_bFree(&info);
       return FALSE;
     }
+    info.u32PeerAddress = viaIp ? viaIp : fromIp;
     GMSG_MAILBOX box = {};
     box.RtxcMailbox = M_PING;
     box.pMsgMapInfoArray = T_N_PING_pMsgMap();
@@ -135,17 +137,17 @@ struct Unit : ping_test::Root {
     }
     return out;
   }
-  static BOOLEAN Request(U32 fromIp, U32 flag, U32 source, U32 limit = SONAR_CLIENT_PING_ARRAY_LIMIT)
+  static BOOLEAN Request(U32 fromIp, U32 flag, U32 source, U32 limit = SONAR_CLIENT_PING_ARRAY_LIMIT, U32 viaIp = 0)
   {
     const sonarRequestDataType r = {flag, limit, source};
     U8 b[SONAR_REQUEST_BYTES];
-    return Deliver(fromIp, GMSG_ID_SONAR_REQUEST_DATA, b, T_N_PING_SHARE_u32EncodeRequest(&r, b));
+    return Deliver(fromIp, GMSG_ID_SONAR_REQUEST_DATA, b, T_N_PING_SHARE_u32EncodeRequest(&r, b), viaIp);
   }
-  static BOOLEAN Change(U32 fromIp, const char (&key)[5], U32 value, U32 advise)
+  static BOOLEAN Change(U32 fromIp, const char (&key)[5], U32 value, U32 advise, U32 viaIp = 0)
   {
     const controlChangeType c = {FCC(key), value, advise};
     U8 b[SONAR_CONTROL_CHANGE_BYTES];
-    return Deliver(fromIp, GMSG_ID_SONAR_CONTROL_CHANGE, b, T_N_PING_SHARE_u32EncodeControlChange(&c, b));
+    return Deliver(fromIp, GMSG_ID_SONAR_CONTROL_CHANGE, b, T_N_PING_SHARE_u32EncodeControlChange(&c, b), viaIp);
   }
   // Makes this unit a client of `server` for source s, connected.
   static void ShowFrom(U32 server, U32 s)

@@ -105,6 +105,8 @@ TEST_F(Client, TransducerChangesCountOnlyFromTheServer)
   T_N_PING_SHARE_u32EncodeTransducerChange(&t, b);
   Unit::Deliver(OTHER, GMSG_ID_SONAR_TRANSDUCER_CHANGE, b, sizeof b);
   EXPECT_EQ(FetchU32(FCC("YST1")), 20u);
+  Unit::Deliver(SERVER, GMSG_ID_SONAR_TRANSDUCER_CHANGE, b, sizeof b, OTHER);
+  EXPECT_EQ(FetchU32(FCC("YST1")), 20u) << "another host's header that claims the server's address";
   Unit::Deliver(SERVER, GMSG_ID_SONAR_TRANSDUCER_CHANGE, b, sizeof b);
   EXPECT_EQ(FetchU32(FCC("YST1")), 24u);
 }

@@ -85,6 +85,8 @@ TEST_F(Exchange, AClientAppliesItsServersChangesWithTheWireRules)
   Unit::Change(EXCHANGE_STRANGER, "STVG", 9, 1);
   Unit::Change(EXCHANGE_SERVER, "QQQQ", 9, 1);
   EXPECT_EQ(FetchU32(FCC("YTVG")), 2u) << "a unit that is neither server nor client is ignored";
+  Unit::Change(EXCHANGE_SERVER, "STVG", 9, 1, EXCHANGE_STRANGER);
+  EXPECT_EQ(FetchU32(FCC("YTVG")), 2u) << "a stranger's header that claims the server's address";
   Unit::Change(EXCHANGE_SERVER, "SDIF", 9, 1);
   EXPECT_NE(FetchU32(FCC("YDIF")), 9u) << "the server is not ours for the down-looking source";
 }

@@ -69,6 +69,8 @@ TEST_F(Server, RegistrationListsTheClientAndHandsOverTheSourcesSettings)
 
 TEST_F(Server, RepeatedRegistrationAndUnregistration)
 {
+  Unit::Request(X, 1, SONAR_SOURCE_2D, SONAR_CLIENT_PING_ARRAY_LIMIT, Y);
+  EXPECT_EQ(ClientCount(SONAR_SOURCE_2D), 0u) << "a header that claims another address than the connection's";
   Unit::Request(X, 1, SONAR_SOURCE_2D);
   Unit::Request(X, 1, SONAR_SOURCE_2D);
   EXPECT_EQ(ClientCount(SONAR_SOURCE_2D), 1u) << "one list node per client";
@@ -125,6 +127,8 @@ TEST_F(Server, PingDepthOfAClientHasAFloor)
   U8 b[SONAR_PING_DEPTH_BYTES];
   Unit::Deliver(Y, GMSG_ID_SONAR_PING_DEPTH_DATA, b, T_N_PING_SHARE_u32EncodePingDepth(&d, b));
   EXPECT_FLOAT_EQ(T_N_PING_fNetworkDepthToPing(), 20) << "a unit that is no client changes nothing";
+  Unit::Deliver(X, GMSG_ID_SONAR_PING_DEPTH_DATA, b, T_N_PING_SHARE_u32EncodePingDepth(&d, b), Y);
+  EXPECT_FLOAT_EQ(T_N_PING_fNetworkDepthToPing(), 20) << "nor one whose header claims the client's address";
 }
 
 TEST_F(Server, TwelveFailedSendsInARowForgetTheClient)

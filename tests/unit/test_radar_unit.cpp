@@ -120,13 +120,15 @@ U32 FloatBits(F32 f)
   return v;
 }
 
-// The test's peer: a thread in a member's namespace that sends messages to the master's radar
-// port and takes what the server sends to its client port 50113.
+// The test's peer: a thread in a member's namespace that registers with the master as a radar
+// client (unless told not to), sends messages to the master's radar port (or to another
+// address) and takes what the server sends to its client port 50113.
 class Peer {
  public:
-  Peer(const net_bridge::Bridge& net, int member, std::string master) : master_(std::move(master))
+  Peer(const net_bridge::Bridge& net, int member, std::string master, bool asClient = true) : master_(std::move(master))
   {
     ip_ = net_bridge::Ip(member);
+    if (asClient) Register();
     thread_ = std::thread([this, &net, member] {
       if (!net.Enter(member)) return;
       listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -170,10 +172,21 @@ class Peer {
   }
   bool Ready() const { return ready_; }
   // A message to the master's port 50112 (sent from the peer's thread, in its namespace).
-  void Send(U32 id, const std::vector<U8>& payload)
+  void Send(U32 id, const std::vector<U8>& payload) { SendTo(master_, 50112, id, payload, ip_); }
+  // A message to to:port whose header claims the address `claimed`.
+  void SendTo(const std::string& to, U32 port, U32 id, const std::vector<U8>& payload, const std::string& claimed)
   {
     std::lock_guard<std::mutex> hold(lock_);
-    outbox_.push_back(Message(id, payload, ip_, master_, 50112));
+    outbox_.push_back({to, port, Message(id, payload, claimed, to, port)});
+  }
+  // The radar client's registration with the master (its identity word 0x00AB0003).
+  void Register()
+  {
+    std::vector<U8> request;
+    Put32(request, 1);
+    Put32(request, 1);
+    Put32(request, 0x00AB0003);
+    Send(983107, request);
   }
   // The setting changes received so far: their 17-byte payloads.
   std::vector<std::vector<U8>> Settings()
@@ -191,21 +204,26 @@ class Peer {
   }
 
  private:
+  struct Outgoing {
+    std::string to;
+    U32 port;
+    std::vector<U8> bytes;
+  };
   void Outbox()
   {
-    std::vector<std::vector<U8>> out;
+    std::vector<Outgoing> out;
     {
       std::lock_guard<std::mutex> hold(lock_);
       out.swap(outbox_);
     }
-    for (const std::vector<U8>& m : out) {
+    for (const Outgoing& m : out) {
       const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
       sockaddr_in to = {};
       to.sin_family = AF_INET;
-      to.sin_port = htons(50112);
-      inet_pton(AF_INET, master_.c_str(), &to.sin_addr);
+      to.sin_port = htons((uint16_t)m.port);
+      inet_pton(AF_INET, m.to.c_str(), &to.sin_addr);
       if (connect(s, (sockaddr*)&to, sizeof to) == 0) {
-        if (send(s, m.data(), m.size(), MSG_NOSIGNAL) != (ssize_t)m.size()) fprintf(stderr, "peer: short send\n");
+        if (send(s, m.bytes.data(), m.bytes.size(), MSG_NOSIGNAL) != (ssize_t)m.bytes.size()) fprintf(stderr, "peer: short send\n");
         std::this_thread::sleep_for(std::chrono::milliseconds(200));  // read before the close
       }
       close(s);
@@ -217,7 +235,7 @@ class Peer {
   int listener_ = -1;
   std::mutex lock_;
   std::vector<U8> stream_;
-  std::vector<std::vector<U8>> outbox_;
+  std::vector<Outgoing> outbox_;
 };
 
 std::string Key(const std::vector<U8>& payload) { return payload.size() >= 12 ? std::string(payload.begin() + 8, payload.begin() + 12) : ""; }
@@ -289,7 +307,8 @@ TEST(RadarUnit, TheMasterFindsTheRadarSetsItUpAndTurnsSettingsIntoItsBytes)
         << c.key << " " << c.value << ": " << testing::PrintToString(After(radar.Received(), before));
   }
 
-  // A client's registration: the 54 setting changes, in order, 17 bytes each.
+  // A client's registration: the 54 setting changes, in order, 17 bytes each (the peer, a client
+  // already, also gets the changes that follow the range: the run is looked for among them).
   peer.Send(983106, SettingChange("CRRG", FloatBits(1.5f)));
   ASSERT_TRUE(unit_run::Within(20, [&] { return unit.Item("CRRG").rfind("1.5", 0) == 0; })) << unit.Item("CRRG");
   const size_t already = peer.Settings().size();
@@ -298,23 +317,26 @@ TEST(RadarUnit, TheMasterFindsTheRadarSetsItUpAndTurnsSettingsIntoItsBytes)
   Put32(request, 1);
   Put32(request, 0x00AB0003);
   peer.Send(983107, request);
-  ASSERT_TRUE(unit_run::Within(20, [&] { return peer.Settings().size() >= already + 54; })) << peer.Settings().size();
-  const std::vector<std::vector<U8>> all = peer.Settings();
-  const std::vector<std::vector<U8>> sync(all.begin() + (long)already, all.begin() + (long)already + 54);
-  std::vector<std::string> keys;
-  for (const std::vector<U8>& s : sync) {
-    EXPECT_EQ(s.size(), 17u);
-    EXPECT_EQ(Get32(s.data()), 1u) << "version";
-    EXPECT_EQ(Get32(s.data() + 4), 138u);
-    keys.push_back(Key(s));
-  }
   std::vector<std::string> want = {"CRSE", "SRMC", "CRXM", "CRXT", "SRIR", "SRHA", "SRPP", "CRSC"};
   for (int i = 0; i < 17; ++i) want.push_back("SS" + std::string(i < 10 ? "0" : "") + std::to_string(i));
   for (const char* k : {"SRFC", "CRRG", "SRRI", "SRCT", "SRFT", "SRSB", "SRSE", "SRTR", "SRTP", "SRTD", "SRMB", "CRGN"})
     want.push_back(k);
   for (int i = 0; i < 17; ++i) want.push_back("SG" + std::string(i < 10 ? "0" : "") + std::to_string(i));
-  EXPECT_EQ(keys, want);
+  std::vector<std::vector<U8>> all;
+  std::vector<std::string> keys;
+  size_t at = std::string::npos;
+  EXPECT_TRUE(unit_run::Within(20, [&] {
+    all = peer.Settings();
+    keys.clear();
+    for (size_t i = already; i < all.size(); ++i) keys.push_back(Key(all[i]));
+    return (at = Find(keys, want)) != std::string::npos;
+  })) << testing::PrintToString(keys);
+  ASSERT_NE(at, std::string::npos);
+  const std::vector<std::vector<U8>> sync(all.begin() + (long)(already + at), all.begin() + (long)(already + at + 54));
   for (const std::vector<U8>& s : sync) {
+    EXPECT_EQ(s.size(), 17u);
+    EXPECT_EQ(Get32(s.data()), 1u) << "version";
+    EXPECT_EQ(Get32(s.data() + 4), 138u);
     if (Key(s) != "CRRG") continue;
     EXPECT_EQ(std::vector<U8>(s.begin() + 12, s.begin() + 16), (std::vector<U8>{0x00, 0x00, 0xC0, 0x3F}));
   }
@@ -456,6 +478,109 @@ TEST(RadarUnit, AClientUnitJoinsTheMastersPictureGroupAndMirrorsItsRadar)
   EXPECT_TRUE(left);
   EXPECT_TRUE(unit_run::Within(30, [&] { return capture.Count(fromClient) > sentBefore; })) << "the unregistration";
   capture.Stop();
+}
+
+// Times `text` occurs in `log`.
+size_t Occurrences(const std::string& log, const std::string& text)
+{
+  size_t n = 0;
+  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+  return n;
+}
+
+// A host on the boat network that never registered as a radar client sends the master's setting
+// port the changes a radar client would send, of the unit's own items (the transducer, sharing,
+// the paired phone) and of the radar's (transmission): none is written, the drop told once for
+// the host. A radar client's range and gain, sent after them, land and reach the radar.
+TEST(RadarUnit, ANeverRegisteredHostsSettingChangesAreDroppedWhileARadarClientsRangeAndGainLand)
+{
+  if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces or tshark here";
+  net_bridge::Bridge net(4);  // the master, the radar stand-in, a host never registered, a radar client
+  ASSERT_TRUE(net.Up());
+  StandIn radar(net, 1);
+  ASSERT_GT(radar.pid, 0);
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, std::string("ip addr add ") + kAlias)));
+  net_bridge::Unit unit(net, 0, "SSEN=1 SSTS=1 SSFB=31 SENU=1 SEND=1", "transducer=1 depth_m=10 noise=20");
+  ASSERT_GT(unit.pid, 0);
+  ASSERT_TRUE(unit_run::Within(150, [&] { return unit.Item("CRSE") == "3" && unit.Item("SRMC") == "10"; }))
+      << unit.Item("CRSE") << unit.Log();
+  const std::vector<std::string> kept = {"SEND", "SSTS", "SBMO", "SBM1", "SBM2", "CRXM", "CRGN"};
+  std::vector<std::string> before;
+  for (const std::string& k : kept) before.push_back(unit.Item(k));
+  ASSERT_EQ(before[0], "1");
+  ASSERT_EQ(before[1], "1");
+
+  Peer stranger(net, 2, net_bridge::Ip(0), false);
+  ASSERT_TRUE(stranger.Ready());
+  const size_t heard = radar.Received().size();
+  struct Change {
+    const char* key;
+    U32 value;
+  };
+  for (const Change& c : {Change{"SEND", 0}, {"SSTS", 29}, {"SBMO", 1}, {"SBM1", 0xDDCCBBAA}, {"SBM2", 0xFFEE},
+                          {"CRXM", 1}, {"CRGN", 99}})
+    stranger.Send(983106, SettingChange(c.key, c.value));
+  Peer client(net, 3, net_bridge::Ip(0));
+  ASSERT_TRUE(client.Ready());
+  // The client's registration is answered with the radar's settings: it is a client now.
+  ASSERT_TRUE(unit_run::Within(30, [&] { return client.Settings().size() >= 54; })) << client.Settings().size();
+  client.Send(983106, SettingChange("CRRG", FloatBits(1.5f)));
+  client.Send(983106, SettingChange("CRGN", 130));
+  EXPECT_TRUE(unit_run::Within(30, [&] { return Find(radar.Received(), {"24 47 82 0D"}, heard) != std::string::npos; }))
+      << testing::PrintToString(After(radar.Received(), heard));
+  EXPECT_TRUE(unit_run::Within(30, [&] { return unit.Item("CRRG").rfind("1.5", 0) == 0 && unit.Item("CRGN") == "130"; }))
+      << unit.Item("CRRG") << " " << unit.Item("CRGN");
+  for (size_t i = 0; i + 1 < kept.size(); ++i) EXPECT_EQ(unit.Item(kept[i]), before[i]) << kept[i];
+  EXPECT_EQ(unit.Item("CRSE"), "3") << "not transmitting";
+  EXPECT_EQ(Find(After(radar.Received(), heard), {"26 74 11 0D"}), std::string::npos) << "no transmit on";
+  EXPECT_EQ(Find(After(radar.Received(), heard), {"24 47 63 0D"}), std::string::npos) << "not the host's gain";
+  EXPECT_EQ(Occurrences(unit.Log(), "(connection 0300527F) dropped"), 1u) << "told once for the host";
+}
+
+// A third host sends a client unit the master's setting changes with the master's address in
+// their header: the client takes none of them (its radar stays ready, not transmitting), while
+// a change that comes from the master, after them, lands.
+TEST(RadarUnit, AClientObeysNoHostWhoseHeaderClaimsTheMastersAddress)
+{
+  if (!Usable()) GTEST_SKIP() << "unit or radar stand-in not built, or no network namespaces or tshark here";
+  net_bridge::Bridge net(4);  // the master, a client unit, the radar stand-in, the third host
+  ASSERT_TRUE(net.Up());
+  StandIn radar(net, 2);
+  ASSERT_GT(radar.pid, 0);
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, std::string("ip addr add ") + kAlias)));
+  net_bridge::Unit master(net, 0, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  net_bridge::Unit client(net, 1, "SSEN=1 SSTS=1 SSFB=31 SENU=1", "transducer=1 depth_m=10 noise=20");
+  ASSERT_GT(master.pid, 0);
+  ASSERT_GT(client.pid, 0);
+  ASSERT_TRUE(unit_run::Within(150, [&] {
+    return master.Item("CRSE") == "3" && client.Item("CRSE") == "3" && client.Item("SRMC") == "10";
+  })) << master.Item("CRSE") << " " << client.Item("CRSE") << " " << client.Item("SRMC");
+  // The client mirrors the master's radar once the master's synchronisation has come.
+  const std::vector<std::string> kept = {"CRGN", "SRIR", "CRSC", "SRFC", "CRRG", "CRXM", "CRSE", "SRMC"};
+  const auto mirrored = [&] {
+    std::string differ;
+    for (const std::string& k : kept)
+      if (client.Item(k) != master.Item(k)) differ += " " + k + " " + client.Item(k) + "/" + master.Item(k);
+    return differ;
+  };
+  ASSERT_TRUE(unit_run::Within(60, [&] { return mirrored().empty(); })) << mirrored();
+
+  Peer host(net, 3, net_bridge::Ip(0));
+  ASSERT_TRUE(host.Ready());
+  struct Change {
+    const char* key;
+    U32 value;
+  };
+  for (const Change& c : {Change{"CRGN", 77}, {"SRIR", 2}, {"CRSC", 55}, {"SRFC", 4}, {"CRRG", FloatBits(6.0f)},
+                          {"CRXM", 1}, {"CRSE", 9}, {"SRMC", 6}})
+    host.SendTo(net_bridge::Ip(1), 50113, 983106, SettingChange(c.key, c.value), net_bridge::Ip(0));
+  // Sent after them, through the master: the master's own change reaches the client.
+  host.Send(983106, SettingChange("SRTD", 170));
+  ASSERT_TRUE(unit_run::Within(30, [&] { return client.Item("SRTD") == "170"; })) << client.Item("SRTD");
+  EXPECT_EQ(mirrored(), "");
+  EXPECT_EQ(client.Item("CRXM"), "0");
+  EXPECT_EQ(master.Item("CRSE"), "3");
+  EXPECT_GE(Occurrences(client.Log(), "(connection 0400527F), not the radar master: dropped"), 8u);
 }
 
 // The radar falls silent while it transmits (it hears nothing then: the stop ordered at the loss

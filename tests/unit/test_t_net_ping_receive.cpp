@@ -4,6 +4,7 @@
 // pings, and follows it when A's bottom changes. A stopped: B's server monitor reports the loss
 // and B's discovery client asks for A again every second; A back: B shows A's sonar again
 // without a restart. Three units on a bridge: B's screen shows A's bottom while C watches A too.
+// A third host that claims A's address in its headers changes nothing on B.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -173,6 +174,49 @@ TEST(SonarShareScreenUnit, TheUnitThatChoseAnothersSonarShowsItsBottomWhileAThir
     return !(under[0] == 255 && under[1] == 255 && under[2] == 255);
   })) << "no bottom under 10 m; last in " << units[1].root << "/bottom.png";
   EXPECT_TRUE(units[2].DepthNear(10)) << units[2].Item("IDEP");
+}
+
+// B shows A's sonar; a third host on the bridge sends B a shared setting's change and a transducer
+// change, as A would, with A's address in their headers: B takes neither (tests/fixtures/
+// sonar_share_host.py), as the settings B then hands the host, which registers as itself, show
+// once everything before had been handled.
+TEST(SonarShareUnits, AHostClaimingTheServersAddressChangesNothingOnItsClient)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
+  net_bridge::Bridge net(3);  // A, B, the third host
+  ASSERT_TRUE(net.Up());
+  const std::string a = std::to_string(0x010052);  // A's id, from 127.82.0.1 with the unit number 1 seeded
+  net_bridge::Unit units[2] = {{net, 0, "SSTS=1 SENU=1", "transducer=1 depth_m=10 noise=0"},
+                               {net, 1, "SSTS=1 SN2D=" + a, "transducer=1 depth_m=30 noise=0"}};
+  for (const net_bridge::Unit& u : units) {
+    ASSERT_GT(u.pid, 0);
+    ASSERT_TRUE(unit_run::Within(90, [&] {
+      const std::string v = u.Item("ITXD");
+      return v == "0" || v == "1";
+    })) << u.Log();
+    EXPECT_EQ(unit_run::Hostctl(u.root, "key exit tap >/dev/null"), 0);
+  }
+  const net_bridge::Unit& b = units[1];
+  ASSERT_TRUE(unit_run::Within(240, [&] { return b.DepthNear(10); })) << b.Item("IDEP");
+  ASSERT_NE(b.Item("YTVG"), "9");
+  ASSERT_NE(b.Item("YST1"), "24");
+  // (the host speaks as itself first: the message layer names a connection by the first header
+  // on it)
+  const std::string host = net_bridge::Ip(2), server = net_bridge::Ip(0);
+  const std::string answer = net.In(2, "python3 " + source_path::Source("tests/fixtures/sonar_share_host.py") + " " +
+                                           net_bridge::Ip(1) + " " + host + " change@" + host + ":STVG:9:1 change@" +
+                                           server + ":STVG:9:1 transducer@" + server + ":3:24 register@" + host);
+  EXPECT_EQ(answer, "settings\nrc=0\n") << b.Log();
+  EXPECT_NE(b.Item("YTVG"), "9");
+  EXPECT_NE(b.Item("YST1"), "24");
+  EXPECT_TRUE(b.DepthNear(10)) << b.Item("IDEP");
+  const std::string log = b.Log();
+  size_t dropped = 0;
+  for (size_t at = log.find("dropped from 0100527F (connection 0300527F)"); at != std::string::npos;
+       at = log.find("dropped from 0100527F (connection 0300527F)", at + 1))
+    ++dropped;
+  EXPECT_EQ(dropped, 2u) << "the change and the transducer change";
 }
 
 }  // namespace
