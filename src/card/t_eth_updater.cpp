@@ -36,14 +36,12 @@
 #include "t_ethernet.h"
 #include "t_startup.h"
 #include "u_acc_seam.h"
-#include "u_anchor_control_profile.h"
-#include "u_bluetooth_anchor.h"
+#include "u_anchor_profiles.h"
 #include "u_corvio.h"
 #include "u_crc16.h"
 #include "u_dialog.h"
 #include "u_keyboard.h"
 #include "u_shutdown.h"
-#include "u_varek_control_profile.h"
 #include "u_view.h"
 #include "u_wstring.h"
 
@@ -58,6 +56,7 @@ enum : U32 {
   CORVIO_WAIT_MS = 6000,
   CORVIO_EXCHANGE_LIMIT_MS = 300000,  // the longest conversation one autopilot connection may hold
   CORVIO_MAX_WAITS = 10,              // "wait" messages one conversation may send
+  CORVIO_TRIES = 3,                   // deliveries of one file the motor may fail before it is given up
   REFUSED_LOG_EVERY = 100,
   DIALOG_KEYS = 0x1FFEF,
   CURSOR_KEY = 0x10,
@@ -119,6 +118,7 @@ typedef struct {
   bool bClientReady;
   U32 clientVersion;
   U16 crcVal;
+  U32 failedTries;  // deliveries of the open file that did not arrive
 } ETH_UPDATE_INFO;
 
 // The rows, the registered row and the state: the task and the Bluetooth layer's chunk
@@ -126,16 +126,16 @@ typedef struct {
 // row and the message text whole (atomics; the text is not drawn while it is rewritten).
 static std::recursive_mutex s_lock;
 static ETH_UPDATE_INFO s_UpdateInfo[ROWS] = {
-    {NO_UPDATE, 0, nullptr, nullptr, nullptr, 0, 0, nullptr, {}, false, false, 0, 0},
-    {NMEA2K, 110, "ethhost", "service:ethacc.vornalith", &s_txtGateway, 0, 0, nullptr, {}, false, false, 0, 0},
-    {MSS, 337, "msshost", "service:mssacc.vornalith", &s_txtScanvue, 0, 0, nullptr, {}, false, false, 0, 0},
-    {KX2R, 347, nullptr, nullptr, &s_txtRemote, 0, 0, nullptr, {}, false, false, 0, 0},
-    {KX2C, 346, nullptr, nullptr, &s_txtController, 0, 0, nullptr, {}, false, false, 0, 0},
-    {KX3C, 452, nullptr, nullptr, &s_txtController, 0, 0, nullptr, {}, false, false, 0, 0},
-    {KX3R, 453, nullptr, nullptr, &s_txtRemote, 0, 0, nullptr, {}, false, false, 0, 0},
-    {VAREK, 610, nullptr, nullptr, &s_txtVarek, 0, 0, nullptr, {}, false, false, 0, 0},
-    {SKARVO, 644, nullptr, nullptr, &s_txtSkarvo, 0, 0, nullptr, {}, false, false, 0, 0},
-    {QUANDEL, 645, nullptr, nullptr, &s_txtPellorLink, 0, 0, nullptr, {}, false, false, 0, 0},
+    {NO_UPDATE, 0, nullptr, nullptr, nullptr, 0, 0, nullptr, {}, false, false, 0, 0, 0},
+    {NMEA2K, 110, "ethhost", "service:ethacc.vornalith", &s_txtGateway, 0, 0, nullptr, {}, false, false, 0, 0, 0},
+    {MSS, 337, "msshost", "service:mssacc.vornalith", &s_txtScanvue, 0, 0, nullptr, {}, false, false, 0, 0, 0},
+    {KX2R, 347, nullptr, nullptr, &s_txtRemote, 0, 0, nullptr, {}, false, false, 0, 0, 0},
+    {KX2C, 346, nullptr, nullptr, &s_txtController, 0, 0, nullptr, {}, false, false, 0, 0, 0},
+    {KX3C, 452, nullptr, nullptr, &s_txtController, 0, 0, nullptr, {}, false, false, 0, 0, 0},
+    {KX3R, 453, nullptr, nullptr, &s_txtRemote, 0, 0, nullptr, {}, false, false, 0, 0, 0},
+    {VAREK, 610, nullptr, nullptr, &s_txtVarek, 0, 0, nullptr, {}, false, false, 0, 0, 0},
+    {SKARVO, 644, nullptr, nullptr, &s_txtSkarvo, 0, 0, nullptr, {}, false, false, 0, 0, 0},
+    {QUANDEL, 645, nullptr, nullptr, &s_txtPellorLink, 0, 0, nullptr, {}, false, false, 0, 0, 0},
 };
 static std::atomic<ETH_UPDATE_STATE> s_eUpdateState{SEARCHING};
 static std::atomic<S32> s_s8RegisteredIndex{0};
@@ -424,7 +424,7 @@ void T_ETH_UPDATER_vResetRows(void)
   }
   for (ETH_UPDATE_INFO& r : s_UpdateInfo) {
     s_vCloseRow(r);
-    r.updateVersion = r.fileSize = 0;
+    r.updateVersion = r.fileSize = r.failedTries = 0;
     r.bQueried = false;
   }
 }
@@ -438,11 +438,9 @@ static void s_vRelease(void)
   if (e != FINISHED_UPDATING && e != ERROR_UPDATING) s_eUpdateState.store(SEARCHING);
 }
 
-static bool s_bAnchorRowSkipped(U32 row)
-{
-  const U32 type = U_BLUETOOTH_ANCHOR_u32GetAnchorType();
-  return (row == VAREK && type == 2) || (row == SKARVO && type == 1);
-}
+static S32 s_anchorRow(void);
+// The anchor row of the generation not fitted.
+static bool s_bAnchorRowSkipped(U32 row) { return (row == VAREK || row == SKARVO) && (S32)row != s_anchorRow(); }
 
 static bool s_bCorvioRow(S32 row) { return row >= KX2R && row <= KX3R; }
 
@@ -518,14 +516,14 @@ static const ARRAY_OF_STRING_PTRS& s_deployedText(void)
 static bool s_bAnchorFile(U32 row)
 {
   const bool remote = s_bItem("YBTT"), here = s_bItem("IBTT");
-  const U32 type = U_BLUETOOTH_ANCHOR_u32GetAnchorType();
+  const bool older = !U_ANCHOR_PROFILES_bNewerFitted();
   if (remote && !here) {
     s_eVarekUpdateState.store(VAREK_STATE_NOT_CONNECTED);
-    s_vNotice((S32)row, type == 1 ? s_txtVarekDetected : s_txtSkarvoDetected);
-  } else if (type == 1 && here && BT_ASK(pfnIsVarekDeployed, (BOOLEAN)FALSE)) {
+    s_vNotice((S32)row, older ? s_txtVarekDetected : s_txtSkarvoDetected);
+  } else if (older && here && BT_ASK(pfnIsVarekDeployed, (BOOLEAN)FALSE)) {
     s_eVarekUpdateState.store(VAREK_STATE_DEPLOYED);
     s_vNotice((S32)row, s_deployedText());
-  } else if (type == 1 && here && !BT_ASK(pfnVarekSoftwareUpdatable, (BOOLEAN)FALSE)) {
+  } else if (older && here && !BT_ASK(pfnVarekSoftwareUpdatable, (BOOLEAN)FALSE)) {
     log_me("varek swupd [%d] %s not sw updatable", __LINE__, __func__);
   } else if (here || remote) {
     s_vCheckClientFileReady((S32)row);
@@ -993,14 +991,13 @@ static void s_vReady(S32 row, bool bReady, U32 u32Version)
 static void s_vLookForBluetooth(S32 row)
 {
   if (row == VAREK || row == SKARVO) {
-    const bool type1 = U_BLUETOOTH_ANCHOR_u32GetAnchorType() == 1;
     if (!s_bItem("IBTT") || !BT_ASK(pfnVarekSoftwareUpdatable, (BOOLEAN)FALSE)) {
       s_vReady(row, false, 0);
       return;
     }
-    const U32 version = type1 ? U_VAREK_CONTROL_PROFILE_u16GetVarekControllerVersion()
-                              : U_ANCHOR_CONTROL_PROFILE_u16GetVarekControllerVersion();
-    const int socket = type1 ? U_VAREK_CONTROL_PROFILE_pGetVarekSocket() : U_ANCHOR_CONTROL_PROFILE_pGetVarekSocket();
+    const ANCHOR_PROFILE_CALLS& profile = U_ANCHOR_PROFILES_rFitted();
+    const U32 version = profile.u16GetControllerVersion();
+    const int socket = profile.nGetSocket();
     log_me("=======varek swupd [%d] %s clientVersion=%d", __LINE__, __func__, (int)version);
     s_vReady(row, version != 0 && socket >= 0, version);
   } else if (row == QUANDEL) {
@@ -1088,6 +1085,26 @@ static void s_vGiveUpCorvioDelivery(void)
   s_vEndCorvioFetch();
   s_vRelease();
   for (S32 row = KX2R; row <= KX3R; row++) s_UpdateInfo[row].bClientReady = false;
+}
+
+// A delivery of the row's file that did not arrive (refused, unacknowledged, never fetched): the
+// motor is asked again a few times without a box; the last failure is shown once and the file
+// is offered no more until the card or the download area is read again. The file stays.
+static void s_vCorvioTryFailed(S32 row)
+{
+  std::lock_guard<std::recursive_mutex> g(s_lock);
+  ETH_UPDATE_INFO& r = s_UpdateInfo[row];
+  if (++r.failedTries < CORVIO_TRIES) {
+    log_me("[%d]%s: delivery %u of %u to the autopilot failed: asked again", __LINE__, __func__, (unsigned)r.failedTries,
+           (unsigned)CORVIO_TRIES);
+    s_vRelease();
+    return;
+  }
+  log_me("[%d]%s: the autopilot took the file in none of %u deliveries: given up", __LINE__, __func__,
+         (unsigned)CORVIO_TRIES);
+  r.bQueried = true;
+  s_vSetState(ERROR_UPDATING);
+  s_vRelease();
 }
 
 // The linked motor is asked to fetch the row's software from here: only it may connect now.
@@ -1284,11 +1301,11 @@ static void s_vCorvioDelivery(int fd, S32 row)
     s_vSetState(FINISHED_UPDATING);
     r.clientVersion = 0;
     r.bClientReady = false;
+    r.failedTries = 0;
     s_vRelease();
     s_vRestartTimer(AFTER_DELIVERY_MS);
   } else {
-    s_vSetState(ERROR_UPDATING);
-    s_vRelease();
+    s_vCorvioTryFailed(row);
     s_vRestartTimer(AFTER_FAILURE_MS);
   }
   s_vRedraw();
@@ -1368,8 +1385,9 @@ void T_ETH_UPDATER_vCorvioService(void)
   for (;;) {
     if (!s_bAcceptWaiting(&fd, &from)) {
       if (s_nCorvioClientTimeout > 0 && --s_nCorvioClientTimeout > 0) return;
-      log_me("[%d]%s: the motor did not come to fetch its software: delivery given up", __LINE__, __func__);
-      s_vGiveUpCorvioDelivery();  // UPDATING here: the search starts again
+      log_me("[%d]%s: the motor did not come to fetch its software", __LINE__, __func__);
+      s_vGiveUpCorvioDelivery();
+      s_vCorvioTryFailed(registered);
       return;
     }
     if (from != 0 && from == s_u32CorvioFetchPeer && from == T_CORVIO_u32GetLinkedMotorAddress()) break;
@@ -1379,9 +1397,10 @@ void T_ETH_UPDATER_vCorvioService(void)
   T_ETH_UPDATER_vCorvioExchange(fd);
   std::lock_guard<std::recursive_mutex> g(s_lock);
   const ETH_UPDATE_STATE e = s_eUpdateState.load();
-  if (e != FINISHED_UPDATING && e != ERROR_UPDATING) {
+  if (e != FINISHED_UPDATING && e != ERROR_UPDATING) {  // the conversation ended before a delivery
     for (S32 row = KX2R; row <= KX3R; row++) s_UpdateInfo[row].bClientReady = false;
-    s_eUpdateState.store(SEARCHING);
+    if (s_bCorvioRow(registered) && s_eUpdateState.load() == UPDATING) s_vCorvioTryFailed(registered);
+    else s_eUpdateState.store(SEARCHING);
   }
   close(fd);
   s_nCorvioClientSocket = -1;
@@ -1391,6 +1410,34 @@ void T_ETH_UPDATER_vCorvioService(void)
 
 // ---- the Bluetooth chunk callbacks (the Bluetooth layer's thread)
 
+// Both callbacks answer alike: FALSE only when pBuf holds the next chunk, TRUE whenever there is
+// none to send (the transfer over, failed, not this row's, or asked wrongly).
+
+typedef enum { CHUNK_READ, CHUNK_NONE, CHUNK_FAILED } CHUNK_RESULT;
+
+// The row's delivery is the one running.
+static bool s_bChunkRowRunning(S32 row)
+{
+  return s_eUpdateState.load() == UPDATING && s_s8RegisteredIndex.load() == row && s_UpdateInfo[row].pFile != nullptr;
+}
+
+// Up to nSize bytes of the row's file from offset numBytes into pBuf: CHUNK_NONE (pBuf untouched)
+// when the row's delivery is not running; CHUNK_FAILED when it is but the request is bad, lies
+// past the file's end or the file cannot be read. *pbLast: the chunk read is the file's last.
+static CHUNK_RESULT s_eReadChunk(S32 row, U8* pBuf, int nSize, int numBytes, bool* pbLast)
+{
+  if (!s_bChunkRowRunning(row)) return CHUNK_NONE;
+  ETH_UPDATE_INFO& r = s_UpdateInfo[row];
+  const U32 left = numBytes >= 0 && (U32)numBytes < r.fileSize ? r.fileSize - (U32)numBytes : 0;
+  const size_t want = nSize > 0 && left > (U32)nSize ? (size_t)nSize : left;
+  if (pBuf == nullptr || nSize <= 0 || want == 0 || !s_bReadAt(r.pFile, (U32)numBytes, pBuf, want)) {
+    log_me("[%d]%s: no chunk of row %d at %d (%d bytes asked)", __LINE__, __func__, (int)row, numBytes, nSize);
+    return CHUNK_FAILED;
+  }
+  *pbLast = (U32)numBytes + want == r.fileSize;
+  return CHUNK_READ;
+}
+
 static void s_vChunkFailed(void)
 {
   s_vSetState(ERROR_UPDATING);
@@ -1399,36 +1446,37 @@ static void s_vChunkFailed(void)
   L_SEMA_Signal(SEMA_RESTART_ETH_TIMER);
 }
 
+static void s_vChunkDelivered(ETH_UPDATE_INFO& r)
+{
+  r.updateVersion = 0;
+  r.bClientReady = false;
+  s_vSetState(FINISHED_UPDATING);
+  s_vRelease();
+  s_vRedraw();
+  L_SEMA_Signal(SEMA_RESTART_ETH_TIMER);
+}
+
+// The fitted anchor generation's row.
+static S32 s_anchorRow(void) { return U_ANCHOR_PROFILES_bNewerFitted() ? SKARVO : VAREK; }
+
 BOOLEAN T_ETH_UPDATER_bVarekHandleUpdate(U8* pBuf, int nSize, int numBytes, varekResultCode eResult)
 {
   std::lock_guard<std::recursive_mutex> g(s_lock);
   log_me("varek swupd [%d] %s eResult=%d", __LINE__, __func__, (int)eResult);
+  const S32 row = s_anchorRow();
   if (eResult != varekResultSuccess) {
-    s_vChunkFailed();
+    if (s_bChunkRowRunning(row)) s_vChunkFailed();
     L_SEMA_Signal(SEMA_RESTART_VAREK_TIMER);
     return TRUE;
   }
-  const S32 row = U_BLUETOOTH_ANCHOR_u32GetAnchorType() == 1 ? VAREK : SKARVO;
-  ETH_UPDATE_INFO& r = s_UpdateInfo[row];
-  if (numBytes >= 0 && (U32)numBytes == r.fileSize) return TRUE;
-  if (s_eUpdateState.load() != UPDATING || s_s8RegisteredIndex.load() != row || r.pFile == nullptr || pBuf == nullptr ||
-      nSize <= 0 || numBytes < 0)
-    return FALSE;
-  const U32 left = r.fileSize > (U32)numBytes ? r.fileSize - (U32)numBytes : 0;
-  const size_t want = left < (U32)nSize ? left : (size_t)nSize;
-  if (want == 0 || fseek(r.pFile, numBytes, SEEK_SET) != 0 || fread(pBuf, 1, want, r.pFile) != want) {
-    log_me("varek swupd [%d] %s short read at %d", __LINE__, __func__, numBytes);
-    s_vChunkFailed();
-    return TRUE;
+  bool last = false;
+  switch (s_eReadChunk(row, pBuf, nSize, numBytes, &last)) {
+    case CHUNK_NONE: return TRUE;
+    case CHUNK_FAILED: s_vChunkFailed(); return TRUE;
+    case CHUNK_READ: break;
   }
-  if ((U32)numBytes + want == r.fileSize) {
-    s_vSetState(FINISHED_UPDATING);
-    r.updateVersion = 0;
-    r.bClientReady = false;
-    s_vRelease();
-    s_vRedraw();
-    log_me("varek swupd [%d] %s restart ETH timer", __LINE__, __func__);
-    L_SEMA_Signal(SEMA_RESTART_ETH_TIMER);
+  if (last) {
+    s_vChunkDelivered(s_UpdateInfo[row]);
     L_SEMA_Signal(SEMA_RESTART_VAREK_TIMER);
   }
   return FALSE;
@@ -1437,27 +1485,21 @@ BOOLEAN T_ETH_UPDATER_bVarekHandleUpdate(U8* pBuf, int nSize, int numBytes, vare
 BOOLEAN T_ETH_UPDATER_bQuandelUpdateCallback(U8* pBuf, int nSize, int numBytes, jsonResultCode eResult)
 {
   std::lock_guard<std::recursive_mutex> g(s_lock);
-  ETH_UPDATE_INFO& r = s_UpdateInfo[QUANDEL];
-  if (eResult == jsonResultOk && s_eUpdateState.load() == UPDATING && s_s8RegisteredIndex.load() == QUANDEL && r.pFile &&
-      pBuf && nSize > 0 && numBytes >= 0 && (U32)numBytes < r.fileSize) {
-    const U32 left = r.fileSize - (U32)numBytes;
-    const size_t want = left < (U32)nSize ? left : (size_t)nSize;
-    if (fseek(r.pFile, numBytes, SEEK_SET) == 0 && fread(pBuf, 1, want, r.pFile) == want) {
-      s_vRedraw();
-      L_SEMA_Signal(SEMA_RESTART_ETH_TIMER);
-      return FALSE;
+  const bool running = s_bChunkRowRunning(QUANDEL);
+  if (eResult == jsonResultOk) {
+    bool last = false;
+    switch (s_eReadChunk(QUANDEL, pBuf, nSize, numBytes, &last)) {
+      case CHUNK_NONE: return TRUE;
+      case CHUNK_FAILED: s_vChunkFailed(); return TRUE;
+      case CHUNK_READ: break;
     }
-    s_vSetState(ERROR_UPDATING);
-  } else if (eResult == jsonResultComplete) {
-    r.updateVersion = 0;
-    r.bClientReady = false;
-    s_vSetState(FINISHED_UPDATING);
-  } else {
-    s_vSetState(ERROR_UPDATING);
+    s_vRedraw();
+    L_SEMA_Signal(SEMA_RESTART_ETH_TIMER);
+    return FALSE;  // the controller's own "complete" ends the delivery
   }
-  s_vRelease();
-  s_vRedraw();
-  L_SEMA_Signal(SEMA_RESTART_ETH_TIMER);
+  if (!running) return TRUE;
+  if (eResult == jsonResultComplete) s_vChunkDelivered(s_UpdateInfo[QUANDEL]);
+  else s_vChunkFailed();
   return TRUE;
 }
 
