@@ -279,8 +279,7 @@ void T_ETH_UPDATER_vPackMsg(const CORVIO_UPDMSG* pMsg, U8 au8Out[CORVIO_UPDMSG_B
   memcpy(au8Out, "KXsw", 4);
   au8Out[4] = pMsg->u8MsgId;
   au8Out[5] = pMsg->u8File;
-  au8Out[6] = (U8)pMsg->u16Version;
-  au8Out[7] = (U8)(pMsg->u16Version >> 8);
+  L_BYTES_vPut16LE(au8Out + 6, pMsg->u16Version);
   L_BYTES_vPut32LE(au8Out + 8, pMsg->u32Length);
 }
 
@@ -289,7 +288,7 @@ void T_ETH_UPDATER_vUnpackMsg(const U8 au8In[CORVIO_UPDMSG_BYTES], CORVIO_UPDMSG
   pMsg->u32Flag = L_BYTES_u32GetLE(au8In);
   pMsg->u8MsgId = au8In[4];
   pMsg->u8File = au8In[5];
-  pMsg->u16Version = (U16)(au8In[6] | au8In[7] << 8);
+  pMsg->u16Version = L_BYTES_u16GetLE(au8In + 6);
   pMsg->u32Length = L_BYTES_u32GetLE(au8In + 8);
 }
 
