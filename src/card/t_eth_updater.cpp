@@ -247,7 +247,8 @@ void T_ETH_UPDATER_vLookForClients(void)
     switch (row) {
       case NMEA2K:
       case MSS:
-        if (searched && !r.bQueried) searched = T_ETH_UPDATER_bSlpFind(T_ETH_UPDATER_rKind(row).clientName, T_ETH_UPDATER_bLookForClientsCallback);
+        if (searched && !r.bQueried)
+          searched = T_ETH_UPDATER_bSlpFind(T_ETH_UPDATER_rKind(row).clientName, T_ETH_UPDATER_bLookForClientsCallback);
         break;
       case KX2R:
         if (s_u32CorvioVersion == 2) {

@@ -96,5 +96,5 @@ BOOLEAN T_ETH_UPDATER_bQuandelUpdateCallback(U8* pBuf, int nSize, int numBytes, 
 }
 
 [[maybe_unused]] static const bool s_bInstalled =
-    (U_ACC_SEAM_vSetVarekUpdate(T_ETH_UPDATER_bVarekHandleUpdate), U_ACC_SEAM_vSetClientVersion(T_ETH_UPDATER_u32GetClientVersion),
-     true);
+    (U_ACC_SEAM_vSetVarekUpdate(T_ETH_UPDATER_bVarekHandleUpdate),
+     U_ACC_SEAM_vSetClientVersion(T_ETH_UPDATER_u32GetClientVersion), true);

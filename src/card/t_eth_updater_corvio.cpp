@@ -184,7 +184,8 @@ static int s_nPollExchange(struct pollfd* p, U32 u32WaitMs)
     s_vRefuseWaiting();
     const U64 now = L_CLOCK_qwGetTimeInMillis();
     const U32 left = now >= end ? 0 : (U32)(end - now);
-    const int n = poll(p, 1, T_ETH_UPDATER_bExchanging() && left > (U32)ETH_UPDATE_SERVE_TICK_MS ? (int)ETH_UPDATE_SERVE_TICK_MS : (int)left);
+    const bool tick = T_ETH_UPDATER_bExchanging() && left > (U32)ETH_UPDATE_SERVE_TICK_MS;
+    const int n = poll(p, 1, tick ? (int)ETH_UPDATE_SERVE_TICK_MS : (int)left);
     if (n != 0 || !T_ETH_UPDATER_bExchanging()) return n;
     T_ETH_UPDATER_vMailWhileServing();
     if (T_ETH_UPDATER_bServeAbandoned()) return -1;

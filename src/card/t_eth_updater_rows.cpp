@@ -93,7 +93,8 @@ U32 T_ETH_UPDATER_u32FileVersion(ETH_UPDATE_TYPE eRow, const U8* pu8Head, size_t
     return n >= CORVIO_VERSION_OFFSET + 4 ? L_BYTES_u32GetLE(pu8Head + CORVIO_VERSION_OFFSET) : ETH_UPDATE_NO_VERSION;
   if (n < VERSION_MARKER_BYTES + 5) return ETH_UPDATE_NO_VERSION;
   for (size_t i = 0; i + VERSION_MARKER_BYTES + 4 <= n; i++)
-    if (memcmp(pu8Head + i, s_acVersionMarker, VERSION_MARKER_BYTES) == 0) return L_BYTES_u32GetLE(pu8Head + i + VERSION_MARKER_BYTES);
+    if (memcmp(pu8Head + i, s_acVersionMarker, VERSION_MARKER_BYTES) == 0)
+      return L_BYTES_u32GetLE(pu8Head + i + VERSION_MARKER_BYTES);
   return ETH_UPDATE_NO_VERSION;
 }
 
