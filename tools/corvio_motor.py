@@ -25,6 +25,7 @@ goes to the log file as one line, which the test reads:
 
 Arguments: UNIT_IP OWN_IP KEYHEX VERSION LOG [--wait-init FILE] [--silent-after SECONDS] [--script FILE]
            [--motor-type N] [--features N] [--find-seconds SECONDS] [--direct] [--fetch-wait N]
+           [--fetch-hold FILE] [--end-answer nak|none]
 --find-seconds: how long it looks for the service (150 unless given); "no service" when none is found.
 --direct: when no service is found, it connects to the autopilot port all the same, as a host
 that does not ask would ("refused" when the unit takes no connection there).
@@ -39,6 +40,9 @@ acknowledging only once four blocks (or the last) are in; after the fetch it rep
 the unit announced with the file.
 --fetch-wait N: its first fetch says "wait" (UPDMSG_WAIT) N times, a second apart, after its
 connect is acknowledged and before it asks for the file, as a motor that holds the service would.
+--fetch-hold FILE: each fetch waits until FILE exists (10 s at most) before it connects.
+--end-answer nak|none: the file's end is answered with NAK, or not at all (the connection kept
+until the unit closes it), instead of an acknowledgement: "upd failed end refused|unanswered".
 --script: once authenticated, the motor keeps reporting its status and sends what the lines the
 test appends to FILE ask, each once, with tokens from 100 on: "status WORD" a status change (the
 word in hex or decimal), "opstatus" an operation status on its own, "config KEY VALUE" one of its
@@ -283,11 +287,12 @@ class Software:
     """The motor's software versions: the unit's queries answered once the motor is authenticated,
     its requests to fetch an update served in a thread of their own."""
 
-    def __init__(self, unit, link, log, versions, fetch_wait=0):
+    def __init__(self, unit, link, log, versions, fetch_wait=0, fetch_hold=None, end_answer=None):
         self.unit, self.link, self.log, self.versions = unit, link, log, versions
         self.ready = False
         self.waiting = []
         self.fetch_wait = fetch_wait
+        self.fetch_hold, self.end_answer = fetch_hold, end_answer
 
     def start(self):
         """Authenticated: the queries that came before are answered now."""
@@ -324,6 +329,10 @@ class Software:
             self.log.line("upd failed %s" % e)
 
     def take(self, f):
+        if self.fetch_hold:
+            end = time.time() + 10
+            while not os.path.exists(self.fetch_hold) and time.time() < end:
+                time.sleep(0.1)
         found = None
         for _ in range(10):
             found = slp_find_url(self.unit, "service:CorvioUpdate.vornalith")
@@ -381,6 +390,15 @@ class Software:
             self.log.line("upd file %s" % data.hex())
             if message()[4] != UPD["END_OF_FILE"]:
                 return "failed no end"
+            if self.end_answer == "nak":
+                c.sendall(upd_message(UPD["NAK"], m[5], version, length))
+                c.settimeout(30)
+                c.recv(12)
+                return "failed end refused"
+            if self.end_answer == "none":
+                c.settimeout(30)
+                c.recv(12)
+                return "failed end unanswered"
             c.sendall(upd_message(UPD["ACK"], m[5], version, length))
             self.versions[f] = version
             return "done"
@@ -450,6 +468,7 @@ def main():
     find_seconds = 150
     direct = False
     fetch_wait = 0
+    fetch_hold = end_answer = None
     rest = sys.argv[6:]
     while rest:
         if rest[0] == "--wait-init":
@@ -466,6 +485,10 @@ def main():
             find_seconds = float(rest[1])
         elif rest[0] == "--fetch-wait":
             fetch_wait = int(rest[1])
+        elif rest[0] == "--fetch-hold":
+            fetch_hold = rest[1]
+        elif rest[0] == "--end-answer":
+            end_answer = rest[1]
         elif rest[0] == "--direct":
             direct = True
             rest = rest[1:]
@@ -489,7 +512,7 @@ def main():
         return 1
     software = None
     if versions is not None:
-        software = Software(unit, link, log, versions, fetch_wait)
+        software = Software(unit, link, log, versions, fetch_wait, fetch_hold, end_answer)
         link.on_message = software.message
     version = int(version, 0)
     link.send(IDS["REGISTER"], struct.pack("<III", 1, version, OWN_PORT), token=0x0102030405060708)

@@ -24,10 +24,8 @@
 #include "t_startup.h"
 #include "u_acc_draw.h"
 #include "u_acc_seam.h"
-#include "u_anchor_control_profile.h"
-#include "u_bluetooth_anchor.h"
+#include "u_anchor_profiles.h"
 #include "u_shutdown.h"
-#include "u_varek_control_profile.h"
 #include "u_wstring.h"
 
 #define T27(s) U_WSTRING_TEXT27(s)
@@ -347,7 +345,8 @@ void T_ACC_vDrawInventoryView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
   SUPPORTED_ACCESSORY* pHead = T_ACC_pGetAccoryList();
   T_ACC_vUpdateConnectionStatus(pHead);
   const bool bFrozen = s_frozenLake();
-  const bool bNewer = U_BLUETOOTH_ANCHOR_u32GetAnchorType() == ANCHOR_SKARVO;
+  const bool bNewer = U_ANCHOR_PROFILES_bNewerFitted();
+  const ANCHOR_PROFILE_CALLS& profile = U_ANCHOR_PROFILES_rFitted();
   const S32 x = x0 + 12;
   S32 y = 411;
   for (SUPPORTED_ACCESSORY* p = pHead; p != nullptr; p = __atomic_load_n(&p->next, __ATOMIC_ACQUIRE)) {
@@ -359,10 +358,9 @@ void T_ACC_vDrawInventoryView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
     if (key == FCC("IBTT")) {
       const char* pDefault = (bNewer ? BT_Skarvo : BT_Varek)[nLang];
       const VarekSearchResult eFound = bConnected ? U_ACC_SEAM_eGetVarekSearchResult() : VAREK_NOT_FOUND;
-      const char* pLeft = bNewer ? U_ANCHOR_CONTROL_PROFILE_pGetLeftAnchorName() : U_VAREK_CONTROL_PROFILE_pGetLeftVarekName();
+      const char* pLeft = profile.pGetLeftName();
       if (eFound == PAIRED_VAREKS) {
-        const char* pRight =
-            bNewer ? U_ANCHOR_CONTROL_PROFILE_pGetRightAnchorName() : U_VAREK_CONTROL_PROFILE_pGetRightVarekName();
+        const char* pRight = profile.pGetRightName();
         t.ascii(pLeft).ascii(" (").text(Left[nLang]).ascii("/").text(Port[nLang]).ascii(")");
         drawRow(pBitmap, f, x, y, t.buf, anchorStateConnected(FCC("CBTL")));
         y -= 38;

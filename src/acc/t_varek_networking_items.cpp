@@ -9,9 +9,7 @@
 #include "l_utils.h"
 #include "t_varek_networking_int.h"
 #include "u_acc_seam.h"
-#include "u_anchor_control_profile.h"
-#include "u_bluetooth_anchor.h"
-#include "u_varek_control_profile.h"
+#include "u_anchor_profiles.h"
 
 namespace {
 
@@ -226,13 +224,9 @@ BOOLEAN T_VAREK_NETWORKING_bHandleSettingChange(MBOX, GMSG_INFO* pMsgInfo, void*
   } else if (k == FCC("STAI")) {
     s_mirror[i] = v;
     if (!master) return TRUE;
-    if (U_BLUETOOTH_ANCHOR_u32GetAnchorType() == 2) {
-      U_ANCHOR_CONTROL_PROFILE_bReverseVarekDesignation();
-      U_ANCHOR_CONTROL_PROFILE_vReInitSettings();
-    } else {
-      U_VAREK_CONTROL_PROFILE_bReverseVarekDesignation();
-      U_VAREK_CONTROL_PROFILE_vReInitSettings();
-    }
+    const ANCHOR_PROFILE_CALLS& profile = U_ANCHOR_PROFILES_rFitted();
+    profile.bReverseDesignation();
+    profile.vReInitSettings();
   } else if (k == FCC("SATL") && master) {
     // the master's own anchors decide the generation: relayed only
   } else if (i >= 0 && k != FCC("CTDU")) {
@@ -267,7 +261,7 @@ void VAREK_NET_vSendRegisterReply(U32 u32Ip)
     if (T_VAREK_NETWORKING_bIsMaster()) send(FCC("SATL"), true);
     static const FOURCHARID kSecond[] = {FCC("CLBA"), FCC("IJRD"), FCC("IJRS"), FCC("IJSD"), FCC("IJSS"), FCC("IRMS"), FCC("IRLS"), FCC("IRHS"), FCC("IRSP"), FCC("SRAA"), FCC("SRIP")};
     static const FOURCHARID kFirst[] = {FCC("STAB"), FCC("STAC")};
-    if (U_BLUETOOTH_ANCHOR_u32GetAnchorType() == 2)
+    if (U_ANCHOR_PROFILES_bNewerFitted())
       for (FOURCHARID k : kSecond) send(k, true);
     else
       for (FOURCHARID k : kFirst) send(k, true);

@@ -64,7 +64,8 @@ const U_ACC_BLUETOOTH_CALLS* U_ACC_SEAM_pBluetooth(void);
 void U_ACC_SEAM_vFillBluetoothCalls(void (*pfnFill)(U_ACC_BLUETOOTH_CALLS* pCalls));
 
 // The network updater's next piece of an anchor update: up to nSize bytes from offset numBytes
-// into pBuf; TRUE once the transfer is over (complete or failed).
+// into pBuf (FALSE); TRUE when there is none to send: the transfer over or failed, or no anchor
+// delivery running.
 typedef BOOLEAN (*U_ACC_VAREK_UPDATE_FN)(U8* pBuf, int nSize, int numBytes, varekResultCode eResult);
 void U_ACC_SEAM_vSetVarekUpdate(U_ACC_VAREK_UPDATE_FN pfn);
 BOOLEAN U_ACC_SEAM_bVarekHandleUpdate(U8* pBuf, int nSize, int numBytes, varekResultCode eResult);

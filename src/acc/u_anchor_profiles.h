@@ -6,11 +6,16 @@
 #include "anchortypes.h"
 
 typedef struct {
+  void (*vInit)(const char* cAddr, int iSocket, int iPort);
+  varekAddress* (*pGetAddress)(void);
+  int (*nGetSocket)(void);
+  U16 (*u16GetControllerVersion)(void);
   void (*vCheckConnection)(void);
   void (*vStartSwUpdate)(int iFileSize);
   void (*vReInitSettings)(void);
   void (*vSetSoftwareVersion)(int nSoftwareVersion);
   char* (*pGetLeftName)(void);
+  char* (*pGetRightName)(void);
   BOOLEAN (*bGetDeviceInfo)(void);
   BOOLEAN (*bSetMode)(varekModeType eMode);
   BOOLEAN (*bSetLeds)(varekLedType eLedType, varekIntensityType eLedIntensity);
@@ -23,6 +28,11 @@ typedef struct {
   BOOLEAN (*bForgetDevice)(BD_ADDR_t tBdMacAddress);
 } ANCHOR_PROFILE_CALLS;
 
-// The newer generation's table for ANCHOR_SKARVO, the older one's for any other generation (as
-// the rest of the unit treats an unknown one).
+// The one test of the generation: ANCHOR_SKARVO is the newer, any other (ANCHOR_VAREK, an
+// unknown or unreadable 'SATL') the older.
+bool U_ANCHOR_PROFILES_bNewer(U32 u32Generation);
+// The same of the generation fitted ('SATL').
+bool U_ANCHOR_PROFILES_bNewerFitted(void);
+// The generation's table, and the fitted generation's.
 const ANCHOR_PROFILE_CALLS& U_ANCHOR_PROFILES_rFor(U32 u32Generation);
+const ANCHOR_PROFILE_CALLS& U_ANCHOR_PROFILES_rFitted(void);

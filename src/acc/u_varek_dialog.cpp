@@ -1,6 +1,7 @@
 // The anchor device-list dialog (see u_varek_dialog.h). Colours are numbers of the colour
 // table: 32 dark edge, 35 text, 236 middle edge, 237 list, 238 dialog, 239 light edge, 241
 // focus.
+#include "u_anchor_profiles.h"
 #include "u_varek_dialog.h"
 
 #include <stdio.h>
@@ -19,7 +20,6 @@
 #include "t_menu.h"
 #include "t_menu_draw.h"
 #include "u_acc_seam.h"
-#include "u_bluetooth_anchor.h"
 #include "u_view.h"
 #include "u_wstring.h"
 
@@ -89,7 +89,7 @@ S32 dialogLeft()
   return X + (800 - X) / 2 - 330;
 }
 
-bool newer() { return U_BLUETOOTH_ANCHOR_u32GetAnchorType() == ANCHOR_SKARVO; }
+bool newer() { return U_ANCHOR_PROFILES_bNewerFitted(); }
 
 VAREK_DEVICE_MENU* shownList(VAREK_SETUP_MENU_CTRL* c, VAREK_DEVICE_MENU* lists)
 {

@@ -1,10 +1,10 @@
 // The anchors' speed alarm: the shared speed-alarm machine, its mail and its question box.
+#include "u_anchor_profiles.h"
 #include "u_varek_speedalarm.h"
 
 #include "g_truetype.h"
 #include "t_info_seam.h"
 #include "u_acc_seam.h"
-#include "u_bluetooth_anchor.h"
 #include "u_dialog.h"
 #include "u_wstring.h"
 
@@ -70,7 +70,7 @@ void U_VAREK_SPEEDALARM_vRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
 {
   const int nLang = nCurrentLanguage();
   const FONT_DEF* pFont = U_WSTRING_bIsUnicodeLanguage() ? arialuni_size17_font_def_ptr : myriad_pro_size17_font_def_ptr;
-  const bool bNewer = U_BLUETOOTH_ANCHOR_u32GetAnchorType() == ANCHOR_SKARVO;
+  const bool bNewer = U_ANCHOR_PROFILES_bNewerFitted();
   U_DIALOG_vDraw2SentenceDialogWithConfirm(pBitmap, Confirm[nLang],
                                            (bNewer ? Skarvo_Deployed_Warning_1 : Varek_Deployed_Warning_1)[nLang],
                                            (bNewer ? Skarvo_Deployed_Warning_2 : Varek_Deployed_Warning_2)[nLang], pFont,

@@ -19,12 +19,11 @@
 #include "hp_path.h"
 #include "l_sema.h"
 #include "t_btnc_anchor.h"
-#include "u_anchor_control_profile.h"
+#include "u_anchor_profiles.h"
 #include "u_bluetooth_anchor.h"
 #include "u_bluetooth_json.h"
 #include "u_bluetooth_varek.h"
 #include "u_misc_bluetooth.h"
-#include "u_varek_control_profile.h"
 
 namespace {
 
@@ -59,7 +58,7 @@ struct ANCHOR_LINK {
 };
 ANCHOR_LINK s_link;
 
-bool s_newer(void) { return U_BLUETOOTH_ANCHOR_u32GetAnchorType() == ANCHOR_SKARVO; }
+bool s_newer(void) { return U_ANCHOR_PROFILES_bNewerFitted(); }
 
 void s_setText(char (&dst)[18], const char* src)
 {
@@ -178,7 +177,7 @@ void* s_scanThread(void*)
 
 varekAddress* s_profileAddress(void)
 {
-  return s_newer() ? U_ANCHOR_CONTROL_PROFILE_pGetVarekAddress() : U_VAREK_CONTROL_PROFILE_pGetVarekAddress();
+  return U_ANCHOR_PROFILES_rFitted().pGetAddress();
 }
 
 int s_disconnectPortAnswer(VAREK_CALLBACK_HEAD, BD_ADDR_t*, varekPeerType, const char*, const char*, S32, S32, BOOLEAN,
@@ -240,8 +239,7 @@ BOOLEAN s_linkMessage(char* pcText, int nSize, void*)
   if (DD_BT_iAnchorExecute(pcText, nSize) != varekMethodAuthChallenge) return TRUE;
   char bytes[6];
   s_addressBytes(s_text(s_link.acPaired), bytes);
-  if (s_newer()) U_ANCHOR_CONTROL_PROFILE_vInit(bytes, s_link.nSocket, s_link.nPort);
-  else U_VAREK_CONTROL_PROFILE_vInit(bytes, s_link.nSocket, s_link.nPort);
+  U_ANCHOR_PROFILES_rFitted().vInit(bytes, s_link.nSocket, s_link.nPort);
   return TRUE;
 }
 

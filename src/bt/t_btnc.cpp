@@ -23,6 +23,7 @@
 #include "t_btnc_anchor.h"
 #include "t_btnc_int.h"
 #include "t_btnc_quandel_int.h"
+#include "u_anchor_profiles.h"
 #include "u_btnc_json.h"
 #include "u_btnc_upload.h"
 #include "t_messagebox.h"
@@ -221,7 +222,7 @@ static void s_registerItems(void)
       H_DATABASE_bRegisterForDataWithConditions(FOURCC(f[0], f[1], f[2], n), M_BTNC, TRUE, TRUE, TRUE);
   s_register("OTXSYST1CSD0CSD1STAM", FALSE);
   s_register("SBM1SBM2SBMMSBMOSBMPSBMSSTAFSTAS", TRUE);
-  if (U_BLUETOOTH_ANCHOR_u32GetAnchorType() == 2) {
+  if (U_ANCHOR_PROFILES_bNewerFitted()) {
     s_register("SRIPSRAACLBAIRSPIJRDIJRSIJSDIJSSIRMSIRLSIRHS", TRUE);
     for (const char* k : {"IJRD", "IJRS", "IJSD", "IJSS"})
       H_DATABASE_bUpdateEverythingS32(FOURCC(k[0], k[1], k[2], k[3]), 0, P_DEFAULT_SETTING, D_SIGNED32, nullptr,

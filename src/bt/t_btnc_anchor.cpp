@@ -66,9 +66,9 @@ std::atomic<T_BTNC_VAREK_BROADCAST_FN> s_pfnBroadcast{nullptr};
 VAREK_DEVICE_MENU s_lists[VAREK_NUM_MENU_TABS];
 VAREK_SETUP_MENU_CTRL s_ctrl;
 
-bool s_newer(void) { return U_BLUETOOTH_ANCHOR_u32GetAnchorType() == ANCHOR_SKARVO; }
+bool s_newer(void) { return U_ANCHOR_PROFILES_bNewerFitted(); }
 // The control profile of the generation in use: every call into a profile goes through it.
-const ANCHOR_PROFILE_CALLS& s_calls(void) { return U_ANCHOR_PROFILES_rFor(U_BLUETOOTH_ANCHOR_u32GetAnchorType()); }
+const ANCHOR_PROFILE_CALLS& s_calls(void) { return U_ANCHOR_PROFILES_rFitted(); }
 bool s_single(void) { return s_v.eSearchResult.load() == SINGLE_VAREK; }
 
 // The generation's text: Skarvo for the newer anchors, Varek for any other.
@@ -247,12 +247,10 @@ void s_quickStep(const char* const* commands, int n, S32 state)
 
 void s_longInfo(void)
 {
-  const U32 gen = U_BLUETOOTH_ANCHOR_u32GetAnchorType();
-  if (gen == ANCHOR_SKARVO) {
+  if (s_newer()) {
     s_bad();
     return;
   }
-  if (gen != ANCHOR_VAREK) return;
   if (!s_isTrue("IBTT") && !s_isTrue("YBTT")) {
     s_bad();
     return;
@@ -626,7 +624,7 @@ void s_manualSwitch(bool right, U32 value)
 
 void s_userTip(void)
 {
-  if (U_BLUETOOTH_ANCHOR_u32GetAnchorType() != ANCHOR_VAREK) return;
+  if (s_newer()) return;
   const char* line = "User Tip: Press and Hold the checkmark key to quickly deploy and retract Varek.";
   T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage("Varek", &line, 1, nullptr, "Confirm", nullptr,
                                                        T_BTNC_vVarekDummyActionGood, nullptr, 0, TRUE, TRUE);

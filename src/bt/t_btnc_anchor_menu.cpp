@@ -79,7 +79,7 @@ const MENU_LIMITS kLowLimits[] = {{U_NONE, 1.0f, 4.0f, 1.0f}};
 const MENU_LIMITS kMediumLimits[] = {{U_NONE, 5.0f, 7.0f, 1.0f}};
 const MENU_LIMITS kHighLimits[] = {{U_NONE, 8.0f, 10.0f, 1.0f}};
 
-bool s_newer(void) { return U_BLUETOOTH_ANCHOR_u32GetAnchorType() == ANCHOR_SKARVO; }
+bool s_newer(void) { return U_ANCHOR_PROFILES_bNewerFitted(); }
 const GEN_TEXTS& s_texts(void) { return s_newer() ? kNewer : kOlder; }
 const GEN_TEXTS& s_otherTexts(void) { return s_newer() ? kOlder : kNewer; }
 
@@ -230,12 +230,8 @@ void T_BTNC_vManualRetractFloatingMenu(void)
   T_MENU_vRemoveMenus();
   const S32 l = s_state(FCC("CBTL")), r = s_state(FCC("CBTR"));
   U_MENU_bRegisterFloatingMenu(kManualFloating, nullptr, T_BTNC_vExitManualRetractFloatingMenu, FALSE, nullptr);
-  const U32 gen = U_BLUETOOTH_ANCHOR_u32GetAnchorType();
-  auto shown = [&](S32 s) {
-    if (gen == ANCHOR_SKARVO) return s != varekStateNotAvailable;
-    if (gen == ANCHOR_VAREK) return s != varekStateNotAvailable && s != varekStateHome;
-    return true;
-  };
+  const bool newer = s_newer();
+  auto shown = [&](S32 s) { return s != varekStateNotAvailable && (newer || s != varekStateHome); };
   if (shown(l)) U_MENU_bRegisterFloatingSelectorMenu(kManualFloating, kManualLeft, nullptr, P(1), FCC("STM1"), 2, kOffOn, k01, M_BASIC);
   if (shown(r)) U_MENU_bRegisterFloatingSelectorMenu(kManualFloating, kManualRight, nullptr, P(2), FCC("STM2"), 2, kOffOn, k01, M_BASIC);
   L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
@@ -352,7 +348,7 @@ bool s_storedAddress(void)
 // of the other generation stored is offered to be forgotten instead.
 void s_pairDevice(U32 generation)
 {
-  const bool newer = generation == ANCHOR_SKARVO;
+  const bool newer = U_ANCHOR_PROFILES_bNewer(generation);
   U32 downrigger = 0;
   if (s_read(FCC("OPCS"), &downrigger) && downrigger != 0) {
     snprintf(s_acForgetAndPair, sizeof s_acForgetAndPair, "%s",
@@ -369,7 +365,7 @@ void s_pairDevice(U32 generation)
         newer ? T_BTNC_vHandleSkarvoForgetAndPairYes : T_BTNC_vHandleVarekForgetAndPairYes, nullptr, 0, TRUE, TRUE);
     return;
   }
-  if (U_BLUETOOTH_ANCHOR_u32GetAnchorType() == (newer ? ANCHOR_VAREK : ANCHOR_SKARVO) && s_storedAddress()) {
+  if (s_newer() != newer && s_storedAddress()) {
     T_BTNC_vForgetVarek();
     return;
   }
@@ -407,7 +403,7 @@ void T_BTNC_vForgetVarek(void)
   L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
   const bool newer = s_newer();
   const char* name = s_result() == PAIRED_VAREKS ? (newer ? "Skarvos" : "Vareks")
-                                                 : U_ANCHOR_PROFILES_rFor(U_BLUETOOTH_ANCHOR_u32GetAnchorType()).pGetLeftName();
+                                                 : U_ANCHOR_PROFILES_rFitted().pGetLeftName();
   char text[MESSAGEBOX_STATEMENT_MAX];
   snprintf(text, sizeof text, "%s %s%s", "Forget", name,
            newer ? "? Warning: This will completely remove your BT Skarvo from your Veltrane network."

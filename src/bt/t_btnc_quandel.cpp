@@ -14,7 +14,7 @@
 #include "t_menu_bt_seam.h"
 #include "t_messagebox.h"
 #include "t_quandel_networking.h"
-#include "u_bluetooth_anchor.h"
+#include "u_anchor_profiles.h"
 #include "u_convert.h"
 #include "u_wstring.h"
 
@@ -297,9 +297,9 @@ void s_startScan(void)
   BOOLEAN validLow = FALSE, validHigh = FALSE;
   const bool anchor = H_DATABASE_bFetchU32(FCC("SBT1"), &high, &validHigh, nullptr) && validHigh &&
                       H_DATABASE_bFetchU32(FCC("SBT2"), &low, &validLow, nullptr) && validLow && (low != 0 || high != 0);
-  const U32 generation = anchor ? U_BLUETOOTH_ANCHOR_u32GetAnchorType() : 0;
-  if (generation == 2) s_box("Attention", s_acForgetSkarvo, nullptr, "Cancel", "Forget Skarvo and Pair Pellor", s_forgetAndPairNo, s_forgetAndPairYes);
-  else if (generation == 1) s_box("Attention", s_acForgetVarek, nullptr, "Cancel", "Forget Varek and Pair Pellor", s_forgetAndPairNo, s_forgetAndPairYes);
+  const bool newer = U_ANCHOR_PROFILES_bNewerFitted();
+  if (anchor && newer) s_box("Attention", s_acForgetSkarvo, nullptr, "Cancel", "Forget Skarvo and Pair Pellor", s_forgetAndPairNo, s_forgetAndPairYes);
+  else if (anchor) s_box("Attention", s_acForgetVarek, nullptr, "Cancel", "Forget Varek and Pair Pellor", s_forgetAndPairNo, s_forgetAndPairYes);
   else T_BTNC_vPairPellor();
   s_click(true);
 }

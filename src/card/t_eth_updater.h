@@ -87,7 +87,9 @@ SLPBoolean T_ETH_UPDATER_bLookForClientsCallback(SLPHandle hSLP, const char* pcS
                                                  SLPError errCode, void* pvCookie);
 // The accessory's version of the row whose display name equals pcName (30 characters), 0 if none.
 U32 T_ETH_UPDATER_u32GetClientVersion(const char* pcName);
-// The Bluetooth layer's chunk requests: FALSE when pBuf holds the next chunk, TRUE when over.
+// The Bluetooth layer's chunk requests: FALSE only when pBuf holds the next chunk; TRUE when there
+// is none to send (the transfer over or failed, not this accessory's delivery running, or asked
+// wrongly), pBuf then as it was.
 BOOLEAN T_ETH_UPDATER_bVarekHandleUpdate(U8* pBuf, int nSize, int numBytes, varekResultCode eResult);
 BOOLEAN T_ETH_UPDATER_bQuandelUpdateCallback(U8* pBuf, int nSize, int numBytes, jsonResultCode eResult);
 // The mail of task 58, one message (not disposed of here).

@@ -94,8 +94,7 @@ void U_ACCESSORY_vInsertRegisterFloat(U8* pu8Frame, U32 u32Index, const F32* pf3
 
 U16 U_ACCESSORY_vExtractRegister(const U8* pu8Reply, U32 u32Index)
 {
-  const U8* p = pu8Reply + 3 + 2 * u32Index;
-  return (U16)(p[0] << 8 | p[1]);
+  return L_BYTES_u16GetBE(pu8Reply + 3 + 2 * u32Index);
 }
 
 U32 U_ACCESSORY_vExtractRegister32(const U8* pu8Reply, U32 u32Index)

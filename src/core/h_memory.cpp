@@ -33,7 +33,7 @@ struct PartitionConfig {
 };
 
 static constexpr PartitionConfig s_partitionConfig[PARTITIONS] = {
-    {60, 4050}, {340, 2500}, {1024, 120}, {4096, 600}, {8796, 250}, {16384, 15}, {131076, 10}, {819896, 8},
+    {60, 4050}, {340, 2500}, {1024, 120}, {4096, 600}, {8796, 250}, {16384, 15}, {131076, 10}, {H_MEMORY_LARGEST_BLOCK, 8},
 };
 
 // The partitions' bodies, one after another in the table's order: every block size is a whole

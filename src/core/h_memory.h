@@ -6,6 +6,9 @@
 #include "l_mbox.h"
 #include "l_mem.h"
 
+// The largest request the allocator takes (its largest partition's block).
+enum : U32 { H_MEMORY_LARGEST_BLOCK = 819896 };
+
 // Sets the partitions up; every call below also does it on first use.
 void H_MEMORY_vInit(void);
 // Never returns none: waits when every fitting partition is full, for the first block freed in

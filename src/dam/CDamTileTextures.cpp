@@ -133,7 +133,7 @@ int DamTile_LoadValidityMap(DamTile* tile)
   if (tile->validityOffset == 0 || tile->validityMap != nullptr) return DAM_OK;
   if (tile->validitySize > sizeof sBufferValMap) return DAM_ERR_VALIDITY_SIZE;
   const U64 bytes = s_mapBytes(tile);
-  if (bytes == 0 || bytes > DAM_LARGEST_BLOCK) return DAM_ERR_DATA;
+  if (bytes == 0 || bytes > H_MEMORY_LARGEST_BLOCK) return DAM_ERR_DATA;
   tile->validityMap = (U8*)DAM_Alloc((size_t)bytes);
   if (tile->validityMap == nullptr) return DAM_ERR_DATA;
   memset(tile->validityMap, 0, (size_t)bytes);

@@ -19,7 +19,7 @@ bool DAM_ReadAt(FILE* f, U64 offset, void* dst, size_t n)
 
 void* DAM_Alloc(size_t size)
 {
-  if (size == 0 || size > DAM_LARGEST_BLOCK) return nullptr;
+  if (size == 0 || size > H_MEMORY_LARGEST_BLOCK) return nullptr;
   return H_MEMORY_pvMallocNoWait(size);
 }
 

@@ -5,12 +5,12 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "h_memory.h"
 #include "l_bytes.h"
 #include "l_types.h"
 
-// The largest block of the program allocator: a larger request would be fatal, so card-sized
-// requests are refused above it.
-enum { DAM_LARGEST_BLOCK = 819896 };
+// A request above the program allocator's largest block (H_MEMORY_LARGEST_BLOCK) would be
+// fatal, so card-sized requests are refused above it.
 
 inline S16 DAM_s16(const U8* p) { return (S16)L_BYTES_u16GetLE(p); }
 inline S32 DAM_s32(const U8* p) { return (S32)L_BYTES_u32GetLE(p); }

@@ -14,7 +14,6 @@
 #include "u_wstring.h"
 
 static const S32 s_s32Baseline = 32;
-static const U32 s_u32LargestPicture = 819896;  // largest block of the program allocator
 
 typedef struct {
   const char* pText;
@@ -118,7 +117,7 @@ static void s_vRender(BITMAP* pBmp, const s_LAYOUT* L, const s_LOOK* look, const
   r.W = std::max(look->s32Width, ext.right + 1);
   r.H = std::max((S32)u32Height + s_s32Baseline + 2, r.B + ext.top + 1);
   const U64 bytes = 4ull * (U64)r.W * (U64)r.H;
-  if (r.W <= 0 || bytes > s_u32LargestPicture) {
+  if (r.W <= 0 || bytes > H_MEMORY_LARGEST_BLOCK) {
     log_me("[%d]%s: text picture of %dx%d too large", __LINE__, __func__, r.W, r.H);
     return;
   }

@@ -299,7 +299,7 @@ ItlImage* iitGetImage(const char* fileName, const ItlRect* source, int width, in
 {
   if (TypeFromExtension(fileName) == IIT_TYPE_NONE || width < 1 || height < 1 || (depth != 2 && depth != 3)) return nullptr;
   const U64 bytes = (U64)width * height * depth;
-  if (bytes > ITL_LARGEST_BLOCK) return nullptr;
+  if (bytes > H_MEMORY_LARGEST_BLOCK) return nullptr;
   ItlImage* image = (ItlImage*)H_MEMORY_pvMalloc(sizeof(ItlImage));
   if (image == nullptr) return nullptr;
   image->data = (U8*)H_MEMORY_pvMalloc((size_t)bytes);

@@ -131,7 +131,7 @@ void ReleaseAllTileCaches(void)
 int InitTileCaches(const int* sizes, const int* counts, U8* const* buffers, int count)
 {
   ReleaseAllTileCaches();
-  if (count < 1 || (U64)count * sizeof(TileCache) > ITL_LARGEST_BLOCK) return count < 1 ? 0 : -1;
+  if (count < 1 || (U64)count * sizeof(TileCache) > H_MEMORY_LARGEST_BLOCK) return count < 1 ? 0 : -1;
   gTileCacheArr = (TileCache*)H_MEMORY_pvMalloc(sizeof(TileCache) * (size_t)count);
   if (gTileCacheArr == nullptr) return -1;
   memset(gTileCacheArr, 0, sizeof(TileCache) * (size_t)count);

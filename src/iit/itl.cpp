@@ -29,7 +29,7 @@ int itlAllocateImage(ItlImage* image, int width, int height, int depth, int clea
   image->width = width, image->height = height, image->depth = depth;
   image->data = nullptr, image->imageSize = 0;
   const S64 size = (S64)width * height * depth;
-  if (width <= 0 || height <= 0 || depth <= 0 || size > ITL_LARGEST_BLOCK) return 0;
+  if (width <= 0 || height <= 0 || depth <= 0 || size > H_MEMORY_LARGEST_BLOCK) return 0;
   image->data = (U8*)H_MEMORY_pvMalloc((size_t)size);
   if (image->data == nullptr) return 0;
   image->imageSize = (unsigned)size;

@@ -4,6 +4,7 @@
 // per-pixel work is fixed point over the bilinear weight tables.
 #pragma once
 
+#include "h_memory.h"
 #include "l_types.h"
 
 // Rows packed, top row first; depth 2 is RGB565 (red in bits 11-15), depth 3 the bytes R, G, B.
@@ -17,9 +18,8 @@ typedef struct {
 } ItlRect;
 
 enum { ITL_NEAREST = 0, ITL_BILINEAR = 1, ITL_SAME_SIZE = 2, ITL_MAX_RECT = 8191 };
-// The program allocator's largest block: a larger request would be fatal, so the toolkit refuses
-// it before asking.
-enum { ITL_LARGEST_BLOCK = 819896 };
+// A request above the program allocator's largest block (H_MEMORY_LARGEST_BLOCK) would be fatal,
+// so the toolkit refuses it before asking.
 
 // Bilinear weights [fy][fx] in eighths of a pixel: left-top, right-top, left-bottom,
 // right-bottom, each entry's four adding up to 32; gBiLin packs them as bytes.

@@ -12,7 +12,7 @@ namespace {
 
 const char kVersion[4] = {'0', '1', '0', '0'};
 
-void* s_alloc(U64 size) { return size == 0 || size > ITL_LARGEST_BLOCK ? nullptr : H_MEMORY_pvMalloc((size_t)size); }
+void* s_alloc(U64 size) { return size == 0 || size > H_MEMORY_LARGEST_BLOCK ? nullptr : H_MEMORY_pvMalloc((size_t)size); }
 
 U64 s_total(const TpgKey* k) { return (U64)k->elementSize * k->elementCount; }
 const U8* s_bytes(const TpgKey* k) { return s_total(k) > 4 ? k->value.block : k->value.bytes; }

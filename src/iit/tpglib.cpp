@@ -14,7 +14,7 @@ TpgDecoder gTpgDecomp;
 
 namespace {
 
-void* s_alloc(U64 size) { return size == 0 || size > ITL_LARGEST_BLOCK ? nullptr : H_MEMORY_pvMalloc((size_t)size); }
+void* s_alloc(U64 size) { return size == 0 || size > H_MEMORY_LARGEST_BLOCK ? nullptr : H_MEMORY_pvMalloc((size_t)size); }
 
 bool s_readAt(FILE* f, U64 at, void* dst, size_t n)
 {

@@ -455,7 +455,7 @@ static void* s_allocate(U64 bytes)
   return p;
 }
 
-static bool s_fitsAllocator(U64 bytes) { return bytes <= 819896u; }
+static bool s_fitsAllocator(U64 bytes) { return bytes <= H_MEMORY_LARGEST_BLOCK; }
 
 static void* s_allocateChecked(U64 bytes) { return s_fitsAllocator(bytes) ? s_allocate(bytes) : nullptr; }
 

@@ -7,6 +7,7 @@
 
 #include "datatype.h"
 #include "gmsg.h"
+#include "h_memory.h"
 #include "l_types.h"
 
 // One setting on the link (16 bytes with the version word).
@@ -51,7 +52,7 @@ typedef struct {
 extern const G_DATA_TYPE DT_CORVIO_SCREENSHOT;
 // The largest picture the unit takes: the allocator's largest block (819,896 bytes) less the
 // 2048 spare bytes kept after a picture. A larger announced length drops the transfer.
-enum : U32 { CORVIO_SCREENSHOT_SPARE = 2048u, CORVIO_SCREENSHOT_MAX = 819896u - CORVIO_SCREENSHOT_SPARE };
+enum : U32 { CORVIO_SCREENSHOT_SPARE = 2048u, CORVIO_SCREENSHOT_MAX = H_MEMORY_LARGEST_BLOCK - CORVIO_SCREENSHOT_SPARE };
 
 // The motor's upload: an item it sent stored here anew (its index), found here already (stored,
 // index 0xFFFF: nothing to undo) or not stored. The lists grow as items are stored, so none is

@@ -13,7 +13,7 @@
 #include "t_menu.h"
 #include "t_menu_draw.h"
 #include "t_view_split.h"
-#include "u_bluetooth_anchor.h"
+#include "u_anchor_profiles.h"
 #include "u_convert.h"
 #include "u_quandel_control_profile.h"
 #include "u_wstring.h"
@@ -60,7 +60,7 @@ static const char* s_anchorLabel(BOOLEAN bDown)
   U32 found = 0, target = 0;
   T_CORVIO_REMOTE_bReadU32(FCC("STAS"), &found);
   T_CORVIO_REMOTE_bReadU32(FCC("STAT"), &target);
-  const BOOLEAN skarvo = U_BLUETOOTH_ANCHOR_u32GetAnchorType() == 2;
+  const BOOLEAN skarvo = U_ANCHOR_PROFILES_bNewerFitted() ? TRUE : FALSE;
   // {one, left, right, both} x {down, up} x {varek, skarvo}
   static const char* const names[4][2][2] = {
       {{"Varek Down", "Skarvo Down"}, {"Varek Up", "Skarvo Up"}},

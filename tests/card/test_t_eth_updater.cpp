@@ -34,6 +34,7 @@
 #include "source_path.h"
 #include "t_eth_updater.h"
 #include "test_wait.h"
+#include "u_anchor_items.h"
 #include "u_corvio.h"
 #include "u_varek_control_profile.h"
 #include "u_wstring.h"
@@ -757,8 +758,8 @@ TEST_F(EthUpdater, TheAutopilotFetchesANewerFileInBlocks)
                                                     std::to_string(KX_CMD_QUERY_SW) + " 1 0"}));
 }
 
-// The package request reports both versions; an autopilot that goes silent ends the delivery
-// as failed, and a card's file stays.
+// The package request reports both versions; an autopilot that goes silent fails the delivery
+// (to be asked again), and a card's file stays.
 TEST_F(EthUpdater, APackageRequestReportsBothVersionsAndASilentAutopilotFails)
 {
   Bytes pkg = UpdateFile(2560, 452, 200, 0, 0);
@@ -790,8 +791,8 @@ TEST_F(EthUpdater, APackageRequestReportsBothVersionsAndASilentAutopilotFails)
   ASSERT_EQ(p.fromUnit.size(), 2u);
   EXPECT_EQ(p.fromUnit[1][4], UPDMSG_SEND_SW);
   EXPECT_EQ(p.fromUnit[1][5], 'P');
-  EXPECT_EQ(T_ETH_UPDATER_eState(), ERROR_UPDATING);
-  EXPECT_EQ(Shown(), "Software Download Failed");
+  EXPECT_EQ(T_ETH_UPDATER_eState(), SEARCHING) << "a first failure is tried again, nothing shown";
+  EXPECT_EQ(Shown(), "");
   EXPECT_TRUE(std::filesystem::exists(Real("/mnt/mmc0/KX3.BIN")));
 }
 
@@ -1024,7 +1025,8 @@ TEST_F(EthUpdater, TheAskedMotorIsServedAndASecondPeerIsRefusedAtOnceMeanwhile)
 }
 
 // Only the autopilot's acknowledgement of the file's end makes the delivery a success; any other
-// answer, or none, fails it, and the download area's file stays for the next try.
+// answer, or none, fails it quietly (the motor is asked again), and the download area's file
+// stays for the next try.
 TEST_F(EthUpdater, OnlyAnAcknowledgedEndIsADeliveryAndAFailedOneDeletesNothing)
 {
   struct Case {
@@ -1061,9 +1063,70 @@ TEST_F(EthUpdater, OnlyAnAcknowledgedEndIsADeliveryAndAFailedOneDeletesNothing)
     EXPECT_EQ(p.stalled, "") << c.name;
     ASSERT_EQ(p.fromUnit.size(), 3u) << c.name;
     EXPECT_EQ(p.fromUnit[2][4], UPDMSG_END_OF_FILE) << c.name;
-    EXPECT_EQ(T_ETH_UPDATER_eState(), c.delivered ? FINISHED_UPDATING : ERROR_UPDATING) << c.name;
-    EXPECT_EQ(Shown(), c.delivered ? "Update Successful!" : "Software Download Failed") << c.name;
+    EXPECT_EQ(T_ETH_UPDATER_eState(), c.delivered ? FINISHED_UPDATING : SEARCHING) << c.name;
+    EXPECT_EQ(Shown(), c.delivered ? "Update Successful!" : "") << c.name;
     EXPECT_EQ(std::filesystem::exists(Real("/usr/korvel/download/KX.BIN")), !c.delivered) << c.name;
+  }
+}
+
+// The asked motor connects from its address and answers the file's end with NAK.
+void MotorNaksTheEnd(size_t fileBytes)
+{
+  const int motor = ConnectFrom("127.0.0.2");
+  ASSERT_GE(motor, 0);
+  Pilot p(motor);
+  std::thread t([&] {
+    p.Send(UPDMSG_CONNECT, 0, 0, 0);
+    if (!p.Receive()) return;
+    p.Send(UPDMSG_WANT_SW, 'C', 1000, 0);
+    if (!p.Receive()) return;
+    p.Send(UPDMSG_ACK, 'C', 0, 0);
+    Bytes got(fileBytes);
+    if (!ReadAll(p.fd, got.data(), got.size())) return;
+    for (int i = 0; i < 4; i++) p.Send(UPDMSG_ACK, 'C', 0, (U32)i);
+    if (!p.Receive()) return;  // the end of the file
+    p.Send(UPDMSG_NAK, 'C', 0, 0);
+  });
+  T_ETH_UPDATER_vCorvioService();
+  t.join();
+  close(motor);
+}
+
+// A motor that NAKs the file's end, or never comes to fetch it, is asked three times: the first
+// two failures show nothing, the third "Software Download Failed" once; then it is asked no
+// more until the card is read again, and the file stays.
+TEST_F(EthUpdater, AMotorThatNeverTakesTheFileIsAskedThreeTimesThenToldOnce)
+{
+  g_linkedMotor = Address("127.0.0.2");
+  const Bytes file = UpdateFile(2048, 346, 100, 1200);
+  for (const bool silent : {false, true}) {
+    const char* name = silent ? "silent" : "NAK";
+    T_ETH_UPDATER_vResetForTest();
+    AskTheMotorToFetch(file);
+    for (int attempt = 1; attempt <= 3; attempt++) {
+      if (attempt > 1) {
+        T_ETH_UPDATER_vLookForClients();
+        ASSERT_EQ(CorvioMail(), std::vector<std::string>{std::to_string(KX_CMD_UPDATE_SW) + " 50945 346"})
+            << name << " asked again, try " << attempt;
+      }
+      if (silent) {
+        for (int tick = 0; tick < 15; tick++) T_ETH_UPDATER_vCorvioService();
+      } else {
+        MotorNaksTheEnd(file.size());
+      }
+      CorvioMail();  // the version query after a delivery
+      EXPECT_EQ(T_ETH_UPDATER_eState(), attempt < 3 ? SEARCHING : ERROR_UPDATING) << name << " try " << attempt;
+      EXPECT_EQ(Shown(), attempt < 3 ? "" : "Software Download Failed") << name << " try " << attempt;
+      EXPECT_TRUE(std::filesystem::exists(Real("/usr/korvel/download/KX.BIN"))) << name;
+    }
+    for (int more = 0; more < 3; more++) T_ETH_UPDATER_vTimerTick();
+    EXPECT_TRUE(CorvioMail().empty()) << name << ": asked no more";
+    EXPECT_NE(T_ETH_UPDATER_eState(), UPDATING) << name;
+    EXPECT_EQ(Shown(), "") << name << ": told once";
+    T_ETH_UPDATER_vResetRows();  // the download area read again
+    T_ETH_UPDATER_s32CheckForUpdateFiles(ETH_UPDATE_DOWNLOAD_DEVICE);
+    T_ETH_UPDATER_vLookForClients();
+    EXPECT_EQ(T_ETH_UPDATER_eState(), UPDATING) << name << ": a new reading tries again";
   }
 }
 
@@ -1222,6 +1285,97 @@ TEST_F(EthUpdater, AnchorChunksEndInSuccessOrInAFailedDownload)
   }
   EXPECT_EQ(T_ETH_UPDATER_u32GetClientVersion("Bluetooth Varek"), 1000u);
   EXPECT_EQ(T_ETH_UPDATER_u32GetClientVersion("Nobody"), 0u);
+  U_VAREK_CONTROL_PROFILE_vSetSoftwareVersion(0);
+}
+
+// A chunk is handed on only while its row's delivery runs: with none running, after a failed
+// download, or for the other accessory, a request leaves the buffer as it was and says "over",
+// and the anchor's socket is sent nothing; asked wrongly while it runs, the delivery fails. An
+// unknown anchor generation is the older one, as everywhere.
+TEST_F(EthUpdater, AChunkGoesOnlyWhileItsRowsDeliveryRuns)
+{
+  const Bytes file = UpdateFile(2000, 610, 100, 1200);
+  SetBool("IBTT", TRUE);
+  U_VAREK_CONTROL_PROFILE_vInit("00:11:22:33:44:55", 7, 1);
+  U_VAREK_CONTROL_PROFILE_vSetSoftwareVersion(1000);
+  const Bytes stale(512, 0xA5);
+  const auto startAnchor = [&](U32 generation) {
+    T_ETH_UPDATER_vResetForTest();
+    SetU32("SATL", generation);
+    WriteBytes("/mnt/mmc0/VAREK.BIN", file);
+    T_ETH_UPDATER_s32CheckForUpdateFiles(0);
+    T_ETH_UPDATER_vLookForClients();
+    return T_ETH_UPDATER_eState() == UPDATING && T_ETH_UPDATER_eRegisteredRow() == VAREK;
+  };
+  const auto anchorChunk = [&](U8* pBuf, int nSize, int at) {
+    return T_ETH_UPDATER_bVarekHandleUpdate(pBuf, nSize, at, varekResultSuccess);
+  };
+  const auto downriggerChunk = [&](U8* pBuf, int nSize, int at) {
+    return T_ETH_UPDATER_bQuandelUpdateCallback(pBuf, nSize, at, jsonResultOk);
+  };
+
+  // with no delivery running (the card's file found, no anchor connected), the anchor's socket
+  // gets nothing
+  SetBool("IBTT", FALSE);
+  WriteBytes("/mnt/mmc0/VAREK.BIN", file);
+  T_ETH_UPDATER_s32CheckForUpdateFiles(0);
+  SetBool("IBTT", TRUE);
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, sv), 0);
+  Bytes b = stale;
+  EXPECT_EQ(ANCHOR_ITEMS_nUpdateBlock(sv[0], b.data(), 0, varekResultSuccess), 0);
+  U8 got[600];
+  EXPECT_EQ(recv(sv[1], got, sizeof got, 0), -1) << "no block written";
+  close(sv[0]);
+  close(sv[1]);
+  EXPECT_TRUE(b == stale);
+
+  struct Case {
+    const char* name;
+    std::function<BOOLEAN(U8*, int, int)> chunk;
+    bool running;  // the anchor's delivery started (else none runs)
+    bool failFirst;  // its download failed before the request
+  } idle[] = {
+      {"anchor, none running", anchorChunk, false, false},
+      {"downrigger, none running", downriggerChunk, false, false},
+      {"anchor, after a failed download", anchorChunk, true, true},
+      {"downrigger, while the anchor's runs", downriggerChunk, true, false},
+  };
+  for (const Case& c : idle) {
+    T_ETH_UPDATER_vResetForTest();
+    if (c.running) {
+      ASSERT_TRUE(startAnchor(ANCHOR_VAREK)) << c.name;
+    }
+    if (c.failFirst) T_ETH_UPDATER_bVarekHandleUpdate(nullptr, 0, 0, varekResultFailure);
+    const ETH_UPDATE_STATE before = T_ETH_UPDATER_eState();
+    b = stale;
+    EXPECT_TRUE(c.chunk(b.data(), (int)b.size(), 0)) << c.name;
+    EXPECT_TRUE(b == stale) << c.name << ": the buffer as it was";
+    EXPECT_EQ(T_ETH_UPDATER_eState(), before) << c.name << ": nothing of another delivery changed";
+  }
+
+  struct Bad {
+    const char* name;
+    bool nullBuffer;
+    int size, at;
+  } bad[] = {{"no buffer", true, 512, 0}, {"no room", false, 0, 0}, {"before the file", false, 512, -1},
+             {"past its end", false, 512, 2400}};
+  for (const Bad& c : bad) {
+    ASSERT_TRUE(startAnchor(ANCHOR_VAREK)) << c.name;
+    b = stale;
+    EXPECT_TRUE(anchorChunk(c.nullBuffer ? nullptr : b.data(), c.size, c.at)) << c.name;
+    EXPECT_TRUE(b == stale) << c.name;
+    EXPECT_EQ(T_ETH_UPDATER_eState(), ERROR_UPDATING) << c.name;
+  }
+
+  // 'SATL' 0 or 3: the older anchor's row, and its chunk is its file's
+  for (const U32 unknown : {0u, 3u}) {
+    ASSERT_TRUE(startAnchor(unknown)) << unknown;
+    b = stale;
+    EXPECT_FALSE(anchorChunk(b.data(), (int)b.size(), 512)) << unknown;
+    EXPECT_TRUE(std::equal(b.begin(), b.end(), file.begin() + 512)) << unknown;
+  }
+  SetU32("SATL", ANCHOR_VAREK);
   U_VAREK_CONTROL_PROFILE_vSetSoftwareVersion(0);
 }
 

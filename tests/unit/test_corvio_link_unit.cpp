@@ -222,21 +222,6 @@ std::string ControllerUpdateCard(const std::string& dir)
   return file;
 }
 
-// A card's update of the generation-3 controller as the outside host's card held it: KX3.BIN, 6000
-// bytes, the version marker and 1200 at 40, "XYZZY" and the magic number 452 at 100; its bytes.
-std::string MotorPackageCard(const std::string& dir)
-{
-  std::string file(6000, '\0');
-  for (size_t i = 0; i < file.size(); i++) file[i] = (char)(i * 31 + 7);
-  file.replace(40, 12, std::string("@V@e@r@\0\xb0\x04\0\0", 12));
-  file.replace(100, 9, std::string("XYZZY\xc4\x01\0\0", 9));
-  FILE* f = fopen((dir + "/KX3.BIN").c_str(), "wb");
-  if (!f) return "";
-  fwrite(file.data(), 1, file.size(), f);
-  fclose(f);
-  return file;
-}
-
 // The host of the tests' own that is not the motor (tests/fixtures/autopilot_update_peer.py),
 // run in a member of the bridge: its lines.
 std::vector<std::string> Peer(const net_bridge::Bridge& net, int member, const std::string& args)
@@ -1057,47 +1042,45 @@ TEST(CorvioLinkUnit, ANewerControllerUpdateOnACardIsFetchedByTheMotor)
   EXPECT_EQ(unitLog.find("AddressSanitizer"), std::string::npos);
 }
 
-namespace {
-
-// Whether the unit answers its update service's URL by service location (asked from member 1).
-bool UpdateServiceAnnounced(const net_bridge::Bridge& net)
-{
-  const std::string tools = source_path::Source("tools");
-  const std::string out = net.In(1, "/usr/bin/python3 -c \"import sys; sys.path.insert(0, \\\"" + tools +
-                                        "\\\"); import corvio_motor as m; print(m.slp_find_url(\\\"127.82.0.1\\\", "
-                                        "\\\"service:CorvioUpdate.vornalith\\\"))\"");
-  return out.find("service:CorvioUpdate.vornalith://127.82.0.1:50945") != std::string::npos;
-}
-
-}  // namespace
-
-// A host on the unit's network that says it is a ready autopilot and asks for an older version
-// (the outside host's steps: a motor update of version 1200 on the card, no motor linked, the
-// unit's update service announced) is refused at once and sent nothing, now and again later;
-// the card's file stays as it was.
+// A host on the unit's network that says it is a ready autopilot, while the update service's
+// port is open for the linked motor's fetch of a controller update on the card (the motor holds
+// its connect until the host has tried), is closed at once and sent nothing; the motor then
+// fetches the file, and after it the port refuses the host; the card's file stays as it was.
 TEST(CorvioLinkUnit, AHostThatPosesAsAReadyAutopilotIsSentNothing)
 {
   if (const std::string why = Unready(); !why.empty()) GTEST_SKIP() << why;
-  net_bridge::Bridge net(2);
+  net_bridge::Bridge net(3);
   ASSERT_TRUE(net.Up());
   test_support::TempDir dir("corvio-impostor"), card("corvio-impostor-card");
-  const std::string file = MotorPackageCard(card.path());
+  const std::string file = ControllerUpdateCard(card.path());
   ASSERT_FALSE(file.empty());
   UnitGuard guard;
-  const std::string root = StartUnit(net, guard, "", false);
+  const std::string root = StartUnit(net, guard);
   ASSERT_FALSE(root.empty());
-  ASSERT_TRUE(unit_run::Within(180, [&] { return unit_run::Status(root)["running"] == "yes"; }))
-      << unit_run::ReadAll(root + ".log").substr(0, 3000);
+  const std::string go = dir.path() + "/go";
+  Motor motor(net, dir.path(), "0x02010000", "--silent-after 400 --sw-version C=1000 --fetch-hold " + go);
+  ASSERT_GT(motor.pid(), 0);
+  ASSERT_TRUE(motor.Says("swversion C 1000", 180)) << motor.Log() << unit_run::ReadAll(root + ".log").substr(0, 3000);
   ASSERT_EQ(unit_run::Hostctl(root, "card insert 0 " + card.path() + " >/dev/null"), 0);
-  ASSERT_TRUE(unit_run::Within(60, [&] { return unit_run::Status(root, "CSD0")["CSD0"] == "1"; }));
-  ASSERT_TRUE(unit_run::Within(120, [&] { return UpdateServiceAnnounced(net); })) << "the update service's URL";
+  ASSERT_TRUE(motor.Says("swload C 50945", 120)) << "the port opens for the motor's fetch: " << motor.Log();
   const std::string out = dir.path() + "/taken.bin";
-  for (int attempt = 0; attempt < 2; attempt++) {
-    EXPECT_EQ(Peer(net, 1, "impostor 127.82.0.1 100 " + out), std::vector<std::string>{"refused"}) << attempt;
-    struct stat st;
-    EXPECT_NE(stat(out.c_str(), &st), 0) << "nothing of the card's file reached it";
-  }
-  EXPECT_EQ(unit_run::ReadAll(card.path() + "/KX3.BIN"), file);
+  EXPECT_EQ(Peer(net, 2, "impostor 127.82.0.1 100 " + out), std::vector<std::string>{"closed after 0 bytes"})
+      << "while the port is open for the motor";
+  struct stat st;
+  EXPECT_NE(stat(out.c_str(), &st), 0) << "nothing of the card's file reached it";
+  FILE* f = fopen(go.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+  ASSERT_TRUE(motor.Says("upd done", 60)) << motor.Log();
+  // the port closes once the unit has ended the motor's pass
+  std::vector<std::string> after;
+  EXPECT_TRUE(unit_run::Within(30, [&] {
+    after = Peer(net, 2, "impostor 127.82.0.1 100 " + out);
+    return after == std::vector<std::string>{"refused"} || after != std::vector<std::string>{"closed after 0 bytes"};
+  }));
+  EXPECT_EQ(after, std::vector<std::string>{"refused"}) << "after the fetch";
+  EXPECT_NE(stat(out.c_str(), &st), 0) << "nothing of the card's file reached it";
+  EXPECT_EQ(unit_run::ReadAll(card.path() + "/CORVIO.BIN"), file);
   const std::string unitLog = unit_run::ReadAll(root + ".log");
   EXPECT_EQ(unitLog.find("runtime error"), std::string::npos);
   EXPECT_EQ(unitLog.find("AddressSanitizer"), std::string::npos);
