@@ -180,7 +180,7 @@ static void s_registerForData(const NETWORK_REGISTER_4DATA_MESSAGE* m)
 // that a unit that comes later finds room.
 static void s_peerLost(const MSG_GMSG_DISCONNECT* m, BOOLEAN bSilent)
 {
-  log_me("T_NAV_bHandlePeerDisconnect: Client connection lost!\n");
+  GMSG_vLogPeer(m->Address.uAddr.Socket.u32Address, "T_NAV_bHandlePeerDisconnect: Client connection lost!\n");
   if (g_NAV_pNetworkDestinations)
     U_NETWORKDEST_bRegisterNetworkDestination(g_NAV_pNetworkDestinations, &m->Address, FALSE,
                                               NETWORKDEST_ANY_USER_DATA);
