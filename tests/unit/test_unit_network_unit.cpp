@@ -108,4 +108,28 @@ TEST(UnitNetworkUnit, AHostReconnectingInALoopGrowsTheLogByABoundedAmount)
   EXPECT_TRUE(pair.Running("b"));
 }
 
+// A host that sends a unit settings-item answers nobody asked for, about another unit and
+// about itself ('SFVR', 'SENU', 'IVLT', 'SSPM'), then a question of its own over the same
+// connection: its answer shows the answers before it were handled, and none was passed on to
+// what the unit keeps about other units or to its ping task.
+TEST(UnitNetworkUnit, SettingsItemAnswersNobodyAskedForChangeNothing)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!unit_run::HaveUnshare() || geteuid() != 0) GTEST_SKIP() << "no private network namespaces here";
+  unit_pair::UnitPair pair("quit_sec 300 nodisclaimer", "", "", "", true);  // only B runs
+  ASSERT_TRUE(unit_run::Within(120, [&] { return pair.Running("b"); })) << pair.Log("b");
+  const std::string other = "127.81.0.9";
+  const std::string self = A_IP;
+  const std::string host = "python3 " + source_path::Source("tests/fixtures/fcid_host.py") + " " + B_IP + " " + self +
+                           " SFVR@" + other + "=666 SENU@" + other + "=7 IVLT@" + other + "=1092616192 SSPM@" + other +
+                           "=5 SFVR@" + self + "=666 SSPM@" + self + "=5";
+  ASSERT_TRUE(unit_run::Within(60, [&] { return pair.In("a", host) == "answered\n"; })) << pair.Log("b");
+  const std::string log = pair.Log("b");
+  EXPECT_EQ(log.find("T_SLP_CLIENT_vSetRemoteDeviceInfo: SFVR for"), std::string::npos) << log;
+  EXPECT_EQ(log.find("T_SLP_CLIENT_vSetRemoteDeviceInfo: SENU for"), std::string::npos) << log;
+  EXPECT_EQ(log.find("T_SLP_CLIENT_vSetRemoteDeviceInfo: IVLT for"), std::string::npos) << log;
+  EXPECT_EQ(log.find("T_N_PING_vSetRemoteInfo: SSPM is"), std::string::npos) << log;
+  EXPECT_NE(log.find("an answer nobody asked for dropped"), std::string::npos) << log;
+}
+
 }  // namespace
