@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "gmsg.h"
 #include "h_memory.h"
 #include "l_sema.h"
 #include "l_utils.h"
@@ -229,7 +230,7 @@ static void T_TEMP_bHandlePeerDisconnect(const GMSG_ADDRESS* pAddress, BOOLEAN b
     if (bTimeOut) T_INFO_GMSG_bDisconnect(M_WTEMP, pAddress);
   }
   if (bTimeOut) return;
-  log_me("T_TEMP_bHandlePeerDisconnect: Client connection lost!\n");
+  GMSG_vLogPeer(pAddress->uAddr.Socket.u32Address, "T_TEMP_bHandlePeerDisconnect: Client connection lost!\n");
   for (int i = 0; i < 4; ++i)  // one entry per sensor stream at most
     if (!U_NETWORKDEST_bRegisterNetworkDestination(networkDestinations, pAddress, FALSE, NETWORKDEST_ANY_USER_DATA))
       break;

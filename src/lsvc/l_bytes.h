@@ -19,6 +19,7 @@ inline U32 L_BYTES_u32GetLEn(const U8* p, U32 n)
 }
 
 inline U16 L_BYTES_u16GetBE(const U8* p) { return (U16)(p[0] << 8 | p[1]); }
+inline U32 L_BYTES_u24GetBE(const U8* p) { return (U32)p[0] << 16 | (U32)p[1] << 8 | (U32)p[2]; }
 inline U32 L_BYTES_u32GetBE(const U8* p) { return (U32)p[0] << 24 | (U32)p[1] << 16 | (U32)p[2] << 8 | (U32)p[3]; }
 
 // The writers take the low bytes of v: a 16-bit field of a U32 value keeps its low half.
@@ -42,6 +43,11 @@ inline void L_BYTES_vPut16BE(U8* p, U32 v)
 {
   p[0] = (U8)(v >> 8);
   p[1] = (U8)v;
+}
+
+inline void L_BYTES_vPut24BE(U8* p, U32 v)
+{
+  for (int i = 0; i < 3; ++i) p[i] = (U8)(v >> (16 - 8 * i));
 }
 
 inline void L_BYTES_vPut32BE(U8* p, U32 v)

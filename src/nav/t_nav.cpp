@@ -175,14 +175,22 @@ static void s_registerForData(const NETWORK_REGISTER_4DATA_MESSAGE* m)
     log_me("T_NAV_bUnregisterForNetworkData: U_GMSG_bSendMsgNoReply OK!\n");
   else
     log_me("T_NAV_bUnregisterForNetworkData: U_GMSG_bSendMsgNoReply failed! u32ServerIP = %08X\n", m->ip);
+  // Its unit has left the network: its table makes room for the next unit.
+  T_NAV_NETWORK_nDeletePeer(s_hostOrder(m->ip));
 }
 
-static void s_peerLost(const MSG_GMSG_DISCONNECT* m)
+// A peer whose last link closed, or whose server went silent, has gone: its table is freed, so
+// that a unit that comes later finds room.
+static void s_peerLost(const MSG_GMSG_DISCONNECT* m, BOOLEAN bSilent)
 {
-  log_me("T_NAV_bHandlePeerDisconnect: Client connection lost!\n");
+  GMSG_vLogPeer(m->Address.uAddr.Socket.u32Address, "T_NAV_bHandlePeerDisconnect: Client connection lost!\n");
   if (g_NAV_pNetworkDestinations)
     U_NETWORKDEST_bRegisterNetworkDestination(g_NAV_pNetworkDestinations, &m->Address, FALSE,
                                               NETWORKDEST_ANY_USER_DATA);
+  const U32 ip = s_addressIp(&m->Address);
+  if (ip == 0 || T_NAV_NETWORK_nGetPeer(ip) < 1) return;
+  if (!bSilent && U_GMSG_bHasConnection(M_NAV, m->Address.uAddr.Socket.u32Address)) return;  // another link stays
+  T_NAV_NETWORK_nDeletePeer(ip);
 }
 
 void T_NAV_vHandleMail(RTXCMSG* pMail)
@@ -200,8 +208,8 @@ void T_NAV_vHandleMail(RTXCMSG* pMail)
     case CMD_ID_NAV_CORVIO: T_NAV_CORVIO_vExecuteCorvioCmd((NAV_CORVIO_DATA_MSG*)m); break;
     case CMD_ID_NAV_WIPE_FLASH: T_NAV_vWipeNavFlash(); break;
     case CMD_ID_GMSG_RECEIVE: U_GMSG_bHandleReceive((MSG_GMSG_RECEIVE*)m); break;
-    case CMD_ID_GMSG_DISCONNECT:
-    case CMD_ID_SERVER_MONITOR_TIMEOUT: s_peerLost((const MSG_GMSG_DISCONNECT*)m); break;
+    case CMD_ID_GMSG_DISCONNECT: s_peerLost((const MSG_GMSG_DISCONNECT*)m, FALSE); break;
+    case CMD_ID_SERVER_MONITOR_TIMEOUT: s_peerLost((const MSG_GMSG_DISCONNECT*)m, TRUE); break;
     case CMD_ID_NETWORK_REGISTER_4DATA: s_registerForData((const NETWORK_REGISTER_4DATA_MESSAGE*)m); break;
     default: break;
   }

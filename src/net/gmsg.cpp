@@ -8,7 +8,11 @@
 #include <sys/uio.h>
 #include <string.h>
 
+#include <stdarg.h>
+#include <time.h>
+
 #include <atomic>
+#include <mutex>
 
 #include "u_gmsg.h"
 #include "h_memory.h"
@@ -683,18 +687,87 @@ void GMSG_vDropPart(GMSG_SOCKET_NODE* sn)
   sn->u32PartMs = 0;
 }
 
+// ---- A peer's connection events, logged within a bound ----
+namespace {
+struct PeerLog {
+  U32 u32Address;
+  U64 qwSinceMs;    // the interval's start
+  U32 u32Written;   // lines written in it
+  U32 u32LeftOut;   // lines left out of it
+};
+PeerLog s_aPeerLog[GMSG_PEER_LOG_PEERS];
+std::mutex s_peerLogLock;
+U64 s_monotonicMs(void)
+{
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (U64)t.tv_sec * 1000 + (U64)t.tv_nsec / 1000000;
+}
+U64 (*s_pfPeerLogNowMs)(void) = s_monotonicMs;
+
+void s_writeLeftOut(const PeerLog& p)
+{
+  if (p.u32LeftOut == 0) return;
+  const U8* o = (const U8*)&p.u32Address;
+  log_me("GMSG: %u lines about the connections of %u.%u.%u.%u left out of the log", (unsigned)p.u32LeftOut,
+         (unsigned)o[0], (unsigned)o[1], (unsigned)o[2], (unsigned)o[3]);
+}
+}  // namespace
+
+void GMSG_vSetPeerLogClockForTest(U64 (*pfNowMs)(void))
+{
+  const std::lock_guard<std::mutex> hold(s_peerLogLock);
+  s_pfPeerLogNowMs = pfNowMs ? pfNowMs : s_monotonicMs;
+  for (PeerLog& p : s_aPeerLog) p = {};
+}
+
+void GMSG_vLogPeer(U32 u32Address, const char* pcFormat, ...)
+{
+  char line[256];
+  va_list ap;
+  va_start(ap, pcFormat);
+  vsnprintf(line, sizeof line, pcFormat, ap);
+  va_end(ap);
+  const std::lock_guard<std::mutex> hold(s_peerLogLock);
+  const U64 now = s_pfPeerLogNowMs();
+  // The peer's record, else the one of the peer heard of longest ago (its count written first).
+  PeerLog* p = &s_aPeerLog[0];
+  for (PeerLog& q : s_aPeerLog) {
+    if (q.u32Address == u32Address && (q.u32Written || q.u32LeftOut)) {
+      p = &q;
+      break;
+    }
+    if (q.qwSinceMs < p->qwSinceMs || (!q.u32Written && !q.u32LeftOut)) p = &q;
+  }
+  if (p->u32Address != u32Address || now - p->qwSinceMs >= GMSG_PEER_LOG_MS) {
+    s_writeLeftOut(*p);
+    *p = {u32Address, now, 0, 0};
+  }
+  if (p->u32Written >= GMSG_PEER_LOG_LINES) {
+    if (p->u32LeftOut++ == 0) {
+      const U8* o = (const U8*)&u32Address;
+      log_me("GMSG: more lines about the connections of %u.%u.%u.%u than %d a minute: the rest are counted",
+             (unsigned)o[0], (unsigned)o[1], (unsigned)o[2], (unsigned)o[3], (int)GMSG_PEER_LOG_LINES);
+    }
+    return;
+  }
+  ++p->u32Written;
+  log_me("%s", line);
+}
+
 static int s_failPart(GMSG_SOCKET_NODE* sn, const char* pcText)
 {
-  log_me("%s", pcText);
+  GMSG_vLogPeer(sn->MsgSocket.Socket.Address.u32Address, "%s", pcText);
   GMSG_vDropPart(sn);
   return GMSG_PART_FAILED;
 }
 
 static void s_logShortBody(const GMSG_SOCKET_NODE* sn)
 {
-  log_me("GMSG_nReceiveSocket: msg body receive size error");
-  log_me("GMSG_nReceiveSocket: receive = %d, msg size = %d", (int)(sn->u32PartBytes - GMSG_HEADER_BYTES),
-         (int)sn->pPartMsg->u32MsgSize);
+  const U32 peer = sn->MsgSocket.Socket.Address.u32Address;
+  GMSG_vLogPeer(peer, "GMSG_nReceiveSocket: msg body receive size error");
+  GMSG_vLogPeer(peer, "GMSG_nReceiveSocket: receive = %d, msg size = %d", (int)(sn->u32PartBytes - GMSG_HEADER_BYTES),
+                (int)sn->pPartMsg->u32MsgSize);
 }
 
 int GMSG_nReceivePart(GMSG_SOCKET_NODE* sn, GMSG_INFO* m)
@@ -758,9 +831,9 @@ BOOLEAN GMSG_bPartTimedOut(GMSG_SOCKET_NODE* sn, U32 u32Ms)
   if (sn->u32PartBytes == 0) return FALSE;
   sn->u32PartMs += u32Ms;
   if (sn->u32PartMs <= s_waitMsFor(0)) return FALSE;
-  log_me("GMSG_nReceiveSocket: select timeout");
+  GMSG_vLogPeer(sn->MsgSocket.Socket.Address.u32Address, "GMSG_nReceiveSocket: select timeout");
   if (sn->pPartMsg) s_logShortBody(sn);
-  else log_me("GMSG_nReceiveSocket: msg header size error");
+  else GMSG_vLogPeer(sn->MsgSocket.Socket.Address.u32Address, "GMSG_nReceiveSocket: msg header size error");
   return TRUE;
 }
 

@@ -309,6 +309,17 @@ BOOLEAN GMSG_bPartTimedOut(GMSG_SOCKET_NODE* pNode, U32 u32Ms);
 // Frees what a connection kept of a message coming in.
 void GMSG_vDropPart(GMSG_SOCKET_NODE* pNode);
 
+// A line about one peer's connection (it closed, what it sent is no message) logged within a
+// bound, so that a host connecting in a loop cannot fill the log: of each peer address (octet
+// order) the first GMSG_PEER_LOG_LINES lines of a GMSG_PEER_LOG_MS interval are written, the
+// first left out says so, and their number is written in one line once the next interval has
+// begun (at the peer's next line). Any
+// task; the time is the caller's milliseconds (the monotonic clock by default).
+enum { GMSG_PEER_LOG_LINES = 10, GMSG_PEER_LOG_MS = 60000, GMSG_PEER_LOG_PEERS = 16 };
+void GMSG_vLogPeer(U32 u32Address, const char* pcFormat, ...) __attribute__((format(printf, 2, 3)));
+// Tests: the clock of the bound (null: the monotonic clock), and every peer forgotten.
+void GMSG_vSetPeerLogClockForTest(U64 (*pfNowMs)(void));
+
 // Sending on a connection the message task serves, without waiting on the peer: what the
 // socket takes now is written, the rest is kept in the connection behind what already waits
 // there, so that messages leave in the order they were sent. FALSE (logged) when the

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "gsocket.h"
+#include "l_bytes.h"
 #include "slp_int.h"
 
 namespace slp {
@@ -25,7 +26,7 @@ U8 Reader::U8At()
 U16 Reader::U16At()
 {
   if (!Need(2)) return 0;
-  const U16 v = (U16)(p_[at_] << 8 | p_[at_ + 1]);
+  const U16 v = L_BYTES_u16GetBE(p_ + at_);
   at_ += 2;
   return v;
 }
@@ -33,7 +34,7 @@ U16 Reader::U16At()
 U32 Reader::U24At()
 {
   if (!Need(3)) return 0;
-  const U32 v = (U32)p_[at_] << 16 | (U32)p_[at_ + 1] << 8 | p_[at_ + 2];
+  const U32 v = L_BYTES_u24GetBE(p_ + at_);
   at_ += 3;
   return v;
 }
@@ -75,9 +76,21 @@ bool Writer::U8To(U8 v)
   return true;
 }
 
-bool Writer::U16To(U16 v) { return U8To((U8)(v >> 8)) && U8To((U8)v); }
+bool Writer::U16To(U16 v)
+{
+  if (!Fits(2)) return false;
+  L_BYTES_vPut16BE(p_ + at_, v);
+  at_ += 2;
+  return true;
+}
 
-bool Writer::U24To(U32 v) { return Fits(3) && U8To((U8)(v >> 16)) && U8To((U8)(v >> 8)) && U8To((U8)v); }
+bool Writer::U24To(U32 v)
+{
+  if (!Fits(3)) return false;
+  L_BYTES_vPut24BE(p_ + at_, v);
+  at_ += 3;
+  return true;
+}
 
 bool Writer::Text(std::string_view s)
 {
@@ -104,19 +117,14 @@ bool Writer::HeaderOf(U8 function, U16 flags, U16 xid, std::string_view lang)
 
 U32 Writer::Finish()
 {
-  if (size_ >= 5) {
-    p_[2] = (U8)(at_ >> 16);
-    p_[3] = (U8)(at_ >> 8);
-    p_[4] = (U8)at_;
-  }
+  if (size_ >= 5) L_BYTES_vPut24BE(p_ + 2, at_);
   return at_;
 }
 
 void Writer::SetFlags(U16 flags)
 {
   if (size_ < 7) return;
-  p_[5] = (U8)(flags >> 8);
-  p_[6] = (U8)flags;
+  L_BYTES_vPut16BE(p_ + 5, flags);
 }
 
 // ---------------------------------------------------------------------------------------------

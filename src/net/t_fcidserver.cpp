@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "h_database.h"
 #include "h_memory.h"
@@ -39,9 +40,41 @@ static GMSG_ADDRESS s_serverAt(U32 u32IP)
   return a;
 }
 
+// ---- The questions this unit asked ----
+// An answer counts only for a question this unit sent and has not yet had answered, and only
+// from the address asked: a host's answers nobody asked for change nothing. The oldest question
+// gives way when all places are taken (an answer that never came).
+enum { FCID_ASKED = 64 };
+struct Asked {
+  FOURCHARID fcid;
+  U32 u32IP;  // first octet in the top byte; 0: a free place
+};
+static Asked s_asked[FCID_ASKED];
+static U32 s_u32AskedNext;
+static std::mutex s_askedLock;  // the askers' tasks and the server task
+
+static void s_ask(FOURCHARID fcid, U32 u32IP)
+{
+  const std::lock_guard<std::mutex> hold(s_askedLock);
+  for (const Asked& a : s_asked)
+    if (a.u32IP == u32IP && a.fcid == fcid) return;
+  s_asked[s_u32AskedNext] = {fcid, u32IP};
+  s_u32AskedNext = (s_u32AskedNext + 1) % FCID_ASKED;
+}
+
+// TRUE when the question was open, which it no longer is.
+static BOOLEAN s_answered(FOURCHARID fcid, U32 u32IP)
+{
+  const std::lock_guard<std::mutex> hold(s_askedLock);
+  for (Asked& a : s_asked)
+    if (u32IP != 0 && a.u32IP == u32IP && a.fcid == fcid) return a = {0, 0}, TRUE;
+  return FALSE;
+}
+
 void T_FCIDSERVER_vRequestData(FOURCHARID fcid, U32 u32IP)
 {
   fcidRequestDataType q = {fcid, u32IP};
+  s_ask(fcid, u32IP);  // before the send: the answer may come before the send returns
   const GMSG_ADDRESS to = s_serverAt(u32IP);
   if (!U_GMSG_bSendMsgNoReply(M_FCIDSERVER, &to, GMSG_ID_FCID_REQUEST_DATA, &DT_FCID_REQUEST_DATA, &q, 0))
     log_me("T_FCIDSERVER_vRequestData: the question for %c%c%c%c was not sent", FCC_cChar(fcid, 0), FCC_cChar(fcid, 1),
@@ -78,10 +111,38 @@ BOOLEAN T_FCIDSERVER_bHandleDataRequest(MBOX Mailbox, GMSG_INFO* pMsgInfo, void*
   return TRUE;
 }
 
+// The answer's unit, known by the address its connection comes from: the header, the answer's
+// own address and the connection all name the asked unit.
+static BOOLEAN s_fromAsked(const GMSG_INFO* m, const fcidReceiveDataType* a)
+{
+  const GMSG_ADDRESS& claimed = m->pMsgHeader->SrcAddress;
+  const U32 u32Connection = __builtin_bswap32(m->u32PeerAddress);
+  return claimed.MsgAddressType == GMSG_ADDRESS_TYPE_SOCKET && m->u32PeerAddress != 0 &&
+                 m->u32PeerAddress == claimed.uAddr.Socket.u32Address && u32Connection == a->u32IP
+             ? TRUE
+             : FALSE;
+}
+
+static void s_droppedAnswer(const GMSG_INFO* m, const fcidReceiveDataType* a)
+{
+  // Once per sender in a row: a host that repeats itself writes one line.
+  static U32 s_u32LastDropped;
+  if (m->u32PeerAddress == s_u32LastDropped) return;
+  s_u32LastDropped = m->u32PeerAddress;
+  log_me("T_FCIDSERVER_bHandleDataReceive: an answer nobody asked for dropped (%c%c%c%c about %08X, connection "
+         "%08X)",
+         FCC_cChar(a->fcid, 0), FCC_cChar(a->fcid, 1), FCC_cChar(a->fcid, 2), FCC_cChar(a->fcid, 3),
+         (unsigned)a->u32IP, (unsigned)__builtin_bswap32(m->u32PeerAddress));
+}
+
 BOOLEAN T_FCIDSERVER_bHandleDataReceive(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
 {
   const fcidReceiveDataType* a = (const fcidReceiveDataType*)pMsgInfo->pStructMsg;
   if (!a) return TRUE;
+  if (!s_fromAsked(pMsgInfo, a) || !s_answered(a->fcid, a->u32IP)) {
+    s_droppedAnswer(pMsgInfo, a);
+    return TRUE;
+  }
   switch (a->fcid) {
     case FCC("SFVR"): case FCC("SEDU"): case FCC("GPSC"): case FCC("IBTD"): case FCC("SAGE"):
     case FCC("IPFI"): case FCC("IBTR"): case FCC("IVLT"): case FCC("SEIU"): case FCC("SENU"):

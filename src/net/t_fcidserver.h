@@ -25,12 +25,15 @@ typedef struct {
 extern const G_DATA_TYPE DT_FCID_REQUEST_DATA, DT_FCID_RECEIVE_DATA;
 
 // Asks the unit at u32IP (first octet in the top byte) for the item; the calling task waits
-// until the message task has sent it. A failed send is not reported: no answer comes.
+// until the message task has sent it. A failed send is not reported: no answer comes. Only the
+// first answer to it, from a connection of that address, is passed on.
 void T_FCIDSERVER_vRequestData(FOURCHARID fcid, U32 u32IP);
+
 // TRUE for the items other units ask for (their versions, models, GPS, run times, supply,
 // names, temperature and sonar state); any other key is answered 0 and not valid.
 BOOLEAN T_FCIDSERVER_bAnswerable(FOURCHARID fcid);
-// Message handlers; both TRUE.
+// Message handlers; both TRUE. An answer to no open question of this unit, or from another
+// address than the one asked, is dropped (logged once per sender in a row).
 BOOLEAN T_FCIDSERVER_bHandleDataRequest(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvParam1, void* pvParam2);
 BOOLEAN T_FCIDSERVER_bHandleDataReceive(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvParam1, void* pvParam2);
 

@@ -79,7 +79,8 @@ static void s_readTcp(GMSG_REG_MAILBOX_NODE* n, int nSocket)
     if (r == GMSG_PART_MORE) break;
     if (r != GMSG_PART_WHOLE) {
       GMSG_bFree(&info);
-      if (r == GMSG_PART_FAILED) log_me("T_GMSG_vHandleNewMessage: Receive Message Failure");
+      if (r == GMSG_PART_FAILED)
+        GMSG_vLogPeer(sn->MsgSocket.Socket.Address.u32Address, "T_GMSG_vHandleNewMessage: Receive Message Failure");
       U_GMSG_bDeleteSocketNode(mb, sn);
       break;
     }

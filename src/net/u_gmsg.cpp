@@ -744,6 +744,22 @@ BOOLEAN U_GMSG_bDisconnect(MBOX Mailbox, const GMSG_ADDRESS* pAddress)
   return sn != nullptr;
 }
 
+BOOLEAN U_GMSG_bHasConnection(MBOX Mailbox, U32 u32Address)
+{
+  GMSG_REG_MAILBOX_NODE* n = U_GMSG_pAcquireMailboxNodeById(Mailbox, FALSE);
+  if (!n) return FALSE;
+  BOOLEAN found = FALSE;
+  {
+    GMSG_MAILBOX* mb = &n->Mailbox;
+    MUTEX_LOCKED lock(mb->MsgSocketInfo.SocketInfoMutex);
+    for (GMSG_SOCKET_NODE* sn = mb->MsgSocketInfo.pHead; sn && !found; sn = sn->pNext)
+      if (!sn->bMarkForDelete && !s_sharesMailboxSocket(mb, sn) && sn->MsgSocket.Socket.Address.u32Address == u32Address)
+        found = TRUE;
+  }
+  U_GMSG_bReleaseMailboxNode(n, FALSE);
+  return found;
+}
+
 BOOLEAN U_GMSG_bGetMailboxAddress(GMSG_ADDRESS* pAddress, MBOX Mailbox)
 {
   RegistryLock lock;

@@ -139,6 +139,9 @@ BOOLEAN U_GMSG_bSendUdpMsgNoReply(MBOX Mailbox, const GMSG_ADDRESS* pDestination
                                   const G_DATA_TYPE* pDataType, void* pvPayload, U64 u64Token, U32 u32Length);
 
 BOOLEAN U_GMSG_bDisconnect(MBOX Mailbox, const GMSG_ADDRESS* pAddress);
+// TRUE while the mailbox holds an open connection with the address (octet order) at its other
+// end, whichever side opened it; FALSE for an unregistered mailbox. Any task.
+BOOLEAN U_GMSG_bHasConnection(MBOX Mailbox, U32 u32Address);
 BOOLEAN U_GMSG_bGetMailboxAddress(GMSG_ADDRESS* pAddress, MBOX Mailbox);
 // One tick of u32TickMs: ages the pending requests and the messages coming in.
 void U_GMSG_vOnTimer(U32 u32TickMs);

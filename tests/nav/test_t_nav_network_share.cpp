@@ -564,16 +564,78 @@ TEST_F(NavShare, RegisterMailAsksThePeerTablesInHostOrder)
   ASSERT_EQ(T_NAV_NETWORK_nGetPeer(kPeerIp), 1);
   mail(TRUE, kPeerIp);
   EXPECT_TRUE(g_sent.empty()) << "already a peer: not asked again";
-  mail(FALSE, kPeerIp);
+  mail(FALSE, kPeerIp);  // gone from discovery: withdrawn from, and its table freed
   ASSERT_EQ(g_sent.size(), 1u);
   EXPECT_EQ(g_sent[0].ip, kPeerIp);
   EXPECT_EQ(g_sent[0].bytes, Words({1, 0, 0}));
+  EXPECT_EQ(T_NAV_NETWORK_nGetPeer(kPeerIp), -1);
+  Accept(kPeerIp);
   mail(FALSE, kStrangerIp);
   EXPECT_TRUE(g_sent.empty()) << "not a peer: nothing to withdraw from";
   mail(FALSE, 0);  // withdrawn from every unit
   ASSERT_EQ(g_sent.size(), 1u);
   EXPECT_EQ(g_sent[0].ip, kPeerIp);
   EXPECT_EQ(T_NAV_NETWORK_nGetPeer(kPeerIp), -1);
+}
+
+// One host posing as three units takes the three peer tables: a fourth unit that accepts is no
+// peer. When a peer's last link closes, its server goes silent, or its unit leaves discovery, its
+// table is freed and a new unit that accepts takes it; the own waypoints stay as they were.
+TEST_F(NavShare, ANewUnitIsGivenAPeerTableOnceADepartedOnesIsFreed)
+{
+  struct {
+    GENERIC_MESSAGE header;
+    MBOX mailbox;
+    GMSG_ADDRESS address;
+  } lost = {};
+  struct {
+    GENERIC_MESSAGE header;
+    BOOLEAN bRegister;
+    U32 ip, port, userData, userDataLocal;
+  } gone = {};
+  const U16 own = Mark(1000, "OWN");
+  const Bytes two = Slice(0, 0, 2, 2, {Record(1, 2, 0, 0, 10, 20, "H0"), Record(1, 2, 0, 0, 11, 21, "H1")});
+  const U32 host[] = {kStrangerIp, kStrangerIp + 1, kStrangerIp + 2};
+  for (U32 ip : host) {
+    Accept(ip);
+    SliceFrom(ip, two);
+  }
+  const U32 next = kPeerIp;
+  Accept(next);
+  ASSERT_EQ(T_NAV_NETWORK_nGetPeer(next), -1) << "all three tables taken";
+
+  struct Case {
+    const char* what;
+    CMD_ID cmd;
+  } cases[] = {{"its link closed", CMD_ID_GMSG_DISCONNECT},
+               {"its server silent", CMD_ID_SERVER_MONITOR_TIMEOUT},
+               {"its unit gone from discovery", CMD_ID_NETWORK_REGISTER_4DATA}};
+  for (size_t i = 0; i < 3; ++i) {
+    const Case& c = cases[i];
+    const int table = T_NAV_NETWORK_nGetPeer(host[i]);
+    ASSERT_GE(table, 1) << c.what;
+    ASSERT_EQ(T_NAV_TWR_pGetNetworkWaypoint(1, table)->u8Status, 1) << c.what;
+    if (c.cmd == CMD_ID_NETWORK_REGISTER_4DATA) {
+      gone.header.Cmd = c.cmd, gone.bRegister = FALSE, gone.ip = __builtin_bswap32(host[i]), gone.port = NAV_NETWORK_PORT;
+      T_NAV_vHandleMail((RTXCMSG*)&gone);
+    } else {
+      lost.header.Cmd = c.cmd, lost.address = Address(host[i], 40000 + (U32)i);
+      T_NAV_vHandleMail((RTXCMSG*)&lost);
+    }
+    EXPECT_EQ(T_NAV_NETWORK_nGetPeer(host[i]), -1) << c.what;
+    EXPECT_EQ(T_NAV_TWR_pGetNetworkWaypoint(1, table)->u8Status, 0) << c.what;
+    // The unit that comes next is given the freed table and its waypoints are taken.
+    const U32 newcomer = next + (U32)i;
+    Accept(newcomer);
+    EXPECT_EQ(T_NAV_NETWORK_nGetPeer(newcomer), table) << c.what;
+    SliceFrom(newcomer, two);
+    EXPECT_STREQ(T_NAV_TWR_pGetNetworkWaypoint(1, table)->sName, "H1") << c.what;
+    EXPECT_STREQ(T_NAV_pGetWaypoint(own)->sName, "OWN") << c.what;
+  }
+  // A closed link of an address that is no peer frees nothing.
+  lost.header.Cmd = CMD_ID_GMSG_DISCONNECT, lost.address = Address(kStrangerIp + 7);
+  T_NAV_vHandleMail((RTXCMSG*)&lost);
+  for (size_t i = 0; i < 3; ++i) EXPECT_GE(T_NAV_NETWORK_nGetPeer(next + (U32)i), 1);
 }
 
 }  // namespace

@@ -399,3 +399,45 @@ TEST_F(GmsgRequests, ClosingTheMailboxDropsPendingRequests)
   EXPECT_TRUE(GMSG_bCloseMailbox(&mb));
   EXPECT_EQ(Pending(), 0);  // and their payload copies (the leak check sees them)
 }
+
+// A host that connects in a loop: of each peer the first lines of a minute are written, the first
+// left out says so, and the count of the rest comes in one line when the next minute begins; a
+// second peer's lines are written meanwhile.
+namespace {
+U64 g_peerLogNowMs;
+U64 PeerLogNow() { return g_peerLogNowMs; }
+
+size_t Occurrences(const std::string& text, const std::string& what)
+{
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+}  // namespace
+
+TEST(GmsgPeerLog, APeersLinesAreBoundedPerMinuteAndTheRestCounted)
+{
+  g_peerLogNowMs = 1000;
+  GMSG_vSetPeerLogClockForTest(PeerLogNow);
+  const U32 host = Ip(10, 0, 0, 9), other = Ip(10, 0, 0, 2);
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 1200; ++i) {
+    GMSG_vLogPeer(host, "closed %d", i);
+    g_peerLogNowMs += 10;  // 12 s in all
+  }
+  GMSG_vLogPeer(other, "the other peer");
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(Occurrences(out, "closed "), (size_t)GMSG_PEER_LOG_LINES) << out;
+  EXPECT_NE(out.find("closed 9"), std::string::npos);
+  EXPECT_EQ(Occurrences(out, "more lines about the connections of 10.0.0.9 than 10 a minute"), 1u) << out;
+  EXPECT_NE(out.find("the other peer"), std::string::npos);
+  EXPECT_LT(out.size(), 2048u);
+
+  g_peerLogNowMs += GMSG_PEER_LOG_MS;  // the next minute
+  testing::internal::CaptureStdout();
+  GMSG_vLogPeer(host, "closed again");
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("1190 lines about the connections of 10.0.0.9 left out of the log"), std::string::npos) << out;
+  EXPECT_NE(out.find("closed again"), std::string::npos);
+  GMSG_vSetPeerLogClockForTest(nullptr);
+}

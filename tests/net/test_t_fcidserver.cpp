@@ -115,6 +115,56 @@ int QuestionsAreAnsweredOnceTheAddressIsReady()
   return 0;
 }
 
+const U32 HERE_HOST_ORDER = 127u << 24 | 81u << 16 | 0u << 8 | 1u;
+const U32 ELSEWHERE_HOST_ORDER = 127u << 24 | 81u << 16 | 0u << 8 | 9u;
+
+// A host that answers questions nobody asked: before it serves, it sends this unit answers
+// about itself for keys this unit does not ask, one about a third unit, one claiming that this
+// unit answered, and one about the third unit this unit does ask (below) but from its own
+// connection; then it answers as a unit does.
+int UnaskingHost()
+{
+  net_test::StartMessageTasks();
+  H_DATABASE_bUpdateValueU32(FCC("SSPM"), 1, P_NORMAL);
+  T_FCIDSERVER_vStart();
+  const GMSG_ADDRESS here = At(HERE_IP, SERVICE_PORT_QZ_FCID_BASE);
+  fcidReceiveDataType unasked[] = {{FCC("SFVR"), THERE_HOST_ORDER, 0x666, TRUE},
+                                   {FCC("IVLT"), THERE_HOST_ORDER, 1, TRUE},
+                                   {FCC("SSPM"), ELSEWHERE_HOST_ORDER, 5, TRUE},
+                                   {FCC("SENU"), HERE_HOST_ORDER, 7, TRUE},
+                                   {FCC("SEDU"), ELSEWHERE_HOST_ORDER, 9, TRUE}};
+  for (fcidReceiveDataType& a : unasked)
+    for (int i = 0; i < 300 && !U_GMSG_bSendMsgNoReply(M_FCIDSERVER, &here, GMSG_ID_FCID_RECEIVE_DATA,
+                                                       &DT_FCID_RECEIVE_DATA, &a, 0);
+         ++i)
+      L_CLOCK_Sleep(100);  // until this unit listens
+  for (;;)
+    if (RTXCMSG* m = L_MBOX_ReceiveWaitTicks(M_FCIDSERVER, 200)) {
+      T_FCIDSERVER_vHandleMail((GENERIC_MESSAGE*)m);
+      H_MEMORY_vDumpMail(m);
+    }
+}
+
+int AnswersNobodyAskedForAreDropped()
+{
+  const pid_t there = net_test::StartPeerUnit(HERE_IP, THERE_IP, UnaskingHost);
+  CHECK(there >= 0);
+  const net_test::CaseDeadline deadline(std::chrono::seconds(120));
+  net_test::StartMessageTasks();
+  T_FCIDSERVER_vSetPingInfo(OnPing);
+  T_FCIDSERVER_vStart();
+  // This unit asks the third unit (its question goes nowhere) and then the host, whose answer
+  // comes behind the unasked ones on its connection: only that answer is passed on.
+  T_FCIDSERVER_vRequestData(FCC("SEDU"), ELSEWHERE_HOST_ORDER);
+  for (int i = 0; i < 100 && g_told.empty(); ++i) {
+    T_FCIDSERVER_vRequestData(FCC("SSPM"), THERE_HOST_ORDER);
+    AwaitAnswers(1, 1);
+  }
+  CHECK(g_told.size() == 1 && g_told[0].what == "ping SSPM" && g_told[0].value == 1);
+  net_test::Stop(there);
+  return 0;
+}
+
 void RecordAnswer(FOURCHARID fcid, U32 u32IP, U32 u32Value)
 {
   std::string key = "info ";
@@ -148,4 +198,11 @@ TEST(FcidServer, QuestionsAreAnsweredToTheAskersServerAndPassedOnByKey)
   SKIP_WITHOUT_NAMESPACES();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(_exit(QuestionsAreAnsweredOnceTheAddressIsReady()), testing::ExitedWithCode(0), "");
+}
+
+TEST(FcidServer, AnswersNobodyAskedForAreDropped)
+{
+  SKIP_WITHOUT_NAMESPACES();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(AnswersNobodyAskedForAreDropped()), testing::ExitedWithCode(0), "");
 }

@@ -273,20 +273,30 @@ TEST_F(MessageTasks, ARequestWithoutReplyTimesOutOnceWithItsPayload)
   EXPECT_EQ(Next(OWNER, 1000), nullptr) << "reported once";
 }
 
+// The owner also learns whether another connection with the peer's address stays.
 TEST_F(MessageTasks, APeerThatClosesGivesOneDisconnectWithItsAddress)
 {
-  Raw peer;
+  Raw peer, second;
   ASSERT_TRUE(peer.Connect(port));
   const GMSG_ADDRESS from = At(PEER_IP, port + 2);
   ASSERT_TRUE(peer.Send(Message(GMSG_ID_TEST, 0, from, Own(), GMSG_TOKEN_NONE)));
   Dispatch(OWNER);
   EXPECT_EQ(g_seen.calls, 1);
-  peer.Close();
-  GENERIC_MESSAGE* m = Next(OWNER);
-  ASSERT_NE(m, nullptr);
-  ASSERT_EQ(m->Cmd, CMD_ID_GMSG_DISCONNECT);
-  EXPECT_TRUE(GMSG_bAddressEqual(&((MSG_GMSG_DISCONNECT*)m)->Address, &from));
-  H_MEMORY_vDumpMail(&m->msghdr);
+  EXPECT_TRUE(U_GMSG_bHasConnection(OWNER, Addr(PEER_IP)));
+  EXPECT_FALSE(U_GMSG_bHasConnection(OWNER, Addr(UNIT_IP)));
+  EXPECT_FALSE(U_GMSG_bHasConnection(OTHER, Addr(PEER_IP))) << "not registered";
+  ASSERT_TRUE(second.Connect(port));
+  ASSERT_TRUE(second.Send(Message(GMSG_ID_TEST, 0, from, Own(), GMSG_TOKEN_NONE)));
+  Dispatch(OWNER);
+  for (Raw* closing : {&peer, &second}) {
+    closing->Close();
+    GENERIC_MESSAGE* m = Next(OWNER);
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->Cmd, CMD_ID_GMSG_DISCONNECT);
+    EXPECT_TRUE(GMSG_bAddressEqual(&((MSG_GMSG_DISCONNECT*)m)->Address, &from));
+    H_MEMORY_vDumpMail(&m->msghdr);
+    EXPECT_EQ(U_GMSG_bHasConnection(OWNER, Addr(PEER_IP)), closing == &peer) << "the second stays, then goes";
+  }
   EXPECT_EQ(Next(OWNER, 500), nullptr);
 }
 
