@@ -904,6 +904,46 @@ TEST_F(RecordStream, APcStreamIsTakenWholeOrRefusedWholeAndTheNextStartLoadsWhat
   }
 }
 
+// The link words of every group body that name track 0, of any unit.
+std::vector<U16> TrackZeroLinks()
+{
+  std::vector<U16> links;
+  for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) {
+    const WAYPOINT* w = T_NAV_pGetWaypoint(s);
+    if ((w->u8Status & 0x3F) != NAV_STATUS_GROUP_BODY) continue;
+    U8 image[NAV_WAYPOINT_IMAGE];
+    T_NAV_TWR_vWaypointToImage(w, image);
+    for (size_t k = 0; k < 12; k++) {
+      const U16 word = (U16)(image[4 + 2 * k] | image[5 + 2 * k] << 8);
+      if ((word & 0xC800) == 0x8000 && (word & 0x3F) == 0) links.push_back(word);
+    }
+  }
+  return links;
+}
+
+// seed.bin is another unit's export (its track linked by that unit's id, 0x0540): the track it
+// carries is stored as this unit's and linked once, by this unit's id, after the import, after
+// the import of this unit's own export of it and after the next start.
+TEST_F(RecordStream, AnotherUnitsTrackIsLinkedOnceByThisUnitsId)
+{
+  FreshUnit();
+  const U16 own = T_NAV_GROUP_DATA_u16Getu7UnitID();
+  if (own == 0x0540) {
+    ASSERT_TRUE(T_NAV_GROUP_DATA_bChangeu7UnitID(0x0080));
+  }
+  const U16 id = T_NAV_GROUP_DATA_u16Getu7UnitID();
+  StreamIn(Fixture("navdata/seed.bin"), 0);
+  ASSERT_TRUE(T_NAV_DATA_bSaveBufferStored());
+  EXPECT_EQ(std::vector<U16>{(U16)(0x8000 | id)}, TrackZeroLinks()) << "after the import";
+  StreamIn(StreamOut(), 0);
+  ASSERT_TRUE(T_NAV_DATA_bSaveBufferStored());
+  EXPECT_EQ(std::vector<U16>{(U16)(0x8000 | id)}, TrackZeroLinks()) << "after its own export";
+  T_NAV_vInitTracksWaypointsRoutes();
+  EXPECT_EQ(std::vector<U16>{(U16)(0x8000 | id)}, TrackZeroLinks()) << "after the next start";
+  EXPECT_EQ(300, T_NAV_pGetTrackHeader(0)->u16Count);
+  if (id != own) T_NAV_GROUP_DATA_bChangeu7UnitID(own);
+}
+
 // A group header or body slot record of the card form.
 Bytes GroupRecord(U16 index, U8 status, std::vector<U16> words, const char* name = "")
 {
