@@ -388,14 +388,20 @@ static bool s_replace(std::vector<std::vector<U8>>& records)
   T_NAV_GROUP_DATA_vStartDropCount(TRUE);
   T_NAV_GROUP_DATA_vScanGroupForGarbageCollection((U16)T_NAV_GROUP_DATA_nGetRootGroup());
   dropped += T_NAV_GROUP_DATA_u32EndDropCount();
-  if (dropped) {
+  // the settling builds the start's tree for a stream without groups; where its waypoints leave
+  // no slot for the root, the next start would find none either
+  const bool rooted = T_NAV_GROUP_DATA_nGetRootGroup() != NAV_LINK_NONE;
+  if (!rooted) {
+    log_me("[%d]%s: the stream's waypoints leave no slot for the group tree; refused", __LINE__, __func__);
+    T_NAV_NVRAM_vAbandonBulk();
+  } else if (dropped) {
     log_me("[%d]%s: the stream's store does not hold together (%u records or links a start would drop); refused",
            __LINE__, __func__, (unsigned)dropped);
     T_NAV_NVRAM_vAbandonBulk();
   } else {
     T_NAV_NVRAM_vEndBulkForReload();
   }
-  const bool stored = !dropped && T_NAV_NVRAM_bLastBulkStored() != FALSE;
+  const bool stored = !dropped && rooted && T_NAV_NVRAM_bLastBulkStored() != FALSE;
   T_NAV_vReloadTracksWaypointsRoutes();  // the new store, or the old one the medium kept; clears the mark
   return stored;
 }

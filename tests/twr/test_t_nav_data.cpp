@@ -944,6 +944,45 @@ TEST_F(RecordStream, AnotherUnitsTrackIsLinkedOnceByThisUnitsId)
   if (id != own) T_NAV_GROUP_DATA_bChangeu7UnitID(own);
 }
 
+// A stream of waypoints and no group records is given the tree the start builds, the root
+// linking them all, or refused whole when it leaves no room for it (as 2,800 to 2,999 waypoints
+// leave too few slots for the root's bodies): 3,000 waypoints leave no slot for the root at all
+// (nor would the next start find one), and are refused with the store kept too.
+TEST_F(RecordStream, AStreamWithoutGroupsIsGivenTheStartsTreeOrRefusedWithoutRoomForIt)
+{
+  const int WAYPOINTS_WITH_ROOT = 2700;  // and 225 bodies of twelve links
+  auto waypoints = [](U16 n) {
+    Bytes all;
+    for (U16 i = 0; i < n; i++) {
+      char name[12];
+      snprintf(name, sizeof name, "W%u", (unsigned)i);
+      const Bytes r = SlotRecord(i, NAV_STATUS_WAYPOINT, name, 1000 + 10 * i);
+      all.insert(all.end(), r.begin(), r.end());
+    }
+    return all;
+  };
+  FreshUnit();
+  StreamIn(Cat({SlotRecord(5, NAV_STATUS_WAYPOINT, "KEPT")}), 0);
+  ASSERT_TRUE(T_NAV_DATA_bSaveBufferStored());
+  const auto files = Flash();
+  const Bytes tables = Held();
+  StreamIn(waypoints(3000), 0);
+  EXPECT_FALSE(T_NAV_DATA_bSaveBufferStored());
+  EXPECT_TRUE(files == Flash()) << "the files as they were";
+  EXPECT_TRUE(tables == Held()) << "the tables as they were";
+  EXPECT_EQ(1, T_NAV_TWR_nGetGroupVisibleCount());
+
+  StreamIn(waypoints(WAYPOINTS_WITH_ROOT), 0);
+  ASSERT_TRUE(T_NAV_DATA_bSaveBufferStored());
+  for (const bool restarted : {false, true}) {
+    EXPECT_EQ(WAYPOINTS_WITH_ROOT, T_NAV_TWR_nGetWaypointCount()) << restarted;
+    EXPECT_EQ(1, T_NAV_TWR_nGetGroupVisibleCount()) << restarted;
+    EXPECT_NE(NAV_LINK_NONE, (U16)T_NAV_GROUP_DATA_nGetRootGroup()) << restarted;
+    EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInAnyGroup(0)) << restarted;
+    T_NAV_vInitTracksWaypointsRoutes();
+  }
+}
+
 // A group header or body slot record of the card form.
 Bytes GroupRecord(U16 index, U8 status, std::vector<U16> words, const char* name = "")
 {
