@@ -84,6 +84,9 @@ typedef struct {
 
 static RX_STATE s_eRxState = RX_WAIT_PREFIX;
 static int s_nPendingByte = -1;  // read by a transfer past its end: the first of the next command
+// The command that ended a failed transfer was typed before the failure was known: it leaves
+// the failure's note on the screen, which the command after it takes away.
+static bool s_bNoteOutlivesPending = false;
 static const PCC_COMMAND* s_pCommand;
 static char* s_pcArgument;
 static U32 s_u32ArgumentLength;
@@ -478,6 +481,7 @@ static BOOLEAN T_PCC_bGetExGPSData(char*)
   if (!s_bNavEnded) T_NAV_DATA_vSaveBufferAbort();
   // The screen's note is set before the PC is told.
   s_bNavNotStored.store(!stored);
+  s_bNoteOutlivesPending = !stored && s_nPendingByte >= 0;
   L_SEMA_Signal(SEMA_VIEW_UPDATE);
   if (!stored) {
     log_me("[%d]%s: navigation data not stored; the store is kept", __LINE__, __func__);
@@ -628,6 +632,7 @@ static BOOLEAN T_PCC_bStartReFlash(char*)
   unlink(HP_Path(s_cUpdateFile).c_str());
   // The screen says so before the PC is told, so that what the PC sees next is the refusal shown.
   s_eUpdateState.store(PCC_UPDATE_REFUSED);
+  s_bNoteOutlivesPending = s_nPendingByte >= 0;
   H_BACKLIGHT_vChangeIntensity(DISPLAY_BACKLIGHT_LOW);
   L_SEMA_Signal(SEMA_VIEW_UPDATE);
   if (load.bEnded) {
@@ -678,6 +683,16 @@ static void s_vRunWithArgument(void)
   s_eRxState = RX_WAIT_PREFIX;
 }
 
+// The next command takes the failed import's or load's message away.
+static void s_vTakeNotesAway(void)
+{
+  s_bNavNotStored.store(false);
+  if (s_eUpdateState.load() == PCC_UPDATE_REFUSED) {
+    s_eUpdateState.store(PCC_UPDATE_NONE);
+    L_SEMA_Signal(SEMA_VIEW_UPDATE);
+  }
+}
+
 static void s_vReceiveByte(U8 b)
 {
   switch (s_eRxState) {
@@ -686,11 +701,8 @@ static void s_vReceiveByte(U8 b)
       break;
     case RX_WAIT_COMMAND:
       s_pCommand = s_pFind(b);
-      s_bNavNotStored.store(false);  // the next command takes the failed import's or load's message away
-      if (s_eUpdateState.load() == PCC_UPDATE_REFUSED) {
-        s_eUpdateState.store(PCC_UPDATE_NONE);
-        L_SEMA_Signal(SEMA_VIEW_UPDATE);
-      }
+      if (s_bNoteOutlivesPending) s_bNoteOutlivesPending = false;
+      else s_vTakeNotesAway();
       if (s_pCommand == nullptr) {
         s_vNak();
         s_eRxState = RX_WAIT_PREFIX;
@@ -881,6 +893,7 @@ void T_PCC_vResetForTest(void)
   if (s_pcArgument) H_MEMORY_vFree(s_pcArgument);
   s_pcArgument = nullptr;
   s_eRxState = RX_WAIT_PREFIX;
+  s_bNoteOutlivesPending = false;
   s_bFirstOn = true;
   s_bActive = false;
   s_bShowWarningWindow.store(false);

@@ -850,7 +850,8 @@ TEST_F(RecordStream, AStreamCutInsideARecordIsRefusedWhole)
 // import left. The damages: a waypoint's kind or version flipped or unknown, a track whose count
 // exceeds its points, a route naming waypoints the stream does not hold, two records of one
 // index, 5,000 waypoints, routes only, a waypoint at index 3,000, a group header whose first body
-// names nothing.
+// names nothing, one more slot holding a waypoint of the route being navigated (status 2), which
+// a store never holds.
 TEST_F(RecordStream, APcStreamIsTakenWholeOrRefusedWholeAndTheNextStartLoadsWhatItLeft)
 {
   const struct {
@@ -869,6 +870,7 @@ TEST_F(RecordStream, APcStreamIsTakenWholeOrRefusedWholeAndTheNextStartLoadsWhat
       {"v21_only_routes.bin", false},
       {"v27_slot_index_3000.bin", false},
       {"v31_group_header_firstbody_bad.bin", false},
+      {"v32_slot10_status_temporary.bin", false},
   };
   const Bytes seed = Fixture("navdata/seed.bin");
   FreshUnit();
