@@ -50,6 +50,7 @@ enum : U32 {
   BAUD_ACK_MS = 2000,
   PERSONAL_ACK_MS = 5000,
   DRAIN_MS = 1000,
+  SPEED_PAUSE_MS = 100,  // the PC's program reads the acknowledgement before the speed changes
   COLOR_BACKGROUND = 35,
   LIGHT_FIRST = 3,
   WARNING_LIGHT_LAST = 9,
@@ -103,6 +104,8 @@ static int s_nLightIndex = LIGHT_FIRST, s_nBacklight = LIGHT_FIRST;
 static std::atomic<U32> s_u32NewVersion{0};
 static char s_cMessage[UPDATE_MESSAGE_BYTES];
 static std::atomic<T_PCC_EXIT_FN> s_pfnExitForTest{nullptr};
+static std::atomic<U32> s_u32TimeDivisor{1};
+static U32 s_ms(U32 u32Ms) { return u32Ms / s_u32TimeDivisor.load(); }
 
 // ---- replies
 
@@ -400,7 +403,7 @@ static void s_vBaud(U32 u32Baud)
 // of the port empties it.
 static void s_vFlushTransmit(void)
 {
-  for (U32 waited = 0; waited < DRAIN_MS && L_QUEUE_Inquire(Q_TRANSMIT_UART2) > 0; waited += 2) L_CLOCK_Sleep(2);
+  for (U32 waited = 0; waited < s_ms(DRAIN_MS) && L_QUEUE_Inquire(Q_TRANSMIT_UART2) > 0; waited += 2) L_CLOCK_Sleep(2);
 }
 
 static BOOLEAN T_PCC_bSetFastBaudRate(char*)
@@ -414,7 +417,7 @@ static BOOLEAN T_PCC_bSetNormalBaudRate(char*)
 {
   s_vAck();
   s_vFlushTransmit();
-  L_CLOCK_Sleep(100);
+  L_CLOCK_Sleep(s_ms(SPEED_PAUSE_MS));
   s_vBaud(NORMAL_BAUD);
   return TRUE;
 }
@@ -887,6 +890,7 @@ void T_PCC_vMain(void)
 }
 
 void T_PCC_vSetExitForTest(T_PCC_EXIT_FN pfnExit) { s_pfnExitForTest.store(pfnExit); }
+void T_PCC_vSetTimeScaleForTest(U32 u32Divisor) { s_u32TimeDivisor.store(u32Divisor ? u32Divisor : 1); }
 
 void T_PCC_vResetForTest(void)
 {

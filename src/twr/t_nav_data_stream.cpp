@@ -206,7 +206,7 @@ static void s_refuse(const char* pWhy)
 // The length a complete header gives, 0 for one of unknown length.
 static U32 s_length(const U8* h)
 {
-  const U32 size = (U32)h[2] << 8 | h[3];
+  const U32 size = T_NAV_DATA_u32FileRecordSize(h);
   if (size == 0) return h[0] == NAV_DATA_TRACK && h[1] == 3 ? NAV_DATA_TRACK_RECORD : 0;
   return size >= NAV_DATA_HEADER ? size : 0;
 }
@@ -294,11 +294,11 @@ static const char* s_unplaceable(const std::vector<std::vector<U8>>& records)
           status != NAV_STATUS_GROUP_BODY)
         return "a slot that holds neither a waypoint nor a group";
     } else if (h.u8Type == NAV_DATA_TRACK) {
-      const U32 room = h.u8Version <= 1 ? 699 : h.u8Version == 2 ? 1999 : NAV_TRACK_DELTAS;
+      const U32 room = h.u8Version <= 1 ? NAV_DATA_TRACK_V1_DELTAS : h.u8Version == 2 ? NAV_DATA_TRACK_V2_DELTAS : (U32)NAV_TRACK_DELTAS;
       const U32 count = L_BYTES_u16GetLE(b), first = L_BYTES_u16GetLE(b + 2);
       if (count == 0 || count > room || first >= room) return "a track whose count or first point lies past its points";
     } else {
-      const U32 room = h.u8Version <= 2 ? 20 : NAV_ROUTE_POINTS;
+      const U32 room = h.u8Version <= 2 ? NAV_DATA_ROUTE_V1_POINTS : (U32)NAV_ROUTE_POINTS;
       const U32 count = L_BYTES_u32GetLE(b) & 0x3FFFFFFF;
       if (count > room) return "a route whose count lies past its points";
       if (count == 0 && L_BYTES_u32GetLE(b + 4) == 0) return "a route with neither points nor a time";
