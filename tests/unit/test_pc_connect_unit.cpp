@@ -268,10 +268,12 @@ TEST(PcConnectUnit, ATransferWhoseSenderStopsOrNeverEndsStoresNothingAndTheLineS
 // The unit's own export of two waypoints cut inside a record (navdata-cut-140.dat, whose tree then
 // names records it lacks), three waypoints without groups cut inside the third (which the 0x1A of
 // sx's last block completes: refused for that alone) and a stream of routes that name waypoints
-// it does not hold (v21), each sent by sx after #E into a store of two:
+// it does not hold (v21) and 3,000 waypoints without groups (no slot left for the tree), each sent
+// by sx after #E into a store of two:
 // sx is told the transfer failed, the line then says #NAK and the screen says nothing was
 // stored; the PC's #C right after is answered as always (no CAN); the store is the two
-// waypoints. Then seed.bin is taken whole, and after a stop and a new start the unit holds what
+// waypoints. Then seed.bin is taken whole, its track linked once by this unit's id (and so after
+// the import of the unit's own export of it), and after a stop and a new start the unit holds what
 // it held after the import: its line's counts and its export byte for byte.
 TEST(PcConnectUnit, AStreamThatCannotBeTakenWholeIsRefusedAndAnImportOutlivesTheNextStart)
 {
@@ -288,12 +290,20 @@ TEST(PcConnectUnit, AStreamThatCannotBeTakenWholeIsRefusedAndAnImportOutlivesThe
   ASSERT_EQ(3u * 36, cut.size());
   cut.resize(2 * 36 + 8 + 4);
   WriteBytes(work.path() + "/cut-waypoints.bin", cut);
+  Bytes full;  // 3,000 waypoints and no group records: no slot left for the tree a start builds
+  for (unsigned i = 0; i < 3000; i++) {
+    Bytes r(cut.begin(), cut.begin() + 36);
+    r[4] = (unsigned char)(i >> 8), r[5] = (unsigned char)i;
+    r[18] = (unsigned char)(i >> 8), r[19] = (unsigned char)i;  // the low bytes of x
+    full.insert(full.end(), r.begin(), r.end());
+  }
+  WriteBytes(work.path() + "/3000-waypoints.bin", full);
   PcUnit pc(kPcBefore, TwoWaypoints);
   ASSERT_EQ(pc.Connect(), "") << pc.unit.Log();
   ASSERT_EQ(pc.unit.Status("waypoints")["waypoints"], "2");
   const auto before = nav_store::StoreSlots(pc.unit.root);
   const std::string golden = source_path::Source("tests/golden/unit/pc_connect_nav_not_stored.png");
-  for (const char* file : {"navdata-cut-140.dat", "cut-waypoints.bin", "v21_only_routes.bin"}) {
+  for (const char* file : {"navdata-cut-140.dat", "cut-waypoints.bin", "v21_only_routes.bin", "3000-waypoints.bin"}) {
     ASSERT_EQ("#ACK\n\r", pc.Ask("#E\r", 6)) << file;
     // sx, then what the line says after it (read by the same program: socat holds the line)
     const std::string sx = std::string("sx -k ") + file + "; s=$?; timeout 30 grep -a -m1 NAK >reply; (exit $s)";
@@ -309,8 +319,24 @@ TEST(PcConnectUnit, AStreamThatCannotBeTakenWholeIsRefusedAndAnImportOutlivesThe
   const std::string counts = pc.Ask("#I\r", 100, 3000);
   EXPECT_EQ(0u, counts.find("#W:6/3000,")) << counts;
   EXPECT_NE(std::string::npos, counts.find(",R:2/50,T:1/50")) << counts;
+  // seed.bin's track, linked by the unit that exported it: linked once, by this unit's id, also
+  // after this unit's own export of it is imported
+  const auto trackLinks = [&] {
+    std::vector<unsigned> links;
+    for (const auto& [slot, r] : nav_store::StoreSlots(pc.unit.root))
+      for (size_t k = 0; (r[0] & 0x3F) == 0x11 && k < 12; k++)
+        if ((nav_store::Word(r, 4 + 2 * k) & 0xC83F) == 0x8000) links.push_back(nav_store::Word(r, 4 + 2 * k));
+    return links;
+  };
+  const std::vector<unsigned> once = trackLinks();
+  ASSERT_EQ(1u, once.size());
+  EXPECT_NE(0x8540u, once[0]) << "the exporter's id";
   ASSERT_EQ("#ACK\n\r", pc.Ask("#e\r", 6));
   ASSERT_EQ(pc.Transfer(work.path(), "rx -c imported.bin"), 0) << pc.unit.Log();
+  ASSERT_EQ("#ACK\n\r", pc.Ask("#E\r", 6));
+  ASSERT_EQ(pc.Transfer(work.path(), "sx -k imported.bin"), 0) << pc.unit.Log();
+  EXPECT_EQ(once, trackLinks()) << "after the unit's own export";
+  EXPECT_EQ(counts, pc.Ask("#I\r", 100, 3000));
   ASSERT_EQ(pc.unit.Stop(), 2) << pc.unit.Log();
 
   const std::string second = pc.unit.root + ".log.2";
