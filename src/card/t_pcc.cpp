@@ -50,6 +50,7 @@ enum : U32 {
   BAUD_ACK_MS = 2000,
   PERSONAL_ACK_MS = 5000,
   DRAIN_MS = 1000,
+  SPEED_PAUSE_MS = 100,  // the PC's program reads the acknowledgement before the speed changes
   COLOR_BACKGROUND = 35,
   LIGHT_FIRST = 3,
   WARNING_LIGHT_LAST = 9,
@@ -84,6 +85,9 @@ typedef struct {
 
 static RX_STATE s_eRxState = RX_WAIT_PREFIX;
 static int s_nPendingByte = -1;  // read by a transfer past its end: the first of the next command
+// The command that ended a failed transfer was typed before the failure was known: it leaves
+// the failure's note on the screen, which the command after it takes away.
+static bool s_bNoteOutlivesPending = false;
 static const PCC_COMMAND* s_pCommand;
 static char* s_pcArgument;
 static U32 s_u32ArgumentLength;
@@ -100,6 +104,8 @@ static int s_nLightIndex = LIGHT_FIRST, s_nBacklight = LIGHT_FIRST;
 static std::atomic<U32> s_u32NewVersion{0};
 static char s_cMessage[UPDATE_MESSAGE_BYTES];
 static std::atomic<T_PCC_EXIT_FN> s_pfnExitForTest{nullptr};
+static std::atomic<U32> s_u32TimeDivisor{1};
+static U32 s_ms(U32 u32Ms) { return u32Ms / s_u32TimeDivisor.load(); }
 
 // ---- replies
 
@@ -397,7 +403,7 @@ static void s_vBaud(U32 u32Baud)
 // of the port empties it.
 static void s_vFlushTransmit(void)
 {
-  for (U32 waited = 0; waited < DRAIN_MS && L_QUEUE_Inquire(Q_TRANSMIT_UART2) > 0; waited += 2) L_CLOCK_Sleep(2);
+  for (U32 waited = 0; waited < s_ms(DRAIN_MS) && L_QUEUE_Inquire(Q_TRANSMIT_UART2) > 0; waited += 2) L_CLOCK_Sleep(2);
 }
 
 static BOOLEAN T_PCC_bSetFastBaudRate(char*)
@@ -411,7 +417,7 @@ static BOOLEAN T_PCC_bSetNormalBaudRate(char*)
 {
   s_vAck();
   s_vFlushTransmit();
-  L_CLOCK_Sleep(100);
+  L_CLOCK_Sleep(s_ms(SPEED_PAUSE_MS));
   s_vBaud(NORMAL_BAUD);
   return TRUE;
 }
@@ -478,6 +484,7 @@ static BOOLEAN T_PCC_bGetExGPSData(char*)
   if (!s_bNavEnded) T_NAV_DATA_vSaveBufferAbort();
   // The screen's note is set before the PC is told.
   s_bNavNotStored.store(!stored);
+  s_bNoteOutlivesPending = !stored && s_nPendingByte >= 0;
   L_SEMA_Signal(SEMA_VIEW_UPDATE);
   if (!stored) {
     log_me("[%d]%s: navigation data not stored; the store is kept", __LINE__, __func__);
@@ -628,6 +635,7 @@ static BOOLEAN T_PCC_bStartReFlash(char*)
   unlink(HP_Path(s_cUpdateFile).c_str());
   // The screen says so before the PC is told, so that what the PC sees next is the refusal shown.
   s_eUpdateState.store(PCC_UPDATE_REFUSED);
+  s_bNoteOutlivesPending = s_nPendingByte >= 0;
   H_BACKLIGHT_vChangeIntensity(DISPLAY_BACKLIGHT_LOW);
   L_SEMA_Signal(SEMA_VIEW_UPDATE);
   if (load.bEnded) {
@@ -678,6 +686,16 @@ static void s_vRunWithArgument(void)
   s_eRxState = RX_WAIT_PREFIX;
 }
 
+// The next command takes the failed import's or load's message away.
+static void s_vTakeNotesAway(void)
+{
+  s_bNavNotStored.store(false);
+  if (s_eUpdateState.load() == PCC_UPDATE_REFUSED) {
+    s_eUpdateState.store(PCC_UPDATE_NONE);
+    L_SEMA_Signal(SEMA_VIEW_UPDATE);
+  }
+}
+
 static void s_vReceiveByte(U8 b)
 {
   switch (s_eRxState) {
@@ -686,11 +704,8 @@ static void s_vReceiveByte(U8 b)
       break;
     case RX_WAIT_COMMAND:
       s_pCommand = s_pFind(b);
-      s_bNavNotStored.store(false);  // the next command takes the failed import's or load's message away
-      if (s_eUpdateState.load() == PCC_UPDATE_REFUSED) {
-        s_eUpdateState.store(PCC_UPDATE_NONE);
-        L_SEMA_Signal(SEMA_VIEW_UPDATE);
-      }
+      if (s_bNoteOutlivesPending) s_bNoteOutlivesPending = false;
+      else s_vTakeNotesAway();
       if (s_pCommand == nullptr) {
         s_vNak();
         s_eRxState = RX_WAIT_PREFIX;
@@ -875,12 +890,14 @@ void T_PCC_vMain(void)
 }
 
 void T_PCC_vSetExitForTest(T_PCC_EXIT_FN pfnExit) { s_pfnExitForTest.store(pfnExit); }
+void T_PCC_vSetTimeScaleForTest(U32 u32Divisor) { s_u32TimeDivisor.store(u32Divisor ? u32Divisor : 1); }
 
 void T_PCC_vResetForTest(void)
 {
   if (s_pcArgument) H_MEMORY_vFree(s_pcArgument);
   s_pcArgument = nullptr;
   s_eRxState = RX_WAIT_PREFIX;
+  s_bNoteOutlivesPending = false;
   s_bFirstOn = true;
   s_bActive = false;
   s_bShowWarningWindow.store(false);

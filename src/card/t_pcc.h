@@ -33,5 +33,8 @@ PCC_UPDATE T_PCC_eUpdateState(void);
 // (a load's hand-over, 30; an erase's reset, 10), after the files are written; null restores.
 typedef void (*T_PCC_EXIT_FN)(int nStatus);
 void T_PCC_vSetExitForTest(T_PCC_EXIT_FN pfnExit);
+// Tests: the line's own waits (the transmit queue's draining, the pause before a speed change)
+// divided by u32Divisor; 0 restores them.
+void T_PCC_vSetTimeScaleForTest(U32 u32Divisor);
 // Tests and fuzzing: the receiver and the mode back to their start.
 void T_PCC_vResetForTest(void);

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 
+#include "l_bytes.h"
 #include "l_mutex.h"
 #include "l_queue.h"
 #include "l_timer.h"
@@ -14,7 +15,8 @@
 enum : U32 {
   BYTE_MS = 1000,         // one byte each way
   START_TOTAL_MS = 120000,
-  HEADER_MS = 5000,        // the next block's header, or a second CAN
+  HEADER_MS = 5000,        // the next block's header (whatever else comes), or a second CAN
+  BLOCK_MS = 5000,         // the rest of a block after its header, or of a broken one
   RETRY_PAUSE_MS = 100,
   SILENCE_MS = 1000,       // a broken block's rest has passed when the line is this long silent
   ATTEMPTS = 10,
@@ -94,6 +96,21 @@ static int s_nGet(U32 u32Ms)
   return L_QUEUE_GetWaitTicks(s_rxQueue(), &b, s_ticks(u32Ms)) == 0 ? b : -1;
 }
 
+// A deadline that many milliseconds from now.
+static U64 s_u64Deadline(U32 u32Ms) { return L_CLOCK_qwGetTimeInMillis() + s_ticks(u32Ms); }
+
+// A byte within the limit and before the deadline, or -1: a sender that stopped while the PC
+// types does not keep a wait going byte by byte.
+static int s_nGetBefore(U64 u64Deadline, U32 u32Ms)
+{
+  U8 b = 0;
+  if (L_QUEUE_Get(s_rxQueue(), &b) == 0) return b;
+  const U64 now = L_CLOCK_qwGetTimeInMillis();
+  if (now >= u64Deadline) return -1;
+  const U64 left = u64Deadline - now, limit = s_ticks(u32Ms);
+  return L_QUEUE_GetWaitTicks(s_rxQueue(), &b, (TICKS)(left < limit ? left : limit)) == 0 ? b : -1;
+}
+
 // Drops whatever waits; FALSE when a CAN was among it.
 static bool s_bFlushNoCancel(void)
 {
@@ -103,10 +120,12 @@ static bool s_bFlushNoCancel(void)
   return !cancelled;
 }
 
-// The rest of a broken block passes: bytes are dropped until the line falls silent.
+// The rest of a broken block passes: bytes are dropped until the line falls silent, or for as
+// long as a block takes (the PC typing once a second is not silence).
 static void s_vDrain(void)
 {
-  while (s_nGet(SILENCE_MS) >= 0) {
+  const U64 deadline = s_u64Deadline(BLOCK_MS);
+  while (L_CLOCK_qwGetTimeInMillis() < deadline && s_nGetBefore(deadline, SILENCE_MS) >= 0) {
   }
 }
 
@@ -126,8 +145,7 @@ static bool s_bSendBlock(U8 u8Number, const U8* pu8Data, U32 u32Count)
   memcpy(frame + 3, pu8Data, u32Count);
   memset(frame + 3 + u32Count, XMODEM_PAD, XMODEM_BLOCK_BYTES - u32Count);
   const U16 crc = U_XMODEM_u16Crc(frame + 3, XMODEM_BLOCK_BYTES);
-  frame[3 + XMODEM_BLOCK_BYTES] = (U8)(crc >> 8);
-  frame[4 + XMODEM_BLOCK_BYTES] = (U8)crc;
+  L_BYTES_vPut16BE(frame + 3 + XMODEM_BLOCK_BYTES, crc);
   return s_bPutAll(frame, sizeof frame);
 }
 
@@ -245,17 +263,30 @@ static void s_vCancel(void) { U_XMODEM_vAbortReceive(); }
 static XMODEM_KEEP_FN s_pfnKeep;  // of the reception that holds RES_XMODEM
 static void* s_pKeepParam;
 
+// A sender that cancels (lrzsz's CANs and backspaces as it gives up) is let go until the line
+// falls silent or the PC's next command begins (its "#" kept for the line), so that what the
+// caller says next reaches the PC and not the leaving program.
+static void s_vLetGo(void)
+{
+  const U64 deadline = s_u64Deadline(BLOCK_MS);
+  for (int c; (c = s_nGetBefore(deadline, SILENCE_MS)) >= 0;) {
+    if (c == COMMAND_PREFIX) {
+      s_nStray.store(c);
+      return;
+    }
+  }
+}
+
 // The sender gave up on an end that was not kept: every EOT it repeats is answered with NAK
-// until the line falls silent (a sender tries ten times at most) or the PC speaks again. A sender
-// that cancels (lrzsz's CANs and backspaces as it gives up) is let go until the line falls
-// silent, so that what the caller says next reaches the PC and not the leaving program.
+// until the line falls silent (a sender tries ten times at most) or the PC speaks again.
 static RX_STEP s_eRefuseEnd(void)
 {
   for (U32 i = 0; i < ANSWERS; i++) {
-    int c = s_nGet(SILENCE_MS);
-    if (c == XMODEM_CAN)
-      while ((c = s_nGet(SILENCE_MS)) >= 0 && c != COMMAND_PREFIX) {
-      }
+    const int c = s_nGet(SILENCE_MS);
+    if (c == XMODEM_CAN) {
+      s_vLetGo();
+      break;
+    }
     if (c < 0) break;
     if (c != XMODEM_EOT) {
       s_nStray.store(c);
@@ -269,10 +300,10 @@ static RX_STEP s_eRefuseEnd(void)
 // What came is kept (with no keeper, always) before the end is acknowledged.
 static bool s_bKept(void) { return !s_pfnKeep || s_pfnKeep(s_pKeepParam) != FALSE; }
 
-// After the first EOT: NAK, then a second EOT is acknowledged once what came is kept; without
-// one the peer is cancelled (unless the PC already speaks its next command: that byte is kept
-// for its line, and no CAN goes before the command's answer). The transfer ends well either
-// way, unless what came was not kept.
+// After the first EOT: NAK, and the transfer has ended only at the second EOT, acknowledged once
+// what came is kept. A sender that cancels instead, falls silent or gives way to the PC's next
+// command (its "#" kept for the line, and no CAN sent before the command's answer) never
+// learned that the end was taken: nothing is kept and the transfer fails.
 static RX_STEP s_eEndOfReception(void)
 {
   if (!s_bPut(XMODEM_NAK)) return RX_END_FAIL;
@@ -286,15 +317,17 @@ static RX_STEP s_eEndOfReception(void)
       s_bPut(XMODEM_ACK);
       return RX_END_OK;
     }
-    if (c == XMODEM_CAN) break;
+    if (c == XMODEM_CAN) {
+      s_vLetGo();
+      return RX_END_FAIL;
+    }
     if (c == COMMAND_PREFIX) {
       s_nStray.store(c);
-      return s_bKept() ? RX_END_OK : RX_END_FAIL;
+      return RX_END_FAIL;
     }
   }
-  const bool kept = s_bKept();
   s_vCancel();
-  return kept ? RX_END_OK : RX_END_FAIL;
+  return RX_END_FAIL;
 }
 
 static bool s_bHeader(int c, RX* pRx)
@@ -322,8 +355,9 @@ static RX_STEP s_eStart(RX* pRx, U64 u64Started)
   return RX_END_FAIL;
 }
 
-// n bytes, each within the byte limit: what already waits is taken at once.
-static bool s_bGetBytes(U8* p, U32 n)
+// n bytes of the block, each within the byte limit and all before the block's deadline: what
+// already waits is taken at once.
+static bool s_bGetBytes(U8* p, U32 n, U64 u64Deadline)
 {
   for (U32 i = 0; i < n;) {
     const S32 got = L_QUEUE_GetMany(s_rxQueue(), p + i, n - i);
@@ -331,7 +365,7 @@ static bool s_bGetBytes(U8* p, U32 n)
       i += (U32)got;
       continue;
     }
-    const int c = s_nGet(BYTE_MS);
+    const int c = s_nGetBefore(u64Deadline, BYTE_MS);
     if (c < 0) return false;
     p[i++] = (U8)c;
   }
@@ -354,10 +388,10 @@ static RX_STEP s_eBlockError(RX* pRx, bool bDrain)
 }
 
 // The repeat of the last good block (its ACK was lost): read whole, acknowledged, dropped.
-static RX_STEP s_eRepeatedBlock(RX* pRx)
+static RX_STEP s_eRepeatedBlock(RX* pRx, U64 u64Deadline)
 {
   U8 skip[XMODEM_BLOCK_BYTES + 2];
-  if (!s_bGetBytes(skip, pRx->u32BlockBytes + 2)) return s_eBlockError(pRx, true);
+  if (!s_bGetBytes(skip, pRx->u32BlockBytes + 2, u64Deadline)) return s_eBlockError(pRx, true);
   return s_bPut(XMODEM_ACK) ? RX_BLOCK : RX_END_FAIL;
 }
 
@@ -377,10 +411,11 @@ static bool s_bAccept(RX* pRx)
 // The block after its header byte.
 static RX_STEP s_eBlock(RX* pRx)
 {
+  const U64 deadline = s_u64Deadline(BLOCK_MS);
   U8 number[2];
-  if (!s_bGetBytes(number, 2)) return s_eBlockError(pRx, true);
+  if (!s_bGetBytes(number, 2, deadline)) return s_eBlockError(pRx, true);
   if ((U8)(number[0] + number[1]) != 0xFF) return s_eBlockError(pRx, true);
-  if (number[0] == (U8)(pRx->u8Expected - 1)) return s_eRepeatedBlock(pRx);
+  if (number[0] == (U8)(pRx->u8Expected - 1)) return s_eRepeatedBlock(pRx, deadline);
   if (number[0] != pRx->u8Expected) return s_eBlockError(pRx, true);
   if (s_s32Room(pRx) < (S32)pRx->u32BlockBytes) {
     s_vCancel();
@@ -388,8 +423,8 @@ static RX_STEP s_eBlock(RX* pRx)
   }
   U8* data = s_pu8Target(pRx);
   U8 crc[2];
-  if (!s_bGetBytes(data, pRx->u32BlockBytes) || !s_bGetBytes(crc, 2)) return s_eBlockError(pRx, true);
-  if (U_XMODEM_u16Crc(data, pRx->u32BlockBytes) != (U16)(crc[0] << 8 | crc[1])) return s_eBlockError(pRx, false);
+  if (!s_bGetBytes(data, pRx->u32BlockBytes, deadline) || !s_bGetBytes(crc, 2, deadline)) return s_eBlockError(pRx, true);
+  if (U_XMODEM_u16Crc(data, pRx->u32BlockBytes) != L_BYTES_u16GetBE(crc)) return s_eBlockError(pRx, false);
   if (!s_bAccept(pRx)) {
     s_vCancel();
     return RX_END_FAIL;
@@ -397,19 +432,26 @@ static RX_STEP s_eBlock(RX* pRx)
   return s_bPut(XMODEM_ACK) ? RX_BLOCK : RX_END_FAIL;
 }
 
-// Waits for the next block's header; RX_BLOCK once one was read.
+// Waits for the next block's header; RX_BLOCK once one was read. The wait is bounded whatever
+// else comes (a sender that stopped while the PC types), and the PC's next command where a
+// header should be ends the transfer at once, its "#" kept for the line.
 static RX_STEP s_eNextHeader(RX* pRx)
 {
+  const U64 deadline = s_u64Deadline(HEADER_MS);
   for (;;) {
-    int c = s_nGet(HEADER_MS);
+    int c = s_nGetBefore(deadline, HEADER_MS);
     if (c < 0) return RX_END_FAIL;
     if (c == XMODEM_CAN) {
-      c = s_nGet(HEADER_MS);
+      c = s_nGetBefore(deadline, HEADER_MS);
       if (c == XMODEM_CAN) return RX_END_FAIL;
-      if (c < 0) continue;
+      if (c < 0) return RX_END_FAIL;
     }
     if (s_bHeader(c, pRx)) return RX_BLOCK;
     if (c == XMODEM_EOT) return s_eEndOfReception();
+    if (c == COMMAND_PREFIX) {
+      s_nStray.store(c);
+      return RX_END_FAIL;
+    }
   }
 }
 

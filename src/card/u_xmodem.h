@@ -25,7 +25,9 @@ BOOLEAN U_XMODEM_bTransmit(U8 u8Port, U8* pu8Buffer, S32 s32Size, XMODEM_FILL_FN
 // Receives in CRC mode. Without pfnBlock the blocks are stored one after another in
 // pu8Buffer (*ps32Size bytes of room) and *ps32Size becomes the total; with it, each block is
 // handed on through pu8Buffer (room for a whole block) and *ps32Size becomes the last block's
-// size. TRUE when the sender ended with EOT (also with no block at all).
+// size. TRUE when the sender ended as XMODEM ends (EOT, NAK, the second EOT acknowledged; also
+// with no block at all); a cancel, a silence or the PC's next command after the first EOT, or a
+// sender that stops (no header or no whole block within 5 s, whatever else comes), gives FALSE.
 BOOLEAN U_XMODEM_bReceive(U8 u8Port, U8* pu8Buffer, S32* ps32Size, XMODEM_BLOCK_FN pfnBlock, void* pParam);
 // The sender's end of a reception, before the end is acknowledged: TRUE when what came is kept.
 typedef BOOLEAN (*XMODEM_KEEP_FN)(void* pParam);

@@ -19,6 +19,11 @@ static constexpr U32 NAV_DATA_TRAILIX_RECORD = NAV_DATA_HEADER + 3072;  // 3,080
 static constexpr U32 NAV_DATA_TRACK_V1_BODY = 2840;
 static constexpr U32 NAV_DATA_TRACK_V2_BODY = 8040;
 static constexpr U32 NAV_DATA_ROUTE_V1_BODY = 68;
+// The points the older versions hold: a version-1 or -2 track's delta pairs, a version-1 or -2
+// route's waypoints.
+static constexpr U32 NAV_DATA_TRACK_V1_DELTAS = 699;
+static constexpr U32 NAV_DATA_TRACK_V2_DELTAS = 1999;
+static constexpr U32 NAV_DATA_ROUTE_V1_POINTS = 20;
 
 typedef enum { NAV_DATA_TRACK = 1, NAV_DATA_SLOT = 2, NAV_DATA_ROUTE = 3, NAV_DATA_TRAILIX = 4 } NAV_DATA_KIND;
 
@@ -33,6 +38,7 @@ typedef struct {
 
 void T_NAV_DATA_vPutHeader(U8* pu8Out, const NAV_DATA_STRUCTURE_HEADER* pHeader);  // unit order
 NAV_DATA_STRUCTURE_HEADER T_NAV_DATA_tGetHeader(const U8* pu8In);                 // unit order
+U32 T_NAV_DATA_u32FileRecordSize(const U8* pu8Header);  // a file-form header's u16Size
 
 // A record (header and body, unit order) into file form, in place.
 void T_NAV_DATA_vHostToBigEndian(U8* pu8Record);

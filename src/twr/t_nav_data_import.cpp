@@ -14,6 +14,7 @@
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_path.h"
+#include "l_bytes.h"
 #include "l_mutex.h"
 #include "l_utils.h"
 #include "t_messagebox.h"
@@ -441,7 +442,7 @@ static void s_mergeSubGroup(U16 u16CardHeader, U16 u16Group, U32 u32Depth)
     U8 image[NAV_WAYPOINT_IMAGE];
     T_NAV_TWR_vWaypointToImage(c, image);
     image[2] = image[3] = 0;                   // depth
-    image[8] = (U8)u16Group, image[9] = (U8)(u16Group >> 8);  // parent
+    L_BYTES_vPut16LE(image + 8, u16Group);     // parent
     image[12] = image[13] = 0xFF;              // no body yet
     WAYPOINT h;
     T_NAV_TWR_vWaypointFromImage(image, &h);
@@ -488,14 +489,14 @@ static void s_mergeGroup(U16 u16CardHeader, U16 u16Group, U32 u32Depth)
   s_pImport->abMerged[u16CardHeader] = true;
   U8 image[NAV_WAYPOINT_IMAGE];
   T_NAV_TWR_vWaypointToImage(&s_pImport->aSlots[u16CardHeader], image);
-  U16 next = (U16)(image[12] | image[13] << 8);
+  U16 next = L_BYTES_u16GetLE(image + 12);
   for (U32 bodies = 0; bodies < NAV_WAYPOINTS_PER_TABLE && !s_bFull; bodies++) {
     const U16 slot = s_mapped(s_bodySlot(next));
     if (slot == NONE || s_pImport->aSlots[slot].u8Status != NAV_STATUS_GROUP_BODY) break;
     U8 body[NAV_WAYPOINT_IMAGE];
     T_NAV_TWR_vWaypointToImage(&s_pImport->aSlots[slot], body);
-    next = (U16)(body[2] | body[3] << 8);
-    for (U32 k = 0; k < 12 && !s_bFull; k++) s_mergeLink((U16)(body[4 + 2 * k] | body[5 + 2 * k] << 8), u16Group, u32Depth);
+    next = L_BYTES_u16GetLE(body + 2);
+    for (U32 k = 0; k < 12 && !s_bFull; k++) s_mergeLink(L_BYTES_u16GetLE(body + 4 + 2 * k), u16Group, u32Depth);
   }
 }
 

@@ -6,7 +6,6 @@
 #include "l_bytes.h"
 #include "t_nav_data.h"
 
-static const U32 TRACK_V1_DELTAS = 699, TRACK_V2_DELTAS = 1999, ROUTE_V1_POINTS = 20;
 static const S64 X_LIMIT = 20038300, X_WORLD = 40076600, Y_LIMIT = 15433198;
 
 // Reversing a field's bytes turns unit order into file order and back.
@@ -27,6 +26,8 @@ void T_NAV_DATA_vPutHeader(U8* p, const NAV_DATA_STRUCTURE_HEADER* h)
   p[0] = h->u8Type, p[1] = h->u8Version;
   L_BYTES_vPut16LE(p + 2, h->u16Size), L_BYTES_vPut16LE(p + 4, h->u16Index), L_BYTES_vPut16LE(p + 6, h->u16Reserved);
 }
+
+U32 T_NAV_DATA_u32FileRecordSize(const U8* p) { return L_BYTES_u16GetBE(p + 2); }
 
 NAV_DATA_STRUCTURE_HEADER T_NAV_DATA_tGetHeader(const U8* p)
 {
@@ -97,8 +98,8 @@ void T_NAV_DATA_vBigEndianToHost(U8* h, U8* b)
   const U8 v = h[1];
   switch (h[0]) {
     case NAV_DATA_TRACK:
-      if (v <= 1) s_trackOld(b, TRACK_V1_DELTAS);
-      else if (v == 2) s_trackOld(b, TRACK_V2_DELTAS);
+      if (v <= 1) s_trackOld(b, NAV_DATA_TRACK_V1_DELTAS);
+      else if (v == 2) s_trackOld(b, NAV_DATA_TRACK_V2_DELTAS);
       else if (v == 3) s_trackV3(b, false);
       else h[0] = 0;
       break;
@@ -107,7 +108,7 @@ void T_NAV_DATA_vBigEndianToHost(U8* h, U8* b)
       else h[0] = 0;
       break;
     case NAV_DATA_ROUTE:
-      if (v <= 2) s_route(b, false, 8, ROUTE_V1_POINTS);
+      if (v <= 2) s_route(b, false, 8, NAV_DATA_ROUTE_V1_POINTS);
       else if (v == 3) s_route(b, false, 28, NAV_ROUTE_POINTS);
       else h[0] = 0;
       break;
@@ -163,12 +164,12 @@ S32 T_NAV_DATA_nConvertRecord(NAV_DATA_STRUCTURE_HEADER* pOut, U8* out, const U8
       L_BYTES_vPut32LE(out, (L_BYTES_u32GetLE(out) & 0xC0000000u) | (L_BYTES_u32GetLE(in) & 0x3FFFFFFF));
       memcpy(out + 4, in + 4, 4);
       memcpy(out + 8, in + 48, 20);
-      memcpy(out + 28, in + 8, 2 * ROUTE_V1_POINTS);
-      memset(out + 28 + 2 * ROUTE_V1_POINTS, 0, 2 * ((U32)NAV_ROUTE_POINTS - ROUTE_V1_POINTS));
+      memcpy(out + 28, in + 8, 2 * NAV_DATA_ROUTE_V1_POINTS);
+      memset(out + 28 + 2 * NAV_DATA_ROUTE_V1_POINTS, 0, 2 * ((U32)NAV_ROUTE_POINTS - NAV_DATA_ROUTE_V1_POINTS));
       break;
     case NAV_DATA_TRACK:
-      if (h.u8Version <= 1) s_convertOldTrack(in, TRACK_V1_DELTAS, 2820, out);
-      else if (h.u8Version == 2) s_convertOldTrack(in, TRACK_V2_DELTAS, 8020, out);
+      if (h.u8Version <= 1) s_convertOldTrack(in, NAV_DATA_TRACK_V1_DELTAS, 2820, out);
+      else if (h.u8Version == 2) s_convertOldTrack(in, NAV_DATA_TRACK_V2_DELTAS, 8020, out);
       else memcpy(out, in, 131072);
       break;
     default: version = 0; break;
@@ -195,7 +196,7 @@ U8* T_NAV_DATA_pvReadItem(FILE* f, const U8* pRaw, U32 u32FileSize, NAV_DATA_STR
 {
   U8 h[NAV_DATA_HEADER];
   memcpy(h, pRaw, sizeof h);
-  const U32 size = (U32)h[2] << 8 | h[3];
+  const U32 size = T_NAV_DATA_u32FileRecordSize(h);
   const U32 n = T_NAV_DATA_u32BodyLength(h[0], h[1], size ? size : u32FileSize);
   if (n == 0) return nullptr;
   U8* body = (U8*)malloc(n);

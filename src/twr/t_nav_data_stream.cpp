@@ -4,6 +4,7 @@
 // when it ends on a whole record, every record can be placed as it stands, the store it makes
 // holds together by the start's rules, and all of it can be stored; the Trailixs, which no
 // stream carries, stay.
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -205,7 +206,7 @@ static void s_refuse(const char* pWhy)
 // The length a complete header gives, 0 for one of unknown length.
 static U32 s_length(const U8* h)
 {
-  const U32 size = (U32)h[2] << 8 | h[3];
+  const U32 size = T_NAV_DATA_u32FileRecordSize(h);
   if (size == 0) return h[0] == NAV_DATA_TRACK && h[1] == 3 ? NAV_DATA_TRACK_RECORD : 0;
   return size >= NAV_DATA_HEADER ? size : 0;
 }
@@ -293,17 +294,48 @@ static const char* s_unplaceable(const std::vector<std::vector<U8>>& records)
           status != NAV_STATUS_GROUP_BODY)
         return "a slot that holds neither a waypoint nor a group";
     } else if (h.u8Type == NAV_DATA_TRACK) {
-      const U32 room = h.u8Version <= 1 ? 699 : h.u8Version == 2 ? 1999 : NAV_TRACK_DELTAS;
+      const U32 room = h.u8Version <= 1 ? NAV_DATA_TRACK_V1_DELTAS : h.u8Version == 2 ? NAV_DATA_TRACK_V2_DELTAS : (U32)NAV_TRACK_DELTAS;
       const U32 count = L_BYTES_u16GetLE(b), first = L_BYTES_u16GetLE(b + 2);
       if (count == 0 || count > room || first >= room) return "a track whose count or first point lies past its points";
     } else {
-      const U32 room = h.u8Version <= 2 ? 20 : NAV_ROUTE_POINTS;
+      const U32 room = h.u8Version <= 2 ? NAV_DATA_ROUTE_V1_POINTS : (U32)NAV_ROUTE_POINTS;
       const U32 count = L_BYTES_u32GetLE(b) & 0x3FFFFFFF;
       if (count > room) return "a route whose count lies past its points";
       if (count == 0 && L_BYTES_u32GetLE(b + 4) == 0) return "a route with neither points nor a time";
     }
   }
   return nullptr;
+}
+
+// The tracks a stream carries are stored as this unit's, and a stream another unit exported links
+// them by that unit's id: such links take this unit's id, one link to a track (the place of a
+// second one emptied), so that the settling finds each track linked and links none again. A
+// track the stream already links by this unit's id keeps its links as they are, as do links to
+// tracks the stream does not carry (other units' own).
+static void s_ownTrackLinks(std::vector<std::vector<U8>>& records, const std::vector<bool>& carried)
+{
+  const U16 own = T_NAV_GROUP_DATA_u16Getu7UnitID();
+  auto bodyWords = [](std::vector<U8>& r) -> U8* {
+    const NAV_DATA_STRUCTURE_HEADER h = T_NAV_DATA_tGetHeader(r.data());
+    U8* b = r.data() + NAV_DATA_HEADER;
+    return h.u8Type == NAV_DATA_SLOT && (b[0] & 0x3F) == NAV_STATUS_GROUP_BODY ? b + offsetof(GROUP_BODY, u16Item) : nullptr;
+  };
+  std::vector<bool> ownLinked(NAV_MAX_TRACKS), relinked(NAV_MAX_TRACKS);
+  for (std::vector<U8>& r : records)
+    if (const U8* w = bodyWords(r))
+      for (U32 k = 0; k < NAV_GROUP_LINKS; k++) {
+        const U16 word = L_BYTES_u16GetLE(w + 2 * k);
+        if (T_NAV_TWR_bIsTrackFormLink(word) && (word & NAV_UNIT_ID_MASK) == own) ownLinked[word & 0x3F] = true;
+      }
+  for (std::vector<U8>& r : records)
+    if (U8* w = bodyWords(r))
+      for (U32 k = 0; k < NAV_GROUP_LINKS; k++) {
+        const U16 word = L_BYTES_u16GetLE(w + 2 * k);
+        const U32 t = word & 0x3F;
+        if (!T_NAV_TWR_bIsTrackFormLink(word) || (word & NAV_UNIT_ID_MASK) == own || !carried[t] || ownLinked[t]) continue;
+        L_BYTES_vPut16LE(w + 2 * k, relinked[t] ? (U16)NAV_LINK_NONE : (U16)(NAV_LINK_TRACK | own | t));
+        relinked[t] = true;
+      }
 }
 
 // The store's waypoint slots, routes and tracks made those of the gathered records, and the tree
@@ -315,7 +347,7 @@ static const char* s_unplaceable(const std::vector<std::vector<U8>>& records)
 // refuses the import. The store is then read back. The import is marked unfinished throughout,
 // so that a start after a cut keeps what the tree does not reach yet. FALSE (the store as it
 // was) when the import was refused or could not all be written.
-static bool s_replace(const std::vector<std::vector<U8>>& records)
+static bool s_replace(std::vector<std::vector<U8>>& records)
 {
   if (!T_NAV_NVRAM_bSetImportUnfinished(TRUE)) {
     log_me("[%d]%s: the import cannot be marked on the medium; the store is kept", __LINE__, __func__);
@@ -331,8 +363,9 @@ static bool s_replace(const std::vector<std::vector<U8>>& records)
     const NAV_DATA_STRUCTURE_HEADER h = T_NAV_DATA_tGetHeader(r.data());
     if (h.u8Type == NAV_DATA_ROUTE) route[h.u16Index] = true;
     if (h.u8Type == NAV_DATA_TRACK) track[h.u16Index] = true;
-    T_NAV_vConvertAndSaveItem(r.data());
   }
+  s_ownTrackLinks(records, track);
+  for (const std::vector<U8>& r : records) T_NAV_vConvertAndSaveItem(r.data());
   for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++)
     if (used[s] && T_NAV_TWR_pStoredWaypoint(s)->u8Status == NAV_STATUS_FREE) T_NAV_NVRAM_vDeleteWaypoint(s, TRUE);
   // a route or track the records leave out goes (its file, when the store held one), and the
@@ -355,14 +388,20 @@ static bool s_replace(const std::vector<std::vector<U8>>& records)
   T_NAV_GROUP_DATA_vStartDropCount(TRUE);
   T_NAV_GROUP_DATA_vScanGroupForGarbageCollection((U16)T_NAV_GROUP_DATA_nGetRootGroup());
   dropped += T_NAV_GROUP_DATA_u32EndDropCount();
-  if (dropped) {
+  // the settling builds the start's tree for a stream without groups; where its waypoints leave
+  // no slot for the root, the next start would find none either
+  const bool rooted = T_NAV_GROUP_DATA_nGetRootGroup() != NAV_LINK_NONE;
+  if (!rooted) {
+    log_me("[%d]%s: the stream's waypoints leave no slot for the group tree; refused", __LINE__, __func__);
+    T_NAV_NVRAM_vAbandonBulk();
+  } else if (dropped) {
     log_me("[%d]%s: the stream's store does not hold together (%u records or links a start would drop); refused",
            __LINE__, __func__, (unsigned)dropped);
     T_NAV_NVRAM_vAbandonBulk();
   } else {
     T_NAV_NVRAM_vEndBulkForReload();
   }
-  const bool stored = !dropped && T_NAV_NVRAM_bLastBulkStored() != FALSE;
+  const bool stored = !dropped && rooted && T_NAV_NVRAM_bLastBulkStored() != FALSE;
   T_NAV_vReloadTracksWaypointsRoutes();  // the new store, or the old one the medium kept; clears the mark
   return stored;
 }

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "h_database.h"
+#include "l_bytes.h"
 #include "l_mutex.h"
 #include "l_utils.h"
 #include "t_nav_group_data.h"
@@ -478,7 +479,7 @@ void T_NAV_TWR_vGroupFromRecord(const WAYPOINT* w, GROUP_SLOT* g)
 {
   U8 b[NAV_WAYPOINT_IMAGE];
   T_NAV_TWR_vWaypointToImage(w, b);
-  auto u16 = [&b](U32 at) { return (U16)(b[at] | b[at + 1] << 8); };
+  auto u16 = [&b](U32 at) { return L_BYTES_u16GetLE(b + at); };
   memset(g, 0, sizeof *g);
   if ((b[0] & 0x3F) == NAV_STATUS_GROUP_BODY) {
     g->body.u8Status = b[0] & 0x3F, g->body.bHide = (b[0] >> 6) & 1, g->body.bWpNotShared = b[0] >> 7;
@@ -499,7 +500,7 @@ void T_NAV_TWR_vGroupFromRecord(const WAYPOINT* w, GROUP_SLOT* g)
 void T_NAV_TWR_vGroupToRecord(const GROUP_SLOT* g, WAYPOINT* w)
 {
   U8 b[NAV_WAYPOINT_IMAGE] = {};
-  auto put16 = [&b](U32 at, U32 v) { b[at] = (U8)v, b[at + 1] = (U8)(v >> 8); };
+  auto put16 = [&b](U32 at, U32 v) { L_BYTES_vPut16LE(b + at, v); };
   b[0] = (U8)(g->header.u8Status | g->header.bHide << 6 | g->header.bWpNotShared << 7);
   b[1] = g->header.u8Icon;
   if (g->header.u8Status == NAV_STATUS_GROUP_BODY) {

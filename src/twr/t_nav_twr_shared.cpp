@@ -61,7 +61,7 @@ void T_NAV_TWR_vSlotToTransfer(const WAYPOINT* w, U8 out[NAV_TRANSFER_SLOT])
   for (U32 i = 0; i < 13; i++) {
     U8* p = out + 2 + 2 * i;
     if (s_text(k, i)) {
-      p[0] = (U8)words[i], p[1] = (U8)(words[i] >> 8);
+      L_BYTES_vPut16LE(p, words[i]);
     } else if (s_wide(k, i)) {
       L_BYTES_vPut32BE(p, words[i] | words[i + 1] << 16);
       i++;
@@ -78,7 +78,7 @@ void T_NAV_TWR_vSlotFromTransfer(const U8 in[NAV_TRANSFER_SLOT], WAYPOINT* w)
   for (U32 i = 0; i < 13; i++) {
     const U8* p = in + 2 + 2 * i;
     if (s_text(k, i)) {
-      words[i] = p[0] | (U32)p[1] << 8;
+      words[i] = L_BYTES_u16GetLE(p);
     } else if (s_wide(k, i)) {
       const U32 v = L_BYTES_u32GetBE(p);
       words[i] = v & 0xFFFF, words[i + 1] = v >> 16;

@@ -298,26 +298,25 @@ TEST_F(Xmodem, ThePcsNextCommandEndsAWaitAndIsLeftForTheLine)
   EXPECT_EQ(2, L_QUEUE_GetMany(Q_RECEIVE_UART2, rest, 2));
   EXPECT_EQ(0, memcmp(rest, "C\r", 2));
 
-  for (const bool keep : {false, true}) {
-    auto done = std::async(std::launch::async, [keep] {
+  {
+    bool keep = false;
+    auto done = std::async(std::launch::async, [&keep] {
       static U8 buffer[XMODEM_BLOCK_BYTES];
       S32 size = sizeof buffer;
       return U_XMODEM_bReceiveAndKeep(2, buffer, &size, nullptr, [](void* p) -> BOOLEAN { return *(bool*)p ? TRUE : FALSE; },
-                                      (void*)&keep);
+                                      &keep);
     });
     EXPECT_EQ("C", Take(1));
     Give(Block(1, Pattern(1024, 1)));
     EXPECT_EQ(Byte(XMODEM_ACK), Take(1));
     Give(Byte(XMODEM_EOT));
     EXPECT_EQ(Byte(XMODEM_NAK), Take(1));
-    if (!keep) {  // refused at the second EOT; the sender gives up
-      Give(Byte(XMODEM_EOT));
-      EXPECT_EQ(Byte(XMODEM_NAK), Take(1));
-    }
-    Give("#C\r");  // a sender done after one EOT (kept), or the PC after a refusal
-    EXPECT_EQ(keep ? TRUE : FALSE, done.get()) << keep;
-    EXPECT_EQ("", Take(1, 300)) << keep << ": no CAN before the command's answer";
-    EXPECT_EQ('#', U_XMODEM_nTakeStrayByte()) << keep;
+    Give(Byte(XMODEM_EOT));  // refused at the second EOT; the sender gives up
+    EXPECT_EQ(Byte(XMODEM_NAK), Take(1));
+    Give("#C\r");
+    EXPECT_FALSE(done.get());
+    EXPECT_EQ("", Take(1, 300)) << "no CAN before the command's answer";
+    EXPECT_EQ('#', U_XMODEM_nTakeStrayByte());
     ResetQueues();
   }
 
@@ -347,6 +346,84 @@ TEST_F(Xmodem, ThePcsNextCommandEndsAWaitAndIsLeftForTheLine)
   Give("#T\r");
   EXPECT_FALSE(start.get().ok);
   EXPECT_EQ('#', U_XMODEM_nTakeStrayByte());
+}
+
+// A transfer ends as XMODEM ends one: at the second EOT, acknowledged once what came is kept.
+// A sender that cancels after the first EOT, falls silent there or gives way to the PC's next
+// command never learned the end was taken: nothing is kept and the reception fails. Only the
+// silent one is cancelled (a sender that is still there stops); the others are gone.
+TEST_F(Xmodem, NothingIsKeptWithoutTheSecondEot)
+{
+  const struct {
+    const char* name;
+    std::string after;
+    std::string sent;
+    int stray;
+  } rows[] = {
+      {"CAN CAN", Byte(XMODEM_CAN) + Byte(XMODEM_CAN), "", -1},
+      {"silence", "", std::string(8, (char)XMODEM_CAN), -1},
+      {"the PC's command", "#C\r", "", '#'},
+  };
+  U_XMODEM_vSetTimeScaleForTest(5);  // the ten answers' wait after the first EOT: 2 s
+  for (const auto& row : rows) {
+    struct Keeper {
+      Received r;
+      int asked = 0;
+    } k;
+    auto done = std::async(std::launch::async, [&k] {
+      static U8 buffer[XMODEM_BLOCK_BYTES];
+      S32 size = sizeof buffer;
+      return U_XMODEM_bReceiveAndKeep(2, buffer, &size, Record, [](void* p) -> BOOLEAN {
+        ((Keeper*)p)->asked++;
+        return TRUE;
+      }, &k);
+    });
+    EXPECT_EQ("C", Take(1)) << row.name;
+    Give(Block(1, Pattern(1024, 1)) + Block(2, Pattern(1024, 2)));
+    EXPECT_EQ(Byte(XMODEM_ACK) + Byte(XMODEM_ACK), Take(2)) << row.name;
+    Give(Byte(XMODEM_EOT));
+    EXPECT_EQ(Byte(XMODEM_NAK), Take(1)) << row.name;
+    Give(row.after);
+    EXPECT_FALSE(done.get()) << row.name;
+    EXPECT_EQ(0, k.asked) << row.name << ": nothing kept";
+    EXPECT_EQ(2u, k.r.blocks.size()) << row.name;
+    EXPECT_EQ(1, k.r.finalCalls) << row.name;
+    EXPECT_EQ(row.sent, Take(8, 300)) << row.name;
+    EXPECT_EQ(row.stray, U_XMODEM_nTakeStrayByte()) << row.name;
+    ResetQueues();
+  }
+  U_XMODEM_vSetTimeScaleForTest(0);
+}
+
+// A sender that stops, between blocks or within one, while the PC types its next command once
+// in a while (faster than any per-byte limit): the reception ends within a bound, without a
+// CAN before the command's answer, and the command's "#" is left for the line.
+TEST_F(Xmodem, ASenderThatStopsWhileThePcTypesEndsTheTransfer)
+{
+  U_XMODEM_vSetTimeScaleForTest(5);  // a block's 5 s and the header's 5 s become 1 s each
+  for (const size_t sent : {(size_t)0, (size_t)500}) {
+    Received r;
+    auto done = StartReceive(&r);
+    EXPECT_EQ("C", Take(1)) << sent;
+    Give(Block(1, Pattern(1024, 1)));
+    EXPECT_EQ(Byte(XMODEM_ACK), Take(1)) << sent;
+    Give(Block(2, Pattern(1024, 2)).substr(0, sent));
+    const auto begun = std::chrono::steady_clock::now();
+    std::future_status status = std::future_status::timeout;
+    while (status != std::future_status::ready && std::chrono::steady_clock::now() - begun < std::chrono::seconds(20)) {
+      Give("\r\n#T\r");
+      status = done.wait_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(std::future_status::ready, status) << sent << ": still receiving the PC's commands";
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(8)) << sent;
+    EXPECT_FALSE(done.get().ok) << sent;
+    EXPECT_EQ(1u, r.blocks.size()) << sent;
+    const std::string answers = Take(20, 100);
+    EXPECT_EQ(std::string::npos, answers.find((char)XMODEM_CAN)) << sent;
+    EXPECT_EQ('#', U_XMODEM_nTakeStrayByte()) << sent;
+    ResetQueues();
+  }
+  U_XMODEM_vSetTimeScaleForTest(0);
 }
 
 TEST_F(Xmodem, ReceiveCancelledByTwoCansNotByOne)

@@ -31,6 +31,7 @@ static void s_setUp(void)
   L_QUEUE_Define(Q_RECEIVE_UART2, 1, 1 << 14, nullptr, 0);
   L_QUEUE_Define(Q_TRANSMIT_UART2, 1, 1 << 20, nullptr, 0);
   U_XMODEM_vSetTimeScaleForTest(1000);
+  T_PCC_vSetTimeScaleForTest(1000);  // no serial-port task drains the transmit queue here
   T_PCC_vSetExitForTest(s_noExit);
 }
 

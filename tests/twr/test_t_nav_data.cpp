@@ -850,7 +850,8 @@ TEST_F(RecordStream, AStreamCutInsideARecordIsRefusedWhole)
 // import left. The damages: a waypoint's kind or version flipped or unknown, a track whose count
 // exceeds its points, a route naming waypoints the stream does not hold, two records of one
 // index, 5,000 waypoints, routes only, a waypoint at index 3,000, a group header whose first body
-// names nothing.
+// names nothing, one more slot holding a waypoint of the route being navigated (status 2), which
+// a store never holds.
 TEST_F(RecordStream, APcStreamIsTakenWholeOrRefusedWholeAndTheNextStartLoadsWhatItLeft)
 {
   const struct {
@@ -869,6 +870,7 @@ TEST_F(RecordStream, APcStreamIsTakenWholeOrRefusedWholeAndTheNextStartLoadsWhat
       {"v21_only_routes.bin", false},
       {"v27_slot_index_3000.bin", false},
       {"v31_group_header_firstbody_bad.bin", false},
+      {"v32_slot10_status_temporary.bin", false},
   };
   const Bytes seed = Fixture("navdata/seed.bin");
   FreshUnit();
@@ -901,6 +903,85 @@ TEST_F(RecordStream, APcStreamIsTakenWholeOrRefusedWholeAndTheNextStartLoadsWhat
     EXPECT_EQ(6u, WaypointNames().size()) << c.file;
     EXPECT_EQ(2u, routes) << c.file;
     EXPECT_EQ(1u, tracks) << c.file;
+  }
+}
+
+// The link words of every group body that name track 0, of any unit.
+std::vector<U16> TrackZeroLinks()
+{
+  std::vector<U16> links;
+  for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) {
+    const WAYPOINT* w = T_NAV_pGetWaypoint(s);
+    if ((w->u8Status & 0x3F) != NAV_STATUS_GROUP_BODY) continue;
+    U8 image[NAV_WAYPOINT_IMAGE];
+    T_NAV_TWR_vWaypointToImage(w, image);
+    for (size_t k = 0; k < 12; k++) {
+      const U16 word = (U16)(image[4 + 2 * k] | image[5 + 2 * k] << 8);
+      if ((word & 0xC800) == 0x8000 && (word & 0x3F) == 0) links.push_back(word);
+    }
+  }
+  return links;
+}
+
+// seed.bin is another unit's export (its track linked by that unit's id, 0x0540): the track it
+// carries is stored as this unit's and linked once, by this unit's id, after the import, after
+// the import of this unit's own export of it and after the next start.
+TEST_F(RecordStream, AnotherUnitsTrackIsLinkedOnceByThisUnitsId)
+{
+  FreshUnit();
+  const U16 own = T_NAV_GROUP_DATA_u16Getu7UnitID();
+  if (own == 0x0540) {
+    ASSERT_TRUE(T_NAV_GROUP_DATA_bChangeu7UnitID(0x0080));
+  }
+  const U16 id = T_NAV_GROUP_DATA_u16Getu7UnitID();
+  StreamIn(Fixture("navdata/seed.bin"), 0);
+  ASSERT_TRUE(T_NAV_DATA_bSaveBufferStored());
+  EXPECT_EQ(std::vector<U16>{(U16)(0x8000 | id)}, TrackZeroLinks()) << "after the import";
+  StreamIn(StreamOut(), 0);
+  ASSERT_TRUE(T_NAV_DATA_bSaveBufferStored());
+  EXPECT_EQ(std::vector<U16>{(U16)(0x8000 | id)}, TrackZeroLinks()) << "after its own export";
+  T_NAV_vInitTracksWaypointsRoutes();
+  EXPECT_EQ(std::vector<U16>{(U16)(0x8000 | id)}, TrackZeroLinks()) << "after the next start";
+  EXPECT_EQ(300, T_NAV_pGetTrackHeader(0)->u16Count);
+  if (id != own) T_NAV_GROUP_DATA_bChangeu7UnitID(own);
+}
+
+// A stream of waypoints and no group records is given the tree the start builds, the root
+// linking them all, or refused whole when it leaves no room for it (as 2,800 to 2,999 waypoints
+// leave too few slots for the root's bodies): 3,000 waypoints leave no slot for the root at all
+// (nor would the next start find one), and are refused with the store kept too.
+TEST_F(RecordStream, AStreamWithoutGroupsIsGivenTheStartsTreeOrRefusedWithoutRoomForIt)
+{
+  const int WAYPOINTS_WITH_ROOT = 2700;  // and 225 bodies of twelve links
+  auto waypoints = [](U16 n) {
+    Bytes all;
+    for (U16 i = 0; i < n; i++) {
+      char name[12];
+      snprintf(name, sizeof name, "W%u", (unsigned)i);
+      const Bytes r = SlotRecord(i, NAV_STATUS_WAYPOINT, name, 1000 + 10 * i);
+      all.insert(all.end(), r.begin(), r.end());
+    }
+    return all;
+  };
+  FreshUnit();
+  StreamIn(Cat({SlotRecord(5, NAV_STATUS_WAYPOINT, "KEPT")}), 0);
+  ASSERT_TRUE(T_NAV_DATA_bSaveBufferStored());
+  const auto files = Flash();
+  const Bytes tables = Held();
+  StreamIn(waypoints(3000), 0);
+  EXPECT_FALSE(T_NAV_DATA_bSaveBufferStored());
+  EXPECT_TRUE(files == Flash()) << "the files as they were";
+  EXPECT_TRUE(tables == Held()) << "the tables as they were";
+  EXPECT_EQ(1, T_NAV_TWR_nGetGroupVisibleCount());
+
+  StreamIn(waypoints(WAYPOINTS_WITH_ROOT), 0);
+  ASSERT_TRUE(T_NAV_DATA_bSaveBufferStored());
+  for (const bool restarted : {false, true}) {
+    EXPECT_EQ(WAYPOINTS_WITH_ROOT, T_NAV_TWR_nGetWaypointCount()) << restarted;
+    EXPECT_EQ(1, T_NAV_TWR_nGetGroupVisibleCount()) << restarted;
+    EXPECT_NE(NAV_LINK_NONE, (U16)T_NAV_GROUP_DATA_nGetRootGroup()) << restarted;
+    EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInAnyGroup(0)) << restarted;
+    T_NAV_vInitTracksWaypointsRoutes();
   }
 }
 

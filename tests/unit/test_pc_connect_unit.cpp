@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -57,6 +58,42 @@ Bytes SignedUpdate(const std::string& dir, const std::string& key, unsigned vers
   part.insert(part.end(), sig.begin(), sig.end());
   return part;
 }
+
+// The PC's side of an XMODEM-1K transfer with CRC, written here so that it can stop where lrzsz's
+// sx would not: every block of the file sent and acknowledged, then the first EOT (FALSE when
+// the unit did not ask for the file or an answer was not the one XMODEM gives).
+struct OwnSender {
+  Pty& line;
+  static unsigned short Crc(const unsigned char* p, size_t n)
+  {
+    unsigned crc = 0;
+    for (size_t i = 0; i < n; i++) {
+      crc ^= (unsigned)p[i] << 8;
+      for (int bit = 0; bit < 8; bit++) crc = crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1;
+    }
+    return (unsigned short)crc;
+  }
+  bool SendUpToFirstEot(Bytes file)
+  {
+    std::string asked;
+    for (int i = 0; i < 10 && asked.find('C') == std::string::npos; i++) asked += line.Read(1, 1500);
+    if (asked.find('C') == std::string::npos) return false;
+    file.resize((file.size() + 1023) / 1024 * 1024, 0x1A);
+    for (size_t at = 0, n = 1; at < file.size(); at += 1024, n++) {
+      std::string block = {'\x02', (char)(n & 0xFF), (char)(255 - (n & 0xFF))};
+      block.append((const char*)&file[at], 1024);
+      const unsigned short crc = Crc(&file[at], 1024);
+      block += (char)(crc >> 8), block += (char)(crc & 0xFF);
+      line.Write(block);
+      std::string answer;
+      while (answer != "\x06" && (answer = line.Read(1, 5000)) == "C") {
+      }
+      if (answer != "\x06") return false;
+    }
+    line.Write("\x04");
+    return line.Read(1, 5000) == "\x15";
+  }
+};
 
 }  // namespace pcc_unit
 
@@ -179,11 +216,64 @@ TEST(PcConnectUnit, AnImportTheSenderWasToldOfOutlivesAKillAtOnce)
   unlink(second.c_str());
 }
 
-// The unit's own export of two waypoints cut inside a record (navdata-cut-140.dat) and a stream of
-// routes that name waypoints it does not hold (v21), each sent by sx after #E into a store of two:
+// A transfer whose sender stops, or ends without XMODEM's end, stores nothing, and the line says
+// so within seconds while the PC types: sx killed 0.3 s into a 1.5 MB stream while the PC sends
+// #T once a second (the refusal, then the #T answered, within 20 s; the screen says nothing was
+// stored); a sender of the test's own that sends seed.bin whole, each block acknowledged, then
+// after the first EOT gives up (CAN CAN) or falls silent (the unit's CANs): the refusal, the
+// screen's note, the store of two waypoints as it was.
+TEST(PcConnectUnit, ATransferWhoseSenderStopsOrNeverEndsStoresNothingAndTheLineSaysSo)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!HaveTools()) GTEST_SKIP() << "lrzsz or socat missing (scripts/deps.sh)";
+  const test_support::TempDir work("ornax-pcc-stop");
+  Bytes big(1500 * 1024);
+  for (size_t i = 0; i < big.size(); i++) big[i] = (unsigned char)(i * 7 + 3);
+  WriteBytes(work.path() + "/big.bin", big);
+  PcUnit pc(kPcBefore, TwoWaypoints);
+  ASSERT_EQ(pc.Connect(), "") << pc.unit.Log();
+  ASSERT_EQ(pc.unit.Status("waypoints")["waypoints"], "2");
+  const auto before = nav_store::StoreSlots(pc.unit.root);
+  const std::string golden = source_path::Source("tests/golden/unit/pc_connect_nav_not_stored.png");
+
+  ASSERT_EQ("#ACK\n\r", pc.Ask("#E\r", 6));
+  pc.Transfer(work.path(), "sx -k big.bin & p=$!; sleep 0.3; kill -9 $p");
+  const auto stopped = std::chrono::steady_clock::now();
+  std::string reply;
+  while (reply.find("#1234567890\r\n") == std::string::npos && std::chrono::steady_clock::now() - stopped < std::chrono::seconds(60))
+    reply += pc.Ask("\r\n#T\r", 4096, 1000);
+  ASSERT_NE(reply.find("#1234567890\r\n"), std::string::npos) << "no answer to #T in 60 s";
+  EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(20)) << "the answer to #T";
+  EXPECT_NE(reply.find("#NAK"), std::string::npos) << reply;
+  EXPECT_LT(reply.find("#NAK"), reply.find("#1234567890")) << "the refusal before the answer";
+  EXPECT_EQ(unit_run::MatchGolden(pc.unit, golden, "pcc.png", unit_run::ScreenBox{0, 0, 800, 480}, {}), "")
+      << "the screen says nothing was stored";
+  EXPECT_TRUE(before == nav_store::StoreSlots(pc.unit.root)) << "the store as it was";
+
+  const Bytes seed = ReadBytes(source_path::Source("tests/fixtures/twr/navdata/seed.bin"));
+  for (const bool cancel : {true, false}) {
+    ASSERT_EQ("#ACK\n\r", pc.Ask("#E\r", 6)) << cancel;
+    ASSERT_TRUE(OwnSender{pc.line}.SendUpToFirstEot(seed)) << cancel << pc.unit.Log();
+    if (cancel) pc.line.Write("\x18\x18");
+    const std::string refusal = cancel ? "#NAK\n\r" : std::string(8, '\x18') + "#NAK\n\r";
+    EXPECT_EQ(refusal, pc.line.Read(refusal.size(), 20000)) << cancel;
+    EXPECT_EQ(unit_run::MatchGolden(pc.unit, golden, "pcc.png", unit_run::ScreenBox{0, 0, 800, 480}, {}), "") << cancel;
+    EXPECT_EQ("#2\r\n", pc.Ask("#C\r", 4)) << cancel << ": the next command answered";
+    EXPECT_TRUE(before == nav_store::StoreSlots(pc.unit.root)) << cancel << ": the store as it was";
+    EXPECT_EQ(pc.unit.Status("waypoints")["waypoints"], "2") << cancel;
+  }
+  EXPECT_EQ(pc.unit.Stop(), 2) << pc.unit.Log();
+}
+
+// The unit's own export of two waypoints cut inside a record (navdata-cut-140.dat, whose tree then
+// names records it lacks), three waypoints without groups cut inside the third (which the 0x1A of
+// sx's last block completes: refused for that alone) and a stream of routes that name waypoints
+// it does not hold (v21) and 3,000 waypoints without groups (no slot left for the tree), each sent
+// by sx after #E into a store of two:
 // sx is told the transfer failed, the line then says #NAK and the screen says nothing was
 // stored; the PC's #C right after is answered as always (no CAN); the store is the two
-// waypoints. Then seed.bin is taken whole, and after a stop and a new start the unit holds what
+// waypoints. Then seed.bin is taken whole, its track linked once by this unit's id (and so after
+// the import of the unit's own export of it), and after a stop and a new start the unit holds what
 // it held after the import: its line's counts and its export byte for byte.
 TEST(PcConnectUnit, AStreamThatCannotBeTakenWholeIsRefusedAndAnImportOutlivesTheNextStart)
 {
@@ -193,12 +283,27 @@ TEST(PcConnectUnit, AStreamThatCannotBeTakenWholeIsRefusedAndAnImportOutlivesThe
   const std::string fixtures = source_path::Source("tests/fixtures/twr");
   for (const char* f : {"navdata-cut-140.dat", "navdata/v21_only_routes.bin", "navdata/seed.bin"})
     std::filesystem::copy_file(fixtures + "/" + f, work.path() + "/" + std::filesystem::path(f).filename().string());
+  const Bytes three = ReadBytes(fixtures + "/navdata-three-waypoints.dat");
+  Bytes cut;  // the waypoint records (status at byte 8), cut 4 bytes into the third one's body
+  for (size_t at = 0; at + 36 <= three.size(); at += 36)
+    if (three[at + 8] == 1) cut.insert(cut.end(), three.begin() + (long)at, three.begin() + (long)at + 36);
+  ASSERT_EQ(3u * 36, cut.size());
+  cut.resize(2 * 36 + 8 + 4);
+  WriteBytes(work.path() + "/cut-waypoints.bin", cut);
+  Bytes full;  // 3,000 waypoints and no group records: no slot left for the tree a start builds
+  for (unsigned i = 0; i < 3000; i++) {
+    Bytes r(cut.begin(), cut.begin() + 36);
+    r[4] = (unsigned char)(i >> 8), r[5] = (unsigned char)i;
+    r[18] = (unsigned char)(i >> 8), r[19] = (unsigned char)i;  // the low bytes of x
+    full.insert(full.end(), r.begin(), r.end());
+  }
+  WriteBytes(work.path() + "/3000-waypoints.bin", full);
   PcUnit pc(kPcBefore, TwoWaypoints);
   ASSERT_EQ(pc.Connect(), "") << pc.unit.Log();
   ASSERT_EQ(pc.unit.Status("waypoints")["waypoints"], "2");
   const auto before = nav_store::StoreSlots(pc.unit.root);
   const std::string golden = source_path::Source("tests/golden/unit/pc_connect_nav_not_stored.png");
-  for (const char* file : {"navdata-cut-140.dat", "v21_only_routes.bin"}) {
+  for (const char* file : {"navdata-cut-140.dat", "cut-waypoints.bin", "v21_only_routes.bin", "3000-waypoints.bin"}) {
     ASSERT_EQ("#ACK\n\r", pc.Ask("#E\r", 6)) << file;
     // sx, then what the line says after it (read by the same program: socat holds the line)
     const std::string sx = std::string("sx -k ") + file + "; s=$?; timeout 30 grep -a -m1 NAK >reply; (exit $s)";
@@ -214,8 +319,24 @@ TEST(PcConnectUnit, AStreamThatCannotBeTakenWholeIsRefusedAndAnImportOutlivesThe
   const std::string counts = pc.Ask("#I\r", 100, 3000);
   EXPECT_EQ(0u, counts.find("#W:6/3000,")) << counts;
   EXPECT_NE(std::string::npos, counts.find(",R:2/50,T:1/50")) << counts;
+  // seed.bin's track, linked by the unit that exported it: linked once, by this unit's id, also
+  // after this unit's own export of it is imported
+  const auto trackLinks = [&] {
+    std::vector<unsigned> links;
+    for (const auto& [slot, r] : nav_store::StoreSlots(pc.unit.root))
+      for (size_t k = 0; (r[0] & 0x3F) == 0x11 && k < 12; k++)
+        if ((nav_store::Word(r, 4 + 2 * k) & 0xC83F) == 0x8000) links.push_back(nav_store::Word(r, 4 + 2 * k));
+    return links;
+  };
+  const std::vector<unsigned> once = trackLinks();
+  ASSERT_EQ(1u, once.size());
+  EXPECT_NE(0x8540u, once[0]) << "the exporter's id";
   ASSERT_EQ("#ACK\n\r", pc.Ask("#e\r", 6));
   ASSERT_EQ(pc.Transfer(work.path(), "rx -c imported.bin"), 0) << pc.unit.Log();
+  ASSERT_EQ("#ACK\n\r", pc.Ask("#E\r", 6));
+  ASSERT_EQ(pc.Transfer(work.path(), "sx -k imported.bin"), 0) << pc.unit.Log();
+  EXPECT_EQ(once, trackLinks()) << "after the unit's own export";
+  EXPECT_EQ(counts, pc.Ask("#I\r", 100, 3000));
   ASSERT_EQ(pc.unit.Stop(), 2) << pc.unit.Log();
 
   const std::string second = pc.unit.root + ".log.2";
