@@ -26,9 +26,11 @@
 #include "t_alarm.h"
 #include "t_btnc_quandel.h"
 #include "t_depthora_live.h"
+#include "t_eth_updater.h"
 #include "t_ethernet_sources.h"
 #include "t_menu.h"
 #include "t_messagebox.h"
+#include "t_mmc_message.h"
 #include "t_mmc_update.h"
 #include "u_wstring.h"
 #include "t_nmea_ais.h"
@@ -137,9 +139,10 @@ static std::string s_menuRows(void)
 }
 
 // "boxes": the statements of the boxes the screen shows or queues, in the narrow form, joined by
-// "|": the software update's question while it is open (it shows over all), the live map's
-// timed warning (card locked or removed), then the queued message boxes, full-screen ones first;
-// "-" when there is none.
+// "|": the software update's question while it is open (it shows over all), the alarm or note
+// shown, a menu action's "Confirm: ..." question, the card's status message, an accessory
+// update's box, the live map's timed warning (card locked or removed), then the queued message
+// boxes, full-screen ones first; "-" when there is none.
 static std::string s_boxes(void)
 {
   std::string out;
@@ -156,11 +159,20 @@ static std::string s_boxes(void)
     oneLine(narrow);
     out = narrow;
   }
-  char warning[MESSAGEBOX_STATEMENT_MAX + 1] = {};
-  if (T_DEPTHORA_LIVE_bShownWarningText(warning, sizeof warning)) {
-    oneLine(warning);
-    out += (out.empty() ? "" : "|") + std::string(warning);
-  }
+  const auto add = [&](char* text) {
+    if (!text[0]) return;
+    oneLine(text);
+    out += (out.empty() ? "" : "|") + std::string(text);
+  };
+  // the alarm or note that holds the keys, a menu action's confirmation, the card's status
+  // message, an accessory update's box, the live map's timed warning: each a layer of its own
+  char text[MESSAGEBOX_STATEMENT_MAX + 1] = {};
+  if (T_ALARM_bShownStatement(text, sizeof text)) add(text);
+  if (T_MENU_bConfirmShown(text, sizeof text)) add(text);
+  if (T_MMC_MESSAGE_bShownText(text, sizeof text)) add(text);
+  T_ETH_UPDATER_vShownText(text, sizeof text);
+  add(text);
+  if (T_DEPTHORA_LIVE_bShownWarningText(text, sizeof text)) add(text);
   T_MESSAGEBOX_vVisit(
       [](void* ctx, int, const char* pStatement, INFO_ICON_TYPE, U32, MESSAGEBOX_FUNCTION, MESSAGEBOX_FUNCTION) {
         char narrow[MESSAGEBOX_STATEMENT_MAX + 1] = {};
