@@ -35,6 +35,7 @@
 #include "u_wstring.h"
 #include "t_nmea_ais.h"
 #include "t_nav_edit.h"
+#include "t_nav_group.h"
 #include "t_nav_twr.h"
 #include "t_quarrow.h"
 
@@ -105,7 +106,8 @@ static std::string s_nmea2kValue(const std::string& w)
 
 // "menu": the rows of the list shown in their order by their first-language titles, joined by
 // "|", the highlighted one marked ">" (none while a tab bar holds the keys, as the screen shows
-// it): the downriggers' device list or a waypoint or lake picker while one shows over the menus,
+// it): the downriggers' device list, a waypoint or lake picker or the "Waypoints, Routes, Tracks"
+// window (its flyout or dialog where one is open) while one shows over the menus,
 // else the menu task's open menu, else the fish-search menu's where its keys are; "-" when no
 // list shows.
 static void s_addRow(void* pOut, const char* pcRow, BOOLEAN bHighlighted)
@@ -117,7 +119,8 @@ static void s_addRow(void* pOut, const char* pcRow, BOOLEAN bHighlighted)
 static std::string s_menuRows(void)
 {
   std::string shown;
-  if (T_BTNC_bVisitPellorDeviceListRows(s_addRow, &shown) || T_NAV_EDIT_bVisitPickerRows(s_addRow, &shown))
+  if (T_BTNC_bVisitPellorDeviceListRows(s_addRow, &shown) || T_NAV_EDIT_bVisitPickerRows(s_addRow, &shown) ||
+      T_NAV_GROUP_bVisitShownRows(s_addRow, &shown))
     return shown.empty() ? "-" : shown;
   DB_TEXT_TABLE titles[80];
   U32 n = T_MENU_u32GetActiveTitles(titles, 80), mark = 0;
