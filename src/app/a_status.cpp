@@ -26,6 +26,7 @@
 #include "t_alarm.h"
 #include "t_btnc_quandel.h"
 #include "t_depthora_live.h"
+#include "t_display.h"
 #include "t_eth_updater.h"
 #include "t_ethernet_sources.h"
 #include "t_menu.h"
@@ -106,7 +107,7 @@ static std::string s_nmea2kValue(const std::string& w)
 
 // "menu": the rows of the list shown in their order by their first-language titles, joined by
 // "|", the highlighted one marked ">" (none while a tab bar holds the keys, as the screen shows
-// it): the downriggers' device list, a waypoint or lake picker or the "Waypoints, Routes, Tracks"
+// it): the power-key panel's rows, the downriggers' device list, a waypoint or lake picker or the "Waypoints, Routes, Tracks"
 // window (its flyout or dialog where one is open) while one shows over the menus,
 // else the menu task's open menu, else the fish-search menu's where its keys are; "-" when no
 // list shows.
@@ -119,7 +120,7 @@ static void s_addRow(void* pOut, const char* pcRow, BOOLEAN bHighlighted)
 static std::string s_menuRows(void)
 {
   std::string shown;
-  if (T_BTNC_bVisitPellorDeviceListRows(s_addRow, &shown) || T_NAV_EDIT_bVisitPickerRows(s_addRow, &shown) ||
+  if (T_DISPLAY_bVisitPanelRows(s_addRow, &shown) || T_BTNC_bVisitPellorDeviceListRows(s_addRow, &shown) || T_NAV_EDIT_bVisitPickerRows(s_addRow, &shown) ||
       T_NAV_GROUP_bVisitShownRows(s_addRow, &shown))
     return shown.empty() ? "-" : shown;
   DB_TEXT_TABLE titles[80];
@@ -143,7 +144,7 @@ static std::string s_menuRows(void)
 
 // "boxes": the statements of the boxes the screen shows or queues, in the narrow form, joined by
 // "|": the software update's question while it is open (it shows over all), the alarm or note
-// shown, a menu action's "Confirm: ..." question, the card's status message, an accessory
+// shown, the power-key panel's notice while it is open, a menu action's "Confirm: ..." question, the card's status message, an accessory
 // update's box, the live map's timed warning (card locked or removed), then the queued message
 // boxes, full-screen ones first; "-" when there is none.
 static std::string s_boxes(void)
@@ -171,6 +172,7 @@ static std::string s_boxes(void)
   // message, an accessory update's box, the live map's timed warning: each a layer of its own
   char text[MESSAGEBOX_STATEMENT_MAX + 1] = {};
   if (T_ALARM_bShownStatement(text, sizeof text)) add(text);
+  if (const char* panel = T_DISPLAY_pcPanelNotice()) snprintf(text, sizeof text, "%s", panel), add(text);
   if (T_MENU_bConfirmShown(text, sizeof text)) add(text);
   if (T_MMC_MESSAGE_bShownText(text, sizeof text)) add(text);
   T_ETH_UPDATER_vShownText(text, sizeof text);
