@@ -26,13 +26,17 @@
 #include "t_alarm.h"
 #include "t_btnc_quandel.h"
 #include "t_depthora_live.h"
+#include "t_display.h"
+#include "t_eth_updater.h"
 #include "t_ethernet_sources.h"
 #include "t_menu.h"
 #include "t_messagebox.h"
+#include "t_mmc_message.h"
 #include "t_mmc_update.h"
 #include "u_wstring.h"
 #include "t_nmea_ais.h"
 #include "t_nav_edit.h"
+#include "t_nav_group.h"
 #include "t_nav_twr.h"
 #include "t_quarrow.h"
 
@@ -103,7 +107,8 @@ static std::string s_nmea2kValue(const std::string& w)
 
 // "menu": the rows of the list shown in their order by their first-language titles, joined by
 // "|", the highlighted one marked ">" (none while a tab bar holds the keys, as the screen shows
-// it): the downriggers' device list or a waypoint or lake picker while one shows over the menus,
+// it): the power-key panel's rows, the downriggers' device list, a waypoint or lake picker or the "Waypoints, Routes, Tracks"
+// window (its flyout or dialog where one is open) while one shows over the menus,
 // else the menu task's open menu, else the fish-search menu's where its keys are; "-" when no
 // list shows.
 static void s_addRow(void* pOut, const char* pcRow, BOOLEAN bHighlighted)
@@ -115,7 +120,8 @@ static void s_addRow(void* pOut, const char* pcRow, BOOLEAN bHighlighted)
 static std::string s_menuRows(void)
 {
   std::string shown;
-  if (T_BTNC_bVisitPellorDeviceListRows(s_addRow, &shown) || T_NAV_EDIT_bVisitPickerRows(s_addRow, &shown))
+  if (T_DISPLAY_bVisitPanelRows(s_addRow, &shown) || T_BTNC_bVisitPellorDeviceListRows(s_addRow, &shown) || T_NAV_EDIT_bVisitPickerRows(s_addRow, &shown) ||
+      T_NAV_GROUP_bVisitShownRows(s_addRow, &shown))
     return shown.empty() ? "-" : shown;
   DB_TEXT_TABLE titles[80];
   U32 n = T_MENU_u32GetActiveTitles(titles, 80), mark = 0;
@@ -137,9 +143,10 @@ static std::string s_menuRows(void)
 }
 
 // "boxes": the statements of the boxes the screen shows or queues, in the narrow form, joined by
-// "|": the software update's question while it is open (it shows over all), the live map's
-// timed warning (card locked or removed), then the queued message boxes, full-screen ones first;
-// "-" when there is none.
+// "|": the software update's question while it is open (it shows over all), the alarm or note
+// shown, the power-key panel's notice while it is open, a menu action's "Confirm: ..." question, the card's status message, an accessory
+// update's box, the live map's timed warning (card locked or removed), then the queued message
+// boxes, full-screen ones first; "-" when there is none.
 static std::string s_boxes(void)
 {
   std::string out;
@@ -156,11 +163,21 @@ static std::string s_boxes(void)
     oneLine(narrow);
     out = narrow;
   }
-  char warning[MESSAGEBOX_STATEMENT_MAX + 1] = {};
-  if (T_DEPTHORA_LIVE_bShownWarningText(warning, sizeof warning)) {
-    oneLine(warning);
-    out += (out.empty() ? "" : "|") + std::string(warning);
-  }
+  const auto add = [&](char* text) {
+    if (!text[0]) return;
+    oneLine(text);
+    out += (out.empty() ? "" : "|") + std::string(text);
+  };
+  // the alarm or note that holds the keys, a menu action's confirmation, the card's status
+  // message, an accessory update's box, the live map's timed warning: each a layer of its own
+  char text[MESSAGEBOX_STATEMENT_MAX + 1] = {};
+  if (T_ALARM_bShownStatement(text, sizeof text)) add(text);
+  if (const char* panel = T_DISPLAY_pcPanelNotice()) snprintf(text, sizeof text, "%s", panel), add(text);
+  if (T_MENU_bConfirmShown(text, sizeof text)) add(text);
+  if (T_MMC_MESSAGE_bShownText(text, sizeof text)) add(text);
+  T_ETH_UPDATER_vShownText(text, sizeof text);
+  add(text);
+  if (T_DEPTHORA_LIVE_bShownWarningText(text, sizeof text)) add(text);
   T_MESSAGEBOX_vVisit(
       [](void* ctx, int, const char* pStatement, INFO_ICON_TYPE, U32, MESSAGEBOX_FUNCTION, MESSAGEBOX_FUNCTION) {
         char narrow[MESSAGEBOX_STATEMENT_MAX + 1] = {};

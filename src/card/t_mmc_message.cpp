@@ -48,11 +48,13 @@ static char s_cFileName[25];
 static std::atomic<U32> s_u32Percent{0};
 static std::atomic<bool> s_bRegistered{false};
 static std::atomic<U32> s_u32ShownSince{0};  // tick of the first draw, 0 before it
+static std::atomic<bool> s_bImportShown{false};  // the layer shows the import refusal instead
 
 static void s_vTakeDown(void)
 {
   U_VIEW_bUnRegisterLayer(MMC_MESSAGE_LAYER);
   s_bRegistered.store(false);
+  s_bImportShown.store(false);
   s_u32ShownSince.store(0);
 }
 
@@ -69,6 +71,7 @@ void T_MMC_MESSAGE_vShow(SAVE_STATUS eStatus)
 {
   s_eSuccess.store(eStatus);
   s_u32ShownSince.store(0);
+  s_bImportShown.store(false);
   s_bRegistered.store(true);
   if (eStatus == MMC_FILE_TOO_BIG)
     U_KEYBOARD_bRegisterKeys(M_MMC, EXIT_KEY, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_VIEW);
@@ -179,13 +182,20 @@ static const char* s_pFileText(SAVE_STATUS e, char* pOut, U32 u32Size)
   return pOut;
 }
 
+// The status's text in the language's string form, or none.
+static const char* s_pShownText(SAVE_STATUS e, char* pOut, U32 u32Size)
+{
+  const char* shown = s_pFileText(e, pOut, u32Size);
+  if (shown == nullptr)
+    if (const ARRAY_OF_STRING_PTRS* text = s_pText(e)) shown = (*text)[nCurrentLanguage()];
+  return shown;
+}
+
 void T_MMC_vDrawMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
 {
   const SAVE_STATUS e = s_eSuccess.load();
   char message[258] = {};
-  const char* shown = s_pFileText(e, message, sizeof message);
-  if (shown == nullptr)
-    if (const ARRAY_OF_STRING_PTRS* text = s_pText(e)) shown = (*text)[nCurrentLanguage()];
+  const char* shown = s_pShownText(e, message, sizeof message);
   if (shown) U_DIALOG_vDrawDialog(pBitmap, shown, s_pFont(e), nullptr, nullptr, JUSTIFICATION_CENTER, JUSTIFICATION_CENTER);
   s_vTimeOut(e);
 }
@@ -199,6 +209,7 @@ static std::atomic<U32> s_u32ImportSince{0};
 void T_MMC_MESSAGE_vShowImportRefused(void)
 {
   s_u32ImportSince.store(H_TICK_u32ReadFreeRunningTimerInSystemTicks());
+  s_bImportShown.store(true);
   s_bRegistered.store(true);
   U_VIEW_bRegisterLayer(T_MMC_vDrawImportMessage, MMC_MESSAGE_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
   L_SEMA_Signal(SEMA_VIEW_UPDATE);
@@ -210,6 +221,19 @@ void T_MMC_vDrawImportMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
   U_DIALOG_vDrawDialog(pBitmap, s_txtImport[nCurrentLanguage()], font, nullptr, nullptr, JUSTIFICATION_CENTER,
                        JUSTIFICATION_CENTER);
   if (H_TICK_u32ReadFreeRunningTimerInSystemTicks() - s_u32ImportSince.load() > IMPORT_TICKS) s_vTakeDown();
+}
+
+BOOLEAN T_MMC_MESSAGE_bShownText(char* pcOut, U32 u32Size)
+{
+  if (!pcOut || u32Size == 0) return FALSE;
+  pcOut[0] = '\0';
+  if (!s_bRegistered.load()) return FALSE;
+  char message[258] = {};
+  const char* shown = s_bImportShown.load() ? s_txtImport[nCurrentLanguage()] : s_pShownText(s_eSuccess.load(), message, sizeof message);
+  if (!shown) return FALSE;
+  U_WSTRING_vUnicode2Ascii(pcOut, shown, u32Size, FALSE);
+  pcOut[u32Size - 1] = '\0';
+  return TRUE;
 }
 
 // ---- the vendor-card warning

@@ -38,6 +38,9 @@ void T_MMC_MESSAGE_vExitKey(void);
 void T_MMC_MESSAGE_vShowImportRefused(void);
 SAVE_STATUS T_MMC_MESSAGE_eStatus(void);
 BOOLEAN T_MMC_MESSAGE_bShown(void);
+// The text the message layer shows, narrow ("Memory Card Full.  Recording has stopped."); FALSE
+// while it is down.
+BOOLEAN T_MMC_MESSAGE_bShownText(char* pcOut, U32 u32Size);
 // The draw function of the message layer (view task).
 void T_MMC_vDrawMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
 void T_MMC_vDrawImportMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);

@@ -3,6 +3,7 @@
 // removals shared with peer units. Everything about the list happens under RES_ALARMLIST.
 #include "t_alarm.h"
 
+#include <stdio.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -512,6 +513,24 @@ S32 T_ALARM_s32ShownAlarm(void)
   S32 s = s_CurrentAlarmMessageBeingDisplayed;
   s_vUnlock();
   return s;
+}
+
+BOOLEAN T_ALARM_bShownStatement(char* pcOut, U32 u32Size)
+{
+  if (!pcOut || u32Size == 0) return FALSE;
+  pcOut[0] = '\0';
+  s_vLock();
+  const S32 s = s_CurrentAlarmMessageBeingDisplayed;
+  const ALARM_SET_MESSAGE* p = s >= 0 ? pAlarmSetMessageList[s] : nullptr;
+  const BOOLEAN bShown = p && p->pMessageString ? TRUE : FALSE;
+  if (bShown) {
+    // the notes' texts are held in the language's own string form
+    if (U_WSTRING_bIsUnicodeLanguage()) U_WSTRING_vUnicode2Ascii(pcOut, p->pMessageString, u32Size - 1, FALSE);
+    else snprintf(pcOut, u32Size, "%s", p->pMessageString);
+    pcOut[u32Size - 1] = '\0';
+  }
+  s_vUnlock();
+  return bShown;
 }
 
 U32 T_ALARM_u32ActiveAlarms(void)

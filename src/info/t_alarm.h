@@ -30,6 +30,9 @@ void T_ALARM_vDrawTimerWarning(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psW
 
 // Test support: what the alarm task holds and shows, and the timer's state.
 S32 T_ALARM_s32ShownAlarm(void);
+// The statement of the alarm or note shown in the pop-up, narrow; FALSE when none shows (or the
+// shown one draws its own picture, the speed alarms).
+BOOLEAN T_ALARM_bShownStatement(char* pcOut, U32 u32Size);
 U32 T_ALARM_u32ActiveAlarms(void);
 BOOLEAN T_ALARM_bListed(ALARM_PRIORITY ePriority);
 typedef struct {

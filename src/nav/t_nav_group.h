@@ -132,6 +132,10 @@ void T_NAV_GROUP_vCalGroupDistance(U16 indexGroup, double* pfdistance);
 // ---- Keys, drawing ----
 BOOLEAN T_NAV_GROUP_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
 void T_NAV_GROUP_vRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+// While the window is open: each row it lists where its keys are, narrow, top down, and TRUE: the
+// innermost flyout's entries, a dialog's title and rows, or else its "Sort By" and "Options"
+// bars and its item rows. FALSE while it is closed.
+BOOLEAN T_NAV_GROUP_bVisitShownRows(void (*pfnRow)(void* pCtx, const char* pcRow, BOOLEAN bHighlighted), void* pCtx);
 
 // ---- Embedded chart and visible waypoints ----
 void T_NAV_GROUP_vComputeChartScale(void);

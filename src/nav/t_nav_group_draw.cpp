@@ -517,3 +517,51 @@ void T_NAV_GROUP_vDrawTextRight(BITMAP* pBitmap, const char* pText, S32 xRight, 
 {
   s_textRight(pBitmap, pText, xRight, y, u32Color, pFont);
 }
+
+// ---- What the screen lists, for the host's status ----
+static void s_visit(void (*pfnRow)(void*, const char*, BOOLEAN), void* pCtx, const char* pText, bool bHigh)
+{
+  char narrow[96] = {};
+  U_WSTRING_vUnicode2Ascii(narrow, pText ? pText : "", sizeof narrow, FALSE);
+  if (narrow[0]) pfnRow(pCtx, narrow, bHigh ? TRUE : FALSE);  // a bar without a text is no row
+}
+
+BOOLEAN T_NAV_GROUP_bVisitShownRows(void (*pfnRow)(void* pCtx, const char* pcRow, BOOLEAN bHighlighted), void* pCtx)
+{
+  NAV_GROUP_STATE& g = G();
+  if (g.eInputState == STATE_SLEEP || !pfnRow) return FALSE;
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  const POPUP_WINDOW* w = g.pPopupWindow && g.pPopupWindow->bActive ? g.pPopupWindow : nullptr;
+  if (w && w->pDrawFunc == T_NAV_GROUP_vMenuWindowDraw) {
+    // the keys are on the innermost flyout open
+    const GROUP_MGR_MENU_ITEM* level = ((const POPUP_MENU_WINDOW*)w)->pMenu;
+    for (U32 depth = 0; level && depth < NAV_GROUP_WALK_DEPTH; depth++) {
+      const GROUP_MGR_MENU_ITEM* open = nullptr;
+      for (const GROUP_MGR_MENU_ITEM* e = level; e; e = e->next)
+        if (e->status == GROUP_MGR_MENU_ITEM_STATE_EXPANDED && e->first_child) open = e;
+      if (!open) break;
+      level = open->first_child;
+    }
+    for (const GROUP_MGR_MENU_ITEM* e = level; e; e = e->next)
+      s_visit(pfnRow, pCtx, T_NAV_GROUP_pText(e->strName), e->status == GROUP_MGR_MENU_ITEM_STATE_HIGHLIGHTED);
+  } else if (w && w->pDrawFunc == T_NAV_GROUP_vEditWindowDraw) {
+    const POPUP_EDIT_WINDOW* e = (const POPUP_EDIT_WINDOW*)w;
+    if (w->strTitle) s_visit(pfnRow, pCtx, T_NAV_GROUP_pText(w->strTitle), false);
+    for (int i = 0; e->pEditFields && e->pEditFields[i].name; i++)
+      if (!e->pEditFields[i].bInactive)
+        s_visit(pfnRow, pCtx, T_NAV_GROUP_pText(e->pEditFields[i].name), e->pEditFields[i].highlight >= 0);
+  } else {
+    // the window's bars and its rows, top down
+    s_visit(pfnRow, pCtx, g.strHighSelectionBarText, g.eInputState == STATE_SORTBY_MENU);
+    s_visit(pfnRow, pCtx, g.strLowSelectionBarText, g.eInputState == STATE_OPTIONS_MENU);
+    for (S32 r = 0; r < g.u16ShowItemsCount && r < NAV_GROUP_PAGE_ROWS; r++) {
+      const U16 id = g.au16ShowItemIDs[r];
+      if (!s_exists(id)) continue;
+      char name[48];
+      T_NAV_GROUP_vItemName(id, name, sizeof name);
+      s_visit(pfnRow, pCtx, name, g.u16HighlightIndex == r && g.eInputState == STATE_ITEM_LIST);
+    }
+  }
+  L_MUTEX_Unlock(RES_NAV_DATA);
+  return TRUE;
+}

@@ -150,6 +150,15 @@ static void s_closePanel(void)
 
 void T_DISPLAY_vClosePanel(void) { s_closePanel(); }
 
+BOOLEAN T_DISPLAY_bVisitPanelRows(void (*pfnRow)(void* pCtx, const char* pcRow, BOOLEAN bHighlighted), void* pCtx)
+{
+  if (!s_bContrastMenuDisplayed.load()) return FALSE;
+  T_DISPLAY_PANEL_vVisitRows(pfnRow, pCtx);
+  return TRUE;
+}
+
+const char* T_DISPLAY_pcPanelNotice(void) { return s_bContrastMenuDisplayed.load() ? T_DISPLAY_PANEL_pcNotice() : nullptr; }
+
 void T_DISPLAY_vDrawLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow)
 {
   if (!s_bContrastMenuDisplayed.load()) return;

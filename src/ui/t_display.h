@@ -21,3 +21,8 @@ void T_DISPLAY_vMain(void);
 void T_DISPLAY_vStandbyMode(BOOLEAN bOn);
 // The power-key panel's draw function (layer CONTRAST_LAYER).
 void T_DISPLAY_vDrawLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
+// While the power-key panel shows: its rows by their first-language titles, the selected one
+// marked, and TRUE; FALSE while it is closed. Its notice ("Press and hold POWER to turn unit
+// Off"), first language, or none while it is closed.
+BOOLEAN T_DISPLAY_bVisitPanelRows(void (*pfnRow)(void* pCtx, const char* pcRow, BOOLEAN bHighlighted), void* pCtx);
+const char* T_DISPLAY_pcPanelNotice(void);

@@ -1107,6 +1107,23 @@ U32 T_DISPLAY_PANEL_u32Rows(POWER_KEY_MENU_ITEMS* pRows, U32 u32Max)
   return s_u32MenuItemCount;
 }
 
+void T_DISPLAY_PANEL_vVisitRows(void (*pfnRow)(void* pCtx, const char* pcRow, BOOLEAN bHighlighted), void* pCtx)
+{
+  std::lock_guard<std::recursive_mutex> g(s_lock);
+  s_rebuild();
+  for (U32 i = 0; i < s_u32MenuItemCount && i < MAX_ROWS; i++) {
+    const POWER_KEY_MENU_ITEMS row = s_aMenuItemList[i];
+    // the propeller's block is named by what it steps now
+    const DB_TEXT_TABLE combo = s_eComboBoxState == COMBO_STATE_CRUISE ? s_txtTarget
+                                : s_eComboBoxState == COMBO_STATE_HSB  ? s_txtHSB
+                                : s_eComboBoxState == COMBO_STATE_JOG  ? s_txtJog
+                                                                       : s_txtProp;
+    pfnRow(pCtx, row == PwrMnu_Prop_Combo ? combo[0] : s_title(row), i == s_u32ActiveMenuIndex ? TRUE : FALSE);
+  }
+}
+
+const char* T_DISPLAY_PANEL_pcNotice(void) { return s_txtPressPower[0]; }
+
 U32 T_DISPLAY_PANEL_u32Selected(void) { return s_u32ActiveMenuIndex; }
 U32 T_DISPLAY_PANEL_u32Top(void) { return s_u32TopMenuIndex; }
 U32 T_DISPLAY_PANEL_u32Bottom(void) { return s_u32BottomMenuIndex; }

@@ -59,6 +59,9 @@ void T_DISPLAY_PANEL_vSetClockForTest(U64 (*pfnNow)(void));
 // The rows (rebuilt now) and their count, the selection, the window top and its last row.
 U32 T_DISPLAY_PANEL_u32Rows(POWER_KEY_MENU_ITEMS* pRows, U32 u32Max);
 U32 T_DISPLAY_PANEL_u32Selected(void);
+// The rows by their first-language titles, the selected one marked; and the panel's notice.
+void T_DISPLAY_PANEL_vVisitRows(void (*pfnRow)(void* pCtx, const char* pcRow, BOOLEAN bHighlighted), void* pCtx);
+const char* T_DISPLAY_PANEL_pcNotice(void);
 U32 T_DISPLAY_PANEL_u32Top(void);
 U32 T_DISPLAY_PANEL_u32Bottom(void);
 COMBO_BOX_STATE T_DISPLAY_PANEL_eComboState(void);

@@ -69,6 +69,9 @@ DB_TEXT_TABLE T_MENU_pGetHighlightedTitle(void);
 BOOLEAN T_MENU_bHighlightShown(void);
 // The titles of the open menu's rows in display order (at most u32Max); takes RES_MENU.
 U32 T_MENU_u32GetActiveTitles(DB_TEXT_TABLE* pTitles, U32 u32Max);
+// While a menu action's confirmation shows: its box as one narrow line, "Confirm: QUESTION";
+// takes RES_MENU.
+BOOLEAN T_MENU_bConfirmShown(char* pcOut, U32 u32Size);
 // The titles of a main-menu tab's items in their order (the tab named by the menu task's own table).
 U32 T_MENU_u32GetTabTitles(DB_TEXT_TABLE pTab, DB_TEXT_TABLE* pTitles, U32 u32Max);
 // First under a menu or a dialog drawn over a view: the full-screen mask picture in the self-test,

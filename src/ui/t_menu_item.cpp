@@ -1,5 +1,6 @@
 // The highlighted row of every menu drawn as its control with a focus frame, the quick set-up
 // menu layer and the confirmation layer.
+#include <stdio.h>
 #include <string.h>
 
 #include "l_mutex.h"
@@ -218,27 +219,54 @@ void T_MENU_vDrawQuickMenuLayer(BITMAP* b, WINDOW_SPECIFICATION_POINTER pWindow)
 
 // ---- confirmation
 
+// The question of the confirmation: the action list's choice, a blank and the item's title, in
+// the language's string form.
+static void s_confirmQuestion(const MENU_ITEM* p, char* question, size_t size)
+{
+  question[0] = question[1] = '\0';
+  const BOOLEAN bWide = U_WSTRING_bIsUnicodeLanguage();
+  if (p->control == M_ACTION_LIST && p->parameters.actionList.pActionListChoices &&
+      p->value.u32Val < p->parameters.actionList.numberChoices) {
+    U_WSTRING_vw_strncpy(question, U_MENU_pcText(p->parameters.actionList.pActionListChoices[p->value.u32Val]),
+                         MENU_VALUE_STRING_SIZE, FALSE);
+    if (bWide)
+      U_WSTRING_vAscii2UnicodeCat(question, " ", size);
+    else
+      strncat(question, " ", size - strlen(question) - 1);
+  }
+  const U32 used = U_WSTRING_u32w_strlen(question, FALSE) * (bWide ? 2 : 1);
+  U_WSTRING_vw_strncat(question, U_MENU_pcText(p->pMenuTitle), size - used - 2, FALSE);
+}
+
 void T_MENU_vDrawConfirmMenuLayer(BITMAP* b, WINDOW_SPECIFICATION_POINTER)
 {
   L_MUTEX_LockWait(RES_MENU);
   const MENU_ITEM* p = T_MENU_pHighlighted();
   if (p) {
     char question[2 * MENU_VALUE_STRING_SIZE + 4] = "";
-    const BOOLEAN bWide = U_WSTRING_bIsUnicodeLanguage();
-    if (p->control == M_ACTION_LIST && p->parameters.actionList.pActionListChoices &&
-        p->value.u32Val < p->parameters.actionList.numberChoices) {
-      U_WSTRING_vw_strncpy(question, U_MENU_pcText(p->parameters.actionList.pActionListChoices[p->value.u32Val]),
-                           MENU_VALUE_STRING_SIZE, FALSE);
-      if (bWide)
-        U_WSTRING_vAscii2UnicodeCat(question, " ", sizeof question);
-      else
-        strncat(question, " ", sizeof question - strlen(question) - 1);
-    }
-    const U32 used = U_WSTRING_u32w_strlen(question, FALSE) * (bWide ? 2 : 1);
-    U_WSTRING_vw_strncat(question, U_MENU_pcText(p->pMenuTitle), sizeof question - used - 2, FALSE);
+    s_confirmQuestion(p, question, sizeof question);
     U_DIALOG_vDrawDialogWithConfirm(b, U_MENU_pcText(s_txtConfirm), question, s_reg(), U_MENU_pcText(s_txtNo),
                                     U_MENU_pcText(s_txtYes), JUSTIFICATION_CENTER, JUSTIFICATION_CENTER, TRUE, TRUE,
                                     FALSE, 0);
   }
   L_MUTEX_Unlock(RES_MENU);
+}
+
+BOOLEAN T_MENU_bConfirmShown(char* pcOut, U32 u32Size)
+{
+  if (!pcOut || u32Size == 0) return FALSE;
+  pcOut[0] = '\0';
+  L_MUTEX_LockWait(RES_MENU);
+  const MENU_ITEM* p = g_menu.bConfirmActive ? T_MENU_pHighlighted() : nullptr;
+  if (p) {
+    char question[2 * MENU_VALUE_STRING_SIZE + 4] = "";
+    s_confirmQuestion(p, question, sizeof question);
+    const char* title = U_MENU_pcText(s_txtConfirm);
+    char narrowTitle[32] = "", narrow[2 * MENU_VALUE_STRING_SIZE + 4] = "";
+    U_WSTRING_vUnicode2Ascii(narrowTitle, title, sizeof narrowTitle - 1, FALSE);
+    U_WSTRING_vUnicode2Ascii(narrow, question, sizeof narrow - 1, FALSE);
+    snprintf(pcOut, u32Size, "%s %s", narrowTitle, narrow);
+  }
+  L_MUTEX_Unlock(RES_MENU);
+  return p ? TRUE : FALSE;
 }

@@ -66,3 +66,32 @@ TEST(MmcMessage, DeletingStaysAndTheFillEndsPastItsLastColumn)
   EXPECT_EQ(T_MMC_MESSAGE_eStatus(), BUSY_ENDFILL_DONE);
   EXPECT_LT(ShownFor(6000), 6000u) << "a finished fill goes";
 }
+
+// What the host's status lists as a box: the text the layer shows, none once it went.
+TEST(MmcMessage, TheShownTextIsTheLayersText)
+{
+  FreshCards();
+  char text[128] = "x";
+  EXPECT_FALSE(T_MMC_MESSAGE_bShownText(text, sizeof text));
+  const struct {
+    SAVE_STATUS e;
+    const char* file;
+    const char* shown;
+  } rows[] = {
+      {MMC_FULL, nullptr, "Memory Card Full.  Recording has stopped."},
+      {BUSY, "S00002.PNG", "Saving S00002.PNG: 40%"},
+      {DELETED, "all images", "Successfully deleted all images"},
+  };
+  for (const auto& r : rows) {
+    if (r.file) T_MMC_MESSAGE_vShowFile(r.e, r.file, 40);
+    else T_MMC_MESSAGE_vShow(r.e);
+    ASSERT_TRUE(T_MMC_MESSAGE_bShownText(text, sizeof text)) << r.shown;
+    EXPECT_STREQ(text, r.shown);
+  }
+  T_MMC_MESSAGE_vShowImportRefused();
+  ASSERT_TRUE(T_MMC_MESSAGE_bShownText(text, 11));
+  EXPECT_STREQ(text, "Navigation");
+  T_MMC_MESSAGE_vShow(MMC_FULL);
+  EXPECT_LT(ShownFor(6000), 6000u);
+  EXPECT_FALSE(T_MMC_MESSAGE_bShownText(text, sizeof text)) << "gone after its three seconds";
+}

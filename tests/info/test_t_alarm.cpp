@@ -290,6 +290,25 @@ TEST_F(AlarmTask, MostSeriousIsShownAndAcknowledgingShowsTheNextWithItsFirstTone
   EXPECT_EQ(PeerRemovals(), (std::vector<U32>{LOW_BATTERY_ALARM}));
 }
 
+// What the host's status reads as a box: the statement of the alarm shown, the more serious first.
+TEST_F(AlarmTask, TheShownStatementFollowsTheShownAlarm)
+{
+  char text[64] = "x";
+  EXPECT_FALSE(T_ALARM_bShownStatement(text, sizeof text));
+  EXPECT_STREQ(text, "");
+  Raise(NAV_UI_ALARM, "Corvio Connected", TONE_GENERAL_ALERT);
+  ASSERT_TRUE(T_ALARM_bShownStatement(text, sizeof text));
+  EXPECT_STREQ(text, "Corvio Connected");
+  Raise(DEPTH_ALARM, "Depth Alarm", TONE_GENERAL_ALERT);
+  ASSERT_TRUE(T_ALARM_bShownStatement(text, 6));  // cut to the room given
+  EXPECT_STREQ(text, "Depth");
+  Key(KEY_BIT_VIEW);
+  ASSERT_TRUE(T_ALARM_bShownStatement(text, sizeof text));
+  EXPECT_STREQ(text, "Corvio Connected");
+  Key(KEY_BIT_VIEW);
+  EXPECT_FALSE(T_ALARM_bShownStatement(text, sizeof text));
+}
+
 TEST_F(AlarmTask, ARaiseOfTheSameNumberReplacesItInPlace)
 {
   Raise(NAV_ARRIVAL_ALARM, "Arrival", TONE_GENERAL_ALERT);

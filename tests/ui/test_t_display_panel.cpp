@@ -222,6 +222,17 @@ TEST_F(Panel, ComboRowStaysOnTopWhileTheRowsBelowScroll)
   Mirror(FCC("IPNE"), 1);
   Mirror(FCC("IP30"), 1);
   ASSERT_EQ(Rows().size(), 7u);  // combo, prop, cruise, sonar, light, night mode, standby
+  Tap(CURSOR_SOUTH);
+  // the rows as the host's status names them, the selected one marked
+  std::string named;
+  T_DISPLAY_PANEL_vVisitRows(
+      [](void* out, const char* row, BOOLEAN high) {
+        std::string& o = *(std::string*)out;
+        o += std::string(o.empty() ? "" : "|") + (high ? ">" : "") + row;
+      },
+      &named);
+  EXPECT_EQ(named, "Prop|>Prop|Cruise Control|Sonar|Light|Night Mode|Standby");
+  Key(KEY_BIT_EXIT, KEY_DOWN);
   Rows();
   EXPECT_EQ(T_DISPLAY_PANEL_u32Bottom(), 3u) << "three slots under the combo row";
   for (int i = 0; i < 4; i++) Tap(CURSOR_SOUTH);

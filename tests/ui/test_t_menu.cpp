@@ -381,10 +381,15 @@ TEST_F(TMenu, ActionWithConfirmationRunsOnTheSecondEastOnly)
                                 SPLIT_FULL_WINDOW);
   Sync();
   OpenSwiftelOn(title);
+  char box[64] = "x";
+  EXPECT_FALSE(T_MENU_bConfirmShown(box, sizeof box));
   PassHoldOff();
   Tap(CURSOR_EAST);
   EXPECT_EQ(runs.load(), 0);
+  ASSERT_TRUE(T_MENU_bConfirmShown(box, sizeof box));  // the box as the host's status lists it
+  EXPECT_STREQ(box, "Confirm: Reset");
   Tap(CURSOR_WEST);  // withdraws
+  EXPECT_FALSE(T_MENU_bConfirmShown(box, sizeof box));
   Tap(CURSOR_EAST);
   EXPECT_EQ(runs.load(), 0);
   Press(KEY_BIT_EXIT);  // withdraws, menu stays

@@ -404,6 +404,9 @@ TEST(CorvioLinkUnit, TheMotorsStatusChangesSetTheAutopilotItemsAndBoxes)
   EXPECT_TRUE(unit_run::Within(10, [&] { return Received(motor, "1C0025", 104, "01000000"); })) << motor.Log();
   EXPECT_TRUE(unit_run::Within(10, [&] { return Received(motor, "1C0025", 105, "01000000"); })) << "an operation status alone";
 
+  // The note of the find stays without a position, and it is a box too: taken first.
+  const unit_run::UnitKeys keys(root, guard.pid);
+  ASSERT_TRUE(TakeConnectedNote(keys)) << "alarm " << keys.Status("alarm")["alarm"];
   // The page before the first box; the box "Corvio Arrival" with its statement and its two
   // answers "Confirm" and "Deploy" (a reviewed picture of the screen, the clock masked).
   unit_run::UnitScreen before, after;

@@ -296,6 +296,33 @@ TEST(NavGroupUnit, AnEmptyDefaultGroupOpensWithTheFocusOnOptions)
   ExpectCleanStop(unit);
 }
 
+// The host's status names what the manager lists where its keys are: its bars, the Options
+// flyout and the New one in it, and the "Create New Waypoint" dialog's title and rows.
+TEST(NavGroupUnit, StatusMenuNamesTheManagersBarsFlyoutsAndDialog)
+{
+  if (!Usable()) GTEST_SKIP() << "unit not built";
+  UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4", 120)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
+  ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+  const auto menu = [&] { return unit.Status("menu")["menu"]; };
+  EXPECT_TRUE(unit_run::Within(30, [&] { return menu() == "Sort By|>Options"; })) << menu();
+  const struct {
+    const char* key;
+    const char* rows;
+  } steps[] = {
+      {"east", ">New|Select Multiple and . . .|Search By|Select All and. . .|Set As Default"},
+      {"east", ">New Group|New Waypoint|New Route|New Trailix"},
+      {"south", "New Group|>New Waypoint|New Route|New Trailix"},
+      {"east", "Create New Waypoint|>Name|Icon Category|Icon|Visibility|Latitude|Longitude|Save"},
+  };
+  for (const auto& step : steps)
+    ASSERT_TRUE(unit_run::PressOnce(unit, step.key, [&] { return menu() == step.rows; }))
+        << step.key << ": " << menu() << " for " << step.rows;
+  ExpectCleanStop(unit);
+}
+
 // ---- The waypoint store under the host root ----
 using namespace nav_store;
 
