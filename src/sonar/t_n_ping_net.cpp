@@ -165,8 +165,7 @@ BOOLEAN T_N_PING_bHandleShareMail(GENERIC_MESSAGE* pMail)
     case CMD_ID_GMSG_RECEIVE: U_GMSG_bHandleReceive((MSG_GMSG_RECEIVE*)pMail); return TRUE;
     case CMD_ID_GMSG_DISCONNECT:
     case CMD_ID_CLIENT_MONITOR_TIMEOUT:
-      T_N_PING_vSetClientLost(TRUE);
-      log_me("[%d]: t_n_ping - s_LostClient = %d\n", __LINE__, 1);
+      T_N_PING_vSetClientLost(TRUE);  // the disconnect's own line, bounded per peer, says the rest
       T_N_PING_bHandlePeerDisconnect((const MSG_GMSG_DISCONNECT*)pMail, FALSE);
       return TRUE;
     case CMD_ID_NETWORK_REGISTER_4DATA:
