@@ -26,25 +26,15 @@ static TIMER_INFO* s_pTimer = nullptr;
 // ---------------------------------------------------------------------------------------------
 // Received messages
 
-// An accepted connection is known by the address its messages claim only when that is the address
-// it comes from (or, over loopback, the mailbox's own): a host that writes another unit's address
-// into its header does not become that unit's connection, so it neither takes the other's replies
-// nor ends its link when it closes.
-static bool s_claimsItsOwnAddress(const GMSG_MAILBOX* mb, const GMSG_SOCKET_NODE* sn, const GMSG_ADDRESS* pClaimed)
-{
-  static const U32 LOOPBACK = 0x0100007Fu;  // 127.0.0.1, first octet lowest
-  if (pClaimed->MsgAddressType != GMSG_ADDRESS_TYPE_SOCKET) return false;
-  const U32 peer = sn->MsgSocket.Socket.Address.u32Address, claimed = pClaimed->uAddr.Socket.u32Address;
-  return claimed != 0 && (peer == claimed || (peer == LOOPBACK && claimed == mb->MsgAddress.uAddr.Socket.u32Address));
-}
-
-// Hands one received message to the owner, with a reading hold on the mailbox for it.
+// Hands one received message to the owner, with a reading hold on the mailbox for it. An accepted
+// connection takes the address its first message claims only when it comes from there: a host
+// that writes another unit's address into its header does not become that unit's connection, so
+// it takes none of the other's replies and its close ends no link of the other's.
 static void s_deliver(GMSG_REG_MAILBOX_NODE* n, GMSG_SOCKET_NODE* sn, GMSG_INFO* pInfo)
 {
   GMSG_MAILBOX* mb = &n->Mailbox;
-  if (sn && !sn->bAddressSet && s_claimsItsOwnAddress(mb, sn, &pInfo->pMsgHeader->SrcAddress))
-    U_GMSG_bUpdateSocketNodeAddress(mb, sn, &pInfo->pMsgHeader->SrcAddress);
   pInfo->u32PeerAddress = sn ? sn->MsgSocket.Socket.Address.u32Address : 0;
+  if (sn && !sn->bAddressSet && U_GMSG_pKnownSender(pInfo)) U_GMSG_bUpdateSocketNodeAddress(mb, sn, &pInfo->pMsgHeader->SrcAddress);
   MSG_GMSG_RECEIVE* m = (MSG_GMSG_RECEIVE*)H_MEMORY_pvCalloc(1, sizeof *m);
   if (!m) {
     GMSG_bFree(pInfo);
