@@ -81,8 +81,7 @@ static const GMSG_ADDRESS* s_sender(const GMSG_INFO* m, const char** ppcWhy)
 {
   const GMSG_ADDRESS* a = &m->pMsgHeader->SrcAddress;
   if (a->MsgAddressType != GMSG_ADDRESS_TYPE_SOCKET) return *ppcWhy = "not a socket address", nullptr;
-  if (m->u32PeerAddress == 0 || m->u32PeerAddress != a->uAddr.Socket.u32Address)
-    return *ppcWhy = "the header claims another address than the connection's", nullptr;
+  if (!U_GMSG_pKnownSender(m)) return *ppcWhy = "the header claims another address than the connection's", nullptr;
   return a;
 }
 

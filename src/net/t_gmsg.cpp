@@ -26,12 +26,15 @@ static TIMER_INFO* s_pTimer = nullptr;
 // ---------------------------------------------------------------------------------------------
 // Received messages
 
-// Hands one received message to the owner, with a reading hold on the mailbox for it.
+// Hands one received message to the owner, with a reading hold on the mailbox for it. An accepted
+// connection takes the address its first message claims only when it comes from there: a host
+// that writes another unit's address into its header does not become that unit's connection, so
+// it takes none of the other's replies and its close ends no link of the other's.
 static void s_deliver(GMSG_REG_MAILBOX_NODE* n, GMSG_SOCKET_NODE* sn, GMSG_INFO* pInfo)
 {
   GMSG_MAILBOX* mb = &n->Mailbox;
-  if (sn && !sn->bAddressSet) U_GMSG_bUpdateSocketNodeAddress(mb, sn, &pInfo->pMsgHeader->SrcAddress);
   pInfo->u32PeerAddress = sn ? sn->MsgSocket.Socket.Address.u32Address : 0;
+  if (sn && !sn->bAddressSet && U_GMSG_pKnownSender(pInfo)) U_GMSG_bUpdateSocketNodeAddress(mb, sn, &pInfo->pMsgHeader->SrcAddress);
   MSG_GMSG_RECEIVE* m = (MSG_GMSG_RECEIVE*)H_MEMORY_pvCalloc(1, sizeof *m);
   if (!m) {
     GMSG_bFree(pInfo);

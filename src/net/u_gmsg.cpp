@@ -12,6 +12,7 @@
 #include <atomic>
 
 #include "h_memory.h"
+#include "hp_udp.h"
 #include "l_lock.h"
 #include "l_mutex.h"
 #include "l_sema.h"
@@ -209,6 +210,16 @@ GMSG_SOCKET_NODE* U_GMSG_pAcquireSocketNodeByAddress(GMSG_MAILBOX* mb, const GMS
   GMSG_SOCKET_NODE* sn = U_GMSG_pFindSocketNodeByAddress(mb, pAddress);
   if (sn) ++sn->nWriting;
   return sn;
+}
+
+const GMSG_ADDRESS* U_GMSG_pKnownSender(const GMSG_INFO* m)
+{
+  static const U32 LOOPBACK = 0x0100007Fu;  // 127.0.0.1, first octet lowest
+  const GMSG_ADDRESS* a = m && m->pMsgHeader ? &m->pMsgHeader->SrcAddress : nullptr;
+  if (!a || a->MsgAddressType != GMSG_ADDRESS_TYPE_SOCKET) return nullptr;
+  const U32 claimed = a->uAddr.Socket.u32Address, peer = m->u32PeerAddress;
+  if (claimed == 0 || peer == 0) return nullptr;
+  return peer == claimed || (peer == LOOPBACK && claimed == HP_UDP_u32OwnAddress()) ? a : nullptr;
 }
 
 BOOLEAN U_GMSG_bUpdateSocketNodeAddress(GMSG_MAILBOX* mb, GMSG_SOCKET_NODE* sn, const GMSG_ADDRESS* pAddress)

@@ -185,6 +185,13 @@ void U_GMSG_vWatchSend(GMSG_MAILBOX* pMailbox, GMSG_SOCKET_NODE* pNode, BOOLEAN 
 // descriptors was built.
 U32 U_GMSG_u32SocketsClosed(void);
 
+// The sender of a received message, known by the address its connection comes from: the header's
+// source address when it claims that one, or the unit's own address over loopback (a mailbox's
+// message to itself); null for a header that claims another address, and for a message with no
+// connection known (u32PeerAddress 0). Every task that takes a peer's word by its address asks
+// this, so that no host is obeyed as another unit by writing that unit's address in its header.
+const GMSG_ADDRESS* U_GMSG_pKnownSender(const GMSG_INFO* pMsgInfo);
+
 GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNode(GMSG_MAILBOX* pMailbox, const GMSG_SOCKET* pSocket);
 GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNodeUdp(GMSG_MAILBOX* pMailbox);
 BOOLEAN U_GMSG_bAddSocketNode(GMSG_MAILBOX* pMailbox, GMSG_SOCKET_NODE* pNode);

@@ -7,9 +7,9 @@
 #include "h_memory.h"
 #include "h_tick.h"
 #include "hp_path.h"
-#include "hp_udp.h"
 #include "l_sema.h"
 #include "t_startup.h"
+#include "u_gmsg.h"
 #include "u_view.h"
 
 U32 U_RADAR_TASK_u32NowMs(U32 (*pfnTestClock)(void))
@@ -47,13 +47,8 @@ BOOLEAN U_RADAR_TASK_bRelayed(FOURCHARID key)
 
 U32 U_RADAR_TASK_u32Sender(const GMSG_INFO* pInfo)
 {
-  if (!pInfo || !pInfo->pMsgHeader) return 0;
-  const GMSG_ADDRESS& a = pInfo->pMsgHeader->SrcAddress;
-  if (a.MsgAddressType != GMSG_ADDRESS_TYPE_SOCKET || a.uAddr.Socket.u32Address == 0) return 0;
-  const U32 claimed = a.uAddr.Socket.u32Address, peer = pInfo->u32PeerAddress;
-  if (peer == claimed) return claimed;
-  static const U32 LOOPBACK = 0x0100007Fu;  // 127.0.0.1, first octet lowest
-  return peer == LOOPBACK && claimed == HP_UDP_u32OwnAddress() ? claimed : 0;
+  const GMSG_ADDRESS* a = U_GMSG_pKnownSender(pInfo);
+  return a ? a->uAddr.Socket.u32Address : 0;
 }
 
 void U_RADAR_TASK_vMailSectorBlank(U32 u32Start, U32 u32End)

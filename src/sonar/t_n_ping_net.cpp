@@ -5,13 +5,13 @@
 
 #include "h_database.h"
 #include "h_memory.h"
-#include "hp_udp.h"
 #include "l_utils.h"
 #include "t_n_ping_net_int.h"
 #include "t_n_ping_settings.h"
 #include "t_net_ping_receive.h"
 #include "t_temp_gmsg.h"
 #include "u_convert.h"
+#include "u_gmsg.h"
 
 sonarRegisteredClientNode* sonarSourcesArray[NUM_SONAR_SOURCES];
 
@@ -69,11 +69,10 @@ U32 s_netIp(const GMSG_ADDRESS* a) { return a ? a->uAddr.Socket.u32Address : 0; 
 
 const GMSG_ADDRESS* s_netSender(const GMSG_INFO* m, const char* pcFn)
 {
+  if (const GMSG_ADDRESS* a = U_GMSG_pKnownSender(m)) return a;
   const GMSG_ADDRESS* a = m && m->pMsgHeader ? &m->pMsgHeader->SrcAddress : nullptr;
   const U32 claimed = a && a->MsgAddressType == GMSG_ADDRESS_TYPE_SOCKET ? a->uAddr.Socket.u32Address : 0;
   const U32 peer = m ? m->u32PeerAddress : 0;
-  static const U32 LOOPBACK = 0x0100007Fu;  // 127.0.0.1, first octet lowest
-  if (claimed != 0 && (peer == claimed || (peer == LOOPBACK && claimed == HP_UDP_u32OwnAddress()))) return a;
   log_me("[%d]%s: dropped from %08X (connection %08X): the header claims another address than the connection's\n",
          __LINE__, pcFn, (unsigned)claimed, (unsigned)peer);
   return nullptr;
@@ -165,8 +164,7 @@ BOOLEAN T_N_PING_bHandleShareMail(GENERIC_MESSAGE* pMail)
     case CMD_ID_GMSG_RECEIVE: U_GMSG_bHandleReceive((MSG_GMSG_RECEIVE*)pMail); return TRUE;
     case CMD_ID_GMSG_DISCONNECT:
     case CMD_ID_CLIENT_MONITOR_TIMEOUT:
-      T_N_PING_vSetClientLost(TRUE);
-      log_me("[%d]: t_n_ping - s_LostClient = %d\n", __LINE__, 1);
+      T_N_PING_vSetClientLost(TRUE);  // the disconnect's own line, bounded per peer, says the rest
       T_N_PING_bHandlePeerDisconnect((const MSG_GMSG_DISCONNECT*)pMail, FALSE);
       return TRUE;
     case CMD_ID_NETWORK_REGISTER_4DATA:

@@ -4,6 +4,7 @@
 // source this unit takes from the network).
 #include <string.h>
 
+#include "gmsg.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "l_mutex.h"
@@ -431,11 +432,10 @@ BOOLEAN T_N_PING_bHandlePeerDisconnect(const MSG_GMSG_DISCONNECT* pMsg, BOOLEAN 
   static const char fn[] = "T_N_PING_bHandlePeerDisconnect";
   const GMSG_ADDRESS peer = pMsg->Address;
   L_MUTEX_LockWait(RES_SONAR_SHARE);
-  log_me("[%d]%s: connection lost! address %x bCauseServerMonitorTimeout = %d\n", __LINE__, fn, s_netIp(&peer),
-         (int)bCauseServerMonitorTimeout);
-  static const char* const names[NUM_SONAR_SOURCES] = {"2D", "DI", "SI", "360"};
-  for (U32 s = 0; s < NUM_SONAR_SOURCES; ++s)
-    log_me("[%d]%s: client state %s=[%d]\n", __LINE__, fn, names[s], (int)U_PING_eGetNetworkClientState((U16)s));
+  // one line, bounded per peer: a host connecting in a loop brings a disconnect each time
+  GMSG_vLogPeer(s_netIp(&peer), "[%d]%s: connection lost! address %x bCauseServerMonitorTimeout = %d, client states 2D=[%d] DI=[%d] SI=[%d] 360=[%d]",
+                __LINE__, fn, (unsigned)s_netIp(&peer), (int)bCauseServerMonitorTimeout, (int)U_PING_eGetNetworkClientState(0),
+                (int)U_PING_eGetNetworkClientState(1), (int)U_PING_eGetNetworkClientState(2), (int)U_PING_eGetNetworkClientState(3));
   if (s_lostServer(&peer, bCauseServerMonitorTimeout) && bCauseServerMonitorTimeout) {
     T_N_PING_vDisconnectPeer(&peer);
   } else if (!bCauseServerMonitorTimeout && s_u32ClientPingMask != 0) {

@@ -300,6 +300,28 @@ TEST_F(MessageTasks, APeerThatClosesGivesOneDisconnectWithItsAddress)
   EXPECT_EQ(Next(OWNER, 500), nullptr);
 }
 
+// A connection whose first message claims another unit's address is not taken as that unit's:
+// it carries no reply to it, and its close is no disconnect of it. Its own address still counts.
+TEST_F(MessageTasks, AConnectionIsNotKnownByAnAddressItDoesNotComeFrom)
+{
+  static const char FORGED_IP[] = "127.77.0.3";
+  Raw forger, peer;
+  ASSERT_TRUE(forger.Connect(port));
+  ASSERT_TRUE(forger.Send(Message(GMSG_ID_TEST, 0, At(FORGED_IP, port + 2), Own(), GMSG_TOKEN_NONE)));
+  Dispatch(OWNER);
+  EXPECT_FALSE(U_GMSG_bHasConnection(OWNER, Addr(FORGED_IP)));
+  forger.Close();
+  if (GENERIC_MESSAGE* m = Next(OWNER, 2000)) {
+    ASSERT_EQ(m->Cmd, CMD_ID_GMSG_DISCONNECT);
+    EXPECT_NE(((MSG_GMSG_DISCONNECT*)m)->Address.uAddr.Socket.u32Address, Addr(FORGED_IP)) << "no disconnect of the claimed unit";
+    H_MEMORY_vDumpMail(&m->msghdr);
+  }
+  ASSERT_TRUE(peer.Connect(port));
+  ASSERT_TRUE(peer.Send(Message(GMSG_ID_TEST, 0, At(PEER_IP, port + 2), Own(), GMSG_TOKEN_NONE)));
+  Dispatch(OWNER);
+  EXPECT_TRUE(U_GMSG_bHasConnection(OWNER, Addr(PEER_IP)));
+}
+
 TEST_F(MessageTasks, SixMessagesBackToBackArriveAsFiveThenOne)
 {
   Raw peer;

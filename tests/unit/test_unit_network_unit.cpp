@@ -61,7 +61,7 @@ TEST(UnitNetworkUnit, TwoUnitsPublishTheirMessageTasksListenOnTheirPortsAndSurvi
 }
 
 // 1,200 connections from one host, one after another, to the waypoint-sharing, settings-item,
-// alarm and temperature ports, every other one sending bytes that are no message: the unit logs
+// alarm, temperature and sonar ports, every other one sending bytes that are no message: the unit logs
 // the first few of each minute and counts the rest. A sharing request over a last connection,
 // answered once the unit has closed every connection of the loop, shows that the navigation
 // task has handled the closes before it.
@@ -74,13 +74,14 @@ TEST(UnitNetworkUnit, AHostReconnectingInALoopGrowsTheLogByABoundedAmount)
   ASSERT_TRUE(unit_run::Within(60, [&] {
     const std::string ss = pair.In("b", "ss -ltnH");
     return ss.find(std::string(B_IP) + ":50816") != std::string::npos &&
-           ss.find(std::string(B_IP) + ":51072") != std::string::npos && Listening(pair, "b", B_IP);
+           ss.find(std::string(B_IP) + ":51072") != std::string::npos &&
+           ss.find(std::string(B_IP) + ":50688") != std::string::npos && Listening(pair, "b", B_IP);
   })) << pair.In("b", "ss -ltnH");
   const size_t before = pair.Log("b").size();
   const std::string loop =
       "python3 -c \"import socket,sys\n"
       "for i in range(1200):\n"
-      " s=socket.create_connection((sys.argv[1],(50816,51072,50752,50624)[i%4]),10)\n"
+      " s=socket.create_connection((sys.argv[1],(50816,51072,50752,50624,50688)[i%5]),10)\n"
       " s.sendall(b\\\"x\\\"*100 if i%2 else b\\\"\\\")\n"
       " s.close()\n"
       "print(\\\"done\\\")\n"
@@ -99,7 +100,7 @@ TEST(UnitNetworkUnit, AHostReconnectingInALoopGrowsTheLogByABoundedAmount)
   while (at < grown.size()) {
     const size_t end = std::min(grown.find('\n', at), grown.size());
     const std::string line = grown.substr(at, end - at);
-    for (const char* task : {" GMSGTASK ", " NAVTASK ", " WTEMPTASK ", " FCIDSERVERTASK ", " ALARMTASK "})
+    for (const char* task : {" GMSGTASK ", " NAVTASK ", " WTEMPTASK ", " FCIDSERVERTASK ", " ALARMTASK ", " PINGTASK "})
       if (line.find(task) != std::string::npos) networkBytes += line.size() + 1;
     at = end + 1;
   }
