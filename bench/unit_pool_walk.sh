@@ -3,28 +3,29 @@
 # the memory partitions' free blocks sampled, to see that they stay flat.
 # Run by hand on a Release build: bench/unit_pool_walk.sh BUILD_DIR [SECONDS] [SAMPLE_SECONDS]
 #   (default 30 minutes, a sample every 5 s; goal: every partition's free blocks at the walk's
-#   home point flat from the first round to the last, and no partition's request class ever
-#   short of a twentieth of its blocks)
+#   home point flat from the first round to the last, and every partition's fewest free at least
+#   a tenth of its blocks)
 # Starts BUILD_DIR/ornax on a fresh seeded host root of its own in simulation, chooses
 # "Connected Transducer" side imaging on the "Sonar" tab (POOL_WALK_SIDE=0 keeps the default
-# transducer), inserts an empty card, and then, round after round: on the review view starts a
-# recording, lets it run POOL_WALK_RECORD seconds (10), stops it, plays the new recording to its
-# end, stops the playback and tours POOL_WALK_VIEWS views (8) with the imaging pictures drawn.
-# Every key is pressed once and the walk waits for its sign in korvel-hostctl status. Samples of
-# status pool go to ROOT.pool ("seconds B:F/N ..."), and at the end of each round, back on the
-# review view with no menu open, to ROOT.home. At the end it prints the first and last home
-# samples, each partition's fitted change an hour over the home samples, the fewest free since
-# start (status poollow), the partitions whose fewest free fell below a tenth of their blocks and
-# the request classes below the margin. POOL_WALK_KEEP=1 keeps the root, its log and samples (a
-# walk that fails keeps them too); POOL_WALK_CPUS="3,4" runs the unit on those processors
-# (taskset) to load it.
+# transducer), inserts an empty card, and then, round after round: chooses side imaging again
+# where the last playback's end has left it for the unit's own transducer, on the review view
+# starts a recording, lets it run POOL_WALK_RECORD seconds (10), stops it, plays the new
+# recording to its end, stops the playback and tours POOL_WALK_VIEWS views (8) with the imaging
+# pictures drawn. Every key is pressed once and the walk waits for its sign in korvel-hostctl
+# status. Samples of status pool go to ROOT.pool ("seconds B:F/N ..."), and at the end of each
+# round, back on the review view with no menu open, to ROOT.home. At the end it prints the first
+# and last home samples, each partition's fitted change an hour over the home samples, the fewest
+# free since start (status poollow), the partitions whose fewest free fell below a tenth of their
+# blocks and the request classes below the margin. POOL_WALK_KEEP=1 keeps the root, its log and
+# samples (a walk that fails keeps them too); POOL_WALK_CPUS="3,4" runs the unit on those
+# processors (taskset) to load it.
 # POOL_WALK_KEYS=SECONDS makes it a random walk too (it needs side imaging): in each round the
 # card is taken out and put back while the recording plays, the playback ends or is stopped, the
 # transducer is switched away from side imaging on the "Sonar" tab (where the playback's end has
 # not done so), then keys are pressed at random for SECONDS as bench/unit_soak.sh presses them
-# (POOL_WALK_SEED fixes them), and the next round switches back to side imaging. A step the random keys have left the unit unable to take (a menu
-# left open, another view, a setting changed) does not end such a walk: it is counted, the menus
-# are closed and the next round begins.
+# (POOL_WALK_SEED fixes them), and the next round chooses side imaging again. A step the random
+# keys have left the unit unable to take (a menu left open, another view, a setting changed) does
+# not end such a walk: it is counted, the menus are closed and the next round begins.
 set -u
 build=$(cd "${1:?usage: unit_pool_walk.sh BUILD_DIR [SECONDS] [SAMPLE_SECONDS]}" && pwd)
 duration=${2:-1800}
@@ -223,7 +224,8 @@ played_out() {
 # One round; a failed step ends it (status 1) in a random walk, else the walk.
 round() {
   local i v
-  if [ "$random_s" != 0 ] && ! is SSTS 31 SSTS; then
+  # the end of a playback can leave side imaging for the unit's own transducer: chosen again
+  if [ "${POOL_WALK_SIDE:-1}" != 0 ] && ! is SSTS 31 SSTS; then
     switch_transducer east 31 || { step "side imaging not chosen again"; return 1; }
     switches=$((switches + 1))
   fi
@@ -296,7 +298,8 @@ done
 kill -0 "$pid" 2>/dev/null || fail "the unit ended after $((SECONDS - start)) s"
 lowest=$(word poollow poollow)
 echo "unit_pool_walk: $rounds rounds in $((SECONDS - start)) s, $(wc -l <"$root.pool") samples"
-[ "$random_s" != 0 ] && echo "random walk: $presses keys at random, $swaps card swaps during a playback, $switches transducer switches, $hiccups rounds cut short (in $root.hiccups)"
+echo "transducer switches: $switches"
+[ "$random_s" != 0 ] && echo "random walk: $presses keys at random, $swaps card swaps during a playback, $hiccups rounds cut short (in $root.hiccups)"
 echo "first home: $(head -n 1 "$root.home")"
 echo "last home:  $(tail -n 1 "$root.home")"
 echo "fewest free since start: $lowest"
