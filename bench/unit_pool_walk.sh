@@ -68,7 +68,15 @@ is() { [ "$(word "$1" "${3:-}")" = "$2" ]; }
 isnt() { [ "$(word "$1" "${3:-}")" != "$2" ]; }
 has_row() { case "|$(word menu menu)|" in *"|$1|"* | *"|>$1|"*) return 0 ;; esac; return 1; }
 lit() { case "|$(word menu menu)|" in *"|>$1|"*) return 0 ;; esac; return 1; }
-key() { hostctl key "$1" tap || fail "key $1"; }
+# The unit has ended: its status (25: a changed ice-fishing mode, which starts it again).
+ended() {
+  local status
+  wait "$pid"
+  status=$?
+  pid=
+  fail "the unit ended after $((SECONDS - ${start:-0})) s with status $status"
+}
+key() { hostctl key "$1" tap && return 0; kill -0 "$pid" 2>/dev/null || ended; fail "key $1"; }
 # A side key within half a second of a menu's move or opening is dropped by the menu: wait it out.
 side() { sleep 0.7; key "$1"; }
 # SOUTH (once each, waiting for the highlight to move) until row $1 is highlighted.
@@ -295,7 +303,7 @@ while [ $((SECONDS - start)) -lt "$duration" ]; do
   fi
   rounds=$((rounds + 1))
 done
-kill -0 "$pid" 2>/dev/null || fail "the unit ended after $((SECONDS - start)) s"
+kill -0 "$pid" 2>/dev/null || ended
 lowest=$(word poollow poollow)
 echo "unit_pool_walk: $rounds rounds in $((SECONDS - start)) s, $(wc -l <"$root.pool") samples"
 echo "transducer switches: $switches"
