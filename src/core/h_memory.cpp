@@ -32,8 +32,21 @@ struct PartitionConfig {
   U32 count;
 };
 
+// The board's table. With 8-byte pointers a settings node (80 bytes) no longer fits the 60-byte
+// class, so on a 64-bit host the unit's 1,500 or so nodes stand in the 340-byte class beside its
+// 700 to 900 menu items and the views' layer records: there that class has 1,500 more blocks,
+// paid for by 63 fewer of the 8,796-byte class, which only requests spilled from a full smaller
+// class reached. The bodies then take 14,152,992 bytes, less than the board's table on such a host.
+static constexpr bool WIDE = sizeof(void*) == 8;
 static constexpr PartitionConfig s_partitionConfig[PARTITIONS] = {
-    {60, 4050}, {340, 2500}, {1024, 120}, {4096, 600}, {8796, 250}, {16384, 15}, {131076, 10}, {H_MEMORY_LARGEST_BLOCK, 8},
+    {60, 4050},
+    {340, WIDE ? 4000u : 2500u},
+    {1024, 120},
+    {4096, 600},
+    {8796, WIDE ? 187u : 250u},
+    {16384, 15},
+    {131076, 10},
+    {H_MEMORY_LARGEST_BLOCK, 8},
 };
 
 // The partitions' bodies, one after another in the table's order: every block size is a whole
