@@ -788,7 +788,12 @@ TEST_F(Render, GridderResultsNeverMixInOneRaster)
   std::atomic<bool> stop{false};
   constexpr TASK kGridder = 42;
   ASSERT_EQ(0, lsvc_test::StartTask(kGridder, [&] {
-    for (int i = 0; !stop; i++) live_grid::Write(1, 1023, 1, 1023, live_grid::Plane(i % 2 ? 12 : 2, 0), nullptr, i % 3 ? 1 : 4);
+    // A pause between results, as the gridder works between them: a writer that takes the
+    // buffer's lock again at once can keep the drawing waiting for it for good.
+    for (int i = 0; !stop; i++) {
+      live_grid::Write(1, 1023, 1, 1023, live_grid::Plane(i % 2 ? 12 : 2, 0), nullptr, i % 3 ? 1 : 4);
+      usleep(200);
+    }
   }));
   // Pixels over cells 10 to 1000 each way; rounds until both results were shown, or 400.
   const auto [x0, y0] = d.PixelOf(10, 10);
