@@ -10,6 +10,7 @@
 #include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <string>
@@ -81,6 +82,87 @@ std::string DD_BT_sPeerText(const void* bytes, size_t len)
   }
   if (shown < len) out += "... (" + std::to_string(len) + " bytes)";
   return out;
+}
+
+static U64 s_nowMs(void)
+{
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (U64)t.tv_sec * 1000u + (U64)t.tv_nsec / 1000000u;
+}
+
+void DD_BT_PEER_LOG::s_count(void)
+{
+  if (unloggedReads_ == 0) return;
+  DD_BT_vLog("From %s: %zu bytes in %zu reads not logged (one line per peer line, at most %d lines a second)", channel_,
+             unloggedBytes_, unloggedReads_, DD_BT_PEER_LINES_PER_S);
+  unloggedReads_ = 0;
+  unloggedBytes_ = 0;
+}
+
+void DD_BT_PEER_LOG::s_roll(U64 nowMs)
+{
+  if (nowMs - secondStart_ < 1000u) return;
+  s_count();
+  secondStart_ = nowMs;
+  lines_ = 0;
+}
+
+bool DD_BT_PEER_LOG::s_take(size_t len, U64 nowMs)
+{
+  s_roll(nowMs);
+  if (lines_ < DD_BT_PEER_LINES_PER_S) {
+    lines_++;
+    return true;
+  }
+  unloggedReads_++;
+  unloggedBytes_ += len;
+  return false;
+}
+
+void DD_BT_PEER_LOG::vRead(const void* bytes, size_t len, U64 nowMs)
+{
+  if (len == 0) return;
+  const U8* p = (const U8*)bytes;
+  size_t start = 0;
+  pthread_mutex_lock(&lock_);
+  if (inLine_) {  // what continues the line already begun is not logged again
+    const U8* nl = (const U8*)memchr(p, '\n', len);
+    start = nl != nullptr ? (size_t)(nl - p) + 1 : len;
+  }
+  inLine_ = p[len - 1] != '\n';
+  if (start == len) {
+    s_roll(nowMs);
+    unloggedReads_++;
+    unloggedBytes_ += len;
+  } else if (s_take(len, nowMs)) {
+    if (start > 0) {
+      unloggedReads_++;
+      unloggedBytes_ += start;
+    }
+    DD_BT_vLog("From %s: %s", channel_, DD_BT_sPeerText(p + start, len - start).c_str());
+  }
+  pthread_mutex_unlock(&lock_);
+}
+
+void DD_BT_PEER_LOG::vRead(const void* bytes, size_t len) { vRead(bytes, len, s_nowMs()); }
+
+bool DD_BT_PEER_LOG::bTake(size_t len, U64 nowMs)
+{
+  pthread_mutex_lock(&lock_);
+  const bool take = s_take(len, nowMs);
+  pthread_mutex_unlock(&lock_);
+  return take;
+}
+
+bool DD_BT_PEER_LOG::bTake(size_t len) { return bTake(len, s_nowMs()); }
+
+void DD_BT_PEER_LOG::vFlush(void)
+{
+  pthread_mutex_lock(&lock_);
+  s_count();
+  inLine_ = false;
+  pthread_mutex_unlock(&lock_);
 }
 
 bool DD_BT_bMarkerExists(void)

@@ -135,6 +135,12 @@ void* DD_Bluetooth_StartAndroidProfile(void*)
   return nullptr;
 }
 
+DD_BT_PEER_LOG& DD_BT_rAppLog(void)
+{
+  static DD_BT_PEER_LOG s_log("app");
+  return s_log;
+}
+
 static void s_logHex(const char* text, size_t len)
 {
   char hex[301];
@@ -147,13 +153,14 @@ static void s_logHex(const char* text, size_t len)
 void DD_BLUETOOTH_vSendJsonResponse(const char* jsonStr)
 {
   const size_t len = strlen(jsonStr) + 1;  // the NUL ends the message
-  s_logHex(jsonStr, len);
+  const bool logged = DD_BT_rAppLog().bTake(len);
+  if (logged) s_logHex(jsonStr, len);
   if (DD_BT_bIAP2SendAppText(jsonStr, len - 1)) return;  // an Apple phone's started session
   pthread_mutex_lock(&s_lock);
   const int fd = s_AndroidRfcommSocket;
   ssize_t sent = fd >= 0 ? send(fd, jsonStr, len, MSG_NOSIGNAL) : -1;
   pthread_mutex_unlock(&s_lock);
-  DD_BT_vLog("app reply of %zu bytes: sent %zd", len, sent);
+  if (logged) DD_BT_vLog("app reply of %zu bytes: sent %zd", len, sent);
 }
 
 // Ends the receive loop and closes the link, the record and the server socket.

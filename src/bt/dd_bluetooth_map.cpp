@@ -35,6 +35,7 @@ static TEXT_MESSAGE_LIST* s_text_messages;
 static pthread_mutex_t s_pbLock = PTHREAD_MUTEX_INITIALIZER;
 static std::vector<std::pair<std::string, std::string>> s_phonebook;
 static std::atomic<int> s_bMAPResultReady{0};
+static DD_BT_PEER_LOG s_peerLog("MAP");  // the client's lines, as the phone's messages make them
 
 const char* DD_Bluetooth_pcMapBodyDir(void)
 {
@@ -239,8 +240,9 @@ static bool s_readBody(const std::string& boardPath, std::string* body)
   std::string real = HP_Path(boardPath.c_str());
   if (!realpath(HP_Path(DD_Bluetooth_pcMapBodyDir()).c_str(), dir) || !realpath(real.c_str(), file) ||
       strncmp(file, dir, strlen(dir)) != 0 || file[strlen(dir)] != '/') {
-    DD_BT_vLog("Bluetooth: message body %s is not in the client's directory: message dropped",
-               DD_BT_sPeerText(boardPath.data(), boardPath.size()).c_str());
+    if (s_peerLog.bTake(boardPath.size()))
+      DD_BT_vLog("Bluetooth: message body %s is not in the client's directory: message dropped",
+                 DD_BT_sPeerText(boardPath.data(), boardPath.size()).c_str());
     return false;
   }
   FILE* f = fopen(file, "re");
@@ -304,7 +306,7 @@ static int s_handleLine(LINE_READER* r, const std::string& line, bool first)
   if (line.size() > 8 && line.compare(0, 2, "HE") == 0) return 1;
   if (line.compare(0, 2, "No") == 0) return first ? 2 : 1;
   if (line[0] == 'T') return 0;
-  DD_BT_vLog("From MAP %d bytes: %s", (int)line.size(), DD_BT_sPeerText(line.data(), line.size()).c_str());
+  s_peerLog.vRead(line.data(), line.size());
   return 1;
 }
 
