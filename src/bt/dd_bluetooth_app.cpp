@@ -11,7 +11,7 @@
 #include "l_sema.h"
 #include "u_btnc_json.h"
 
-enum { MAX_CHANNEL = 30, RX_BYTES = 4108, ACCEPT_MS = 1000, SILENCE_MS = 5000, SLICE_MS = 100, STOP_WAIT_MS = 5000 };
+enum { RX_BYTES = 4108, ACCEPT_MS = 1000, SILENCE_MS = 5000, SLICE_MS = 100, STOP_WAIT_MS = 5000 };
 
 // Guarded by s_lock: the server socket and its channel, the app link, the app record.
 static pthread_mutex_t s_lock = PTHREAD_MUTEX_INITIALIZER;
@@ -40,16 +40,13 @@ static bool s_openServer(void)
 {
   pthread_mutex_lock(&s_lock);
   bool ok = s_AndroidListenSocket < 0;
-  for (int c = 1; ok && c <= MAX_CHANNEL && s_AndroidListenSocket < 0; ++c) {
-    int fd = HP_BT_iRfcommBind(c);
-    if (fd < 0) {
-      DD_BT_vLog("app server: channel %d: %s", c, strerror(errno));
-      continue;
-    }
+  int c = -1;
+  const int fd = ok ? DD_BT_iBindFreeChannel(&c) : -1;
+  if (fd >= 0) {
     s_AndroidListenSocket = fd;
     s_listenChannel = c;
     DD_BLUETOOTH_register_service(c);
-  }
+  } else if (ok) DD_BT_vLog("app server: no free RFCOMM channel 1..30");
   ok = ok && s_AndroidListenSocket >= 0 && HP_BT_iRfcommListen(s_AndroidListenSocket) == 0;
   if (ok) s_bAndRunning = 1;
   pthread_mutex_unlock(&s_lock);

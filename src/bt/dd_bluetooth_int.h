@@ -109,6 +109,10 @@ std::string DD_BT_sDeviceLineAddress(const char* line);
 std::string DD_BT_sQuandelControllerOnLine(const char* line);
 
 // Records (dd_bluetooth_sdp.cpp).
+// The server socket of the first RFCOMM channel of 1..30 that binds, its channel in *channel
+// (-1 and -1 when none does). A channel in use is passed over without a word: the records and the
+// app server take the free ones in turn. Any other failure is logged with its channel.
+int DD_BT_iBindFreeChannel(int* channel);
 void DD_BT_vReRegisterHfpAndListen(void);
 void DD_BT_vReRegisterIAP2AndListen(void);
 int DD_BT_iProbeIAP2(const char* addr);
