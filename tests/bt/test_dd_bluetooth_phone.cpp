@@ -349,6 +349,10 @@ TEST_F(BtHandsFree, APhoneConnectingToTheUnitGetsHandsFreeAndItsMessagesAndConta
 
   // The phone pairs in the owner's dialog, then dials.
   ASSERT_TRUE(agent.WaitFor("default-agent\n"));
+  DD_BLUETOOTH_vSetDiscoverableNSeconds(60);
+  ASSERT_TRUE(Eventually([] { return JournalHas("hciconfig hci0 piscan"); }));
+  WriteFifo("agent.out", "[agent] Request confirmation (yes/no): ");
+  ASSERT_TRUE(agent.WaitFor("yes\n"));
   WriteFifo("agent.out", "[CHG] Device AA:BB:CC:DD:EE:FF Paired: yes\n");
   ASSERT_TRUE(Signalled(SEMA_BT_PAIRED));
   const int fd = DialHandsFree(kPhone);
@@ -464,6 +468,39 @@ TEST_F(BtAgent, ConfirmsOnlyWhatTheUserOpenedAndReportsThePairing)
   EXPECT_TRUE(agent.WaitFor("yes\n")) << "the phone that just paired";
   DD_BLUETOOTH_vShutdown();
   DD_Bluetooth_vDisconnect();
+}
+
+// A completed pairing counts only for the device of a pairing the owner opened (a confirmation in
+// a discoverable period of the owner's; the kernel's confirmation event names its device), or for
+// the stored phone. A stranger's "Paired: yes" changes nothing, and the agent reads on.
+TEST_F(BtAgent, APairingCountsOnlyForTheDeviceOfAPairingTheOwnerOpened)
+{
+  AgentInput agent;
+  TakeSignal(SEMA_BT_PAIRED);
+  DD_Bluetooth_vStartupUnpaired();
+  ASSERT_TRUE(agent.WaitFor("default-agent\n"));
+  // no dialog opened: the stranger's line is passed over (the next line's answer shows it was read)
+  WriteFifo("agent.out", "[CHG] Device 11:22:33:44:55:66 Paired: yes\n[agent] Request confirmation (yes/no): ");
+  ASSERT_TRUE(agent.WaitFor("no\n"));
+  EXPECT_FALSE(TakeSignal(SEMA_BT_PAIRED)) << "a pairing nobody opened was taken";
+  EXPECT_STRNE(DD_Bluetooth_sGetConnectedDevice(), "11:22:33:44:55:66");
+
+  // the owner's dialog: the kernel asks to confirm for the phone; a stranger completing in the
+  // period is still passed over, the phone is taken
+  DD_BLUETOOTH_vSetDiscoverableNSeconds(60);
+  ASSERT_TRUE(Eventually([] { return JournalHas("hciconfig hci0 piscan"); }));
+  const std::string confirm = MgmtEvent(0x000F, {0xFF, 0xEE, 0xDD, 0xCC, 0xBB, 0xAA, 0, 0, 0, 0, 0});
+  DD_BT_vHandleMgmtBytes((const U8*)confirm.data(), (int)confirm.size());
+  WriteFifo("agent.out", "[CHG] Device 11:22:33:44:55:66 Paired: yes\n[agent] Request confirmation (yes/no): ");
+  ASSERT_TRUE(agent.WaitFor("yes\n"));
+  EXPECT_FALSE(TakeSignal(SEMA_BT_PAIRED)) << "the stranger was taken for the owner's phone";
+  WriteFifo("agent.out", "[CHG] Device AA:BB:CC:DD:EE:FF Paired: yes\n");
+  ASSERT_TRUE(Signalled(SEMA_BT_PAIRED));
+  EXPECT_STREQ(DD_Bluetooth_sGetConnectedDevice(), kPhone);
+  EXPECT_TRUE(agent.WaitFor("quit\n")) << "the agent ends after the pairing";
+  DD_BLUETOOTH_vShutdown();
+  DD_Bluetooth_vDisconnect();
+  EXPECT_TRUE(Signalled(SEMA_BT_DONE_ADV));
 }
 
 TEST_F(BtAgent, ManagementEventsOfAnApplePhone)
