@@ -314,6 +314,13 @@ static bool s_completeSoftware(void)
   const bool internal = c.pcStorageName == nullptr || strcmp(c.pcStorageName, "internal") == 0;
   log_me("[%d]%s: rename %s to %s, storage location %s", __LINE__, __func__, s_xferPath().c_str(),
          internal ? final.c_str() : c.pcFileName, c.pcStorageName ? c.pcStorageName : "");
+  if (!internal && s_s32SoftwareUpdateDevice.load() < 0) {
+    // a storage that names no card (the download area): no request could ever move the file, so
+    // nothing of the refused upload stays
+    log_me("[%d]%s: storage %s is no card: %s deleted", __LINE__, __func__, c.pcStorageName, s_xferPath().c_str());
+    unlink(HP_Path(s_xferPath().c_str()).c_str());
+    return false;
+  }
   if (!internal) {
     const std::string xfer = std::string(c.pcFileName) + ".xfr";
     if (!T_MMC_bMoveBTFileToCard(s_cDownloadDir, xfer.c_str(), (int)s_s32SoftwareUpdateDevice.load(), TRUE,
