@@ -388,20 +388,33 @@ TEST(PhoneUnit, ATextMessageLongAfterTheLinkIsShown)
 // search answer made and the stored pairing of the first case seeded, the unit links it at the
 // start, and a call typed into it rings on the unit with the caller's number; so does a call
 // whose set-up, RING and caller line the player writes at once.
+namespace phone_unit {
+
+// A unit started with the stored phone, tools/bt_phone.py serving it: its standard input in
+// *phone (closed, it ends), what it prints in *log.
+unit_run::UnitProcess* StartWithPlayer(std::unique_ptr<FILE, int (*)(FILE*)>* phone, std::string* log)
+{
+  const std::string player = source_path::Source("tools/bt_phone.py");
+  return new unit_run::UnitProcess(
+      {"quit_sec", "600", "nodisclaimer"}, true, "SBM1=43707 SBM2=3437096703 SBN0=1349089381 SBN1=1811939328", true,
+      [=](const std::string& root) {
+        *log = root + "/tmp/phone.log";
+        ASSERT_EQ(system(("python3 '" + player + "' '" + root + "' prepare >/dev/null").c_str()), 0);
+        phone->reset(popen(("exec python3 '" + player + "' '" + root + "' serve >'" + *log + "' 2>&1").c_str(), "we"));
+        unit_run::Within(20, [&] { return access((root + "/dev/bt/rfcomm/" + kPhone + ".3").c_str(), F_OK) == 0; });
+      });
+}
+
+bool Type(FILE* phone, const std::string& line) { return fputs((line + "\n").c_str(), phone) >= 0 && fflush(phone) == 0; }
+
+}  // namespace phone_unit
+
 TEST(PhoneUnit, ThePlayersPhoneIsLinkedAtStartAndCallsTypedIntoItRing)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  const std::string player = source_path::Source("tools/bt_phone.py");
   std::unique_ptr<FILE, int (*)(FILE*)> phone(nullptr, pclose);  // its standard input; closed, it ends
   std::string log;
-  std::unique_ptr<unit_run::UnitProcess> unit(new unit_run::UnitProcess(
-      {"quit_sec", "600", "nodisclaimer"}, true, "SBM1=43707 SBM2=3437096703 SBN0=1349089381 SBN1=1811939328", true,
-      [&](const std::string& root) {
-        log = root + "/tmp/phone.log";
-        ASSERT_EQ(system(("python3 '" + player + "' '" + root + "' prepare >/dev/null").c_str()), 0);
-        phone.reset(popen(("exec python3 '" + player + "' '" + root + "' serve >'" + log + "' 2>&1").c_str(), "we"));
-        unit_run::Within(20, [&] { return access((root + "/dev/bt/rfcomm/" + kPhone + ".3").c_str(), F_OK) == 0; });
-      }));
+  std::unique_ptr<unit_run::UnitProcess> unit(StartWithPlayer(&phone, &log));
   ASSERT_NE(phone, nullptr);
   ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();
   const Phone p{*unit};
@@ -427,17 +440,9 @@ TEST(PhoneUnit, ThePlayersPhoneIsLinkedAtStartAndCallsTypedIntoItRing)
 TEST(PhoneUnit, APhonesLongLinesGrowTheLogWithinItsBound)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  const std::string player = source_path::Source("tools/bt_phone.py");
   std::unique_ptr<FILE, int (*)(FILE*)> phone(nullptr, pclose);
   std::string log;
-  std::unique_ptr<unit_run::UnitProcess> unit(new unit_run::UnitProcess(
-      {"quit_sec", "600", "nodisclaimer"}, true, "SBM1=43707 SBM2=3437096703 SBN0=1349089381 SBN1=1811939328", true,
-      [&](const std::string& root) {
-        log = root + "/tmp/phone.log";
-        ASSERT_EQ(system(("python3 '" + player + "' '" + root + "' prepare >/dev/null").c_str()), 0);
-        phone.reset(popen(("exec python3 '" + player + "' '" + root + "' serve >'" + log + "' 2>&1").c_str(), "we"));
-        unit_run::Within(20, [&] { return access((root + "/dev/bt/rfcomm/" + kPhone + ".3").c_str(), F_OK) == 0; });
-      }));
+  std::unique_ptr<unit_run::UnitProcess> unit(StartWithPlayer(&phone, &log));
   ASSERT_NE(phone, nullptr);
   ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();
   const Phone p{*unit};
@@ -445,13 +450,11 @@ TEST(PhoneUnit, APhonesLongLinesGrowTheLogWithinItsBound)
       << unit_run::ReadAll(log) << unit->Log();
   const size_t before = unit->Log().size();
   // 300 lines of 70,000 bytes (21 MB, some 82,000 reads of the link), then a call
-  ASSERT_GT(fputs("long 300 70000\ncall 15551234567\n", phone.get()), 0);
-  ASSERT_EQ(fflush(phone.get()), 0);
+  ASSERT_TRUE(Type(phone.get(), "long 300 70000\ncall 15551234567"));
   EXPECT_TRUE(unit_run::Within(240, [&] { return p.Item("boxes") == "(555) 123-4567"; }))
       << p.Item("boxes") << unit_run::ReadAll(log);
   // the call ends: its read, a second or more later, logs the count of what was not logged
-  ASSERT_GT(fputs("end\n", phone.get()), 0);
-  ASSERT_EQ(fflush(phone.get()), 0);
+  ASSERT_TRUE(Type(phone.get(), "end"));
   EXPECT_TRUE(unit_run::Within(30, [&] { return p.Item("boxes") == "-"; })) << p.Item("boxes");
   const std::string after = unit->Log();
   const size_t growth = after.size() - before;
@@ -459,7 +462,7 @@ TEST(PhoneUnit, APhonesLongLinesGrowTheLogWithinItsBound)
   std::cout << "the log grew " << growth << " bytes under 21 MB of long lines\n";
   EXPECT_LT(growth, 200000u) << after.substr(before, 4000);
   EXPECT_NE(after.find(" reads not logged", before), std::string::npos) << after.substr(before, 4000);
-  fputs("quit\n", phone.get());
+  Type(phone.get(), "quit");
   phone.reset();
   EXPECT_EQ(unit->Stop(), 2) << unit->Log().substr(0, 4000);
 }
