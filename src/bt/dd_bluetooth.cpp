@@ -18,6 +18,7 @@
 
 #include "dd_bluetooth_int.h"
 #include "hp_path.h"
+#include "l_bytes.h"
 #include "l_sema.h"
 #include "l_utils.h"
 #include "t_menu_bt_seam.h"
@@ -185,8 +186,8 @@ void DD_BT_vWordsFromAddr(const char* addr, U32* low, U32* high)
 {
   bdaddr_t ba;
   str2ba(addr, &ba);
-  *low = (U32)ba.b[0] | (U32)ba.b[1] << 8 | (U32)ba.b[2] << 16 | (U32)ba.b[3] << 24;
-  *high = (U32)ba.b[4] | (U32)ba.b[5] << 8;
+  *low = L_BYTES_u32GetLE(ba.b);
+  *high = L_BYTES_u16GetLE(ba.b + 4);
 }
 
 void DD_BT_vSetConnected(const char* addr)
@@ -284,7 +285,7 @@ static void s_readCertificate(void)
   if (ioctl(fd, I2C_SLAVE, 0x11) < 0 || !s_readCertRegister(fd, 0x30, len, 2)) {
     DD_BT_vLog("Bluetooth: certificate length read failed");
   } else {
-    int n = len[0] << 8 | len[1];
+    int n = L_BYTES_u16GetBE(len);
     s_nCertificateLength = n > CERT_MAX ? CERT_MAX : n;
     if (!s_readCertRegister(fd, 0x31, s_cMFICertificateData + CERT_HEADER, s_nCertificateLength))
       DD_BT_vLog("Bluetooth: certificate read failed");

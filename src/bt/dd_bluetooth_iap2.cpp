@@ -371,7 +371,8 @@ BOOLEAN DD_BLUETOOTH_biAP2SendCertificateChallengeData(U8 session, const U8* dat
     return FALSE;
   }
   BOOLEAN sent = FALSE;
-  U8 lenBytes[2] = {(U8)(clen >> 8), (U8)clen}, start = 1, status = 0, rlen[2];
+  U8 lenBytes[2], start = 1, status = 0, rlen[2];
+  L_BYTES_vPut16BE(lenBytes, (U32)clen);
   U8 response[MFI_RESPONSE_MAX];
   if (DD_BLUETOOTH_nWriteMFIRegs(fd, MFI_ADDR, 0x20, 2, lenBytes) != 0 ||
       DD_BLUETOOTH_nWriteMFIRegs(fd, MFI_ADDR, 0x21, clen, data + 10) != 0 ||

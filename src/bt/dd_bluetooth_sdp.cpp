@@ -201,11 +201,9 @@ static std::atomic<int>* s_cacheFor(const U8 uuid[16])
 {
   U8 hfp[16], map[16];
   memcpy(hfp, s_au8Base, 16);
-  hfp[2] = 0x11;
-  hfp[3] = 0x1E;
+  L_BYTES_vPut16BE(hfp + 2, 0x111E);
   memcpy(map, s_au8Base, 16);
-  map[2] = 0x11;
-  map[3] = 0x32;
+  L_BYTES_vPut16BE(map + 2, 0x1132);
   if (memcmp(uuid, hfp, 16) == 0) return &g_ddBt.hfpPort;
   if (memcmp(uuid, map, 16) == 0) return &g_ddBt.mapPort;
   if (memcmp(uuid, s_au8IAP2Device, 16) == 0) return &g_ddBt.iapPort;

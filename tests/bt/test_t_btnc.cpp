@@ -16,6 +16,7 @@
 #include "g_art.h"
 #include "l_sema.h"
 #include "t_btnc_int.h"
+#include "t_menu_seam.h"
 #include "t_messagebox.h"
 #include "u_quandel_control_profile.h"
 
@@ -218,6 +219,17 @@ TEST_F(BtTask, CallsInQuickSuccessionQueueOnlyTheNewestCallsBox)
   EXPECT_EQ(all[0].icon, ICON_MISSED_PHONE_CALL);
   EXPECT_EQ(BoxesWith("(555) 123-1012").size(), 1u) << "the newest call";
   EXPECT_EQ(g_btnc.u32MissedCallCnt.load(), 13u);
+}
+
+// The menu engine's pairing hook reaches the task's pairing: its search box and the scan asked.
+TEST_F(BtTask, TheMenusPairingHookStartsTheTasksSearch)
+{
+  TakeSignal(SEMA_BT_SCAN_FOR_DEVICE);
+  g_btnc.bSearchingDialogPopuped.store(false);
+  T_MENU_SEAM_vPairNewDevice();
+  EXPECT_TRUE(TakeSignal(SEMA_BT_SCAN_FOR_DEVICE));
+  EXPECT_TRUE(g_btnc.bSearchingDialogPopuped.load());
+  g_btnc.bSearchingDialogPopuped.store(false);
 }
 
 TEST_F(BtTask, AnAnsweredCallRemovesItsBoxAndCountsNothing)
