@@ -61,6 +61,17 @@ class BtPhone : public ::testing::Test {
   void Answer(const std::string& lines) { WriteFile(Bt(std::string("sdp/") + kPhone), lines); }
   std::string Marker() { return Root() + "/usr/korvel/sbin/.DONT_RECONNECT"; }
   static bool Signalled(SEMA s, int ms = 20000) { return Eventually([&] { return TakeSignal(s); }, ms); }
+  // The stored phone linked at the start on ag, its gateway's start played: the loop reads.
+  static void LinkGateway(PhoneChannel& ag)
+  {
+    std::thread unit([] { DD_Bluetooth_vStartupPaired(kPhoneMac); });
+    const bool accepted = ag.Accept();
+    if (accepted) PlayGateway(ag);
+    unit.join();
+    ASSERT_TRUE(accepted);
+    ASSERT_TRUE(DD_Bluetooth_bIsHFPRunning());
+    TakeSignal(SEMA_BT_HFP_CHANGE);
+  }
 };
 
 using BtStartup = BtPhone;
@@ -187,12 +198,7 @@ TEST_F(BtHandsFree, LinesThatArriveInOneReadAreEachHandled)
 {
   Answer("111E 3\n");
   PhoneChannel ag(kPhone, 3);
-  std::thread unit([] { DD_Bluetooth_vStartupPaired(kPhoneMac); });
-  ASSERT_TRUE(ag.Accept());
-  PlayGateway(ag);
-  unit.join();
-  ASSERT_TRUE(DD_Bluetooth_bIsHFPRunning());
-  TakeSignal(SEMA_BT_HFP_CHANGE);
+  ASSERT_NO_FATAL_FAILURE(LinkGateway(ag));
   TakeSignal(SEMA_BT_PHONE_CALL);
 
   // the set-up change, the ring and the caller in one write
@@ -218,12 +224,7 @@ TEST_F(BtHandsFree, APhonesBinaryBytesAreLoggedCutAndEscaped)
 {
   Answer("111E 3\n");
   PhoneChannel ag(kPhone, 3);
-  std::thread unit([] { DD_Bluetooth_vStartupPaired(kPhoneMac); });
-  ASSERT_TRUE(ag.Accept());
-  PlayGateway(ag);
-  unit.join();
-  ASSERT_TRUE(DD_Bluetooth_bIsHFPRunning());
-  TakeSignal(SEMA_BT_HFP_CHANGE);
+  ASSERT_NO_FATAL_FAILURE(LinkGateway(ag));
   std::string binary;
   for (int i = 1; i <= 256; ++i) binary += (char)(i == '\r' || i == '\n' || i == 256 ? 0x80 : i);  // one read of the loop
   testing::internal::CaptureStdout();
@@ -242,12 +243,7 @@ TEST_F(BtHandsFree, APhonesLongLinesAreLoggedOnceEachAndTheRestCounted)
 {
   Answer("111E 3\n");
   PhoneChannel ag(kPhone, 3);
-  std::thread unit([] { DD_Bluetooth_vStartupPaired(kPhoneMac); });
-  ASSERT_TRUE(ag.Accept());
-  PlayGateway(ag);
-  unit.join();
-  ASSERT_TRUE(DD_Bluetooth_bIsHFPRunning());
-  TakeSignal(SEMA_BT_HFP_CHANGE);
+  ASSERT_NO_FATAL_FAILURE(LinkGateway(ag));
   const std::string line = "\r\n+COPS: 0,0,\"" + std::string(70000, 'C') + "\"\r\n";
   testing::internal::CaptureStdout();
   for (int i = 0; i < 4; ++i) ag.Send(line);

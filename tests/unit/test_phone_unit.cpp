@@ -405,6 +405,15 @@ unit_run::UnitProcess* StartWithPlayer(std::unique_ptr<FILE, int (*)(FILE*)>* ph
       });
 }
 
+// The unit past its start question and the player's phone linked: "", or what went wrong.
+std::string PlayerLinked(unit_run::UnitProcess& unit, const std::string& log)
+{
+  const std::string start = unit.ChooseStartOption({"south", "east"});
+  if (!start.empty()) return start + "\n" + unit.Log();
+  if (unit_run::Within(120, [&] { return unit_run::ReadAll(log).find("bt_phone: linked") != std::string::npos; })) return "";
+  return "not linked: " + unit_run::ReadAll(log) + "\n" + unit.Log();
+}
+
 bool Type(FILE* phone, const std::string& line) { return fputs((line + "\n").c_str(), phone) >= 0 && fflush(phone) == 0; }
 
 }  // namespace phone_unit
@@ -416,10 +425,8 @@ TEST(PhoneUnit, ThePlayersPhoneIsLinkedAtStartAndCallsTypedIntoItRing)
   std::string log;
   std::unique_ptr<unit_run::UnitProcess> unit(StartWithPlayer(&phone, &log));
   ASSERT_NE(phone, nullptr);
-  ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();
+  ASSERT_EQ(PlayerLinked(*unit, log), "");
   const Phone p{*unit};
-  ASSERT_TRUE(unit_run::Within(120, [&] { return unit_run::ReadAll(log).find("bt_phone: linked") != std::string::npos; }))
-      << unit_run::ReadAll(log) << unit->Log();
   ASSERT_GT(fputs("call 15551234567\n", phone.get()), 0);
   ASSERT_EQ(fflush(phone.get()), 0);
   EXPECT_TRUE(unit_run::Within(30, [&] { return p.Item("boxes") == "(555) 123-4567"; })) << p.Item("boxes");
@@ -444,10 +451,8 @@ TEST(PhoneUnit, APhonesLongLinesGrowTheLogWithinItsBound)
   std::string log;
   std::unique_ptr<unit_run::UnitProcess> unit(StartWithPlayer(&phone, &log));
   ASSERT_NE(phone, nullptr);
-  ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();
+  ASSERT_EQ(PlayerLinked(*unit, log), "");
   const Phone p{*unit};
-  ASSERT_TRUE(unit_run::Within(120, [&] { return unit_run::ReadAll(log).find("bt_phone: linked") != std::string::npos; }))
-      << unit_run::ReadAll(log) << unit->Log();
   const size_t before = unit->Log().size();
   // 300 lines of 70,000 bytes (21 MB, some 82,000 reads of the link), then a call
   ASSERT_TRUE(Type(phone.get(), "long 300 70000\ncall 15551234567"));
