@@ -564,5 +564,7 @@ TEST(PhoneUnit, AnUnpairedDevicesRingShowsNoBannerAndStartsNoClient)
   EXPECT_EQ(journal.find(std::string("pbapclient.py ") + kStranger), std::string::npos) << journal;
   EXPECT_EQ(unit_run::ReadAll(unit->root + "/dev/bt/records.log").find("c17dbf5c1d0241bfbde3d92f7a381700"), std::string::npos)
       << "no app server for it";
+  // the start's records took the free channels in turn without a line for each one in use
+  EXPECT_EQ(unit->Log().find("Address already in use"), std::string::npos) << unit->Log().substr(0, 6000);
   EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
 }
