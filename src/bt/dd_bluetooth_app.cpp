@@ -89,6 +89,7 @@ void DD_BLUETOOTH_vAndroidProfileLoop(int fd)
       s_bAppLeft = 1;
     }
   }
+  DD_BT_rAppLog().vFlush();
   g_ddBt.fspRunning = 0;
 }
 

@@ -484,6 +484,7 @@ void* DD_BLUETOOTH_viAP2ProfileLoop(void*)
     else if (len < 0) DD_BT_vLog("iAP2: packet length %d out of range", L_BYTES_u16GetBE(buf + 2));
     if (len < 0 || !s_readExactly(fd, buf + HEADER, len - HEADER) || DD_BT_iIAP2HandlePacket(buf, len) < 0) break;
   }
+  s_peerLog.vFlush();
   g_ddBt.iap2Running = 0;
   g_ddBt.triedIAP2 = 1;
   const bool asked = s_bCloseSessionVar != 0;

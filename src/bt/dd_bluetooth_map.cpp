@@ -203,7 +203,10 @@ static int s_nextLine(LINE_READER* r, std::string* line)
     if (n < 0 && errno == EINTR) continue;
     // A quiet client is a phone without new messages, not a failure: the session stays until the
     // client goes (its end of the pipe hangs up), says its time-out line, or the phone is released.
-    if (n == 0) continue;
+    if (n == 0) {
+      s_peerLog.vFlush();  // quiet: the count of what the log left out is not kept back
+      continue;
+    }
     if (n < 0 || !(p.revents & POLLIN)) {
       r->strikes++;
       continue;
@@ -317,6 +320,7 @@ int DD_BT_iRunMapSession(int fd)
   std::string line;
   int how = 1;
   for (bool first = true; how == 1 && s_nextLine(&r, &line); first = false) how = s_handleLine(&r, line, first);
+  s_peerLog.vFlush();
   return how;
 }
 
