@@ -372,8 +372,10 @@ TEST_F(BtncUpload, ASoftwareUpdateForAStorageThatIsNoCardLeavesNothing)
   const std::string data = Bytes(6000, 6), staged = Root() + "/tmp/staged6.bin";
   WriteFile(staged, data);
   g_moved.clear();
+  unlink(Board(kDownload + "update.txt").c_str());
   EXPECT_EQ(Ask(Request("ORNAX_UNIT.bin", HashlibSha1(staged), 6000, 6000, "download")),
             "apiver='1.1' id='f-1' message='ready_for_upload'");
+  EXPECT_FALSE(Exists(Board(kDownload + "update.txt"))) << "no update of this unit's named";
   SendFile(data);
   EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='f-1' message='upload_failed'");
   EXPECT_FALSE(Exists(Board(kDownload + "ORNAX_UNIT.bin.xfr")));

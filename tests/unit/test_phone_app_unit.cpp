@@ -241,6 +241,7 @@ TEST(PhoneAppUnit, TheAppIsServedAgainAfterItClosedItsSession)
   EXPECT_NE(out.find("\"message\" : \"upload_failed\""), std::string::npos) << out;
   EXPECT_NE(access((unit->root + "/usr/korvel/download/ORNAX_UNIT.bin.xfr").c_str(), F_OK), 0) << "a refused upload leaves nothing";
   EXPECT_NE(access((unit->root + "/usr/korvel/download/ORNAX_UNIT.bin").c_str(), F_OK), 0);
+  EXPECT_NE(access((unit->root + "/usr/korvel/download/update.txt").c_str(), F_OK), 0);
   test_support::RemoveTree(work);
   EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
 }
