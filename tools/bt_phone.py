@@ -15,6 +15,8 @@ own Bluetooth is never touched). Its address is AA:BB:CC:DD:EE:FF, its name "Pix
                                lines L1 | L2 ...  the gateway's lines L1, L2, ... (each between
                                               line ends, as the phone sends them) in one write,
                                               e.g. lines +CIEV: 3,1 | RING | +CLIP: "5551234",145
+                               long COUNT SIZE  COUNT +COPS lines of SIZE bytes each, as fast
+                                              as the link takes them (a phone that floods)
                                quit
 Every line the unit sends on the link is printed with "unit:" before it.
 """
@@ -116,7 +118,7 @@ def serve(root):
         if not got.startswith(expect):
             print("bt_phone: expected %s" % expect)
         link.send(reply)
-    print("bt_phone: linked; commands: call NUMBER, end, text FROM BODY, lines L1 | L2 ..., quit")
+    print("bt_phone: linked; commands: call NUMBER, end, text FROM BODY, lines L1 | L2 ..., long COUNT SIZE, quit")
 
     def printer():
         while True:
@@ -143,13 +145,19 @@ def serve(root):
         elif words[0] == "lines" and len(words) >= 2:
             lines = [line.strip() for line in raw.split(None, 1)[1].split("|")]
             link.send("".join("\r\n%s\r\n" % line for line in lines if line))
+        elif words[0] == "long" and len(words) == 3 and words[1].isdigit() and words[2].strip().isdigit():
+            size = max(int(words[2]), 16)
+            line = "\r\n+COPS: 0,0,\"%s\"\r\n" % ("C" * (size - 16))
+            for _ in range(int(words[1])):
+                link.send(line)
+            print("bt_phone: sent %s lines of %d bytes" % (words[1], len(line)))
         elif words[0] == "text" and len(words) == 3:
             count += 1
             text_message(root, words[1], words[2].strip(), count)
         elif words[0] == "quit":
             break
         else:
-            print("bt_phone: call NUMBER, end, text FROM BODY, lines L1 | L2 ... or quit")
+            print("bt_phone: call NUMBER, end, text FROM BODY, lines L1 | L2 ..., long COUNT SIZE or quit")
     conn.close()
     os.unlink("%s.%d" % (ADDR, HANDS_FREE))
 

@@ -189,9 +189,10 @@ namespace {
 
 enum class TextEnd { Open, Closed, Cut };
 
-// The document that begins at data[start] ('{'), read by the JSON grammar: where it closes, where
-// it was cut (a '{' where the document cannot go on starts the next one; a control byte cannot
-// stand in a string), or neither before the bytes end. *at: the closing byte or the cut.
+// The document that begins at data[start] ('{'), read by the JSON grammar (a brace or bracket in
+// a string is text): where it closes, where it was cut (a '{' where the document cannot go on
+// starts the next one; a control byte cannot stand in a string; a '}' or ']' closes only what it
+// opened), or neither before the bytes end. *at: the closing byte or the cut.
 TextEnd s_readText(const U8* data, int size, int start, int* at)
 {
   std::string open = "{";  // the containers open, innermost last
@@ -210,6 +211,7 @@ TextEnd s_readText(const U8* data, int size, int start, int* at)
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
     if (c == '{' && before != ':' && before != '[' && !(before == ',' && open.back() == '[')) return TextEnd::Cut;
     if (c == '{' || c == '[') open += (char)c;
+    if ((c == '}' && open.back() != '{') || (c == ']' && open.back() != '[')) return TextEnd::Cut;
     if ((c == '}' || c == ']') && (open.pop_back(), open.empty())) return TextEnd::Closed;
     if (c == '"') inString = true;
     before = c;
@@ -225,14 +227,15 @@ BOOLEAN U_BLUETOOTH_JSON_bFrameText(U_BLUETOOTH_JSON_FRAME_RULE pfnRule, const U
   const BOOLEAN whole = pfnRule(pu8Data, nDataSize, pnStartIndex, pnMessageSize);
   const int start = *pnStartIndex;
   if (start >= nDataSize || pu8Data[start] != '{') return whole;
+  // the grammar decides where the text ends: the rule counts braces inside strings too
   int at = nDataSize;
   const TextEnd end = s_readText(pu8Data, nDataSize, start, &at);
-  if (end == TextEnd::Cut && (!whole || at < start + *pnMessageSize)) {
-    *pnMessageSize = at - start;  // read, refused and dropped: the texts behind it are the next ones
-    return TRUE;
+  if (end == TextEnd::Open) {
+    *pnMessageSize = 0;  // more may come
+    return FALSE;
   }
-  if (whole || end != TextEnd::Closed) return whole;
-  *pnMessageSize = at - start + 1;  // the rule kept on counting a brace inside a string
+  // cut: read, refused and dropped, the texts behind it are the next ones
+  *pnMessageSize = end == TextEnd::Cut ? at - start : at - start + 1;
   return TRUE;
 }
 

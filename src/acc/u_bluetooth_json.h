@@ -133,11 +133,12 @@ typedef int (*jsonMethodFunc)(jsonMessage* pMessage);
 BOOLEAN U_BLUETOOTH_JSON_bCompleteMessage(const U8* pu8Data, int nDataSize, int* pnStartIndex, int* pnMessageSize);
 // A framing rule of the accessories' links: TRUE with the start and size of the first whole text.
 typedef BOOLEAN (*U_BLUETOOTH_JSON_FRAME_RULE)(const U8* pu8Data, int nDataSize, int* pnStartIndex, int* pnMessageSize);
-// The first text by pfnRule, its end read again by the JSON grammar where the rule cannot see it:
-// a text cut before its document closes (the next document begins where it cannot go on, or a
-// string holds a control byte) is a text up to the cut, so that it is refused and dropped instead
-// of taking every text behind it; a document the rule leaves open for a brace inside a string
-// ends where it closes. Bytes before the start are the caller's to drop.
+// The first text, begun where pfnRule begins it and ended where the JSON grammar ends it (the rule
+// counts braces inside strings too): a document ends where it closes, a brace inside a string is
+// text; a text cut before its document closes (the next document begins where it cannot go on, a
+// string holds a control byte, a bracket closes a brace) is a text up to the cut, so that it is
+// refused and dropped instead of taking every text behind it; a document still open is no text
+// yet. Bytes before the start are the caller's to drop.
 BOOLEAN U_BLUETOOTH_JSON_bFrameText(U_BLUETOOTH_JSON_FRAME_RULE pfnRule, const U8* pu8Data, int nDataSize, int* pnStartIndex,
                                     int* pnMessageSize);
 // 0 accepted; -1 rejected, after a NAK to the sender (the record keeps what was read).

@@ -10,6 +10,7 @@
 #include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "dd_bluetooth_int.h"
 #include "hp_path.h"
+#include "l_bytes.h"
 #include "l_sema.h"
 #include "l_utils.h"
 #include "t_menu_bt_seam.h"
@@ -83,6 +85,87 @@ std::string DD_BT_sPeerText(const void* bytes, size_t len)
   return out;
 }
 
+static U64 s_nowMs(void)
+{
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (U64)t.tv_sec * 1000u + (U64)t.tv_nsec / 1000000u;
+}
+
+void DD_BT_PEER_LOG::s_count(void)
+{
+  if (unloggedReads_ == 0) return;
+  DD_BT_vLog("From %s: %zu bytes in %zu reads not logged (one line per peer line, at most %d lines a second)", channel_,
+             unloggedBytes_, unloggedReads_, DD_BT_PEER_LINES_PER_S);
+  unloggedReads_ = 0;
+  unloggedBytes_ = 0;
+}
+
+void DD_BT_PEER_LOG::s_roll(U64 nowMs)
+{
+  if (nowMs - secondStart_ < 1000u) return;
+  s_count();
+  secondStart_ = nowMs;
+  lines_ = 0;
+}
+
+bool DD_BT_PEER_LOG::s_take(size_t len, U64 nowMs)
+{
+  s_roll(nowMs);
+  if (lines_ < DD_BT_PEER_LINES_PER_S) {
+    lines_++;
+    return true;
+  }
+  unloggedReads_++;
+  unloggedBytes_ += len;
+  return false;
+}
+
+void DD_BT_PEER_LOG::vRead(const void* bytes, size_t len, U64 nowMs)
+{
+  if (len == 0) return;
+  const U8* p = (const U8*)bytes;
+  size_t start = 0;
+  pthread_mutex_lock(&lock_);
+  if (inLine_) {  // what continues the line already begun is not logged again
+    const U8* nl = (const U8*)memchr(p, '\n', len);
+    start = nl != nullptr ? (size_t)(nl - p) + 1 : len;
+  }
+  inLine_ = p[len - 1] != '\n';
+  if (start == len) {
+    s_roll(nowMs);
+    unloggedReads_++;
+    unloggedBytes_ += len;
+  } else if (s_take(len, nowMs)) {
+    if (start > 0) {
+      unloggedReads_++;
+      unloggedBytes_ += start;
+    }
+    DD_BT_vLog("From %s: %s", channel_, DD_BT_sPeerText(p + start, len - start).c_str());
+  }
+  pthread_mutex_unlock(&lock_);
+}
+
+void DD_BT_PEER_LOG::vRead(const void* bytes, size_t len) { vRead(bytes, len, s_nowMs()); }
+
+bool DD_BT_PEER_LOG::bTake(size_t len, U64 nowMs)
+{
+  pthread_mutex_lock(&lock_);
+  const bool take = s_take(len, nowMs);
+  pthread_mutex_unlock(&lock_);
+  return take;
+}
+
+bool DD_BT_PEER_LOG::bTake(size_t len) { return bTake(len, s_nowMs()); }
+
+void DD_BT_PEER_LOG::vFlush(void)
+{
+  pthread_mutex_lock(&lock_);
+  s_count();
+  inLine_ = false;
+  pthread_mutex_unlock(&lock_);
+}
+
 bool DD_BT_bMarkerExists(void)
 {
   return access(HP_Path(DD_BT_MARKER_FILE).c_str(), F_OK) == 0;
@@ -103,8 +186,8 @@ void DD_BT_vWordsFromAddr(const char* addr, U32* low, U32* high)
 {
   bdaddr_t ba;
   str2ba(addr, &ba);
-  *low = (U32)ba.b[0] | (U32)ba.b[1] << 8 | (U32)ba.b[2] << 16 | (U32)ba.b[3] << 24;
-  *high = (U32)ba.b[4] | (U32)ba.b[5] << 8;
+  *low = L_BYTES_u32GetLE(ba.b);
+  *high = L_BYTES_u16GetLE(ba.b + 4);
 }
 
 void DD_BT_vSetConnected(const char* addr)
@@ -202,7 +285,7 @@ static void s_readCertificate(void)
   if (ioctl(fd, I2C_SLAVE, 0x11) < 0 || !s_readCertRegister(fd, 0x30, len, 2)) {
     DD_BT_vLog("Bluetooth: certificate length read failed");
   } else {
-    int n = len[0] << 8 | len[1];
+    int n = L_BYTES_u16GetBE(len);
     s_nCertificateLength = n > CERT_MAX ? CERT_MAX : n;
     if (!s_readCertRegister(fd, 0x31, s_cMFICertificateData + CERT_HEADER, s_nCertificateLength))
       DD_BT_vLog("Bluetooth: certificate read failed");

@@ -11,7 +11,7 @@
 #include "l_sema.h"
 #include "u_btnc_json.h"
 
-enum { MAX_CHANNEL = 30, RX_BYTES = 4108, ACCEPT_MS = 1000, SILENCE_MS = 5000, SLICE_MS = 100, STOP_WAIT_MS = 5000 };
+enum { RX_BYTES = 4108, ACCEPT_MS = 1000, SILENCE_MS = 5000, SLICE_MS = 100, STOP_WAIT_MS = 5000 };
 
 // Guarded by s_lock: the server socket and its channel, the app link, the app record.
 static pthread_mutex_t s_lock = PTHREAD_MUTEX_INITIALIZER;
@@ -40,16 +40,13 @@ static bool s_openServer(void)
 {
   pthread_mutex_lock(&s_lock);
   bool ok = s_AndroidListenSocket < 0;
-  for (int c = 1; ok && c <= MAX_CHANNEL && s_AndroidListenSocket < 0; ++c) {
-    int fd = HP_BT_iRfcommBind(c);
-    if (fd < 0) {
-      DD_BT_vLog("app server: channel %d: %s", c, strerror(errno));
-      continue;
-    }
+  int c = -1;
+  const int fd = ok ? DD_BT_iBindFreeChannel(&c) : -1;
+  if (fd >= 0) {
     s_AndroidListenSocket = fd;
     s_listenChannel = c;
     DD_BLUETOOTH_register_service(c);
-  }
+  } else if (ok) DD_BT_vLog("app server: no free RFCOMM channel 1..30");
   ok = ok && s_AndroidListenSocket >= 0 && HP_BT_iRfcommListen(s_AndroidListenSocket) == 0;
   if (ok) s_bAndRunning = 1;
   pthread_mutex_unlock(&s_lock);
@@ -92,6 +89,7 @@ void DD_BLUETOOTH_vAndroidProfileLoop(int fd)
       s_bAppLeft = 1;
     }
   }
+  DD_BT_rAppLog().vFlush();
   g_ddBt.fspRunning = 0;
 }
 
@@ -135,6 +133,12 @@ void* DD_Bluetooth_StartAndroidProfile(void*)
   return nullptr;
 }
 
+DD_BT_PEER_LOG& DD_BT_rAppLog(void)
+{
+  static DD_BT_PEER_LOG s_log("app");
+  return s_log;
+}
+
 static void s_logHex(const char* text, size_t len)
 {
   char hex[301];
@@ -147,13 +151,14 @@ static void s_logHex(const char* text, size_t len)
 void DD_BLUETOOTH_vSendJsonResponse(const char* jsonStr)
 {
   const size_t len = strlen(jsonStr) + 1;  // the NUL ends the message
-  s_logHex(jsonStr, len);
+  const bool logged = DD_BT_rAppLog().bTake(len);
+  if (logged) s_logHex(jsonStr, len);
   if (DD_BT_bIAP2SendAppText(jsonStr, len - 1)) return;  // an Apple phone's started session
   pthread_mutex_lock(&s_lock);
   const int fd = s_AndroidRfcommSocket;
   ssize_t sent = fd >= 0 ? send(fd, jsonStr, len, MSG_NOSIGNAL) : -1;
   pthread_mutex_unlock(&s_lock);
-  DD_BT_vLog("app reply of %zu bytes: sent %zd", len, sent);
+  if (logged) DD_BT_vLog("app reply of %zu bytes: sent %zd", len, sent);
 }
 
 // Ends the receive loop and closes the link, the record and the server socket.

@@ -17,6 +17,7 @@ enum { READ_MAX = 256, MAX_INDICATORS = 20, NUM_VALUES = 7, TEXT_MAX = 100, STAR
 enum { IND_SERVICE, IND_BATTERY, IND_CALL, IND_SETUP, IND_HELD, IND_SIGNAL, IND_ROAM };
 
 static std::atomic<int> s_HFPrfcommSocket{-1};  // set before the loop thread starts, closed by it
+static DD_BT_PEER_LOG s_peerLog("HFP");         // what the loop reads
 // Guarded by g_ddBt.lock.
 static int s_aNotificationValues[NUM_VALUES];
 static int s_bt_to_define[MAX_INDICATORS];
@@ -348,7 +349,10 @@ static void* s_handsFreeLoop(void*)
   while (g_ddBt.phoneStillConnected && failures < 5) {
     struct pollfd p = {link, POLLIN, 0};
     int r = poll(&p, 1, 2000);
-    if (r == 0) continue;
+    if (r == 0) {
+      s_peerLog.vFlush();
+      continue;
+    }
     if (r < 0) {
       DD_BT_vLog("HFP Some error on poll: %s", strerror(errno));
       if (errno != EINTR) failures++;
@@ -369,9 +373,10 @@ static void* s_handsFreeLoop(void*)
     }
     buf[n] = 0;
     failures = 0;
-    DD_BT_vLog("From HFP: %s", DD_BT_sPeerText(buf, (size_t)n).c_str());
+    s_peerLog.vRead(buf, (size_t)n);
     DD_Bluetooth_vHandleHfpText(buf, (int)n);
   }
+  s_peerLog.vFlush();
   s_closeLink();
   g_ddBt.hfpRunning = 0;
   g_ddBt.triedHfp = 1;

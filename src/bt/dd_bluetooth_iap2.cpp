@@ -56,6 +56,12 @@ static pthread_t s_iAP2_thread;
 static std::mutex s_txLock;
 static U8 s_pReadyToSendBuffer[TX_BYTES];
 static U8 s_iAP2seqNumber = s_u8FirstSeq, s_iAP2lastPacketNumber = 0;
+// What the phone's messages make the log say, within the peer bound.
+static DD_BT_PEER_LOG s_peerLog("iAP2");
+#define S_PEER_LOG(len, ...)                                   \
+  do {                                                         \
+    if (s_peerLog.bTake((size_t)(len))) DD_BT_vLog(__VA_ARGS__); \
+  } while (0)
 
 // ---- the coprocessor's bus (a test puts a register map of its own in its place)
 
@@ -353,7 +359,7 @@ BOOLEAN DD_BLUETOOTH_biAP2SendCertificateData(U8 session)
 BOOLEAN DD_BLUETOOTH_biAP2SendCertificateChallengeData(U8 session, const U8* data, int len)
 {
   if (len < 10 || L_BYTES_u16GetBE(data + 6) < 4 || 6 + L_BYTES_u16GetBE(data + 6) > len) {
-    DD_BT_vLog("iAP2: challenge message without its challenge");
+    S_PEER_LOG(len, "iAP2: challenge message without its challenge");
     return FALSE;
   }
   const int clen = L_BYTES_u16GetBE(data + 6) - 4;
@@ -361,16 +367,17 @@ BOOLEAN DD_BLUETOOTH_biAP2SendCertificateChallengeData(U8 session, const U8* dat
   const DD_BT_I2C* bus = s_bus.load();
   const int fd = bus->open();
   if (fd < 0) {
-    DD_BT_vLog("iAP2: could not open the coprocessor's bus");
+    S_PEER_LOG(len, "iAP2: could not open the coprocessor's bus");
     return FALSE;
   }
   BOOLEAN sent = FALSE;
-  U8 lenBytes[2] = {(U8)(clen >> 8), (U8)clen}, start = 1, status = 0, rlen[2];
+  U8 lenBytes[2], start = 1, status = 0, rlen[2];
+  L_BYTES_vPut16BE(lenBytes, (U32)clen);
   U8 response[MFI_RESPONSE_MAX];
   if (DD_BLUETOOTH_nWriteMFIRegs(fd, MFI_ADDR, 0x20, 2, lenBytes) != 0 ||
       DD_BLUETOOTH_nWriteMFIRegs(fd, MFI_ADDR, 0x21, clen, data + 10) != 0 ||
       DD_BLUETOOTH_nWriteMFIRegs(fd, MFI_ADDR, 0x10, 1, &start) != 0) {
-    DD_BT_vLog("iAP2: challenge: a write to the coprocessor failed");
+    S_PEER_LOG(len, "iAP2: challenge: a write to the coprocessor failed");
   } else {
     int tries = 0;
     for (; tries < MFI_STATUS_TRIES; ++tries) {
@@ -378,10 +385,10 @@ BOOLEAN DD_BLUETOOTH_biAP2SendCertificateChallengeData(U8 session, const U8* dat
       usleep(1000);
     }
     int n = -1;
-    if (tries == MFI_STATUS_TRIES) DD_BT_vLog("iAP2: challenge: the coprocessor gave no result");
+    if (tries == MFI_STATUS_TRIES) S_PEER_LOG(len, "iAP2: challenge: the coprocessor gave no result");
     else if (DD_BLUETOOTH_nReadMFIRegs(fd, MFI_ADDR, 0x11, 2, rlen) != 0 || (n = L_BYTES_u16GetBE(rlen)) > MFI_RESPONSE_MAX ||
              DD_BLUETOOTH_nReadMFIRegs(fd, MFI_ADDR, 0x12, n, response) != 0)
-      DD_BT_vLog("iAP2: challenge: the response could not be read");
+      S_PEER_LOG(len, "iAP2: challenge: the response could not be read");
     else sent = s_endMessage(session, s_addParam(s_beginMessage(0xAA03), 0, response, n)) ? TRUE : FALSE;
   }
   close(fd);
@@ -408,12 +415,12 @@ void DD_BLUETOOTH_vProcessStartSessionMessage(const U8* u8Data, int len)
   if (!s_bSessionInProgress || s_u16SessionID != id) DD_BT_vPutJsonSessionStart();  // a new session
   s_u16SessionID = id;
   s_bSessionInProgress = 1;
-  DD_BT_vLog("iAP2: external-accessory session %d started", id);
+  S_PEER_LOG(len, "iAP2: external-accessory session %d started", id);
 }
 
 void DD_BLUETOOTH_vProcessStopSessionMessage(const U8* u8Data, int len)
 {
-  DD_BT_vLog("iAP2: external-accessory session %d stopped", s_sessionParam(u8Data, len));
+  S_PEER_LOG(len, "iAP2: external-accessory session %d stopped", s_sessionParam(u8Data, len));
 }
 
 BOOLEAN DD_BLUETOOTH_biAP2ReceivedDataReadyCallBack(const U8* data, int dataLen, U8 session)
@@ -426,15 +433,15 @@ BOOLEAN DD_BLUETOOTH_biAP2ReceivedDataReadyCallBack(const U8* data, int dataLen,
       case 0xAA02: return DD_BLUETOOTH_biAP2SendCertificateChallengeData(session, data, dataLen);
       case 0xEA00: DD_BLUETOOTH_vProcessStartSessionMessage(data, dataLen); return TRUE;
       case 0xEA01: DD_BLUETOOTH_vProcessStopSessionMessage(data, dataLen); return TRUE;
-      case 0x1D02: DD_BT_vLog("iAP2: identification accepted"); return TRUE;
-      case 0x1D05: DD_BT_vLog("iAP2: identification rejected"); return TRUE;
-      case 0xAA04: DD_BT_vLog("iAP2: authentication failed"); return TRUE;
-      case 0xAA05: DD_BT_vLog("iAP2: authentication succeeded"); return TRUE;
+      case 0x1D02: S_PEER_LOG(dataLen, "iAP2: identification accepted"); return TRUE;
+      case 0x1D05: S_PEER_LOG(dataLen, "iAP2: identification rejected"); return TRUE;
+      case 0xAA04: S_PEER_LOG(dataLen, "iAP2: authentication failed"); return TRUE;
+      case 0xAA05: S_PEER_LOG(dataLen, "iAP2: authentication succeeded"); return TRUE;
       default: return FALSE;
     }
   }
   if (dataLen < 2 || !s_bSessionInProgress || L_BYTES_u16GetBE(data) != s_u16SessionID) {
-    DD_BT_vLog("iAP2: data of %d bytes for no started session: dropped", dataLen);
+    S_PEER_LOG(dataLen, "iAP2: data of %d bytes for no started session: dropped", dataLen);
     return FALSE;
   }
   s_u8LinkSessID = session;
@@ -477,6 +484,7 @@ void* DD_BLUETOOTH_viAP2ProfileLoop(void*)
     else if (len < 0) DD_BT_vLog("iAP2: packet length %d out of range", L_BYTES_u16GetBE(buf + 2));
     if (len < 0 || !s_readExactly(fd, buf + HEADER, len - HEADER) || DD_BT_iIAP2HandlePacket(buf, len) < 0) break;
   }
+  s_peerLog.vFlush();
   g_ddBt.iap2Running = 0;
   g_ddBt.triedIAP2 = 1;
   const bool asked = s_bCloseSessionVar != 0;

@@ -52,6 +52,37 @@ void DD_BT_vLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // line ends as \r and \n, every other byte (and the backslash) escaped, the length behind a cut.
 constexpr size_t DD_BT_PEER_TEXT_MAX = 80;
 std::string DD_BT_sPeerText(const void* bytes, size_t len);
+// The log of what one peer channel sends, within a bound a peer cannot push: one line per peer
+// line (a read that continues a line already begun is not logged) and at most
+// DD_BT_PEER_LINES_PER_S lines a second. What is not logged is counted, and the count is logged in
+// one line once its second is over (at the channel's next read or line, or at vFlush).
+constexpr int DD_BT_PEER_LINES_PER_S = 8;
+class DD_BT_PEER_LOG {
+ public:
+  explicit DD_BT_PEER_LOG(const char* channel) : channel_(channel) {}
+  // Bytes read from the peer: "From CHANNEL: TEXT" (DD_BT_sPeerText) from the first line they
+  // begin, where the bound allows.
+  void vRead(const void* bytes, size_t len, U64 nowMs);
+  void vRead(const void* bytes, size_t len);
+  // Whether a line about one of the peer's messages (of len bytes) may be logged now: false when
+  // this second's lines are spent (the message is then counted).
+  bool bTake(size_t len, U64 nowMs);
+  bool bTake(size_t len);
+  // The count of what was not logged, if any (the link ended or went quiet).
+  void vFlush(void);
+
+ private:
+  // guarded by lock_
+  bool s_take(size_t len, U64 nowMs);
+  void s_roll(U64 nowMs);
+  void s_count(void);
+  const char* channel_;
+  pthread_mutex_t lock_ = PTHREAD_MUTEX_INITIALIZER;
+  U64 secondStart_ = 0;
+  int lines_ = 0;
+  bool inLine_ = false;  // the last read ended inside a line
+  size_t unloggedReads_ = 0, unloggedBytes_ = 0;
+};
 bool DD_BT_bMarkerExists(void);
 void DD_BT_vRemoveMarker(void);
 // Address text of the two-word form and back.
@@ -78,6 +109,10 @@ std::string DD_BT_sDeviceLineAddress(const char* line);
 std::string DD_BT_sQuandelControllerOnLine(const char* line);
 
 // Records (dd_bluetooth_sdp.cpp).
+// The server socket of the first RFCOMM channel of 1..30 that binds, its channel in *channel
+// (-1 and -1 when none does). A channel in use is passed over without a word: the records and the
+// app server take the free ones in turn. Any other failure is logged with its channel.
+int DD_BT_iBindFreeChannel(int* channel);
 void DD_BT_vReRegisterHfpAndListen(void);
 void DD_BT_vReRegisterIAP2AndListen(void);
 int DD_BT_iProbeIAP2(const char* addr);
@@ -162,6 +197,8 @@ int DD_BT_iCertificate(U8* out, int size);
 void* DD_Bluetooth_StartAndroidProfile(void* ptr);
 void DD_BLUETOOTH_register_service(int rfcomm_channel);
 void DD_BLUETOOTH_vAndroidProfileLoop(int fd);
+// The log bound of the phone app's channel (its requests and the replies they make).
+DD_BT_PEER_LOG& DD_BT_rAppLog(void);
 // One received chunk of the phone app into queue 13 for the Bluetooth task (waits while full;
 // dropped, logged, without memory).
 void DD_BT_vPutJsonChunk(const U8* bytes, int len);

@@ -35,6 +35,7 @@ static TEXT_MESSAGE_LIST* s_text_messages;
 static pthread_mutex_t s_pbLock = PTHREAD_MUTEX_INITIALIZER;
 static std::vector<std::pair<std::string, std::string>> s_phonebook;
 static std::atomic<int> s_bMAPResultReady{0};
+static DD_BT_PEER_LOG s_peerLog("MAP");  // the client's lines, as the phone's messages make them
 
 const char* DD_Bluetooth_pcMapBodyDir(void)
 {
@@ -202,7 +203,10 @@ static int s_nextLine(LINE_READER* r, std::string* line)
     if (n < 0 && errno == EINTR) continue;
     // A quiet client is a phone without new messages, not a failure: the session stays until the
     // client goes (its end of the pipe hangs up), says its time-out line, or the phone is released.
-    if (n == 0) continue;
+    if (n == 0) {
+      s_peerLog.vFlush();  // quiet: the count of what the log left out is not kept back
+      continue;
+    }
     if (n < 0 || !(p.revents & POLLIN)) {
       r->strikes++;
       continue;
@@ -239,8 +243,9 @@ static bool s_readBody(const std::string& boardPath, std::string* body)
   std::string real = HP_Path(boardPath.c_str());
   if (!realpath(HP_Path(DD_Bluetooth_pcMapBodyDir()).c_str(), dir) || !realpath(real.c_str(), file) ||
       strncmp(file, dir, strlen(dir)) != 0 || file[strlen(dir)] != '/') {
-    DD_BT_vLog("Bluetooth: message body %s is not in the client's directory: message dropped",
-               DD_BT_sPeerText(boardPath.data(), boardPath.size()).c_str());
+    if (s_peerLog.bTake(boardPath.size()))
+      DD_BT_vLog("Bluetooth: message body %s is not in the client's directory: message dropped",
+                 DD_BT_sPeerText(boardPath.data(), boardPath.size()).c_str());
     return false;
   }
   FILE* f = fopen(file, "re");
@@ -304,7 +309,7 @@ static int s_handleLine(LINE_READER* r, const std::string& line, bool first)
   if (line.size() > 8 && line.compare(0, 2, "HE") == 0) return 1;
   if (line.compare(0, 2, "No") == 0) return first ? 2 : 1;
   if (line[0] == 'T') return 0;
-  DD_BT_vLog("From MAP %d bytes: %s", (int)line.size(), DD_BT_sPeerText(line.data(), line.size()).c_str());
+  s_peerLog.vRead(line.data(), line.size());
   return 1;
 }
 
@@ -315,6 +320,7 @@ int DD_BT_iRunMapSession(int fd)
   std::string line;
   int how = 1;
   for (bool first = true; how == 1 && s_nextLine(&r, &line); first = false) how = s_handleLine(&r, line, first);
+  s_peerLog.vFlush();
   return how;
 }
 

@@ -12,11 +12,12 @@
 #include <string>
 
 #include "dd_bluetooth_int.h"
+#include "h_tick.h"
 #include "hp_path.h"
 #include "l_bytes.h"
 #include "l_sema.h"
 
-enum { MGMT_HEADER = 6, MGMT_READ = 1024 };
+enum { MGMT_HEADER = 6, MGMT_READ = 1024, PAIRING_WINDOW_MS = 120000 };
 enum { EV_NEW_LINK_KEY = 0x0009, EV_DEVICE_DISCONNECTED = 0x000C, EV_USER_CONFIRM_REQUEST = 0x000F };
 
 static void s_createMarker(void)
@@ -44,12 +45,54 @@ static void s_disconnected(const U8* p, int len)
   } else DD_BT_vLog("Bluetooth: link ended, reason %d", reason);
 }
 
+// The pairing the owner opened: a confirmation asked while a discoverable period of the owner's
+// ran, naming its device where the asking line or event did. A completed pairing counts only for
+// it, within PAIRING_WINDOW_MS of the confirmation, or for the stored phone.
+static pthread_mutex_t s_openedLock = PTHREAD_MUTEX_INITIALIZER;
+static bool s_bOpened = false;
+static char s_acOpenedAddr[18];  // "" when no line named the device
+static U32 s_u32OpenedMs;
+
+static void s_openPairing(const char* addr)
+{
+  if (g_ddBt.discoverable == 0) return;
+  pthread_mutex_lock(&s_openedLock);
+  const U32 now = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
+  const bool named = s_bOpened && s_acOpenedAddr[0] != 0 && now - s_u32OpenedMs < DD_BT_u32ScaledMs(PAIRING_WINDOW_MS);
+  if (!named || (addr != nullptr && addr[0] != 0))  // an unnamed confirmation keeps the device named before it
+    snprintf(s_acOpenedAddr, sizeof s_acOpenedAddr, "%s", addr != nullptr ? addr : "");
+  s_bOpened = true;
+  s_u32OpenedMs = now;
+  pthread_mutex_unlock(&s_openedLock);
+}
+
+// Whether a completed pairing with addr counts: the stored phone, or the device of the pairing
+// the owner opened (which it then closes).
+static bool s_pairingCounts(const char* addr)
+{
+  char stored[18];
+  pthread_mutex_lock(&g_ddBt.lock);
+  memcpy(stored, g_ddBt.pairedPhone, sizeof stored);
+  pthread_mutex_unlock(&g_ddBt.lock);
+  if (stored[0] != 0 && strcasecmp(addr, stored) == 0) return true;
+  pthread_mutex_lock(&s_openedLock);
+  const bool counts = s_bOpened &&
+                      H_TICK_u32ReadFreeRunningTimerInMilliSeconds() - s_u32OpenedMs < DD_BT_u32ScaledMs(PAIRING_WINDOW_MS) &&
+                      (s_acOpenedAddr[0] == 0 || strcasecmp(addr, s_acOpenedAddr) == 0);
+  if (counts) s_bOpened = false;
+  pthread_mutex_unlock(&s_openedLock);
+  return counts;
+}
+
 static void s_handleEvent(U16 code, const U8* p, int len)
 {
   if (code == EV_DEVICE_DISCONNECTED) s_disconnected(p, len);
   else if (code == EV_USER_CONFIRM_REQUEST && len >= 6) {
     g_ddBt.justPairedLow = L_BYTES_u32GetLE(p);
     g_ddBt.justPairedHigh = L_BYTES_u16GetLE(p + 4);
+    char addr[18];
+    DD_BT_vAddrFromWords(g_ddBt.justPairedLow, g_ddBt.justPairedHigh, addr);
+    s_openPairing(addr);
   } else if (code == EV_NEW_LINK_KEY && g_ddBt.phonePairedToUs) {
     DD_BT_vRemoveMarker();
     L_SEMA_Signal(SEMA_BT_CONNECT);
@@ -154,6 +197,13 @@ int DD_BT_iHandleAgentLine(const char* line, char* reply, int size)
   if (!addr.empty()) snprintf(s_lastAgentAddr, sizeof s_lastAgentAddr, "%s", addr.c_str());
   const char* device = strstr(line, "Device ");
   if (strstr(line, "Paired: yes") && device && strnlen(device + 7, 17) == 17) {
+    char paired[18];
+    snprintf(paired, sizeof paired, "%.17s", device + 7);
+    if (!s_pairingCounts(paired)) {
+      DD_BT_vLog("Bluetooth: pairing with %s not taken: not the stored phone, and no pairing the owner opened for it",
+                 DD_BT_sPeerText(paired, strlen(paired)).c_str());
+      return 0;
+    }
     s_paired(device);
     return 1;
   }
@@ -166,6 +216,7 @@ int DD_BT_iHandleAgentLine(const char* line, char* reply, int size)
   bool confirm = strstr(line, "Request confirmation") != nullptr;
   if (confirm || strstr(line, "Request authorization")) {
     g_ddBt.phonePairedToUs = 1;
+    s_openPairing(addr.c_str());
     s_answer(g_ddBt.discoverable != 0, confirm ? "Request confirmation" : "Request authorization",
              "no discoverable period opened by the user", reply, size);
     return confirm ? 0 : 1;
@@ -175,6 +226,7 @@ int DD_BT_iHandleAgentLine(const char* line, char* reply, int size)
     std::string text(code + 16);
     text.erase(text.find_last_not_of("\r\n") + 1);
     DD_BT_vSetPairCode(text.c_str());
+    s_openPairing(addr.c_str());
     L_SEMA_Signal(SEMA_BT_PAIR_CODE);
   }
   return 0;

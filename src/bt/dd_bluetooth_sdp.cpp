@@ -10,6 +10,7 @@
 #include "dd_bluetooth_int.h"
 #include "h_tick.h"
 #include "hp_bt.h"
+#include "l_bytes.h"
 
 // The project's own texts of the records.
 static const char s_acProvider[] = "Korvel";
@@ -108,8 +109,7 @@ int DD_BT_iBuildRecordPdu(int which, int channel, U8* out, int size)
   return len;
 }
 
-// The first channel of 1..30 that binds: the socket, and the channel in *channel.
-static int s_bindFreeChannel(int* channel)
+int DD_BT_iBindFreeChannel(int* channel)
 {
   for (int c = 1; c <= MAX_CHANNEL; ++c) {
     int fd = HP_BT_iRfcommBind(c);
@@ -117,7 +117,7 @@ static int s_bindFreeChannel(int* channel)
       *channel = c;
       return fd;
     }
-    DD_BT_vLog("Trying to bind open port error: %s", strerror(errno));
+    if (errno != EADDRINUSE) DD_BT_vLog("Bluetooth: RFCOMM channel %d cannot be bound (%s): the next is tried", c, strerror(errno));
   }
   *channel = -1;
   return -1;
@@ -125,7 +125,7 @@ static int s_bindFreeChannel(int* channel)
 
 static int s_register(int which, RECORD* record, int* sock, int* port)
 {
-  int fd = s_bindFreeChannel(port);
+  int fd = DD_BT_iBindFreeChannel(port);
   if (fd < 0) {
     // a record naming a channel nobody listens on would send the phone nowhere
     DD_BT_vLog("Bluetooth: no free RFCOMM channel 1..30: no %s record registered", which == 0 ? "HFP" : "iAP2");
@@ -201,11 +201,9 @@ static std::atomic<int>* s_cacheFor(const U8 uuid[16])
 {
   U8 hfp[16], map[16];
   memcpy(hfp, s_au8Base, 16);
-  hfp[2] = 0x11;
-  hfp[3] = 0x1E;
+  L_BYTES_vPut16BE(hfp + 2, 0x111E);
   memcpy(map, s_au8Base, 16);
-  map[2] = 0x11;
-  map[3] = 0x32;
+  L_BYTES_vPut16BE(map + 2, 0x1132);
   if (memcmp(uuid, hfp, 16) == 0) return &g_ddBt.hfpPort;
   if (memcmp(uuid, map, 16) == 0) return &g_ddBt.mapPort;
   if (memcmp(uuid, s_au8IAP2Device, 16) == 0) return &g_ddBt.iapPort;
@@ -241,8 +239,7 @@ int DD_BLUETOOTH_iGetPortFromUUID16(U16 uuid16, const char* bdaddr)
 {
   U8 u[16];
   memcpy(u, s_au8Base, 16);
-  u[2] = (U8)(uuid16 >> 8);
-  u[3] = (U8)uuid16;
+  L_BYTES_vPut16BE(u + 2, uuid16);
   return DD_BLUETOOTH_iGetPortFromUUID128(u, bdaddr);
 }
 

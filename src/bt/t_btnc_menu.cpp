@@ -12,6 +12,7 @@
 #include "l_utils.h"
 #include "t_btnc_int.h"
 #include "t_menu.h"
+#include "t_menu_seam.h"
 #include "t_messagebox.h"
 #include "u_menu.h"
 #include "u_misc_bluetooth.h"
@@ -289,6 +290,9 @@ void T_BTNC_vPairNewDevice(void)
     T_MESSAGEBOX_vSetupBTScanMessage(s_text(s_txtSearchHint), SEARCH_HINT_SECONDS);
   L_SEMA_Signal(SEMA_BT_SCAN_FOR_DEVICE);
 }
+
+// The menu engine's pairing items (none today) pair through the task's own call.
+[[maybe_unused]] static const bool s_bPairInstalled = (T_MENU_SEAM_vSetPairNewDevice(T_BTNC_vPairNewDevice), true);
 
 void T_BTNC_vForgetDevice(void) { L_SEMA_Signal(SEMA_BT_CONNECT); }
 

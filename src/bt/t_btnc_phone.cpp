@@ -60,14 +60,22 @@ static std::string s_callerCopy(void)
 // The caller text of the incoming-call box last shown (guarded by g_btnc.lock): the box has no
 // time-out, so the call's end removes it by the text it shows, whatever the caller text is then.
 static std::string s_shownCallBox;
+// The caller text of the missed-call box last shown (guarded by g_btnc.lock). Each call's box
+// takes the place of the missed call's before it, so that calls in quick succession queue no
+// boxes behind one another: the newest call is shown.
+static std::string s_shownMissedBox;
 
 static void s_showCall(INFO_ICON_TYPE eIcon, U32 u32Seconds)
 {
   const std::string caller = s_callerCopy();
-  if (eIcon == ICON_INCOMING_PHONE_CALL) {
+  std::string missed;
+  {
     std::lock_guard<std::mutex> hold(g_btnc.lock);
-    s_shownCallBox = caller;
+    if (eIcon == ICON_INCOMING_PHONE_CALL) s_shownCallBox = caller;
+    missed.swap(s_shownMissedBox);
+    if (eIcon == ICON_MISSED_PHONE_CALL) s_shownMissedBox = caller;
   }
+  if (!missed.empty()) T_MESSAGEBOX_vRemoveAllMatchingInfo(missed.data());
   T_MESSAGEBOX_vSetupInfoMessageWithIcon(caller.data(), eIcon, u32Seconds);
 }
 

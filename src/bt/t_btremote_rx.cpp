@@ -7,6 +7,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "dd_bluetooth_int.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "h_tick.h"
@@ -74,11 +75,20 @@ void s_buttons(const char* value)
   s_writeIfPresent(FCC("IBRK"), mask);
 }
 
+// The remote's values the log names, within the peer bound.
+DD_BT_PEER_LOG s_peerLog("remote");
+
+void s_dropped(const char* what, const char* value)
+{
+  if (s_peerLog.bTake(strlen(value)))
+    log_me("btremote: %s \"%s\" dropped", what, DD_BT_sPeerText(value, strlen(value)).c_str());
+}
+
 void s_battery(const char* value)
 {
   if (strcmp(value, "error") == 0) {
     const S32 count = ++g_s32PollingRetryCount;
-    log_me("btremote: battery error count = %d", (int)count);
+    if (s_peerLog.bTake(0)) log_me("btremote: battery error count = %d", (int)count);
     if (count > 2) {
       s_writeIfPresent(FCC("IBRB"), 0);
       L_SEMA_Signal(SEMA_KEYCLICK_BAD);
@@ -89,7 +99,7 @@ void s_battery(const char* value)
   errno = 0;
   const unsigned long percent = strtoul(value, &end, 10);
   if (end == value || *end != 0 || errno != 0 || percent > 255 || value[0] == '-') {
-    log_me("btremote: battery value \"%s\" dropped", value);
+    s_dropped("battery value", value);
     return;
   }
   g_s32PollingRetryCount = 0;
@@ -102,7 +112,7 @@ void s_battery(const char* value)
 void s_mode(const char* value)
 {
   if (value[0] < '0' || value[0] > '0' + BT_OP_MODE_IDLE || value[1] != 0) {
-    log_me("btremote: mode \"%s\" dropped", value);
+    s_dropped("mode", value);
     return;
   }
   auto* m = s_newRecord<MSG_BLUETOOTH_REMOTE_STATUS>(BLUETOOTH_TYPE_STATUS);
@@ -120,7 +130,7 @@ void s_address(const char* value)
   snprintf(text, sizeof text, "%s", value);
   U64 mac = 0;
   if (strlen(text) != 17 || !T_BTNC_bConvertBluetoothMAC(text, &mac)) {
-    log_me("btremote: address \"%s\" dropped", text);
+    s_dropped("address", text);
     return;
   }
   H_DATABASE_bUpdateValueU32(FCC("SBR1"), (U32)(mac >> 32), 2);
@@ -147,7 +157,7 @@ struct LineBuffer {
     memmove(buf, buf + start, len);
     if (skipping) len = 0;
     if (len >= READ_BUFFER - 1) {
-      log_me("btremote: an event line of over %d bytes dropped", READ_BUFFER - 2);
+      if (s_peerLog.bTake(len)) log_me("btremote: an event line of over %d bytes dropped", READ_BUFFER - 2);
       skipping = true;
       len = 0;
     }

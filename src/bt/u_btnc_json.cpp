@@ -84,7 +84,7 @@ static void s_findRequestHead(JSON_decoder root, DEVICE_REQUEST* req)
 
 static void s_dispatch(JSON_decoder root, const DEVICE_REQUEST* req)
 {
-  log_me("\33[31;5m T_BTNC_bHandleRequest %d\33[0m", req->requestType);
+  if (DD_BT_rAppLog().bTake(0)) log_me("\33[31;5m T_BTNC_bHandleRequest %d\33[0m", req->requestType);
   switch (req->requestType) {
     case MODEL_DETAILS: T_BTNC_bHandleModelDetails(req); break;
     case UPLOAD_FILE: T_BTNC_bHandleUploadFileRequest(root, req); break;
@@ -119,7 +119,7 @@ static void s_parse(const char* text)
 static bool s_append(const U8* bytes, int len)
 {
   if (len > BTNC_JSON_PENDING_MAX - charCnt) {
-    log_me("JSON request over %d bytes: dropped", BTNC_JSON_PENDING_MAX);
+    if (DD_BT_rAppLog().bTake((size_t)len)) log_me("JSON request over %d bytes: dropped", BTNC_JSON_PENDING_MAX);
     T_BTNC_vResetJsonChannel();
     return false;
   }
@@ -148,8 +148,9 @@ static void s_endText(void)
   if (T_BTNC_bCheckJsonBraces(text, len)) {
     s_parse((const char*)text);
   } else {
-    log_me("[%d]%s: a text of %d bytes ended inside its document: dropped: %s", __LINE__, __func__, len,
-           DD_BT_sPeerText(text, (size_t)len).c_str());
+    if (DD_BT_rAppLog().bTake((size_t)len))
+      log_me("[%d]%s: a text of %d bytes ended inside its document: dropped: %s", __LINE__, __func__, len,
+             DD_BT_sPeerText(text, (size_t)len).c_str());
     T_BTNC_bSendInvalidRequest(nullptr);
   }
   free(text);
@@ -175,7 +176,8 @@ void T_BTNC_vProcessJsonMsg(const BT_DATA_MSG* msg)
       break;
     }
   }
-  if (dropped > 0) log_me("[%d]%s: this is not a real message (%d bytes dropped)", __LINE__, __func__, dropped);
+  if (dropped > 0 && DD_BT_rAppLog().bTake((size_t)dropped))
+    log_me("[%d]%s: this is not a real message (%d bytes dropped)", __LINE__, __func__, dropped);
 }
 
 // The queue carries pointers, which are wider on the PC than the board's 4 bytes.
@@ -323,7 +325,7 @@ BOOLEAN T_BTNC_bHandleProductList(JSON_decoder root, const DEVICE_REQUEST* req)
     }
   }
   if (deviceId == nullptr) {
-    log_me("[%d]%s: invalid_request here", __LINE__, __func__);
+    if (DD_BT_rAppLog().bTake(0)) log_me("[%d]%s: invalid_request here", __LINE__, __func__);
     return T_BTNC_bSendMessage(req, "invalid_request");
   }
   BOOLEAN found = FALSE;
@@ -356,7 +358,7 @@ BOOLEAN T_BTNC_bHandleProductList(JSON_decoder root, const DEVICE_REQUEST* req)
 
 BOOLEAN T_BTNC_bHandleDeleteProduct(JSON_decoder root, const DEVICE_REQUEST* req)
 {
-  log_me("[%d]%s: got DELETE_PRODUCT", __LINE__, __func__);
+  if (DD_BT_rAppLog().bTake(0)) log_me("[%d]%s: got DELETE_PRODUCT", __LINE__, __func__);
   const char *deviceId = nullptr, *productId = nullptr;
   for (int i = 0; JSON_util_get_child_count(root) > 1 && i < JSON_util_get_child_count(root); ++i) {
     JSON_decoder m = JSON_util_get_child(root, i);
@@ -366,7 +368,7 @@ BOOLEAN T_BTNC_bHandleDeleteProduct(JSON_decoder root, const DEVICE_REQUEST* req
     else if (strcmp(key, "product_id") == 0) productId = JSON_util_get_string(m);
   }
   if (deviceId == nullptr || productId == nullptr) {
-    log_me("[%d]%s: invalid_request here", __LINE__, __func__);
+    if (DD_BT_rAppLog().bTake(0)) log_me("[%d]%s: invalid_request here", __LINE__, __func__);
     return T_BTNC_bSendMessage(req, "invalid_request");
   }
   const S32 rc = T_BTNC_s32DeleteProduct(deviceId, productId);

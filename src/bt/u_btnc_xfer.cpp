@@ -307,13 +307,27 @@ static bool s_rename(const std::string& from, const std::string& to)
 // keeps that name (a cut or a failed move leaves it so: the next request for it finds it whole
 // and only moves it); under its own name in the download directory it would pass for an
 // update of this unit's at every start.
+// The storage is the unit itself ("internal", or none named).
+static bool s_toInternal(void)
+{
+  const char* name = s_UploadFileCtrl.pcStorageName;
+  return name == nullptr || strcmp(name, "internal") == 0;
+}
+
 static bool s_completeSoftware(void)
 {
   const UPLOAD_FILE_CTRL& c = s_UploadFileCtrl;
   const std::string final = std::string(s_cDownloadDir) + c.pcFileName;
-  const bool internal = c.pcStorageName == nullptr || strcmp(c.pcStorageName, "internal") == 0;
+  const bool internal = s_toInternal();
   log_me("[%d]%s: rename %s to %s, storage location %s", __LINE__, __func__, s_xferPath().c_str(),
          internal ? final.c_str() : c.pcFileName, c.pcStorageName ? c.pcStorageName : "");
+  if (!internal && s_s32SoftwareUpdateDevice.load() < 0) {
+    // a storage that names no card (the download area): no request could ever move the file, so
+    // nothing of the refused upload stays
+    log_me("[%d]%s: storage %s is no card: %s deleted", __LINE__, __func__, c.pcStorageName, s_xferPath().c_str());
+    unlink(HP_Path(s_xferPath().c_str()).c_str());
+    return false;
+  }
   if (!internal) {
     const std::string xfer = std::string(c.pcFileName) + ".xfr";
     if (!T_MMC_bMoveBTFileToCard(s_cDownloadDir, xfer.c_str(), (int)s_s32SoftwareUpdateDevice.load(), TRUE,
@@ -497,7 +511,7 @@ static const char* s_testFileExist(BOOLEAN* resume)
       return "file_exists";
     }
     unlink(HP_Path(xfer.c_str()).c_str());
-  } else if (internal && strstr(c.pcFileName, "ORNAX") != nullptr) {
+  } else if (internal && s_toInternal() && strstr(c.pcFileName, "ORNAX") != nullptr) {
     FILE* f = fopen(HP_Path((dir + "update.txt").c_str()).c_str(), "we");
     if (f) {
       fprintf(f, "%s", final.c_str());

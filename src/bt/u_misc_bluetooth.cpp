@@ -7,6 +7,7 @@
 
 #include "h_database.h"
 #include "hp_bt.h"
+#include "l_bytes.h"
 #include "l_utils.h"
 #include "version.h"
 
@@ -21,10 +22,9 @@ public:
   void Add(U16 id, const void* data, int len)
   {
     const int total = len + 4;
-    m_out[m_len++] = (U8)(total >> 8);
-    m_out[m_len++] = (U8)total;
-    m_out[m_len++] = (U8)(id >> 8);
-    m_out[m_len++] = (U8)id;
+    L_BYTES_vPut16BE(m_out + m_len, (U32)total);
+    L_BYTES_vPut16BE(m_out + m_len + 2, id);
+    m_len += 4;
     if (len > 0) memcpy(m_out + m_len, data, (size_t)len);
     m_len += len;
   }

@@ -87,7 +87,12 @@ void T_MENU_SEAM_vGoToWaypointInMenu(void)
 {
   if (MENU_FUNCTION pfn = s_pfnGoToWaypointInMenu.load()) pfn();
 }
-void T_MENU_SEAM_vPairNewDevice(void) {}
+static std::atomic<MENU_FUNCTION> s_pfnPairNewDevice{nullptr};
+void T_MENU_SEAM_vSetPairNewDevice(MENU_FUNCTION pfn) { s_pfnPairNewDevice.store(pfn); }
+void T_MENU_SEAM_vPairNewDevice(void)
+{
+  if (MENU_FUNCTION pfn = s_pfnPairNewDevice.load()) pfn();
+}
 static std::atomic<const T_MENU_RADAR_CALLS*> s_pRadar{nullptr};
 void T_MENU_SEAM_vSetRadar(const T_MENU_RADAR_CALLS* pCalls) { s_pRadar.store(pCalls); }
 BOOLEAN T_MENU_SEAM_bIsMyRadarView(void)

@@ -35,6 +35,9 @@ typedef BOOLEAN (*MENU_GPS_DETECTED_FN)(void);
 void T_MENU_SEAM_vSetGPSDetected(MENU_GPS_DETECTED_FN pfn);
 BOOLEAN T_MENU_SEAM_bGPSDetected(void);
 void T_MENU_SEAM_vGoToWaypointInMenu(void);
+// A Bluetooth pairing item's pairing of a new device: the Bluetooth task registers its own at
+// start-up; before that the item does nothing.
+void T_MENU_SEAM_vSetPairNewDevice(MENU_FUNCTION pfn);
 void T_MENU_SEAM_vPairNewDevice(void);
 // The radar view task's answers when its sub-menus open: "Installation" only in a radar pane,
 // "Manual Tune" toggles manual tuning, "Tune" only when allowed. Installed at its start; before

@@ -136,7 +136,9 @@ TEST(DownriggerFraming, ACutTextEndsWhereTheNextDocumentBegins)
       {"xx{\"a\":{\"b\":1}}yy", TRUE, 2, 13},
       {"ab{\"a\":{\"b\":1}", FALSE, 2, 0},
       {"no brace", FALSE, 0, 0},
-      {"{\"s\":\"}\",\"t\":1}", TRUE, 0, 7},  // the rule ends it first: quotes are not looked at
+      {"{\"s\":\"}\",\"t\":1}", TRUE, 0, 15},  // a brace inside a string is text
+      {"{\"s\":\"}\"", FALSE, 0, 0},         // and the document goes on after it
+      {"{\"a\":[1}{\"b\":2}", TRUE, 0, 7},    // a brace cannot close a bracket
       {"{\"a\":[{\"b\":1},{\"c\":[{}]}]}", TRUE, 0, 26},
       {cut + "\n" + next, TRUE, 0, (int)cut.size() + 1},
       {cut, FALSE, 0, 0},  // the next document has not begun: more may come

@@ -365,6 +365,26 @@ TEST_F(BtncUpload, ASoftwareUpdateItsCardCannotTakeIsReportedAndKeptForTheNextRe
   rmdir(Board("/mnt/mmc1/remote.bin").c_str());
 }
 
+// A storage name that is neither "internal" nor a card (the download area): the file is taken
+// into the download directory, refused at its end, and nothing of it stays there.
+TEST_F(BtncUpload, ASoftwareUpdateForAStorageThatIsNoCardLeavesNothing)
+{
+  const std::string data = Bytes(6000, 6), staged = Root() + "/tmp/staged6.bin";
+  WriteFile(staged, data);
+  g_moved.clear();
+  unlink(Board(kDownload + "update.txt").c_str());
+  EXPECT_EQ(Ask(Request("ORNAX_UNIT.bin", HashlibSha1(staged), 6000, 6000, "download")),
+            "apiver='1.1' id='f-1' message='ready_for_upload'");
+  EXPECT_FALSE(Exists(Board(kDownload + "update.txt"))) << "no update of this unit's named";
+  SendFile(data);
+  EXPECT_EQ(PythonView(Reply()), "apiver='1.1' id='f-1' message='upload_failed'");
+  EXPECT_FALSE(Exists(Board(kDownload + "ORNAX_UNIT.bin.xfr")));
+  EXPECT_FALSE(Exists(Board(kDownload + "ORNAX_UNIT.bin")));
+  EXPECT_EQ(g_moved, "") << "no card to move it onto";
+  EXPECT_EQ(Item(FCC("DLUA")), 0u);
+  EXPECT_FALSE(g_btnc.bBTDownloadInProgress.load());
+}
+
 TEST_F(BtncUpload, AGzipProductFileEndsUnpackedAndCountsTheBytesSent)
 {
   const std::string original = Bytes(30000, 5), plain = Root() + "/tmp/map.dat", packed = plain + ".gz";

@@ -102,6 +102,22 @@ TEST_F(BtMap, ALineOfBinaryBytesIsLoggedCutAndEscaped)
   EXPECT_TRUE(PeerLinesLoggedBounded(log, "From MAP")) << log.substr(0, 2000);
 }
 
+// A flood of lines the session does not know: a few logged in their second, the rest counted.
+TEST_F(BtMap, AFloodOfUnknownLinesIsLoggedWithinItsBound)
+{
+  std::string flood;
+  for (int i = 0; i < 200; ++i) flood += "Unknown line " + std::to_string(i) + "\n";
+  testing::internal::CaptureStdout();
+  WriteFifo("map", flood);
+  Send("0", "Alice", "after it");
+  TEXT_MESSAGE_LIST* m = Next();
+  const std::string log = testing::internal::GetCapturedStdout();
+  ASSERT_NE(m, nullptr);
+  size_t lines = 0;
+  for (size_t at = log.find("From MAP"); at != std::string::npos; at = log.find("From MAP", at + 1)) lines++;
+  EXPECT_LE(lines, (size_t)DD_BT_PEER_LINES_PER_S + 1) << log.substr(0, 3000);
+}
+
 TEST_F(BtMap, AQuietClientKeepsItsSessionForTheNextMessage)
 {
   // a phone without new messages for longer than five polls of the client's pipe

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <sstream>
 #include <thread>
 
 #include "bt_fixture.h"
@@ -60,6 +61,17 @@ class BtPhone : public ::testing::Test {
   void Answer(const std::string& lines) { WriteFile(Bt(std::string("sdp/") + kPhone), lines); }
   std::string Marker() { return Root() + "/usr/korvel/sbin/.DONT_RECONNECT"; }
   static bool Signalled(SEMA s, int ms = 20000) { return Eventually([&] { return TakeSignal(s); }, ms); }
+  // The stored phone linked at the start on ag, its gateway's start played: the loop reads.
+  static void LinkGateway(PhoneChannel& ag)
+  {
+    std::thread unit([] { DD_Bluetooth_vStartupPaired(kPhoneMac); });
+    const bool accepted = ag.Accept();
+    if (accepted) PlayGateway(ag);
+    unit.join();
+    ASSERT_TRUE(accepted);
+    ASSERT_TRUE(DD_Bluetooth_bIsHFPRunning());
+    TakeSignal(SEMA_BT_HFP_CHANGE);
+  }
 };
 
 using BtStartup = BtPhone;
@@ -186,12 +198,7 @@ TEST_F(BtHandsFree, LinesThatArriveInOneReadAreEachHandled)
 {
   Answer("111E 3\n");
   PhoneChannel ag(kPhone, 3);
-  std::thread unit([] { DD_Bluetooth_vStartupPaired(kPhoneMac); });
-  ASSERT_TRUE(ag.Accept());
-  PlayGateway(ag);
-  unit.join();
-  ASSERT_TRUE(DD_Bluetooth_bIsHFPRunning());
-  TakeSignal(SEMA_BT_HFP_CHANGE);
+  ASSERT_NO_FATAL_FAILURE(LinkGateway(ag));
   TakeSignal(SEMA_BT_PHONE_CALL);
 
   // the set-up change, the ring and the caller in one write
@@ -217,12 +224,7 @@ TEST_F(BtHandsFree, APhonesBinaryBytesAreLoggedCutAndEscaped)
 {
   Answer("111E 3\n");
   PhoneChannel ag(kPhone, 3);
-  std::thread unit([] { DD_Bluetooth_vStartupPaired(kPhoneMac); });
-  ASSERT_TRUE(ag.Accept());
-  PlayGateway(ag);
-  unit.join();
-  ASSERT_TRUE(DD_Bluetooth_bIsHFPRunning());
-  TakeSignal(SEMA_BT_HFP_CHANGE);
+  ASSERT_NO_FATAL_FAILURE(LinkGateway(ag));
   std::string binary;
   for (int i = 1; i <= 256; ++i) binary += (char)(i == '\r' || i == '\n' || i == 256 ? 0x80 : i);  // one read of the loop
   testing::internal::CaptureStdout();
@@ -233,6 +235,81 @@ TEST_F(BtHandsFree, APhonesBinaryBytesAreLoggedCutAndEscaped)
   ASSERT_TRUE(read);
   EXPECT_TRUE(PeerLinesLoggedBounded(log, "From HFP")) << log;
   DD_Bluetooth_vDisconnect();
+}
+
+// A phone's long lines: one line each in the log, however many reads they take, and what is not
+// logged counted in one line when the link ends.
+TEST_F(BtHandsFree, APhonesLongLinesAreLoggedOnceEachAndTheRestCounted)
+{
+  Answer("111E 3\n");
+  PhoneChannel ag(kPhone, 3);
+  ASSERT_NO_FATAL_FAILURE(LinkGateway(ag));
+  const std::string line = "\r\n+COPS: 0,0,\"" + std::string(70000, 'C') + "\"\r\n";
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 4; ++i) ag.Send(line);
+  ag.Send("\r\n+CIEV: 3,0\r\n");  // read behind the long lines
+  const bool read = Signalled(SEMA_BT_HFP_CHANGE);
+  DD_Bluetooth_vDisconnect();
+  const bool ended = Eventually([] { return !DD_Bluetooth_bIsHFPRunning(); });
+  const std::string log = testing::internal::GetCapturedStdout();
+  DD_BLUETOOTH_vSendAP2linkStopSession();  // the app server closed for the next case
+  ASSERT_TRUE(read && ended);
+  EXPECT_TRUE(PeerLinesLoggedBounded(log, "From HFP")) << log.substr(0, 2000);
+  size_t lines = 0;
+  for (size_t at = log.find("From HFP"); at != std::string::npos; at = log.find("From HFP", at + 1)) lines++;
+  // the four lines (each begun in some read), the indicator, the count
+  EXPECT_LE(lines, 7u) << log.substr(0, 3000);
+  EXPECT_LT(log.size(), 4000u);
+  EXPECT_NE(log.find(" reads not logged"), std::string::npos) << log.substr(0, 3000);
+}
+
+// The peer log's bound, in the times the table gives: one line per peer line, eight a second,
+// and the count of the rest in one line once its second is over.
+TEST(BtPeerLog, EachPeerLineOnceAtMostEightASecondAndTheRestCounted)
+{
+  struct Read {
+    U64 ms;
+    std::string bytes;
+  };
+  const std::string longLine(300, 'x');
+  const auto P = [](const std::string& bytes) { return DD_BT_sPeerText(bytes.data(), bytes.size()); };
+  const struct {
+    const char* what;
+    std::vector<Read> reads;
+    std::vector<std::string> logged;  // the log's texts behind "From T: ", in order
+  } cases[] = {
+      {"a line in three reads, then the next",
+       {{0, "\r\n+COPS: 0,0,"}, {1, "\"Carrier\""}, {2, "\r\n"}, {3, "+CIEV: 3,1\r\n"}},
+       {P("\r\n+COPS: 0,0,"), P("+CIEV: 3,1\r\n"), "11 bytes in 2 reads not logged"}},
+      {"a read that ends a line and begins the next is logged from the next",
+       {{0, "AAAA"}, {1, "BBBB\r\nRING\r\n"}},
+       {"AAAA", P("RING\r\n"), "6 bytes in 1 reads not logged"}},
+      {"ten lines in a second, one more after it",
+       {{0, "1\n"}, {10, "2\n"}, {20, "3\n"}, {30, "4\n"}, {40, "5\n"}, {50, "6\n"}, {60, "7\n"}, {70, "8\n"}, {80, "9\n"},
+        {90, "10\n"}, {1000, "11\n"}},
+       {P("1\n"), P("2\n"), P("3\n"), P("4\n"), P("5\n"), P("6\n"), P("7\n"), P("8\n"), "5 bytes in 2 reads not logged",
+        P("11\n")}},
+      {"bytes that never end a line: the first read only, the rest counted each second",
+       {{0, longLine}, {1, longLine}, {2, longLine}, {1500, longLine}, {1600, longLine}},
+       {P(longLine), "600 bytes in 2 reads not logged", "600 bytes in 2 reads not logged"}},
+  };
+  for (const auto& c : cases) {
+    DD_BT_PEER_LOG log("T");
+    testing::internal::CaptureStdout();
+    for (const Read& r : c.reads) log.vRead(r.bytes.data(), r.bytes.size(), 5000 + r.ms);
+    log.vFlush();
+    std::istringstream out(testing::internal::GetCapturedStdout());
+    std::vector<std::string> logged;
+    for (std::string l; std::getline(out, l);) {
+      if (!l.empty() && l.back() == '\r') l.pop_back();
+      const size_t at = l.find("From T: ");
+      if (at == std::string::npos) continue;
+      l = l.substr(at + 8);
+      const size_t count = l.find(" reads not logged");
+      logged.push_back(count != std::string::npos ? l.substr(0, count + 17) : l);
+    }
+    EXPECT_EQ(logged, c.logged) << c.what;
+  }
 }
 
 // A device dials the unit's hands-free channel (the one its record names) and says who it is;
@@ -268,6 +345,10 @@ TEST_F(BtHandsFree, APhoneConnectingToTheUnitGetsHandsFreeAndItsMessagesAndConta
 
   // The phone pairs in the owner's dialog, then dials.
   ASSERT_TRUE(agent.WaitFor("default-agent\n"));
+  DD_BLUETOOTH_vSetDiscoverableNSeconds(60);
+  ASSERT_TRUE(Eventually([] { return JournalHas("hciconfig hci0 piscan"); }));
+  WriteFifo("agent.out", "[agent] Request confirmation (yes/no): ");
+  ASSERT_TRUE(agent.WaitFor("yes\n"));
   WriteFifo("agent.out", "[CHG] Device AA:BB:CC:DD:EE:FF Paired: yes\n");
   ASSERT_TRUE(Signalled(SEMA_BT_PAIRED));
   const int fd = DialHandsFree(kPhone);
@@ -383,6 +464,39 @@ TEST_F(BtAgent, ConfirmsOnlyWhatTheUserOpenedAndReportsThePairing)
   EXPECT_TRUE(agent.WaitFor("yes\n")) << "the phone that just paired";
   DD_BLUETOOTH_vShutdown();
   DD_Bluetooth_vDisconnect();
+}
+
+// A completed pairing counts only for the device of a pairing the owner opened (a confirmation in
+// a discoverable period of the owner's; the kernel's confirmation event names its device), or for
+// the stored phone. A stranger's "Paired: yes" changes nothing, and the agent reads on.
+TEST_F(BtAgent, APairingCountsOnlyForTheDeviceOfAPairingTheOwnerOpened)
+{
+  AgentInput agent;
+  TakeSignal(SEMA_BT_PAIRED);
+  DD_Bluetooth_vStartupUnpaired();
+  ASSERT_TRUE(agent.WaitFor("default-agent\n"));
+  // no dialog opened: the stranger's line is passed over (the next line's answer shows it was read)
+  WriteFifo("agent.out", "[CHG] Device 11:22:33:44:55:66 Paired: yes\n[agent] Request confirmation (yes/no): ");
+  ASSERT_TRUE(agent.WaitFor("no\n"));
+  EXPECT_FALSE(TakeSignal(SEMA_BT_PAIRED)) << "a pairing nobody opened was taken";
+  EXPECT_STRNE(DD_Bluetooth_sGetConnectedDevice(), "11:22:33:44:55:66");
+
+  // the owner's dialog: the kernel asks to confirm for the phone; a stranger completing in the
+  // period is still passed over, the phone is taken
+  DD_BLUETOOTH_vSetDiscoverableNSeconds(60);
+  ASSERT_TRUE(Eventually([] { return JournalHas("hciconfig hci0 piscan"); }));
+  const std::string confirm = MgmtEvent(0x000F, {0xFF, 0xEE, 0xDD, 0xCC, 0xBB, 0xAA, 0, 0, 0, 0, 0});
+  DD_BT_vHandleMgmtBytes((const U8*)confirm.data(), (int)confirm.size());
+  WriteFifo("agent.out", "[CHG] Device 11:22:33:44:55:66 Paired: yes\n[agent] Request confirmation (yes/no): ");
+  ASSERT_TRUE(agent.WaitFor("yes\n"));
+  EXPECT_FALSE(TakeSignal(SEMA_BT_PAIRED)) << "the stranger was taken for the owner's phone";
+  WriteFifo("agent.out", "[CHG] Device AA:BB:CC:DD:EE:FF Paired: yes\n");
+  ASSERT_TRUE(Signalled(SEMA_BT_PAIRED));
+  EXPECT_STREQ(DD_Bluetooth_sGetConnectedDevice(), kPhone);
+  EXPECT_TRUE(agent.WaitFor("quit\n")) << "the agent ends after the pairing";
+  DD_BLUETOOTH_vShutdown();
+  DD_Bluetooth_vDisconnect();
+  EXPECT_TRUE(Signalled(SEMA_BT_DONE_ADV));
 }
 
 TEST_F(BtAgent, ManagementEventsOfAnApplePhone)

@@ -98,7 +98,11 @@ TEST(BtRecords, EachRecordNamesItsServiceAndTheChannelItsSocketBound)
   TakenChannel one(1), two(2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(c.reg(), 3) << "channels 1 and 2 are taken";
+    testing::internal::CaptureStdout();
+    const int channel = c.reg();
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(channel, 3) << "channels 1 and 2 are taken";
+    EXPECT_EQ(log.find("Address already in use"), std::string::npos) << "channels in use are passed over: " << log;
     std::string out = DissectRecord(LastRegisteredRecord());
     std::string lower = out;
     for (char& ch : lower) ch = (char)tolower(ch);

@@ -16,6 +16,7 @@
 #include "g_art.h"
 #include "l_sema.h"
 #include "t_btnc_int.h"
+#include "t_menu_seam.h"
 #include "t_messagebox.h"
 #include "u_quandel_control_profile.h"
 
@@ -198,6 +199,37 @@ TEST_F(BtTask, ARingThatEndsUnansweredIsOneMissedCallBoxWithATone)
   EXPECT_EQ(missed[0].timer, 5u);
   EXPECT_EQ(g_btnc.u32MissedCallCnt.load(), 1u);
   EXPECT_TRUE(Tone());
+}
+
+// Calls in quick succession, each missed: each call's box takes the place of the missed call's
+// box before it, so one box stands, the newest call's, and every call is counted.
+TEST_F(BtTask, CallsInQuickSuccessionQueueOnlyTheNewestCallsBox)
+{
+  for (int i = 0; i < 13; ++i) {
+    PhoneLine("\r\n+CIEV: 3,1\r\n");
+    T_BTNC_vDispatch(SEMA_BT_HFP_CHANGE);
+    PhoneLine("\r\n+CLIP: \"1555123" + std::to_string(1000 + i) + "\",145\r\n");
+    T_BTNC_vDispatch(SEMA_BT_PHONE_CALL);
+    EXPECT_LE(Boxes().size(), 2u) << "call " << i << ": its box and the last missed call's at most";
+    PhoneLine("\r\n+CIEV: 3,0\r\n");
+    T_BTNC_vDispatch(SEMA_BT_HFP_CHANGE);
+  }
+  const std::vector<Box> all = Boxes();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].icon, ICON_MISSED_PHONE_CALL);
+  EXPECT_EQ(BoxesWith("(555) 123-1012").size(), 1u) << "the newest call";
+  EXPECT_EQ(g_btnc.u32MissedCallCnt.load(), 13u);
+}
+
+// The menu engine's pairing hook reaches the task's pairing: its search box and the scan asked.
+TEST_F(BtTask, TheMenusPairingHookStartsTheTasksSearch)
+{
+  TakeSignal(SEMA_BT_SCAN_FOR_DEVICE);
+  g_btnc.bSearchingDialogPopuped.store(false);
+  T_MENU_SEAM_vPairNewDevice();
+  EXPECT_TRUE(TakeSignal(SEMA_BT_SCAN_FOR_DEVICE));
+  EXPECT_TRUE(g_btnc.bSearchingDialogPopuped.load());
+  g_btnc.bSearchingDialogPopuped.store(false);
 }
 
 TEST_F(BtTask, AnAnsweredCallRemovesItsBoxAndCountsNothing)

@@ -234,6 +234,14 @@ TEST(PhoneAppUnit, TheAppIsServedAgainAfterItClosedItsSession)
   EXPECT_NE(out.find("\"message\" : \"upload_complete\""), std::string::npos) << out;
   EXPECT_TRUE(unit_run::ReadAll(unit->root + "/usr/korvel/download/PLAYER.bin") == unit_run::ReadAll(work + "/PLAYER.bin"))
       << "the file as the player sent it";
+  // the download area, which names no card: refused, and nothing of it left there
+  update_test::WriteFile(work + "/ORNAX_UNIT.bin", update_test::Bytes(9000, 0x22));
+  ASSERT_TRUE(unit_run::Within(30, [&] { return AppRecordChannel(unit->root) > 0; })) << unit->Log();
+  EXPECT_EQ(Command(player + "upload '" + work + "/ORNAX_UNIT.bin' download", &out), 2) << out;
+  EXPECT_NE(out.find("\"message\" : \"upload_failed\""), std::string::npos) << out;
+  EXPECT_NE(access((unit->root + "/usr/korvel/download/ORNAX_UNIT.bin.xfr").c_str(), F_OK), 0) << "a refused upload leaves nothing";
+  EXPECT_NE(access((unit->root + "/usr/korvel/download/ORNAX_UNIT.bin").c_str(), F_OK), 0);
+  EXPECT_NE(access((unit->root + "/usr/korvel/download/update.txt").c_str(), F_OK), 0);
   test_support::RemoveTree(work);
   EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
 }

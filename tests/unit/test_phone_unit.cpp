@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -100,6 +101,20 @@ TEST(PhoneUnit, APhonePairedFromTheMenuIsStoredAndForgottenOnRequest)
 
   // the submenu is there once the driver has started (the adapter is named 10 s in)
   ASSERT_TRUE(unit_run::Within(120, [&] { return phone.Journal().find("bluetoothctl") != std::string::npos; }));
+  // before the dialog is ever opened, the stack reports a stranger paired: not taken (the agent
+  // answers the confirmation behind it, refused outside the owner's period, so the line was read)
+  const int agentIn = open((unit->root + "/dev/bt/agent.in").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(agentIn, 0);
+  std::string said;
+  phone.Fifo("agent.out", "[CHG] Device 11:22:33:44:55:66 Paired: yes\n[agent] Request confirmation (yes/no): ");
+  const bool answered = unit_run::Within(30, [&] {
+    char buf[256];
+    for (ssize_t n; (n = read(agentIn, buf, sizeof buf)) > 0;) said.append(buf, (size_t)n);
+    return said.find("no\n") != std::string::npos;
+  });
+  close(agentIn);
+  ASSERT_TRUE(answered) << said;
+  EXPECT_EQ(phone.Item("SBMO"), "0");
   ASSERT_TRUE(phone.OpenPhoneMenuAt("Connect Phone")) << phone.Item("menu") << "\n" << unit->Log();
   EXPECT_EQ(Rows(phone.Item("menu")), std::vector<std::string>{"Connect Phone"});
   ASSERT_TRUE(unit_run::PressOnce(*unit, "east", [&] {
@@ -373,25 +388,45 @@ TEST(PhoneUnit, ATextMessageLongAfterTheLinkIsShown)
 // search answer made and the stored pairing of the first case seeded, the unit links it at the
 // start, and a call typed into it rings on the unit with the caller's number; so does a call
 // whose set-up, RING and caller line the player writes at once.
+namespace phone_unit {
+
+// A unit started with the stored phone, tools/bt_phone.py serving it: its standard input in
+// *phone (closed, it ends), what it prints in *log.
+unit_run::UnitProcess* StartWithPlayer(std::unique_ptr<FILE, int (*)(FILE*)>* phone, std::string* log)
+{
+  const std::string player = source_path::Source("tools/bt_phone.py");
+  return new unit_run::UnitProcess(
+      {"quit_sec", "600", "nodisclaimer"}, true, "SBM1=43707 SBM2=3437096703 SBN0=1349089381 SBN1=1811939328", true,
+      [=](const std::string& root) {
+        *log = root + "/tmp/phone.log";
+        ASSERT_EQ(system(("python3 '" + player + "' '" + root + "' prepare >/dev/null").c_str()), 0);
+        phone->reset(popen(("exec python3 '" + player + "' '" + root + "' serve >'" + *log + "' 2>&1").c_str(), "we"));
+        unit_run::Within(20, [&] { return access((root + "/dev/bt/rfcomm/" + kPhone + ".3").c_str(), F_OK) == 0; });
+      });
+}
+
+// The unit past its start question and the player's phone linked: "", or what went wrong.
+std::string PlayerLinked(unit_run::UnitProcess& unit, const std::string& log)
+{
+  const std::string start = unit.ChooseStartOption({"south", "east"});
+  if (!start.empty()) return start + "\n" + unit.Log();
+  if (unit_run::Within(120, [&] { return unit_run::ReadAll(log).find("bt_phone: linked") != std::string::npos; })) return "";
+  return "not linked: " + unit_run::ReadAll(log) + "\n" + unit.Log();
+}
+
+bool Type(FILE* phone, const std::string& line) { return fputs((line + "\n").c_str(), phone) >= 0 && fflush(phone) == 0; }
+
+}  // namespace phone_unit
+
 TEST(PhoneUnit, ThePlayersPhoneIsLinkedAtStartAndCallsTypedIntoItRing)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  const std::string player = source_path::Source("tools/bt_phone.py");
   std::unique_ptr<FILE, int (*)(FILE*)> phone(nullptr, pclose);  // its standard input; closed, it ends
   std::string log;
-  std::unique_ptr<unit_run::UnitProcess> unit(new unit_run::UnitProcess(
-      {"quit_sec", "600", "nodisclaimer"}, true, "SBM1=43707 SBM2=3437096703 SBN0=1349089381 SBN1=1811939328", true,
-      [&](const std::string& root) {
-        log = root + "/tmp/phone.log";
-        ASSERT_EQ(system(("python3 '" + player + "' '" + root + "' prepare >/dev/null").c_str()), 0);
-        phone.reset(popen(("exec python3 '" + player + "' '" + root + "' serve >'" + log + "' 2>&1").c_str(), "we"));
-        unit_run::Within(20, [&] { return access((root + "/dev/bt/rfcomm/" + kPhone + ".3").c_str(), F_OK) == 0; });
-      }));
+  std::unique_ptr<unit_run::UnitProcess> unit(StartWithPlayer(&phone, &log));
   ASSERT_NE(phone, nullptr);
-  ASSERT_EQ(unit->ChooseStartOption({"south", "east"}), "") << unit->Log();
+  ASSERT_EQ(PlayerLinked(*unit, log), "");
   const Phone p{*unit};
-  ASSERT_TRUE(unit_run::Within(120, [&] { return unit_run::ReadAll(log).find("bt_phone: linked") != std::string::npos; }))
-      << unit_run::ReadAll(log) << unit->Log();
   ASSERT_GT(fputs("call 15551234567\n", phone.get()), 0);
   ASSERT_EQ(fflush(phone.get()), 0);
   EXPECT_TRUE(unit_run::Within(30, [&] { return p.Item("boxes") == "(555) 123-4567"; })) << p.Item("boxes");
@@ -405,6 +440,36 @@ TEST(PhoneUnit, ThePlayersPhoneIsLinkedAtStartAndCallsTypedIntoItRing)
   fputs("quit\n", phone.get());
   phone.reset();
   EXPECT_EQ(unit->Stop(), 2) << unit->Log();
+}
+
+// A paired phone that sends +COPS lines of 70,000 bytes as fast as they go: the log grows by a
+// few lines a second, not by a line for each read of the link, and the call behind them rings.
+TEST(PhoneUnit, APhonesLongLinesGrowTheLogWithinItsBound)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  std::unique_ptr<FILE, int (*)(FILE*)> phone(nullptr, pclose);
+  std::string log;
+  std::unique_ptr<unit_run::UnitProcess> unit(StartWithPlayer(&phone, &log));
+  ASSERT_NE(phone, nullptr);
+  ASSERT_EQ(PlayerLinked(*unit, log), "");
+  const Phone p{*unit};
+  const size_t before = unit->Log().size();
+  // 300 lines of 70,000 bytes (21 MB, some 82,000 reads of the link), then a call
+  ASSERT_TRUE(Type(phone.get(), "long 300 70000\ncall 15551234567"));
+  EXPECT_TRUE(unit_run::Within(240, [&] { return p.Item("boxes") == "(555) 123-4567"; }))
+      << p.Item("boxes") << unit_run::ReadAll(log);
+  // the call ends: its read, a second or more later, logs the count of what was not logged
+  ASSERT_TRUE(Type(phone.get(), "end"));
+  EXPECT_TRUE(unit_run::Within(30, [&] { return p.Item("boxes") == "-"; })) << p.Item("boxes");
+  const std::string after = unit->Log();
+  const size_t growth = after.size() - before;
+  RecordProperty("log_growth_bytes", std::to_string(growth));
+  std::cout << "the log grew " << growth << " bytes under 21 MB of long lines\n";
+  EXPECT_LT(growth, 200000u) << after.substr(before, 4000);
+  EXPECT_NE(after.find(" reads not logged", before), std::string::npos) << after.substr(before, 4000);
+  Type(phone.get(), "quit");
+  phone.reset();
+  EXPECT_EQ(unit->Stop(), 2) << unit->Log().substr(0, 4000);
 }
 
 namespace phone_unit {
@@ -499,5 +564,7 @@ TEST(PhoneUnit, AnUnpairedDevicesRingShowsNoBannerAndStartsNoClient)
   EXPECT_EQ(journal.find(std::string("pbapclient.py ") + kStranger), std::string::npos) << journal;
   EXPECT_EQ(unit_run::ReadAll(unit->root + "/dev/bt/records.log").find("c17dbf5c1d0241bfbde3d92f7a381700"), std::string::npos)
       << "no app server for it";
+  // the start's records took the free channels in turn without a line for each one in use
+  EXPECT_EQ(unit->Log().find("Address already in use"), std::string::npos) << unit->Log().substr(0, 6000);
   EXPECT_EQ(unit->Log().find("runtime error"), std::string::npos) << unit->Log();
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "hp_path.h"
+#include "../../lsvc/l_bytes.h"  // inline only: the one byte-order header, no symbol of the layer above
 
 static std::string s_btPath(const std::string& rel)
 {
@@ -152,8 +153,7 @@ static bool s_parseUuid(const char* text, uint8_t out[16])
   unsigned v;
   if (n == 4 && sscanf(hex, "%4x", &v) == 1) {
     memcpy(out, base, 16);
-    out[2] = (uint8_t)(v >> 8);
-    out[3] = (uint8_t)v;
+    L_BYTES_vPut16BE(out + 2, v);
     return true;
   }
   if (n != 32) return false;
