@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "hp_path.h"
-#include "../../lsvc/l_bytes.h"  // inline only: the one byte-order header, no symbol of the layer above
 
 static std::string s_btPath(const std::string& rel)
 {
@@ -153,7 +152,8 @@ static bool s_parseUuid(const char* text, uint8_t out[16])
   unsigned v;
   if (n == 4 && sscanf(hex, "%4x", &v) == 1) {
     memcpy(out, base, 16);
-    L_BYTES_vPut16BE(out + 2, v);
+    out[2] = (uint8_t)(v >> 8);
+    out[3] = (uint8_t)v;
     return true;
   }
   if (n != 32) return false;
