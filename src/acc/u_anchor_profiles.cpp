@@ -3,6 +3,7 @@
 
 #include "u_anchor_control_profile.h"
 #include "u_bluetooth_anchor.h"
+#include "u_bluetooth_varek.h"
 #include "u_varek_control_profile.h"
 
 namespace {
@@ -28,6 +29,11 @@ const ANCHOR_PROFILE_CALLS kNewer = {
     .bSetManualMode = U_ANCHOR_CONTROL_PROFILE_bSetManualMode,
     .bReverseDesignation = U_ANCHOR_CONTROL_PROFILE_bReverseVarekDesignation,
     .bForgetDevice = U_ANCHOR_CONTROL_PROFILE_bForgetDeviceFromAnchorNetwork,
+    .bCompleteMessage = U_BLUETOOTH_ANCHOR_bCompleteVarekMessage,
+    .nParseMessage = U_BLUETOOTH_ANCHOR_nParseVarekMessage,
+    .nExecuteMessage = U_BLUETOOTH_ANCHOR_nExecuteVarekMessage,
+    .nDisconnectPort = U_BLUETOOTH_ANCHOR_nDisconnectPort,
+    .vTimerTick = U_BLUETOOTH_ANCHOR_vTimerTick,
 };
 
 const ANCHOR_PROFILE_CALLS kOlder = {
@@ -51,6 +57,11 @@ const ANCHOR_PROFILE_CALLS kOlder = {
     .bSetManualMode = U_VAREK_CONTROL_PROFILE_bSetManualMode,
     .bReverseDesignation = U_VAREK_CONTROL_PROFILE_bReverseVarekDesignation,
     .bForgetDevice = U_VAREK_CONTROL_PROFILE_bForgetDeviceFromVarekNetwork,
+    .bCompleteMessage = U_BLUETOOTH_VAREK_bCompleteVarekMessage,
+    .nParseMessage = U_BLUETOOTH_VAREK_nParseVarekMessage,
+    .nExecuteMessage = U_BLUETOOTH_VAREK_nExecuteVarekMessage,
+    .nDisconnectPort = U_BLUETOOTH_VAREK_nDisconnectPort,
+    .vTimerTick = U_BLUETOOTH_VAREK_vTimerTick,
 };
 
 }  // namespace

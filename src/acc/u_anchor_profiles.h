@@ -1,6 +1,7 @@
 // The two anchor generations' control profiles (u_anchor_control_profile.h for the newer,
-// u_varek_control_profile.h for the older), each as one table of the calls they share: a caller
-// chooses the generation once and calls through its table.
+// u_varek_control_profile.h for the older) and message layers (u_bluetooth_anchor.h,
+// u_bluetooth_varek.h), each as one table of the calls they share: a caller chooses the
+// generation once and calls through its table.
 #pragma once
 
 #include "anchortypes.h"
@@ -26,6 +27,13 @@ typedef struct {
   BOOLEAN (*bSetManualMode)(varekTargetType eTarget, BOOLEAN bEnable);
   BOOLEAN (*bReverseDesignation)(void);
   BOOLEAN (*bForgetDevice)(BD_ADDR_t tBdMacAddress);
+  // the message layer: where a received text ends, the text read and carried out, the link's
+  // port closed, the tick
+  BOOLEAN (*bCompleteMessage)(const U8* pu8Data, int nDataSize, int* pnStartIndex, int* pnMessageSize);
+  int (*nParseMessage)(const varekAddress* pSrcAddress, const U8* pu8Data, int nDataSize, varekMessage* pMsg);
+  int (*nExecuteMessage)(varekMessage* pMsg);
+  int (*nDisconnectPort)(const varekAddress* pDestAddress, int nPort, varekDeviceInfoCallback pfCallback, void* pParam);
+  void (*vTimerTick)(void);
 } ANCHOR_PROFILE_CALLS;
 
 // The one test of the generation: ANCHOR_SKARVO is the newer, any other (ANCHOR_VAREK, an

@@ -60,6 +60,9 @@ ANCHOR_LINK s_link;
 
 bool s_newer(void) { return U_ANCHOR_PROFILES_bNewerFitted(); }
 
+// What the anchor sends that is dropped is logged within the peer channels' bound.
+DD_BT_PEER_LOG s_anchorLog("anchor");
+
 void s_setText(char (&dst)[18], const char* src)
 {
   std::lock_guard<std::mutex> hold(s_link.textLock);
@@ -202,7 +205,7 @@ int s_receive(int s, U8* buf, int room, unsigned ms)
 
 struct NEGOTIATION {
   int nSocket;
-  bool bNewer;
+  const ANCHOR_PROFILE_CALLS* pCalls;  // the generation found by the scan
   bool bDone;
 };
 
@@ -211,14 +214,13 @@ BOOLEAN s_negotiationMessage(char* pcText, int nSize, void* pCtx)
   NEGOTIATION* n = (NEGOTIATION*)pCtx;
   varekMessage msg;
   U_BLUETOOTH_ANCHOR_vInitVarekMessage(&msg);
-  const int parsed = n->bNewer ? U_BLUETOOTH_ANCHOR_nParseVarekMessage(s_profileAddress(), (U8*)pcText, nSize, &msg)
-                               : U_BLUETOOTH_VAREK_nParseVarekMessage(s_profileAddress(), (U8*)pcText, nSize, &msg);
+  const int parsed = n->pCalls->nParseMessage(s_profileAddress(), (U8*)pcText, nSize, &msg);
   if (parsed != 0) {
-    DD_BT_vLog("varek: control port: a message that does not parse");
+    if (s_anchorLog.bTake((size_t)nSize)) DD_BT_vLog("varek: control port: a message that does not parse");
     return TRUE;
   }
   const varekMethod m = msg.eVarekMethod;
-  n->bNewer ? U_BLUETOOTH_ANCHOR_nExecuteVarekMessage(&msg) : U_BLUETOOTH_VAREK_nExecuteVarekMessage(&msg);
+  n->pCalls->nExecuteMessage(&msg);
   U_BLUETOOTH_ANCHOR_vFreeVarekMessage(&msg);
   if (m == varekMethodDisconnectPort) {
     n->bDone = true;
@@ -227,8 +229,7 @@ BOOLEAN s_negotiationMessage(char* pcText, int nSize, void* pCtx)
   if (m == varekMethodAuthChallenge) {
     DD_BT_vSleepMs(1000);
     const varekAddress* a = s_profileAddress();
-    n->bNewer ? U_BLUETOOTH_ANCHOR_nDisconnectPort(a, s_link.nPort, s_disconnectPortAnswer, nullptr)
-              : U_BLUETOOTH_VAREK_nDisconnectPort(a, s_link.nPort, s_disconnectPortAnswer, nullptr);
+    n->pCalls->nDisconnectPort(a, s_link.nPort, s_disconnectPortAnswer, nullptr);
   }
   return TRUE;
 }
@@ -254,14 +255,14 @@ void* s_receiveThread(void* arg)
 {
   const int s = (int)(intptr_t)arg;
   DD_BT_ANCHOR_RX rx = {};
-  const bool newer = s_newer();
+  const ANCHOR_PROFILE_CALLS& calls = U_ANCHOR_PROFILES_rFitted();
   long long lastTick = s_nowMs();
   while (s_link.bConnected) {
     // the replies awaited expire by these ticks, one a second while the link is up
     const long long now = s_nowMs();
     if (now - lastTick >= (long long)DD_BT_u32ScaledMs(1000)) {
       lastTick = now;
-      newer ? U_BLUETOOTH_ANCHOR_vTimerTick() : U_BLUETOOTH_VAREK_vTimerTick();
+      calls.vTimerTick();
     }
     const int n = s_receive(s, rx.au8Buf + rx.nLen, DD_BT_ANCHOR_RX_BYTES - rx.nLen, kClosedRetryMs);
     if (n == 0) {
@@ -273,7 +274,7 @@ void* s_receiveThread(void* arg)
     if (s_link.bWaitingOnFirstRx.exchange(false)) L_SEMA_Signal(SEMA_VAREK_FIRST_RX);
     T_BTNC_vResetLastVarekConnectionTimeout();
     rx.nLen += n;
-    DD_BT_iAnchorCutMessages(&rx, newer ? U_BLUETOOTH_ANCHOR_bCompleteVarekMessage : U_BLUETOOTH_VAREK_bCompleteVarekMessage,
+    DD_BT_iAnchorCutMessages(&rx, calls.bCompleteMessage,
                              s_linkMessage, nullptr);
   }
   int mine = s;
@@ -324,7 +325,7 @@ int DD_BT_iAnchorCutMessages(DD_BT_ANCHOR_RX* pRx, DD_BT_ANCHOR_COMPLETE_FN pfnC
     if (!goOn) return handed;
   }
   if (pRx->nLen >= DD_BT_ANCHOR_RX_BYTES) {
-    DD_BT_vLog("varek: %d bytes without a whole message: dropped", pRx->nLen);
+    if (s_anchorLog.bTake((size_t)pRx->nLen)) DD_BT_vLog("varek: %d bytes without a whole message: dropped", pRx->nLen);
     pRx->nLen = 0;
   }
   return handed;
@@ -332,17 +333,15 @@ int DD_BT_iAnchorCutMessages(DD_BT_ANCHOR_RX* pRx, DD_BT_ANCHOR_COMPLETE_FN pfnC
 
 int DD_BT_iAnchorExecute(char* pcText, int nSize)
 {
-  const bool newer = s_newer();
+  const ANCHOR_PROFILE_CALLS& calls = U_ANCHOR_PROFILES_rFitted();
   varekMessage msg;
   U_BLUETOOTH_ANCHOR_vInitVarekMessage(&msg);
-  const int parsed = newer ? U_BLUETOOTH_ANCHOR_nParseVarekMessage(s_profileAddress(), (U8*)pcText, nSize, &msg)
-                           : U_BLUETOOTH_VAREK_nParseVarekMessage(s_profileAddress(), (U8*)pcText, nSize, &msg);
-  if (parsed != 0) {
-    DD_BT_vLog("Error parsing message for some reason");
+  if (calls.nParseMessage(s_profileAddress(), (U8*)pcText, nSize, &msg) != 0) {
+    if (s_anchorLog.bTake((size_t)nSize)) DD_BT_vLog("varek: a message that does not parse: %s", DD_BT_sPeerText(pcText, (size_t)nSize).c_str());
     return -1;
   }
   const int method = (int)msg.eVarekMethod;
-  newer ? U_BLUETOOTH_ANCHOR_nExecuteVarekMessage(&msg) : U_BLUETOOTH_VAREK_nExecuteVarekMessage(&msg);
+  calls.nExecuteMessage(&msg);
   U_BLUETOOTH_ANCHOR_vFreeVarekMessage(&msg);
   return method;
 }
@@ -405,7 +404,7 @@ BOOLEAN DD_BLUETOOTH_bConnectVarek(BOOLEAN bForceConnection)
 BOOLEAN DD_BLUETOOTH_bNegotiateControlPort(int s, varekAddress* pVarekAddress)
 {
   (void)pVarekAddress;
-  NEGOTIATION n = {s, s_newer(), false};
+  NEGOTIATION n = {s, &U_ANCHOR_PROFILES_rFitted(), false};
   s_link.nSocket = s;
   DD_BT_vSleepMs(1000);
   DD_BT_ANCHOR_RX rx = {};
@@ -416,7 +415,7 @@ BOOLEAN DD_BLUETOOTH_bNegotiateControlPort(int s, varekAddress* pVarekAddress)
       break;
     }
     rx.nLen += got;
-    DD_BT_iAnchorCutMessages(&rx, n.bNewer ? U_BLUETOOTH_ANCHOR_bCompleteVarekMessage : U_BLUETOOTH_VAREK_bCompleteVarekMessage,
+    DD_BT_iAnchorCutMessages(&rx, n.pCalls->bCompleteMessage,
                              s_negotiationMessage, &n);
   }
   s_link.nSocket = -1;
