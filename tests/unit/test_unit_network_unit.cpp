@@ -104,7 +104,9 @@ TEST(UnitNetworkUnit, AHostReconnectingInALoopGrowsTheLogByABoundedAmount)
       if (line.find(task) != std::string::npos) networkBytes += line.size() + 1;
     at = end + 1;
   }
-  EXPECT_LT(networkBytes, 4096u) << grown;
+  // Bounded: a few lines a task for each peer address and minute, and a loop that outlasts a
+  // minute on a loaded machine begins a second one (unbounded, 18 KB from the sonar port alone).
+  EXPECT_LT(networkBytes, 8192u) << grown;
   EXPECT_NE(grown.find("more lines about the connections of " + std::string(A_IP)), std::string::npos) << grown;
   EXPECT_TRUE(pair.Running("b"));
 }
